@@ -1,0 +1,20 @@
+# ril_add_golden_tests(<dir>): one CTest per <case>.cmd in <dir>. The case runs
+# `rilrun -f <case>.cmd` in a scratch directory holding a copy of <case>.in/;
+# its normalised stdout must equal <case>.out and every file of <case>.expect/
+# must equal the file the run produced. RIL_UPDATE_GOLDEN=1 rewrites them.
+function(ril_add_golden_tests dir)
+  file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REPLACE "/" "." _prefix "${_rel}")
+  string(REPLACE ".tests.golden" "" _prefix "${_prefix}")
+  foreach(cmd IN LISTS _cases)
+    get_filename_component(_case ${cmd} NAME_WE)
+    set(_name "golden.${_prefix}.${_case}")
+    add_test(NAME ${_name}
+      COMMAND ${CMAKE_COMMAND}
+        -DRILRUN=$<TARGET_FILE:rilrun>
+        -DCASE=${dir}/${_case}
+        -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
+        -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
+  endforeach()
+endfunction()

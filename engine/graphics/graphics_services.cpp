@@ -1,0 +1,53 @@
+// Placeholders of the graphics engine's services until it is built: every
+// operation fails cleanly with ERR_NOT_IMPLEMENTED.
+#include "graphics/graphics_services.h"
+
+namespace ril {
+
+int get_graphic_image(root_handle, const char *, ImageItem **head)
+{
+    if (head)
+        *head = nullptr;
+    return ERR_NOT_IMPLEMENTED;
+}
+
+int render_graphic_image(root_handle, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
+
+int get_frame_image(root_handle, const char *, ImageItem **head)
+{
+    if (head)
+        *head = nullptr;
+    return ERR_NOT_IMPLEMENTED;
+}
+
+int render_graphic_frame(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
+
+int get_frame_member_place(root_handle, const char *, const char *, float *, float *, float *, float *)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
+int write_graphic_postscript(root_handle, const char *, const char *, const char *, int, int, int, int, int)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
+int create_graphic_structure(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
+int init_vector_graphic(root_handle, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
+
+int add_subgraph(root_handle, const char *, int *) { return ERR_NOT_IMPLEMENTED; }
+
+int set_saxis_spec(root_handle, const char *, int, const char *, int, const char *, const char *,
+                   const char *, int)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
+int update_graphic(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
+
+// The library start-up calls these without testing their results.
+int register_graphics_window_class(void *) { return 0; }
+int register_rotator_window_class(void *) { return 0; }
+void reset_graphics_windows() {}
+
+}  // namespace ril

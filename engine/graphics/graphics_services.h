@@ -1,0 +1,30 @@
+// What the kernel, the host interface, "wrps" and the fuzzy-set module call
+// of the graphics engine.
+#pragma once
+
+#include "kernel/ril.h"
+
+namespace ril {
+
+int get_graphic_image(root_handle root, const char *path, ImageItem **head);
+int render_graphic_image(root_handle root, const char *path, const char *view);
+int get_frame_image(root_handle root, const char *frame_path, ImageItem **head);
+int render_graphic_frame(root_handle root, const char *frame_path);
+int get_frame_member_place(root_handle root, const char *frame_path, const char *member,
+                           float *x0, float *y0, float *x1, float *y1);
+int write_graphic_postscript(root_handle root, const char *name, const char *file,
+                             const char *view, int x0, int y0, int width, int height,
+                             int font_height);
+int create_graphic_structure(root_handle root, const char *path);
+int init_vector_graphic(root_handle root, const char *path, const char *data_name);
+int add_subgraph(root_handle root, const char *path, int *index);
+int set_saxis_spec(root_handle root, const char *path, int subgraph, const char *axis,
+                   int scaling, const char *field, const char *min_text,
+                   const char *max_text, int steps);
+int update_graphic(root_handle root, const char *path);
+
+int register_graphics_window_class(void *instance);
+int register_rotator_window_class(void *instance);
+void reset_graphics_windows();
+
+}  // namespace ril

@@ -1,0 +1,12 @@
+// Image analysis: thresholds, Hough transform, counting frames, fractal dimension.
+// Not built yet: the word is left to the next module of the chain.
+#include "kernel/command_modules.h"
+
+namespace ril {
+
+int image_analysis_commands(root_handle, const char *, ret_buffer **)
+{
+    return ERR_UNKNOWN_COMMAND;
+}
+
+}  // namespace ril

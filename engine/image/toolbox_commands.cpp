@@ -1,0 +1,12 @@
+// The image-object toolbox: segmentation, blobs, point patterns, tessellations.
+// Not built yet: the word is left to the next module of the chain.
+#include "kernel/command_modules.h"
+
+namespace ril {
+
+int toolbox_commands(root_handle, const char *, ret_buffer **)
+{
+    return ERR_UNKNOWN_COMMAND;
+}
+
+}  // namespace ril

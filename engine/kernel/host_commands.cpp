@@ -1,0 +1,12 @@
+// Commands that call the host back: show, showfz and draw.
+// Not built yet: the word is left to the next module of the chain.
+#include "kernel/command_modules.h"
+
+namespace ril {
+
+int host_commands(root_handle, const char *, ret_buffer **, const char *)
+{
+    return ERR_UNKNOWN_COMMAND;
+}
+
+}  // namespace ril

@@ -1,0 +1,12 @@
+# With standard input not a terminal rilrun prints no prompt, and a bad option
+# exits 2 with the usage text on stderr.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt "")
+execute_process(COMMAND ${RILRUN} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "empty piped input: exit ${rc}, output '${out}'")
+endif()
+execute_process(COMMAND ${RILRUN} -q OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: rilrun")
+  message(FATAL_ERROR "bad option: exit ${rc}, stderr '${err}'")
+endif()

@@ -1,0 +1,278 @@
+/*
+ * rilrun - runs engine command lines from the command line, a file or standard
+ * input, and prints what the engine prints, each reply value and each nonzero
+ * result. It is the driver of the golden tests and a batch runner for users.
+ */
+#define _POSIX_C_SOURCE 200809L
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "ril.h"
+
+static const char *usage_text =
+    "usage: rilrun [options] [-e LINE]... [-f FILE]... [-x FILE [ARGS...]]\n"
+    "  -e LINE           run one command line (repeatable)\n"
+    "  -f FILE           run every line of FILE as if typed at the console\n"
+    "  -x FILE [ARGS]    run the command file FILE with arguments (runcmd)\n"
+    "  -H DIR            engine home directory (help file, PostScript pieces)\n"
+    "  -I LIST           command-file search path, entries separated by ';'\n"
+    "  --typed           print replies with their type tags\n"
+    "  --fail-on-error   stop at the first nonzero result and exit 1\n"
+    "Without -e, -f or -x, lines are read from standard input.\n";
+
+enum { RUN_LINE, RUN_FILE };
+
+struct job {
+    int kind;
+    const char *text;
+};
+
+static int typed_replies;
+static int fail_on_error;
+
+static const char *text_or_null(const char *text)
+{
+    return text ? text : "(null)";
+}
+
+static int print_message(const char *text)
+{
+    fputs(text_or_null(text), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+    return 0;
+}
+
+static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
+                         const char *macro, const char *params, int hidden)
+{
+    (void)root;
+    printf("[show %s %d %d %d %d %s %s %d]\n", text_or_null(path), x, y, width, height,
+           text_or_null(macro), text_or_null(params), hidden);
+    fflush(stdout);
+    return 0;
+}
+
+static int showfz_callback(root_handle root, const char *name)
+{
+    (void)root;
+    printf("[showfz %s]\n", text_or_null(name));
+    fflush(stdout);
+    return 0;
+}
+
+static int update_callback(root_handle root, const char *name)
+{
+    (void)root;
+    printf("[update %s]\n", text_or_null(name));
+    fflush(stdout);
+    return 0;
+}
+
+static void print_reply_value(const char *text)
+{
+    printf("= %s\n", text_or_null(text));
+}
+
+static void ignore_reply_value(const char *text)
+{
+    (void)text;
+}
+
+/* Typed form: the reply as formatted text, line ends written as "\n". */
+static void print_typed_reply(ret_buffer *reply)
+{
+    size_t size = 4096;
+    for (;;) {
+        char *text = malloc(size);
+        if (!text)
+            return;
+        if (size > 0x7fffffff || RIL_print_buffer_to_string(reply, text, (int)size, 1) == 0) {
+            for (const char *p = text; *p; p++)
+                if (*p != '\r')
+                    fputc(*p, stdout);
+            free(text);
+            return;
+        }
+        free(text);
+        size *= 2;
+    }
+}
+
+/* Runs one line; answers the engine's result. */
+static int run_line(root_handle root, const char *line)
+{
+    ret_buffer *reply = NULL;
+    int rc = RIL_execute_command(root, line, &reply, NULL, 0, 1);
+    if (reply) {
+        if (typed_replies) {
+            print_typed_reply(reply);
+            RIL_print_ret_buffer(&reply, ignore_reply_value);
+        } else {
+            RIL_print_ret_buffer(&reply, print_reply_value);
+        }
+    }
+    if (rc != 0)
+        printf("rc %d\n", rc);
+    fflush(stdout);
+    return rc;
+}
+
+/* Runs every line of a stream; answers 1 when --fail-on-error stopped it. */
+static int run_stream(root_handle root, FILE *in, int prompt)
+{
+    char *line = NULL;
+    size_t cap = 0;
+    ssize_t n;
+    int stopped = 0;
+    for (;;) {
+        if (prompt) {
+            fputs("> ", stdout);
+            fflush(stdout);
+        }
+        n = getline(&line, &cap, in);
+        if (n < 0)
+            break;
+        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+            line[--n] = '\0';
+        if (run_line(root, line) != 0 && fail_on_error) {
+            stopped = 1;
+            break;
+        }
+    }
+    free(line);
+    return stopped;
+}
+
+static int run_file(root_handle root, const char *path)
+{
+    FILE *in = fopen(path, "rb");
+    if (!in) {
+        fprintf(stderr, "rilrun: cannot open %s\n", path);
+        return -1;
+    }
+    int stopped = run_stream(root, in, 0);
+    fclose(in);
+    return stopped;
+}
+
+/* "runcmd FILE ARGS...", arguments with blanks quoted. */
+static char *script_line(int argc, char **argv)
+{
+    size_t size = strlen("runcmd") + 1;
+    for (int i = 0; i < argc; i++)
+        size += strlen(argv[i]) + 3;
+    char *line = malloc(size);
+    if (!line)
+        return NULL;
+    strcpy(line, "runcmd");
+    for (int i = 0; i < argc; i++) {
+        int quote = strpbrk(argv[i], " \t") != NULL;
+        strcat(line, quote ? " \"" : " ");
+        strcat(line, argv[i]);
+        if (quote)
+            strcat(line, "\"");
+    }
+    return line;
+}
+
+static void report_start_up(const char *call, int rc)
+{
+    if (rc != 0)
+        fprintf(stderr, "rilrun: %s answered %d\n", call, rc);
+}
+
+static int bad_usage(const char *why)
+{
+    if (why)
+        fprintf(stderr, "rilrun: %s\n", why);
+    fputs(usage_text, stderr);
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    const char *home = NULL, *include = NULL;
+    struct job *jobs = calloc((size_t)argc, sizeof *jobs);
+    int njobs = 0;
+    int script_at = 0;
+    if (!jobs)
+        return 1;
+
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        if (!strcmp(a, "-e") || !strcmp(a, "-f")) {
+            if (i + 1 >= argc) {
+                free(jobs);
+                return bad_usage("missing value");
+            }
+            jobs[njobs].kind = a[1] == 'e' ? RUN_LINE : RUN_FILE;
+            jobs[njobs++].text = argv[++i];
+        } else if (!strcmp(a, "-x")) {
+            if (i + 1 >= argc) {
+                free(jobs);
+                return bad_usage("missing command file");
+            }
+            script_at = i + 1;
+            break;
+        } else if (!strcmp(a, "-H") || !strcmp(a, "-I")) {
+            if (i + 1 >= argc) {
+                free(jobs);
+                return bad_usage("missing value");
+            }
+            if (a[1] == 'H')
+                home = argv[++i];
+            else
+                include = argv[++i];
+        } else if (!strcmp(a, "--typed")) {
+            typed_replies = 1;
+        } else if (!strcmp(a, "--fail-on-error")) {
+            fail_on_error = 1;
+        } else if (!strcmp(a, "-h") || !strcmp(a, "--help")) {
+            fputs(usage_text, stdout);
+            free(jobs);
+            return 0;
+        } else {
+            free(jobs);
+            return bad_usage("unknown option");
+        }
+    }
+
+    name_entry *root = NULL;
+    RIL_MachinesWay();
+    RIL_set_show_function(show_callback);
+    RIL_set_showfz_function(showfz_callback);
+    RIL_set_update_function(update_callback);
+    RIL_set_print_gui_message(print_message);
+    if (home)
+        RIL_set_prog_path(home);
+    if (include)
+        report_start_up("RIL_set_include_path", RIL_set_include_path(include));
+    report_start_up("RIL_create_rootdir", RIL_create_rootdir(&root));
+    report_start_up("RIL_init_sys_entry", RIL_init_sys_entry(&root));
+
+    int stopped = 0;
+    for (int j = 0; j < njobs && !stopped; j++) {
+        if (jobs[j].kind == RUN_LINE)
+            stopped = run_line(&root, jobs[j].text) != 0 && fail_on_error;
+        else
+            stopped = run_file(&root, jobs[j].text);
+    }
+    int status = stopped < 0 ? 2 : stopped ? 1 : 0;
+    if (!stopped && script_at) {
+        char *line = script_line(argc - script_at, argv + script_at);
+        if (line)
+            stopped = run_line(&root, line) != 0 && fail_on_error;
+        free(line);
+    }
+    if (!stopped && njobs == 0 && !script_at)
+        stopped = run_stream(&root, stdin, isatty(STDIN_FILENO));
+
+    RIL_delete_sys_entry(&root);
+    RIL_delete_rootdir(&root);
+    free(jobs);
+    return status != 0 ? status : stopped ? 1 : 0;
+}
