@@ -32,7 +32,7 @@ function(ril_engine_tests dir name)
   if(_tests)
     get_property(_objs GLOBAL PROPERTY RIL_ENGINE_OBJECTS)
     add_executable(${name} ${_tests})
-    target_link_libraries(${name} PRIVATE ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
