@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 
+#include "kernel/messages.h"
 #include "ril.h"
 
 namespace ril {
@@ -23,10 +24,7 @@ struct lattice_place {
     int64_t offset;
 };
 
-void report_lattice_memory()
-{
-    // TODO(k1): print through the message path
-}
+void report_lattice_memory() { msg_print("Error: Lattice index malloc"); }
 
 bool valid_dim(int dim) { return dim >= 1 && dim <= lattice_max_dim; }
 

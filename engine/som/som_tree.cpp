@@ -15,8 +15,6 @@ namespace ril {
 
 namespace {
 
-constexpr int ERR_DATA_LENGTH = -203;  // TODO(k1): from the error table
-
 // Runs one allocation step, turning a failed allocation into `code`.
 template <typename Step>
 int allocation_step(int code, Step step)
@@ -304,10 +302,10 @@ int alloc_neuron_vectors(const som_training_state *state, som_tree *tree, int32_
 int load_tree_weights(name_entry *const *fields, int data_dim, som_tree *tree)
 {
     if (data_dim < 1)
-        return ERR_DATA_LENGTH;
+        return ERR_LENGTH_MISMATCH;
     for (int j = 0; j < data_dim; j++)
         if (fields[j] == nullptr || fields[j]->type != TYPE_FLOAT || fields[j]->count < tree->total)
-            return ERR_DATA_LENGTH;
+            return ERR_LENGTH_MISMATCH;
     const int layers = static_cast<int>(tree->layer_first.size());
     int code = allocation_step(ERR_NO_MEMORY, [&] {
         ensure_layer_blocks(tree, data_dim);
