@@ -401,6 +401,10 @@ TEST_F(SomFile, WritingNeedsTheMapAndItsWeightFrame)
     EXPECT_EQ(-104, write_som_file(sys(), out.c_str(), "nothing"));
     ASSERT_EQ(0, create_data_frame(sys(), "frame"));
     EXPECT_EQ(-118, write_som_file(sys(), out.c_str(), "frame"));
+    int dim = 7;
+    EXPECT_EQ(-104, get_som_dimension(sys(), "nothing", &dim));
+    EXPECT_EQ(-118, get_som_dimension(sys(), "frame", &dim));
+    EXPECT_EQ(7, dim);
 
     // A map still without weights (built, or in stepwise training).
     ASSERT_EQ(0, make_map(sys(), "built", 2, 2, {"a_w"}, nullptr));
