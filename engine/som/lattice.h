@@ -41,13 +41,13 @@ std::vector<int32_t> lattice_index_to_coords(int dim, int32_t number);
 // With `offsets` (D values): one candidate per dimension i, coordinate i
 // shifted by offsets[i]. Without: the -1 neighbour of every dimension in
 // dimension order, then the +1 neighbours. Candidates outside the lattice are
-// skipped. 0, or -2 when memory runs out or an argument is out of range
-// (the number not on that layer included).
+// skipped. 0, or -2 when memory runs out, an argument is out of range (the
+// number not on that layer included) or a neighbour's number passes 2^31 - 1.
 int lattice_neighbours(int32_t number, int layer, int dim, const int32_t *offsets,
                        std::vector<int32_t> &out);
 
 // The 2^D sons of `number` on `layer`, in son order. 0, or -2 when memory
-// runs out or an argument is out of range.
+// runs out, an argument is out of range or a son's number passes 2^31 - 1.
 int lattice_sons(int32_t number, int layer, int dim, std::vector<int32_t> &out);
 
 // The father of `number` on `layer`: 0; -1 with *father = -1 for the root

@@ -36,7 +36,7 @@ constexpr int som_err_read_open = -200;   // the file cannot be opened for readi
 constexpr int som_err_no_end = -300;      // the file ends before "end_of_ril_som"
 constexpr int som_err_malformed = -301;   // empty file, malformed line, end inside a section
 constexpr int som_err_no_name = -310;     // no map name
-constexpr int som_err_write_open = -311;  // the file cannot be written
+constexpr int som_err_write_open = -311;  // the file cannot be opened or written
 constexpr int som_err_counts = -312;      // counts and sections disagree
 constexpr int som_err_magic = -315;       // not a map file
 
@@ -504,17 +504,12 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     try {
         ok = write_map(out.get(), record, name, fields);
     } catch (const std::bad_alloc &) {
-        out.reset();
-        std::remove(file);
         return ERR_NO_MEMORY;
     }
-    // A file cut short (full disk) must not pass for a map.
+    // A file cut short (a full disk) is a failure, not a saved map; it lacks
+    // its end lines, so it never loads as one either.
     ok = std::fclose(out.release()) == 0 && ok;
-    if (!ok) {
-        std::remove(file);
-        return som_err_write_open;
-    }
-    return 0;
+    return ok ? 0 : som_err_write_open;
 }
 
 int read_som_file(root_handle root, const char *file, const char *name)

@@ -413,6 +413,9 @@ TEST_F(SomFile, WritingNeedsTheMapAndItsWeightFrame)
 
     ASSERT_EQ(0, make_map(sys(), "m", 2, 2, {"a_w", "b_w"}, simple_weight));
     EXPECT_EQ(-311, write_som_file(sys(), file("no/such/dir.som").c_str(), "m"));
+    if (fs::exists("/dev/full")) {  // every write fails: not reported as saved
+        EXPECT_EQ(-311, write_som_file(sys(), "/dev/full", "m"));
+    }
     EXPECT_EQ(0, write_som_file(sys(), out.c_str(), "m"));
     const std::string once = read_text(out);
     // An existing file is replaced, not appended to.
