@@ -185,16 +185,18 @@ TEST(Levenshtein, EditDistances)
 
 TEST(Levenshtein, LongTextsPastSixteenBitCells)
 {
-    // 40000 substitutions: more than a 16-bit cell could count, and rows
-    // longer than the short-text buffer.
+    // A distance past what a 16-bit cell holds, over rows longer than the
+    // short-text buffer.
     std::string s(40000, 'a');
-    std::string t(40000, 'b');
+    std::string t(200, 'b');
     int32_t out = 0;
     ASSERT_EQ(0, text_edit_distance(s.c_str(), t.c_str(), &out));
     EXPECT_EQ(40000, out);
-    t.assign(39990, 'a');
+    ASSERT_EQ(0, text_edit_distance(t.c_str(), s.c_str(), &out));
+    EXPECT_EQ(40000, out);
+    t = "x" + std::string(190, 'a') + "y";
     ASSERT_EQ(0, text_edit_distance(s.c_str(), t.c_str(), &out));
-    EXPECT_EQ(10, out);
+    EXPECT_EQ(40000 - 190, out);
 }
 
 TEST(Levenshtein, NonStringFieldsAreAMismatch)
