@@ -11,41 +11,10 @@
 
 #include "data/sorting.h"
 #include "data/tests/field_list.h"
+#include "data/tests/reference_sort.h"
 
 namespace ril {
 namespace {
-
-// The scheme transcribed literally, recursion and all: the order the sorts
-// must leave equal keys in. cmp(a, b) compares two elements by value.
-template <class T>
-void reference_sort(std::vector<T> &v, std::vector<int32_t> *companion, int low, int high,
-                    const std::function<int(const T &, const T &)> &cmp)
-{
-    if (low < 0 || high < 0)
-        return;
-    T pivot = v[static_cast<size_t>((low + high) / 2)];
-    int i = low;
-    int j = high;
-    do {
-        while (cmp(v[static_cast<size_t>(i)], pivot) < 0)
-            i++;
-        while (cmp(v[static_cast<size_t>(j)], pivot) > 0)
-            j--;
-        if (i < j) {
-            std::swap(v[static_cast<size_t>(i)], v[static_cast<size_t>(j)]);
-            if (companion)
-                std::swap((*companion)[static_cast<size_t>(i)], (*companion)[static_cast<size_t>(j)]);
-            i++;
-            j--;
-        } else if (i == j) {
-            i++;
-        }
-    } while (j > i);
-    if (low < j)
-        reference_sort(v, companion, low, j, cmp);
-    if (i < high)
-        reference_sort(v, companion, i, high, cmp);
-}
 
 std::vector<int32_t> identity(int n)
 {
