@@ -13,11 +13,6 @@
 namespace ril {
 namespace {
 
-inline bool is_number_type(int32_t type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 // Item i as a float: an int by its value, a string (or any other type) as 0.
 inline float item_value(const name_entry *field, int i)
 {
@@ -26,6 +21,20 @@ inline float item_value(const name_entry *field, int i)
     if (field->type == TYPE_INT)
         return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
     return 0.0f;
+}
+
+// Item i of an int or float field as a float; false for other types.
+inline bool number_of(const name_entry *field, int i, float *value)
+{
+    if (field->type == TYPE_FLOAT) {
+        *value = static_cast<const float *>(field->data)[i];
+        return true;
+    }
+    if (field->type == TYPE_INT) {
+        *value = static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
+        return true;
+    }
+    return false;
 }
 
 inline const char *item_text(const name_entry *field, int i)
@@ -59,17 +68,21 @@ int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, 
     for (int k = 0; k < n; k++) {
         const name_entry *fa = a[k];
         const name_entry *fb = b[k];
-        bool string_a = fa->type == TYPE_STRING;
-        bool string_b = fb->type == TYPE_STRING;
-        if ((string_a || string_b) && fa->type != fb->type)
-            return ERR_TYPE_MISMATCH;
-        if (string_a) {
-            if (strcmp(item_text(fa, i), item_text(fb, j)) != 0)
-                sum += 1.0f;
-        } else if (is_number_type(fa->type) && is_number_type(fb->type)) {
-            float d = item_value(fa, i) - item_value(fb, j);
-            sum += absolute ? fabsf(d) : d;
+        float x;
+        float y;
+        if (!number_of(fa, i, &x) || !number_of(fb, j, &y)) {
+            bool string_a = fa->type == TYPE_STRING;
+            bool string_b = fb->type == TYPE_STRING;
+            if (string_a && string_b) {
+                if (strcmp(item_text(fa, i), item_text(fb, j)) != 0)
+                    sum += 1.0f;
+            } else if (string_a || string_b) {
+                return ERR_TYPE_MISMATCH;
+            }
+            continue;
         }
+        float d = x - y;
+        sum += absolute ? fabsf(d) : d;
     }
     *out = sum;
     return 0;
@@ -109,11 +122,11 @@ int record_distance(name_entry *const *a, int i, name_entry *const *b, int j, in
 {
     float sum = 0.0f;
     for (int k = 0; k < n; k++) {
-        const name_entry *fa = a[k];
-        const name_entry *fb = b[k];
-        if (!is_number_type(fa->type) || !is_number_type(fb->type))
+        float x;
+        float y;
+        if (!number_of(a[k], i, &x) || !number_of(b[k], j, &y))
             return ERR_TYPE_MISMATCH;
-        float d = item_value(fa, i) - item_value(fb, j);
+        float d = x - y;
         sum += d * d;
     }
     *out = sqrtf(sum);

@@ -4,7 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ril {
@@ -113,32 +116,164 @@ struct record_ops {
     }
 };
 
-// One int or float key: the same order as record_ops without the field walk.
-template <class T>
-struct single_key_ops {
-    const T *keys;
-    int32_t *records;
-    int direction;
-    T pivot;
+// The keys of the entries being sorted, copied into one row per entry so
+// that the sort reads memory in order instead of chasing every record's
+// fields. Strings are replaced by their rank among the distinct texts, which
+// orders them exactly as the bytewise comparison does. The rows are sorted by
+// the same scheme, then their record numbers are written back.
+class key_rows {
+public:
+    // False when the rows cannot be built (the caller then sorts in place).
+    bool build(name_entry *const *fields, int n, const int32_t *records, int count)
+    {
+        try {
+            for (int k = 0; k < n; k++) {
+                int type = fields[k]->type;
+                if (type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING)
+                    columns_.push_back(k);
+            }
+            width_ = static_cast<int>(columns_.size()) + 1;
+            words_.resize(static_cast<size_t>(width_) * static_cast<size_t>(count));
+            for (size_t c = 0; c < columns_.size(); c++)
+                fill_column(fields[columns_[c]], static_cast<int>(c), records, count);
+            for (int p = 0; p < count; p++)
+                word(p, width_ - 1) = static_cast<uint32_t>(records[p]);
+            pivot_.resize(static_cast<size_t>(width_));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        return true;
+    }
 
-    void take_pivot(int m) { pivot = keys[records[m]]; }
-    bool before(int i) const
+    void write_back(int32_t *records, int count) const
     {
-        T v = keys[records[i]];
-        return direction > 0 ? v < pivot : v > pivot;
+        for (int p = 0; p < count; p++)
+            records[p] = static_cast<int32_t>(words_[static_cast<size_t>(p) * width_ + width_ - 1]);
     }
-    bool after(int j) const
+
+    int compare_with_pivot(int p) const
     {
-        T v = keys[records[j]];
-        return direction > 0 ? v > pivot : v < pivot;
+        const uint32_t *row = &words_[static_cast<size_t>(p) * width_];
+        const int columns = width_ - 1;
+        for (int c = 0; c < columns; c++) {
+            uint32_t x = row[c];
+            uint32_t y = pivot_[static_cast<size_t>(c)];
+            if (x == y)
+                continue;
+            if (!nan_columns_ || !nan_column_[static_cast<size_t>(c)])
+                return x < y ? -1 : 1;
+            float fx;
+            float fy;
+            memcpy(&fx, &x, sizeof fx);
+            memcpy(&fy, &y, sizeof fy);
+            if (fx < fy)
+                return -1;
+            if (fx > fy)
+                return 1;
+        }
+        return 0;
     }
-    void swap(int i, int j)
+
+    void take_pivot(int p)
     {
-        int32_t t = records[i];
-        records[i] = records[j];
-        records[j] = t;
+        memcpy(pivot_.data(), &words_[static_cast<size_t>(p) * width_], sizeof(uint32_t) * width_);
     }
+
+    void swap_rows(int p, int q)
+    {
+        uint32_t *a = &words_[static_cast<size_t>(p) * width_];
+        uint32_t *b = &words_[static_cast<size_t>(q) * width_];
+        for (int c = 0; c < width_; c++) {
+            uint32_t t = a[c];
+            a[c] = b[c];
+            b[c] = t;
+        }
+    }
+
+private:
+    uint32_t &word(int p, int c) { return words_[static_cast<size_t>(p) * width_ + c]; }
+
+    // Every column holds words that order as unsigned numbers do: ints with
+    // the sign bit flipped, floats by their bits turned around (-0 read as
+    // +0), strings by rank. A float column with a NaN keeps its floats: a NaN
+    // compares equal to everything, which no unsigned order can mimic.
+    void fill_column(const name_entry *field, int c, const int32_t *records, int count)
+    {
+        nan_column_.push_back(false);
+        if (field->type == TYPE_INT) {
+            const uint32_t *values = static_cast<const uint32_t *>(field->data);
+            for (int p = 0; p < count; p++)
+                word(p, c) = values[records[p]] ^ 0x80000000u;
+            return;
+        }
+        if (field->type == TYPE_FLOAT) {
+            const float *values = static_cast<const float *>(field->data);
+            bool nan = false;
+            for (int p = 0; p < count && !nan; p++)
+                nan = values[records[p]] != values[records[p]];
+            const uint32_t *bits = static_cast<const uint32_t *>(field->data);
+            for (int p = 0; p < count; p++) {
+                uint32_t b = bits[records[p]];
+                if (nan) {
+                    word(p, c) = b;
+                    continue;
+                }
+                if (b == 0x80000000u)
+                    b = 0;
+                word(p, c) = (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+            }
+            if (nan) {
+                nan_column_.back() = true;
+                nan_columns_ = true;
+            }
+            return;
+        }
+        // Number the distinct texts, then turn the numbers into ranks.
+        char *const *texts = static_cast<char *const *>(field->data);
+        std::unordered_map<std::string_view, uint32_t> numbers;
+        std::vector<std::string_view> distinct;
+        for (int p = 0; p < count; p++) {
+            const char *text = texts[records[p]];
+            std::string_view view(text ? text : "");
+            auto found = numbers.try_emplace(view, static_cast<uint32_t>(distinct.size()));
+            if (found.second)
+                distinct.push_back(view);
+            word(p, c) = found.first->second;
+        }
+        std::vector<uint32_t> order(distinct.size());
+        for (size_t d = 0; d < order.size(); d++)
+            order[d] = static_cast<uint32_t>(d);
+        // Distinct texts never compare equal, so any sort gives the one order;
+        // string_view compares as unsigned bytes, as strcmp does.
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t x, uint32_t y) { return distinct[x] < distinct[y]; });
+        std::vector<uint32_t> rank(distinct.size());
+        for (size_t d = 0; d < order.size(); d++)
+            rank[order[d]] = static_cast<uint32_t>(d);
+        for (int p = 0; p < count; p++)
+            word(p, c) = rank[word(p, c)];
+    }
+
+    std::vector<int> columns_;
+    std::vector<bool> nan_column_;
+    bool nan_columns_ = false;
+    int width_ = 1;
+    std::vector<uint32_t> words_;
+    std::vector<uint32_t> pivot_;
 };
+
+struct row_ops {
+    key_rows &rows;
+    int direction;
+
+    void take_pivot(int p) { rows.take_pivot(p); }
+    bool before(int p) const { return direction * rows.compare_with_pivot(p) < 0; }
+    bool after(int p) const { return direction * rows.compare_with_pivot(p) > 0; }
+    void swap(int p, int q) { rows.swap_rows(p, q); }
+};
+
+// Below this many entries the rows cost more than they save.
+constexpr int rows_threshold = 64;
 
 template <class T>
 struct value_ops {
@@ -215,14 +350,15 @@ int compare_records(name_entry *const *a, name_entry *const *b, int n, int ra, i
 int sort_records(name_entry *const *fields, int n, int32_t *records, int low, int high,
                  int direction)
 {
-    bool plain_direction = direction == 1 || direction == -1;
-    if (plain_direction && n == 1 && fields[0]->type == TYPE_INT) {
-        single_key_ops<int32_t> ops{static_cast<const int32_t *>(fields[0]->data), records, direction, 0};
-        return scheme_sort(ops, low, high);
-    }
-    if (plain_direction && n == 1 && fields[0]->type == TYPE_FLOAT) {
-        single_key_ops<float> ops{static_cast<const float *>(fields[0]->data), records, direction, 0.0f};
-        return scheme_sort(ops, low, high);
+    if (low >= 0 && high - low + 1 >= rows_threshold) {
+        int count = high - low + 1;
+        key_rows rows;
+        if (rows.build(fields, n, records + low, count)) {
+            row_ops ops{rows, direction};
+            int code = scheme_sort(ops, 0, count - 1);
+            rows.write_back(records + low, count);
+            return code;
+        }
     }
     record_ops ops{fields, n, records, direction, 0};
     return scheme_sort(ops, low, high);

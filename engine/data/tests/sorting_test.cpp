@@ -65,11 +65,15 @@ TEST(SortRecords, LeavesTiesInTheOrderOfTheSchemeInBothDirections)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 40; round++) {
+        // Short ranges are sorted in place, long ones over copied key rows.
         int n = 1 + static_cast<int>(random() % 300);
         std::vector<int32_t> keys(static_cast<size_t>(n));
         std::vector<float> weights(static_cast<size_t>(n));
         std::vector<std::optional<std::string>> names(static_cast<size_t>(n));
+        std::vector<float> specials(static_cast<size_t>(n));
+        const float special_values[] = {NAN, -0.0f, 0.0f, 1.0f, -1.0f, INFINITY, -INFINITY};
         for (int k = 0; k < n; k++) {
+            specials[static_cast<size_t>(k)] = special_values[random() % 7];
             keys[static_cast<size_t>(k)] = static_cast<int32_t>(random() % 5);
             weights[static_cast<size_t>(k)] = static_cast<float>(random() % 3) * 0.5f;
             int pick = static_cast<int>(random() % 4);
@@ -83,7 +87,9 @@ TEST(SortRecords, LeavesTiesInTheOrderOfTheSchemeInBothDirections)
         one_float.floats(weights);
         field_list mixed;
         mixed.strings(names).ints(keys).floats(weights);
-        for (field_list *f : {&one_int, &one_float, &mixed}) {
+        field_list odd_floats;  // NaN compares equal to everything, -0 equal to +0
+        odd_floats.floats(specials).ints(keys);
+        for (field_list *f : {&one_int, &one_float, &mixed, &odd_floats}) {
             for (int direction : {1, -1}) {
                 std::vector<int32_t> records = identity(n);
                 ASSERT_EQ(0, sort_records(f->data(), f->size(), records.data(), 0, n - 1, direction));
