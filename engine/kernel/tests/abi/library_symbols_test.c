@@ -1,0 +1,58 @@
+/* Loads libril.so the way a host does, by name at run time, and finds every
+ * name of the export list in it. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int is_symbol_line(const char *line)
+{
+    if (!((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z') || line[0] == '_'))
+        return 0;
+    for (const char *p = line; *p; p++)
+        if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_'))
+            return 0;
+    return 1;
+}
+
+static int find_every_export(void *library, const char *list_path)
+{
+    FILE *list = fopen(list_path, "r");
+    if (!list) {
+        fprintf(stderr, "cannot open %s\n", list_path);
+        return 1;
+    }
+    char line[256];
+    int found = 0, missing = 0;
+    while (fgets(line, sizeof line, list)) {
+        line[strcspn(line, "\r\n")] = '\0';
+        if (!is_symbol_line(line))
+            continue;
+        if (dlsym(library, line)) {
+            found++;
+        } else {
+            fprintf(stderr, "dlsym(%s) failed\n", line);
+            missing++;
+        }
+    }
+    fclose(list);
+    printf("%d exports found, %d missing\n", found, missing);
+    return missing != 0 || found == 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s LIBRARY EXPORT_LIST\n", argv[0]);
+        return 2;
+    }
+    void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        fprintf(stderr, "dlopen: %s\n", dlerror());
+        return 1;
+    }
+    /* The library stays loaded: its global root is reachable until exit. */
+    return find_every_export(library, argv[2]);
+}
