@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ril.h"
+#include "kernel/numbers.h"
 #include "kernel/platform/c_locale.h"
 
 namespace ril {
@@ -34,20 +35,13 @@ int clamp_to_int(double value)
     return static_cast<int>(value);
 }
 
-float read_float(const char *text)
+// strtof in the "C" locale: a float read directly, not rounded twice.
+float read_single(const char *text)
 {
     text = text_or_empty(text);
     char *end = nullptr;
     float value = strtof_l(text, &end, c_locale());
     return end == text ? 0.0f : value;
-}
-
-double read_double(const char *text)
-{
-    text = text_or_empty(text);
-    char *end = nullptr;
-    double value = strtod_l(text, &end, c_locale());
-    return end == text ? 0.0 : value;
 }
 
 // The result of repeatedly subtracting 360 while above 360 and adding it while
@@ -118,6 +112,12 @@ const char *BooleanToString(int value)
     return text;
 }
 
+int StringToInteger(const char *text)
+{
+    ril::c_locale_scope guard;
+    return ril::read_long(text);
+}
+
 const char *IntegerToString(int value)
 {
     ril::c_locale_scope guard;
@@ -129,7 +129,7 @@ const char *IntegerToString(int value)
 float StringToSingle(const char *text)
 {
     ril::c_locale_scope guard;
-    return ril::read_float(text);
+    return ril::read_single(text);
 }
 
 const char *SingleToString(float value)
@@ -157,7 +157,7 @@ const char *DoubleToString(double value)
 float StringToDegree(const char *text)
 {
     ril::c_locale_scope guard;
-    return ril::wrap_degrees(ril::read_float(text));
+    return ril::wrap_degrees(ril::read_single(text));
 }
 
 const char *DegreeToString(float value)

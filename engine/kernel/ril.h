@@ -120,6 +120,7 @@ typedef struct ret_buffer ret_buffer;
 #define ERR_UNKNOWN_COMMAND (-950)
 #define ERR_NOT_IMPLEMENTED (-999)
 #define ERR_NO_CALLBACK (-1000)
+#define ERR_INDEX_OVERFLOW (-1200)
 #define ERR_RETURN (-2001)
 #define ERR_HALTED (-9999)
 #define ERR_REPORTED (-10000)

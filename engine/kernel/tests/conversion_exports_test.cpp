@@ -11,6 +11,12 @@ namespace {
 
 TEST(Conversions, TextToNumber)
 {
+    EXPECT_EQ(12, StringToInteger("12abc"));
+    EXPECT_EQ(0, StringToInteger("abc"));
+    EXPECT_EQ(-7, StringToInteger("  -7"));
+    EXPECT_EQ(INT_MAX, StringToInteger("99999999999"));
+    EXPECT_EQ(0, StringToInteger(nullptr));
+
     EXPECT_FLOAT_EQ(1.5f, StringToSingle("1.5"));
     EXPECT_FLOAT_EQ(1.0f, StringToSingle("1,5"));  // "," is no decimal point
     EXPECT_FLOAT_EQ(0.0f, StringToSingle("x1"));

@@ -1,5 +1,6 @@
 /* Loads libril.so the way a host does, by name at run time, and finds every
- * name of the export list in it. */
+ * name of the export list in it. Then checks that loading started the
+ * library's own name space: the older exports work without any set-up. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <dlfcn.h>
@@ -42,6 +43,25 @@ static int find_every_export(void *library, const char *list_path)
     return missing != 0 || found == 0;
 }
 
+typedef int (*create_frame_fn)(const char *path);
+typedef int (*count_fn)(const char *path, int *count);
+
+static int check_global_root(void *library)
+{
+    create_frame_fn create = (create_frame_fn)(size_t)dlsym(library, "create_new_frame");
+    count_fn nfields = (count_fn)(size_t)dlsym(library, "get_nfields");
+    if (!create || !nfields)
+        return 1;
+    int count = -1;
+    int rc1 = create("abi_frame");
+    int rc2 = nfields("abi_frame", &count);
+    if (rc1 != 0 || rc2 != 0 || count != 0) {
+        fprintf(stderr, "older exports on the global root: %d %d %d\n", rc1, rc2, count);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -54,5 +74,5 @@ int main(int argc, char **argv)
         return 1;
     }
     /* The library stays loaded: its global root is reachable until exit. */
-    return find_every_export(library, argv[2]);
+    return find_every_export(library, argv[2]) || check_global_root(library);
 }
