@@ -24,6 +24,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <string>
 
@@ -31,6 +32,10 @@
 #include "ril.h"
 
 namespace ril {
+
+// "Class index overflow (index exceeds data field length)": a record or node
+// number outside the entry it indexes.
+constexpr int ERR_CLASS_INDEX = -208;
 
 // ---- Word table and options --------------------------------------------
 
@@ -96,13 +101,41 @@ inline missing_code md_code(const char *md_text) { return make_missing_code(md_t
 // A numeric value (an int first converted to a 32-bit float) is missing when
 // |v - code| < 1e-10, the difference taken in double.
 inline bool md_value_missing(const missing_code &code, float v) { return is_missing(code, v); }
+// Item k of a string field; a null string reads as "".
+inline const char *md_item_text(const name_entry *field, int k)
+{
+    const char *text = static_cast<char *const *>(field->data)[k];
+    return text ? text : "";
+}
+
+// Item k as a 32-bit float: an int converted, a float unchanged, anything else 0.0.
+inline float md_item_float(const name_entry *field, int k)
+{
+    if (field->type == TYPE_FLOAT)
+        return static_cast<const float *>(field->data)[k];
+    if (field->type == TYPE_INT)
+        return static_cast<float>(static_cast<const int32_t *>(field->data)[k]);
+    return 0.0f;
+}
+
 // Item k of a field: ints as floats, floats unchanged, a string item when its
 // text equals the -md text (a null string reads as ""); other types never.
-bool md_item_missing(const missing_code &code, const name_entry *field, int k);
-// Item k as a 32-bit float: an int converted, a float unchanged, anything else 0.0.
-float md_item_float(const name_entry *field, int k);
-// Item k of a string field; a null string reads as "".
-const char *md_item_text(const name_entry *field, int k);
+inline bool md_item_missing(const missing_code &code, const name_entry *field, int k)
+{
+    if (!code.active)
+        return false;
+    switch (field->type) {
+    case TYPE_INT:
+        return md_value_missing(code, static_cast<float>(static_cast<const int32_t *>(field->data)[k]));
+    case TYPE_FLOAT:
+        return md_value_missing(code, static_cast<const float *>(field->data)[k]);
+    case TYPE_STRING:
+        return strcmp(md_item_text(field, k), code.text) == 0;
+    default:
+        return false;
+    }
+}
+
 // Toward zero into an int field; NaN gives 0, values beyond the int range clamp.
 int32_t md_truncate(double value);
 
