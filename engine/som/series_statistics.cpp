@@ -2,6 +2,8 @@
 // maximum, average and sum (rowstat), the share of greater values (calcsr),
 // finite-difference slopes (grad1d) and the timing frame (times).
 #include <math.h>
+#include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <vector>
@@ -84,6 +86,20 @@ int cmd_rowstat(root_handle root, const char *d, const char *fout, const char *s
     return md_insert_field(root, nullptr, fout, out);
 }
 
+namespace {
+
+// A key whose unsigned order is the order of the float (-0.0 taken as 0.0).
+inline uint32_t ordered_bits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
 int cmd_calcsr(root_handle root, const char *f, const char *fout)
 {
     name_entry *field = nullptr;
@@ -92,25 +108,29 @@ int cmd_calcsr(root_handle root, const char *f, const char *fout)
         return code;
     const float *values = static_cast<const float *>(field->data);
     int n = field->count;
-    // Counting the greater values by binary search in a sorted copy; a NaN
-    // is never greater than anything and has no greater values.
-    std::vector<float> sorted;
-    sorted.reserve(static_cast<size_t>(n));
+    // Sorted once, the values greater than a run of equal values are those
+    // after the run: O(n log n) instead of comparing every pair. A NaN is
+    // never greater than anything and has no greater values.
+    std::vector<uint64_t> keys;
+    keys.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; k++)
         if (!isnan(values[k]))
-            sorted.push_back(values[k]);
-    std::sort(sorted.begin(), sorted.end());
+            keys.push_back(static_cast<uint64_t>(ordered_bits(values[k])) << 32 | static_cast<uint32_t>(k));
+    std::sort(keys.begin(), keys.end());
     md_vector out;
     code = out.alloc(TYPE_FLOAT, n);
     if (code)
         return code;
     float *shares = out.floats();
-    for (int k = 0; k < n; k++) {
-        if (isnan(values[k]))
-            continue;
-        size_t not_greater = static_cast<size_t>(
-            std::upper_bound(sorted.begin(), sorted.end(), values[k]) - sorted.begin());
-        shares[k] = static_cast<float>(sorted.size() - not_greater) / static_cast<float>(n);
+    size_t run_start = 0;
+    while (run_start < keys.size()) {
+        size_t run_end = run_start + 1;
+        while (run_end < keys.size() && keys[run_end] >> 32 == keys[run_start] >> 32)
+            run_end++;
+        float share = static_cast<float>(keys.size() - run_end) / static_cast<float>(n);
+        for (size_t m = run_start; m < run_end; m++)
+            shares[static_cast<uint32_t>(keys[m])] = share;
+        run_start = run_end;
     }
     return md_insert_field(root, nullptr, fout, out);
 }

@@ -183,6 +183,9 @@ TEST_F(SeriesStatistics, CalcsrMatchesCountingEveryPair)
     std::vector<float> values;
     for (int k = 0; k < 300; k++)
         values.push_back(static_cast<float>((k * 37) % 23) * 0.5f - 3.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float special : {-0.0f, 0.0f, inf, -inf, -0.0f, inf})
+        values.push_back(special);
     add_floats("", "v", values);
     ASSERT_EQ(0, run("calcsr -f v -fout s"));
     floats shares = floats_at("s");
@@ -190,7 +193,7 @@ TEST_F(SeriesStatistics, CalcsrMatchesCountingEveryPair)
         int greater = 0;
         for (float other : values)
             greater += other > values[i];
-        EXPECT_EQ(static_cast<float>(greater) / 300.0f, shares[i]) << i;
+        EXPECT_EQ(static_cast<float>(greater) / static_cast<float>(values.size()), shares[i]) << i;
     }
 }
 
