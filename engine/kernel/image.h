@@ -28,6 +28,12 @@ int save_image_file(root_handle root, const char *name, const char *file);
 // -100 target taken; -2.
 int convert_image(root_handle root, const char *source, const char *target, int kind);
 
+// The conversion behind convert_image, outside the name space: a new
+// caller-owned record of `kind` named `name`. 0; -326 same kind, true colour
+// to indexed, or a source whose bytes per pixel do not fit its kind; -2.
+int convert_image_record(const image_record *source, int kind, const char *name,
+                         image_record **out);
+
 // Fills `record` (caller's, zeroed) with the first image of a GIF file:
 // indexed, 1 byte per pixel, its palette, name = a copy of `file`.
 // 0; -1 on any failure; -2 when memory runs out. On failure nothing is
