@@ -1,0 +1,39 @@
+// A name space for kernel tests: a root with "/sys" and "/macros", a print
+// function that captures every printed text, and engine-wide state reset
+// before and after each test so tests never depend on their order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ril.h"
+
+namespace ril {
+
+class KernelHost : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The host's cell: stays at the root.
+    root_handle host() { return &root_cell_; }
+    // The "/sys" cell that command modules get: follows the current directory.
+    root_handle sys();
+    name_entry *root_entry() const { return root_cell_; }
+
+    // Texts the print function received since the test began (or clear_printed).
+    const std::vector<std::string> &printed() const;
+    // All printed texts joined with "\n".
+    std::string printed_text() const;
+    void clear_printed();
+
+    // The capturing print function, installed by SetUp.
+    static int capture_print(const char *text);
+
+private:
+    name_entry *root_cell_ = nullptr;
+};
+
+}  // namespace ril
