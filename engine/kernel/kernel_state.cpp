@@ -1,0 +1,19 @@
+// The one reset of engine-wide kernel state.
+#include "kernel/kernel_state.h"
+
+#include "kernel/messages.h"
+#include "kernel/scratch.h"
+
+namespace ril {
+
+void reset_kernel_state()
+{
+    scratch_free_all(&command_scratch, nullptr);
+    print_function = nullptr;
+    echo_flag = 1;
+    cmdlog_active = 0;
+    cmdlog_file_name[0] = '\0';
+    saved_print_function = nullptr;
+}
+
+}  // namespace ril
