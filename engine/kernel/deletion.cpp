@@ -75,7 +75,11 @@ void destroy_list(name_entry *head)
     while (e) {
         name_entry *next = e->next;
         if (e->type == TYPE_DIR && e->usage == USAGE_DIR) {
-            destroy_list(static_cast<name_entry *>(e->data));
+            name_entry *sub = static_cast<name_entry *>(e->data);
+            if (sub) {
+                destroy_list(sub);
+                free_entry_record(sub);
+            }
             list_unlink(e);
             free_entry_record(e);
         } else if (e->type == TYPE_DIR && e->usage == USAGE_DIR_LINK) {
