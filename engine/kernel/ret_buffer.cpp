@@ -172,7 +172,8 @@ int put_numbers(ret_buffer **reply, unsigned char tag, const T *values, int32_t 
     store_int(at + 1, count);
     unsigned char *p = at + 5;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, values, 4 * n);
+        if (n > 0)
+            std::memcpy(p, values, 4 * n);
     } else {
         for (size_t i = 0; i < n; i++, p += 4)
             store32(p, std::bit_cast<uint32_t>(values[i]));
