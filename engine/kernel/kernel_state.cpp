@@ -5,6 +5,7 @@
 #include "kernel/host.h"
 #include "kernel/message_buffer.h"
 #include "kernel/messages.h"
+#include "kernel/random.h"
 #include "kernel/scratch.h"
 
 namespace ril {
@@ -17,6 +18,7 @@ void reset_kernel_state()
     cmdlog_active = 0;
     cmdlog_file_name[0] = '\0';
     saved_print_function = nullptr;
+    reset_random_state();
     reset_interpreter_state();
     reset_host_state();
 }
