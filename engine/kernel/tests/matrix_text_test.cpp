@@ -2,6 +2,7 @@
 // conversions, the matrix file text, and the list of the "matrix" command.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <stdio.h>
 
 #include <string>
@@ -228,6 +229,30 @@ TEST(MatrixList, RefusesBadLists)
         EXPECT_EQ(-3, parse_matrix_list(text, &m.m)) << text;
         EXPECT_EQ(nullptr, m.m);
     }
+}
+
+}  // namespace
+}  // namespace ril
+
+namespace ril {
+namespace {
+
+// The host may run in a decimal-comma locale: the matrix texts keep the point.
+TEST(MatrixTextLocale, DecimalCommaLocaleChangesNothing)
+{
+    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+    locale_t previous = uselocale(comma);
+    matrix_owner list, read;
+    EXPECT_EQ(0, parse_matrix_list("[1.5 2; -0.25 3]", &list.m));
+    std::string text = list.m ? written_text(list.m) : "";
+    EXPECT_NE(std::string::npos, text.find(" 1.500000 2.000000\n -0.250000 3.000000\n"));
+    EXPECT_EQ(0, read_matrix_text(text.data(), text.size(), &read.m));
+    uselocale(previous);
+    freelocale(comma);
+    if (read.m)
+        expect_same_matrix(list.m, read.m);
 }
 
 }  // namespace
