@@ -251,14 +251,16 @@ TEST(GifWriter, RefusesImagesGifCannotHold)
 }
 
 // Builds a GIF around hand-made LZW codes (least significant bit first).
+// Without a table the screen descriptor still says 2 bits.
 std::vector<unsigned char> gif_with_codes(int width, int height, int min_size,
-                                          const std::vector<std::pair<int, int>> &codes)
+                                          const std::vector<std::pair<int, int>> &codes,
+                                          bool colour_table = true)
 {
     std::vector<unsigned char> bytes = {'G', 'I', 'F', '8', '9', 'a',
                                         static_cast<unsigned char>(width), static_cast<unsigned char>(width >> 8),
                                         static_cast<unsigned char>(height), static_cast<unsigned char>(height >> 8),
-                                        0x80 | 1, 0, 0};
-    for (int i = 0; i < 4 * 3; i++)
+                                        static_cast<unsigned char>(colour_table ? 0x81 : 0x01), 0, 0};
+    for (int i = 0; colour_table && i < 4 * 3; i++)
         bytes.push_back(static_cast<unsigned char>(i * 20));
     const unsigned char descriptor[10] = {0x2C, 0, 0, 0, 0,
                                           static_cast<unsigned char>(width), static_cast<unsigned char>(width >> 8),
@@ -306,6 +308,16 @@ TEST(GifReader, HandMadeCodeStreams)
     ASSERT_EQ(0, decode(gif_with_codes(3, 1, 2, {{4, 3}, {3, 3}, {5, 3}}), partial));
     EXPECT_EQ(3, partial.image->rows[0][0]);
     EXPECT_EQ(0, partial.image->rows[0][2]);
+
+    // No colour table at all: grey levels over the 2^bits entries.
+    image_owner grey;
+    ASSERT_EQ(0, decode(gif_with_codes(1, 1, 2, {{4, 3}, {3, 3}, {5, 3}}, false), grey));
+    ASSERT_EQ(4, grey.image->palette->count);
+    const unsigned char levels[4] = {0, 85, 170, 255};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(levels[i], grey.image->palette->red[i]);
+        EXPECT_EQ(levels[i], grey.image->palette->blue[i]);
+    }
 }
 
 TEST(GifReader, CorruptInputFailsCleanly)
