@@ -60,11 +60,14 @@ int32_t text_hamming(const char *s, const char *t)
 
 }  // namespace
 
-int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, int n,
-                      float *out, int absolute)
+namespace {
+
+// The loop of record_difference, one copy per flag so the inner loop holds
+// no test of it.
+template <bool Absolute>
+int sum_differences(name_entry *const *a, int i, name_entry *const *b, int j, int n, float *out)
 {
     float sum = 0.0f;
-    *out = 0.0f;
     for (int k = 0; k < n; k++) {
         const name_entry *fa = a[k];
         const name_entry *fb = b[k];
@@ -82,10 +85,21 @@ int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, 
             continue;
         }
         float d = x - y;
-        sum += absolute ? fabsf(d) : d;
+        sum += Absolute ? fabsf(d) : d;
     }
     *out = sum;
     return 0;
+}
+
+}  // namespace
+
+int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, int n,
+                      float *out, int absolute)
+{
+    *out = 0.0f;
+    if (absolute)
+        return sum_differences<true>(a, i, b, j, n, out);
+    return sum_differences<false>(a, i, b, j, n, out);
 }
 
 int record_distance_missing(name_entry *const *a, int i, name_entry *const *b, int j, int n,
