@@ -10,6 +10,7 @@
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/random.h"
 
 namespace ril {
 namespace {
@@ -28,6 +29,7 @@ bool no_cell(root_handle root)
 void RIL_MachinesWay(void)
 {
     ril::c_locale_scope guard;
+    ril::init_numeric_constants();
 }
 
 ril_show_fn RIL_set_show_function(ril_show_fn fn)
