@@ -7,7 +7,35 @@
 #include "kernel/host_items.h"
 #include "kernel/message_buffer.h"
 #include "kernel/messages.h"
+#include "kernel/executor.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/ret_buffer.h"
+
+namespace ril {
+namespace {
+
+using command_runner = int (*)(root_handle, const char *, ret_buffer **, char **, int, int);
+
+// Runs a line on the global root; with out given, formats the reply into it
+// and prints that text. Raw replies (mode 2) are bytes, not text: they are
+// not printed. The reply is always freed.
+int run_on_global_root(command_runner run, const char *line, char *out, int length, int mode)
+{
+    if (!global_np)
+        return ERR_NO_ROOT;
+    ret_buffer *reply = nullptr;
+    int rc = run(&global_np, line, &reply, nullptr, 0, 1);
+    if (out && length > 0) {
+        format_ret_buffer(reply, out, length, mode);
+        if (mode == 0 || mode == 1)
+            msg_print(out);
+    }
+    ret_buffer_free(&reply);
+    return rc;
+}
+
+}  // namespace
+}  // namespace ril
 
 int rilGetMsgBuf(char *out, int length)
 {
@@ -32,6 +60,28 @@ int set_RIL_message_window(void *window)
 int rilSetMsgWin(void *window)
 {
     return set_RIL_message_window(window);
+}
+
+int run_RIL_command(const char *line, char *out, int length)
+{
+    ril::c_locale_scope guard;
+    return ril::run_on_global_root(ril::run_command, line, out, length, 1);
+}
+
+int rilRunCmd(const char *line, char *out, int length, int mode)
+{
+    ril::c_locale_scope guard;
+    if (ril::renew_message_buffer() != 0)
+        return -1;
+    return ril::run_on_global_root(ril::run_command, line, out, length, mode);
+}
+
+int rilExecCmd(const char *line, char *out, int length, int mode)
+{
+    ril::c_locale_scope guard;
+    if (ril::renew_message_buffer() != 0)
+        return -1;
+    return ril::run_on_global_root(ril::execute_command, line, out, length, mode);
 }
 
 ril_print_fn SetPrintFunction(ril_print_fn fn)
