@@ -91,6 +91,9 @@ int RIL_delete_rootdir(root_handle root)
     ril::c_locale_scope guard;
     if (ril::no_cell(root) || !*root)
         return 0;
+    // The older exports must not go on reading a root that is gone.
+    if (*root == ril::global_np)
+        ril::global_np = nullptr;
     return ril::delete_root(root);
 }
 

@@ -164,6 +164,18 @@ TEST_F(OlderInterface, AHostsRootCanStandInForTheGlobalRoot)
     EXPECT_EQ(ERR_NO_ROOT, set_global_np(nullptr));
 }
 
+TEST_F(OlderInterface, DeletingTheHostRootLeavesNoGlobalRootBehind)
+{
+    name_entry *cell = nullptr;
+    ASSERT_EQ(0, RIL_create_rootdir(&cell));
+    ASSERT_EQ(0, RIL_init_sys_entry(&cell));
+    ASSERT_EQ(0, set_global_np(&cell));
+    EXPECT_EQ(0, create_new_frame("f"));
+    EXPECT_EQ(0, RIL_delete_rootdir(&cell));
+    EXPECT_EQ(ERR_NO_ROOT, create_new_frame("f"));
+    EXPECT_EQ(ERR_NO_ROOT, rilExecCmd("echo x", nullptr, 0, 0));
+}
+
 TEST_F(OlderInterface, WithoutAGlobalRootEveryCallAnswersNoRoot)
 {
     ASSERT_EQ(nullptr, global_np);
