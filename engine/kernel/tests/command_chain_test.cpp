@@ -6,7 +6,6 @@
 #include "graphics/graphics_services.h"
 #include "kernel/command_modules.h"
 #include "methods/matrix_services.h"
-#include "som/som_file.h"
 
 namespace ril {
 namespace {
@@ -39,8 +38,6 @@ TEST(Services, PlaceholdersFailCleanly)
     EXPECT_EQ(0, register_graphics_window_class(nullptr));
     EXPECT_EQ(0, register_rotator_window_class(nullptr));
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, matrix_inverse(nullptr, "a", "b"));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, read_som_file(nullptr, "m.som", nullptr));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_som_file(nullptr, "m.som", "m"));
 }
 
 }  // namespace
