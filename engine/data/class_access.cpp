@@ -121,15 +121,14 @@ int_slot_table::int_slot_table(size_t expected_keys)
     size_t capacity = 16;
     while (capacity < expected_keys * 2)
         capacity *= 2;
-    keys_.assign(capacity, 0);
-    slots_.assign(capacity, -1);
+    cells_.assign(capacity, cell{0, -1});
     mask_ = capacity - 1;
 }
 
 size_t int_slot_table::position(int32_t key) const
 {
     size_t p = hash_key(key) & mask_;
-    while (slots_[p] >= 0 && keys_[p] != key)
+    while (cells_[p].slot >= 0 && cells_[p].key != key)
         p = (p + 1) & mask_;
     return p;
 }
@@ -137,37 +136,30 @@ size_t int_slot_table::position(int32_t key) const
 int32_t int_slot_table::insert(int32_t key)
 {
     size_t p = position(key);
-    if (slots_[p] >= 0)
-        return slots_[p];
-    if (static_cast<size_t>(used_ + 1) * 2 > keys_.size()) {
+    if (cells_[p].slot >= 0)
+        return cells_[p].slot;
+    if (static_cast<size_t>(used_ + 1) * 2 > cells_.size()) {
         grow();
         p = position(key);
     }
-    keys_[p] = key;
-    slots_[p] = used_;
+    cells_[p] = cell{key, used_};
     return used_++;
 }
 
 int32_t int_slot_table::find(int32_t key) const
 {
-    return slots_[position(key)];
+    return cells_[position(key)].slot;
 }
 
 void int_slot_table::grow()
 {
-    std::vector<int32_t> old_keys;
-    std::vector<int32_t> old_slots;
-    old_keys.swap(keys_);
-    old_slots.swap(slots_);
-    keys_.assign(old_keys.size() * 2, 0);
-    slots_.assign(old_slots.size() * 2, -1);
-    mask_ = keys_.size() - 1;
-    for (size_t p = 0; p < old_keys.size(); p++) {
-        if (old_slots[p] < 0)
-            continue;
-        size_t q = position(old_keys[p]);
-        keys_[q] = old_keys[p];
-        slots_[q] = old_slots[p];
+    std::vector<cell> old;
+    old.swap(cells_);
+    cells_.assign(old.size() * 2, cell{0, -1});
+    mask_ = cells_.size() - 1;
+    for (const cell &c : old) {
+        if (c.slot >= 0)
+            cells_[position(c.key)] = c;
     }
 }
 

@@ -74,8 +74,12 @@ private:
     size_t position(int32_t key) const;
     void grow();
 
-    std::vector<int32_t> keys_;
-    std::vector<int32_t> slots_;  // -1 = free
+    // Key and slot side by side: one cache line per probe.
+    struct cell {
+        int32_t key;
+        int32_t slot;  // -1 = free
+    };
+    std::vector<cell> cells_;
     size_t mask_ = 0;
     int32_t used_ = 0;
 };
