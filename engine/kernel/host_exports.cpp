@@ -10,6 +10,7 @@
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/random.h"
 
 namespace ril {
 namespace {
@@ -28,6 +29,7 @@ bool no_cell(root_handle root)
 void RIL_MachinesWay(void)
 {
     ril::c_locale_scope guard;
+    ril::init_numeric_constants();
 }
 
 ril_show_fn RIL_set_show_function(ril_show_fn fn)
@@ -89,6 +91,9 @@ int RIL_delete_rootdir(root_handle root)
     ril::c_locale_scope guard;
     if (ril::no_cell(root) || !*root)
         return 0;
+    // The older exports must not go on reading a root that is gone.
+    if (*root == ril::global_np)
+        ril::global_np = nullptr;
     return ril::delete_root(root);
 }
 

@@ -139,6 +139,33 @@ typedef void (*ril_mac_fn)(void); /* stored, never called */
 
 struct ImageItem;
 
+/* ---- Images ------------------------------------------------------------- */
+
+/* Image kinds. */
+#define IMAGE_GREY 0        /* 8-bit grey levels, 1 byte per pixel */
+#define IMAGE_INDEXED 1     /* palette indexes, 1 byte per pixel */
+#define IMAGE_TRUE_COLOUR 2 /* red, green, blue bytes, 3 bytes per pixel */
+
+/* A colour table: count entries, each array owned and count bytes long. */
+typedef struct image_palette {
+    int32_t count;
+    unsigned char *red;
+    unsigned char *green;
+    unsigned char *blue;
+} image_palette;
+
+/* The record of an image entry (usage USAGE_IMAGE). Hosts read it in place. */
+typedef struct image_record {
+    char *name;               /* owned: the file read, or the entry made */
+    int32_t width;            /* pixels per row */
+    int32_t height;           /* number of rows */
+    int32_t kind;             /* IMAGE_* */
+    int32_t bits_per_pixel;   /* 8 or 24; 1 to 8 (the colour-table size) after a GIF read */
+    int32_t bytes_per_pixel;  /* 1 for grey and indexed, 3 for true colour */
+    image_palette *palette;   /* owned; indexed images only, else null */
+    unsigned char **rows;     /* owned: height owned rows of width * bytes_per_pixel bytes */
+} image_record;
+
 /* ---- Host interface: life cycle, callbacks and paths ------------------ */
 
 /* Every export that takes a root_handle works on the name space whose head the

@@ -297,6 +297,38 @@ TEST_F(HostItems, AllocatedBlocksBecomeTheFieldsStrings)
     // The field frees the blocks with itself (leak check).
 }
 
+TEST_F(HostItems, NullPathsAndNamesFailCleanly)
+{
+    int i = 0;
+    float f = 0;
+    char *s = nullptr;
+    char name[256];
+    void *data = nullptr;
+    const int results[] = {
+        RIL_get_int(host(), nullptr, 0, &i),
+        RIL_get_float(host(), nullptr, 0, &f),
+        RIL_get_string(host(), nullptr, 0, &s),
+        RIL_get_fname(host(), nullptr, 0, name),
+        RIL_get_field_ptr(host(), nullptr, 0, &data, &i),
+        RIL_set_int(host(), nullptr, 0, 1),
+        RIL_set_string(host(), nullptr, 0, "x"),
+        RIL_create_new_frame(host(), nullptr),
+        RIL_create_ivector(host(), "d", nullptr, 4),
+        RIL_insert_ifield(host(), nullptr, nullptr, 0, nullptr),
+        RIL_get_nfields(nullptr, "d", &i),
+        RIL_get_int(nullptr, "d.i", 0, &i),
+        RIL_create_new_frame(nullptr, "x"),
+    };
+    for (size_t k = 0; k < sizeof results / sizeof results[0]; k++)
+        EXPECT_LT(results[k], 0) << "call " << k;
+    EXPECT_EQ(0u, scratch_count(&command_scratch));
+    // Outputs the host does not want may be null.
+    EXPECT_EQ(0, RIL_get_nfields(host(), "d", nullptr));
+    EXPECT_EQ(0, RIL_get_int(host(), "d.i", 0, nullptr));
+    EXPECT_EQ(0, RIL_get_field_ptr(host(), "d", 0, nullptr, nullptr));
+    EXPECT_EQ(0, RIL_get_item(host(), "d.i", nullptr, nullptr, nullptr, nullptr));
+}
+
 TEST_F(HostItems, DisplayListsForwardToTheGraphicsEngine)
 {
     ImageItem *head = reinterpret_cast<ImageItem *>(&head);
