@@ -148,7 +148,7 @@ void BM_Join(benchmark::State &state)
     ril::delete_root(&root);
     ril::reset_kernel_state();
 }
-BENCHMARK(BM_Join)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Join)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 struct twenty_floats {
     bench_field fields[20];

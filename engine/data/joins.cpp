@@ -20,8 +20,8 @@
 namespace ril {
 namespace {
 
-constexpr int ERR_KEY_LENGTH = -250;  // "The length of specified key data does not match data frame"
-constexpr int ERR_KEY_COUNT = -451;   // "Key count does not match"
+constexpr int key_length_error = -250;  // "The length of specified key data does not match data frame"
+constexpr int key_count_error = -451;   // "Key count does not match"
 
 // A data frame's members and its record count (the length of its first field).
 struct frame_view {
@@ -72,7 +72,7 @@ int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view 
     if (code < 0)
         return code;
     if (first.count != second.count || first.count == 0)
-        return ERR_KEY_COUNT;
+        return key_count_error;
     for (int k = 0; k < first.count; k++) {
         if (first.fields[k]->type != second.fields[k]->type)
             return ERR_DATA_TYPES;
@@ -181,7 +181,7 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
         return code;
     for (int k = 0; k < frame.count; k++) {
         if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < key_records)
-            return ERR_KEY_LENGTH;
+            return key_length_error;
     }
     for (int k = 0; k < frame.count; k++) {
         void *data = nullptr;
@@ -428,7 +428,7 @@ int sort_body(root_handle root, const char *key_frame, const char *data_frame, c
     if (code != 0)
         return code;
     if (out.records != n)
-        return ERR_KEY_LENGTH;
+        return key_length_error;
     if (n <= 0)
         return 0;
     code = check_field_lengths(keys, n);

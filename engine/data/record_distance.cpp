@@ -60,32 +60,64 @@ int32_t text_hamming(const char *s, const char *t)
 
 }  // namespace
 
-int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, int n,
-                      float *out, int absolute)
+namespace {
+
+// The rest of record_difference from position k on, with any field types.
+template <bool Absolute>
+__attribute__((noinline)) int finish_differences(name_entry *const *a, int i, name_entry *const *b,
+                                                 int j, int n, int k, float sum, float *out)
 {
-    float sum = 0.0f;
-    *out = 0.0f;
-    for (int k = 0; k < n; k++) {
+    for (; k < n; k++) {
         const name_entry *fa = a[k];
         const name_entry *fb = b[k];
         float x;
         float y;
-        if (!number_of(fa, i, &x) || !number_of(fb, j, &y)) {
-            bool string_a = fa->type == TYPE_STRING;
-            bool string_b = fb->type == TYPE_STRING;
-            if (string_a && string_b) {
-                if (strcmp(item_text(fa, i), item_text(fb, j)) != 0)
-                    sum += 1.0f;
-            } else if (string_a || string_b) {
-                return ERR_TYPE_MISMATCH;
-            }
+        if (number_of(fa, i, &x) && number_of(fb, j, &y)) {
+            float d = x - y;
+            sum += Absolute ? fabsf(d) : d;
             continue;
         }
-        float d = x - y;
-        sum += absolute ? fabsf(d) : d;
+        bool string_a = fa->type == TYPE_STRING;
+        bool string_b = fb->type == TYPE_STRING;
+        if (string_a && string_b) {
+            if (strcmp(item_text(fa, i), item_text(fb, j)) != 0)
+                sum += 1.0f;
+        } else if (string_a || string_b) {
+            return ERR_TYPE_MISMATCH;
+        }
     }
     *out = sum;
     return 0;
+}
+
+// record_difference, one copy per flag. The loop runs over numbers without
+// any call, so the sum stays in a register; the first other field hands the
+// rest to finish_differences.
+template <bool Absolute>
+int sum_differences(name_entry *const *a, int i, name_entry *const *b, int j, int n, float *out)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < n; k++) {
+        float x;
+        float y;
+        if (!number_of(a[k], i, &x) || !number_of(b[k], j, &y))
+            return finish_differences<Absolute>(a, i, b, j, n, k, sum, out);
+        float d = x - y;
+        sum += Absolute ? fabsf(d) : d;
+    }
+    *out = sum;
+    return 0;
+}
+
+}  // namespace
+
+int record_difference(name_entry *const *a, int i, name_entry *const *b, int j, int n,
+                      float *out, int absolute)
+{
+    *out = 0.0f;
+    if (absolute)
+        return sum_differences<true>(a, i, b, j, n, out);
+    return sum_differences<false>(a, i, b, j, n, out);
 }
 
 int record_distance_missing(name_entry *const *a, int i, name_entry *const *b, int j, int n,

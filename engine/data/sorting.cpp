@@ -272,8 +272,10 @@ struct row_ops {
     void swap(int p, int q) { rows.swap_rows(p, q); }
 };
 
-// Below this many entries the rows cost more than they save.
+// Below this many entries the rows cost more than they save; past this many
+// key fields they cost more memory than they are worth.
 constexpr int rows_threshold = 64;
+constexpr int rows_max_fields = 8;
 
 template <class T>
 struct value_ops {
@@ -350,7 +352,7 @@ int compare_records(name_entry *const *a, name_entry *const *b, int n, int ra, i
 int sort_records(name_entry *const *fields, int n, int32_t *records, int low, int high,
                  int direction)
 {
-    if (low >= 0 && high - low + 1 >= rows_threshold) {
+    if (low >= 0 && high - low + 1 >= rows_threshold && n <= rows_max_fields) {
         int count = high - low + 1;
         key_rows rows;
         if (rows.build(fields, n, records + low, count)) {

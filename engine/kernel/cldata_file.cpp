@@ -45,7 +45,7 @@ int read_cldata_header(line_reader &in, cldata_read &cl)
     std::size_t length;
     for (;;) {
         if (!in.next(&line, &length))
-            return in.failed() ? err_end_of_line : err_end_of_file;
+            return read_failure(in);
         cut_header_line(line);
         if (starts_with(line, "class_info"))
             break;
@@ -141,7 +141,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
     cl.list.reserve(static_cast<std::size_t>(cl.classes));
     for (long i = 0; i < cl.classes; i++) {
         if (!in.next(&line, &length))
-            return in.failed() ? err_end_of_line : err_end_of_file;
+            return read_failure(in);
         cl.list.emplace_back();
         rc = read_class_line(line, length, static_cast<char>(cl.delimiter), cl.list.back());
         if (rc != 0)

@@ -25,6 +25,9 @@ std::string name_from_file(const char *file)
 // again. Old-format labels follow as a field of their own.
 int insert_loaded_frame(root_handle root, const std::string &name, data_file_state &st)
 {
+    // Readers fail before a record beyond what they allocated.
+    if (st.capacity != st.records)
+        return err_end_of_file;
     std::string made = first_new_frame(root, name);
     int rc = create_frame_path(root, name.c_str(), st.usage);
     if (rc != 0)

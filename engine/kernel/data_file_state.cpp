@@ -41,6 +41,13 @@ int allocate_columns(data_file_state &st, long long rest, long min_bytes, bool w
     return 0;
 }
 
+int read_failure(const line_reader &in)
+{
+    if (in.out_of_memory())
+        return ERR_NO_MEMORY;
+    return in.failed() ? err_end_of_line : err_end_of_file;
+}
+
 bool file_field_allowed(long type, long usage)
 {
     if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)

@@ -66,6 +66,10 @@ struct data_file_state {
 // with at least min_bytes bytes per record. 0, -2.
 int allocate_columns(data_file_state &st, long long rest, long min_bytes, bool with_labels);
 
+// The code of a line that could not be read: -2 out of memory, -301 a read
+// error, -300 the end of the file.
+int read_failure(const line_reader &in);
+
 // Readers of a file whose first line has been read.
 int read_ril_data(line_reader &in, data_file_state &st);
 int read_old_data(line_reader &in, data_file_state &st);

@@ -109,6 +109,8 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
                           data_save_format format, int decimals)
 {
+    if (format == SAVE_ROW)
+        return write_vdata_file(root, frame, file, USAGE_DATA);
     int usage = USAGE_DATA;
     int n = 0;
     name_entry **fields = nullptr;
@@ -130,8 +132,6 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
         if (fields[f]->count != records)
             return ERR_LENGTH_MISMATCH;
 
-    if (format == SAVE_ROW)
-        return write_vdata_file(root, frame, file, USAGE_DATA);
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;

@@ -3,12 +3,13 @@
 #include "kernel/line_reader.h"
 
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 namespace ril {
 namespace {
 
-constexpr std::size_t initial_buffer = 1 << 20;
+constexpr std::size_t initial_buffer = 1 << 16;
 
 }  // namespace
 
@@ -29,7 +30,14 @@ bool line_reader::open(const char *path)
         return false;
     }
     size_ = static_cast<long long>(st.st_size);
-    buffer_.assign(initial_buffer + 1, '\0');
+    if (capacity_ == 0) {
+        buffer_.reset(new (std::nothrow) char[initial_buffer + 1]);
+        if (!buffer_) {
+            close();
+            return false;
+        }
+        capacity_ = initial_buffer + 1;
+    }
     return true;
 }
 
@@ -39,7 +47,7 @@ void line_reader::close()
         std::fclose(file_);
     file_ = nullptr;
     start_ = end_ = 0;
-    at_eof_ = failed_ = false;
+    at_eof_ = failed_ = out_of_memory_ = false;
     consumed_ = 0;
 }
 
@@ -50,15 +58,23 @@ bool line_reader::fill()
     if (at_eof_ || !file_)
         return false;
     if (start_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+        std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
         end_ -= start_;
         start_ = 0;
     }
     // One byte always stays free for the NUL after the last line.
-    if (end_ + 1 >= buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
-    std::size_t room = buffer_.size() - 1 - end_;
-    std::size_t got = std::fread(buffer_.data() + end_, 1, room, file_);
+    if (end_ + 1 >= capacity_) {
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity_ * 2]);
+        if (!bigger) {
+            failed_ = out_of_memory_ = true;
+            return false;
+        }
+        std::memcpy(bigger.get(), buffer_.get(), end_);
+        buffer_ = std::move(bigger);
+        capacity_ *= 2;
+    }
+    std::size_t room = capacity_ - 1 - end_;
+    std::size_t got = std::fread(buffer_.get() + end_, 1, room, file_);
     end_ += got;
     if (got < room) {
         if (std::ferror(file_))
@@ -74,7 +90,7 @@ bool line_reader::next(char **line, std::size_t *length)
         return false;
     std::size_t scanned = 0;  // bytes of the pending line already searched
     for (;;) {
-        char *begin = buffer_.data() + start_;
+        char *begin = buffer_.get() + start_;
         std::size_t avail = end_ - start_;
         char *lf = avail > scanned
                        ? static_cast<char *>(std::memchr(begin + scanned, '\n', avail - scanned))
@@ -94,7 +110,7 @@ bool line_reader::next(char **line, std::size_t *length)
         if (!fill()) {
             if (failed_)
                 return false;
-            begin = buffer_.data() + start_;
+            begin = buffer_.get() + start_;
             std::size_t n = end_ - start_;
             if (n == 0)
                 return false;
@@ -116,7 +132,7 @@ bool line_reader::rewind()
         return false;
     std::clearerr(file_);
     start_ = end_ = 0;
-    at_eof_ = failed_ = false;
+    at_eof_ = failed_ = out_of_memory_ = false;
     consumed_ = 0;
     return true;
 }

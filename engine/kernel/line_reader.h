@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace ril {
 
@@ -35,16 +35,20 @@ public:
 
     // True when a read failed (as opposed to reaching the end of the file).
     bool failed() const { return failed_; }
+    // True when a line did not fit into memory.
+    bool out_of_memory() const { return out_of_memory_; }
 
 private:
     bool fill();
 
     std::FILE *file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t start_ = 0;  // first unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_
     bool at_eof_ = false;
     bool failed_ = false;
+    bool out_of_memory_ = false;
     long long size_ = 0;      // file size when opened
     long long consumed_ = 0;  // bytes handed out as lines and line ends
 };

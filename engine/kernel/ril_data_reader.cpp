@@ -68,7 +68,7 @@ int read_header(line_reader &in, data_file_state &st)
     std::size_t length;
     for (;;) {
         if (!in.next(&line, &length))
-            return in.failed() ? err_end_of_line : err_end_of_file;
+            return read_failure(in);
         cut_header_line(line);
         if (starts_with(line, "end_of_hdr"))
             break;
@@ -100,7 +100,7 @@ int read_header(line_reader &in, data_file_state &st)
             st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
             for (data_column &col : st.columns) {
                 if (!in.next(&line, &length))
-                    return in.failed() ? err_end_of_line : err_end_of_file;
+                    return read_failure(in);
                 cut_header_line(line);
                 int rc = read_field_info(line, col);
                 if (rc != 0)
@@ -170,7 +170,7 @@ int read_ril_data(line_reader &in, data_file_state &st)
     std::size_t length;
     for (long record = 0; record < st.records; record++) {
         if (record >= st.capacity || !in.next(&line, &length))
-            return in.failed() ? err_end_of_line : err_end_of_file;
+            return read_failure(in);
         rc = read_record_line(line, length, st, record);
         if (rc != 0)
             return rc;

@@ -218,7 +218,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         classified++;
     }
     if (in.failed())
-        return err_end_of_line;
+        return read_failure(in);
     if (classified == 0)
         return err_record_count;
     for (std::size_t i = 0; i < classes.size(); i++)
@@ -246,7 +246,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     std::string missing_text = std::to_string(opt.missing);
     for (long record = 0; record < st.records; record++) {
         if (!in.next(&line, &length))
-            return in.failed() ? err_end_of_line : err_end_of_file;
+            return read_failure(in);
         rc = read_values(line, length, opt, st, record, missing_text);
         if (rc != 0)
             return rc;

@@ -68,7 +68,7 @@ public:
         return in_.remaining() + static_cast<long long>(length_ - pos_);
     }
 
-    bool failed() const { return in_.failed(); }
+    int failure() const { return read_failure(in_); }
 
 private:
     bool next_line()
@@ -113,7 +113,7 @@ bool read_count_word(word_scanner &words, long *value, int *code)
     char *text;
     std::size_t n;
     if (!words.word(&text, &n)) {
-        *code = words.failed() ? err_end_of_line : err_end_of_file;
+        *code = words.failure();
         return false;
     }
     const char *end = text;
@@ -140,7 +140,7 @@ int read_items(word_scanner &words, int type, int count, void *items)
             continue;
         }
         if (!words.word(&text, &n))
-            return words.failed() ? err_end_of_line : err_end_of_file;
+            return words.failure();
         if (type == TYPE_INT)
             static_cast<int32_t *>(items)[i] = read_long(text);
         else
@@ -155,7 +155,7 @@ int read_member(root_handle root, const std::string &frame, word_scanner &words)
     char *text;
     std::size_t n;
     if (!words.word(&text, &n))
-        return words.failed() ? err_end_of_line : err_end_of_file;
+        return words.failure();
     std::string name(text, n);
     long type = 0, usage = 0, count = 0;
     int code = 0;
