@@ -49,20 +49,27 @@ int read_listing_options(listing_options &o, const char **directory)
 {
     *directory = nullptr;
     for (const char *t = next_token(); t; t = next_token()) {
+        // A selecting option turns the listing of all entries off.
+        if (!std::strcmp(t, "-d") || !std::strcmp(t, "-c") || !std::strcmp(t, "-st") ||
+            !std::strcmp(t, "-stn") || !std::strcmp(t, "-fr") || !std::strcmp(t, "-sd"))
+            o.all = false;
         if (!std::strcmp(t, "-d")) {
-            o.data = true, o.all = false;
+            o.data = true;
         } else if (!std::strcmp(t, "-c")) {
-            o.cldata = true, o.all = false;
+            o.cldata = true;
         } else if (!std::strcmp(t, "-st")) {
-            o.structs = true, o.struct_usage = 0, o.all = false;
+            o.structs = true;
+            o.struct_usage = 0;
         } else if (!std::strcmp(t, "-stn")) {
             const char *usage = next_token();
-            o.structs = true, o.struct_usage = usage ? read_long(usage) : 0, o.all = false;
+            o.structs = true;
+            o.struct_usage = usage ? read_long(usage) : 0;
         } else if (!std::strcmp(t, "-fr")) {
             const char *name = next_token();
-            o.frames = true, o.frame = name ? name : "*", o.all = false;
+            o.frames = true;
+            o.frame = name ? name : "*";
         } else if (!std::strcmp(t, "-sd")) {
-            o.subdirs = true, o.all = false;
+            o.subdirs = true;
         } else if (!std::strcmp(t, "-r")) {
             o.recurse = true;
         } else if (!std::strcmp(t, "-t")) {

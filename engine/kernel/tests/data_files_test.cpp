@@ -11,12 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "kernel/data_files.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -25,24 +24,10 @@ namespace fs = std::filesystem;
 
 class DataFiles : public KernelHost {
 protected:
-    void SetUp() override
-    {
-        KernelHost::SetUp();
-        dir_ = fs::temp_directory_path() / ("ril_data_files_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        KernelHost::TearDown();
-    }
-
-    std::string file(const std::string &name) const { return (dir_ / name).string(); }
-
+    std::string file(const std::string &name) const { return dir_.file(name); }
     std::string write(const std::string &name, const std::string &bytes) const
     {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-        return file(name);
+        return dir_.write(name, bytes);
     }
 
     std::string read(const std::string &name) const
@@ -64,7 +49,7 @@ protected:
         return find_entry(sys(), path, &e) == 0;
     }
 
-    fs::path dir_;
+    ScratchDir dir_;
 };
 
 std::string ril_data_header(long records, long fields, const std::string &info)

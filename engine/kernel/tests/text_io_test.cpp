@@ -4,35 +4,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kernel/line_reader.h"
 #include "kernel/value_text.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
 
-namespace fs = std::filesystem;
-
 class LineReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path_ = (fs::temp_directory_path() /
-                 ("ril_lines_" + std::to_string(::getpid()) + ".txt"))
-                    .string();
-    }
-    void TearDown() override { fs::remove(path_); }
-
-    void write(const std::string &bytes)
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
+    void write(const std::string &bytes) { dir_.write("lines.txt", bytes); }
 
     std::vector<std::string> read_all(line_reader &in)
     {
@@ -46,7 +30,8 @@ protected:
         return lines;
     }
 
-    std::string path_;
+    ScratchDir dir_;
+    std::string path_ = dir_.file("lines.txt");
 };
 
 TEST_F(LineReaderTest, LineEndsOfEitherSystemAndNoneAtTheEnd)
@@ -91,7 +76,7 @@ TEST_F(LineReaderTest, OnlyRegularFilesOpen)
 {
     line_reader in;
     EXPECT_FALSE(in.open((path_ + ".missing").c_str()));
-    EXPECT_FALSE(in.open(fs::temp_directory_path().c_str()));
+    EXPECT_FALSE(in.open(dir_.path().c_str()));
     EXPECT_FALSE(in.open(nullptr));
     write("");
     ASSERT_TRUE(in.open(path_.c_str()));
