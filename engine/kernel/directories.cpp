@@ -245,7 +245,7 @@ int print_working_directory(name_entry *list, std::string &out)
         head = up ? static_cast<name_entry *>(up->data) : nullptr;
     }
     if (at_root)
-        out = "/";
+        out.push_back('/');
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         if (out.size() > 1)
             out += '/';
