@@ -2,6 +2,7 @@
 #include "kernel/kernel_state.h"
 
 #include "kernel/messages.h"
+#include "kernel/random.h"
 #include "kernel/scratch.h"
 
 namespace ril {
@@ -14,6 +15,7 @@ void reset_kernel_state()
     cmdlog_active = 0;
     cmdlog_file_name[0] = '\0';
     saved_print_function = nullptr;
+    reset_random_state();
 }
 
 }  // namespace ril

@@ -1,0 +1,26 @@
+// Reading and writing numbers independent of the process locale. Every part
+// of the engine that reads an integer "as atol does" or a float "as strtod
+// does" goes through these two readers.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace ril {
+
+// Reads an integer the way a 32-bit atol did: skips leading white space,
+// takes an optional sign and decimal digits and stops at the first other
+// character; the value is clamped to the int32 range. No digits read as 0.
+// When end is given it receives the first unread character, or text itself
+// when no digits were found (so scanf-like callers can tell).
+int32_t read_long(const char *text, const char **end = nullptr);
+
+// Reads a floating-point number with strtod in the "C" locale (a null text
+// reads as 0). end as for read_long.
+double read_double(const char *text, const char **end = nullptr);
+
+// Writes value as printf "%.*f" does in the "C" locale; answers the length
+// written (without the NUL) or -1 when out cannot hold it.
+int format_fixed(char *out, size_t size, double value, int decimals);
+
+}  // namespace ril
