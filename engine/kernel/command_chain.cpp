@@ -4,7 +4,7 @@
 namespace ril {
 namespace {
 
-int slot_executor(const module_call &c) { return executor_commands(c.root, c.word, c.reply); }
+int slot_executor(const module_call &c) { return executor_commands(c.root, c.word, c.reply, c.args); }
 int slot_namespace(const module_call &c) { return namespace_commands(c.root, c.word, c.reply); }
 int slot_file(const module_call &c) { return file_commands(c.root, c.word, c.reply); }
 int slot_graphics(const module_call &c) { return graphics_commands(c.root, c.word, c.reply); }

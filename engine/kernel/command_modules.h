@@ -8,7 +8,8 @@
 
 namespace ril {
 
-int executor_commands(root_handle root, const char *word, ret_buffer **reply);      // 1 runcmd, cmdlog, help
+int executor_commands(root_handle root, const char *word, ret_buffer **reply,
+                      const char *args);                                            // 1 runcmd, cmdlog, help
 int namespace_commands(root_handle root, const char *word, ret_buffer **reply);     // 2
 int file_commands(root_handle root, const char *word, ret_buffer **reply);          // 3 load, save, wrps
 int graphics_commands(root_handle root, const char *word, ret_buffer **reply);      // 4

@@ -1,6 +1,7 @@
 // The one reset of engine-wide kernel state.
 #include "kernel/kernel_state.h"
 
+#include "kernel/executor.h"
 #include "kernel/messages.h"
 #include "kernel/random.h"
 #include "kernel/scratch.h"
@@ -16,6 +17,7 @@ void reset_kernel_state()
     cmdlog_file_name[0] = '\0';
     saved_print_function = nullptr;
     reset_random_state();
+    reset_interpreter_state();
 }
 
 }  // namespace ril

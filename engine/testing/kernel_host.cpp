@@ -1,8 +1,10 @@
 #include "testing/kernel_host.h"
 
+#include "kernel/executor.h"
 #include "kernel/kernel_state.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
+#include "kernel/ret_buffer.h"
 
 namespace ril {
 namespace {
@@ -11,6 +13,17 @@ std::vector<std::string> &captured_lines()
 {
     static std::vector<std::string> lines;
     return lines;
+}
+
+std::vector<std::string> &reply_values()
+{
+    static std::vector<std::string> values;
+    return values;
+}
+
+void capture_reply_value(const char *text)
+{
+    reply_values().emplace_back(text ? text : "(null)");
 }
 
 }  // namespace
@@ -58,5 +71,33 @@ std::string KernelHost::printed_text() const
 }
 
 void KernelHost::clear_printed() { captured_lines().clear(); }
+
+KernelHost::line_run KernelHost::run(const std::string &line, int echo_line)
+{
+    size_t first = captured_lines().size();
+    ret_buffer *reply = nullptr;
+    line_run r;
+    r.result = execute_command(host(), line.c_str(), &reply, nullptr, 0, echo_line);
+    reply_values().clear();
+    print_and_free_ret_buffer(&reply, capture_reply_value);
+    r.printed.assign(captured_lines().begin() + static_cast<std::ptrdiff_t>(first), captured_lines().end());
+    r.reply = reply_values();
+    return r;
+}
+
+std::string KernelHost::run_lines(const std::vector<std::string> &lines)
+{
+    std::string out;
+    for (const std::string &line : lines) {
+        line_run r = run(line);
+        for (const std::string &text : r.printed)
+            out += text + "\n";
+        for (const std::string &value : r.reply)
+            out += "= " + value + "\n";
+        if (r.result != 0)
+            out += "rc " + std::to_string(r.result) + "\n";
+    }
+    return out;
+}
 
 }  // namespace ril

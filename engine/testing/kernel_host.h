@@ -32,6 +32,19 @@ protected:
     // The capturing print function, installed by SetUp.
     static int capture_print(const char *text);
 
+    // What one command line did: its result, the texts it printed and the
+    // values of its reply (each as RIL_print_ret_buffer hands them out).
+    struct line_run {
+        int result;
+        std::vector<std::string> printed;
+        std::vector<std::string> reply;
+    };
+    // Runs a line as a host does (execute_command on the host's cell, echo on).
+    line_run run(const std::string &line, int echo_line = 1);
+    // Runs several lines and answers every printed text and reply value in
+    // order, reply values as "= value" and nonzero results as "rc N".
+    std::string run_lines(const std::vector<std::string> &lines);
+
 private:
     name_entry *root_cell_ = nullptr;
 };

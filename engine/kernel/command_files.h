@@ -1,0 +1,76 @@
+// Command files and macros.
+//
+// A macro is a string field "/macros/<name>": element 0 holds the decimal
+// modification time of the file it was read from (0 for a block macro),
+// elements 1.. its lines. Running a word that no module claims (or
+// "runcmd name") loads the command file of that name from the search path
+// into its macro, again whenever the file's time changes, and runs the lines.
+// In a command file, "BeginMacro m" ... "EndMacro" defines m without running
+// it; "Begin m args" ... "EndBegin" defines m and runs it there with args.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "ril.h"
+
+namespace ril {
+
+// The search path: entries separated by ";". Replaced by a copy; 0 or -2.
+int store_include_path(const char *path_list);
+const char *include_path();
+
+// Resolves a command-file name in place. A name beginning with "/" (or a
+// drive letter and ":") is used as it is; otherwise each entry of the search
+// path is tried in order, the name appended after a "/". The first regular
+// file that can be read wins. *mtime (when given) receives its modification
+// time. Answers 0, ERR_LINE_TOO_LONG, or -320 (no such file).
+int find_command_file(std::string &name, long *mtime = nullptr);
+
+// The macro name of a file name: the text after its last "/", every "."
+// turned into "_" ("sub/tools.cmd" is "tools_cmd").
+std::string macro_name_of(const char *name);
+
+// A command file read into memory (binary: a CR before the LF belongs to the
+// line end), with a read position.
+struct script_file {
+    std::string text;
+    std::size_t pos = 0;
+};
+
+// Reads the whole file. 0, or -320 when it cannot be opened or read.
+int open_script_file(const char *path, script_file &file);
+
+// The next logical line: cut at the first "#" (also inside quotes); a
+// backslash before the line end joins the next line in its place; trailing
+// blanks, tabs, CR and LF removed. Lines of any length. False at the end.
+bool read_script_line(script_file &file, std::string &line);
+
+// Reads lines from the file's position into the macro at macro_path (an
+// existing entry there is replaced): element 0 is time as "%ld". With an end
+// word ("EndBegin" or "EndMacro") the block stops before the line holding it,
+// which is left to be read again. begin_depth and macro_depth are the
+// Begin/BeginMacro depths of the block. Nested blocks define their macros.
+// Answers 0, -2, -2002, -2003, -2004, -2005 or the error of insert_field.
+int read_command_block(root_handle root, const char *macro_path, script_file &file,
+                       const char *end_word, int begin_depth, int macro_depth, long time);
+
+// Handles a line that opens a block at position at: "Begin " (begin_block)
+// or "BeginMacro ". Defines the macro named by the word after the keyword
+// ("." turned into "_"; none: -2002) unless it exists (then its block is
+// skipped). For a Begin block the line becomes the call of the new macro
+// with the rest of the line as its arguments. The block's closing line is
+// left to be read again.
+int define_block_macro(root_handle root, bool begin_block, std::string &line, std::size_t at,
+                       script_file &file, const char *end_word);
+
+// Makes "/macros/<macro name of name>" current: loads the command file when
+// there is no macro yet or the file's time differs from element 0; an
+// existing macro whose file is not found is used as it is. macro_path
+// receives the macro's path. Answers 0, -5, -118, -320 or a load error.
+int load_macro(root_handle root, const char *name, std::string &macro_path);
+
+// run_script (command_modules.h) runs a macro or command file: the word no
+// module claimed, or the file of "runcmd file args".
+
+}  // namespace ril

@@ -1,0 +1,25 @@
+// What the interpreter asks of the file system: file kinds and times, the
+// process's working directory, and whole files read into memory.
+#pragma once
+
+#include <string>
+
+namespace ril {
+
+// A regular file that the process may read; *mtime (when given) receives its
+// modification time in seconds.
+bool is_readable_file(const char *path, long *mtime = nullptr);
+// An existing directory.
+bool is_directory(const char *path);
+// Nothing exists at path (the system says so, not some other failure).
+bool is_absent(const char *path);
+
+// The process's working directory; false when it cannot be read.
+bool current_directory(std::string &out);
+// Changes the process's working directory; false when that fails.
+bool change_directory(const char *path);
+
+// Reads the whole file as bytes; false when it cannot be opened or read.
+bool read_file_bytes(const char *path, std::string &out);
+
+}  // namespace ril

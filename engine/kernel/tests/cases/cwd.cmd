@@ -1,0 +1,6 @@
+cwd
+cwd sub
+cwd
+cwd ..
+cwd nosuch
+cwd a b

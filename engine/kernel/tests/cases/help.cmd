@@ -1,0 +1,4 @@
+help
+help if
+help echo if
+help nosuch echo

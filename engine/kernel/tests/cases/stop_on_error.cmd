@@ -1,0 +1,2 @@
+runcmd lenient.cmd
+runcmd lenient.cmd

@@ -1,0 +1,3 @@
+nosuchword
+runcmd a.cmd
+@runcmd a.cmd
