@@ -33,6 +33,13 @@ namespace {
 constexpr int32_t block_records = 8192;  // records searched before they are accumulated
 constexpr int32_t chunk_records = 128;   // records a thread takes at a time
 
+// Scores need an options record; trainings without one never score.
+const som_options &no_options()
+{
+    static const som_options none;
+    return none;
+}
+
 enum record_kind : int32_t {
     kind_complete = 0,   // all fields into the best neuron
     kind_single = 1,     // present fields into the best neuron (layer smaller than K)
@@ -52,6 +59,7 @@ struct run_context {
     som_training_state &state;
     som_tree &tree;
     const som_options *options;
+    score_context scores;
     int32_t k = 4;
     int width = 0;
     std::unique_ptr<som_worker_pool> pool;
@@ -65,7 +73,11 @@ struct run_context {
     int32_t block_count = 0;
     std::atomic<int32_t> next_chunk{0};
 
-    run_context(som_training_state &s, som_tree &t) : state(s), tree(t), options(s.options.get()) {}
+    run_context(som_training_state &s, som_tree &t)
+        : state(s), tree(t), options(s.options.get()),
+          scores(make_score_context(s, s.options ? *s.options : no_options()))
+    {
+    }
 
     int threads() const { return pool ? pool->size() : 1; }
     void run(const std::function<void(int)> &job)
@@ -130,13 +142,13 @@ int32_t *cache_of(run_context &c, int32_t slot, int32_t **count)
     return &o->cache_neurons[static_cast<size_t>(slot) * k];
 }
 
-// Sum of |w - x| over the fields, skipping missing ones when `present_only`.
-double deviation_sum(const run_context &c, int32_t neuron, const float *x, bool present_only)
+// Sum of |w - x| over the fields, skipping those the mask (when given) marks missing.
+double deviation_sum(const run_context &c, int32_t neuron, const float *x, const int32_t *mask)
 {
     const float *w = c.tree.neurons[neuron].weights;
     double sum = 0.0;
     for (int k = 0; k < c.width; k++) {
-        if (present_only && som_value_missing(c.options, x[k]))
+        if (mask && mask[k])
             continue;
         sum += std::fabs(static_cast<double>(w[k]) - static_cast<double>(x[k]));
     }
@@ -161,6 +173,9 @@ int prepare_context(run_context &c)
             s.start.assign(static_cast<size_t>(c.k), 0);
             s.count = 0;
             s.mask.assign(static_cast<size_t>(std::max(1, c.width)), 0);
+            s.keep.assign(static_cast<size_t>(std::max(1, c.width)), 1.0f);
+            s.clean.assign(static_cast<size_t>(std::max(1, c.width)), 0.0f);
+            s.missing.assign(static_cast<size_t>(std::max(1, c.width)), 0);
         }
         c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
         c.candidates.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k), 0);
@@ -172,10 +187,9 @@ int prepare_context(run_context &c)
 
 // ---- Start neurons --------------------------------------------------------
 
-// The K neurons of layer P with the smallest scores, in one pass in number
+// The K neurons of layer P with the smallest scores for the record in s, in one pass in number
 // order: the first K fill the cache, a later one below the largest replaces it.
-void nearest_cache(run_context &c, som_search_scratch &s, int layer, const float *x, int32_t *cache,
-                   int32_t *count)
+void nearest_cache(run_context &c, som_search_scratch &s, int layer, int32_t *cache, int32_t *count)
 {
     const int32_t first = c.tree.layer_first[layer];
     const int32_t size = c.tree.layer_size[layer];
@@ -183,7 +197,7 @@ void nearest_cache(run_context &c, som_search_scratch &s, int layer, const float
     int32_t taken = 0;
     int32_t largest = 0;
     for (int32_t n = first; n < first + size; n++) {
-        const float score = neuron_score(c.tree, *c.options, n, x, s.mask.data(), c.width);
+        const float score = neuron_score(c.tree, c.scores, n, s);
         s.score[n] = score;
         if (taken < k) {
             cache[taken++] = n;
@@ -215,8 +229,8 @@ void correct_record(run_context &c, som_search_scratch &s, int layer, int32_t re
     int32_t *cache = cache_of(c, slot, &count);
     if (!cache)
         return;
-    fill_missing_mask(*c.options, x, c.width, s.mask.data());
-    nearest_cache(c, s, layer, x, cache, count);
+    fill_missing_mask(*c.options, x, c.width, s);
+    nearest_cache(c, s, layer, cache, count);
 }
 
 int correct_lookup_in(run_context &c, int layer)
@@ -266,25 +280,25 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
             best = c.tree.layer_first[layer];
         e.best = best;
         e.kind = kind_complete;
-        e.error_add = e.error_cmp = deviation_sum(c, best, x, false);
+        e.error_add = e.error_cmp = deviation_sum(c, best, x, nullptr);
         return;
     }
 
-    fill_missing_mask(*c.options, x, c.width, s.mask.data());
+    fill_missing_mask(*c.options, x, c.width, s);
     s.list[0] = 0;
     s.count = 1;
     int32_t best = 0;
     if (layer > 0) {
         int32_t *count = nullptr;
         int32_t *cache = lookup ? cache_of(c, slot, &count) : nullptr;
-        best = search_missing(c.tree, *c.options, s, layer, x, s.mask.data(), c.width, cache, count);
+        best = search_missing(c.tree, c.scores, s, layer, cache, count);
         if (best < 0)
             best = c.tree.layer_first[layer];
     }
     e.best = best;
     if (c.tree.layer_size[layer] < c.k || layer == 0) {
         e.kind = kind_single;
-        e.error_add = e.error_cmp = deviation_sum(c, best, x, true);
+        e.error_add = e.error_cmp = deviation_sum(c, best, x, s.mask.data());
         return;
     }
     e.kind = kind_candidates;
@@ -294,7 +308,7 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
     double add = 0.0;
     for (int32_t j = 0; j < s.count; j++) {
         candidates[j] = s.list[j];
-        const double error = deviation_sum(c, s.list[j], x, true);
+        const double error = deviation_sum(c, s.list[j], x, s.mask.data());
         add += error / n;
         sum += error;
     }
@@ -318,37 +332,54 @@ void search_block(run_context &c, int worker)
 
 // ---- One epoch: accumulation ----------------------------------------------
 
-// Fields [from, to) of one record into one neuron.
-void accumulate_fields(const run_context &c, som_neuron &n, const float *x, int from, int to,
-                       double v, bool present_only)
+bool value_missing(const som_options *o, float x)
 {
-    const som_options *o = c.options;
-    const int e = c.epoch;
-    if (e < 2 || !o || !o->fstat_given) {
-        if (!present_only) {
-            for (int k = from; k < to; k++) {
-                const double w = n.weights[k];
-                const double value = e < 2 ? w : static_cast<double>(x[k]);
-                n.count_sum[k] += v;
-                n.mean_sum[k] += value * v;
-                n.spread_sum[k] += std::fabs(w - static_cast<double>(x[k])) * v;
-            }
-            return;
-        }
-        for (int k = from; k < to; k++) {
-            if (som_value_missing(o, x[k]))
-                continue;
-            const double w = n.weights[k];
-            const double value = e < 2 ? w : static_cast<double>(x[k]);
-            n.count_sum[k] += v;
-            n.mean_sum[k] += value * v;
-            n.spread_sum[k] += std::fabs(w - static_cast<double>(x[k])) * v;
-        }
+    return o && o->missing_mode &&
+           std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
+}
+
+// Field k of one record into one neuron.
+void accumulate_one(const run_context &c, som_neuron &n, float x, int k, double v)
+{
+    if (c.epoch >= 2 && c.options && c.options->fstat_given) {
+        accumulate_field(&n, x, k, c.epoch, v, c.options);
         return;
     }
-    for (int k = from; k < to; k++)
-        if (!present_only || !som_value_missing(o, x[k]))
-            accumulate_field(&n, x[k], k, e, v, o);
+    const double w = n.weights[k];
+    const double value = c.epoch < 2 ? w : static_cast<double>(x);
+    n.count_sum[k] += v;
+    n.mean_sum[k] += value * v;
+    n.spread_sum[k] += std::fabs(w - static_cast<double>(x)) * v;
+}
+
+// Fields [from, to) of a complete record into its neuron.
+void accumulate_complete(const run_context &c, som_neuron &n, const float *x, int from, int to, double v)
+{
+    if (c.epoch >= 2 && c.options && c.options->fstat_given) {
+        for (int k = from; k < to; k++)
+            accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+        return;
+    }
+    const bool early = c.epoch < 2;
+    for (int k = from; k < to; k++) {
+        const double w = n.weights[k];
+        const double value = early ? w : static_cast<double>(x[k]);
+        n.count_sum[k] += v;
+        n.mean_sum[k] += value * v;
+        n.spread_sum[k] += std::fabs(w - static_cast<double>(x[k])) * v;
+    }
+}
+
+// The present fields [from, to) of an incomplete record into each listed neuron.
+void accumulate_present(const run_context &c, const int32_t *list, int32_t count, const float *x, int from,
+                        int to, double v)
+{
+    for (int k = from; k < to; k++) {
+        if (value_missing(c.options, x[k]))
+            continue;
+        for (int32_t j = 0; j < count; j++)
+            accumulate_one(c, c.tree.neurons[list[j]], x[k], k, v);
+    }
 }
 
 void accumulate_block_fields(run_context &c, int from, int to)
@@ -358,15 +389,13 @@ void accumulate_block_fields(run_context &c, int from, int to)
         const epoch_entry &e = c.entries[static_cast<size_t>(i)];
         const float *x = row_of(c.state, record);
         const double v = record_weight(&c.state, record);
-        if (e.kind == kind_complete) {
-            accumulate_fields(c, c.tree.neurons[e.best], x, from, to, v, false);
-        } else if (e.kind == kind_single) {
-            accumulate_fields(c, c.tree.neurons[e.best], x, from, to, v, true);
-        } else {
-            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
-            for (int32_t j = 0; j < e.count; j++)
-                accumulate_fields(c, c.tree.neurons[list[j]], x, from, to, v, true);
-        }
+        if (e.kind == kind_complete)
+            accumulate_complete(c, c.tree.neurons[e.best], x, from, to, v);
+        else if (e.kind == kind_single)
+            accumulate_present(c, &e.best, 1, x, from, to, v);
+        else
+            accumulate_present(c, &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)], e.count, x,
+                               from, to, v);
     }
 }
 
@@ -606,7 +635,30 @@ int smooth_layer(som_training_state *state, som_tree *tree, int layer)
         if (move > tree->move_max)
             tree->move_max = move;
     }
+    update_score_factors(state, tree, layer);
     return 0;
+}
+
+void update_score_factors(som_training_state *state, const som_tree *tree, int layer)
+{
+    const size_t width = static_cast<size_t>(state->field_count);
+    if (state->score_factor.size() != static_cast<size_t>(tree->total) * width ||
+        state->score_totals.size() != 2 * static_cast<size_t>(tree->total))
+        return;
+    const int32_t first = tree->layer_first[layer];
+    for (int32_t n = first; n < first + tree->layer_size[layer]; n++) {
+        const float *spread = tree->neurons[n].spread;
+        float *factor = &state->score_factor[static_cast<size_t>(n) * width];
+        double factor_sum = 0.0;
+        double spread_sum = 0.0;
+        for (size_t k = 0; k < width; k++) {
+            factor[k] = 1.0f / (2.0f * spread[k] * spread[k] + 0.01f);
+            factor_sum += factor[k];
+            spread_sum += static_cast<double>(spread[k]) * spread[k];
+        }
+        state->score_totals[2 * static_cast<size_t>(n)] = factor_sum;
+        state->score_totals[2 * static_cast<size_t>(n) + 1] = spread_sum;
+    }
 }
 
 int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer)

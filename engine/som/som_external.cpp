@@ -111,10 +111,11 @@ void move_records_down(som_training_state &state, som_tree &tree, int layer)
             continue;
         int32_t *cache = &o.cache_neurons[static_cast<size_t>(slot) * k];
         int32_t *count = &o.cache_counts[static_cast<size_t>(slot)];
-        fill_missing_mask(o, x, width, s.mask.data());
+        fill_missing_mask(o, x, width, s);
         s.list[0] = 0;
         s.count = 1;
-        if (search_missing(tree, o, s, layer, x, s.mask.data(), width, cache, count) < 0)
+        const score_context c = make_score_context(state, o);
+        if (search_missing(tree, c, s, layer, cache, count) < 0)
             continue;
         for (int32_t i = 0; i < s.count; i++)
             cache[i] = s.list[i];

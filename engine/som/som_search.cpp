@@ -34,8 +34,14 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
         s.list.assign(k, 0);
         s.start.assign(k, 0);
     }
-    if (s.mask.size() != static_cast<size_t>(state->field_count))
-        s.mask.assign(static_cast<size_t>(state->field_count), 0);
+    const size_t width = static_cast<size_t>(state->field_count > 0 ? state->field_count : 1);
+    if (s.mask.size() != width || s.keep.size() != width || s.clean.size() != width ||
+        s.missing.size() != width) {
+        s.mask.assign(width, 0);
+        s.keep.assign(width, 1.0f);
+        s.clean.assign(width, 0.0f);
+        s.missing.assign(width, 0);
+    }
     return s;
 }
 
@@ -174,43 +180,89 @@ int32_t full_layer_search(som_training_state *state, som_tree *tree, int layer, 
 
 // ---- Incomplete records ---------------------------------------------------
 
-int fill_missing_mask(const som_options &options, const float *x, int width, int32_t *mask)
+score_context make_score_context(const som_training_state &state, const som_options &options)
 {
-    int missing = 0;
-    for (int k = 0; k < width; k++) {
-        mask[k] = som_value_missing(&options, x[k]) ? 1 : 0;
-        missing += mask[k];
-    }
-    return missing;
+    return score_context{options, state.score_factor.data(), state.score_totals.data(), state.field_count};
 }
 
-float neuron_score(const som_tree &tree, const som_options &options, int32_t neuron, const float *x,
-                   const int32_t *mask, int width)
+int fill_missing_mask(const som_options &options, const float *x, int width, som_search_scratch &s)
+{
+    s.missing_count = 0;
+    for (int k = 0; k < width; k++) {
+        const bool gone = som_value_missing(&options, x[k]);
+        s.mask[k] = gone ? 1 : 0;
+        s.keep[k] = gone ? 0.0f : 1.0f;
+        s.clean[k] = gone ? 0.0f : x[k];
+        if (gone)
+            s.missing[s.missing_count++] = k;
+    }
+    return s.missing_count;
+}
+
+void fill_from_mask(const float *x, const int32_t *mask, int width, som_search_scratch &s)
+{
+    s.missing_count = 0;
+    for (int k = 0; k < width; k++) {
+        const bool gone = mask && mask[k] == 1;
+        s.mask[k] = gone ? 1 : 0;
+        s.keep[k] = gone ? 0.0f : 1.0f;
+        s.clean[k] = gone ? 0.0f : x[k];
+        if (gone)
+            s.missing[s.missing_count++] = k;
+    }
+}
+
+// Q = sum over present fields of ((x - w)^2 + 0.01) f and S = sum of s^2,
+// with f = 1 / (2 s^2 + 0.01): the squares are summed over every field with
+// the missing ones zeroed, the constant parts come from the neuron's totals
+// less the missing fields.
+float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
+                   const som_search_scratch &s)
 {
     const som_neuron &n = tree.neurons[neuron];
-    constexpr int lanes = 8;
+    const float *w = n.weights;
+    const float *factor = c.factor + static_cast<size_t>(neuron) * static_cast<size_t>(c.width);
+    const float *clean = s.clean.data();
+    const float *keep = s.keep.data();
+    constexpr int lanes = 8;  // field k to lane k mod 8, combined pairwise
     float q[lanes] = {0, 0, 0, 0, 0, 0, 0, 0};
-    float s2[lanes] = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < width; k++) {
-        if (mask[k])
-            continue;
-        const float d = x[k] - n.weights[k];
-        const float spread_sq = n.spread[k] * n.spread[k];
-        q[k % lanes] += (d * d + 0.01f) / (2.0f * spread_sq + 0.01f);
-        s2[k % lanes] += spread_sq;
+    int k = 0;
+    for (; k + lanes <= c.width; k += lanes)
+        for (int j = 0; j < lanes; j++) {
+            const float d = keep[k + j] * (clean[k + j] - w[k + j]);
+            q[j] += d * d * factor[k + j];
+        }
+    if (k + lanes / 2 <= c.width) {
+        for (int j = 0; j < lanes / 2; j++) {
+            const float d = keep[k + j] * (clean[k + j] - w[k + j]);
+            q[j] += d * d * factor[k + j];
+        }
+        k += lanes / 2;
     }
-    const double sum_q = ((q[0] + q[1]) + (q[2] + q[3])) + ((q[4] + q[5]) + (q[6] + q[7]));
-    const double sum_s = ((s2[0] + s2[1]) + (s2[2] + s2[3])) + ((s2[4] + s2[5]) + (s2[6] + s2[7]));
-    double score = std::sqrt(sum_q);
-    if (sum_s > 0.00001)
-        score -= std::log(1.0 / std::sqrt(6.283 * sum_s));
-    if (options.lim_active == 1 && static_cast<int64_t>(n.prev_hits) < static_cast<int64_t>(options.lim) + 1)
-        score = std::fabs(score + 1.0) * 999999.9999;
-    return static_cast<float>(score);
+    for (int j = k % lanes; k < c.width; k++, j++) {
+        const float d = keep[k] * (clean[k] - w[k]);
+        q[j] += d * d * factor[k];
+    }
+    double factor_sum = c.totals[2 * static_cast<size_t>(neuron)];
+    double spread_sum = c.totals[2 * static_cast<size_t>(neuron) + 1];
+    for (int32_t i = 0; i < s.missing_count; i++) {
+        const int32_t m = s.missing[i];
+        factor_sum -= factor[m];
+        spread_sum -= static_cast<double>(n.spread[m]) * n.spread[m];
+    }
+    const double sum_q = static_cast<double>(((q[0] + q[1]) + (q[2] + q[3])) + ((q[4] + q[5]) + (q[6] + q[7]))) +
+                         0.01 * (factor_sum > 0.0 ? factor_sum : 0.0);
+    // sqrt(Q) - ln(1 / sqrt(6.283 S)), with the logarithm taken once.
+    float score = std::sqrt(static_cast<float>(sum_q));
+    if (spread_sum > 0.00001)
+        score += 0.5f * std::log(static_cast<float>(6.283 * spread_sum));
+    const som_options &o = c.options;
+    if (o.lim_active == 1 && static_cast<int64_t>(n.prev_hits) < static_cast<int64_t>(o.lim) + 1)
+        score = static_cast<float>(std::fabs(static_cast<double>(score) + 1.0) * 999999.9999);
+    return score;
 }
 
-int32_t expand_list(const som_tree &tree, const som_options &options, som_search_scratch &s,
-                    const float *x, const int32_t *mask, int width)
+int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s)
 {
     const int32_t k = static_cast<int32_t>(s.list.size());
     for (int32_t i = 0; i < s.count; i++)
@@ -218,10 +270,10 @@ int32_t expand_list(const som_tree &tree, const som_options &options, som_search
     s.start_count = s.count;
 
     for (int32_t i = 0; i < s.start_count; i++) {
-        const som_neuron &c = tree.neurons[s.start[i]];
-        for (int32_t m = 0; m < c.search_count; m++) {
-            s.score[c.search_set[m]] = -1.0f;
-            s.mark[c.search_set[m]] = -1.0f;
+        const som_neuron &from = tree.neurons[s.start[i]];
+        for (int32_t m = 0; m < from.search_count; m++) {
+            s.score[from.search_set[m]] = -1.0f;
+            s.mark[from.search_set[m]] = -1.0f;
         }
     }
     // Members in list order, each scored once; the new list keeps the K
@@ -231,11 +283,11 @@ int32_t expand_list(const som_tree &tree, const som_options &options, som_search
     int32_t taken = 0;
     int32_t largest = 0;
     for (int32_t i = 0; i < s.start_count; i++) {
-        const som_neuron &c = tree.neurons[s.start[i]];
-        for (int32_t m = 0; m < c.search_count; m++) {
-            const int32_t member = c.search_set[m];
+        const som_neuron &from = tree.neurons[s.start[i]];
+        for (int32_t m = 0; m < from.search_count; m++) {
+            const int32_t member = from.search_set[m];
             if (s.score[member] == -1.0f)
-                s.score[member] = neuron_score(tree, options, member, x, mask, width);
+                s.score[member] = neuron_score(tree, c, member, s);
             const float score = s.score[member];
             if (best < 0 || score < best_score) {
                 best = member;
@@ -264,9 +316,8 @@ int32_t expand_list(const som_tree &tree, const som_options &options, som_search
     return best;
 }
 
-int32_t search_missing(const som_tree &tree, const som_options &options, som_search_scratch &s,
-                       int target, const float *x, const int32_t *mask, int width, int32_t *cache,
-                       int32_t *cache_count)
+int32_t search_missing(const som_tree &tree, const score_context &c, som_search_scratch &s,
+                       int target, int32_t *cache, int32_t *cache_count)
 {
     const int32_t k = static_cast<int32_t>(s.list.size());
     bool from_cache = false;
@@ -287,7 +338,7 @@ int32_t search_missing(const som_tree &tree, const som_options &options, som_sea
     while (tree.neurons[s.list[0]].layer < target) {
         last_from_cache = first && from_cache;
         first = false;
-        best = expand_list(tree, options, s, x, mask, width);
+        best = expand_list(tree, c, s);
         if (best < 0 || s.count < 1)
             return best;
     }
@@ -304,7 +355,10 @@ int32_t search_missing(const som_tree &tree, const som_options &options, som_sea
 float missing_aware_score(const som_training_state *state, const som_tree *tree, int32_t neuron)
 {
     const som_options &o = *state->options;
-    return neuron_score(*tree, o, neuron, tree->record.data(), o.field_mask.data(), width_of(state));
+    const score_context c = make_score_context(*state, o);
+    som_search_scratch &s = main_scratch(const_cast<som_training_state *>(state), tree);
+    fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
+    return neuron_score(*tree, c, neuron, s);
 }
 
 int32_t expand_candidates(som_training_state *state, som_tree *tree)
@@ -316,7 +370,9 @@ int32_t expand_candidates(som_training_state *state, som_tree *tree)
         s.list[s.count++] = o.candidate_list[i];
     if (s.count < 1)
         return -1;
-    const int32_t best = expand_list(*tree, o, s, tree->record.data(), o.field_mask.data(), width_of(state));
+    const score_context c = make_score_context(*state, o);
+    fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
+    const int32_t best = expand_list(*tree, c, s);
     for (int32_t i = 0; i < s.count; i++) {
         o.candidate_list[i] = s.list[i];
         tree->neurons[s.list[i]].score = s.score[s.list[i]];
@@ -344,8 +400,9 @@ int32_t missing_aware_search(som_training_state *state, som_tree *tree, int targ
         cache = &o.cache_neurons[static_cast<size_t>(slot) * k];
         cache_count = &o.cache_counts[static_cast<size_t>(slot)];
     }
-    const int32_t best = search_missing(*tree, o, s, target_layer, tree->record.data(), o.field_mask.data(),
-                                        width_of(state), cache, cache_count);
+    const score_context c = make_score_context(*state, o);
+    fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
+    const int32_t best = search_missing(*tree, c, s, target_layer, cache, cache_count);
     for (int32_t i = 0; i < s.count; i++) {
         o.candidate_list[i] = s.list[i];
         tree->neurons[s.list[i]].score = s.score[s.list[i]];

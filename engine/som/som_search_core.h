@@ -35,7 +35,23 @@ inline float sq_distance(const float *a, const float *b, int count, float bound,
                 return bound;
         }
     }
-    for (int j = 0; i < count; i++, j = (j + 1) % lanes) {
+    // The rest in whole blocks of 8 and 4 where they fit: field k still goes
+    // to lane k mod 8.
+    if (i + lanes <= count) {
+        for (int j = 0; j < lanes; j++) {
+            const float d = a[i + j] - b[i + j];
+            acc[j] += d * d;
+        }
+        i += lanes;
+    }
+    if (i + lanes / 2 <= count) {
+        for (int j = 0; j < lanes / 2; j++) {
+            const float d = a[i + j] - b[i + j];
+            acc[j] += d * d;
+        }
+        i += lanes / 2;
+    }
+    for (int j = i % lanes; i < count; i++, j++) {
         const float d = a[i] - b[i];
         acc[j] += d * d;
     }
@@ -68,22 +84,35 @@ int32_t search_from_neuron(const som_training_state &state, const som_tree &tree
 // Best neuron of a layer by scanning it.
 int32_t scan_layer(const som_tree &tree, int layer, const float *x, int width, float *score);
 
-// missing_aware_score for record x with mask (1 = missing).
-float neuron_score(const som_tree &tree, const som_options &options, int32_t neuron, const float *x,
-                   const int32_t *mask, int width);
+// What the missing-aware searches read besides the tree.
+struct score_context {
+    const som_options &options;
+    const float *factor;   // the state's score_factor
+    const double *totals;  // the state's score_totals
+    int width;
+};
+
+score_context make_score_context(const som_training_state &state, const som_options &options);
+
+// missing_aware_score for the record in s (clean, keep and missing, as
+// filled by fill_missing_mask): branch-free over the fields, so it vectorises.
+float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
+                   const som_search_scratch &s);
 
 // One layer down from s.list; s.start receives the list it started from.
 // The best, or -1 when the list has no sons.
-int32_t expand_list(const som_tree &tree, const som_options &options, som_search_scratch &s,
-                    const float *x, const int32_t *mask, int width);
+int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s);
 
-// missing_aware_search: s.list holds the start list (the root alone). With
-// `cache` (K neurons) and `cache_count` the record's cache is used and kept.
-int32_t search_missing(const som_tree &tree, const som_options &options, som_search_scratch &s,
-                       int target, const float *x, const int32_t *mask, int width, int32_t *cache,
-                       int32_t *cache_count);
+// missing_aware_search for the record in s.clean and s.keep: s.list holds
+// the start list (the root alone). With `cache` (K neurons) and
+// `cache_count` the record's cache is used and kept.
+int32_t search_missing(const som_tree &tree, const score_context &c, som_search_scratch &s,
+                       int target, int32_t *cache, int32_t *cache_count);
 
-// Fills mask from x with the one missing-value test; answers how many are missing.
-int fill_missing_mask(const som_options &options, const float *x, int width, int32_t *mask);
+// Fills s.mask, s.keep and s.clean from x with the one missing-value test;
+// answers how many values are missing.
+int fill_missing_mask(const som_options &options, const float *x, int width, som_search_scratch &s);
+// The same from a given mask (1 = missing).
+void fill_from_mask(const float *x, const int32_t *mask, int width, som_search_scratch &s);
 
 }  // namespace ril

@@ -61,6 +61,10 @@ struct som_search_scratch {
     std::vector<int32_t> start;    // the list an expansion started from
     int32_t start_count = 0;
     std::vector<int32_t> mask;     // per field: 1 where the current record's value is missing
+    std::vector<float> keep;       // per field: 0.0 where missing, else 1.0
+    std::vector<float> clean;      // the record with its missing values set to 0
+    std::vector<int32_t> missing;  // the fields marked in mask
+    int32_t missing_count = 0;
 };
 
 // Options and work lists of training, editing and imputation. Everything
@@ -197,6 +201,13 @@ struct som_training_state {
 
     // Search scratch, one per thread; [0] serves single-threaded callers.
     std::vector<som_search_scratch> scratch;
+    // Per neuron and field 1 / (2 s^2 + 0.01) of the neuron's spread s, the
+    // divisor of the missing-aware score; kept in step with the spreads by
+    // smooth_layer (total x field_count, neuron-major). score_totals holds
+    // per neuron the sums of these factors and of s^2 over all fields, so a
+    // score subtracts the few missing fields instead of summing the rest.
+    std::vector<float> score_factor;
+    std::vector<double> score_totals;  // 2 per neuron
 };
 
 // ---- Data, record reading and work lists ----------------------------------
@@ -274,6 +285,7 @@ int32_t tree_search(som_training_state *state, som_tree *tree, int target_layer,
 int32_t full_layer_search(som_training_state *state, som_tree *tree, int layer, const float *x);
 
 // Score of a neuron for the current record (tree->record, field_mask).
+// Reads the neuron's spread through score_factor.
 float missing_aware_score(const som_training_state *state, const som_tree *tree, int32_t neuron);
 // One layer down from the options' candidate list; the new list replaces it.
 // The best neuron, or -1 when the list has no sons to expand to.
@@ -305,8 +317,11 @@ void reset_layer_accumulators(som_training_state *state, som_tree *tree, int lay
 // deviation |weights[k] - x|.
 double accumulate_field(som_neuron *neuron, float x, int k, int epoch, double v,
                         const som_options *options);
-// New weights and spreads of layer L from the accumulated means. 0 or -907.
+// New weights and spreads of layer L from the accumulated means (and the
+// layer's score factors). 0 or -907.
 int smooth_layer(som_training_state *state, som_tree *tree, int layer);
+// Recomputes score_factor of layer L from its spreads.
+void update_score_factors(som_training_state *state, const som_tree *tree, int layer);
 // Per-neuron statistics of the external fields after layer L ("-edata").
 int layer_external_statistics(root_handle root, som_training_state *state, som_tree *tree,
                               int layer);

@@ -84,6 +84,16 @@ int alloc_training_vectors(som_training_state *state, som_tree *tree)
         s.list.assign(k, 0);
         s.start.assign(k, 0);
         s.mask.assign(fields, 0);
+        s.keep.assign(fields, 1.0f);
+        s.clean.assign(fields, 0.0f);
+        s.missing.assign(fields, 0);
+        // Every spread starts at 0: 1 / (2 * 0 + 0.01).
+        state->score_factor.assign(static_cast<size_t>(tree->total) * fields, 100.0f);
+        state->score_totals.resize(2 * static_cast<size_t>(tree->total));
+        for (size_t n = 0; n < static_cast<size_t>(tree->total); n++) {
+            state->score_totals[2 * n] = 100.0 * static_cast<double>(fields);
+            state->score_totals[2 * n + 1] = 0.0;
+        }
         if (state->options) {
             state->options->candidate_list.assign(k, 0);
             state->options->candidate_count = 0;
@@ -272,6 +282,8 @@ void release_training_copies(som_training_state *state)
     free_block(state->external.prev_mean);
     free_block(state->external.prev_deviation);
     free_block(state->scratch);
+    free_block(state->score_factor);
+    free_block(state->score_totals);
     if (som_options *o = state->options.get()) {
         free_block(o->incomplete_records);
         free_block(o->record_slot);
