@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "kernel/random.h"
 #include "kernel/scratch.h"
+#include "som/rules.h"
 
 namespace ril {
 
@@ -18,6 +19,7 @@ void reset_kernel_state()
     saved_print_function = nullptr;
     reset_random_state();
     reset_interpreter_state();
+    reset_rule_state();
 }
 
 }  // namespace ril
