@@ -85,19 +85,13 @@ void widen_window(const float *sorted, int count, double mean, double mass_fract
     hi = std::clamp(hi, 0, last);
     int steps = static_cast<int>(count * mass_fraction);
     for (int step = 0; step < steps && (lo > 0 || hi < last); step++) {
-        double lo_distance = std::fabs(sorted[lo] - mean);
-        double hi_distance = std::fabs(sorted[hi] - mean);
-        if (lo_distance > hi_distance) {
-            if (hi < last)
-                hi++;
-            else
-                lo--;
-        } else {
-            if (lo > 0)
-                lo--;
-            else
-                hi++;
-        }
+        // The farther lower end lets the upper end move, when it can; else the
+        // lower end moves, when it can. Written without branches: which end
+        // moves depends on the data and defeats prediction.
+        bool lower_farther = std::fabs(sorted[lo] - mean) > std::fabs(sorted[hi] - mean);
+        bool move_upper = lower_farther ? hi < last : lo == 0;
+        hi += move_upper;
+        lo -= !move_upper;
     }
     s.low = sorted[lo];
     s.high = sorted[hi];
@@ -241,9 +235,33 @@ int best_linguistic_label(const float *values, int count, double global_min, dou
         {m + 0.5 * h, m + 1.5 * h, m + h},
     };
     double sums[rule_label_count] = {};
-    for (int i = 0; i < count; i++) {
-        for (int k = 0; k < rule_label_count; k++)
-            sums[k] += triangle_membership(values[i], shapes[k].left, shapes[k].right, shapes[k].peak);
+    if (h > 0) {
+        // The same quotients triangle_membership takes, picked without
+        // branches: the data decide every comparison, so branches would mostly
+        // be mispredicted. Only quotients of nonzero denominators are kept.
+        double left[rule_label_count], right[rule_label_count], peak[rule_label_count];
+        double rise[rule_label_count], fall[rule_label_count];
+        for (int k = 0; k < rule_label_count; k++) {
+            left[k] = shapes[k].left;
+            right[k] = shapes[k].right;
+            peak[k] = shapes[k].peak;
+            rise[k] = shapes[k].peak - shapes[k].left;
+            fall[k] = shapes[k].right - shapes[k].peak;
+        }
+        for (int i = 0; i < count; i++) {
+            const double x = values[i];
+            for (int k = 0; k < rule_label_count; k++) {
+                bool falling = x >= peak[k];
+                double above = falling ? right[k] - x : x - left[k];
+                double quotient = above / (falling ? fall[k] : rise[k]);
+                sums[k] += (x <= left[k] || x >= right[k]) ? 0.0 : quotient;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; i++) {
+            for (int k = 0; k < rule_label_count; k++)
+                sums[k] += triangle_membership(values[i], shapes[k].left, shapes[k].right, shapes[k].peak);
+        }
     }
     for (int k = LABEL_VERY_LOW; k < rule_label_count; k++)
         sums[k] *= fine_scale_weight;
@@ -274,15 +292,18 @@ void compute_rule_statistics(rule_problem &p)
     p.labels.assign(class_count * n, LABEL_ABOUT_MEDIUM);
     p.points.assign(class_count * rule_diagonal_points * n, 0.0);
     p.active.assign(class_count, 0);
+    for (size_t c = 0; c < class_count; c++)
+        p.active[c] = !p.classes[c].empty();  // an empty class is never a target
     std::vector<float> values;
     std::vector<uint32_t> work;
-    for (size_t c = 0; c < class_count; c++) {
-        const std::vector<int32_t> &records = p.classes[c];
-        if (records.empty())
-            continue;  // no statistics, no points, never a target
-        p.active[c] = 1;
-        const int count = static_cast<int>(records.size());
-        for (int v = 0; v < n; v++) {
+    // Variable by variable, so each field stays in the cache while every
+    // class reads its records from it.
+    for (int v = 0; v < n; v++) {
+        for (size_t c = 0; c < class_count; c++) {
+            const std::vector<int32_t> &records = p.classes[c];
+            if (records.empty())
+                continue;
+            const int count = static_cast<int>(records.size());
             gather_values(p.columns[v], records, values);
             // Every rule of the class on this variable carries the label:
             // taken once here, from the values in class order, before any sort.
@@ -290,7 +311,10 @@ void compute_rule_statistics(rule_problem &p)
                 best_linguistic_label(values.data(), count, p.global_min[v], p.global_max[v]);
             p.class_stats[c * n + v] = variable_statistics(values.data(), count, p.settings, work);
         }
-        set_diagonal_points(p, static_cast<int>(c));
+    }
+    for (size_t c = 0; c < class_count; c++) {
+        if (p.active[c])
+            set_diagonal_points(p, static_cast<int>(c));
     }
 }
 
