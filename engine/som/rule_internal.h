@@ -66,7 +66,7 @@ struct rule {
 // The list keeps, per class, its rules in list order, so an insertion finds
 // its place among the rules of its own class without walking the others.
 struct rule_list {
-    std::vector<rule> rules;  // storage; a replaced rule's slot takes its successor
+    std::vector<rule> rules;  // storage; a rule that replaces another takes its slot
     int32_t head = -1;
     int32_t tail = -1;
     std::vector<std::vector<int32_t>> class_rules;

@@ -360,8 +360,8 @@ TEST(RuleScore, EntropyOfTheCaughtPoints)
         hand_problem h({5, 20}, false);
         EXPECT_EQ(0.0f, rule_score(h.p, 0, &x, 1));
         EXPECT_EQ(1, rule_list_length(h.list));
-        // Class 1 is not the best class in class 0's range... its own range is
-        // the same here, and it catches no points of its own.
+        // Every class has the range [0, 10] here: for class 1 too, class 0 is
+        // the best class.
         EXPECT_EQ(rule_not_best_score, rule_score(h.p, 1, &x, 1));
     }
     {
