@@ -118,4 +118,19 @@ void BM_RuleStatistics(benchmark::State &state)
 }
 BENCHMARK(BM_RuleStatistics)->Arg(-1)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One label over a class of 50,000 values (the hot part of the statistics).
+void BM_LinguisticLabel(benchmark::State &state)
+{
+    std::vector<float> values(50000);
+    uint32_t seed = 99;
+    for (float &v : values) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 10.0f;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(best_linguistic_label(values.data(), 50000, 0.0, 10.0));
+    state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(BM_LinguisticLabel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -235,34 +235,11 @@ int best_linguistic_label(const float *values, int count, double global_min, dou
         {m + 0.5 * h, m + 1.5 * h, m + h},
     };
     double sums[rule_label_count] = {};
-    if (h > 0) {
-        // The same quotients triangle_membership takes, picked without
-        // branches: the data decide every comparison, so branches would mostly
-        // be mispredicted. Only quotients of nonzero denominators are kept.
-        double left[rule_label_count], right[rule_label_count], peak[rule_label_count];
-        double rise[rule_label_count], fall[rule_label_count];
-        for (int k = 0; k < rule_label_count; k++) {
-            left[k] = shapes[k].left;
-            right[k] = shapes[k].right;
-            peak[k] = shapes[k].peak;
-            rise[k] = shapes[k].peak - shapes[k].left;
-            fall[k] = shapes[k].right - shapes[k].peak;
-        }
-        for (int i = 0; i < count; i++) {
-            const double x = values[i];
-            for (int k = 0; k < rule_label_count; k++) {
-                bool falling = x >= peak[k];
-                double above = falling ? right[k] - x : x - left[k];
-                double quotient = above / (falling ? fall[k] : rise[k]);
-                sums[k] += (x <= left[k] || x >= right[k]) ? 0.0 : quotient;
-            }
-        }
-    } else {
-        for (int i = 0; i < count; i++) {
-            for (int k = 0; k < rule_label_count; k++)
-                sums[k] += triangle_membership(values[i], shapes[k].left, shapes[k].right, shapes[k].peak);
-        }
+    for (int i = 0; i < count; i++) {
+        for (int k = 0; k < rule_label_count; k++)
+            sums[k] += triangle_membership(values[i], shapes[k].left, shapes[k].right, shapes[k].peak);
     }
+    // Weighted after summing, so that equal sums of the two scales stay equal.
     for (int k = LABEL_VERY_LOW; k < rule_label_count; k++)
         sums[k] *= fine_scale_weight;
     int coarse = best_of_coarse_scale(sums);

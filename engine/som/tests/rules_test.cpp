@@ -163,55 +163,6 @@ TEST(RuleParts, LabelsWeighTheFineScale)
     EXPECT_STREQ("ABOUT_MEDIUM", rule_label_texts[best_linguistic_label(same, 2, 4, 4)]);
 }
 
-// The label summed straight from the triangle table, for comparison with the
-// engine's branch-free sums.
-int label_by_definition(const std::vector<float> &values, double lo, double hi)
-{
-    const double m = (lo + hi) / 2, h = (hi - lo) / 2;
-    const double shapes[8][3] = {
-        {m - 2 * h, m, m - h}, {m - h, m + h, m}, {m, m + 2 * h, m + h},
-        {m - 1.5 * h, m - 0.5 * h, m - h}, {m - h, m, m - 0.5 * h}, {m - 0.5 * h, m + 0.5 * h, m},
-        {m, m + h, m + 0.5 * h}, {m + 0.5 * h, m + 1.5 * h, m + h}};
-    double sums[8] = {};
-    for (float x : values)
-        for (int k = 0; k < 8; k++)
-            sums[k] += triangle_membership(x, shapes[k][0], shapes[k][1], shapes[k][2]);
-    // Weighted after summing: -0.5 and 2 over [0, 10] tie LOW (0.9 + 0.6) with
-    // VERY_LOW (1.5 x (0.8 + 0.2)), and the tie keeps the coarse label.
-    for (int k = 3; k < 8; k++)
-        sums[k] *= 1.5;
-    int coarse = sums[1] >= sums[0] ? 1 : 0;
-    if (sums[2] > sums[coarse])
-        coarse = 2;
-    int low = sums[4] >= sums[3] ? 4 : 3, mid = sums[6] >= sums[5] ? 6 : 5;
-    int fine = sums[mid] > sums[low] ? mid : low;
-    if (sums[7] > sums[fine])
-        fine = 7;
-    return sums[fine] > sums[coarse] ? fine : coarse;
-}
-
-TEST(RuleParts, LabelsAgreeWithTheTriangleTable)
-{
-    // Values on every foot and peak, between them and outside, in small
-    // groups so that near-ties occur.
-    std::vector<float> pool;
-    for (int i = -6; i <= 46; i++)
-        pool.push_back(i * 0.25f);
-    uint32_t state = 7;
-    for (int round = 0; round < 400; round++) {
-        std::vector<float> values;
-        int count = 1 + round % 5;
-        for (int i = 0; i < count; i++) {
-            state = state * 1664525u + 1013904223u;
-            values.push_back(pool[(state >> 8) % pool.size()]);
-        }
-        ASSERT_EQ(label_by_definition(values, 0, 10),
-                  best_linguistic_label(values.data(), count, 0, 10)) << "round " << round;
-        ASSERT_EQ(label_by_definition(values, -1, 3),
-                  best_linguistic_label(values.data(), count, -1, 3)) << "round " << round;
-    }
-}
-
 // ---- The rule list -----------------------------------------------------------
 
 rule make_rule(int c, float entropy, int variable = 0)
