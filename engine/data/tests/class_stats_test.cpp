@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -278,6 +281,45 @@ TEST_F(ClassStats, CldataSetOperationRunsEveryPairAndAnswersTheFirstFailure)
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("cldunion -cout c1 -c1 c1 -c2 c2"));
     EXPECT_EQ(2u, cldata_at("c1").size());
     EXPECT_EQ(ERR_NOT_FOUND, run("cldunion -cout n -c1 c1 -c2 missing"));
+}
+
+// The code and the fill text are numbers in the "C" locale whatever the
+// host's locale says.
+class ClassStatsDecimalComma : public ClassStats {
+protected:
+    void SetUp() override
+    {
+        ClassStats::SetUp();
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+            const char *ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
+            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+        }
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        ClassStats::TearDown();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(ClassStatsDecimalComma, KeyFillAndCodeUseAPoint)
+{
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ("1,5", probe);
+    add_strings("d", "s", {"p", "q", "r"});
+    add_cldata("e", {{"none", {}}});
+    EXPECT_EQ(0, run("clkey -d d -c e -dout k -md 2.5"));
+    EXPECT_EQ(names({"2.500000"}), strings_at("k.s"));
+    add_floats("d", "f", {2.5f, 1, 2});
+    EXPECT_EQ(0, run("clsum -d d -c c -dout s -md 2.5"));
+    EXPECT_EQ(floats({2, 1}), floats_at("s.f"));
 }
 
 }  // namespace
