@@ -2,6 +2,8 @@
 // lists, and a map in training whose neurons a test can set.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,15 @@ protected:
             for (int c = 0; c < count; c++)
                 out.emplace_back(members[c]->name);
         return out;
+    }
+
+    // Gives an existing class (of class data made by create_cldata_classes) its members.
+    void set_class(const std::string &path, const ints &members)
+    {
+        int *block = static_cast<int *>(std::malloc((members.size() + 1) * sizeof(int)));
+        ASSERT_NE(nullptr, block);
+        std::copy(members.begin(), members.end(), block);
+        ASSERT_EQ(0, set_class_indexes(sys(), path.c_str(), static_cast<int>(members.size()), block));
     }
 
     static ints range(int from, int to)
