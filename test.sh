@@ -5,6 +5,7 @@ set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
 ril_install_packages $RIL_PACKAGES
+ril_make_locale de_DE.UTF-8
 
 cmake -S . -B build-asan -G Ninja -DRIL_SANITIZE=ON >/dev/null
 cmake --build build-asan

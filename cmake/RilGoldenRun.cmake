@@ -1,4 +1,5 @@
 # cmake -DRILRUN=... -DCASE=<dir>/<case> -DWORK=<scratch> -P RilGoldenRun.cmake
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/RilGoldenRules.cmake)
 
 set(update OFF)

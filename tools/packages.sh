@@ -1,7 +1,7 @@
 # Debian packages the build needs: the one list both set-up scripts use.
 # Sourced by run.sh and test.sh.
 
-RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev"
+RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales"
 RIL_BENCH_PACKAGES="libbenchmark-dev"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
@@ -22,4 +22,20 @@ ril_install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     $sudo_cmd apt-get update -qq &&
         $sudo_cmd apt-get install -y -qq --no-install-recommends $missing </dev/null
+}
+
+# ril_make_locale NAME: makes a locale such as de_DE.UTF-8 when the system
+# lacks it (the locale test runs under a decimal-comma locale).
+ril_make_locale() {
+    wanted=$(echo "$1" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+    if locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/' | grep -qx "$wanted"; then
+        return 0
+    fi
+    echo "Making the locale $1"
+    sudo_cmd=""
+    if [ "$(id -u)" != 0 ]; then
+        sudo_cmd="sudo"
+    fi
+    $sudo_cmd localedef -i "${1%%.*}" -f "${1#*.}" "$1" ||
+        echo "warning: cannot make the locale $1; the locale test will skip"
 }

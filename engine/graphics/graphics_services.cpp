@@ -50,4 +50,16 @@ int register_graphics_window_class(void *) { return 0; }
 int register_rotator_window_class(void *) { return 0; }
 void reset_graphics_windows() {}
 
+namespace {
+long invalidate_calls = 0;
+}
+
+void platform_invalidate_window(void *window, int)
+{
+    if (window)
+        invalidate_calls++;
+}
+
+long invalidated_window_count() { return invalidate_calls; }
+
 }  // namespace ril

@@ -27,4 +27,11 @@ int register_graphics_window_class(void *instance);
 int register_rotator_window_class(void *instance);
 void reset_graphics_windows();
 
+// Asks for a repaint of a window the host registered as the engine's message
+// window (an opaque handle; unknown handles are ignored). erase: clear the
+// background first.
+void platform_invalidate_window(void *window, int erase);
+// How many repaints were asked for so far (the placeholder only counts them).
+long invalidated_window_count();
+
 }  // namespace ril

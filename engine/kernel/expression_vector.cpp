@@ -96,11 +96,24 @@ int store_value(const expression_node *root, int type, void *vector, int i)
     }
 }
 
+// Whether any operator of the tree builds or borrows strings, which must be
+// released after every record; pure numeric trees skip that walk.
+bool makes_strings(const expression_node *node)
+{
+    if (node == nullptr)
+        return false;
+    if (node->kind == EXPR_NODE_OPERATOR &&
+        (node->value_type == EXPR_STRING || node->value_type == EXPR_PAIR_STRING))
+        return true;
+    return makes_strings(node->left) || makes_strings(node->right);
+}
+
 int evaluate_records(root_handle root, expression *expr, int type, void *vector, int verbose,
                      const char *failure_text)
 {
     const bool use_failure = failure_text != nullptr && expr->root->value_type == EXPR_BOOLEAN;
     const int32_t failure_value = failure_text != nullptr ? read_long(failure_text) : 0;
+    const bool release = makes_strings(expr->root);
     for (int i = 0; i < expr->record_count; i++) {
         expr->record_index = i;
         int rc = expr_eval(root, expr, expr->root);
@@ -117,7 +130,8 @@ int evaluate_records(root_handle root, expression *expr, int type, void *vector,
         }
         if (verbose)
             rc = print_tree(expr->root);
-        expr_release_results(expr->root);
+        if (release)
+            expr_release_results(expr->root);
         if (rc != 0) {
             free_vector(type, vector, i + 1);
             return rc;

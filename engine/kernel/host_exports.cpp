@@ -1,53 +1,268 @@
-// The RIL_ exports a host calls. Placeholders until the host interface is
-// built: setters store and return their argument, everything else fails
-// cleanly with ERR_NOT_IMPLEMENTED.
+// The RIL_ exports a host calls: life cycle, callbacks and paths, commands and
+// replies, items and display lists. Each runs in the "C" locale, whatever
+// locale the host set.
 #include "ril.h"
 
+#include "graphics/graphics_services.h"
+#include "kernel/frames.h"
+#include "kernel/host.h"
+#include "kernel/host_items.h"
+#include "kernel/messages.h"
+#include "kernel/namespace.h"
+#include "kernel/platform/c_locale.h"
+#include "kernel/random.h"
+
+namespace ril {
 namespace {
 
-ril_show_fn show_callback;
-ril_showfz_fn showfz_callback;
-ril_update_fn update_callback;
-ril_mac_fn mac_callback;
-ril_print_fn print_callback;
+// A host that passes no cell has no name space to work in.
+bool no_cell(root_handle root)
+{
+    return root == nullptr;
+}
 
 }  // namespace
+}  // namespace ril
 
-void RIL_MachinesWay(void) {}
+// ---- Life cycle, callbacks and paths ---------------------------------------
 
-ril_show_fn RIL_set_show_function(ril_show_fn fn) { return show_callback = fn; }
-ril_showfz_fn RIL_set_showfz_function(ril_showfz_fn fn) { return showfz_callback = fn; }
-ril_update_fn RIL_set_update_function(ril_update_fn fn) { return update_callback = fn; }
-ril_mac_fn RIL_set_mac_function(ril_mac_fn fn) { return mac_callback = fn; }
-ril_print_fn RIL_set_print_gui_message(ril_print_fn fn) { return print_callback = fn; }
+void RIL_MachinesWay(void)
+{
+    ril::c_locale_scope guard;
+    ril::init_numeric_constants();
+}
 
-void RIL_set_prog_path(const char *) {}
-int RIL_set_include_path(const char *) { return ERR_NOT_IMPLEMENTED; }
+ril_show_fn RIL_set_show_function(ril_show_fn fn)
+{
+    ril::c_locale_scope guard;
+    return ril::callbacks.show = fn;
+}
+
+ril_showfz_fn RIL_set_showfz_function(ril_showfz_fn fn)
+{
+    ril::c_locale_scope guard;
+    return ril::callbacks.showfz = fn;
+}
+
+ril_update_fn RIL_set_update_function(ril_update_fn fn)
+{
+    ril::c_locale_scope guard;
+    return ril::callbacks.update = fn;
+}
+
+ril_mac_fn RIL_set_mac_function(ril_mac_fn fn)
+{
+    ril::c_locale_scope guard;
+    return ril::callbacks.mac = fn;
+}
+
+ril_print_fn RIL_set_print_gui_message(ril_print_fn fn)
+{
+    ril::c_locale_scope guard;
+    return ril::print_function = fn;
+}
 
 int RIL_create_rootdir(root_handle root)
 {
-    if (root)
-        *root = nullptr;
-    return ERR_NOT_IMPLEMENTED;
+    ril::c_locale_scope guard;
+    if (ril::no_cell(root))
+        return ERR_NO_ROOT;
+    return ril::create_root(root);
 }
 
-int RIL_init_sys_entry(root_handle) { return ERR_NOT_IMPLEMENTED; }
-int RIL_delete_sys_entry(root_handle) { return ERR_NOT_IMPLEMENTED; }
-int RIL_delete_rootdir(root_handle) { return ERR_NOT_IMPLEMENTED; }
-
-int RIL_execute_command(root_handle, const char *, ret_buffer **reply, char **, int, int)
+int RIL_init_sys_entry(root_handle root)
 {
-    if (reply)
-        *reply = nullptr;
-    return ERR_NOT_IMPLEMENTED;
+    ril::c_locale_scope guard;
+    if (ril::no_cell(root))
+        return ERR_NO_ROOT;
+    return ril::init_sys_entry(root);
 }
 
-int RIL_run_command(root_handle, const char *, ret_buffer **reply, char **, int, int)
+int RIL_delete_sys_entry(root_handle root)
 {
-    if (reply)
-        *reply = nullptr;
-    return ERR_NOT_IMPLEMENTED;
+    ril::c_locale_scope guard;
+    if (ril::no_cell(root))
+        return ERR_NO_ROOT;
+    return ril::delete_sys_entry(root);
 }
 
-int RIL_print_ret_buffer(ret_buffer **, ril_reply_print_fn) { return ERR_NOT_IMPLEMENTED; }
-int RIL_print_buffer_to_string(const ret_buffer *, char *, int, int) { return ERR_NOT_IMPLEMENTED; }
+int RIL_delete_rootdir(root_handle root)
+{
+    ril::c_locale_scope guard;
+    if (ril::no_cell(root) || !*root)
+        return 0;
+    // The older exports must not go on reading a root that is gone.
+    if (*root == ril::global_np)
+        ril::global_np = nullptr;
+    return ril::delete_root(root);
+}
+
+// ---- Items -------------------------------------------------------------------
+
+int RIL_get_item(root_handle root, const char *path, int *type, int *usage, int *count, void **data)
+{
+    ril::c_locale_scope guard;
+    return ril::get_entry_data(root, path, type, usage, count, data);
+}
+
+int RIL_get_frame(root_handle root, const char *path, int *usage, int *count, name_entry ***members)
+{
+    ril::c_locale_scope guard;
+    return ril::get_frame_items(root, path, usage, count, members);
+}
+
+int RIL_get_struct(root_handle root, const char *path, int *usage, void **record)
+{
+    ril::c_locale_scope guard;
+    return ril::get_struct_data(root, path, usage, record);
+}
+
+int RIL_get_nfields(root_handle root, const char *frame_path, int *count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_nfields(root, frame_path, count);
+}
+
+int RIL_get_fname(root_handle root, const char *frame_path, int index, char *out)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_fname(root, frame_path, index, out);
+}
+
+int RIL_get_ftype(root_handle root, const char *path, int *type)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_ftype(root, path, TYPE_ANY, USAGE_FIELD, type);
+}
+
+int RIL_get_flength(root_handle root, const char *path, int *count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_flength(root, path, count);
+}
+
+int RIL_get_int(root_handle root, const char *path, int index, int *value)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_int(root, path, index, value);
+}
+
+int RIL_get_float(root_handle root, const char *path, int index, float *value)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_float(root, path, index, value);
+}
+
+int RIL_get_string(root_handle root, const char *path, int index, char **text)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_string(root, path, index, text);
+}
+
+int RIL_get_field_ptr(root_handle root, const char *frame_path, int index, void **data, int *count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_get_field_ptr(root, frame_path, index, data, count);
+}
+
+int RIL_set_int(root_handle root, const char *path, int index, int value)
+{
+    ril::c_locale_scope guard;
+    return ril::host_set_int(root, path, index, value);
+}
+
+int RIL_set_float(root_handle root, const char *path, int index, float value)
+{
+    ril::c_locale_scope guard;
+    return ril::host_set_float(root, path, index, value);
+}
+
+int RIL_set_string(root_handle root, const char *path, int index, const char *text)
+{
+    ril::c_locale_scope guard;
+    return ril::host_set_string(root, path, index, text);
+}
+
+int RIL_create_new_frame(root_handle root, const char *path)
+{
+    ril::c_locale_scope guard;
+    return ril::host_create_frame(root, path);
+}
+
+int RIL_create_ivector(root_handle root, const char *frame_path, const char *name, int count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_create_vector(root, frame_path, name, TYPE_INT, count);
+}
+
+int RIL_create_fvector(root_handle root, const char *frame_path, const char *name, int count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_create_vector(root, frame_path, name, TYPE_FLOAT, count);
+}
+
+int RIL_create_svector(root_handle root, const char *frame_path, const char *name, int count)
+{
+    ril::c_locale_scope guard;
+    return ril::host_create_vector(root, frame_path, name, TYPE_STRING, count);
+}
+
+int RIL_insert_ifield(root_handle root, const char *frame_path, const char *name, int count,
+                      const int *values)
+{
+    ril::c_locale_scope guard;
+    return ril::host_insert_ints(root, frame_path, name, count, values);
+}
+
+int RIL_insert_ffield(root_handle root, const char *frame_path, const char *name, int count,
+                      const float *values)
+{
+    ril::c_locale_scope guard;
+    return ril::host_insert_floats(root, frame_path, name, count, values);
+}
+
+int RIL_insert_sfield(root_handle root, const char *frame_path, const char *name, int count,
+                      char **texts)
+{
+    ril::c_locale_scope guard;
+    return ril::host_insert_strings(root, frame_path, name, count, texts);
+}
+
+int RIL_allocmem(void **block, int size)
+{
+    ril::c_locale_scope guard;
+    return ril::host_allocmem(block, size);
+}
+
+// ---- Display lists -----------------------------------------------------------
+
+int RIL_get_graphic_lowlevelimg(root_handle root, const char *path, struct ImageItem **head)
+{
+    ril::c_locale_scope guard;
+    return ril::get_graphic_image(root, path, head);
+}
+
+int RIL_set_graphic_lowlevelimg(root_handle root, const char *path, const char *view)
+{
+    ril::c_locale_scope guard;
+    return ril::render_graphic_image(root, path, view);
+}
+
+int RIL_get_grpfrm_lowlevelimg(root_handle root, const char *path, struct ImageItem **head)
+{
+    ril::c_locale_scope guard;
+    return ril::get_frame_image(root, path, head);
+}
+
+int RIL_set_grpfrm_lowlevelimg(root_handle root, const char *path)
+{
+    ril::c_locale_scope guard;
+    return ril::render_graphic_frame(root, path);
+}
+
+int RIL_get_grpfrm_place(root_handle root, const char *frame_path, const char *member, float *x0,
+                         float *y0, float *x1, float *y1)
+{
+    ril::c_locale_scope guard;
+    return ril::get_frame_member_place(root, frame_path, member, x0, y0, x1, y1);
+}

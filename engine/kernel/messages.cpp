@@ -4,11 +4,13 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "kernel/message_buffer.h"
 #include "kernel/platform/c_locale.h"
 
 namespace ril {
 
-ril_print_fn print_function = nullptr;
+// Until a host sets its own, messages collect in the message buffer.
+ril_print_fn print_function = append_message;
 int echo_flag = 1;
 int cmdlog_active = 0;
 char cmdlog_file_name[cmdlog_file_name_size] = "";

@@ -353,9 +353,9 @@ int ret_buffer_read_strings(const ret_buffer *reply, int32_t *pos, int32_t *coun
             return ERR_NO_MEMORY;
         p = *pos + 4;
         for (int32_t i = 0; i < n; i++) {
-            const char *t;
-            int32_t len;
-            string_at(reply, p, &t, &len);
+            const char *t = "";
+            int32_t len = 1;
+            string_at(reply, p, &t, &len);  // checked above
             out[i] = copy_text(t, static_cast<size_t>(len - 1));
             if (!out[i]) {
                 for (int32_t j = 0; j < i; j++)

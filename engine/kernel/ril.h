@@ -120,6 +120,7 @@ typedef struct ret_buffer ret_buffer;
 #define ERR_UNKNOWN_COMMAND (-950)
 #define ERR_NOT_IMPLEMENTED (-999)
 #define ERR_NO_CALLBACK (-1000)
+#define ERR_INDEX_OVERFLOW (-1200)
 #define ERR_RETURN (-2001)
 #define ERR_HALTED (-9999)
 #define ERR_REPORTED (-10000)
@@ -138,29 +139,249 @@ typedef void (*ril_mac_fn)(void); /* stored, never called */
 
 struct ImageItem;
 
-/* ---- Host interface ----------------------------------------------------- */
+/* ---- Images ------------------------------------------------------------- */
+
+/* Image kinds. */
+#define IMAGE_GREY 0        /* 8-bit grey levels, 1 byte per pixel */
+#define IMAGE_INDEXED 1     /* palette indexes, 1 byte per pixel */
+#define IMAGE_TRUE_COLOUR 2 /* red, green, blue bytes, 3 bytes per pixel */
+
+/* A colour table: count entries, each array owned and count bytes long. */
+typedef struct image_palette {
+    int32_t count;
+    unsigned char *red;
+    unsigned char *green;
+    unsigned char *blue;
+} image_palette;
+
+/* The record of an image entry (usage USAGE_IMAGE). Hosts read it in place. */
+typedef struct image_record {
+    char *name;               /* owned: the file read, or the entry made */
+    int32_t width;            /* pixels per row */
+    int32_t height;           /* number of rows */
+    int32_t kind;             /* IMAGE_* */
+    int32_t bits_per_pixel;   /* 8 or 24; 1 to 8 (the colour-table size) after a GIF read */
+    int32_t bytes_per_pixel;  /* 1 for grey and indexed, 3 for true colour */
+    image_palette *palette;   /* owned; indexed images only, else null */
+    unsigned char **rows;     /* owned: height owned rows of width * bytes_per_pixel bytes */
+} image_record;
+
+/* ---- Host interface: life cycle, callbacks and paths ------------------ */
+
+/* Every export that takes a root_handle works on the name space whose head the
+ * cell holds; a null handle, or a cell that holds no root, answers -130. */
 
 RIL_API void RIL_MachinesWay(void);
+/* Each setter stores the callback (null = none) and answers it. A command that
+ * needs a callback that is not set fails with -1000. The mac callback is
+ * stored and never called. */
 RIL_API ril_show_fn RIL_set_show_function(ril_show_fn fn);
 RIL_API ril_showfz_fn RIL_set_showfz_function(ril_showfz_fn fn);
 RIL_API ril_update_fn RIL_set_update_function(ril_update_fn fn);
 RIL_API ril_mac_fn RIL_set_mac_function(ril_mac_fn fn);
+/* Replaces the function every engine message goes to; answers it. */
 RIL_API ril_print_fn RIL_set_print_gui_message(ril_print_fn fn);
+/* The engine's home directory (help file, PostScript pieces), stored as given:
+ * pass it with its trailing "/". */
 RIL_API void RIL_set_prog_path(const char *dir);
+/* The command-file search path, entries separated by ";". 0, -2. */
 RIL_API int RIL_set_include_path(const char *path_list);
 RIL_API int RIL_create_rootdir(root_handle root);
 RIL_API int RIL_init_sys_entry(root_handle root);
-RIL_API int RIL_delete_sys_entry(root_handle root);
-RIL_API int RIL_delete_rootdir(root_handle root);
+RIL_API int RIL_delete_sys_entry(root_handle root); /* -104 when there is none */
+RIL_API int RIL_delete_rootdir(root_handle root);   /* frees the tree; the cell becomes null */
 
-/* Runs one command line. *reply receives the reply (null or an earlier reply
- * on entry; an earlier one is freed). A null reply pointer discards it. */
+/* ---- Host interface: commands and replies ------------------------------- */
+
+/* Runs one command line. *reply receives the reply; on entry it is null or an
+ * earlier reply, which is freed. A null reply pointer discards the reply.
+ * RIL_execute_command turns echo on before and after the line. */
 RIL_API int RIL_execute_command(root_handle root, const char *line, ret_buffer **reply,
                                 char **argv, int argc, int echo_line);
 RIL_API int RIL_run_command(root_handle root, const char *line, ret_buffer **reply,
                             char **argv, int argc, int echo_line);
+/* Hands every returned value as one text to fn, then frees the reply and sets
+ * *reply to null; a null reply does nothing. 0. */
 RIL_API int RIL_print_ret_buffer(ret_buffer **reply, ril_reply_print_fn fn);
+/* Formats the reply into out, which holds length bytes: mode 0 plain lines,
+ * mode 1 each line led by its type tag and a TAB, mode 2 the raw bytes.
+ * -1 when the text does not fit (out keeps the items that fit), when length is
+ * below 0, or 0 in modes 0 and 1 (no room for the NUL). */
 RIL_API int RIL_print_buffer_to_string(const ret_buffer *reply, char *out, int length, int mode);
+
+/* ---- Host interface: items ---------------------------------------------- */
+
+/* Lookups: type and usage are filters on input (0 = any) and receive the
+ * entry's values. -104 when nothing has the path (every output 0), -118 when
+ * a filter differs (outputs set all the same). Data is read in place. */
+RIL_API int RIL_get_item(root_handle root, const char *path, int *type, int *usage, int *count,
+                         void **data);
+RIL_API int RIL_get_frame(root_handle root, const char *path, int *usage, int *count,
+                          name_entry ***members);
+RIL_API int RIL_get_struct(root_handle root, const char *path, int *usage, void **record);
+RIL_API int RIL_get_nfields(root_handle root, const char *frame_path, int *count);
+/* Copies the name of member index into out, at most 255 characters and a NUL
+ * (out holds 256 bytes). -104 when index is outside the frame. */
+RIL_API int RIL_get_fname(root_handle root, const char *frame_path, int index, char *out);
+RIL_API int RIL_get_ftype(root_handle root, const char *path, int *type);
+RIL_API int RIL_get_flength(root_handle root, const char *path, int *count);
+/* -106 when index is outside the vector. */
+RIL_API int RIL_get_int(root_handle root, const char *path, int index, int *value);
+RIL_API int RIL_get_float(root_handle root, const char *path, int index, float *value);
+/* *text receives the engine's own string (not a copy; it may be null).
+ * -118 for a vector that holds no strings; 1 when index is outside it
+ * (*text untouched). */
+RIL_API int RIL_get_string(root_handle root, const char *path, int index, char **text);
+/* Data pointer and item count of member index of a frame; 1 when index is
+ * outside the frame. */
+RIL_API int RIL_get_field_ptr(root_handle root, const char *frame_path, int index, void **data,
+                              int *count);
+/* Set a value of a field in place. -1200 when index is outside it, -118 for a
+ * field of another type. RIL_set_string stores a copy of text (null stays
+ * null) and frees the old string. */
+RIL_API int RIL_set_int(root_handle root, const char *path, int index, int value);
+RIL_API int RIL_set_float(root_handle root, const char *path, int index, float value);
+RIL_API int RIL_set_string(root_handle root, const char *path, int index, const char *text);
+/* A data frame, with the missing frames of a dotted path; -100 when the whole
+ * path exists. */
+RIL_API int RIL_create_new_frame(root_handle root, const char *path);
+/* A field of count zeros (null strings) in the data frame at frame_path, or
+ * at name when frame_path is null. -203 when count differs from the frame's
+ * record count or is negative, -211 when the full name reaches 50
+ * characters, -2. */
+RIL_API int RIL_create_ivector(root_handle root, const char *frame_path, const char *name, int count);
+RIL_API int RIL_create_fvector(root_handle root, const char *frame_path, const char *name, int count);
+RIL_API int RIL_create_svector(root_handle root, const char *frame_path, const char *name, int count);
+/* The same with copies of the caller's count values or texts (a null text
+ * stays null). */
+RIL_API int RIL_insert_ifield(root_handle root, const char *frame_path, const char *name, int count,
+                              const int *values);
+RIL_API int RIL_insert_ffield(root_handle root, const char *frame_path, const char *name, int count,
+                              const float *values);
+RIL_API int RIL_insert_sfield(root_handle root, const char *frame_path, const char *name, int count,
+                              char **texts);
+/* Strings a host stores into string fields (RIL_create_svector, then the
+ * member's data in place) must come from here: the field owns them from then
+ * on. size 0 gives a null block and 0; -203 for a negative size; -2. */
+RIL_API int RIL_allocmem(void **block, int size);
+
+/* ---- Host interface: display lists -------------------------------------- */
+
+/* The graphics engine builds and owns the lists; hosts read them in place. */
+RIL_API int RIL_get_graphic_lowlevelimg(root_handle root, const char *path, struct ImageItem **head);
+RIL_API int RIL_set_graphic_lowlevelimg(root_handle root, const char *path, const char *view);
+RIL_API int RIL_get_grpfrm_lowlevelimg(root_handle root, const char *path, struct ImageItem **head);
+RIL_API int RIL_set_grpfrm_lowlevelimg(root_handle root, const char *path);
+RIL_API int RIL_get_grpfrm_place(root_handle root, const char *frame_path, const char *member,
+                                 float *x0, float *y0, float *x1, float *y1);
+
+/* ---- Older interface: message buffer and commands on the global root ---- */
+
+/* Unless a host sets its own print function, messages collect in a buffer of
+ * 4096 bytes (lines ended by CR LF); once full, further messages are dropped
+ * until it is cleared. */
+
+/* Copies at most min(length, 4095) characters of the buffer and a NUL: out
+ * must hold length + 1 bytes. -1 for a null out, a negative length, or no
+ * buffer. */
+RIL_API int rilGetMsgBuf(char *out, int length);
+RIL_API int rilClearMsgBuf(void);
+/* An opaque window handle (null = none) to repaint after each message. */
+RIL_API int set_RIL_message_window(void *window);
+RIL_API int rilSetMsgWin(void *window);
+RIL_API ril_print_fn SetPrintFunction(ril_print_fn fn);
+/* Starts the library's own name space, search path and constants again; 1 on
+ * success, else the first failing code. */
+RIL_API int Init_RIL_Lib(void);
+/* The older exports work from now on in the name space whose head the cell
+ * holds (its current value is copied). The engine never frees a host's root. */
+RIL_API int set_global_np(root_handle cell);
+
+/* Run a line on the global root (-130 when there is none). With out given,
+ * the reply is formatted into it (length bytes; mode 1 for run_RIL_command)
+ * and the text printed; the reply is always freed. rilRunCmd and rilExecCmd
+ * first empty the message buffer; rilExecCmd turns echo on. */
+RIL_API int run_RIL_command(const char *line, char *out, int length);
+RIL_API int rilRunCmd(const char *line, char *out, int length, int mode);
+RIL_API int rilExecCmd(const char *line, char *out, int length, int mode);
+
+/* ---- Older interface: items on the global root -------------------------- */
+
+/* As the RIL_ exports of the same meaning. get_fname and get_string copy at
+ * most 255 characters and a NUL (out holds 256 bytes); a null string copies
+ * as "". get_ftype: a nonzero *type on input is a type filter (-118, the
+ * entry's type still returned). */
+RIL_API int get_nfields(const char *frame_path, int *count);
+RIL_API int rilGetNItems(const char *frame_path, int *count);
+RIL_API int get_fname(const char *frame_path, int index, char *out);
+RIL_API int rilGetItemName(const char *frame_path, int index, char *out);
+RIL_API int get_ftype(const char *path, int *type);
+RIL_API int rilGetItemType(const char *path, int *type);
+RIL_API int get_flength(const char *path, int *count);
+RIL_API int rilGetItemLen(const char *path, int *count);
+RIL_API int get_int(const char *path, int index, int *value);
+RIL_API int rilGetInt(const char *path, int index, int *value);
+RIL_API int get_float(const char *path, int index, float *value);
+RIL_API int rilGetFloat(const char *path, int index, float *value);
+RIL_API int get_string(const char *path, int index, char *out);
+RIL_API int rilGetString(const char *path, int index, char *out);
+RIL_API int get_field_ptr(const char *frame_path, int index, void **data, int *count);
+RIL_API int create_new_frame(const char *path);
+RIL_API int rilCreateFrame(const char *path);
+RIL_API int create_ivector(const char *frame_path, const char *name, int count);
+RIL_API int rilCreateIntField(const char *frame_path, const char *name, int count);
+RIL_API int create_fvector(const char *frame_path, const char *name, int count);
+RIL_API int rilCreateFloatField(const char *frame_path, const char *name, int count);
+RIL_API int create_svector(const char *frame_path, const char *name, int count);
+RIL_API int rilCreateStringField(const char *frame_path, const char *name, int count);
+RIL_API int set_int(const char *path, int index, int value);
+RIL_API int rilSetInt(const char *path, int index, int value);
+RIL_API int set_float(const char *path, int index, float value);
+RIL_API int rilSetFloat(const char *path, int index, float value);
+RIL_API int set_string(const char *path, int index, const char *text);
+RIL_API int rilSetString(const char *path, int index, const char *text);
+RIL_API int ril_insert_ifield(const char *frame_path, const char *name, int count, const int *values);
+RIL_API int rilInsertIField(const char *frame_path, const char *name, int count, const int *values);
+RIL_API int ril_insert_ffield(const char *frame_path, const char *name, int count, const float *values);
+RIL_API int rilInsertFField(const char *frame_path, const char *name, int count, const float *values);
+RIL_API int rilInsertSField(const char *frame_path, const char *name, int count, char **texts);
+RIL_API int rilGetItem(const char *path, int *type, int *usage, int *count, void **data);
+RIL_API int rilGetFrame(const char *path, int *usage, int *count, name_entry ***members);
+RIL_API int rilGetStruct(const char *path, int *usage, void **record);
+
+/* ---- Conversions and 3-D functions -------------------------------------- */
+
+/* Texts are read and written in the "C" locale. A text result lives in a
+ * buffer of the function that the next call of the same function reuses.
+ * A null text reads as "". */
+RIL_API char *StrChar(const char *text, char c);     /* the NUL is not searched */
+RIL_API float IntegerToSingle(int value);
+RIL_API int SingleToInteger(float value);             /* toward zero; clamped; NaN gives 0 */
+RIL_API double IntegerToDouble(int value);
+RIL_API int DoubleToInteger(double value);            /* toward zero; clamped; NaN gives 0 */
+RIL_API int StringToBoolean(const char *text);        /* 1 for "true", "True", "TRUE" */
+RIL_API const char *BooleanToString(int value);       /* "True" for 1, else "False" */
+RIL_API int StringToInteger(const char *text);        /* 0 when no number is read */
+RIL_API const char *IntegerToString(int value);
+RIL_API float StringToSingle(const char *text);
+RIL_API const char *SingleToString(float value);      /* "%f" */
+RIL_API double StringToDouble(const char *text);
+RIL_API const char *DoubleToString(double value);     /* "%f" */
+/* Degrees wrapped into [0, 360]: a positive multiple of 360 gives 360, a
+ * negative one 0; NaN and infinities come back unchanged. */
+RIL_API float StringToDegree(const char *text);
+RIL_API const char *DegreeToString(float value);
+RIL_API void PrepareDegree(float *value);
+/* Matrices are stored by rows of four floats; only the upper-left 3 x 3 part
+ * is computed. r = m v; c = a b (c[i][j] sums k over 0..3; the rest of c is
+ * untouched). */
+RIL_API void MulMatVec(const float *m, const float *v, float *r);
+RIL_API void MulMatMat(const float *a, const float *b, float *c);
+/* Perspective: x and y scaled by 256 / (z + 256) when |z| > 0.00001. */
+RIL_API void Project3D(float *point);
+/* Rotates (x, y, z) by alpha degrees in the x-y plane, then by beta in the
+ * y-z plane. */
+RIL_API void Rotate3D(float alpha, float beta, float *point);
 
 #ifdef __cplusplus
 }

@@ -65,44 +65,58 @@ int numbered_argument(const arguments &args, std::string_view digits, std::strin
     return append(out, argument(args, n));
 }
 
-// The inside of "${...}" from text[i] (just after the "{"): the name and the
-// index texts, nested braces kept whole. i ends after the closing "}".
-int read_brace(std::string_view text, size_t &i, std::string &name, std::string &index,
-               bool &has_index)
+// The parts of a brace reference "${name[index]}". The name may continue
+// after the index; the texts are views into the line.
+struct brace_parts {
+    std::string_view name;       // up to the index (or the whole name)
+    std::string_view name_tail;  // after the index
+    std::string_view index;
+    bool has_index = false;
+};
+
+// Reads the inside of "${...}" from text[i] (just after the "{"), nested
+// braces kept whole. i ends after the closing "}".
+int read_brace(std::string_view text, size_t &i, brace_parts &parts)
 {
-    enum { before_index, in_index, after_index } state = before_index;
+    constexpr size_t none = std::string_view::npos;
+    size_t start = i;
+    size_t index_open = none;   // the "[" that starts the index
+    size_t index_close = none;  // its "]"
     int braces = 1;
     int brackets = 0;
-    has_index = false;
     for (; i < text.size(); i++) {
         char c = text[i];
         if (c == '{') {
             braces++;
         } else if (c == '}') {
-            if (--braces == 0) {
-                i++;
-                return 0;
-            }
-        } else if (braces == 1 && c == '[' && state != in_index) {
-            if (state == before_index) {
-                state = in_index;
-                has_index = true;
-                continue;
-            }
+            if (--braces == 0)
+                break;
         } else if (braces == 1 && c == '[') {
-            brackets++;
+            if (index_open == none)
+                index_open = i;
+            else if (index_close == none)
+                brackets++;
         } else if (braces == 1 && c == ']') {
-            if (state != in_index)
+            if (index_open == none || index_close != none)
                 return ERR_BAD_PARAMETERS;
-            if (brackets == 0) {
-                state = after_index;
-                continue;
-            }
-            brackets--;
+            if (brackets == 0)
+                index_close = i;
+            else
+                brackets--;
         }
-        (state == in_index ? index : name).push_back(c);
     }
-    return ERR_BAD_PARAMETERS;  // the line ended before the closing "}"
+    if (i >= text.size() || (index_open != none && index_close == none))
+        return ERR_BAD_PARAMETERS;  // the line ended before the closing "}" or "]"
+    parts.has_index = index_open != none;
+    if (parts.has_index) {
+        parts.name = text.substr(start, index_open - start);
+        parts.name_tail = text.substr(index_close + 1, i - index_close - 1);
+        parts.index = text.substr(index_open + 1, index_close - index_open - 1);
+    } else {
+        parts.name = text.substr(start, i - start);
+    }
+    i++;
+    return 0;
 }
 
 // The index of a brace reference: empty is absent (0); else a decimal
@@ -124,34 +138,53 @@ int read_index(std::string_view text, long &index)
     return 0;
 }
 
+// Expands the references in text (when it holds any) into expanded, and
+// answers the text to use.
+int expand_part(root_handle root, std::string_view text, std::string &expanded, std::string_view &out,
+                const arguments &args)
+{
+    out = text;
+    if (text.find_first_of("$\\") == std::string_view::npos)
+        return 0;
+    int rc = substitute_text(root, text, expanded, args);
+    out = expanded;
+    return rc;
+}
+
 int brace_reference(root_handle root, std::string_view text, size_t &i, std::string &out,
                     const arguments &args)
 {
-    std::string name, index_text;
-    bool has_index;
-    int rc = read_brace(text, i, name, index_text, has_index);
+    brace_parts parts;
+    int rc = read_brace(text, i, parts);
     if (rc != 0)
         return rc;
-    if (!has_index && !name.empty() &&
-        name.find_first_not_of("0123456789") == std::string::npos)
-        return numbered_argument(args, name, out);
-    if (name.find_first_of("$\\") != std::string::npos) {
-        std::string expanded;
-        if ((rc = substitute_text(root, name, expanded, args)) != 0)
-            return rc;
-        name.swap(expanded);
+    if (!parts.has_index && !parts.name.empty() &&
+        parts.name.find_first_not_of("0123456789") == std::string_view::npos)
+        return numbered_argument(args, parts.name, out);
+
+    std::string joined, expanded_name;
+    std::string_view name_text = parts.name;
+    if (!parts.name_tail.empty()) {
+        joined.assign(parts.name).append(parts.name_tail);
+        name_text = joined;
     }
+    std::string_view name;
+    if ((rc = expand_part(root, name_text, expanded_name, name, args)) != 0)
+        return rc;
+
+    std::string expanded_index;
+    std::string_view index_text = parts.index;
     if (!index_text.empty() && index_text[0] == '$') {
-        std::string expanded;
-        if ((rc = substitute_text(root, index_text, expanded, args)) != 0)
+        if ((rc = substitute_text(root, parts.index, expanded_index, args)) != 0)
             return rc;
-        index_text.swap(expanded);
+        index_text = expanded_index;
     }
     long index;
     if ((rc = read_index(index_text, index)) != 0)
         return rc;
+
     std::string value;
-    if ((rc = entry_value_text(root, name.c_str(), index, value)) != 0)
+    if ((rc = entry_value_text(root, std::string(name).c_str(), index, value)) != 0)
         return rc;
     return append(out, value);
 }

@@ -13,6 +13,10 @@
 namespace ril {
 
 class KernelHost : public ::testing::Test {
+public:
+    // The capturing print function, installed by SetUp.
+    static int capture_print(const char *text);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -28,9 +32,6 @@ protected:
     // All printed texts joined with "\n".
     std::string printed_text() const;
     void clear_printed();
-
-    // The capturing print function, installed by SetUp.
-    static int capture_print(const char *text);
 
     // What one command line did: its result, the texts it printed and the
     // values of its reply (each as RIL_print_ret_buffer hands them out).

@@ -1,11 +1,16 @@
 // The library entry: runs when libril.so is loaded into a process. Only the
 // shared library links this object; unit tests set the engine up themselves.
+#include "kernel/host.h"
+#include "kernel/platform/c_locale.h"
 
 namespace {
 
+// Loading cannot fail: after a failed start-up global_np stays null and the
+// older exports answer -130, while the RIL_ exports work on the host's roots.
 __attribute__((constructor)) void ril_library_entry()
 {
-    // Start-up (profile, global root, constants) comes with the host interface.
+    ril::c_locale_scope guard;
+    ril::library_init();
 }
 
 }  // namespace

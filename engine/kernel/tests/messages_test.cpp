@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "kernel/error_table.h"
+#include "kernel/kernel_state.h"
 #include "kernel/messages.h"
 #include "testing/kernel_host.h"
 
@@ -105,6 +106,21 @@ TEST_F(Messages, CommandLogThatCannotOpenDropsTheMessage)
     cmdlog_active = 0;
     EXPECT_EQ(0, cmdlog_print("inactive"));
     EXPECT_TRUE(printed().empty());
+}
+
+TEST(PrintState, ResetRestoresTheStartValues)
+{
+    print_function = cmdlog_print;
+    saved_print_function = KernelHost::capture_print;
+    echo_flag = 0;
+    cmdlog_active = 1;
+    bounded_copy(cmdlog_file_name, "x.log", 10);
+    reset_kernel_state();
+    EXPECT_NE(cmdlog_print, print_function);  // back to the engine's own writer
+    EXPECT_EQ(nullptr, saved_print_function);
+    EXPECT_EQ(1, echo_flag);
+    EXPECT_EQ(0, cmdlog_active);
+    EXPECT_STREQ("", cmdlog_file_name);
 }
 
 }  // namespace

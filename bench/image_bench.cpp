@@ -1,0 +1,99 @@
+// The GIF codec and image conversions on a 2048 x 2048 8-bit image.
+// Counter "per_pixel" (time per pixel) is the figure to compare with the targets.
+#include <benchmark/benchmark.h>
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "kernel/gif_codec.h"
+#include "kernel/image.h"
+
+namespace {
+
+using namespace ril;
+
+constexpr int32_t side = 2048;
+
+// Photo-like (smooth with a little noise) or pure noise, 256 colours.
+image_record *make_image(bool noise)
+{
+    image_record *image;
+    create_image_record("bench", side, side, IMAGE_INDEXED, &image);
+    create_image_palette(256, &image->palette);
+    for (int i = 0; i < 256; i++) {
+        image->palette->red[i] = static_cast<unsigned char>(i);
+        image->palette->green[i] = static_cast<unsigned char>(255 - i);
+        image->palette->blue[i] = static_cast<unsigned char>(i * 7);
+    }
+    uint32_t state = 1;
+    for (int32_t y = 0; y < side; y++)
+        for (int32_t x = 0; x < side; x++) {
+            state = state * 1103515245u + 12345u;
+            int jitter = static_cast<int>((state >> 16) & 0xFF);
+            image->rows[y][x] = static_cast<unsigned char>(noise ? jitter : (x / 16 + y / 16 + jitter / 64));
+        }
+    return image;
+}
+
+void per_pixel(benchmark::State &state)
+{
+    state.counters["per_pixel"] = benchmark::Counter(
+        static_cast<double>(side) * side,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_GifEncode(benchmark::State &state)
+{
+    image_record *image = make_image(state.range(0) != 0);
+    std::vector<unsigned char> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        benchmark::DoNotOptimize(encode_gif(image, bytes));
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    per_pixel(state);
+    free_image_record(image);
+}
+BENCHMARK(BM_GifEncode)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
+
+void BM_GifDecode(benchmark::State &state)
+{
+    image_record *image = make_image(state.range(0) != 0);
+    std::vector<unsigned char> bytes;
+    encode_gif(image, bytes);
+    free_image_record(image);
+    for (auto _ : state) {
+        image_record decoded;
+        benchmark::DoNotOptimize(decode_gif(bytes.data(), bytes.size(), &decoded));
+        image_record *owned = static_cast<image_record *>(malloc(sizeof decoded));
+        *owned = decoded;
+        free_image_record(owned);
+    }
+    per_pixel(state);
+}
+BENCHMARK(BM_GifDecode)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
+
+// Conversions: 0 indexed->grey, 1 indexed->true colour, 2 true colour->grey,
+// 3 grey->indexed, 4 grey->true colour.
+void BM_ConvertImage(benchmark::State &state)
+{
+    static const int from_to[5][2] = {{1, 0}, {1, 2}, {2, 0}, {0, 1}, {0, 2}};
+    const int from = from_to[state.range(0)][0], to = from_to[state.range(0)][1];
+    image_record *indexed = make_image(false);
+    image_record *source = indexed;
+    if (from != IMAGE_INDEXED) {
+        convert_image_record(indexed, from, "source", &source);
+        free_image_record(indexed);
+    }
+    for (auto _ : state) {
+        image_record *converted;
+        benchmark::DoNotOptimize(convert_image_record(source, to, "target", &converted));
+        free_image_record(converted);
+    }
+    per_pixel(state);
+    free_image_record(source);
+}
+BENCHMARK(BM_ConvertImage)->DenseRange(0, 4)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,646 @@
+// sort, ijoin, join, joinind and uniq: key-based record operations over the
+// one record comparison and the one quicksort scheme.
+#include "data/joins.h"
+
+#include <limits.h>
+#include <string.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/data_words.h"
+#include "data/numeric_text.h"
+#include "data/sorting.h"
+#include "kernel/frames.h"
+#include "kernel/messages.h"
+#include "kernel/namespace_commands.h"
+#include "kernel/scratch.h"
+
+namespace ril {
+namespace {
+
+constexpr int key_length_error = -250;  // "The length of specified key data does not match data frame"
+constexpr int key_count_error = -451;   // "Key count does not match"
+
+// A data frame's members and its record count (the length of its first field).
+struct frame_view {
+    name_entry **fields = nullptr;
+    int count = 0;
+    int records = 0;
+};
+
+int get_data_frame(root_handle root, const char *path, frame_view &out)
+{
+    int usage = USAGE_DATA;
+    int count = 0;
+    name_entry **members = nullptr;
+    int code = get_frame_items(root, path, &usage, &count, &members);
+    if (code != 0)
+        return code;
+    out.fields = members;
+    out.count = count;
+    out.records = count > 0 ? members[0]->count : 0;
+    return 0;
+}
+
+bool is_vector_type(int type)
+{
+    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
+}
+
+// Fields of one frame may have been grown apart (a field shared with another
+// frame and appended to there); reading such a frame by its first field's
+// length would run past the shorter ones.
+int check_field_lengths(const frame_view &frame, int records)
+{
+    for (int k = 0; k < frame.count; k++) {
+        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < records)
+            return ERR_LENGTH_MISMATCH;
+    }
+    return 0;
+}
+
+// The two key frames of a join: their field counts and types must agree.
+int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view &first,
+                   frame_view &second)
+{
+    int code = get_data_frame(root, k1, first);
+    if (code < 0)
+        return code;
+    code = get_data_frame(root, k2, second);
+    if (code < 0)
+        return code;
+    if (first.count != second.count || first.count == 0)
+        return key_count_error;
+    for (int k = 0; k < first.count; k++) {
+        if (first.fields[k]->type != second.fields[k]->type)
+            return ERR_DATA_TYPES;
+    }
+    code = check_field_lengths(first, first.records);
+    if (code == 0)
+        code = check_field_lengths(second, second.records);
+    return code;
+}
+
+std::vector<int32_t> record_numbers(int n)
+{
+    std::vector<int32_t> records(static_cast<size_t>(n > 0 ? n : 0));
+    for (int r = 0; r < n; r++)
+        records[static_cast<size_t>(r)] = r;
+    return records;
+}
+
+int sort_by_keys(const frame_view &keys, std::vector<int32_t> &records, int direction)
+{
+    return sort_records(keys.fields, keys.count, records.data(), 0,
+                        static_cast<int>(records.size()) - 1, direction);
+}
+
+// Matched record numbers, the first frame's in `first`.
+struct join_pairs {
+    std::vector<int32_t> first;
+    std::vector<int32_t> second;
+
+    int add(int32_t a, int32_t b)
+    {
+        if (first.size() >= static_cast<size_t>(INT_MAX))
+            return ERR_NO_MEMORY;
+        first.push_back(a);
+        second.push_back(b);
+        return 0;
+    }
+    int count() const { return static_cast<int>(first.size()); }
+    int sort_by_first()
+    {
+        return sort_int_pairs(first.data(), second.data(), 0, count() - 1);
+    }
+};
+
+// A vector on the scratch list for the name space to take over (null for no items).
+int32_t *scratch_ints(int count)
+{
+    if (count <= 0)
+        return nullptr;
+    return static_cast<int32_t *>(
+        scratch_alloc(&command_scratch, nullptr, sizeof(int32_t) * static_cast<size_t>(count)));
+}
+
+// Items records[0..n-1] of a field as a new vector on the scratch list
+// (strings copied). 0, -2, -119.
+int gather_items(const name_entry *field, const std::vector<int32_t> &records, void **out)
+{
+    *out = nullptr;
+    int n = static_cast<int>(records.size());
+    if (!is_vector_type(field->type))
+        return ERR_NOT_BASIC_TYPE;
+    if (n == 0)
+        return 0;
+    void *vector = nullptr;
+    int code = alloc_typed_vector(field->type, n, &vector);
+    if (code != 0)
+        return code;
+    if (field->type == TYPE_STRING) {
+        char *const *from = static_cast<char *const *>(field->data);
+        char **to = static_cast<char **>(vector);
+        for (int k = 0; k < n; k++) {
+            const char *text = from[records[static_cast<size_t>(k)]];
+            if (!text)
+                continue;
+            size_t length = strlen(text) + 1;
+            char *copy = static_cast<char *>(scratch_alloc(&command_scratch, nullptr, length));
+            if (!copy)
+                return ERR_NO_MEMORY;
+            memcpy(copy, text, length);
+            to[k] = copy;
+        }
+    } else {
+        const uint32_t *from = static_cast<const uint32_t *>(field->data);
+        uint32_t *to = static_cast<uint32_t *>(vector);
+        for (int k = 0; k < n; k++)
+            to[k] = from[records[static_cast<size_t>(k)]];
+    }
+    *out = vector;
+    return 0;
+}
+
+struct output_field {
+    name_entry *source;
+    void *data;
+};
+
+// Gathers the fields of one side of a join for the output. 0 or a negative code.
+int gather_side(root_handle root, const char *frame_path, int key_records,
+                const std::vector<int32_t> &records, std::vector<output_field> &out)
+{
+    if (!frame_path)
+        return 0;
+    frame_view frame;
+    int code = get_data_frame(root, frame_path, frame);
+    if (code < 0)
+        return code;
+    for (int k = 0; k < frame.count; k++) {
+        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < key_records)
+            return key_length_error;
+    }
+    for (int k = 0; k < frame.count; k++) {
+        void *data = nullptr;
+        code = gather_items(frame.fields[k], records, &data);
+        if (code != 0)
+            return code;
+        out.push_back({frame.fields[k], data});
+    }
+    return 0;
+}
+
+// The output of ijoin and join: the fields of d1 at the first record numbers
+// of the pairs, then those of d2 at the second ones.
+int build_join_output(root_handle root, const char *d1, const char *d2, const char *target,
+                      const frame_view &k1, const frame_view &k2, const join_pairs &pairs)
+{
+    std::vector<output_field> fields;
+    int code = gather_side(root, d1, k1.records, pairs.first, fields);
+    if (code != 0)
+        return code;
+    code = gather_side(root, d2, k2.records, pairs.second, fields);
+    if (code != 0)
+        return code;
+    code = create_data_frame(root, target);
+    if (code < 0)
+        return code;
+    for (const output_field &field : fields) {
+        code = insert_field(root, target, field.source->name, field.source->type,
+                            field.source->usage, pairs.count(), field.data);
+        if (code < 0)
+            return code;
+    }
+    return 0;
+}
+
+int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+               const char *target)
+{
+    frame_view first;
+    frame_view second;
+    int code = get_key_frames(root, k1, k2, first, second);
+    if (code != 0)
+        return code;
+    std::vector<int32_t> r1 = record_numbers(first.records);
+    std::vector<int32_t> r2 = record_numbers(second.records);
+    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
+        return ERR_NO_MEMORY;
+
+    join_pairs pairs;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < r1.size() && j < r2.size()) {
+        int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+        if (c < 0) {
+            i++;
+        } else if (c > 0) {
+            j++;
+        } else {
+            if (pairs.add(r1[i], r2[j]) != 0)
+                return ERR_NO_MEMORY;
+            i++;
+            j++;
+        }
+    }
+    if (pairs.sort_by_first() != 0)
+        return ERR_NO_MEMORY;
+    msg_printf(" Indes join matches: %d", pairs.count());
+    return build_join_output(root, d1, d2, target, first, second, pairs);
+}
+
+// Every record of the first frame paired with every record of the second
+// that has an equal key; s marks where the scan of the next record starts.
+int join_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+              const char *target, int ordered)
+{
+    frame_view first;
+    frame_view second;
+    int code = get_key_frames(root, k1, k2, first, second);
+    if (code != 0)
+        return code;
+    std::vector<int32_t> r1 = record_numbers(first.records);
+    std::vector<int32_t> r2 = record_numbers(second.records);
+    if (!ordered && (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0))
+        return ERR_NO_MEMORY;
+
+    join_pairs pairs;
+    size_t s = 0;
+    for (size_t i = 0; i < r1.size(); i++) {
+        for (size_t j = s; j < r2.size(); j++) {
+            int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+            if (c < 0)
+                break;
+            if (c > 0) {
+                s = j + 1;
+                continue;
+            }
+            if (pairs.add(r1[i], r2[j]) != 0)
+                return ERR_NO_MEMORY;
+        }
+    }
+    if (pairs.sort_by_first() != 0)
+        return ERR_NO_MEMORY;
+    msg_printf(" Join matches: %d", pairs.count());
+    return build_join_output(root, d1, d2, target, first, second, pairs);
+}
+
+int insert_index_class(root_handle root, const char *cldata, const char *name,
+                       const std::vector<int32_t> &indexes)
+{
+    int count = static_cast<int>(indexes.size());
+    int32_t *data = scratch_ints(count);
+    if (count > 0 && !data)
+        return ERR_NO_MEMORY;
+    if (count > 0)
+        memcpy(data, indexes.data(), sizeof(int32_t) * indexes.size());
+    return insert_class(root, cldata, name, count, data);
+}
+
+int joinind_body(root_handle root, const char *k1, const char *k2, const char *cldata, int first_only)
+{
+    frame_view first;
+    frame_view second;
+    int code = get_key_frames(root, k1, k2, first, second);
+    if (code != 0)
+        return code;
+    std::vector<int32_t> r1 = record_numbers(first.records);
+    std::vector<int32_t> r2 = record_numbers(second.records);
+    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
+        return ERR_NO_MEMORY;
+
+    // Each record of k2 pairs with the first record of k1 that has its key in
+    // sorted order; the later equal records of k1 get none.
+    join_pairs pairs;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < r1.size() && j < r2.size()) {
+        int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+        if (c < 0) {
+            i++;
+        } else if (c > 0) {
+            j++;
+        } else {
+            if (pairs.add(r1[i], r2[j]) != 0)
+                return ERR_NO_MEMORY;
+            if (first_only)
+                break;
+            j++;
+        }
+    }
+    if (pairs.sort_by_first() != 0)
+        return ERR_NO_MEMORY;
+    code = create_cldata(root, cldata);
+    if (code < 0)
+        return code;
+    code = insert_index_class(root, cldata, "0", pairs.first);
+    if (code != 0)
+        return code;
+    return insert_index_class(root, cldata, "1", pairs.second);
+}
+
+bool has_nan_key(const frame_view &keys)
+{
+    for (int k = 0; k < keys.count; k++) {
+        const name_entry *field = keys.fields[k];
+        if (field->type != TYPE_FLOAT)
+            continue;
+        const float *values = static_cast<const float *>(field->data);
+        for (int r = 0; r < keys.records; r++) {
+            if (values[r] != values[r])
+                return true;
+        }
+    }
+    return false;
+}
+
+int joinind_full_body(root_handle root, const char *k1, const char *k2, const char *cldata)
+{
+    frame_view first;
+    frame_view second;
+    int code = get_key_frames(root, k1, k2, first, second);
+    if (code != 0)
+        return code;
+    std::vector<int32_t> r1 = record_numbers(first.records);
+    std::vector<int32_t> r2 = record_numbers(second.records);
+    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
+        return ERR_NO_MEMORY;
+
+    // The scan of each sorted k1 record from the start of the sorted k2
+    // records passes the smaller keys, collects the equal ones and stops at
+    // the first greater one. The first vector is sorted too, so the passed
+    // part only grows and the scan may start where the previous one passed
+    // to. NaN keys compare equal to everything, which breaks that order: then
+    // every scan starts from the beginning.
+    bool restart = has_nan_key(first) || has_nan_key(second);
+    std::vector<std::vector<int32_t>> matches(r1.size());
+    size_t s = 0;
+    for (size_t i = 0; i < r1.size(); i++) {
+        if (restart)
+            s = 0;
+        for (size_t j = s; j < r2.size(); j++) {
+            int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+            if (c < 0)
+                break;
+            if (c > 0) {
+                s = j + 1;
+                continue;
+            }
+            matches[static_cast<size_t>(r1[i])].push_back(r2[j]);
+        }
+    }
+    code = create_cldata(root, cldata);
+    if (code < 0)
+        return code;
+    for (size_t r = 0; r < matches.size(); r++) {
+        std::vector<int32_t> &list = matches[r];
+        if (sort_ints(list.data(), 0, static_cast<int>(list.size()) - 1) != 0)
+            return ERR_NO_MEMORY;
+        code = insert_index_class(root, cldata, c_format("%d", static_cast<int>(r)).c_str(), list);
+        if (code < 0)
+            return code;
+    }
+    return 0;
+}
+
+int sort_body(root_handle root, const char *key_frame, const char *data_frame, const char *target,
+              int direction)
+{
+    frame_view keys;
+    int code = get_data_frame(root, key_frame, keys);
+    if (code != 0)
+        return code;
+    if (strcmp(data_frame, target) != 0) {
+        code = copy_data_frame(root, data_frame, target);
+        if (code != 0)
+            return code;
+        // The copy may have grown a frame the key frame lives in: look again.
+        code = get_data_frame(root, key_frame, keys);
+        if (code != 0)
+            return code;
+    }
+    int n = keys.records;
+    frame_view out;
+    code = get_data_frame(root, target, out);
+    if (code != 0)
+        return code;
+    if (out.records != n)
+        return key_length_error;
+    if (n <= 0)
+        return 0;
+    code = check_field_lengths(keys, n);
+    if (code != 0)
+        return code;
+
+    std::vector<int32_t> records = record_numbers(n);
+    if (sort_by_keys(keys, records, direction) != 0)
+        return ERR_NO_MEMORY;
+    return reorder_fields(out.fields, out.count, records.data(), n);
+}
+
+// Equal by value (ints and floats) or by text (strings) in every field.
+bool same_key(const frame_view &frame, int a, int b)
+{
+    for (int k = 0; k < frame.count; k++) {
+        const name_entry *field = frame.fields[k];
+        switch (field->type) {
+        case TYPE_INT:
+            if (static_cast<const int32_t *>(field->data)[a] != static_cast<const int32_t *>(field->data)[b])
+                return false;
+            break;
+        case TYPE_FLOAT:
+            if (!(static_cast<const float *>(field->data)[a] == static_cast<const float *>(field->data)[b]))
+                return false;
+            break;
+        case TYPE_STRING: {
+            const char *x = static_cast<char *const *>(field->data)[a];
+            const char *y = static_cast<char *const *>(field->data)[b];
+            if (strcmp(x ? x : "", y ? y : "") != 0)
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::string value_text(const name_entry *field, int record)
+{
+    switch (field->type) {
+    case TYPE_INT:
+        return c_format("%d", static_cast<const int32_t *>(field->data)[record]);
+    case TYPE_FLOAT:
+        return c_format("%5.3f", static_cast<double>(static_cast<const float *>(field->data)[record]));
+    case TYPE_STRING: {
+        const char *text = static_cast<char *const *>(field->data)[record];
+        return text ? text : "";
+    }
+    default:
+        return std::string();
+    }
+}
+
+// The class name of group g whose first record is `record`: the values of the
+// record, each after its field's name, until the name would pass 40
+// characters; then "_" and the group number end it.
+std::string uniq_class_name(const frame_view &frame, int record, int group, int flags)
+{
+    if (flags & UNIQ_AUTO_NAMES)
+        return c_format("%d", group);
+    std::string name;
+    for (int k = 0; k < frame.count; k++) {
+        const name_entry *field = frame.fields[k];
+        const char *member = field->name ? field->name : "";
+        std::string value = value_text(field, record);
+        if (name.size() + strlen(member) + value.size() > 40) {
+            name += c_format("_%d", group);
+            break;
+        }
+        if (!(flags & UNIQ_NO_FIELD_NAMES))
+            name += member;
+        for (char &c : value) {
+            if (c == '.')
+                c = '_';
+        }
+        if (!name.empty())
+            name += '_';
+        name += value;
+    }
+    return name;
+}
+
+int uniq_body(root_handle root, const char *frame_path, const char *cldata, int flags)
+{
+    frame_view frame;
+    int code = get_data_frame(root, frame_path, frame);
+    if (code != 0)
+        return code;
+    if (frame.count == 0)
+        return ERR_NOT_A_FRAME;
+    int n = frame.records;
+    code = check_field_lengths(frame, n);
+    if (code != 0)
+        return code;
+    std::vector<int32_t> records = record_numbers(n);
+    if (sort_by_keys(frame, records, 1) != 0)
+        return ERR_NO_MEMORY;
+
+    std::vector<size_t> group_starts;
+    for (size_t p = 0; p < records.size(); p++) {
+        if (group_starts.empty() || !same_key(frame, records[group_starts.back()], records[p]))
+            group_starts.push_back(p);
+    }
+    code = create_cldata(root, cldata);
+    if (code != 0)
+        return code;
+    for (size_t g = 0; g < group_starts.size(); g++) {
+        size_t begin = group_starts[g];
+        size_t end = g + 1 < group_starts.size() ? group_starts[g + 1] : records.size();
+        std::vector<int32_t> members(records.begin() + static_cast<std::ptrdiff_t>(begin),
+                                     records.begin() + static_cast<std::ptrdiff_t>(end));
+        if (sort_ints(members.data(), 0, static_cast<int>(members.size()) - 1) != 0)
+            return ERR_NO_MEMORY;
+        std::string name = uniq_class_name(frame, records[begin], static_cast<int>(g), flags);
+        code = insert_index_class(root, cldata, name.c_str(), members);
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int cmd_sort(root_handle root, const char *key_frame, const char *data_frame, const char *target,
+             int direction)
+{
+    try {
+        return sort_body(root, key_frame, data_frame, target, direction);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_ijoin(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+              const char *target)
+{
+    try {
+        return ijoin_body(root, d1, d2, k1, k2, target);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_join(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+             const char *target, int ordered)
+{
+    try {
+        return join_body(root, d1, d2, k1, k2, target, ordered);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_joinind(root_handle root, const char *k1, const char *k2, const char *cldata, int first)
+{
+    try {
+        return joinind_body(root, k1, k2, cldata, first);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_joinind_full(root_handle root, const char *k1, const char *k2, const char *cldata)
+{
+    try {
+        return joinind_full_body(root, k1, k2, cldata);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_uniq(root_handle root, const char *frame, const char *cldata, int flags)
+{
+    try {
+        return uniq_body(root, frame, cldata, flags);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+// ---- Handlers of the module's words ------------------------------------------
+
+int run_sort(root_handle root, const data_args &a)
+{
+    return cmd_sort(root, a.text("-k"), a.text("-d"), a.text("-dout"), a.integer("-desc"));
+}
+
+int run_ijoin(root_handle root, const data_args &a)
+{
+    return cmd_ijoin(root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
+                     a.text("-dout"));
+}
+
+int run_join(root_handle root, const data_args &a)
+{
+    return cmd_join(root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
+                    a.text("-dout"), a.integer("-ordered"));
+}
+
+int run_joinind(root_handle root, const data_args &a)
+{
+    if (a.integer("-full"))
+        return cmd_joinind_full(root, a.text("-k1"), a.text("-k2"), a.text("-cout"));
+    return cmd_joinind(root, a.text("-k1"), a.text("-k2"), a.text("-cout"), a.integer("-first"));
+}
+
+int run_uniq(root_handle root, const data_args &a)
+{
+    return cmd_uniq(root, a.text("-d"), a.text("-cout"), a.integer("-auto") | a.integer("-nofld"));
+}
+
+}  // namespace ril

@@ -1,0 +1,29 @@
+# Matrices: the bracketed list, print, the matrix file and their refusals.
+matrix m [1, 2; 3, 4]
+print m
+matrix v [1 2 3 4 5 6 7]
+print v -matr -f
+matrix wide [1 2 3 4 5; 6 7 8 9 10]
+print wide
+matrix frame.sub.m [-1.5 .25; 2. 0]
+print frame.sub.m
+matrix x [1, 2; 3]
+matrix y [1, 2; 3, 4, 5, 6]
+matrix z []
+matrix e [1e5]
+matrix m [5]
+savem -in m -out m.txt
+savem -in frame.sub.m -out sub.txt
+loadm -in m.txt -out m2
+print m2
+loadm -in cube.txt -out cube
+print cube
+savem -in cube -out cube_again.txt
+loadm -in short.txt -out short
+loadm -in negative.txt -out negative
+loadm -in missing.txt -out missing
+loadm -in kept.txt -out kept
+savem -in mistyped -out kept.txt
+savem -in m -out no/such/dir/m.txt
+print short
+print m -x

@@ -1,0 +1,138 @@
+// The image command module's words: recognition and option reading.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel/command_modules.h"
+#include "kernel/frames.h"
+#include "kernel/image.h"
+#include "kernel/matrix.h"
+#include "kernel/namespace.h"
+#include "kernel/ret_buffer.h"
+#include "kernel/tokens.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImageCommands : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        char pattern[] = "/tmp/ril_imgcmd_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        image_record *image;
+        ASSERT_EQ(0, create_image_record("img", 4, 3, IMAGE_INDEXED, &image));
+        ASSERT_EQ(0, create_image_palette(256, &image->palette));
+        ASSERT_EQ(0, insert_struct(sys(), "img", USAGE_IMAGE, image, free_image_record));
+    }
+    void TearDown() override
+    {
+        ret_buffer_free(&reply_);
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        KernelHost::TearDown();
+    }
+
+    // Tokenises the line and offers its word to the module, as the executor does.
+    int run(const char *line)
+    {
+        const char *args;
+        EXPECT_EQ(0, tokenize_line(line, &args, list_option_words, list_option_ends)) << line;
+        const char *word = first_token();
+        ret_buffer_free(&reply_);
+        EXPECT_EQ(0, ret_buffer_init(&reply_));
+        return image_commands(sys(), word, &reply_);
+    }
+
+    int kind_of(const char *name)
+    {
+        int usage = USAGE_IMAGE;
+        void *record = nullptr;
+        if (get_struct_data(sys(), name, &usage, &record) != 0)
+            return -1;
+        return static_cast<image_record *>(record)->kind;
+    }
+
+    ret_buffer *reply_ = nullptr;
+    fs::path dir_, previous_;
+};
+
+TEST_F(ImageCommands, OptionReading)
+{
+    const struct {
+        const char *line;
+        int rc;
+    } cases[] = {
+        {"loadimg", -3},
+        {"loadimg a.gif b c", -3},
+        {"saveimg", -3},
+        {"saveimg img out.gif extra", -3},
+        {"cnvimg -in img -out x", -3},
+        {"cnvimg -in img -gray", -3},
+        {"cnvimg -out x -gray", -3},
+        {"cnvimg -in img -out x -gray -bogus", -3},
+        {"cnvimg -in img -gray -out", -3},    // a name at the line end is not given
+        {"cnvimg -out -in -gray", -3},        // -out takes "-in" as its value
+        {"matrix", -3},
+        {"matrix x [1, 2; 3]", -3},
+        {"print", -3},
+        {"print img -matr -x", -3},
+        {"savem -in m", -3},
+        {"savem -out f", -3},
+        {"savem -in m -out f -x", -3},
+        {"loadm -in f", -3},
+        {"loadm -out m", -3},
+        {"loadm -in", -3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.rc, run(c.line)) << c.line;
+    EXPECT_EQ(0, check_name_free(sys(), "x"));
+}
+
+TEST_F(ImageCommands, WordsRunTheirHandlers)
+{
+    EXPECT_EQ(0, run("cnvimg -in img -out grey -true -gray"));
+    EXPECT_EQ(IMAGE_GREY, kind_of("grey"));
+    EXPECT_EQ(0, run("cnvimg -out colour -gray -in img -true"));
+    EXPECT_EQ(IMAGE_TRUE_COLOUR, kind_of("colour"));
+    EXPECT_EQ(-326, run("cnvimg -in img -out same -indc"));
+
+    EXPECT_EQ(0, run("saveimg img out.GIF"));
+    EXPECT_TRUE(fs::exists("out.GIF.gif"));
+    EXPECT_EQ(0, run("loadimg out.GIF.gif copy"));
+    EXPECT_EQ(IMAGE_INDEXED, kind_of("copy"));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("loadimg out.GIF.gif copy"));
+    EXPECT_EQ(0, run("saveimg img"));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("loadimg img.gif")) << "named img after the file";
+    EXPECT_EQ(ERR_NOT_FOUND, run("loadimg missing.gif"));
+
+    EXPECT_EQ(0, run("matrix m [1, 2; 3, 4]"));
+    EXPECT_EQ(0, run("print m -matr -f"));
+    EXPECT_EQ(4, ret_buffer_count(reply_));
+    EXPECT_EQ(0, run("savem -out m.txt -in m"));
+    EXPECT_EQ(0, run("loadm -in m.txt -out m2"));
+    EXPECT_EQ(0, run("print m2"));
+    EXPECT_EQ(4, ret_buffer_count(reply_));
+    EXPECT_EQ(-1, run("loadm -in missing.txt -out m3"));
+}
+
+TEST_F(ImageCommands, OtherWordsAreLeftToTheChain)
+{
+    for (const char *line : {"ls -l", "LOADIMG a.gif", "Print m", "fft2 -in a -out b"}) {
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, run(line)) << line;
+        EXPECT_STREQ(token_list()->text, current_token()) << "the cursor stays on the word";
+    }
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,53 @@
+// The engine's data files: "ril_data" frames, tab-delimited text, the old
+// "begin_hdr" format, "ril_vdata" vector data and "ril_cldata" class data.
+// Readers create entries in the name space; writers only borrow them.
+#pragma once
+
+#include "ril.h"
+
+namespace ril {
+
+// Format words of "save -t".
+enum data_save_format {
+    SAVE_RIL = 0,  // "ril": ril_data
+    SAVE_TAB = 1,  // "tab": tab-delimited text
+    SAVE_OLD = 2,  // "old": begin_hdr
+    SAVE_ROW = 3,  // "row": ril_vdata
+};
+
+// Reads `file` into the name space, choosing the reader by its first line.
+//   name             the new entry's name or null (the file's, else the file
+//                    name after its last "/" up to its first ".")
+//   separator        tab text: the separator's decimal character code as
+//                    text, null for TAB
+//   missing          tab text: the value of empty cells as text, null when
+//                    empty cells read as 0, 0.0 and ""
+//   first, last      tab text: records to keep (0-based), -1 when not given
+//   header           tab text: 1 when the first line holds the names
+//   column_limit     tab text: columns to keep, 0 or -1 for all
+//   whitespace       tab text: character codes read as white space, or null
+// A failed load leaves no new frame or class data (vector data keeps the
+// members inserted so far). Answers 0 or an error code.
+int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
+                   const char *missing, long first, long last, int header, long column_limit,
+                   const int *whitespace, int whitespace_count);
+
+// Writes the entry at `entry` into `file` (null: the entry path with "."
+// replaced by "_" and ".dat", ".cld" or ".som"); `type` is "ril", "tab",
+// "old", "row" or null, `decimals` the digits of tab-text floats as text or
+// null. Answers 0 or the writer's code.
+int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
+                    const char *decimals);
+
+// The individual readers, for callers that know the format.
+int read_vdata_file(root_handle root, const char *file, const char *name);
+int read_cldata_file(root_handle root, const char *file, const char *name);
+
+// The individual writers. `decimals` 0 writes floats of tab text with six
+// decimals, 1 to 9 with that many.
+int write_data_frame_file(root_handle root, const char *frame, const char *file,
+                          data_save_format format, int decimals);
+int write_vdata_file(root_handle root, const char *frame, const char *file, int usage);
+int write_cldata_file(root_handle root, const char *cldata, const char *file);
+
+}  // namespace ril

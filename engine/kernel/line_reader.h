@@ -1,0 +1,56 @@
+// Reading text files line by line, in binary, lines of any length. A CR
+// before the LF belongs to the line end, so files written on either system
+// read alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+namespace ril {
+
+class line_reader {
+public:
+    line_reader() = default;
+    ~line_reader();
+    line_reader(const line_reader &) = delete;
+    line_reader &operator=(const line_reader &) = delete;
+
+    // Opens a regular file for reading; false when it cannot be opened or is
+    // no regular file.
+    bool open(const char *path);
+    void close();
+
+    // The next line without its line end (LF, CR LF, or the end of the file),
+    // NUL-terminated in place; the text may be changed until the next call.
+    // False at the end of the file or after a read error.
+    bool next(char **line, std::size_t *length);
+
+    // Back to the first line. False when the file cannot be repositioned.
+    bool rewind();
+
+    // Bytes of the file after the last line handed out: what the rest of the
+    // file can still hold.
+    long long remaining() const;
+
+    // True when a read failed (as opposed to reaching the end of the file).
+    bool failed() const { return failed_; }
+    // True when a line did not fit into memory.
+    bool out_of_memory() const { return out_of_memory_; }
+
+private:
+    bool fill();
+
+    std::FILE *file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t start_ = 0;  // first unread byte in buffer_
+    std::size_t end_ = 0;    // one past the last byte read into buffer_
+    bool at_eof_ = false;
+    bool failed_ = false;
+    bool out_of_memory_ = false;
+    long long size_ = 0;      // file size when opened
+    long long consumed_ = 0;  // bytes handed out as lines and line ends
+};
+
+}  // namespace ril

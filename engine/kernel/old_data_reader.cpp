@@ -1,0 +1,112 @@
+// Reading the old data format that begins "begin_hdr": float fields, and a
+// label and two skipped values in front of every record.
+#include <cstring>
+
+#include "kernel/data_file_state.h"
+#include "kernel/error_table.h"
+#include "kernel/numbers.h"
+#include "kernel/typed_vectors.h"
+
+namespace ril {
+namespace {
+
+int read_old_header(line_reader &in, data_file_state &st)
+{
+    bool have_info = false;
+    char *line;
+    std::size_t length;
+    for (;;) {
+        if (!in.next(&line, &length))
+            return read_failure(in);
+        cut_header_line(line);
+        if (starts_with(line, "end_of_hdr"))
+            break;
+        if (starts_with(line, "records:")) {
+            st.records = read_long(header_value(line));
+            if (st.records <= 0 || st.records > max_file_records)
+                return err_record_count;
+        } else if (starts_with(line, "fields:")) {
+            st.fields = read_long(header_value(line));
+            if (st.fields <= 0 || st.fields > max_file_fields)
+                return err_field_count;
+        } else if (starts_with(line, "begin_field_info")) {
+            if (st.fields <= 0)
+                return err_field_count;
+            st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
+            for (data_column &col : st.columns) {
+                if (!in.next(&line, &length))
+                    return read_failure(in);
+                cut_header_line(line);
+                const char *end = nullptr;
+                int n = 0;
+                const char *word = next_word(line, &end, &n);
+                if (!word)
+                    return err_end_of_line;
+                col.name.assign(word, static_cast<std::size_t>(n));
+                col.minimum = static_cast<float>(read_double(end));
+                const char *after = end;
+                read_double(end, &after);
+                col.maximum = static_cast<float>(read_double(after));
+            }
+            have_info = true;
+        }
+    }
+    if (st.records <= 0)
+        return err_record_count;
+    if (st.fields <= 0)
+        return err_field_count;
+    if (!have_info)
+        return err_old_contents;
+    return 0;
+}
+
+// "label v v x1 x2 ...": the label, two skipped values, then the fields.
+int read_old_record(char *line, data_file_state &st, long record)
+{
+    char *blank = std::strchr(line, ' ');
+    if (!blank)
+        return err_end_of_line;
+    char *label = copy_text(line, static_cast<std::size_t>(blank - line));
+    if (!label)
+        return ERR_NO_MEMORY;
+    st.labels[record] = label;
+    const char *p = blank;
+    for (int skip = 0; skip < 2; skip++) {
+        const char *end = p;
+        read_double(p, &end);
+        if (end == p)
+            return err_end_of_line;
+        p = end;
+    }
+    for (data_column &col : st.columns) {
+        const char *end = p;
+        static_cast<float *>(col.items)[record] = static_cast<float>(read_double(p, &end));
+        p = end;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int read_old_data(line_reader &in, data_file_state &st)
+{
+    int rc = read_old_header(in, st);
+    if (rc != 0)
+        return rc;
+    // A record line holds at least a blank and the two skipped values.
+    rc = allocate_columns(st, in.remaining(), 4, true);
+    if (rc != 0)
+        return rc;
+    char *line;
+    std::size_t length;
+    for (long record = 0; record < st.records; record++) {
+        if (record >= st.capacity || !in.next(&line, &length))
+            return read_failure(in);
+        rc = read_old_record(line, st, record);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kernel/command_files.h"
+#include "kernel/command_modules.h"
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "testing/field_fixtures.h"
+#include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
+
+namespace ril {
+namespace {
+
+using lines = std::vector<std::string>;
+
+class CommandFiles : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        dir_.enter();
+        store_include_path("./");
+    }
+
+    // The strings of a macro, a null one as "(null)".
+    lines macro(const std::string &name)
+    {
+        int type = TYPE_STRING, usage = USAGE_FIELD, count = 0;
+        void *data = nullptr;
+        if (get_entry_data(host(), ("/macros/" + name).c_str(), &type, &usage, &count, &data) != 0)
+            return {"(no macro)"};
+        lines out;
+        for (int i = 0; i < count; i++) {
+            const char *s = static_cast<char **>(data)[i];
+            out.emplace_back(s ? s : "(null)");
+        }
+        return out;
+    }
+
+    // What a line printed, without the echo of the lines it ran.
+    lines said(const std::string &line)
+    {
+        lines out;
+        for (const std::string &text : run(line).printed)
+            if (text.rfind("RIL> ", 0) != 0)
+                out.push_back(text);
+        return out;
+    }
+
+    ScratchDir dir_;
+};
+
+TEST_F(CommandFiles, SearchPathEntriesAreTriedInOrder)
+{
+    dir_.write("a/both.cmd", "");
+    dir_.write("b/both.cmd", "");
+    dir_.write("b/only_b.cmd", "");
+    dir_.write("b/sub/deep.cmd", "");
+    dir_.write("b/dir.cmd/x", "");
+    ASSERT_EQ(0, store_include_path(";a;;b/"));
+    struct {
+        const char *name;
+        int rc;
+        const char *found;
+    } cases[] = {
+        {"both.cmd", 0, "a/both.cmd"},
+        {"only_b.cmd", 0, "b/only_b.cmd"},
+        {"sub/deep.cmd", 0, "b/sub/deep.cmd"},  // a directory part is appended whole
+        {"dir.cmd", -320, nullptr},             // a directory is no command file
+        {"none.cmd", -320, nullptr},
+    };
+    for (const auto &c : cases) {
+        std::string name = c.name;
+        EXPECT_EQ(c.rc, find_command_file(name)) << c.name;
+        if (c.found) {
+            EXPECT_EQ(c.found, name);
+        }
+    }
+    std::string absolute = dir_.file("a/both.cmd");
+    long mtime = -1;
+    EXPECT_EQ(0, find_command_file(absolute, &mtime));
+    EXPECT_GT(mtime, 0);
+    absolute = dir_.file("none.cmd");
+    EXPECT_EQ(-320, find_command_file(absolute));
+
+    ASSERT_EQ(0, store_include_path(std::string(2048, 'p').c_str()));
+    std::string name = "x.cmd";
+    EXPECT_EQ(ERR_LINE_TOO_LONG, find_command_file(name));
+    ASSERT_EQ(0, store_include_path("a"));
+    name = std::string(2046, 'n');
+    EXPECT_EQ(ERR_LINE_TOO_LONG, find_command_file(name));
+}
+
+TEST_F(CommandFiles, LogicalLines)
+{
+    script_file f;
+    f.text = "echo \"a # b\"\n"
+             "one \\\n"
+             "two \\\r\n"
+             "three  \t\r\n"
+             "cut\\# the backslash joins\n"
+             "next\n"
+             "\n"
+             + std::string(5000, 'L') + "\n"
+             "last\\";
+    lines got;
+    std::string line;
+    while (read_script_line(f, line))
+        got.push_back(line);
+    EXPECT_EQ(lines({"echo \"a", "one two three", "cutnext", "", std::string(5000, 'L'), "last"}), got);
+}
+
+TEST_F(CommandFiles, BlocksDefineMacros)
+{
+    dir_.write("blocks.cmd",
+               "echo start\n"
+               "BeginMacro outer.m\n"
+               "echo in outer $1\n"
+               "BeginMacro inner\n"
+               "echo in inner\n"
+               "EndMacro\n"
+               "echo outer end\n"
+               "EndMacro\n"
+               "Begin run.now a b\n"
+               "echo running $1 $2\n"
+               "Begin nested x\n"
+               "echo nested $1\n"
+               "EndBegin\n"
+               "EndBegin\n"
+               "echo end\n");
+    line_run r = run("@runcmd blocks.cmd");
+    EXPECT_EQ(0, r.result);
+    EXPECT_EQ(lines({"RIL> echo start", "start", "RIL> run.now a b", "RIL> echo running a b", "running a b",
+                     "RIL> nested x", "RIL> echo nested x", "nested x", "RIL> echo end", "end"}),
+              r.printed);  // no "too few lines" or "too many lines" message
+    EXPECT_EQ(lines({"0", "echo in outer $1", "echo outer end"}), macro("outer_m"));
+    EXPECT_EQ(lines({"0", "echo in inner"}), macro("inner"));
+    EXPECT_EQ(lines({"0", "echo running $1 $2", "nested x"}), macro("run_now"));
+    EXPECT_EQ(lines({"0", "echo nested $1"}), macro("nested"));
+    lines file = macro("blocks_cmd");
+    ASSERT_EQ(4u, file.size());
+    EXPECT_EQ(lines({"echo start", "run.now a b", "echo end"}), lines(file.begin() + 1, file.end()));
+}
+
+TEST_F(CommandFiles, AnExistingBlockMacroIsSkipped)
+{
+    ASSERT_EQ(0, put_string_field(host(), "/macros/m", {"0", "echo first"}));
+    dir_.write("again.cmd",
+               "BeginMacro m\n"
+               "echo second\n"
+               "EndMacro\n"
+               "echo after the block\n"
+               "Begin m x\n"
+               "echo third\n"
+               "EndBegin\n"
+               "echo last\n");
+    line_run r = run("@again.cmd");
+    EXPECT_EQ(0, r.result);
+    EXPECT_EQ(lines({"RIL> echo after the block", "after the block", "RIL> m x", "RIL> echo first", "first",
+                     "RIL> echo last", "last"}),
+              r.printed);
+    EXPECT_EQ(lines({"0", "echo first"}), macro("m"));
+}
+
+TEST_F(CommandFiles, BlockErrors)
+{
+    struct {
+        const char *text;
+        int rc;
+    } cases[] = {
+        {"echo x\nEndMacro\n", -2004},
+        {"EndBegin\n", -2004},
+        {"BeginMacro m\necho x\n", -2003},
+        {"Begin m\necho x\n", -2003},
+        {"BeginMacro a\nEndMacro\nEndMacro\n", -2004},
+    };
+    for (const auto &c : cases) {
+        script_file f;
+        f.text = c.text;
+        EXPECT_EQ(c.rc, read_command_block(host(), "/macros/t", f, nullptr, 0, 0, 0)) << c.text;
+    }
+    script_file f;
+    std::string line = "BeginMacro ";
+    EXPECT_EQ(-2002, define_block_macro(host(), false, line, 0, f, "EndMacro"));
+    line = "Begin \t";
+    EXPECT_EQ(-2002, define_block_macro(host(), true, line, 0, f, "EndBegin"));
+}
+
+TEST_F(CommandFiles, FileIsReadAgainWhenItsTimeChanges)
+{
+    dir_.write("f.cmd", "echo one\n");
+    dir_.set_mtime("f.cmd", 1000000000);
+    EXPECT_EQ(lines({"one"}), said("@f.cmd"));
+    EXPECT_EQ(lines({"1000000000", "echo one"}), macro("f_cmd"));
+
+    // Same time: the stored macro runs, the file is not read.
+    dir_.write("f.cmd", "echo two\n");
+    dir_.set_mtime("f.cmd", 1000000000);
+    EXPECT_EQ(lines({"one"}), said("@f.cmd"));
+
+    dir_.set_mtime("f.cmd", 1000000001);
+    EXPECT_EQ(lines({"two"}), said("@runcmd f.cmd"));
+
+    // Without its file the macro runs as it is.
+    std::remove(dir_.file("f.cmd").c_str());
+    EXPECT_EQ(lines({"two"}), said("@f.cmd"));
+}
+
+TEST_F(CommandFiles, MacroReplacedWhileItRuns)
+{
+    // sub/f.cmd has the macro name of f.cmd: running it replaces the macro
+    // whose lines the outer run is walking.
+    dir_.write("f.cmd", "runcmd sub/f.cmd\necho outer goes on\n");
+    dir_.write("sub/f.cmd", "echo inner\n");
+    dir_.set_mtime("sub/f.cmd", 1);
+    EXPECT_EQ(lines({"RIL> runcmd sub/f.cmd", "RIL> echo inner", "inner", "RIL> echo outer goes on",
+                     "outer goes on"}),
+              run("@runcmd f.cmd").printed);
+    EXPECT_EQ(lines({"1", "echo inner"}), macro("f_cmd"));
+}
+
+TEST_F(CommandFiles, NullAndOddMacroElements)
+{
+    ASSERT_EQ(0, put_string_field(host(), "/macros/n", {std::nullopt, std::nullopt, "echo after"}));
+    EXPECT_EQ(0, run("n").result);
+    EXPECT_EQ(lines({"after"}), said("@n"));
+    ASSERT_EQ(0, put_string_field(host(), "/macros/e", {}));
+    EXPECT_EQ(0, run("e").result);
+    ASSERT_EQ(0, put_string_field(host(), "/macros/t", {"not a time", "echo t"}));
+    EXPECT_EQ(lines({"t"}), said("@t"));
+    ASSERT_EQ(0, put_int_field(host(), "/macros/i", {1}));
+    EXPECT_EQ(lines({" Returned error -118: Referred entry has different type or usage"}), run("@i").printed);
+}
+
+TEST_F(CommandFiles, ArgumentsOfARun)
+{
+    dir_.write("args.cmd", "echo [$?] [$1] [$2]\n");
+    EXPECT_EQ(lines({"[2] [\"a b\"] [c]"}), said("@runcmd args.cmd  \"a b\"   c"));
+    EXPECT_EQ(lines({"RIL> echo [$?] [$1] [$2]", " Returned error -3: Invalid parameter(s) for command",
+                     " Called from: @runcmd args.cmd"}),
+              run("@runcmd args.cmd").printed);
+    EXPECT_EQ(ERR_LINE_TOO_LONG, run_script(sys(), "args.cmd", nullptr, std::string(2048, 'a').c_str()));
+    EXPECT_EQ(0, run_script(sys(), "args.cmd", nullptr, (std::string(2044, ' ') + "a b").c_str()));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run_script(sys(), "args.cmd", nullptr, "\"a"));
+    EXPECT_EQ(-320, run_script(sys(), "missing.cmd", nullptr, nullptr));
+    EXPECT_EQ("sub_f_cmd", macro_name_of("a/sub.f.cmd"));
+}
+
+}  // namespace
+}  // namespace ril

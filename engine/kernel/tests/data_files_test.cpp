@@ -1,0 +1,248 @@
+// Data files beyond what golden cases show well: very long records, header
+// counts that the file cannot hold, types and usages taken from files, null
+// strings, and independence of the process locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kernel/data_files.h"
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
+
+namespace ril {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFiles : public KernelHost {
+protected:
+    std::string file(const std::string &name) const { return dir_.file(name); }
+    std::string write(const std::string &name, const std::string &bytes) const
+    {
+        return dir_.write(name, bytes);
+    }
+
+    std::string read(const std::string &name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    int load(const std::string &path, const char *name = nullptr)
+    {
+        return load_data_file(sys(), path.c_str(), name, nullptr, nullptr, -1, -1, 1, -1, nullptr, 0);
+    }
+
+    bool exists(const char *path)
+    {
+        name_entry *e = nullptr;
+        return find_entry(sys(), path, &e) == 0;
+    }
+
+    ScratchDir dir_;
+};
+
+std::string ril_data_header(long records, long fields, const std::string &info)
+{
+    return "ril_data\nname: h\nfiletype: 1\ncontents: 100\ndelimitter: 9\nrecords: " +
+           std::to_string(records) + "\nfields: " + std::to_string(fields) + "\nfield_info\n" + info +
+           "end_of_hdr\n";
+}
+
+// A record of 10,000 float fields is a line of about 100,000 characters.
+TEST_F(DataFiles, WideRecordsRoundTrip)
+{
+    const int n = 10000;
+    ASSERT_EQ(0, create_float_frame(sys(), "wide", n, 2));
+    int usage = USAGE_DATA, count = 0;
+    name_entry **fields = nullptr;
+    ASSERT_EQ(0, get_frame_items(sys(), "wide", &usage, &count, &fields));
+    for (int f = 0; f < n; f++) {
+        static_cast<float *>(fields[f]->data)[0] = static_cast<float>(f) + 0.25f;
+        static_cast<float *>(fields[f]->data)[1] = -static_cast<float>(f);
+    }
+    for (const char *format : {"ril", "row"}) {
+        SCOPED_TRACE(format);
+        std::string path = file(std::string("wide.") + format);
+        ASSERT_EQ(0, save_data_entry(sys(), "wide", path.c_str(), format, nullptr));
+        std::string back = std::string("back_") + format;
+        ASSERT_EQ(0, load(path, back.c_str()));
+        name_entry **loaded = nullptr;
+        int loaded_count = 0;
+        usage = 0;
+        ASSERT_EQ(0, get_frame_items(sys(), back.c_str(), &usage, &loaded_count, &loaded));
+        ASSERT_EQ(n, loaded_count);
+        for (int f = 0; f < n; f += 997) {
+            ASSERT_EQ(2, loaded[f]->count);
+            EXPECT_EQ(static_cast<float>(f) + 0.25f, static_cast<float *>(loaded[f]->data)[0]);
+            EXPECT_EQ(-static_cast<float>(f), static_cast<float *>(loaded[f]->data)[1]);
+        }
+    }
+}
+
+// Counts in headers are checked against the rest of the file before
+// anything is allocated: these would ask for hundreds of gigabytes.
+TEST_F(DataFiles, HeaderCountsTheFileCannotHold)
+{
+    std::string info;
+    for (int f = 0; f < 10000; f++)
+        info += "101 2 f" + std::to_string(f) + " 1 0\n";
+    EXPECT_EQ(-324, load(write("wide.dat", ril_data_header(10000000, 10000, info) + "1\t2\n")));
+    EXPECT_EQ(-300, load(write("wide2.dat", ril_data_header(10000000, 10000, info))));
+    EXPECT_EQ(-300, load(write("old.dat", "begin_hdr\nrecords: 10000000\nfields: 2\n"
+                                          "begin_field_info\na 1 0\nb 1 0\nend_field_info\n"
+                                          "end_of_hdr\nx 1 0 1 2\n")));
+    EXPECT_EQ(-300, load(write("v.vdat", "ril_vdata\nname: v\nusage: 99\nnum_of_fields: 1\n"
+                                         "big 2 101 2147483647 1 2 3\n")));
+    EXPECT_EQ(-301, load(write("c.cld", "ril_cldata\nname: c\nfiletype: 5\ncontents: 200\n"
+                                        "delimitter: 32\nclasses: 1\nclass_info\n"
+                                        "201 1 k 2000000000 1 2 3\n")));
+    EXPECT_FALSE(exists("h"));
+    EXPECT_FALSE(exists("c"));
+    EXPECT_TRUE(exists("v"));  // vector data keeps what it made before the failure
+
+    // Negative counts are as far out of range as huge ones.
+    EXPECT_EQ(-303, load(write("n1.dat", ril_data_header(-5, 1, "101 1 a 1 0\n"))));
+    EXPECT_EQ(-302, load(write("n2.dat", ril_data_header(1, -5, ""))));
+    EXPECT_EQ(-1, load(write("n3.vdat", "ril_vdata\nname: n3\nusage: 99\nnum_of_fields: -5\n")));
+    EXPECT_EQ(-302, load(write("n4.cld", "ril_cldata\nname: n4\nfiletype: 5\ncontents: 200\n"
+                                         "classes: -1\nclass_info\n")));
+}
+
+// Fields and members of type 1 to 3 only, with usages the name space can
+// hold as vectors; frames of the usages of frames.
+TEST_F(DataFiles, TypesAndUsagesTakenFromFiles)
+{
+    struct {
+        int type, usage, ril_data, vdata;
+    } cases[] = {
+        {1, 101, 0, 0},  {2, 0, 0, 0},    {3, 150, 0, 0},  {1, 201, 0, 0},    {2, 201, -313, -1},
+        {4, 101, -313, -1}, {5, 101, -313, -1}, {6, 101, -313, -1}, {0, 101, -313, -1},
+        {1, 1, -313, -1}, {1, 2, -313, -1}, {1, 10, -313, -1}, {1, 99, -313, -1},
+        {1, 100, -313, -1}, {1, 200, -313, -1},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.usage));
+        std::string info = std::to_string(c.usage) + " " + std::to_string(c.type) + " a 1 0\n";
+        std::string name = "r" + std::to_string(i);
+        EXPECT_EQ(c.ril_data, load(write(name + ".dat", ril_data_header(1, 1, info) + "7\t\n"),
+                                   name.c_str()));
+        name = "v" + std::to_string(i++);
+        EXPECT_EQ(c.vdata, load(write(name + ".vdat", "ril_vdata\nname: x\nusage: 99\n"
+                                                      "num_of_fields: 1\na " +
+                                                          std::to_string(c.type) + " " +
+                                                          std::to_string(c.usage) + " 1 7 \n"),
+                                name.c_str()));
+    }
+    for (int usage : {1, 2, 10, 101, 201, 400}) {
+        SCOPED_TRACE(usage);
+        std::string u = std::to_string(usage);
+        std::string header = ril_data_header(1, 1, "101 1 a 1 0\n");
+        header.replace(header.find("contents: 100"), 13, "contents: " + u);
+        EXPECT_EQ(-313, load(write("f.dat", header + "7\t\n"), "f"));
+        EXPECT_EQ(-1, load(write("f.vdat", "ril_vdata\nname: x\nusage: " + u +
+                                               "\nnum_of_fields: 0\n"),
+                           "f"));
+    }
+    EXPECT_FALSE(exists("f"));
+}
+
+// Null strings are ordinary items: copies of them stay null and text output
+// writes them as empty texts.
+TEST_F(DataFiles, NullStrings)
+{
+    ASSERT_EQ(0, run("setdata -f d.s -vals 1=b; -len 3 -t string").result);
+    ASSERT_EQ(0, run("setdata -f d.t -vals 0=x; -len 3 -t string").result);
+    EXPECT_EQ(0, run("transpose -d d -dout t").result);
+    name_entry *e = nullptr;
+    ASSERT_EQ(0, find_entry(sys(), "t.f1", &e));
+    EXPECT_EQ(nullptr, static_cast<char **>(e->data)[0]);
+    EXPECT_STREQ("x", static_cast<char **>(e->data)[1]);
+
+    EXPECT_EQ(0, run("insmacro -f d.s -n m").result);
+    ASSERT_EQ(0, find_entry(sys(), "/macros/m", &e));
+    ASSERT_EQ(4, e->count);
+    EXPECT_STREQ("0", static_cast<char **>(e->data)[0]);
+    EXPECT_EQ(nullptr, static_cast<char **>(e->data)[1]);
+    EXPECT_STREQ("b", static_cast<char **>(e->data)[2]);
+
+    EXPECT_EQ(0, run("flds2str -d d -fout j -sep +").result);
+    EXPECT_EQ((std::vector<std::string>{"3", "+x", "b+", "+"}), run("getdata j").reply);
+    line_run view = run("viewdata d.s", 0);
+    EXPECT_EQ((std::vector<std::string>{"3", "", "b", ""}), view.printed);
+
+    for (const char *format : {"ril", "tab", "row"}) {
+        std::string path = file(std::string("n.") + format);
+        ASSERT_EQ(0, save_data_entry(sys(), "d", path.c_str(), format, nullptr)) << format;
+    }
+    EXPECT_NE(std::string::npos, read("n.ril").find("end_of_hdr\n\tx\t\nb\t\t\n\t\t\n"));
+    EXPECT_EQ("s\tt\n\tx\t\nb\t\t\n\t\t\n", read("n.tab"));
+    EXPECT_NE(std::string::npos, read("n.row").find("s 3 101 3  b  \nt 3 101 3 x   \n"));
+}
+
+// Members a vector-data file cannot hold are refused before the file is
+// made; a data frame whose fields differ in length is not read past an end.
+TEST_F(DataFiles, WritersRefuseWhatTheyCannotWrite)
+{
+    ASSERT_EQ(0, run("setdata -f v.a -vals 0=1; -len 2 -t int").result);
+    ASSERT_EQ(0, create_frame_path(sys(), "v.inner", 0));
+    std::string path = file("v.row");
+    EXPECT_EQ(-308, save_data_entry(sys(), "v", path.c_str(), "row", nullptr));
+    EXPECT_FALSE(fs::exists(path));
+
+    ASSERT_EQ(0, run("setdata -f d.a -vals 0=1; -len 3 -t int").result);
+    ASSERT_EQ(0, run("setdata -f d.b -vals 0=1; -len 3 -t int").result);
+    void *shorter = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, 1, &shorter));
+    ASSERT_EQ(0, replace_field_data(sys(), "d.b", TYPE_INT, 1, shorter));
+    for (const char *format : {"ril", "tab", "old"})
+        EXPECT_EQ(-203, save_data_entry(sys(), "d", file("d.out").c_str(), format, nullptr))
+            << format;
+}
+
+// Files are written and read with a decimal point whatever locale the
+// process runs in.
+TEST_F(DataFiles, DecimalPointInAnyLocale)
+{
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+    ASSERT_EQ(0, run("setdata -f d.f -vals 0=1.5 1=-0.25; -len 2 -t float").result);
+    std::string path = file("d.tab");
+    EXPECT_EQ(0, save_data_entry(sys(), "d", path.c_str(), "tab", "2"));
+    EXPECT_EQ(0, load(path, "back"));
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ("f\n1.50\t\n-0.25\t\n", read("d.tab"));
+    name_entry *e = nullptr;
+    ASSERT_EQ(0, find_entry(sys(), "back.f", &e));
+    EXPECT_EQ(TYPE_FLOAT, e->type);
+    EXPECT_EQ(-0.25f, static_cast<float *>(e->data)[1]);
+}
+
+TEST_F(DataFiles, WhiteSpaceCodes)
+{
+    std::string path = write("w.txt", "a\n 1\n");
+    const int codes[][2] = {{32, 0}, {13, 0}, {10, 0}, {9, 0}, {-1, 0}, {256, 0}, {32, 300}};
+    const int want[] = {0, -3, -3, -3, -3, -3, -3};
+    for (int i = 0; i < 7; i++) {
+        std::string name = "w" + std::to_string(i);
+        int n = codes[i][1] ? 2 : 1;
+        EXPECT_EQ(want[i], load_data_file(sys(), path.c_str(), name.c_str(), nullptr, nullptr, -1,
+                                          -1, 1, -1, codes[i], n))
+            << i;
+    }
+}
+
+}  // namespace
+}  // namespace ril

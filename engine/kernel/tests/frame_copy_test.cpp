@@ -1,0 +1,79 @@
+// copy_data_frame and link_members_into_frame as other commands call them.
+#include <gtest/gtest.h>
+
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "kernel/namespace_commands.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+class FrameCopy : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        ASSERT_EQ(0, run("setdata -f d.i -vals 0=1 1=2; -len 2 -t int").result);
+        ASSERT_EQ(0, run("setdata -f d.s -vals 0=a; -len 2 -t string").result);
+    }
+    name_entry *entry(const char *path)
+    {
+        name_entry *e = nullptr;
+        return find_entry(sys(), path, &e) == 0 ? e : nullptr;
+    }
+};
+
+TEST_F(FrameCopy, CopiesAreIndependentAndKeepNulls)
+{
+    ASSERT_EQ(0, copy_data_frame(sys(), "d", "c"));
+    name_entry *i = entry("c.i"), *s = entry("c.s");
+    ASSERT_TRUE(i && s);
+    EXPECT_NE(entry("d.i"), i);
+    EXPECT_EQ(USAGE_FIELD, i->usage);
+    EXPECT_EQ(2, static_cast<int32_t *>(i->data)[1]);
+    EXPECT_STREQ("a", static_cast<char **>(s->data)[0]);
+    EXPECT_NE(static_cast<char **>(entry("d.s")->data)[0], static_cast<char **>(s->data)[0]);
+    EXPECT_EQ(nullptr, static_cast<char **>(s->data)[1]);
+    static_cast<int32_t *>(i->data)[1] = 9;
+    EXPECT_EQ(2, static_cast<int32_t *>(entry("d.i")->data)[1]);
+}
+
+TEST_F(FrameCopy, CopyFailures)
+{
+    ASSERT_EQ(0, run("setdata -f e.x -vals 0=1; -len 1 -t int").result);
+    EXPECT_EQ(-100, copy_data_frame(sys(), "d", "e"));
+    EXPECT_EQ(nullptr, entry("e.i"));
+    EXPECT_EQ(-104, copy_data_frame(sys(), "nosuch", "f"));
+    EXPECT_EQ(-118, copy_data_frame(sys(), "d.i", "f"));
+    EXPECT_EQ(nullptr, entry("f"));
+    // A member that is no vector ends the copy; what was copied stays.
+    ASSERT_EQ(0, create_frame_path(sys(), "inner", 0));
+    ASSERT_EQ(0, link_member(sys(), "d", "inner"));
+    EXPECT_EQ(-119, copy_data_frame(sys(), "d", "g"));
+    EXPECT_NE(nullptr, entry("g.s"));
+    EXPECT_EQ(nullptr, entry("g.inner"));
+}
+
+TEST_F(FrameCopy, LinksHoldTheSameEntries)
+{
+    ASSERT_EQ(0, link_members_into_frame(sys(), "t", "d", USAGE_DATA));
+    EXPECT_EQ(entry("d.i"), entry("t.i"));
+    EXPECT_EQ(entry("d.s"), entry("t.s"));
+    EXPECT_EQ(USAGE_DATA, entry("t")->usage);
+    // An existing target is used as it is.
+    ASSERT_EQ(0, run("setdata -f x -vals 0=1; -len 2 -t int").result);
+    EXPECT_EQ(0, link_members_into_frame(sys(), "t", "x", USAGE_FIELD));
+    EXPECT_EQ(entry("x"), entry("t.x"));
+    ASSERT_EQ(0, link_members_into_frame(sys(), "plain", "d", USAGE_ANY));
+    EXPECT_EQ(entry("d"), entry("plain.d"));
+    EXPECT_EQ(USAGE_ANY, entry("plain")->usage);
+    EXPECT_EQ(-120, link_members_into_frame(sys(), "bad", "d", 150));
+    EXPECT_EQ(nullptr, entry("bad"));
+    EXPECT_EQ(-114, link_members_into_frame(sys(), "t", "d", USAGE_DATA));
+    ASSERT_EQ(0, run("setdata -f y -vals 0=1; -len 3 -t int").result);
+    EXPECT_EQ(-203, link_members_into_frame(sys(), "t", "y", USAGE_FIELD));
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,61 @@
+# Names, type inference and empty values of tab text
+load names.txt
+ls -fr names -t
+getdata names
+# The same file with CR LF line ends reads alike
+load crlf.txt
+ls -fr crlf -t
+getdata crlf.mixed
+# Leading white space only with -fwhitespace
+load ws.txt -n plain
+ls -fr plain -t
+setdata -f blanks -vals 0=32; -len 1 -t int
+load ws.txt -fwhitespace blanks
+ls -fr ws -t
+getdata ws
+# Empty values with and without -md
+load md.txt
+getdata md
+load md.txt -n md2 -md -9999
+getdata md2
+# Ranges of records, with and without a header line
+load ten.txt -start 2 -end 100
+getdata ten.r
+load ten_nh.txt -noheader -start 2 -end 100
+getdata ten_nh
+load ten.txt -n mid -start 3 -end 5
+getdata mid.sq
+load ten.txt -n late -start 10 -end 12
+load ten_nh.txt -n nh2 -noheader -start 12 -end 14
+# Separator, column limit and ragged lines
+load commas.csv -delim 44 -fields 2
+getdata commas
+load ragged.txt
+getdata ragged
+load ten.txt -n all -fields 0
+ls -fr all
+# Failures leave no frame
+load bad_header.txt
+load empty_header.txt
+load only_header.txt
+load names.txt
+load nosuch.txt
+ls -d
+# Options
+load
+load ten.txt -n x -start 2
+load ten.txt -n x -end 2
+load ten.txt -n x -start 5 -end 2
+load ten.txt -n x -start -1 -end 2
+load ten.txt -n x -fields -1
+load ten.txt -n x -bogus
+setdata -f cr -vals 0=13; -len 1 -t int
+load ws.txt -n x -fwhitespace cr
+setdata -f tabcode -vals 0=9; -len 1 -t int
+load ws.txt -n x -fwhitespace tabcode
+setdata -f big -vals 0=300; -len 1 -t int
+load ws.txt -n x -fwhitespace big
+load ws.txt -n x -fwhitespace nosuch
+load ten.txt -n x -delim 300
+load ten.txt -n last -start 8 -end 9 -n
+getdata last.r

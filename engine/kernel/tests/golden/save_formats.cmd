@@ -1,0 +1,41 @@
+# One data frame in every format, and loaded back
+setdata -f d.id -vals 0=1 1=-20 2=300; -len 3 -t int
+setdata -f d.score -vals 0=0.5 1=-1.125 2=1234.5678; -len 3 -t float
+setdata -f d.label -vals 0=yes 1=""; -len 3 -t string
+save d
+save d -t tab -o d.tab
+save d -t tab -decimals 2 -o d2.tab
+save d -t tab -decimals 15 -o d9.tab
+save d -t row -o d.row
+save d -t ril -o d.ril -t
+load d.dat -n back
+getdata back
+load d.tab -n backtab
+getdata backtab
+load d.row -n backrow
+getdata backrow
+# The old format holds numbers only
+save d -t old
+copy d nums
+rm -fr nums label
+save nums -t old -o nums.old
+load nums.old -n backold
+getdata backold
+# Default names, vector data, class data
+setdata -f a.b.x -vals 0=7; -len 1 -t int
+save a.b
+load v.vdat
+save vec -t tab
+load vec.dat -n vec2
+ls -fr vec2 -t -u
+load c.cld
+save groups
+# Failures
+save d -t bogus
+save nosuch -t bogus
+save nosuch
+save d.id
+save
+save d -o nodir/x.dat
+select e -d
+save e -o e.dat

@@ -1,0 +1,186 @@
+// Image entries in the name space: loadimg naming and codes, saveimg file
+// names and refusals, cnvimg kinds.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel/frames.h"
+#include "kernel/image.h"
+#include "kernel/namespace.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixture_dir = fs::path(__FILE__).parent_path() / "gif";
+
+// A fresh working directory for the test, left again at its end.
+class ImageEntries : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        char pattern[] = "/tmp/ril_image_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        KernelHost::TearDown();
+    }
+
+    image_record *image(const char *name)
+    {
+        int usage = USAGE_IMAGE;
+        void *record = nullptr;
+        EXPECT_EQ(0, get_struct_data(sys(), name, &usage, &record)) << name;
+        return static_cast<image_record *>(record);
+    }
+
+    // Inserts an indexed image of two palette entries whose pixel (x, y) is (x + y) % 3:
+    // index 2 lies beyond the palette.
+    void insert_small_indexed(const char *name)
+    {
+        image_record *made;
+        ASSERT_EQ(0, create_image_record(name, 3, 2, IMAGE_INDEXED, &made));
+        ASSERT_EQ(0, create_image_palette(2, &made->palette));
+        made->palette->red[0] = 30;
+        made->palette->green[0] = 60;
+        made->palette->blue[0] = 91;
+        made->palette->red[1] = 255;
+        made->palette->green[1] = 255;
+        made->palette->blue[1] = 0;
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 3; x++)
+                made->rows[y][x] = static_cast<unsigned char>((x + y) % 3);
+        ASSERT_EQ(0, insert_struct(sys(), name, USAGE_IMAGE, made, free_image_record));
+    }
+
+    fs::path dir_, previous_;
+};
+
+TEST_F(ImageEntries, LoadNamesTheEntry)
+{
+    fs::create_directory("pics");
+    fs::copy_file(fixture_dir / "extensions.gif", "pics/flower.gif");
+    fs::copy_file(fixture_dir / "extensions.gif", "plain");
+    ASSERT_EQ(0, load_image_file(sys(), "pics/flower.gif", nullptr));
+    image_record *flower = image("flower");
+    EXPECT_STREQ("pics/flower.gif", flower->name);
+    EXPECT_EQ(5, flower->width);
+    EXPECT_EQ(ERR_ENTRY_EXISTS, load_image_file(sys(), "pics/flower.gif", nullptr));
+    ASSERT_EQ(0, load_image_file(sys(), "pics/flower.gif", "y"));
+    image("y");
+    ASSERT_EQ(0, load_image_file(sys(), "plain", nullptr));
+    image("plain");
+}
+
+TEST_F(ImageEntries, LoadFailuresLeaveNoEntry)
+{
+    fs::copy_file(fixture_dir / "make_fixtures.sh", "script.gif");
+    EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "missing.gif", nullptr));
+    EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "script.gif", nullptr));
+    EXPECT_EQ(0, check_name_free(sys(), "missing"));
+    EXPECT_EQ(0, check_name_free(sys(), "script"));
+}
+
+TEST_F(ImageEntries, SaveChoosesTheFileName)
+{
+    insert_small_indexed("img");
+    const struct {
+        const char *file;
+        const char *written;
+    } cases[] = {{nullptr, "img.gif"}, {"out.gif", "out.gif"}, {"out.GIF", "out.GIF.gif"}, {"x", "x.gif"}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, save_image_file(sys(), "img", c.file)) << c.written;
+        EXPECT_TRUE(fs::exists(c.written)) << c.written;
+    }
+    EXPECT_FALSE(fs::exists("out.GIF"));
+    ASSERT_EQ(0, load_image_file(sys(), "out.GIF.gif", "again"));
+    const image_record *a = image("img"), *b = image("again");
+    EXPECT_EQ(8, b->bits_per_pixel);
+    for (int y = 0; y < 2; y++)
+        EXPECT_EQ(0, memcmp(a->rows[y], b->rows[y], 3));
+    EXPECT_EQ(256, b->palette->count);
+    EXPECT_EQ(255, b->palette->red[1]);
+    EXPECT_EQ(0, b->palette->red[2]) << "padded with black";
+}
+
+TEST_F(ImageEntries, SaveRefusals)
+{
+    insert_small_indexed("img");
+    ASSERT_EQ(0, convert_image(sys(), "img", "grey", IMAGE_GREY));
+    ASSERT_EQ(0, convert_image(sys(), "img", "colour", IMAGE_TRUE_COLOUR));
+    EXPECT_EQ(-325, save_image_file(sys(), "grey", nullptr));
+    EXPECT_EQ(-325, save_image_file(sys(), "colour", nullptr));
+    EXPECT_FALSE(fs::exists("grey.gif"));
+    EXPECT_EQ(ERR_FILE_OPEN, save_image_file(sys(), "img", "no/such/dir/img.gif"));
+    EXPECT_EQ(ERR_NOT_FOUND, save_image_file(sys(), "nothing", nullptr));
+    ASSERT_EQ(0, insert_zeroed_field(sys(), nullptr, "field", TYPE_INT, 3));
+    EXPECT_EQ(ERR_TYPE_OR_USAGE, save_image_file(sys(), "field", nullptr));
+}
+
+TEST_F(ImageEntries, ConvertsBetweenKinds)
+{
+    insert_small_indexed("img");
+    ASSERT_EQ(0, convert_image(sys(), "img", "grey", IMAGE_GREY));
+    ASSERT_EQ(0, convert_image(sys(), "img", "colour", IMAGE_TRUE_COLOUR));
+    ASSERT_EQ(0, convert_image(sys(), "grey", "indexed", IMAGE_INDEXED));
+    ASSERT_EQ(0, convert_image(sys(), "grey", "grey_colour", IMAGE_TRUE_COLOUR));
+    ASSERT_EQ(0, convert_image(sys(), "colour", "colour_grey", IMAGE_GREY));
+
+    // Index 2 is beyond the two-entry palette: black.
+    const unsigned char averages[3] = {(30 + 60 + 91) / 3, (255 + 255 + 0) / 3, 0};
+    const image_record *grey = image("grey"), *colour = image("colour"), *indexed = image("indexed");
+    const image_record *grey_colour = image("grey_colour"), *colour_grey = image("colour_grey");
+    EXPECT_STREQ("grey", grey->name);
+    EXPECT_EQ(IMAGE_GREY, grey->kind);
+    EXPECT_EQ(8, grey->bits_per_pixel);
+    EXPECT_EQ(nullptr, grey->palette);
+    EXPECT_EQ(24, colour->bits_per_pixel);
+    EXPECT_EQ(3, colour->bytes_per_pixel);
+    ASSERT_EQ(256, indexed->palette->count);
+    EXPECT_EQ(200, indexed->palette->red[200]);
+    EXPECT_EQ(200, indexed->palette->blue[200]);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 3; x++) {
+            int index = (x + y) % 3;
+            unsigned char expected_grey = averages[index];
+            EXPECT_EQ(expected_grey, grey->rows[y][x]);
+            EXPECT_EQ(expected_grey, indexed->rows[y][x]) << "indexed -> grey -> indexed keeps the averages";
+            EXPECT_EQ(expected_grey, colour_grey->rows[y][x]);
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(expected_grey, grey_colour->rows[y][3 * x + c]);
+        }
+    EXPECT_EQ(255, colour->rows[0][3]);
+    EXPECT_EQ(255, colour->rows[0][4]);
+    EXPECT_EQ(0, colour->rows[0][5]);
+    EXPECT_EQ(0, colour->rows[0][6]);
+    EXPECT_EQ(0, colour->rows[0][8]);
+}
+
+TEST_F(ImageEntries, ConvertRefusals)
+{
+    insert_small_indexed("img");
+    ASSERT_EQ(0, convert_image(sys(), "img", "colour", IMAGE_TRUE_COLOUR));
+    EXPECT_EQ(-326, convert_image(sys(), "img", "same", IMAGE_INDEXED));
+    EXPECT_EQ(-326, convert_image(sys(), "colour", "reduced", IMAGE_INDEXED));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, convert_image(sys(), "img", "colour", IMAGE_GREY));
+    EXPECT_EQ(ERR_NOT_FOUND, convert_image(sys(), "nothing", "x", IMAGE_GREY));
+    EXPECT_EQ(0, check_name_free(sys(), "same"));
+    EXPECT_EQ(0, check_name_free(sys(), "reduced"));
+    EXPECT_EQ(0, check_name_free(sys(), "x"));
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fstream>
+#include <sstream>
+
+#include "kernel/ret_buffer.h"
+#include "ril.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+// Runs a test with the process in a decimal-comma locale, as a host that sets
+// its locale from the environment would.
+class DecimalCommaLocale : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+            const char *ci = std::getenv("CI");
+            if (ci && std::strcmp(ci, "true") == 0)
+                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
+            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing; make it with "
+                            "`localedef -i de_DE -f UTF-8 de_DE.UTF-8` to run this test";
+        }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_STREQ("1,5", probe) << "the locale does not write a decimal comma";
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        KernelHost::TearDown();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(DecimalCommaLocale, ConversionsUseAPoint)
+{
+    EXPECT_STREQ("1.500000", SingleToString(1.5f));
+    EXPECT_STREQ("-0.250000", DoubleToString(-0.25));
+    EXPECT_STREQ("90.500000", DegreeToString(90.5f));
+    EXPECT_FLOAT_EQ(1.5f, StringToSingle("1.5"));
+    EXPECT_DOUBLE_EQ(2.75, StringToDouble("2.75"));
+    EXPECT_FLOAT_EQ(1.0f, StringToSingle("1,5"));
+    EXPECT_FLOAT_EQ(330.5f, StringToDegree("-29.5"));
+}
+
+std::vector<std::string> values;
+void collect(const char *text) { values.emplace_back(text); }
+
+TEST_F(DecimalCommaLocale, RepliesUseAPoint)
+{
+    ret_buffer *reply = nullptr;
+    ASSERT_EQ(0, ret_buffer_init(&reply));
+    const float floats[] = {0.5f, -2.25f};
+    ASSERT_EQ(0, ret_buffer_put_float(&reply, 1.5f));
+    ASSERT_EQ(0, ret_buffer_put_floats(&reply, floats, 2));
+    char text[128];
+    EXPECT_EQ(0, RIL_print_buffer_to_string(reply, text, sizeof text, 1));
+    EXPECT_STREQ("2\t1.500000\r\n5\t0.500000\t-2.250000\t\r\n", text);
+    values.clear();
+    EXPECT_EQ(0, RIL_print_ret_buffer(&reply, collect));
+    EXPECT_EQ((std::vector<std::string>{"1.500000", "0.500000", "-2.250000"}), values);
+}
+
+TEST_F(DecimalCommaLocale, PrintedAndWrittenNumbersUseAPoint)
+{
+    const float value[] = {1.5f};
+    ASSERT_EQ(0, RIL_insert_ffield(host(), nullptr, "f", 1, value));
+    std::string log = ::testing::TempDir() + "ril_locale_test.log";
+    std::remove(log.c_str());
+    const std::string lines[] = {"cmdlog -o " + log, "@echo value ${f}", "cmdlog -off"};
+    for (const std::string &line : lines)
+        EXPECT_EQ(0, RIL_execute_command(host(), line.c_str(), nullptr, nullptr, 0, 1)) << line;
+    EXPECT_NE(std::string::npos, printed_text().find("value 1.500000"));
+    std::ifstream in(log);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_NE(std::string::npos, written.str().find("value 1.500000\n")) << written.str();
+    std::remove(log.c_str());
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,201 @@
+// Matrix entries in the name space: the creators, savem and loadm.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kernel/frames.h"
+#include "kernel/matrix.h"
+#include "kernel/namespace.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MatrixEntries : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        char pattern[] = "/tmp/ril_matrix_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir_);
+        KernelHost::TearDown();
+    }
+
+    std::string file(const char *name) const { return (dir_ / name).string(); }
+
+    matrix_record *matrix(const char *path)
+    {
+        int usage = USAGE_MATRIX;
+        void *record = nullptr;
+        EXPECT_EQ(0, get_struct_data(sys(), path, &usage, &record)) << path;
+        return static_cast<matrix_record *>(record);
+    }
+
+    // A nested 2 x 3 float matrix 1..6 at path.
+    int make_2x3(const char *path)
+    {
+        int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+        dims[0] = 2;
+        dims[1] = 3;
+        void *values;
+        EXPECT_EQ(0, alloc_matrix_values(MATRIX_FLOAT, dims, 2, &values));
+        float **rows = static_cast<float **>(values);
+        for (int i = 0; i < 6; i++)
+            rows[i / 3][i % 3] = static_cast<float>(i + 1);
+        int rc = create_matrix_entry(sys(), path, values, dims, 2, MATRIX_FLOAT);
+        if (rc != 0) {
+            free_matrix_values(values, dims, 2);
+            free(dims);
+        }
+        return rc;
+    }
+
+    fs::path dir_;
+};
+
+std::string file_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(MatrixEntries, CreateMakesParentsAsDataFrames)
+{
+    ASSERT_EQ(0, make_2x3("a.b.m"));
+    for (const char *frame : {"a", "a.b"}) {
+        int usage = 0, count = 0;
+        name_entry **members;
+        ASSERT_EQ(0, get_frame_items(sys(), frame, &usage, &count, &members)) << frame;
+        EXPECT_EQ(USAGE_DATA, usage) << frame;
+    }
+    name_entry *entry;
+    ASSERT_EQ(0, find_entry(sys(), "a.b.m", &entry));
+    EXPECT_EQ(TYPE_STRUCT, entry->type);
+    EXPECT_EQ(USAGE_MATRIX, entry->usage);
+    EXPECT_EQ(MATRIX_NESTED, matrix("a.b.m")->layout);
+    // A taken path and a bad value type leave the arrays with the caller.
+    EXPECT_EQ(ERR_ENTRY_EXISTS, make_2x3("a.b.m"));
+    int32_t dims[1] = {1};
+    float value = 1;
+    EXPECT_EQ(ERR_UNKNOWN_TYPE, create_matrix_entry(sys(), "t", &value, dims, 1, 3));
+    EXPECT_EQ(0, check_name_free(sys(), "t"));
+}
+
+TEST_F(MatrixEntries, FlatAndMemberCreators)
+{
+    float *block = static_cast<float *>(malloc(6 * sizeof(float)));
+    for (int i = 0; i < 6; i++)
+        block[i] = static_cast<float>(i);
+    ASSERT_EQ(0, create_flat_matrix_entry(sys(), "flat", block, 2, 3));
+    const matrix_record *flat = matrix("flat");
+    EXPECT_EQ(MATRIX_FLAT, flat->layout);
+    const int32_t index[2] = {1, 2};
+    EXPECT_EQ(5.0f, *static_cast<float *>(matrix_element(flat, index)));
+    float *other = static_cast<float *>(malloc(sizeof(float)));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, create_flat_matrix_entry(sys(), "flat", other, 1, 1));
+    free(other);
+    EXPECT_EQ(0, remove_entry(sys(), "flat")) << "freed as one block";
+
+    ASSERT_EQ(0, create_data_frame(sys(), "f"));
+    float **rows = static_cast<float **>(malloc(2 * sizeof(float *)));
+    for (int r = 0; r < 2; r++) {
+        rows[r] = static_cast<float *>(malloc(4 * sizeof(float)));
+        for (int c = 0; c < 4; c++)
+            rows[r][c] = static_cast<float>(10 * r + c);
+    }
+    ASSERT_EQ(0, create_float_matrix_member(sys(), "f", "m", rows, 4, 2));
+    const matrix_record *member = matrix("f.m");
+    EXPECT_EQ(2, member->dims[0]);
+    EXPECT_EQ(4, member->dims[1]);
+    EXPECT_EQ(13.0f, static_cast<float **>(member->values)[1][3]);
+}
+
+TEST_F(MatrixEntries, SaveAndLoadRoundTrip)
+{
+    ASSERT_EQ(0, make_2x3("m"));
+    int32_t *dims = static_cast<int32_t *>(malloc(3 * sizeof(int32_t)));
+    dims[0] = 2;
+    dims[1] = 0;
+    dims[2] = 4;
+    void *values;
+    ASSERT_EQ(0, alloc_matrix_values(MATRIX_INT, dims, 3, &values));
+    ASSERT_EQ(0, create_matrix_entry(sys(), "empty", values, dims, 3, MATRIX_INT));
+
+    for (const char *name : {"m", "empty"}) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        ASSERT_EQ(0, save_matrix_file(sys(), path.c_str(), name));
+        const std::string copy = std::string(name) + "_copy";
+        ASSERT_EQ(0, load_matrix_file(sys(), path.c_str(), copy.c_str()));
+        const matrix_record *a = matrix(name), *b = matrix(copy.c_str());
+        ASSERT_EQ(a->ndims, b->ndims);
+        EXPECT_EQ(a->value_type, b->value_type);
+        for (int k = 0; k < a->ndims; k++)
+            EXPECT_EQ(a->dims[k], b->dims[k]);
+        EXPECT_EQ(ERR_ENTRY_EXISTS, load_matrix_file(sys(), path.c_str(), copy.c_str()));
+    }
+    EXPECT_EQ(6.0f, static_cast<float **>(matrix("m_copy")->values)[1][2]);
+    EXPECT_EQ("ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 2 3\n"
+              " 1.000000 2.000000 3.000000\n 4.000000 5.000000 6.000000\n",
+              file_text(file("m")));
+}
+
+TEST_F(MatrixEntries, FlatMatrixSavesLikeItsNestedTwin)
+{
+    ASSERT_EQ(0, make_2x3("nested"));
+    matrix_record *flat;
+    ASSERT_EQ(0, matrix_to_flat(matrix("nested"), &flat));
+    ASSERT_EQ(0, insert_matrix_record(sys(), "flat", flat));
+    ASSERT_EQ(0, save_matrix_file(sys(), file("flat").c_str(), "flat"));
+    ASSERT_EQ(0, save_matrix_file(sys(), file("nested").c_str(), "nested"));
+    std::string nested_text = file_text(file("nested"));
+    nested_text.replace(nested_text.find("nested"), 6, "flat");
+    EXPECT_EQ(nested_text, file_text(file("flat")));
+}
+
+TEST_F(MatrixEntries, SaveFailures)
+{
+    ASSERT_EQ(0, make_2x3("m"));
+    const std::string kept = file("kept");
+    std::ofstream(kept) << "precious\n";
+    EXPECT_EQ(ERR_NOT_FOUND, save_matrix_file(sys(), kept.c_str(), "mistyped"));
+    EXPECT_EQ("precious\n", file_text(kept)) << "a missing matrix leaves the file alone";
+    EXPECT_EQ(ERR_FILE_OPEN, save_matrix_file(sys(), file("no/such/dir").c_str(), "m"));
+}
+
+TEST_F(MatrixEntries, LoadFailuresLeaveNoEntry)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        int rc;
+    } cases[] = {
+        {"first_line", "ril_data\nname: m\ntype: 2\nndims: 1\ndimensions: 1\n 1\n", -1},
+        {"short", "ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 2 2\n 1 2\n 3\n", -1},
+        {"bad_dims", "ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: -2 2\n", -1},
+        {"no_ndims", "ril_matrix\nname: m\ntype: 2\nndims: 0\ndimensions:\n", -1},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(file(c.name), std::ios::binary) << c.text;
+        EXPECT_EQ(c.rc, load_matrix_file(sys(), file(c.name).c_str(), c.name)) << c.name;
+        EXPECT_EQ(0, check_name_free(sys(), c.name)) << c.name;
+    }
+    EXPECT_EQ(-1, load_matrix_file(sys(), file("missing").c_str(), "missing"));
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,259 @@
+// Matrix records outside the name space: storage layouts and their
+// conversions, the matrix file text, and the list of the "matrix" command.
+#include <gtest/gtest.h>
+
+#include <locale.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/matrix.h"
+#include "kernel/matrix_text.h"
+
+namespace ril {
+namespace {
+
+struct matrix_owner {
+    matrix_record *m = nullptr;
+    ~matrix_owner() { free_matrix_record(m); }
+};
+
+matrix_record *nested_matrix(int value_type, std::vector<int32_t> dims)
+{
+    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
+    m->value_type = value_type;
+    m->ndims = static_cast<int32_t>(dims.size());
+    m->dims = static_cast<int32_t *>(malloc(sizeof(int32_t) * dims.size()));
+    memcpy(m->dims, dims.data(), sizeof(int32_t) * dims.size());
+    EXPECT_EQ(0, alloc_matrix_values(value_type, m->dims, m->ndims, &m->values));
+    if (matrix_value_count(m) > 0) {
+        std::vector<int32_t> index(dims.size(), 0);
+        int n = 0;
+        do {
+            void *at = matrix_element(m, index.data());
+            if (value_type == MATRIX_INT)
+                *static_cast<int32_t *>(at) = n * 7 - 20;
+            else
+                *static_cast<float *>(at) = static_cast<float>(n) * 0.25f - 3.0f;
+            n++;
+        } while (next_matrix_index(index.data(), m->dims, m->ndims));
+    }
+    return m;
+}
+
+std::string written_text(const matrix_record *m, const char *name = "m")
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buffer, &size);
+    EXPECT_EQ(0, write_matrix_text(out, name, m));
+    fclose(out);
+    std::string text(buffer, size);
+    free(buffer);
+    return text;
+}
+
+void expect_same_matrix(const matrix_record *a, const matrix_record *b)
+{
+    ASSERT_EQ(a->value_type, b->value_type);
+    ASSERT_EQ(a->ndims, b->ndims);
+    for (int k = 0; k < a->ndims; k++)
+        ASSERT_EQ(a->dims[k], b->dims[k]);
+    if (matrix_value_count(a) == 0)
+        return;
+    std::vector<int32_t> index(a->ndims, 0);
+    do
+        ASSERT_EQ(0, memcmp(matrix_element(a, index.data()), matrix_element(b, index.data()), 4));
+    while (next_matrix_index(index.data(), a->dims, a->ndims));
+}
+
+TEST(MatrixRecord, NestedStorageIsRowsOfPointers)
+{
+    matrix_owner m{nested_matrix(MATRIX_FLOAT, {2, 3})};
+    float **rows = static_cast<float **>(m.m->values);
+    EXPECT_EQ(-3.0f, rows[0][0]);
+    EXPECT_EQ(-2.75f, rows[0][1]);
+    EXPECT_EQ(-2.25f, rows[1][0]);
+    const int32_t index[2] = {1, 2};
+    EXPECT_EQ(&rows[1][2], matrix_element(m.m, index));
+    void *values;
+    EXPECT_EQ(-120, alloc_matrix_values(3, m.m->dims, 2, &values));
+}
+
+TEST(MatrixRecord, LayoutConversions)
+{
+    matrix_owner nested{nested_matrix(MATRIX_FLOAT, {2, 3})};
+    matrix_owner flat, back;
+    ASSERT_EQ(0, matrix_to_flat(nested.m, &flat.m));
+    EXPECT_EQ(MATRIX_FLAT, flat.m->layout);
+    const float *block = static_cast<const float *>(flat.m->values);
+    float **rows = static_cast<float **>(nested.m->values);
+    for (int r = 0; r < 2; r++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(rows[r][c], block[c * 2 + r]) << "column order";
+    expect_same_matrix(nested.m, flat.m);
+    ASSERT_EQ(0, matrix_to_nested(flat.m, &back.m));
+    EXPECT_EQ(MATRIX_NESTED, back.m->layout);
+    expect_same_matrix(nested.m, back.m);
+
+    matrix_owner ints{nested_matrix(MATRIX_INT, {2, 2})}, cube{nested_matrix(MATRIX_FLOAT, {2, 2, 2})};
+    matrix_owner refused;
+    EXPECT_EQ(-209, matrix_to_flat(ints.m, &refused.m));
+    EXPECT_EQ(-209, matrix_to_flat(cube.m, &refused.m));
+    EXPECT_EQ(nullptr, refused.m);
+    matrix_owner cube_copy;
+    ASSERT_EQ(0, matrix_to_nested(cube.m, &cube_copy.m));
+    expect_same_matrix(cube.m, cube_copy.m);
+}
+
+TEST(MatrixFile, WritesTheFileLayout)
+{
+    matrix_owner floats{nested_matrix(MATRIX_FLOAT, {2, 3})};
+    EXPECT_EQ("ril_matrix\nname: dir/m\ntype: 2\nndims: 2\ndimensions: 2 3\n"
+              " -3.000000 -2.750000 -2.500000\n -2.250000 -2.000000 -1.750000\n",
+              written_text(floats.m, "dir/m"));
+    matrix_owner ints{nested_matrix(MATRIX_INT, {4})};
+    EXPECT_EQ("ril_matrix\nname: m\ntype: 1\nndims: 1\ndimensions: 4\n -20 -13 -6 1\n",
+              written_text(ints.m));
+    matrix_owner flat;
+    ASSERT_EQ(0, matrix_to_flat(floats.m, &flat.m));
+    EXPECT_EQ(written_text(floats.m), written_text(flat.m)) << "both layouts write alike";
+    matrix_owner empty{nested_matrix(MATRIX_FLOAT, {3, 0})};
+    EXPECT_EQ("ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 3 0\n\n\n\n", written_text(empty.m));
+}
+
+TEST(MatrixFile, RoundTrips)
+{
+    const struct {
+        int type;
+        std::vector<int32_t> dims;
+    } cases[] = {
+        {MATRIX_INT, {3, 4}}, {MATRIX_FLOAT, {2, 3, 4}}, {MATRIX_FLOAT, {5}},
+        {MATRIX_INT, {1}},    {MATRIX_FLOAT, {3, 0}},    {MATRIX_FLOAT, {0, 2}},
+        {MATRIX_INT, {0}},    {MATRIX_FLOAT, {2, 0, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.dims));
+        matrix_owner original{nested_matrix(c.type, c.dims)};
+        std::string text = written_text(original.m);
+        matrix_owner read;
+        ASSERT_EQ(0, read_matrix_text(text.data(), text.size(), &read.m));
+        EXPECT_EQ(MATRIX_NESTED, read.m->layout);
+        expect_same_matrix(original.m, read.m);
+    }
+}
+
+TEST(MatrixFile, RefusesBadFiles)
+{
+    const std::string head = "ril_matrix\nname: m\ntype: 2\n";
+    const struct {
+        const char *what;
+        std::string text;
+        int rc;
+    } cases[] = {
+        {"wrong first line", "ril_matrix2\nname: m\ntype: 2\nndims: 1\ndimensions: 1\n 1\n", -1},
+        {"empty file", "", -1},
+        {"no name line", "ril_matrix\ntype: 2\nndims: 1\ndimensions: 1\n 1\n", -1},
+        {"name without blank", "ril_matrix\nname:m\ntype: 2\nndims: 1\ndimensions: 1\n 1\n", -1},
+        {"ndims 0", head + "ndims: 0\ndimensions:\n", -1},
+        {"ndims 33", head + "ndims: 33\ndimensions: 1\n", -1},
+        {"negative dimension", head + "ndims: 2\ndimensions: 2 -1\n", -1},
+        {"dimension beyond int32", head + "ndims: 1\ndimensions: 4294967297\n 1\n", -1},
+        {"no dimensions word", head + "ndims: 1\ndims: 1\n 1\n", -1},
+        {"missing dimension", head + "ndims: 2\ndimensions: 1", -1},
+        {"values beyond the file", head + "ndims: 2\ndimensions: 100000 100000\n 1 2\n", -1},
+        {"rows beyond the file", head + "ndims: 3\ndimensions: 100000 100000 0\n", -1},
+        {"short file", head + "ndims: 2\ndimensions: 2 2\n 1.0 2.0\n 3.0\n", -1},
+        {"unreadable value", head + "ndims: 1\ndimensions: 3\n 1.0 x 2.0\n", -1},
+        {"float in an int file", "ril_matrix\nname: m\ntype: 1\nndims: 1\ndimensions: 2\n 1.5 2\n", -1},
+        {"unknown value type", "ril_matrix\nname: m\ntype: 3\nndims: 1\ndimensions: 1\n 1\n", -2},
+    };
+    for (const auto &c : cases) {
+        matrix_owner m;
+        EXPECT_EQ(c.rc, read_matrix_text(c.text.data(), c.text.size(), &m.m)) << c.what;
+        EXPECT_EQ(nullptr, m.m) << c.what;
+    }
+}
+
+TEST(MatrixFile, ReadsWhatScanfWouldRead)
+{
+    // CR LF line ends, a long name, "+" signs, exponents and blanks of any kind.
+    std::string text = "ril_matrix\r\nname: " + std::string(3000, 'n') +
+                       "\r\ntype: 2\r\nndims:  2\r\ndimensions:\t2 2\r\n +1.5 -2e1\r\n\t.25   3\r\n";
+    matrix_owner m;
+    ASSERT_EQ(0, read_matrix_text(text.data(), text.size(), &m.m));
+    float **rows = static_cast<float **>(m.m->values);
+    EXPECT_EQ(1.5f, rows[0][0]);
+    EXPECT_EQ(-20.0f, rows[0][1]);
+    EXPECT_EQ(0.25f, rows[1][0]);
+    EXPECT_EQ(3.0f, rows[1][1]);
+}
+
+TEST(MatrixList, ReadsRowsAndValues)
+{
+    const struct {
+        const char *text;
+        std::vector<int32_t> dims;
+        std::vector<float> values;  // in index order
+    } cases[] = {
+        {"[1, 2; 3, 4]", {2, 2}, {1, 2, 3, 4}},
+        {"[1 2 3]", {3}, {1, 2, 3}},
+        {"  [ -1.5 .5,2. ]", {3}, {-1.5f, 0.5f, 2}},
+        {"[1;2;3]", {3, 1}, {1, 2, 3}},
+        {"[1 ,2 ;3,\t4] what follows is not read", {2, 2}, {1, 2, 3, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        matrix_owner m;
+        ASSERT_EQ(0, parse_matrix_list(c.text, &m.m));
+        EXPECT_EQ(MATRIX_FLOAT, m.m->value_type);
+        ASSERT_EQ(static_cast<int>(c.dims.size()), m.m->ndims);
+        for (size_t k = 0; k < c.dims.size(); k++)
+            EXPECT_EQ(c.dims[k], m.m->dims[k]);
+        std::vector<int32_t> index(c.dims.size(), 0);
+        size_t n = 0;
+        do
+            EXPECT_EQ(c.values[n++], *static_cast<float *>(matrix_element(m.m, index.data())));
+        while (next_matrix_index(index.data(), m.m->dims, m.m->ndims));
+        EXPECT_EQ(c.values.size(), n);
+    }
+}
+
+TEST(MatrixList, RefusesBadLists)
+{
+    for (const char *text : {"[1, 2; 3]", "[1, 2; 3, 4, 5, 6]", "[]", "[;]", "[1e5]", "[+1]",
+                             "[1,,2]", "[,1]", "[1,]", "[1 2", "1 2]", "[1 2;]", "[1-2]",
+                             "[1.2.3]", "[-]", "[.]", "[1 a]", ""}) {
+        matrix_owner m;
+        EXPECT_EQ(-3, parse_matrix_list(text, &m.m)) << text;
+        EXPECT_EQ(nullptr, m.m);
+    }
+}
+
+}  // namespace
+}  // namespace ril
+
+namespace ril {
+namespace {
+
+// The host may run in a decimal-comma locale: the matrix texts keep the point.
+TEST(MatrixTextLocale, DecimalCommaLocaleChangesNothing)
+{
+    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+    locale_t previous = uselocale(comma);
+    matrix_owner list, read;
+    EXPECT_EQ(0, parse_matrix_list("[1.5 2; -0.25 3]", &list.m));
+    std::string text = list.m ? written_text(list.m) : "";
+    EXPECT_NE(std::string::npos, text.find(" 1.500000 2.000000\n -0.250000 3.000000\n"));
+    EXPECT_EQ(0, read_matrix_text(text.data(), text.size(), &read.m));
+    uselocale(previous);
+    freelocale(comma);
+    if (read.m)
+        expect_same_matrix(list.m, read.m);
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,127 @@
+// The line reader and the number texts under the data files.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kernel/line_reader.h"
+#include "kernel/value_text.h"
+#include "testing/scratch_dir.h"
+
+namespace ril {
+namespace {
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    void write(const std::string &bytes) { dir_.write("lines.txt", bytes); }
+
+    std::vector<std::string> read_all(line_reader &in)
+    {
+        std::vector<std::string> lines;
+        char *line;
+        std::size_t length;
+        while (in.next(&line, &length)) {
+            EXPECT_EQ('\0', line[length]);
+            lines.emplace_back(line, length);
+        }
+        return lines;
+    }
+
+    ScratchDir dir_;
+    std::string path_ = dir_.file("lines.txt");
+};
+
+TEST_F(LineReaderTest, LineEndsOfEitherSystemAndNoneAtTheEnd)
+{
+    write("a\r\nb\n\r\n\nlast\r");
+    line_reader in;
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "", "", "last"}), read_all(in));
+    EXPECT_EQ(0, in.remaining());
+    EXPECT_FALSE(in.failed());
+}
+
+TEST_F(LineReaderTest, LinesLongerThanItsBufferComeWhole)
+{
+    std::string longest(300000, 'x');
+    longest[150000] = '\r';  // a CR inside a line is data
+    write("head\n" + longest + "\r\ntail");
+    line_reader in;
+    ASSERT_TRUE(in.open(path_.c_str()));
+    std::vector<std::string> lines = read_all(in);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(longest, lines[1]);
+    EXPECT_EQ("tail", lines[2]);
+}
+
+TEST_F(LineReaderTest, RewindAndWhatTheRestCanHold)
+{
+    write("one\ntwo\nthree\n");
+    line_reader in;
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ(14, in.remaining());
+    char *line;
+    std::size_t length;
+    ASSERT_TRUE(in.next(&line, &length));
+    EXPECT_EQ(10, in.remaining());
+    read_all(in);
+    ASSERT_TRUE(in.rewind());
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), read_all(in));
+}
+
+TEST_F(LineReaderTest, OnlyRegularFilesOpen)
+{
+    line_reader in;
+    EXPECT_FALSE(in.open((path_ + ".missing").c_str()));
+    EXPECT_FALSE(in.open(dir_.path().c_str()));
+    EXPECT_FALSE(in.open(nullptr));
+    write("");
+    ASSERT_TRUE(in.open(path_.c_str()));
+    char *line;
+    std::size_t length;
+    EXPECT_FALSE(in.next(&line, &length));
+}
+
+TEST(ValueText, FixedDecimalsAsPrintf)
+{
+    const double values[] = {0.0, -0.0, 0.5, -1.125, 1234.5678f, 1e-7, 2.5e-6, 123456789.0,
+                             3.4e38, -1e20, 0.125, 0.375, 1.0 / 3.0, 999999.9999999};
+    for (double v : values) {
+        for (int decimals : {1, 2, 6, 9}) {
+            char want[512];
+            std::snprintf(want, sizeof want, "%.*f", decimals, v);
+            std::string got;
+            append_fixed(got, v, decimals);
+            EXPECT_EQ(want, got) << v << " with " << decimals;
+        }
+    }
+    std::string text;
+    append_long(text, -2147483647L - 1);
+    append_float(text, 1.5);
+    EXPECT_EQ("-21474836481.500000", text);
+}
+
+TEST(ValueText, ReadsAsStrtod)
+{
+    const char *texts[] = {"1.5",  "-2",   " 3.25", "+4",  "0x10", "1e",  "1e5",   "1e-400",
+                           "inf",  "-nan", "abc",   "",    "7 8",  ".5",  "5.",    "-.5e1",
+                           "1e40", "12x",  "3.4028235e38"};
+    for (const char *t : texts) {
+        std::string copy = t;
+        bool whole = false;
+        double got = read_double_text(copy.data(), copy.size(), &whole);
+        char *end = nullptr;
+        double want = std::strtod(t, &end);
+        if (want != want)
+            EXPECT_NE(got, got) << t;
+        else
+            EXPECT_EQ(want, got) << t;
+        EXPECT_EQ(*t && *end == '\0', whole) << t;
+    }
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,29 @@
+// Building the vectors that commands and readers hand to the name space:
+// blocks on the scratch list, strings from malloc, a null string kept null.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ril {
+
+// Frees a vector the caller still owns (not handed to the name space): each
+// string of a string vector, then the scratch block.
+void free_typed_vector(int type, int count, void *data);
+
+// A copy of an int, float or string vector (strings duplicated, null kept),
+// on the scratch list; null data for a count of 0. 0, -2, -119 for other types.
+int copy_typed_vector(int type, int count, const void *data, void **out);
+
+// A string vector holding copies of the texts. 0, -2.
+int make_string_vector(const std::vector<std::string> &texts, char ***out);
+
+// A malloc copy of length bytes of text with a NUL; null when memory runs out.
+char *copy_text(const char *text, std::size_t length);
+
+// Bytes a vector takes: 4 per item, and for strings the length plus one of
+// every string that is not null.
+double vector_bytes(int type, int count, const void *data);
+
+}  // namespace ril

@@ -1,0 +1,21 @@
+// Numbers as text for files and listings, in the "C" locale and without
+// printf's cost on hot paths.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ril {
+
+// Appends value as printf "%ld" does.
+void append_long(std::string &out, long value);
+// Appends value as printf "%.*f" does with that many decimals (0 to 9).
+void append_fixed(std::string &out, double value, int decimals);
+// Appends value as printf "%f" does.
+inline void append_float(std::string &out, double value) { append_fixed(out, value, 6); }
+
+// Reads text[0..length) as strtod does in the "C" locale; text[length] must
+// be the NUL. *whole (when given) is set when the number is the whole text.
+double read_double_text(const char *text, std::size_t length, bool *whole = nullptr);
+
+}  // namespace ril
