@@ -113,7 +113,16 @@ int project_axis(const projection_input &in, const axis_neighbours &axis, const 
     return 0;
 }
 
-int cmd_somproj(root_handle root, const char *map_path, const std::string &weight_path, const char *data_path,
+// The "-w" frame, or without it the map's own weight frame through its accessor.
+int weight_members(root_handle root, const char *map_path, const char *weight_path, name_entry ***fields, int *count)
+{
+    if (!weight_path)
+        return som_weight_fields(root, map_path, fields, count);
+    int usage = USAGE_DATA;
+    return get_frame_items(root, weight_path, &usage, count, fields);
+}
+
+int cmd_somproj(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
                 const char *cldata_path, const char *out_path)
 {
     som_record *map = nullptr;
@@ -121,11 +130,10 @@ int cmd_somproj(root_handle root, const char *map_path, const std::string &weigh
     if (code != 0)
         return code;
     projection_input in{};
-    int usage = USAGE_DATA;
     int weight_count = 0;
-    if ((code = get_frame_items(root, weight_path.c_str(), &usage, &weight_count, &in.weights)) != 0)
+    if ((code = weight_members(root, map_path, weight_path, &in.weights, &weight_count)) != 0)
         return code;
-    usage = USAGE_DATA;
+    int usage = USAGE_DATA;
     int data_count = 0;
     if ((code = get_frame_items(root, data_path, &usage, &data_count, &in.data)) != 0)
         return code;
@@ -158,8 +166,7 @@ int cmd_somproj(root_handle root, const char *map_path, const std::string &weigh
                                             neuron.data())) != 0)
             return code;
         // Fields were inserted since the last look-up: take the members afresh.
-        usage = USAGE_DATA;
-        if ((code = get_frame_items(root, weight_path.c_str(), &usage, &weight_count, &in.weights)) != 0)
+        if ((code = weight_members(root, map_path, weight_path, &in.weights, &weight_count)) != 0)
             return code;
         usage = USAGE_DATA;
         if ((code = get_frame_items(root, data_path, &usage, &data_count, &in.data)) != 0)
@@ -196,8 +203,7 @@ int somproj_word(root_handle root, ret_buffer **)
         return code;
     if (!v.has(PJ_S) || !v.has(PJ_D) || !v.has(PJ_C) || !v.has(PJ_DOUT))
         return ERR_BAD_PARAMETERS;
-    const std::string weights = v.has(PJ_W) ? v.value(PJ_W) : std::string(v.value(PJ_S)) + "_W";
-    return cmd_somproj(root, v.value(PJ_S), weights, v.value(PJ_D), v.value(PJ_C), v.value(PJ_DOUT));
+    return cmd_somproj(root, v.value(PJ_S), v.value(PJ_W), v.value(PJ_D), v.value(PJ_C), v.value(PJ_DOUT));
 }
 
 }  // namespace ril

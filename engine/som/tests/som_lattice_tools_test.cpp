@@ -191,6 +191,14 @@ TEST_F(SomLatticeTools, ProjectionBetweenNeighbours)
         EXPECT_EQ(c.code, code(c.line)) << c.line;
         EXPECT_FALSE(exists("o"));
     }
+
+    // A trained map brings its own weight frame; every record has a neuron on every layer.
+    add_rows("train", 1, clustered(30, 1));
+    ASSERT_EQ(0, code("somtr -d train -sout t -cout tc -top"));
+    ASSERT_EQ(0, code("somproj -s t -d train -c tc -dout tp"));
+    for (const std::string &f : field_names("tp"))
+        for (float v : float_values("tp." + f))
+            EXPECT_TRUE((v >= -1.0f && v <= 1.0f) || v == -1.01f) << f;
 }
 
 TEST_F(SomLatticeTools, GridsScaleCoordinatesIntoRanges)
