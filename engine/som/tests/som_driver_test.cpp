@@ -2,6 +2,7 @@
 // the data and the frames read with it, and the frames a training writes.
 #include "som/tests/som_training_fixture.h"
 
+#include "kernel/command_modules.h"
 #include "som/som_options.h"
 
 namespace ril {
@@ -354,6 +355,16 @@ TEST_F(SomTraining, SpreadFrame)
     // "-wV" alone names no frame and writes nothing.
     ASSERT_EQ(0, code("som -d data -l 1 -wV -sout m"));
     EXPECT_TRUE(exists("m_W"));
+}
+
+TEST_F(SomTraining, OtherWordsAreLeftToTheNextModule)
+{
+    ret_buffer *reply = nullptr;
+    for (const char *word : {"somx", "So", "SOM", "somcl2", "edits", "imput", ""}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, som_commands(sys(), word, &reply));
+    }
+    EXPECT_EQ(nullptr, reply);
 }
 
 }  // namespace
