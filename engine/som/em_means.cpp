@@ -71,8 +71,14 @@ void em_moments_step(name_entry *const *fields, int n, int32_t records, const fl
             const float pa = both[a];
             float *row = moments + a * width;
             const float *v = covariance + a * width;
-            for (size_t b = 0; b < width; b++)
-                row[b] += ya * y[b] + (pa != 0.0f && both[b] != 0.0f ? v[b] : 0.0f);
+            // The covariance counts where both values are present.
+            if (pa != 0.0f) {
+                for (size_t b = 0; b < width; b++)
+                    row[b] += ya * y[b] + (both[b] != 0.0f ? v[b] : 0.0f);
+            } else {
+                for (size_t b = 0; b < width; b++)
+                    row[b] += ya * y[b];
+            }
         }
     }
     const float count = static_cast<float>(records);

@@ -32,29 +32,48 @@ struct donor_scratch {
 };
 
 // Overlap distance of record r to record q over the fields whose masks are
-// at least m in both.
-float overlap_distance(const md_training_state *md, int width, int32_t r, int32_t q, bool missing_counts,
-                       bool present_counts)
+// at least m in both: with m <= 0 every field, with 0 < m <= 1 the fields
+// present in both, with m > 1 none. Four lanes (field k to lane k mod 4),
+// added pairwise at the end.
+template <bool every_field>
+float overlap_distance(const md_training_state *md, int width, int32_t r, int32_t q)
 {
     const float *a = md->vectors.data() + static_cast<size_t>(r) * width;
     const float *b = md->vectors.data() + static_cast<size_t>(q) * width;
     const uint8_t *ma = md->mask_of(r, width);
     const uint8_t *mb = md->mask_of(q, width);
-    float sum = 0.0f;
-    int skipped = 0;
-    for (int k = 0; k < width; k++) {
-        const bool in_a = ma[k] ? present_counts : missing_counts;
-        const bool in_b = mb[k] ? present_counts : missing_counts;
-        if (in_a && in_b) {
-            const float d = a[k] - b[k];
-            sum += d * d;
-        } else {
-            skipped++;
-        }
+    float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    int used = 0;
+    auto term = [&](int k) {
+        const bool both = every_field || (ma[k] & mb[k]) != 0;
+        const float d = a[k] - b[k];
+        used += both;
+        return both ? d * d : 0.0f;
+    };
+    int k = 0;
+    for (; k + 4 <= width; k += 4) {
+        s0 += term(k);
+        s1 += term(k + 1);
+        s2 += term(k + 2);
+        s3 += term(k + 3);
     }
-    if (skipped >= width)
+    if (k < width)
+        s0 += term(k++);
+    if (k < width)
+        s1 += term(k++);
+    if (k < width)
+        s2 += term(k++);
+    if (used == 0)
         return no_overlap;
-    return sum * (static_cast<float>(width) / static_cast<float>(width - skipped));
+    return ((s0 + s1) + (s2 + s3)) * (static_cast<float>(width) / static_cast<float>(used));
+}
+
+float overlap_distance(const md_training_state *md, int width, int32_t r, int32_t q, bool missing_counts,
+                       bool present_counts)
+{
+    if (!present_counts)
+        return no_overlap;
+    return missing_counts ? overlap_distance<true>(md, width, r, q) : overlap_distance<false>(md, width, r, q);
 }
 
 int sort_others(donor_scratch &s)
