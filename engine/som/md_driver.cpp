@@ -253,7 +253,11 @@ int run_mdsomtr(root_handle root, ret_buffer **reply)
     if (code != 0 || mode == SOM_MODE_BUILD)
         return code;  // a built map keeps its tree and has no weights
 
-    code = train_and_write(root, record, md, map_name);
+    try {
+        code = train_and_write(root, record, md, map_name);
+    } catch (const std::bad_alloc &) {
+        code = ERR_NO_MEMORY;
+    }
     // Finished or failed, the map keeps no training state.
     record->training.reset();
     return code;

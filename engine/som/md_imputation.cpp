@@ -85,10 +85,8 @@ void impute_from_neurons(const som_training_state *state, const som_tree *tree, 
     }
 }
 
-void impute_neighbourhood_mean(const som_training_state *state, const som_tree *tree, int layer,
-                               md_training_state *md)
+void impute_neighbourhood_mean(const som_training_state *state, const som_tree *tree, md_training_state *md)
 {
-    (void)layer;
     const int width = state->field_count;
     const float m = md->mask_threshold;
     const int axes = state->dim;
@@ -153,7 +151,7 @@ int run_imputation_step(som_training_state *state, som_tree *tree, int layer, md
         impute_from_neurons(state, tree, layer, md, true);
         return 0;
     case ESTEP_NEIGHBOURHOOD:
-        impute_neighbourhood_mean(state, tree, layer, md);
+        impute_neighbourhood_mean(state, tree, md);
         return 0;
     case ESTEP_SAMPLED:
         return impute_sampled_neuron(state, tree, layer, md, false);

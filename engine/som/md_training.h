@@ -162,8 +162,7 @@ void fill_with_field_means(const som_training_state *state, md_training_state *m
 void impute_from_neurons(const som_training_state *state, const som_tree *tree, int layer,
                          md_training_state *md, bool father);
 // estep 3: the neighbourhood mean.
-void impute_neighbourhood_mean(const som_training_state *state, const som_tree *tree, int layer,
-                               md_training_state *md);
+void impute_neighbourhood_mean(const som_training_state *state, const som_tree *tree, md_training_state *md);
 // estep 4 and 5: a neuron drawn with probabilities from the layer's
 // per-neuron normal densities; with noise a normal draw around its weight.
 int impute_sampled_neuron(const som_training_state *state, const som_tree *tree, int layer,
