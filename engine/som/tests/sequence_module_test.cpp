@@ -3,6 +3,9 @@
 #include "som/tests/som_commands_fixture.h"
 
 #include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/command_modules.h"
@@ -133,6 +136,53 @@ TEST_F(SequenceModule, TimeIsOneEnglishLineOf25Characters)
             EXPECT_EQ(shape[i], text[i]) << text;
     }
     EXPECT_EQ(ERR_ENTRY_EXISTS, code("time -fout now"));
+}
+
+// A host that set a decimal-comma locale changes no number the words read
+// or print.
+class SequenceDecimalComma : public SequenceModule {
+protected:
+    void SetUp() override
+    {
+        SequenceModule::SetUp();
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+            const char *ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
+            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+        }
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        SequenceModule::TearDown();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(SequenceDecimalComma, StepsCodesAndPrintedNumbersUseAPoint)
+{
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ("1,5", probe);
+
+    add_field("e", "w", {1, 1.2f, 2, 1.9f, 3});
+    ASSERT_EQ(0, code("cutseq -f e.w -cout c -step 0.5"));
+    EXPECT_EQ((class_lists{{0, 1}, {2, 3}, {4}}), classes("c"));
+
+    add_field("p", "x", {1.5f, 2.5f, -0.5f});
+    add_field("m", "mf", {0});
+    add_field("cov", "x", {0});
+    ASSERT_EQ(0, code("emnd -d p -covd cov -mf m.mf -md -0.5"));
+    EXPECT_EQ(1, count_printed(" : mean = 1.333333\t\t covariance = 1.777778 "));
+    EXPECT_EQ(floats{2.0f}, float_values("m.mf"));
+
+    ASSERT_EQ(0, code("mdsomtr -d p -l 2 -md -0.5 -mmin 0.5 -wght 0.5 -c 0.03 -dout done"));
+    EXPECT_EQ((floats{1.5f, 2.5f, 2.0f}), float_values("done.x"));
+    EXPECT_EQ(1, count_printed("    (0) mean: 2.000000   max: 2.000000"));
 }
 
 }  // namespace
