@@ -288,6 +288,9 @@ TEST_F(MdTraining, FailuresLeaveTheMapEntryWithoutTrainingState)
     add_rows("data", 2, clustered(20, 2));
     add_strings("text", "s", {"a"}, USAGE_DATA);
     ASSERT_EQ(0, create_frame_path(sys(), "empty", USAGE_DATA));
+    // Frames of any usage are taken; fields of another length are refused.
+    add_field("ragged", "a", {1, 2, 3}, false, USAGE_VDATA);
+    add_field("ragged", "b", {1, 2}, false, USAGE_VDATA);
     const struct {
         const char *line;
         const char *map;
@@ -297,6 +300,7 @@ TEST_F(MdTraining, FailuresLeaveTheMapEntryWithoutTrainingState)
         {"mdsomtr -d empty -sout b", "b", ERR_LENGTH_MISMATCH},
         {"mdsomtr -d text -sout c", "c", ERR_SOM_DATA_TYPE},
         {"mdsomtr -d data -r 2 -sout d", "d", ERR_SOM_TRAINING},
+        {"mdsomtr -d ragged -sout e", "e", ERR_LENGTH_MISMATCH},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.code, code(c.line)) << c.line;
