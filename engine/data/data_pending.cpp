@@ -6,20 +6,6 @@
 
 namespace ril {
 
-// Preprocessing, memberships and location codes.
-int run_prepro(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_equ(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_norm(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_noise(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_grpms(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_loccode(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_lcode2bin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_sums2prob(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Distance tables.
-int run_cldist(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_dist(root_handle root, const data_args &args) { return data_pending(root, args); }
-
 // Generated, appended and time data.
 int run_serie(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_gen(root_handle root, const data_args &args) { return data_pending(root, args); }
@@ -36,10 +22,6 @@ int run_concseq(root_handle root, const data_args &args) { return data_pending(r
 int run_equrec(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_mixseq(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_compact(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Missing-data correction from the nearest record.
-int run_msd(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_msdbycen(root_handle root, const data_args &args) { return data_pending(root, args); }
 
 // Rule trees.
 int run_grp2rt(root_handle root, const data_args &args) { return data_pending(root, args); }
