@@ -11,6 +11,7 @@
 #include "data/class_ops.h"
 #include "data/class_stats.h"
 #include "data/data_words.h"
+#include "data/distance_batches.h"
 #include "data/distance_tables.h"
 #include "data/record_distance.h"
 #include "data/work_entry.h"
@@ -64,33 +65,42 @@ int make_tables(const cldata_view &classes, int records, class_tables &t)
 int single_linkage(const frame_view &frame, int classes, class_tables &t)
 {
     std::vector<int32_t> classified;
+    std::vector<float> x;
+    std::vector<float> d;
+    record_columns columns;
     try {
         for (int l = 0; l < frame.records; l++) {
             if (t.masks[static_cast<size_t>(l)] != 0)
                 classified.push_back(l);
         }
+        x.resize(static_cast<size_t>(frame.count));
+        d.resize(classified.size());
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
+    int code = gather_columns(frame.fields, frame.count, classified.data(),
+                              static_cast<int>(classified.size()), columns);
+    if (code != 0)
+        return code;
     for (int j = 0; j < frame.records; j++) {
         uint32_t mj = t.masks[static_cast<size_t>(j)];
         for (int k = 0; k < classes; k++)
             t.distances[static_cast<size_t>(k)][j] = (mj >> k) & 1u ? 0.0f : machine_max;
-        for (int32_t l : classified) {
-            uint32_t ml = t.masks[static_cast<size_t>(l)];
+        code = record_as_floats(frame.fields, frame.count, j, x.data());
+        if (code != 0)
+            return code;
+        distances_to_columns(x.data(), columns, d.data());
+        for (size_t c = 0; c < classified.size(); c++) {
+            uint32_t ml = t.masks[static_cast<size_t>(classified[c])];
             if (ml == mj)
                 continue;
-            float d = 0.0f;
-            int code = record_distance(frame.fields, j, frame.fields, l, frame.count, &d);
-            if (code != 0)
-                return code;
             for (uint32_t bits = ml; bits != 0; bits &= bits - 1) {
                 int k = __builtin_ctz(bits);
-                if (mj != 0 && !((mj >> k) & 1u) && d < t.separation[static_cast<size_t>(k)])
-                    t.separation[static_cast<size_t>(k)] = d;
+                if (mj != 0 && !((mj >> k) & 1u) && d[c] < t.separation[static_cast<size_t>(k)])
+                    t.separation[static_cast<size_t>(k)] = d[c];
                 float &to_class = t.distances[static_cast<size_t>(k)][j];
-                if (d < to_class)
-                    to_class = d;
+                if (d[c] < to_class)
+                    to_class = d[c];
             }
         }
     }

@@ -10,12 +10,14 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/distance_batches.h"
 #include "data/distance_tables.h"
 #include "data/numeric_text.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/random.h"
+#include "kernel/scratch.h"
 
 namespace ril {
 namespace {
@@ -115,18 +117,16 @@ struct table_summary {
     int64_t sum_int = 0;
 };
 
-int float_row(const table_side &rows, const table_side &cols, int32_t p, float *cells,
-              table_summary &s)
+// The Euclidean cells of one row, against the columns gathered field by field.
+int float_row(const table_side &rows, const record_columns &columns, int32_t p, float *x,
+              float *cells, table_summary &s)
 {
-    name_entry *const *a = rows.frame.fields;
-    name_entry *const *b = cols.frame.fields;
-    int n = rows.frame.count;
-    for (size_t c = 0; c < cols.records.size(); c++) {
-        float d = 0.0f;
-        int code = record_distance(a, p, b, cols.records[c], n, &d);
-        if (code != 0)
-            return code;
-        cells[c] = d;
+    int code = record_as_floats(rows.frame.fields, rows.frame.count, p, x);
+    if (code != 0)
+        return code;
+    distances_to_columns(x, columns, cells);
+    for (int c = 0; c < columns.count; c++) {
+        float d = cells[c];
         if (d < s.min_float)
             s.min_float = d;
         if (d > s.max_float)
@@ -239,20 +239,28 @@ int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, 
     int type = mode == DIST_EUCLIDEAN ? TYPE_FLOAT : TYPE_INT;
     int width = static_cast<int>(cols.records.size());
     std::vector<void *> table;
+    std::vector<float> x;
+    record_columns columns;
     try {
         table.assign(rows.records.size(), nullptr);
+        x.resize(static_cast<size_t>(rows.frame.count));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
+    }
+    if (mode == DIST_EUCLIDEAN) {
+        code = gather_columns(cols.frame.fields, cols.frame.count, cols.records.data(), width, columns);
+        if (code != 0)
+            return code;
     }
     table_summary summary;
     summary.min_float = machine_max;
     for (size_t r = 0; r < rows.records.size(); r++) {
-        code = alloc_typed_vector(type, width, &table[r]);
-        if (code != 0)
-            return code;
+        table[r] = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(width) * 4);
+        if (!table[r])
+            return ERR_NO_MEMORY;
         int32_t p = rows.records[r];
         if (type == TYPE_FLOAT)
-            code = float_row(rows, cols, p, static_cast<float *>(table[r]), summary);
+            code = float_row(rows, columns, p, x.data(), static_cast<float *>(table[r]), summary);
         else
             code = int_row(rows, cols, p, mode, pos_a, pos_b, static_cast<int32_t *>(table[r]), summary);
         if (code != 0)

@@ -14,6 +14,7 @@
 #include "data/work_entry.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
+#include "kernel/scratch.h"
 #include "kernel/tokens.h"
 
 namespace ril {
@@ -122,11 +123,10 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
                         const stat_columns &stats, const missing_code &code, scaling kind)
 {
     int n = field->count;
-    void *data = nullptr;
-    int r = alloc_typed_vector(TYPE_FLOAT, n, &data);
-    if (r != 0)
-        return r;
-    float *out = static_cast<float *>(data);
+    // Every item is written below: no zeroing pass.
+    float *out = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
+    if (!out)
+        return ERR_NO_MEMORY;
     for (int k = 0; k < n; k++) {
         double v = item_as_double(field, k);
         if (is_missing(code, v))
@@ -136,7 +136,7 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
         else
             out[k] = static_cast<float>(scale_by_deviation(v, stats, i));
     }
-    return insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, data);
+    return insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, out);
 }
 
 int equalise(root_handle root, const char *source, const char *target, const char *stats,

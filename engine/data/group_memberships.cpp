@@ -10,6 +10,7 @@
 #include "data/data_words.h"
 #include "data/preprocessing.h"
 #include "kernel/frames.h"
+#include "kernel/scratch.h"
 
 namespace ril {
 namespace {
@@ -125,11 +126,11 @@ int cmd_grpms(root_handle root, const char *source, const char *target, const ch
 
     int n = groups.records;
     for (int k = 0; k < groups.count; k++) {
-        void *data = nullptr;
-        code = alloc_typed_vector(TYPE_FLOAT, n, &data);
-        if (code != 0)
-            return code;
-        out[static_cast<size_t>(k)] = static_cast<float *>(data);
+        // Every item is written below: no zeroing pass.
+        out[static_cast<size_t>(k)] = static_cast<float *>(
+            scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
+        if (!out[static_cast<size_t>(k)])
+            return ERR_NO_MEMORY;
     }
 
     double largest_c = 0.0;

@@ -8,10 +8,10 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/distance_batches.h"
 #include "data/missing_value.h"
 #include "data/nearest_record.h"
 #include "data/preprocessing.h"
-#include "data/record_distance.h"
 #include "data/work_entry.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
@@ -45,10 +45,12 @@ struct msd_extremes {
 };
 
 struct msd_search {
-    const frame_view *data;       // the -d frame
-    const frame_view *scaled;     // "_equdata"
+    const frame_view *data = nullptr;  // the -d frame
+    record_columns scaled;        // "_equdata", field by field
     bool separate_distances;      // -ddist given: donors must hold r's missing values in -d
     missing_code code;
+    std::vector<float> x;         // the scaled record searched for
+    std::vector<float> distances; // to every record
 };
 
 inline bool missing_at(const missing_code &code, const name_entry *field, int r)
@@ -70,23 +72,22 @@ bool holds_values(const msd_search &s, const std::vector<int> &missing_fields, i
 
 // The nearest record to r (-1 when none can be compared) with its distance
 // and the largest distance met.
-int find_nearest(const msd_search &s, int r, const std::vector<int> &missing_fields, int *nearest,
-                 float *best, float *largest)
+void find_nearest(msd_search &s, int r, const std::vector<int> &missing_fields, int *nearest,
+                  float *best, float *largest)
 {
     *nearest = -1;
     *best = 0.0f;
     *largest = -1.0f;
-    const frame_view &scaled = *s.scaled;
-    for (int q = 0; q < scaled.records; q++) {
+    const record_columns &scaled = s.scaled;
+    for (int k = 0; k < scaled.fields; k++)
+        s.x[static_cast<size_t>(k)] = scaled.field(k)[r];
+    missing_distances_to_columns(s.x.data(), scaled, s.code.value, s.distances.data());
+    for (int q = 0; q < scaled.count; q++) {
         if (q == r)
             continue;
         if (s.separate_distances && !holds_values(s, missing_fields, q))
             continue;
-        float d = 0.0f;
-        int code = record_distance_missing(scaled.fields, r, scaled.fields, q, scaled.count,
-                                           s.code.value, &d);
-        if (code != 0)
-            return code;
+        float d = s.distances[static_cast<size_t>(q)];
         if (d < 0.0f)
             continue;
         if (*nearest < 0 || d < *best) {
@@ -99,7 +100,6 @@ int find_nearest(const msd_search &s, int r, const std::vector<int> &missing_fie
         if (d > *largest)
             *largest = d;
     }
-    return 0;
 }
 
 void copy_row(const frame_view &data, int r, msd_output &out)
@@ -147,18 +147,31 @@ int allocate_output(const frame_view &data, msd_output &out)
     return 0;
 }
 
+// The distance frame scaled into "_equdata" and gathered field by field.
 int get_scaled_frame(root_handle root, const char *source, const char *md, int records,
-                     frame_view &scaled)
+                     msd_search &s)
 {
     int code = equalise_by_deviation(root, source, equdata_frame, nullptr, md);
     if (code != 0)
         return code;
+    frame_view scaled;
     code = get_data_frame(root, equdata_frame, scaled);
     if (code != 0)
         return code;
     if (scaled.count == 0)
         return ERR_NO_FIELDS;
-    return scaled.records != records ? ERR_LENGTH_MISMATCH : 0;
+    if (scaled.records != records)
+        return ERR_LENGTH_MISMATCH;
+    code = gather_columns(scaled.fields, scaled.count, nullptr, records, s.scaled);
+    if (code != 0)
+        return code;
+    try {
+        s.x.resize(static_cast<size_t>(scaled.count));
+        s.distances.resize(static_cast<size_t>(records));
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    return 0;
 }
 
 int insert_output(root_handle root, const char *output, const frame_view &data, bool statistics,
@@ -228,14 +241,16 @@ int cmd_msd(root_handle root, const char *frame, const char *distance_frame, con
     if (code != 0)
         return code;
 
+    msd_search search;
+    search.data = &data;
+    search.separate_distances = distance_frame != nullptr;
+    search.code = make_missing_code(md);
     work_entry equdata(root, equdata_frame);
     equdata.made();  // a scaling that fails half way leaves it too
-    frame_view scaled;
-    code = get_scaled_frame(root, distance_frame ? distance_frame : frame, md, n, scaled);
+    code = get_scaled_frame(root, distance_frame ? distance_frame : frame, md, n, search);
     if (code != 0)
         return code;
 
-    msd_search search{&data, &scaled, distance_frame != nullptr, make_missing_code(md)};
     std::vector<int> missing_fields;
     try {
         missing_fields.reserve(static_cast<size_t>(data.count));
@@ -266,9 +281,7 @@ int cmd_msd(root_handle root, const char *frame, const char *distance_frame, con
         int nearest = -1;
         float best = 0.0f;
         float largest = 0.0f;
-        code = find_nearest(search, r, missing_fields, &nearest, &best, &largest);
-        if (code != 0)
-            return code;
+        find_nearest(search, r, missing_fields, &nearest, &best, &largest);
         if (nearest < 0) {
             msg_printf_long(" index %ld: nearest not found, discarded\n", static_cast<long>(r));
             out.discarded.push_back(r);

@@ -7,6 +7,7 @@
 #include "data/preprocessing.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
+#include "kernel/scratch.h"
 
 namespace ril {
 
@@ -34,17 +35,16 @@ int cmd_noise(root_handle root, const char *source, const char *target, float pe
         field_variance(field, &variance, nullptr, nullptr);
         // -p 0 copies, even where the variance overflowed
         double scale = percent == 0.0f ? 0.0 : 0.01 * percent * variance;
-        void *data = nullptr;
-        code = alloc_typed_vector(TYPE_FLOAT, n, &data);
-        if (code != 0)
-            return code;
-        float *out = static_cast<float *>(data);
+        float *out = static_cast<float *>(
+            scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
+        if (!out)
+            return ERR_NO_MEMORY;
         for (int r = 0; r < n; r++) {
             double v = field->type == TYPE_FLOAT ? static_cast<const float *>(field->data)[r]
                                                  : static_cast<const int32_t *>(field->data)[r];
             out[r] = static_cast<float>(v + scale * normal_random());
         }
-        code = insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, data);
+        code = insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, out);
         if (code != 0)
             return code;
     }

@@ -1,6 +1,7 @@
 // norm and sums2prob: every record of a frame scaled to unit length, or to
 // shares of its sum, in a float copy of the frame.
 #include <math.h>
+#include <string.h>
 
 #include <new>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/missing_value.h"
 #include "data/preprocessing.h"
 #include "kernel/frames.h"
+#include "kernel/scratch.h"
 
 namespace ril {
 namespace {
@@ -33,11 +35,10 @@ int copy_as_floats(root_handle root, const char *source, const char *target, boo
         if (!number && !strings_allowed)
             return ERR_DATA_TYPES;
         int n = field->count;
-        void *data = nullptr;
-        code = alloc_typed_vector(TYPE_FLOAT, n, &data);
-        if (code != 0)
-            return code;
-        float *out = static_cast<float *>(data);
+        float *out = static_cast<float *>(
+            scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
+        if (!out)
+            return ERR_NO_MEMORY;
         if (field->type == TYPE_FLOAT) {
             const float *in = static_cast<const float *>(field->data);
             for (int k = 0; k < n; k++)
@@ -46,8 +47,10 @@ int copy_as_floats(root_handle root, const char *source, const char *target, boo
             const int32_t *in = static_cast<const int32_t *>(field->data);
             for (int k = 0; k < n; k++)
                 out[k] = static_cast<float>(in[k]);
-        }  // anything else stays 0.0
-        code = insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, data);
+        } else {
+            memset(out, 0, static_cast<size_t>(n) * 4);  // strings read as 0.0
+        }
+        code = insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, out);
         if (code != 0)
             return code;
     }

@@ -20,15 +20,15 @@ TEST_F(DataCommands, WordsStillToComeCheckTheirOptionsFirst)
         int code;
     };
     const pending_case cases[] = {
-        {"equ -d a -dout m", ERR_NOT_IMPLEMENTED},
+        {"compact -d a -dout m", ERR_NOT_IMPLEMENTED},
         {"fldmin -d a", ERR_BAD_PARAMETERS},
-        {"cldist -d d -c c -dout o", ERR_NOT_IMPLEMENTED},
-        {"msd -d d -dout o -md -9999", ERR_NOT_IMPLEMENTED},
-        {"norm -d d -dout o", ERR_NOT_IMPLEMENTED},
+        {"clhisto -c c -f f -dout o", ERR_NOT_IMPLEMENTED},
+        {"equrec -d d -dout o -min -1", ERR_NOT_IMPLEMENTED},
+        {"mixseq -k1 a -d1 b -k2 c -d2 d -dout o", ERR_NOT_IMPLEMENTED},
         {"expr -fout f", ERR_BAD_PARAMETERS},
         {"gen -N 0 1 -dout g -dim 2", ERR_NOT_IMPLEMENTED},
         {"noise -d d -dout o", ERR_BAD_PARAMETERS},
-        {"prepro -anything at all", ERR_NOT_IMPLEMENTED},
+        {"prepro -anything at all", ERR_BAD_PARAMETERS},
     };
     for (const pending_case &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;
