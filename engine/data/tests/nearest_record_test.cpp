@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -232,6 +235,42 @@ TEST_F(Msdbycen, Refusals)
     // A centre beyond the int range gives the integer-indefinite value.
     ASSERT_EQ(0, run("msdbycen -d d -d2 cen -c c -dout q"));
     EXPECT_EQ((ints{INT32_MIN}), ints_at("q.n"));
+}
+
+// Codes and printed distances keep a decimal point under a decimal-comma locale.
+class MsdDecimalComma : public Msd {
+protected:
+    void SetUp() override
+    {
+        Msd::SetUp();
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+            const char *ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
+            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+        }
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        Msd::TearDown();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(MsdDecimalComma, CodeAndDistancesUseAPoint)
+{
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ("1,5", probe);
+    add_ints("d", "x", {1, 2, 10, 1});
+    add_floats("d", "y", {1, 2, 10, -0.5f});
+    ASSERT_EQ(0, run("msd -d d -dout o -md -0.5 -ver"));
+    EXPECT_EQ((floats{1, 2, 10, 1}), floats_at("o.y"));
+    EXPECT_EQ(" index 3: nearest 0, distance=   0.0/    8.5 ", printed().at(0));
 }
 
 }  // namespace
