@@ -45,29 +45,8 @@ int run_sums2prob(root_handle root, const data_args &args) { return data_pending
 int run_cldist(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_dist(root_handle root, const data_args &args) { return data_pending(root, args); }
 
-// Generated, appended and time data.
-int run_serie(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_gen(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_attchdat(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_time2sec(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_sec2time(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fnoise(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Histograms, sequences and record scaling.
-int run_clhisto(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldhisto(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_selseq(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_concseq(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_equrec(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_mixseq(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_compact(root_handle root, const data_args &args) { return data_pending(root, args); }
-
 // Missing-data correction from the nearest record.
 int run_msd(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_msdbycen(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Rule trees.
-int run_grp2rt(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_rt2text(root_handle root, const data_args &args) { return data_pending(root, args); }
 
 }  // namespace ril

@@ -26,7 +26,7 @@ TEST_F(DataCommands, WordsStillToComeCheckTheirOptionsFirst)
         {"msd -d d -dout o -md -9999", ERR_NOT_IMPLEMENTED},
         {"clmin -d d -c c -dout o", ERR_NOT_IMPLEMENTED},
         {"expr -fout f", ERR_BAD_PARAMETERS},
-        {"gen -N 0 1 -dout g -dim 2", ERR_NOT_IMPLEMENTED},
+        {"gen -N 0 1 -dim 2", ERR_BAD_PARAMETERS},
         {"noise -d d -dout o", ERR_BAD_PARAMETERS},
         {"clstat -anything at all", ERR_NOT_IMPLEMENTED},
     };
