@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -331,6 +333,23 @@ TEST_F(RuleTexts, LevelNames)
               "   c               = No info for this dimension (100.000)\n"
               "   - ( N=1, clusters=1 )\n",
               file_text("r.txt"));
+}
+
+// The host may run in a decimal-comma locale: the rule texts keep the point.
+TEST_F(RuleTexts, DecimalCommaLocaleKeepsThePoint)
+{
+    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+    locale_t previous = uselocale(comma);
+    insert_tree("rt", {{"G", {{{0.5f, 1, 1}, {1.5f, 1, 1}, {90, 95, 40}, 3, 1}}}});
+    int code = write("");
+    uselocale(previous);
+    freelocale(comma);
+    ASSERT_EQ(0, code);
+    std::string text = file_text("r.txt");
+    EXPECT_NE(std::string::npos, text.find("error 12.500000"));
+    EXPECT_NE(std::string::npos, text.find("IN [0.500   ,1.500   ] (90.000)"));
 }
 
 TEST_F(RuleTexts, Errors)
