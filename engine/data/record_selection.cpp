@@ -67,9 +67,16 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
     if (!is_vector_type(field->type))
         return ERR_NOT_BASIC_TYPE;
     void *block = nullptr;
-    int code = alloc_typed_vector(field->type, count, &block);
-    if (code != 0)
-        return code;
+    if (field->type != TYPE_STRING) {
+        // Every item is written below: no need to clear the block first.
+        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
+        if (!block)
+            return ERR_NO_MEMORY;
+    } else {
+        int code = alloc_typed_vector(field->type, count, &block);
+        if (code != 0)
+            return code;
+    }
     if (field->type == TYPE_STRING) {
         char *const *from = static_cast<char *const *>(field->data);
         char **to = static_cast<char **>(block);
