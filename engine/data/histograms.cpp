@@ -38,7 +38,7 @@ void bounds_from(const T *values, int count, int bins, float start, float *lower
     }
 }
 
-// Bounds that ascend without gaps: then the first bin H2 accepts for x is the
+// Bounds that ascend without gaps: then the first bin that accepts for x is the
 // last one whose lower bound is <= x, whatever rounding did to the widths.
 bool chained_ascending(int bins, const float *lower, const float *upper)
 {
@@ -51,7 +51,7 @@ bool chained_ascending(int bins, const float *lower, const float *upper)
     return true;
 }
 
-// H2 as written: the bins in order.
+// The counting rule bin by bin.
 template <typename T>
 void count_by_scan(const T *values, int count, int bins, const float *lower, const float *upper,
                    int32_t *counts)

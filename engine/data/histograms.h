@@ -1,12 +1,12 @@
 // Equal-width histograms of one field (fldhisto) and of one field per class
 // of a class data (clhisto).
 //
-// H1, bounds of n bins: the minimum and maximum of the values (starting at
+// Bounds of n bins: the minimum and maximum of the values (starting at
 // +-1e10 for ints, +-1e32 for floats), width w = (max - min) / n in float
 // arithmetic (0 when they are equal); bin 0 begins at the minimum and every
 // upper bound is the running float sum lower + w, which is the next bin's
 // lower bound.
-// H2, counting: a value goes into the first bin i, in bin order, with
+// Counting: a value goes into the first bin i, in bin order, with
 // lower_i <= x and either x < upper_i or i = n - 1; a value that meets no bin
 // (below the first bound, or NaN) is not counted.
 #pragma once

@@ -94,23 +94,23 @@ void clear_node_marks(rule_group &group, uint8_t marks);
 
 // ---- Evaluation ---------------------------------------------------------------
 
-// B: agreements and error of every top node against the membership mask.
+// Agreements and error of every top node against the membership mask.
 void evaluate_rule_nodes(rule_group &group, const rule_data &data, rule_work &work);
-// C: the group's misclassification with significance s: a record satisfies a
+// The group's misclassification with significance s: a record satisfies a
 // top node when every variable whose agreement is not below s holds it.
 float group_rule_error(rule_group &group, const rule_data &data, float significance,
                        rule_work &work);
-// D: the mean of the groups' stored errors.
+// The mean of the groups' stored errors.
 float mean_group_error(const rule_tree &tree);
 
 // ---- Merging ------------------------------------------------------------------
 
-// E: up to `slots` candidate pairs: first top nodes of which one lies
+// Up to `slots` candidate pairs: first top nodes of which one lies
 // strictly inside the other, then the nearest pairs. Answers the slots filled.
 int find_merge_candidates(rule_group &group, int slots, std::vector<merge_slot> &out);
-// G: a new top node over a and b.
+// A new top node over a and b.
 rule_node *merge_rule_nodes(rule_group &group, rule_node *a, rule_node *b);
-// H: takes the last merge back. -1 when the node has a parent.
+// Takes the last merge back. -1 when the node has a parent.
 int undo_merge(rule_group &group, rule_node *node);
 
 // ---- Commands -------------------------------------------------------------------

@@ -78,7 +78,7 @@ void read_columns(const frame_fields &data, rule_data &out)
     }
 }
 
-// A: one leaf per box of the group's class, the membership mask and the
+// One leaf per box of the group's class, the membership mask and the
 // variable names.
 void build_rule_group(const rule_inputs &in, int g, rule_group &group)
 {
@@ -130,7 +130,7 @@ void evaluate_group(merge_search &s, rule_group &group)
     group_rule_error(group, s.data, s.significance, s.work);
 }
 
-// F.1: every candidate merge of every group tried and taken back; the trial
+// Every candidate merge of every group tried and taken back; the trial
 // group's error goes back to what it was, so each total is the mean of the
 // real errors with one trial merge applied.
 int try_candidates(merge_search &s, best_merge &best)
@@ -204,7 +204,7 @@ void append_node_leaves(const rule_node *node, std::string &out)
     }
 }
 
-// I: the group's final evaluation, its rules, and its leaves on the console.
+// The group's final evaluation, its rules, and its leaves on the console.
 void finish_group(merge_search &s, rule_group &group)
 {
     evaluate_group(s, group);

@@ -16,7 +16,7 @@
 namespace ril {
 namespace {
 
-// K: the name of the level a value lies in for variable v. The levels frame
+// The name of the level a value lies in for variable v. The levels frame
 // holds one field per level in ascending order, record v of field i the
 // lower bound of level i for variable v; the last field only closes the
 // level before it.

@@ -16,7 +16,7 @@ using ints = std::vector<int32_t>;
 using floats = std::vector<float>;
 using texts = std::vector<std::string>;
 
-// H2 exactly as written: the first bin in order that takes the value.
+// The counting rule bin by bin: the first bin in order that takes the value.
 ints scan_counts(const floats &values, const floats &lower, const floats &upper)
 {
     int n = static_cast<int>(lower.size());

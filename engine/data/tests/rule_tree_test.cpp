@@ -236,14 +236,14 @@ protected:
 
     // One group with the given rules over variables a, b, c: each rule
     // (lower, upper, agreement) per variable.
-    struct rule_spec {
+    struct rule_shape {
         floats lower;
         floats upper;
         floats agreement;
         int records;
         int clusters;
     };
-    void insert_tree(const char *path, const std::vector<std::pair<std::string, std::vector<rule_spec>>> &groups)
+    void insert_tree(const char *path, const std::vector<std::pair<std::string, std::vector<rule_shape>>> &groups)
     {
         auto *tree = new rule_tree;
         for (const auto &[name, rules] : groups) {
@@ -251,13 +251,13 @@ protected:
             group->name = name;
             group->error = 12.5f;
             group->variable_names = {"a", "b", "c"};
-            for (const rule_spec &spec : rules) {
+            for (const rule_shape &shape : rules) {
                 rule_node *node = new_rule_node(*group, 3);
-                node->lower = spec.lower;
-                node->upper = spec.upper;
-                node->agreement = spec.agreement;
-                node->records = spec.records;
-                node->clusters = spec.clusters;
+                node->lower = shape.lower;
+                node->upper = shape.upper;
+                node->agreement = shape.agreement;
+                node->records = shape.records;
+                node->clusters = shape.clusters;
                 group->rules.push_back(node);
             }
             tree->groups.push_back(std::move(group));
