@@ -150,7 +150,6 @@ int store_classes(name_entry *const *members, const std::vector<std::vector<int3
         std::memcpy(block, list.data(), list.size() * sizeof(int));
         std::free(e->data);
         e->data = block;
-        e->type = TYPE_INT;
         e->count = static_cast<int32_t>(list.size());
     }
     return 0;
