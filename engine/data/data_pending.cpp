@@ -6,31 +6,6 @@
 
 namespace ril {
 
-// Field statistics and quantiles.
-int run_fldstat(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldmin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldmax(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldsum(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldavg(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldvar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_flddev(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cmpquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Class statistics and class-data set operations.
-int run_clstat(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clname(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clmin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clmax(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clsum(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clavg(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clvar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cladev(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clkey(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clhits(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cldata_set(root_handle root, const data_args &args) { return data_pending(root, args); }
-
 // Preprocessing, memberships and location codes.
 int run_prepro(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_equ(root_handle root, const data_args &args) { return data_pending(root, args); }
