@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -290,6 +293,55 @@ TEST_F(CategoryCoding, SordRefusesWritingIntoOtherTypes)
     ASSERT_EQ(0, create_data_frame(sys(), "empty"));
     EXPECT_EQ(0, run("sord -d empty -v 0.5"));
     EXPECT_EQ(ERR_NOT_FOUND, run("sord -d nothing -v 0.5"));
+}
+
+// A host that set a decimal-comma locale changes no number the words read or
+// write: names, messages, option values and rule texts keep the point.
+class DecimalCommaCoding : public MissingDataHost {
+protected:
+    void SetUp() override
+    {
+        MissingDataHost::SetUp();
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+            const char *ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
+            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+        }
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        MissingDataHost::TearDown();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(DecimalCommaCoding, NamesMessagesAndRuleValues)
+{
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ("1,5", probe);
+
+    add_floats("d", "z", {1.5f});
+    ASSERT_EQ(0, run("hashbin -d d -dout h -A 0.5"));
+    EXPECT_EQ((names{"z_1,500000"}), members_of("h"));
+
+    add_floats("s", "v", {9, 1});
+    add_strings("rules", "line", {"TRUE", "1", "CONDITION: 'v' > 2.5", "PR: 0.25", "EDIT: v=2.5"});
+    ASSERT_EQ(0, run("editrules -d s -erd rules -dout p -md -1 -edit 1"));
+    EXPECT_EQ((floats{2.5f, 1}), floats_at("s.v"));
+    EXPECT_EQ((floats{0.25f, 0}), floats_at("p.v"));
+
+    add_floats("line", "x", {0.5f});
+    add_floats("", "t", {0});
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin t -fout c -d line"));
+    const std::string cost = printed().back();
+    EXPECT_EQ(0u, cost.rfind("Cost function = 0.", 0)) << cost;
 }
 
 }  // namespace
