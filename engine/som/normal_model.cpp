@@ -21,16 +21,8 @@ struct weighted_value {
     double weight;
 };
 
-// Ascending, NaN after every number, so the sort has a strict order.
-bool value_before(float a, float b)
-{
-    if (isnan(a))
-        return false;
-    return isnan(b) || a < b;
-}
-
-// The sample sorted with each value's share of the total weight. -3.0 when
-// the weights sum below the tolerance, else 0.
+// The sample sorted ascending (NaN last) with each value's share of the
+// total weight. -3.0 when the weights sum below the tolerance, else 0.
 double weigh_sample(const float *values, int n, const float *weights, double tolerance,
                     std::vector<weighted_value> &out)
 {
@@ -45,8 +37,10 @@ double weigh_sample(const float *values, int n, const float *weights, double tol
     }
     for (int i = 0; i < n; i++)
         out[i] = {values[i], weights ? weights[i] / total : 1.0 / total};
-    std::sort(out.begin(), out.end(),
-              [](const weighted_value &a, const weighted_value &b) { return value_before(a.value, b.value); });
+    auto numbers_end = std::partition(out.begin(), out.end(),
+                                      [](const weighted_value &v) { return !isnan(v.value); });
+    std::sort(out.begin(), numbers_end,
+              [](const weighted_value &a, const weighted_value &b) { return a.value < b.value; });
     return 0.0;
 }
 
@@ -59,16 +53,20 @@ double ks_distance(const float *values1, const float *values2, int n1, int n2,
         code = weigh_sample(values2, n2, weights2, tolerance, s2);
     if (code != 0.0)
         return code;
+    // Both samples are sorted: the merged sample is their merge, numbers
+    // only (a NaN is below no limit and moves no sum).
+    auto numbers_in = [](const std::vector<weighted_value> &v) {
+        size_t n = v.size();
+        while (n > 0 && isnan(v[n - 1].value))
+            n--;
+        return n;
+    };
+    const size_t m1 = numbers_in(s1), m2 = numbers_in(s2);
     std::vector<float> merged;
-    merged.reserve(static_cast<size_t>(n1) + n2);
-    for (const weighted_value &v : s1)
-        merged.push_back(v.value);
-    for (const weighted_value &v : s2)
-        merged.push_back(v.value);
-    std::sort(merged.begin(), merged.end(), value_before);
-    size_t numbers = merged.size();
-    while (numbers > 0 && isnan(merged[numbers - 1]))
-        numbers--;
+    merged.reserve(m1 + m2);
+    for (size_t a = 0, b = 0; a < m1 || b < m2;)
+        merged.push_back(b == m2 || (a < m1 && s1[a].value < s2[b].value) ? s1[a++].value : s2[b++].value);
+    const size_t numbers = merged.size();
     if (numbers == 0 || static_cast<double>(merged[numbers - 1]) - merged[0] < tolerance)
         return 0.0;
     size_t i1 = 0, i2 = 0;
