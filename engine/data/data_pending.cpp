@@ -6,31 +6,6 @@
 
 namespace ril {
 
-// Field statistics and quantiles.
-int run_fldstat(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldmin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldmax(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldsum(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldavg(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldvar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_flddev(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_fldquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cmpquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Class statistics and class-data set operations.
-int run_clstat(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clname(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clmin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clmax(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clsum(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clavg(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clvar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cladev(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clkey(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clhits(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clquar(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cldata_set(root_handle root, const data_args &args) { return data_pending(root, args); }
-
 // Preprocessing, memberships and location codes.
 int run_prepro(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_equ(root_handle root, const data_args &args) { return data_pending(root, args); }
@@ -45,24 +20,6 @@ int run_sums2prob(root_handle root, const data_args &args) { return data_pending
 int run_cldist(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_dist(root_handle root, const data_args &args) { return data_pending(root, args); }
 
-// Expression and record-selection commands.
-int run_expr(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_selrec(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Class-data operations.
-int run_class_set(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_selcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_addcld(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_addcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_updcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_shftcld(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_mergecld(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_findcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_uniqcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cpcld(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_cpcl(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_selcld(root_handle root, const data_args &args) { return data_pending(root, args); }
-
 // Generated, appended and time data.
 int run_serie(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_gen(root_handle root, const data_args &args) { return data_pending(root, args); }
@@ -70,18 +27,6 @@ int run_attchdat(root_handle root, const data_args &args) { return data_pending(
 int run_time2sec(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_sec2time(root_handle root, const data_args &args) { return data_pending(root, args); }
 int run_fnoise(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Class data against data frames.
-int run_cldind(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_clcomb(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_pickrec(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_bin(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_bmucl(root_handle root, const data_args &args) { return data_pending(root, args); }
-
-// Macro-driven evaluation.
-int run_evalrecs(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_evalcld(root_handle root, const data_args &args) { return data_pending(root, args); }
-int run_gagrps(root_handle root, const data_args &args) { return data_pending(root, args); }
 
 // Histograms, sequences and record scaling.
 int run_clhisto(root_handle root, const data_args &args) { return data_pending(root, args); }

@@ -20,15 +20,15 @@ TEST_F(DataCommands, WordsStillToComeCheckTheirOptionsFirst)
         int code;
     };
     const pending_case cases[] = {
-        {"fldmin -d a -fout m", ERR_NOT_IMPLEMENTED},
+        {"equ -d a -dout m", ERR_NOT_IMPLEMENTED},
         {"fldmin -d a", ERR_BAD_PARAMETERS},
-        {"clunion -clout o -cl1 a -cl2 b", ERR_NOT_IMPLEMENTED},
+        {"cldist -d d -c c -dout o", ERR_NOT_IMPLEMENTED},
         {"msd -d d -dout o -md -9999", ERR_NOT_IMPLEMENTED},
-        {"expr -fout f -expr 1 + 2;", ERR_NOT_IMPLEMENTED},
+        {"norm -d d -dout o", ERR_NOT_IMPLEMENTED},
         {"expr -fout f", ERR_BAD_PARAMETERS},
         {"gen -N 0 1 -dout g -dim 2", ERR_NOT_IMPLEMENTED},
         {"noise -d d -dout o", ERR_BAD_PARAMETERS},
-        {"clstat -anything at all", ERR_NOT_IMPLEMENTED},
+        {"prepro -anything at all", ERR_NOT_IMPLEMENTED},
     };
     for (const pending_case &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;

@@ -1,0 +1,162 @@
+// Field and class statistics at the sizes the engine is expected to handle:
+// class statistics over 10^6 records x 20 fields in 1000 classes, a field
+// percentile over 10^6 records, and cmpquar with 10^5 reference and
+// compared values.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/class_stats.h"
+#include "data/field_stats.h"
+#include "kernel/frames.h"
+#include "kernel/kernel_state.h"
+#include "kernel/messages.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+
+namespace {
+
+struct bench_space {
+    name_entry *root = nullptr;
+    root_handle sys = nullptr;
+
+    bench_space()
+    {
+        ril::create_root(&root);
+        ril::init_sys_entry(&root);
+        sys = &ril::find_sys_record(root)->current;
+        ril::echo_flag = 0;
+    }
+    ~bench_space()
+    {
+        ril::delete_root(&root);
+        ril::reset_kernel_state();
+    }
+
+    void add_floats(const char *frame, const std::string &name, const std::vector<float> &values)
+    {
+        ril::create_data_frame(sys, frame);
+        void *data = nullptr;
+        ril::alloc_typed_vector(TYPE_FLOAT, static_cast<int>(values.size()), &data);
+        std::memcpy(data, values.data(), values.size() * 4);
+        ril::insert_field(sys, frame, name.c_str(), TYPE_FLOAT, USAGE_FIELD,
+                          static_cast<int>(values.size()), data);
+    }
+    void add_class(const char *cldata, const std::string &name, const std::vector<int32_t> &values)
+    {
+        int32_t *data = nullptr;
+        if (!values.empty()) {
+            data = static_cast<int32_t *>(ril::scratch_alloc(&ril::command_scratch, nullptr, values.size() * 4));
+            std::memcpy(data, values.data(), values.size() * 4);
+        }
+        ril::insert_class(sys, cldata, name.c_str(), static_cast<int>(values.size()), data);
+    }
+    void drop(const char *path)
+    {
+        ril::remove_entry(sys, path);
+        ril::scratch_free_all(&ril::command_scratch, nullptr);
+    }
+};
+
+std::vector<float> random_floats(std::mt19937 &random, int n)
+{
+    std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+    std::vector<float> v(static_cast<size_t>(n));
+    for (float &x : v)
+        x = value(random);
+    return v;
+}
+
+constexpr int class_records = 1000000;
+constexpr int class_fields = 20;
+constexpr int class_count = 1000;
+
+// d: 20 float fields of 10^6 records; c: every record in one of 1000
+// classes drawn at random, so members are read in no useful order.
+void build_class_data(bench_space &space)
+{
+    std::mt19937 random(7);
+    for (int f = 0; f < class_fields; f++)
+        space.add_floats("d", "f" + std::to_string(f), random_floats(random, class_records));
+    std::vector<std::vector<int32_t>> classes(class_count);
+    for (int r = 0; r < class_records; r++)
+        classes[random() % class_count].push_back(r);
+    ril::create_cldata(space.sys, "c");
+    for (int j = 0; j < class_count; j++)
+        space.add_class("c", std::to_string(j), classes[static_cast<size_t>(j)]);
+}
+
+// Time per class member per field per statistic.
+void BM_ClassStatistics(benchmark::State &state)
+{
+    const int statistics = static_cast<int>(state.range(0));
+    const int passes = static_cast<int>(state.range(1));  // field statistics among them
+    bench_space space;
+    build_class_data(space);
+    for (auto _ : state) {
+        int code = ril::clstat_run(space.sys, "d", "c", "o", "-9999", nullptr, statistics);
+        if (code != 0)
+            state.SkipWithError("clstat failed");
+        state.PauseTiming();
+        space.drop("o");
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_member_field_stat"] = benchmark::Counter(
+        static_cast<double>(class_records) * class_fields * passes,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClassStatistics)
+    ->Args({ril::CLSTAT_SUM, 1})
+    ->Args({ril::CLSTAT_VAR, 1})
+    ->Args({ril::CLSTAT_SUM | ril::CLSTAT_AVG | ril::CLSTAT_MIN | ril::CLSTAT_MAX |
+                ril::CLSTAT_VAR | ril::CLSTAT_ADEV | ril::CLSTAT_HITS | ril::CLSTAT_NAME |
+                ril::CLSTAT_ID,
+            6})
+    ->Args({ril::CLSTAT_MED, 1})
+    ->Args({ril::CLSTAT_ALL, 9})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// fldquar over one field of 10^6 records: time per record.
+void BM_Fldquar(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    bench_space space;
+    std::mt19937 random(3);
+    space.add_floats("d", "x", random_floats(random, n));
+    for (auto _ : state) {
+        int code = ril::cmd_fldquar(space.sys, "d", 50.0f, "q", "-9999", nullptr, 0);
+        if (code != 0)
+            state.SkipWithError("fldquar failed");
+        state.PauseTiming();
+        space.drop("q");
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_record"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Fldquar)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// cmpquar with N reference and N compared values.
+void BM_Cmpquar(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    bench_space space;
+    std::mt19937 random(5);
+    space.add_floats("r", "x", random_floats(random, n));
+    space.add_floats("t", "x", random_floats(random, n));
+    for (auto _ : state) {
+        int code = ril::cmd_cmpquar(space.sys, "r", "t", "o");
+        if (code != 0)
+            state.SkipWithError("cmpquar failed");
+        state.PauseTiming();
+        space.drop("o");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Cmpquar)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

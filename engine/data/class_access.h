@@ -1,0 +1,87 @@
+// Lookups shared by the class-data words: class data with their classes,
+// data frames with their record count, and the helpers that hand vectors to
+// the name space.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "ril.h"
+
+namespace ril {
+
+// A class data frame's members (the classes, in member order).
+struct cldata_view {
+    name_entry **classes = nullptr;
+    int count = 0;
+
+    const int32_t *items(int i) const { return static_cast<const int32_t *>(classes[i]->data); }
+    int size(int i) const { return classes[i]->count; }
+    const char *name(int i) const { return classes[i]->name; }
+};
+
+// A data frame's fields and its record count (the length of its first field).
+struct frame_view {
+    name_entry **fields = nullptr;
+    int count = 0;
+    int records = 0;
+};
+
+// Class data at path (usage 200). Lookup codes; -118 when a member is not an
+// int vector, since every reader here takes members as record-number lists.
+int get_cldata(root_handle root, const char *path, cldata_view &out);
+
+// Data frame at path (usage 100). Lookup codes; -203 when a field holds fewer
+// items than the first (a field shared with another frame and grown there).
+int get_data_frame(root_handle root, const char *path, frame_view &out);
+
+// Every element of every class lies in 0..limit-1; else -208.
+int check_class_elements(const cldata_view &cldata, int limit);
+
+// A scratch copy of count ints (null for a count of 0). 0, -2.
+int scratch_ints(const int32_t *values, int count, int32_t **out);
+inline int scratch_ints(const std::vector<int32_t> &values, int32_t **out)
+{
+    return scratch_ints(values.data(), static_cast<int>(values.size()), out);
+}
+
+// Inserts a copy of values as a class (cldata.name, or the plain path name
+// when cldata is null). 0 or insert_class's code.
+int insert_class_copy(root_handle root, const char *cldata, const char *name,
+                      const std::vector<int32_t> &values);
+
+// Frees a vector from eval_expression_vector (a malloc block, strings each
+// their own) that was not handed to the name space.
+void free_result_vector(int type, int count, void *data);
+
+// "a.b" of a frame path and a member name.
+std::string member_path(const char *frame, const char *member);
+
+// An open-addressing table from int32 keys to dense slot numbers 0, 1, ...
+// in order of first insertion: O(1) per key, no allocation per key.
+class int_slot_table {
+public:
+    explicit int_slot_table(size_t expected_keys);
+    // The key's slot; a new key gets the next slot number.
+    int32_t insert(int32_t key);
+    // The key's slot, or -1.
+    int32_t find(int32_t key) const;
+    int32_t size() const { return used_; }
+
+private:
+    size_t position(int32_t key) const;
+    void grow();
+
+    // Key and slot side by side: one cache line per probe.
+    struct cell {
+        int32_t key;
+        int32_t slot;  // -1 = free
+    };
+    std::vector<cell> cells_;
+    size_t mask_ = 0;
+    int32_t used_ = 0;
+};
+
+}  // namespace ril

@@ -1,0 +1,227 @@
+// Making, copying and editing class data: addcld, addcl, cpcld, cpcl,
+// updcl, shftcld and uniqcl.
+#include <limits.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/class_access.h"
+#include "data/class_ops.h"
+#include "data/data_words.h"
+#include "kernel/frames.h"
+#include "kernel/scratch.h"
+
+namespace ril {
+namespace {
+
+int copy_cldata_classes(root_handle root, const char *source, const char *target)
+{
+    cldata_view from;
+    int code = get_cldata(root, source, from);
+    if (code < 0)
+        return code;
+    // Creating the target may add a member to the source ("c" into "c.x").
+    std::vector<name_entry *> classes(from.classes, from.classes + from.count);
+    code = create_cldata(root, target);
+    if (code < 0)
+        return code;
+    for (name_entry *cls : classes) {
+        int32_t *copy = nullptr;
+        code = scratch_ints(static_cast<const int32_t *>(cls->data), cls->count, &copy);
+        if (code == 0)
+            code = insert_class(root, target, cls->name, cls->count, copy);
+        if (code < 0) {
+            scratch_free_all(&command_scratch, copy);
+            return code;
+        }
+    }
+    return 0;
+}
+
+int unique_in_order(root_handle root, const char *source, const char *target)
+{
+    cldata_view from;
+    int code = get_cldata(root, source, from);
+    if (code < 0)
+        return code;
+    std::vector<name_entry *> classes(from.classes, from.classes + from.count);
+    code = create_cldata(root, target);
+    if (code < 0)
+        return code;
+    std::vector<int32_t> distinct;
+    for (name_entry *cls : classes) {
+        const int32_t *items = static_cast<const int32_t *>(cls->data);
+        int_slot_table seen(static_cast<size_t>(cls->count));
+        distinct.clear();
+        for (int k = 0; k < cls->count; k++) {
+            if (seen.insert(items[k]) == static_cast<int32_t>(distinct.size()))
+                distinct.push_back(items[k]);
+        }
+        code = insert_class_copy(root, target, cls->name, distinct);
+        if (code < 0)
+            return code;
+    }
+    return 0;
+}
+
+int shift_classes(root_handle root, const char *c, const char *cout, int32_t shift)
+{
+    cldata_view source;
+    int code = get_cldata(root, c, source);
+    if (code < 0)
+        return code;
+    // Every result must stay an int32 before anything is copied or changed.
+    for (int i = 0; i < source.count; i++) {
+        const int32_t *items = source.items(i);
+        for (int k = 0; k < source.size(i); k++) {
+            int64_t shifted = static_cast<int64_t>(items[k]) + shift;
+            if (shifted < INT32_MIN || shifted > INT32_MAX)
+                return ERR_INDEX_OVERFLOW;
+        }
+    }
+    const char *target = c;
+    if (cout) {
+        code = copy_cldata_classes(root, c, cout);
+        if (code < 0)
+            return code;
+        target = cout;
+    }
+    cldata_view shifted;
+    code = get_cldata(root, target, shifted);
+    if (code < 0)
+        return code;
+    for (int i = 0; i < shifted.count; i++) {
+        int32_t *items = static_cast<int32_t *>(shifted.classes[i]->data);
+        for (int k = 0; k < shifted.size(i); k++)
+            items[k] += shift;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int copy_cldata(root_handle root, const char *source, const char *target)
+{
+    try {
+        return copy_cldata_classes(root, source, target);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int copy_class(root_handle root, const char *class_path, const char *cldata, const char *new_name)
+{
+    int type = TYPE_INT;
+    int usage = USAGE_CLASS;
+    int count = 0;
+    void *data = nullptr;
+    int code = get_entry_data(root, class_path, &type, &usage, &count, &data);
+    if (code < 0)
+        return code;
+    int32_t *copy = nullptr;
+    code = scratch_ints(static_cast<const int32_t *>(data), count, &copy);
+    if (code < 0)
+        return code;
+    code = insert_class(root, cldata, new_name, count, copy);
+    if (code < 0)
+        scratch_free_all(&command_scratch, copy);
+    return code;
+}
+
+int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_always)
+{
+    int type = TYPE_INT;
+    int usage = USAGE_CLASS;
+    int count = 0;
+    void *data = nullptr;
+    int code = get_entry_data(root, class_path, &type, &usage, &count, &data);
+    if (code != 0)
+        return code;
+    const int32_t *items = static_cast<const int32_t *>(data);
+    int last = -1;
+    if (!append_always) {
+        for (int k = count - 1; k >= 0; k--) {
+            if (items[k] == id) {
+                last = k;
+                break;
+            }
+        }
+    }
+    int new_count = last < 0 ? count + 1 : count - 1;
+    int32_t *updated = nullptr;
+    if (new_count > 0) {
+        updated = static_cast<int32_t *>(
+            scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(new_count) * sizeof(int32_t)));
+        if (!updated)
+            return ERR_NO_MEMORY;
+        int at = 0;
+        for (int k = 0; k < count; k++) {
+            if (k != last)
+                updated[at++] = items[k];
+        }
+        if (last < 0)
+            updated[at] = id;
+    }
+    code = set_class_indexes(root, class_path, new_count, updated);
+    if (code < 0)
+        scratch_free_all(&command_scratch, updated);
+    return code;
+}
+
+int cmd_shftcld(root_handle root, const char *c, const char *cout, int32_t shift)
+{
+    try {
+        return shift_classes(root, c, cout, shift);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_uniqcl(root_handle root, const char *c, const char *cout)
+{
+    try {
+        return unique_in_order(root, c, cout);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+// ---- Words -------------------------------------------------------------------
+
+int run_addcld(root_handle root, const data_args &args)
+{
+    return create_cldata(root, args.text("-c"));
+}
+
+int run_addcl(root_handle root, const data_args &args)
+{
+    return insert_class(root, args.text("-c"), args.text("-cl"), 0, nullptr);
+}
+
+int run_updcl(root_handle root, const data_args &args)
+{
+    return cmd_updcl(root, args.text("-cl"), args.integer("-id"), args.integer("-new"));
+}
+
+int run_shftcld(root_handle root, const data_args &args)
+{
+    return cmd_shftcld(root, args.text("-c"), args.text("-cout"), args.integer("-id"));
+}
+
+int run_uniqcl(root_handle root, const data_args &args)
+{
+    return cmd_uniqcl(root, args.text("-c"), args.text("-cout"));
+}
+
+int run_cpcld(root_handle root, const data_args &args)
+{
+    return copy_cldata(root, args.text("-c"), args.text("-cout"));
+}
+
+int run_cpcl(root_handle root, const data_args &args)
+{
+    return copy_class(root, args.text("-cl"), args.text("-cout"), args.text("-clout"));
+}
+
+}  // namespace ril

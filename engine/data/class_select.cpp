@@ -1,0 +1,135 @@
+// Classes by expression: selcl (a class of the selected positions) and
+// selcld (the selected classes of a class data, linked, not copied).
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/class_access.h"
+#include "data/class_ops.h"
+#include "data/data_words.h"
+#include "kernel/expression.h"
+#include "kernel/frames.h"
+#include "kernel/messages.h"
+#include "kernel/namespace.h"
+
+namespace ril {
+namespace {
+
+// One int per position of a boolean or int expression; -440 for any other
+// result type.
+int evaluate_selection(root_handle root, const char *expression, int verbose,
+                       std::vector<int32_t> &values)
+{
+    int type = 0;
+    int count = 0;
+    void *data = nullptr;
+    int code = eval_expression_vector(root, expression, &type, &count, &data, verbose, nullptr);
+    if (code < 0)
+        return code;
+    if (type != TYPE_INT) {
+        free_result_vector(type, count, data);
+        return ERR_EXPR_NOT_BOOLEAN;
+    }
+    const int32_t *items = static_cast<const int32_t *>(data);
+    try {
+        values.assign(items, items + count);
+    } catch (const std::bad_alloc &) {
+        free_result_vector(type, count, data);
+        throw;
+    }
+    free_result_vector(type, count, data);
+    return 0;
+}
+
+int select_class(root_handle root, const char *cout, const char *clout, const char *expression,
+                 int verbose)
+{
+    std::vector<int32_t> values;
+    int code = evaluate_selection(root, expression, verbose, values);
+    if (code < 0)
+        return code;
+    std::vector<int32_t> positions;
+    for (size_t j = 0; j < values.size(); j++) {
+        if (values[j] > 0)
+            positions.push_back(static_cast<int32_t>(j));
+    }
+    // The class data is made when missing and a class of the name replaced;
+    // the codes of both steps are not acted on.
+    create_cldata(root, cout);
+    remove_frame_member(root, cout, clout);
+    return insert_class_copy(root, cout, clout, positions);
+}
+
+int select_classes(root_handle root, const char *c, const char *cout, const char *expression,
+                   int empty_others, int verbose)
+{
+    cldata_view source;
+    int code = get_cldata(root, c, source);
+    if (code < 0)
+        return code;
+    std::vector<int32_t> values;
+    code = evaluate_selection(root, expression, verbose, values);
+    if (code < 0)
+        return code;
+    if (static_cast<size_t>(source.count) != values.size()) {
+        msg_printf(" - Num of classes in cldata = %ld != in expression = %ld",
+                   static_cast<long>(source.count), static_cast<long>(values.size()));
+        return ERR_LENGTH_MISMATCH;
+    }
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(source.count));
+    for (int i = 0; i < source.count; i++)
+        names.emplace_back(source.name(i));
+    code = create_cldata(root, cout);
+    if (code < 0)
+        return code;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (values[i] > 0)
+            code = link_class_entry(root, cout, member_path(c, names[i].c_str()).c_str());
+        else if (empty_others)
+            code = insert_class(root, cout, names[i].c_str(), 0, nullptr);
+        else
+            code = 0;
+        if (code < 0)
+            return code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int cmd_selcl(root_handle root, const char *cout, const char *clout, const char *expression,
+              int verbose)
+{
+    try {
+        return select_class(root, cout, clout, expression, verbose);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_selcld(root_handle root, const char *c, const char *cout, const char *expression,
+               int empty_others, int verbose)
+{
+    try {
+        return select_classes(root, c, cout, expression, empty_others, verbose);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+// ---- Words -------------------------------------------------------------------
+
+int run_selcl(root_handle root, const data_args &args)
+{
+    return cmd_selcl(root, args.text("-cout"), args.text("-clout"), args.text("-expr"),
+                     args.integer("-v"));
+}
+
+int run_selcld(root_handle root, const data_args &args)
+{
+    return cmd_selcld(root, args.text("-c"), args.text("-cout"), args.text("-expr"),
+                      args.integer("-empty"), args.integer("-v"));
+}
+
+}  // namespace ril

@@ -1,0 +1,93 @@
+// Statistics of single fields: minimum, maximum, sum, mean, variance and
+// deviation with an optional missing-data code and sampling weights, and
+// percentiles. The map code, the graphics, the preprocessing and the class
+// statistics call the per-field routines directly; the field words of the
+// data module (fldmin ... cmpquar) store one result per member of a frame.
+//
+// Common rules of the per-field routines:
+//   - md is the -md text or null; a numeric item is missing when it differs
+//     from the code by less than 1e-10; without a code nothing is missing.
+//   - Ints read as their float value; sums accumulate in double and the
+//     result is stored as a 32-bit float.
+//   - weights, when not null, hold at least field->count values: item i is
+//     weighted by weights[i].
+//   - Fields of a type other than int, float and string add nothing.
+//   - Each routine answers 0.
+#pragma once
+
+#include <stdint.h>
+
+#include "ril.h"
+
+namespace ril {
+
+// Smallest value, starting at 1e12; a string item sets the result to 0.
+int field_min(const name_entry *field, float *out, const char *md);
+// Largest value, starting at -1e12; a string item sets the result to 0.
+int field_max(const name_entry *field, float *out, const char *md);
+// Sum of the values that are not missing (times their weights).
+int field_sum(const name_entry *field, float *out, const char *md, const float *weights);
+// Without weights: the sum over the count of the values that are not missing
+// plus the count of string items (strings add 0); 0 for a count of 0. With
+// weights: the weighted sum over the weight sum, 0 when that is within 1e-10 of 0.
+int field_mean(const name_entry *field, float *out, const char *md, const float *weights);
+// Sample variance around field_mean: S / (n - 1); with weights n S / ((n - 1) W),
+// 0 when W is within 1e-10 of 0; S itself when fewer than two values count.
+int field_variance(const name_entry *field, float *out, const char *md, const float *weights);
+// Square root of field_variance.
+int field_deviation(const name_entry *field, float *out, const char *md, const float *weights);
+
+// One statistic of every member of the frame at source (any usage) as a float
+// field of one value per member: at the path result_name, or under that name
+// in the data frame target (made when missing). statistic is "min", "max",
+// "sum", "avg", "var" or "dev" (else -3); "min" and "max" ignore the weights.
+// weight_path names a float field (usage 101) whose length must equal the
+// first member's, and for the weighted statistics every member's (-203).
+// Lookup codes, -203, insert_field's codes (-100, -203, -211).
+int field_statistic(root_handle root, const char *source, const char *result_name,
+                    const char *target, const char *statistic, const char *md,
+                    const char *weight_path);
+
+// The record at percentile `percent` (clamped to 0..100) of the records of
+// the list whose values are not missing (numbers by the 1e-10 test, strings
+// by their text against the md text), in ascending order of value. Without
+// weights the kept record at position trunc((K - 1) * percent / 100); with
+// weights (one per list entry, in list order) the first record whose share
+// of the kept weight reaches the percentile, or the last kept record when
+// rounding leaves none. *out_record is -1 when nothing is kept or the kept
+// weight is within 1e-10 of 0. The list itself is not changed. 0 or -2.
+int field_percentile_record(const name_entry *field, const int32_t *records, int count,
+                            float percent, const char *md, int32_t *out_record,
+                            const float *weights);
+
+// ---- Handlers of the field words ------------------------------------------
+
+// fldstat's statistics, one bit each; the fields are made in this order.
+constexpr int FLDSTAT_MIN = 1;
+constexpr int FLDSTAT_MAX = 2;
+constexpr int FLDSTAT_SUM = 4;
+constexpr int FLDSTAT_AVG = 8;
+constexpr int FLDSTAT_VAR = 16;
+constexpr int FLDSTAT_DEV = 32;
+
+// One field per statistic bit, named after the statistic, into the data
+// frame dout. No bit: nothing is made, 0.
+int fldstat_run(root_handle root, const char *d, const char *dout, const char *md,
+                const char *weight_path, int statistics);
+
+// The percentile of every member of d as a float field at the path fout (the
+// frames above it made as data frames). weights may be null; weight_count is
+// its length (-203 when shorter than a member). -210 for no members, -203 for
+// a first member of length 0.
+int cmd_fldquar(root_handle root, const char *d, float percent, const char *fout,
+                const char *md, const float *weights, int weight_count);
+
+// For each member T of d2 and the member R of d1 at the same position, the
+// field (named as T) of j / (N - 1) into the new data frame dout, where j is
+// the 1-based position of the first sorted value of R not smaller than the
+// value of T (N when all are smaller). -210 (d1 has no members), -203 (member
+// counts differ, or a reference of fewer than two records), -209 (types
+// differ at a position), -100 (dout exists).
+int cmd_cmpquar(root_handle root, const char *d1, const char *d2, const char *dout);
+
+}  // namespace ril

@@ -1,0 +1,195 @@
+// evalrecs and evalcld: a user macro run once per record or per class.
+#include "data/macro_runs.h"
+
+#include <string.h>
+
+#include <new>
+#include <string>
+
+#include "data/class_access.h"
+#include "data/class_ops.h"
+#include "data/data_words.h"
+#include "kernel/executor.h"
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "kernel/substitution.h"
+#include "kernel/typed_vectors.h"
+
+namespace ril {
+namespace {
+
+// Item `record` of field as a new one-item vector of its type.
+int one_item(const name_entry *field, int record, void **out)
+{
+    *out = nullptr;
+    if (field->type != TYPE_INT && field->type != TYPE_FLOAT && field->type != TYPE_STRING)
+        return ERR_NOT_BASIC_TYPE;
+    int code = alloc_typed_vector(field->type, 1, out);
+    if (code != 0)
+        return code;
+    if (field->type == TYPE_STRING) {
+        const char *text = static_cast<char *const *>(field->data)[record];
+        if (text) {
+            char *copy = copy_text(text, strlen(text));
+            if (!copy) {
+                scratch_free_all(&command_scratch, *out);
+                *out = nullptr;
+                return ERR_NO_MEMORY;
+            }
+            static_cast<char **>(*out)[0] = copy;
+        }
+    } else {
+        memcpy(*out, static_cast<const int32_t *>(field->data) + record, sizeof(int32_t));
+    }
+    return 0;
+}
+
+int run_per_record(root_handle root, const std::string &d, const std::string &dout,
+                   const std::string &macro)
+{
+    frame_view frame;
+    int code = get_data_frame(root, d.c_str(), frame);
+    if (code < 0)
+        return code;
+    if (frame.count == 0)
+        return ERR_LENGTH_MISMATCH;
+    // The work frame is ours to remove: a user entry of that name stays.
+    if (check_name_free(root, dout.c_str()) == ERR_ENTRY_EXISTS)
+        return ERR_ENTRY_EXISTS;
+    std::string line;
+    code = build_macro_line({macro.c_str(), dout.c_str()}, line);
+    if (code != 0)
+        return code;
+
+    for (int record = 0;; record++) {
+        // The macro may change or remove the source: look it up every time.
+        if (get_data_frame(root, d.c_str(), frame) != 0 || record >= frame.records)
+            break;
+        if (copy_record_to_frame(root, d.c_str(), record, dout.c_str()) < 0)
+            break;
+        if (run_nested_line(root, line) < 0)
+            break;
+        if (remove_entry_with_references(root, dout.c_str()) < 0)
+            break;
+    }
+    remove_entry_with_references(root, dout.c_str());
+    return 0;
+}
+
+int run_per_class(root_handle root, const std::string &c, const std::string &clout,
+                  const std::string &macro)
+{
+    cldata_view classes;
+    int code = get_cldata(root, c.c_str(), classes);
+    if (code < 0)
+        return code;
+    if (classes.count == 0)
+        return ERR_LENGTH_MISMATCH;
+    if (check_name_free(root, clout.c_str()) == ERR_ENTRY_EXISTS)
+        return ERR_ENTRY_EXISTS;
+    std::string line;
+    code = build_macro_line({macro.c_str(), clout.c_str()}, line);
+    if (code != 0)
+        return code;
+
+    int result = 0;
+    for (int i = 0; result == 0; i++) {
+        if ((code = get_cldata(root, c.c_str(), classes)) < 0) {
+            result = code;
+            break;
+        }
+        if (i >= classes.count)
+            break;
+        std::string source = member_path(c.c_str(), classes.name(i));
+        code = copy_class(root, source.c_str(), nullptr, clout.c_str());
+        if (code == 0)
+            code = run_nested_line(root, line);
+        if (code < 0)
+            result = code;
+        remove_entry_with_references(root, clout.c_str());
+    }
+    remove_entry_with_references(root, clout.c_str());
+    return result;
+}
+
+}  // namespace
+
+int build_macro_line(std::initializer_list<const char *> words, std::string &line)
+{
+    line = "runcmd";
+    for (const char *word : words) {
+        line += ' ';
+        line += word ? word : "";
+    }
+    return line.size() > static_cast<size_t>(max_substituted_line) ? ERR_LINE_TOO_LONG : 0;
+}
+
+int run_nested_line(root_handle root, const std::string &line)
+{
+    return run_command(root, line.c_str(), nullptr, nullptr, 0, 0);
+}
+
+int copy_record_to_frame(root_handle root, const char *frame_path, int record,
+                         const char *new_frame)
+{
+    frame_view frame;
+    int code = get_data_frame(root, frame_path, frame);
+    if (code != 0)
+        return code;
+    if (record < 0 || record >= frame.records)
+        return ERR_LENGTH_MISMATCH;
+    try {
+        std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
+        code = create_data_frame(root, new_frame);
+        if (code != 0)
+            return code;
+        for (const name_entry *field : fields) {
+            void *item = nullptr;
+            code = one_item(field, record, &item);
+            if (code == 0)
+                code = insert_field(root, new_frame, field->name, field->type, field->usage, 1, item);
+            if (code != 0) {
+                if (item)
+                    free_typed_vector(field->type, 1, item);
+                return code;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    return 0;
+}
+
+int cmd_evalrecs(root_handle root, const char *d, const char *dout, const char *macro)
+{
+    try {
+        // Token texts die with the first nested run.
+        return run_per_record(root, d, dout, macro);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int cmd_evalcld(root_handle root, const char *c, const char *clout, const char *macro)
+{
+    try {
+        return run_per_class(root, c, clout, macro);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+// ---- Words -------------------------------------------------------------------
+
+int run_evalrecs(root_handle root, const data_args &args)
+{
+    return cmd_evalrecs(root, args.text("-d"), args.text("-dout"), args.text("-mac"));
+}
+
+int run_evalcld(root_handle root, const data_args &args)
+{
+    return cmd_evalcld(root, args.text("-c"), args.text("-clout"), args.text("-mac"));
+}
+
+}  // namespace ril

@@ -1,0 +1,235 @@
+// expr and selrec: an expression's values as a field, and the records an
+// expression selects as a new data frame.
+#include "data/record_selection.h"
+
+#include <string.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/class_access.h"
+#include "data/class_ops.h"
+#include "data/data_words.h"
+#include "kernel/expression.h"
+#include "kernel/frames.h"
+#include "kernel/messages.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "kernel/typed_vectors.h"
+
+namespace ril {
+namespace {
+
+bool is_vector_type(int type)
+{
+    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
+}
+
+// A field that belongs to a data frame must keep the frame's record count:
+// records loops read every field of a frame up to its first field's length.
+int check_frames_allow_length(const name_entry *field, int count)
+{
+    for (int r = 0; r < field->ref_count; r++) {
+        const name_entry *frame = field->referrers[r];
+        if (frame->usage != USAGE_DATA)
+            continue;
+        name_entry *const *members = static_cast<name_entry *const *>(frame->data);
+        for (int k = 0; k < frame->count; k++) {
+            if (members[k] != field && members[k]->count != count)
+                return ERR_LENGTH_MISMATCH;
+        }
+    }
+    return 0;
+}
+
+int replace_existing_field(root_handle root, const std::string &target, int type, int count,
+                           void *data)
+{
+    name_entry *entry = nullptr;
+    int code = find_entry(root, target.c_str(), &entry);
+    if (code != 0)
+        return code;
+    if (entry->usage != USAGE_FIELD || !is_vector_type(entry->type))
+        return ERR_TYPE_OR_USAGE;
+    code = check_frames_allow_length(entry, count);
+    if (code != 0)
+        return code;
+    return replace_field_data(root, target.c_str(), type, count, data);
+}
+
+// Item k of each selected record of field into a new scratch vector of the
+// field's type.
+int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out)
+{
+    *out = nullptr;
+    int count = static_cast<int>(records.size());
+    if (!is_vector_type(field->type))
+        return ERR_NOT_BASIC_TYPE;
+    void *block = nullptr;
+    if (field->type != TYPE_STRING) {
+        // Every item is written below: no need to clear the block first.
+        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
+        if (!block)
+            return ERR_NO_MEMORY;
+    } else {
+        int code = alloc_typed_vector(field->type, count, &block);
+        if (code != 0)
+            return code;
+    }
+    if (field->type == TYPE_STRING) {
+        char *const *from = static_cast<char *const *>(field->data);
+        char **to = static_cast<char **>(block);
+        for (int k = 0; k < count; k++) {
+            const char *text = from[records[static_cast<size_t>(k)]];
+            if (!text)
+                continue;
+            to[k] = copy_text(text, strlen(text));
+            if (!to[k]) {
+                free_typed_vector(TYPE_STRING, count, block);
+                return ERR_NO_MEMORY;
+            }
+        }
+    } else {
+        // Ints and floats are both 32-bit words.
+        const int32_t *from = static_cast<const int32_t *>(field->data);
+        int32_t *to = static_cast<int32_t *>(block);
+        const int32_t *record = records.data();
+        for (int k = 0; k < count; k++)
+            to[k] = from[record[k]];
+    }
+    *out = block;
+    return 0;
+}
+
+int select_records(root_handle root, const char *source, const char *target,
+                   const char *expression, int verbose)
+{
+    frame_view frame;
+    int code = get_data_frame(root, source, frame);
+    if (code != 0)
+        return code;
+    if (frame.count == 0)
+        return ERR_NO_FIELDS;
+    const long n = frame.records;
+    if (n == 0)
+        return 0;
+
+    int type = 0;
+    int m = 0;
+    void *data = nullptr;
+    code = eval_expression_vector(root, expression, &type, &m, &data, verbose, nullptr);
+    if (code < 0)
+        return code;
+    if (type != TYPE_INT) {
+        free_result_vector(type, m, data);
+        return ERR_EXPR_NOT_BOOLEAN;
+    }
+    if (m != n && m != 1) {
+        free_result_vector(type, m, data);
+        msg_printf(" Num of records in selection (%ld) != in expression (%ld)", n,
+                   static_cast<long>(m));
+        return ERR_EXPR_LENGTHS_DIFFER;
+    }
+
+    std::vector<int32_t> selected;
+    const int32_t *values = static_cast<const int32_t *>(data);
+    try {
+        if (m == 1) {
+            if (values[0] > 0) {
+                selected.resize(static_cast<size_t>(n));
+                for (int32_t i = 0; i < n; i++)
+                    selected[static_cast<size_t>(i)] = i;
+            }
+        } else {
+            for (int32_t i = 0; i < n; i++) {
+                if (values[i] > 0)
+                    selected.push_back(i);
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        free_result_vector(type, m, data);
+        throw;
+    }
+    free_result_vector(type, m, data);
+
+    msg_printf(" Total of %ld records selected from %ld", static_cast<long>(selected.size()), n);
+    if (selected.empty())
+        return 0;
+
+    // The frame's own lookup may move when the target is made beside it.
+    std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
+    code = create_data_frame(root, target);
+    if (code < 0)
+        return code;
+    for (const name_entry *field : fields) {
+        void *copy = nullptr;
+        code = gather_records(field, selected, &copy);
+        if (code == 0)
+            code = insert_field(root, target, field->name, field->type, field->usage,
+                                static_cast<int>(selected.size()), copy);
+        if (code < 0) {
+            if (copy)
+                free_typed_vector(field->type, static_cast<int>(selected.size()), copy);
+            return code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int cmd_expr(root_handle root, const char *dout, const char *fout, const char *expression,
+             int verbose, const char *failure_text)
+{
+    int type = 0;
+    int count = 0;
+    void *data = nullptr;
+    int code = eval_expression_vector(root, expression, &type, &count, &data, verbose, failure_text);
+    if (code < 0)
+        return code;
+    try {
+        std::string target;
+        if (dout) {
+            create_data_frame(root, dout);  // an existing frame is used as it is
+            target = member_path(dout, fout);
+        } else {
+            target = fout;
+        }
+        if (check_name_free(root, target.c_str()) == ERR_ENTRY_EXISTS)
+            code = replace_existing_field(root, target, type, count, data);
+        else
+            code = insert_field(root, dout, fout, type, USAGE_FIELD, count, data);
+    } catch (const std::bad_alloc &) {
+        code = ERR_NO_MEMORY;
+    }
+    if (code != 0)
+        free_result_vector(type, count, data);
+    return code;
+}
+
+int cmd_selrec(root_handle root, const char *source, const char *target, const char *expression,
+               int verbose)
+{
+    try {
+        return select_records(root, source, target, expression, verbose);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+// ---- Words -------------------------------------------------------------------
+
+int run_expr(root_handle root, const data_args &args)
+{
+    return cmd_expr(root, args.text("-dout"), args.text("-fout"), args.text("-expr"),
+                    args.integer("-v"), args.text("-failcode"));
+}
+
+int run_selrec(root_handle root, const data_args &args)
+{
+    return cmd_selrec(root, args.text("-d"), args.text("-dout"), args.text("-expr"),
+                      args.integer("-v"));
+}
+
+}  // namespace ril
