@@ -7,6 +7,7 @@
 #include "kernel/messages.h"
 #include "kernel/random.h"
 #include "kernel/scratch.h"
+#include "som/rules.h"
 
 namespace ril {
 
@@ -21,6 +22,7 @@ void reset_kernel_state()
     reset_random_state();
     reset_interpreter_state();
     reset_host_state();
+    reset_rule_state();
 }
 
 }  // namespace ril

@@ -1,0 +1,166 @@
+// Map training: one epoch per record on a given layer, complete and with 20 %
+// incomplete records, the full-layer search, and whole trainings with the
+// defaults, on clustered data from a fixed generator.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/executor.h"
+#include "kernel/frames.h"
+#include "kernel/kernel_state.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "som/som_record.h"
+#include "som/som_training.h"
+#include "som/som_workers.h"
+
+namespace {
+
+using namespace ril;
+
+constexpr float missing_code = -999.0f;
+
+// A name space with the data frame "data" of `records` x `fields` clustered
+// values; with `incomplete`, every fifth record misses one or two values.
+struct training_space {
+    name_entry *root = nullptr;
+
+    training_space(int records, int fields, bool incomplete)
+    {
+        reset_kernel_state();
+        create_root(&root);
+        init_sys_entry(&root);
+        create_data_frame(&root, "data");
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        std::vector<float *> columns(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; j++) {
+            void *data = nullptr;
+            alloc_typed_vector(TYPE_FLOAT, records, &data);
+            columns[static_cast<size_t>(j)] = static_cast<float *>(data);
+        }
+        // 40 clusters with centres spread over the space.
+        std::vector<float> centres(40 * static_cast<size_t>(fields));
+        for (float &c : centres)
+            c = next() * 10.0f;
+        for (int r = 0; r < records; r++) {
+            const size_t centre = static_cast<size_t>(next() * 40.0f) % 40;
+            for (int j = 0; j < fields; j++)
+                columns[static_cast<size_t>(j)][r] = centres[centre * fields + j] + (next() - 0.5f);
+            if (incomplete && r % 5 == 0) {
+                columns[static_cast<size_t>(r % fields)][r] = missing_code;
+                if (r % 10 == 0)
+                    columns[static_cast<size_t>((r / 10) % fields)][r] = missing_code;
+            }
+        }
+        for (int j = 0; j < fields; j++)
+            insert_field(&root, "data", ("f" + std::to_string(j)).c_str(), TYPE_FLOAT, USAGE_FIELD, records,
+                         columns[static_cast<size_t>(j)]);
+    }
+    ~training_space()
+    {
+        delete_root(&root);
+        reset_kernel_state();
+    }
+    int run(const std::string &line) { return run_command(&root, line.c_str(), nullptr, nullptr, 0, 0); }
+    som_record *map(const char *name)
+    {
+        som_record *record = nullptr;
+        get_som_record(&root, name, &record);
+        return record;
+    }
+};
+
+// Trains layers 0 .. layer - 1 stepwise, then prepares `layer` as the
+// training would and runs its epochs once, so every lookup entry lies on
+// the layer above.
+som_record *prepare_layer(training_space &space, int layer, bool incomplete, const char *extra = "")
+{
+    std::string line = "som -d data -l 6 -m 3 -sout m -stop " + std::to_string(layer) + " " + extra;
+    if (incomplete)
+        line += " -md -999";
+    if (space.run(line) != 0)
+        return nullptr;
+    som_record *record = space.map("m");
+    som_training_state *state = record->training.get();
+    som_tree *tree = state->tree.get();
+    correct_lookup(state, tree, layer - 1);
+    init_layer_from_fathers(state, tree, layer);
+    state->max_epochs = 0;  // every call runs the minimum of three epochs
+    int epochs = 0;
+    train_layer_epochs(&space.root, state, tree, layer, nullptr, &epochs);
+    return record;
+}
+
+void epoch_benchmark(benchmark::State &bench, bool incomplete, const char *extra = "")
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    const int layer = static_cast<int>(bench.range(2));
+    set_som_thread_count(static_cast<int>(bench.range(3)));
+    training_space space(records, fields, incomplete);
+    som_record *record = prepare_layer(space, layer, incomplete, extra);
+    if (!record) {
+        bench.SkipWithError("training failed");
+        return;
+    }
+    som_training_state *state = record->training.get();
+    int epochs = 0;
+    for (auto _ : bench) {
+        train_layer_epochs(&space.root, state, state->tree.get(), layer, nullptr, &epochs);
+        benchmark::DoNotOptimize(state->tree->move_max);
+    }
+    bench.counters["us_per_record_epoch"] = benchmark::Counter(
+        static_cast<double>(records) * epochs * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    set_som_thread_count(0);
+}
+
+void BM_EpochComplete(benchmark::State &bench) { epoch_benchmark(bench, false); }
+void BM_EpochIncomplete(benchmark::State &bench) { epoch_benchmark(bench, true); }
+void BM_EpochFullSearch(benchmark::State &bench) { epoch_benchmark(bench, false, "-F"); }
+
+// records, fields, layer, threads
+BENCHMARK(BM_EpochComplete)
+    ->Args({100000, 20, 3, 1})->Args({100000, 20, 5, 1})
+    ->Args({100000, 100, 3, 1})->Args({100000, 100, 5, 1})
+    ->Args({100000, 100, 5, 4})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EpochIncomplete)
+    ->Args({100000, 20, 3, 1})->Args({100000, 20, 5, 1})
+    ->Args({100000, 100, 5, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EpochFullSearch)
+    ->Args({20000, 20, 3, 1})->Args({20000, 20, 4, 1})->Args({20000, 20, 5, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A whole training with the defaults: records, fields, layers, threads.
+void BM_WholeTraining(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    const int layers = static_cast<int>(bench.range(2));
+    set_som_thread_count(static_cast<int>(bench.range(3)));
+    training_space space(records, fields, false);
+    const std::string line = "som -d data -sout m -l " + std::to_string(layers);
+    for (auto _ : bench) {
+        if (space.run(line) != 0)
+            bench.SkipWithError("training failed");
+        bench.PauseTiming();
+        remove_path(&space.root, "m");
+        remove_path(&space.root, "m_W");
+        bench.ResumeTiming();
+    }
+    set_som_thread_count(0);
+}
+BENCHMARK(BM_WholeTraining)
+    ->Args({100000, 20, 5, 1})
+    ->Args({1000000, 100, 6, 1})->Args({1000000, 100, 6, 4})
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

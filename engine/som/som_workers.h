@@ -1,0 +1,53 @@
+// Worker threads of the training. Only the per-record phases of an epoch
+// run on several threads, and each record's result does not depend on which
+// thread computed it, so a training is bit for bit the same on any number of
+// threads. One thread is always correct.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ril {
+
+// Threads a training uses: set_som_thread_count, else RIL_THREADS read at
+// start-up (1 .. 64), else the machine's hardware threads (at most 8).
+int som_thread_count();
+// 0 puts back the start-up value. For tests and benchmarks.
+void set_som_thread_count(int threads);
+// Records per thread below which a training stays on one thread (threads
+// cost more than they save on small data). 0 puts back the default.
+int som_min_records_per_thread();
+void set_som_min_records_per_thread(int records);
+
+// A pool of threads - 1 workers plus the calling thread. A worker that cannot
+// be started is left out: its share runs on the threads that did start.
+class som_worker_pool {
+public:
+    explicit som_worker_pool(int threads);
+    ~som_worker_pool();
+    som_worker_pool(const som_worker_pool &) = delete;
+    som_worker_pool &operator=(const som_worker_pool &) = delete;
+
+    // Threads taking part: the workers and the calling thread.
+    int size() const { return static_cast<int>(workers_.size()) + 1; }
+    // Runs job(i) for every i in 0 .. size() - 1, job(0) on the calling
+    // thread, and returns when all are done. The job must not throw.
+    void run(const std::function<void(int)> &job);
+
+private:
+    void work(int index);
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    const std::function<void(int)> *job_ = nullptr;
+    unsigned long generation_ = 0;
+    int pending_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace ril
