@@ -226,6 +226,18 @@ TEST_F(Normalise, RecordsGetUnitLength)
     expect_near({0, 0, 10.0000005f / 5}, floats_at("m.c"));
 }
 
+TEST_F(Normalise, StringFieldsReadAsZero)
+{
+    add_strings("d", "s", {"text", "9"});
+    add_ints("d", "a", {3, 0});
+    add_ints("d", "b", {4, 2});
+    ASSERT_EQ(0, run("norm -d d -dout n"));
+    EXPECT_EQ((names{"s", "a", "b"}), members_of("n"));
+    EXPECT_EQ((floats{0, 0}), floats_at("n.s"));
+    expect_near({0.6f, 0}, floats_at("n.a"));
+    expect_near({0.8f, 1}, floats_at("n.b"));
+}
+
 TEST_F(Normalise, TargetWithoutFieldsAndBadPaths)
 {
     ASSERT_EQ(0, create_data_frame(sys(), "empty"));
