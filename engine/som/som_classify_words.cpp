@@ -13,7 +13,7 @@ namespace ril {
 namespace {
 
 enum somcl_option { CL_S, CL_W, CL_D, CL_MD, CL_COUT, CL_TOP, CL_COUNT };
-const som_option_spec somcl_options[CL_COUNT] = {
+const som_option_entry somcl_options[CL_COUNT] = {
     {"-s", SOM_OPTION_TEXT},  {"-w", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},
     {"-md", SOM_OPTION_TEXT}, {"-cout", SOM_OPTION_TEXT}, {"-top", SOM_OPTION_FLAG},
 };

@@ -142,17 +142,39 @@ int32_t *cache_of(run_context &c, int32_t slot, int32_t **count)
     return &o->cache_neurons[static_cast<size_t>(slot) * k];
 }
 
-// Sum of |w - x| over the fields, skipping those the mask (when given) marks missing.
-double deviation_sum(const run_context &c, int32_t neuron, const float *x, const int32_t *mask)
+som_lanes absolute(som_lanes v)
+{
+    return v < 0.0f ? -v : v;
+}
+
+// A record's error on a neuron: the sum of |w - x| over its fields, each
+// multiplied by `keep` (0 for a missing value) when given. Eight lanes in
+// fixed order, as the distances.
+double deviation_sum(const run_context &c, int32_t neuron, const float *x, const float *keep)
 {
     const float *w = c.tree.neurons[neuron].weights;
-    double sum = 0.0;
-    for (int k = 0; k < c.width; k++) {
-        if (mask && mask[k])
-            continue;
-        sum += std::fabs(static_cast<double>(w[k]) - static_cast<double>(x[k]));
+    som_lanes low = {0, 0, 0, 0};
+    som_lanes high = {0, 0, 0, 0};
+    int k = 0;
+    if (keep) {
+        for (; k + 8 <= c.width; k += 8) {
+            low += load_lanes(keep + k) * absolute(load_lanes(w + k) - load_lanes(x + k));
+            high += load_lanes(keep + k + 4) * absolute(load_lanes(w + k + 4) - load_lanes(x + k + 4));
+        }
+    } else {
+        for (; k + 8 <= c.width; k += 8) {
+            low += absolute(load_lanes(w + k) - load_lanes(x + k));
+            high += absolute(load_lanes(w + k + 4) - load_lanes(x + k + 4));
+        }
     }
-    return sum;
+    for (int j = 0; k < c.width; k++, j++) {
+        const float d = (keep ? keep[k] : 1.0f) * std::fabs(w[k] - x[k]);
+        if (j < 4)
+            low[j] += d;
+        else
+            high[j - 4] += d;
+    }
+    return combine_lanes(low, high);
 }
 
 // Sizes the per-thread scratch and the block buffers before any epoch runs.
@@ -197,7 +219,7 @@ void nearest_cache(run_context &c, som_search_scratch &s, int layer, int32_t *ca
     int32_t taken = 0;
     int32_t largest = 0;
     for (int32_t n = first; n < first + size; n++) {
-        const float score = neuron_score(c.tree, c.scores, n, s);
+        const float score = neuron_score(c.tree, c.scores, n, s, std::numeric_limits<float>::infinity());
         s.score[n] = score;
         if (taken < k) {
             cache[taken++] = n;
@@ -298,7 +320,7 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
     e.best = best;
     if (c.tree.layer_size[layer] < c.k || layer == 0) {
         e.kind = kind_single;
-        e.error_add = e.error_cmp = deviation_sum(c, best, x, s.mask.data());
+        e.error_add = e.error_cmp = deviation_sum(c, best, s.clean.data(), s.keep.data());
         return;
     }
     e.kind = kind_candidates;
@@ -308,7 +330,7 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
     double add = 0.0;
     for (int32_t j = 0; j < s.count; j++) {
         candidates[j] = s.list[j];
-        const double error = deviation_sum(c, s.list[j], x, s.mask.data());
+        const double error = deviation_sum(c, s.list[j], s.clean.data(), s.keep.data());
         add += error / n;
         sum += error;
     }
@@ -338,20 +360,6 @@ bool value_missing(const som_options *o, float x)
            std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
 }
 
-// Field k of one record into one neuron.
-void accumulate_one(const run_context &c, som_neuron &n, float x, int k, double v)
-{
-    if (c.epoch >= 2 && c.options && c.options->fstat_given) {
-        accumulate_field(&n, x, k, c.epoch, v, c.options);
-        return;
-    }
-    const double w = n.weights[k];
-    const double value = c.epoch < 2 ? w : static_cast<double>(x);
-    n.count_sum[k] += v;
-    n.mean_sum[k] += value * v;
-    n.spread_sum[k] += std::fabs(w - static_cast<double>(x)) * v;
-}
-
 // Fields [from, to) of a complete record into its neuron.
 void accumulate_complete(const run_context &c, som_neuron &n, const float *x, int from, int to, double v)
 {
@@ -374,11 +382,23 @@ void accumulate_complete(const run_context &c, som_neuron &n, const float *x, in
 void accumulate_present(const run_context &c, const int32_t *list, int32_t count, const float *x, int from,
                         int to, double v)
 {
+    const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
+    const bool early = c.epoch < 2;
     for (int k = from; k < to; k++) {
         if (value_missing(c.options, x[k]))
             continue;
-        for (int32_t j = 0; j < count; j++)
-            accumulate_one(c, c.tree.neurons[list[j]], x[k], k, v);
+        const double value = x[k];
+        for (int32_t j = 0; j < count; j++) {
+            som_neuron &n = c.tree.neurons[list[j]];
+            if (robust) {
+                accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+                continue;
+            }
+            const double w = n.weights[k];
+            n.count_sum[k] += v;
+            n.mean_sum[k] += (early ? w : value) * v;
+            n.spread_sum[k] += std::fabs(w - value) * v;
+        }
     }
 }
 

@@ -18,7 +18,7 @@ namespace ril {
 namespace {
 
 enum grid_option { GR_S, GR_MIN, GR_MAX, GR_DOUT, GR_FOUT, GR_D, GR_DIM, GR_SCA, GR_COUNT };
-const som_option_spec grid_options[GR_COUNT] = {
+const som_option_entry grid_options[GR_COUNT] = {
     {"-s", SOM_OPTION_TEXT},    {"-min", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_TEXT},
     {"-dout", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT}, {"-d", SOM_OPTION_TEXT},
     {"-dim", SOM_OPTION_INTEGER}, {"-sca", SOM_OPTION_TEXT},

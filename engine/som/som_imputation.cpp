@@ -195,9 +195,12 @@ int keep_candidates(imputation_run &run, int32_t r)
     return 0;
 }
 
+// The candidates kept for record r, or null when none were.
 const int32_t *candidates_of(const imputation_run &run, int32_t r, int32_t *count)
 {
     const int32_t at = run.candidate_at[static_cast<size_t>(r)];
+    if (at < 0)
+        return nullptr;
     *count = run.candidate_count[static_cast<size_t>(at)];
     return &run.candidates[static_cast<size_t>(at) * static_cast<size_t>(run.k)];
 }
@@ -295,6 +298,8 @@ int impute_record_values(imputation_run &run, int32_t r)
     const float *x = run.tree.record.data();
     int32_t count = 0;
     const int32_t *list = candidates_of(run, r, &count);
+    if (!list)
+        return ERR_SOM_NO_RECORD;
     for (int i = 0; i < run.width; i++) {
         const size_t f = static_cast<size_t>(i);
         float &out = run.values[f];

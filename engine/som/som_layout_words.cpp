@@ -15,10 +15,10 @@ namespace ril {
 namespace {
 
 enum layer_option { LY_S, LY_FOUT, LY_COUNT };
-const som_option_spec layer_options[LY_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT}};
+const som_option_entry layer_options[LY_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT}};
 
 enum index_option { IX_S, IX_DOUT, IX_COUNT };
-const som_option_spec index_options[IX_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-dout", SOM_OPTION_TEXT}};
+const som_option_entry index_options[IX_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-dout", SOM_OPTION_TEXT}};
 
 // A new int vector of the map's neuron count on the scratch list, or null.
 int32_t *neuron_vector(const som_record &map)

@@ -23,7 +23,7 @@ namespace ril {
 namespace {
 
 enum proj_option { PJ_S, PJ_W, PJ_D, PJ_C, PJ_DOUT, PJ_COUNT };
-const som_option_spec proj_options[PJ_COUNT] = {
+const som_option_entry proj_options[PJ_COUNT] = {
     {"-s", SOM_OPTION_TEXT}, {"-w", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},
     {"-c", SOM_OPTION_TEXT}, {"-dout", SOM_OPTION_TEXT},
 };

@@ -1,6 +1,7 @@
 // Best-match searches: the tree search of complete records, the full scan of
 // a layer, and the missing-aware search with its candidate lists and caches.
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -225,37 +226,42 @@ void fill_from_mask(const float *x, const int32_t *mask, int width, som_search_s
     }
 }
 
+// A lower bound of 0.5 ln(y) for a positive y, within 0.04 of it: with
+// y = m 2^e (m in [1, 2)), ln m lies above the chord (m - 1) ln 2.
+double log_lower_bound(float y)
+{
+    if (!(y > 0.0f) || !std::isfinite(y))
+        return -std::numeric_limits<double>::infinity();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &y, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+    if (exponent == -127)
+        return -std::numeric_limits<double>::infinity();  // subnormal: no bound needed
+    const uint32_t mantissa_bits = (bits & 0x7FFFFFu) | 0x3F800000u;
+    float m = 0.0f;
+    std::memcpy(&m, &mantissa_bits, sizeof m);
+    const double ln2 = 0.69314718055994531;
+    return 0.5 * ((exponent + (static_cast<double>(m) - 1.0)) * ln2) - 1e-4;
+}
+
 // Q = sum over present fields of ((x - w)^2 + 0.01) f and S = sum of s^2,
 // with f = 1 / (2 s^2 + 0.01): the squares are summed over every field with
 // the missing ones zeroed, the constant parts come from the neuron's totals
 // less the missing fields.
+//
+// With a bound, the sum stops once the score can no longer come out below
+// it, and the bound is answered: the partial sums only grow, and the margin
+// keeps rounding from ever letting a stopped score be one that would have
+// been below the bound.
 float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
-                   const som_search_scratch &s)
+                   const som_search_scratch &s, float bound)
 {
     const som_neuron &n = tree.neurons[neuron];
     const float *w = n.weights;
     const float *factor = c.factor + static_cast<size_t>(neuron) * static_cast<size_t>(c.width);
     const float *clean = s.clean.data();
     const float *keep = s.keep.data();
-    constexpr int lanes = 8;  // field k to lane k mod 8, combined pairwise
-    float q[lanes] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int k = 0;
-    for (; k + lanes <= c.width; k += lanes)
-        for (int j = 0; j < lanes; j++) {
-            const float d = keep[k + j] * (clean[k + j] - w[k + j]);
-            q[j] += d * d * factor[k + j];
-        }
-    if (k + lanes / 2 <= c.width) {
-        for (int j = 0; j < lanes / 2; j++) {
-            const float d = keep[k + j] * (clean[k + j] - w[k + j]);
-            q[j] += d * d * factor[k + j];
-        }
-        k += lanes / 2;
-    }
-    for (int j = k % lanes; k < c.width; k++, j++) {
-        const float d = keep[k] * (clean[k] - w[k]);
-        q[j] += d * d * factor[k];
-    }
+
     double factor_sum = c.totals[2 * static_cast<size_t>(neuron)];
     double spread_sum = c.totals[2 * static_cast<size_t>(neuron) + 1];
     for (int32_t i = 0; i < s.missing_count; i++) {
@@ -263,14 +269,56 @@ float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
         factor_sum -= factor[m];
         spread_sum -= static_cast<double>(n.spread[m]) * n.spread[m];
     }
-    const double sum_q = static_cast<double>(((q[0] + q[1]) + (q[2] + q[3])) + ((q[4] + q[5]) + (q[6] + q[7]))) +
-                         0.01 * (factor_sum > 0.0 ? factor_sum : 0.0);
-    // sqrt(Q) - ln(1 / sqrt(6.283 S)), with the logarithm taken once.
-    float score = std::sqrt(static_cast<float>(sum_q));
-    if (spread_sum > 0.00001)
-        score += 0.5f * std::log(static_cast<float>(6.283 * spread_sum));
+    const double constant = 0.01 * (factor_sum > 0.0 ? factor_sum : 0.0);
+    // The score adds -ln(1 / sqrt(6.283 S)) = 0.5 ln(6.283 S) when S > 0.00001.
+    const bool has_log = spread_sum > 0.00001;
+    const float log_argument = static_cast<float>(6.283 * spread_sum);
     const som_options &o = c.options;
-    if (o.lim_active == 1 && static_cast<int64_t>(n.prev_hits) < static_cast<int64_t>(o.lim) + 1)
+    const bool avoided = o.lim_active == 1 && static_cast<int64_t>(n.prev_hits) < static_cast<int64_t>(o.lim) + 1;
+
+    // The largest sum of squares that can still give a score below the bound,
+    // found from a lower bound of the logarithm (no logarithm is taken for a
+    // neuron the bound rules out), with margins far above float rounding.
+    double limit = std::numeric_limits<double>::infinity();
+    if (!avoided && bound < std::numeric_limits<float>::infinity()) {
+        const double room = static_cast<double>(bound) - (has_log ? log_lower_bound(log_argument) : 0.0);
+        if (room <= 0.0)
+            return bound;
+        const double reach = room + 1e-4 * (room + std::fabs(static_cast<double>(bound)) + 1.0);
+        limit = reach * reach - constant;
+    }
+
+    som_lanes low = {0, 0, 0, 0};
+    som_lanes high = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 8 <= c.width; k += 8) {
+        som_lanes d = load_lanes(keep + k) * (load_lanes(clean + k) - load_lanes(w + k));
+        low += d * d * load_lanes(factor + k);
+        d = load_lanes(keep + k + 4) * (load_lanes(clean + k + 4) - load_lanes(w + k + 4));
+        high += d * d * load_lanes(factor + k + 4);
+        if (static_cast<double>(combine_lanes(low, high)) >= limit)
+            return bound;
+    }
+    if (k + 4 <= c.width) {
+        const som_lanes d = load_lanes(keep + k) * (load_lanes(clean + k) - load_lanes(w + k));
+        low += d * d * load_lanes(factor + k);
+        k += 4;
+    }
+    for (int j = k % 8; k < c.width; k++, j++) {
+        const float d = keep[k] * (clean[k] - w[k]);
+        if (j < 4)
+            low[j] += d * d * factor[k];
+        else
+            high[j - 4] += d * d * factor[k];
+    }
+    const double squares = combine_lanes(low, high);
+    if (squares >= limit)
+        return bound;
+    const double sum_q = squares + constant;
+    float score = std::sqrt(static_cast<float>(sum_q));
+    if (has_log)
+        score += 0.5f * std::log(log_argument);
+    if (avoided)
         score = static_cast<float>(std::fabs(static_cast<double>(score) + 1.0) * 999999.9999);
     return score;
 }
@@ -299,8 +347,13 @@ int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scr
         const som_neuron &from = tree.neurons[s.start[i]];
         for (int32_t m = 0; m < from.search_count; m++) {
             const int32_t member = from.search_set[m];
+            // Once the list is full a member must beat its largest score; one
+            // that cannot keeps that score as its own, which no later member
+            // visit or best would take.
             if (s.score[member] == -1.0f)
-                s.score[member] = neuron_score(tree, c, member, s);
+                s.score[member] = neuron_score(tree, c, member, s,
+                                               taken == k ? s.score[s.list[largest]]
+                                                          : std::numeric_limits<float>::infinity());
             const float score = s.score[member];
             if (best < 0 || score < best_score) {
                 best = member;
@@ -371,7 +424,7 @@ float missing_aware_score(const som_training_state *state, const som_tree *tree,
     const score_context c = make_score_context(*state, o);
     som_search_scratch &s = main_scratch(const_cast<som_training_state *>(state), tree);
     fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
-    return neuron_score(*tree, c, neuron, s);
+    return neuron_score(*tree, c, neuron, s, std::numeric_limits<float>::infinity());
 }
 
 int32_t expand_candidates(som_training_state *state, som_tree *tree)

@@ -4,58 +4,71 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "som/som_training.h"
 
 namespace ril {
 
+// Four float lanes in one vector register (a compiler extension of GCC and
+// Clang): the distance kernels below keep eight lanes in two of them, field k
+// in lane k mod 8, so the summation order is the same in every build.
+typedef float som_lanes __attribute__((vector_size(16)));
+
+inline som_lanes load_lanes(const float *p)
+{
+    som_lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Lanes 0..3 in `low`, 4..7 in `high`, added pairwise.
+inline float combine_lanes(som_lanes low, som_lanes high)
+{
+    return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
+}
+
 // Squared distance with early stop (see partial_sq_distance). Inline: it is
-// the innermost loop of every search. The lane layout fixes the summation
-// order for every build; -ffp-contract=off keeps multiply and add apart.
+// the innermost loop of every search. -ffp-contract=off keeps multiply and
+// add apart.
 inline float sq_distance(const float *a, const float *b, int count, float bound, int *below)
 {
-    constexpr int lanes = 8;
-    constexpr int check_every = 16;
-    float acc[lanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+    som_lanes low = {0, 0, 0, 0};
+    som_lanes high = {0, 0, 0, 0};
     const bool full = *below != 0;
     int i = 0;
-    for (; i + check_every <= count; i += check_every) {
-        for (int j = 0; j < lanes; j++) {
-            const float d = a[i + j] - b[i + j];
-            acc[j] += d * d;
-        }
-        for (int j = 0; j < lanes; j++) {
-            const float d = a[i + lanes + j] - b[i + lanes + j];
-            acc[j] += d * d;
-        }
-        if (!full) {
-            const float partial = ((acc[0] + acc[1]) + (acc[2] + acc[3])) +
-                                  ((acc[4] + acc[5]) + (acc[6] + acc[7]));
-            if (partial >= bound)
-                return bound;
-        }
+    for (; i + 16 <= count; i += 16) {
+        som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        d = load_lanes(a + i + 4) - load_lanes(b + i + 4);
+        high += d * d;
+        d = load_lanes(a + i + 8) - load_lanes(b + i + 8);
+        low += d * d;
+        d = load_lanes(a + i + 12) - load_lanes(b + i + 12);
+        high += d * d;
+        if (!full && combine_lanes(low, high) >= bound)
+            return bound;
     }
-    // The rest in whole blocks of 8 and 4 where they fit: field k still goes
-    // to lane k mod 8.
-    if (i + lanes <= count) {
-        for (int j = 0; j < lanes; j++) {
-            const float d = a[i + j] - b[i + j];
-            acc[j] += d * d;
-        }
-        i += lanes;
+    if (i + 8 <= count) {
+        som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        d = load_lanes(a + i + 4) - load_lanes(b + i + 4);
+        high += d * d;
+        i += 8;
     }
-    if (i + lanes / 2 <= count) {
-        for (int j = 0; j < lanes / 2; j++) {
-            const float d = a[i + j] - b[i + j];
-            acc[j] += d * d;
-        }
-        i += lanes / 2;
+    if (i + 4 <= count) {
+        const som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        i += 4;
     }
-    for (int j = i % lanes; i < count; i++, j++) {
+    for (int j = i % 8; i < count; i++, j++) {
         const float d = a[i] - b[i];
-        acc[j] += d * d;
+        if (j < 4)
+            low[j] += d * d;
+        else
+            high[j - 4] += d * d;
     }
-    const float sum = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+    const float sum = combine_lanes(low, high);
     if (full)
         return sum;
     if (sum < bound) {
@@ -96,8 +109,10 @@ score_context make_score_context(const som_training_state &state, const som_opti
 
 // missing_aware_score for the record in s (clean, keep and missing, as
 // filled by fill_missing_mask): branch-free over the fields, so it vectorises.
+// With a finite bound it may stop early and answer the bound when the score
+// could not be below it.
 float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
-                   const som_search_scratch &s);
+                   const som_search_scratch &s, float bound);
 
 // One layer down from s.list; s.start receives the list it started from.
 // The best, or -1 when the list has no sons.

@@ -20,7 +20,7 @@ namespace ril {
 namespace {
 
 enum smooth_option { SM_S, SM_D, SM_DOUT, SM_HITS, SM_MAX, SM_COUNT };
-const som_option_spec smooth_options[SM_COUNT] = {
+const som_option_entry smooth_options[SM_COUNT] = {
     {"-s", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},       {"-dout", SOM_OPTION_TEXT},
     {"-hits", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_INTEGER},
 };

@@ -31,7 +31,7 @@ namespace ril {
 namespace {
 
 enum spread_option { SP_S, SP_W, SP_C, SP_COUT, SP_COUNT };
-const som_option_spec spread_options[SP_COUNT] = {
+const som_option_entry spread_options[SP_COUNT] = {
     {"-s", SOM_OPTION_TEXT}, {"-w", SOM_OPTION_TEXT}, {"-c", SOM_OPTION_TEXT}, {"-cout", SOM_OPTION_TEXT}};
 
 constexpr int ERR_CLASS_TYPE = -206;  // "Class has incorrect type"
@@ -150,7 +150,6 @@ int store_classes(name_entry *const *members, const std::vector<std::vector<int3
         std::memcpy(block, list.data(), list.size() * sizeof(int));
         std::free(e->data);
         e->data = block;
-        e->type = TYPE_INT;
         e->count = static_cast<int32_t>(list.size());
     }
     return 0;

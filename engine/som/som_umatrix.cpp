@@ -22,7 +22,7 @@ namespace ril {
 namespace {
 
 enum umat_option { UM_D, UM_S, UM_UMAT, UM_COUNT };
-const som_option_spec umat_options[UM_COUNT] = {
+const som_option_entry umat_options[UM_COUNT] = {
     {"-d", SOM_OPTION_TEXT}, {"-s", SOM_OPTION_TEXT}, {"-umat", SOM_OPTION_TEXT}};
 
 constexpr float no_minimum = 1e12f;

@@ -8,7 +8,7 @@
 
 namespace ril {
 
-int read_som_word_options(const som_option_spec *specs, int count, som_option_values &values)
+int read_som_word_options(const som_option_entry *table, int count, som_option_values &values)
 {
     values.given.assign(static_cast<size_t>(count), 0);
     values.text.assign(static_cast<size_t>(count), std::string());
@@ -16,18 +16,18 @@ int read_som_word_options(const som_option_spec *specs, int count, som_option_va
     for (const char *token = next_token(); token; token = next_token()) {
         tokens++;
         int option = 0;
-        while (option < count && std::strcmp(specs[option].name, token) != 0)
+        while (option < count && std::strcmp(table[option].name, token) != 0)
             option++;
         if (option == count)
             return ERR_BAD_PARAMETERS;
         const size_t slot = static_cast<size_t>(option);
         values.given[slot] = 1;
-        if (specs[option].kind == SOM_OPTION_FLAG)
+        if (table[option].kind == SOM_OPTION_FLAG)
             continue;
         const char *value = next_token();
         if (!value)
             return ERR_BAD_PARAMETERS;
-        if (specs[option].kind == SOM_OPTION_INTEGER && !is_integer_text(value))
+        if (table[option].kind == SOM_OPTION_INTEGER && !is_integer_text(value))
             return ERR_BAD_PARAMETERS;
         values.text[slot] = value;
     }

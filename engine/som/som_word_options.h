@@ -14,7 +14,7 @@ enum som_option_kind {
     SOM_OPTION_INTEGER,  // one "-" before a digit, then digits only
 };
 
-struct som_option_spec {
+struct som_option_entry {
     const char *name;
     som_option_kind kind;
 };
@@ -36,6 +36,6 @@ struct som_option_values {
 // A later occurrence of an option replaces an earlier one. -3 for a token
 // that is no option of the table, a missing value, a malformed integer, or no
 // token at all; else 0.
-int read_som_word_options(const som_option_spec *specs, int count, som_option_values &values);
+int read_som_word_options(const som_option_entry *table, int count, som_option_values &values);
 
 }  // namespace ril

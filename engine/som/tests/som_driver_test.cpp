@@ -147,6 +147,16 @@ TEST_F(SomTraining, DataFrameErrors)
     }
 }
 
+TEST_F(SomTraining, DataWithoutRecordsTrainsAMapNearZero)
+{
+    add_field("none", "x", {});
+    ASSERT_EQ(0, code("som -d none -l 2 -tc"));
+    const floats w = float_values("som_result_W.x_w");
+    ASSERT_EQ(5u, w.size());
+    for (float v : w)
+        EXPECT_NEAR(0.0f, v, 0.001f);  // the root, and layer 1 jittered from it
+}
+
 TEST_F(SomTraining, IntFieldsTrainLikeTheirFloatValues)
 {
     const floats a{1, 2, 3, 4, 5, 6, 7, 8};
