@@ -130,14 +130,14 @@ BENCHMARK(BM_EpochComplete)
     ->Args({100000, 20, 3, 1})->Args({100000, 20, 5, 1})
     ->Args({100000, 100, 3, 1})->Args({100000, 100, 5, 1})
     ->Args({100000, 100, 5, 4})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EpochIncomplete)
     ->Args({100000, 20, 3, 1})->Args({100000, 20, 5, 1})
     ->Args({100000, 100, 5, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EpochFullSearch)
     ->Args({20000, 20, 3, 1})->Args({20000, 20, 4, 1})->Args({20000, 20, 5, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole training with the defaults: records, fields, layers, threads.
 void BM_WholeTraining(benchmark::State &bench)
@@ -161,6 +161,6 @@ void BM_WholeTraining(benchmark::State &bench)
 BENCHMARK(BM_WholeTraining)
     ->Args({100000, 20, 5, 1})
     ->Args({1000000, 100, 6, 1})->Args({1000000, 100, 6, 4})
-    ->Unit(benchmark::kSecond)->Iterations(1);
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -4,11 +4,12 @@
 //
 // An epoch walks the records in blocks. For each block the searches run
 // first, on every thread (each record reads only the layer's fixed weights
-// and spreads and writes only its own lookup entry and cache); then the
-// accumulation runs with the fields split among the threads, every
-// accumulator still summed in record order, and the hits and error sums on
-// one thread in record order. So the result never depends on the number of
-// threads.
+// and spreads and writes only its own lookup entry and cache). Then the
+// block's records are sorted, in record order, into lists per group of 8
+// neurons (the error sums are added up on the way), and the threads take
+// the groups one at a time and add each group's records into its neurons.
+// Every sum thus grows in record order on any number of threads, so the
+// result never depends on it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int32_t block_records = 8192;  // records searched before they are accumulated
 constexpr int32_t chunk_records = 128;   // records a thread takes at a time
+constexpr int32_t group_neurons = 8;     // neurons accumulated by one thread at a time
 
 // Scores need an options record; trainings without one never score.
 const som_options &no_options()
@@ -50,6 +52,7 @@ struct epoch_entry {
     int32_t best;
     int32_t kind;
     int32_t count;     // candidates (kind_candidates)
+    int32_t groups;    // neuron groups the record adds to (several threads only)
     double error_add;  // what error_avg grows by
     double error_cmp;  // what error_max is compared with
 };
@@ -65,6 +68,10 @@ struct run_context {
     std::unique_ptr<som_worker_pool> pool;
     std::vector<epoch_entry> entries;
     std::vector<int32_t> candidates;  // block_records x k
+    std::vector<int32_t> group_first;  // per neuron group: start in group_records (and the end)
+    std::vector<int32_t> group_records;  // the block's records per group, in record order
+    std::atomic<int32_t> next_group{0};
+    std::vector<int32_t> record_groups;  // block_records x (k + 1): the groups of each record
 
     // The phase being run.
     int layer = 0;
@@ -200,6 +207,10 @@ int prepare_context(run_context &c)
             s.missing.assign(static_cast<size_t>(std::max(1, c.width)), 0);
         }
         c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
+        const size_t groups = static_cast<size_t>((c.tree.layer_size.back() + group_neurons - 1) / group_neurons);
+        c.group_first.assign(groups + 2, 0);
+        c.group_records.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
+        c.record_groups.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
         c.candidates.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k), 0);
         if (threads > 1)
             c.pool = std::make_unique<som_worker_pool>(threads);
@@ -338,6 +349,32 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
     e.error_cmp = sum / n;
 }
 
+int32_t group_of(const run_context &c, int32_t neuron)
+{
+    return (neuron - c.tree.layer_first[c.layer]) / group_neurons;
+}
+
+// Notes the distinct neuron groups entry i adds to, the best's first.
+void note_groups(run_context &c, int32_t i)
+{
+    epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    int32_t *groups = &c.record_groups[static_cast<size_t>(i) * static_cast<size_t>(c.k + 1)];
+    int32_t count = 0;
+    groups[count++] = group_of(c, e.best);
+    if (e.kind == kind_candidates) {
+        const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+        for (int32_t j = 0; j < e.count; j++) {
+            const int32_t g = group_of(c, list[j]);
+            bool seen = false;
+            for (int32_t t = 0; t < count; t++)
+                seen = seen || groups[t] == g;
+            if (!seen)
+                groups[count++] = g;
+        }
+    }
+    e.groups = count;
+}
+
 void search_block(run_context &c, int worker)
 {
     som_search_scratch &s = c.state.scratch[static_cast<size_t>(worker)];
@@ -346,9 +383,12 @@ void search_block(run_context &c, int worker)
         if (from >= c.block_count)
             break;
         const int32_t to = std::min(c.block_count, from + chunk_records);
-        for (int32_t i = from; i < to; i++)
+        for (int32_t i = from; i < to; i++) {
             search_record(c, s, c.block_first + i, c.entries[static_cast<size_t>(i)],
                           &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
+            if (c.pool)
+                note_groups(c, i);
+        }
     }
 }
 
@@ -360,16 +400,16 @@ bool value_missing(const som_options *o, float x)
            std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
 }
 
-// Fields [from, to) of a complete record into its neuron.
-void accumulate_complete(const run_context &c, som_neuron &n, const float *x, int from, int to, double v)
+// All fields of a complete record into its neuron.
+void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
 {
     if (c.epoch >= 2 && c.options && c.options->fstat_given) {
-        for (int k = from; k < to; k++)
+        for (int k = 0; k < c.width; k++)
             accumulate_field(&n, x[k], k, c.epoch, v, c.options);
         return;
     }
     const bool early = c.epoch < 2;
-    for (int k = from; k < to; k++) {
+    for (int k = 0; k < c.width; k++) {
         const double w = n.weights[k];
         const double value = early ? w : static_cast<double>(x[k]);
         n.count_sum[k] += v;
@@ -378,90 +418,120 @@ void accumulate_complete(const run_context &c, som_neuron &n, const float *x, in
     }
 }
 
-// The present fields [from, to) of an incomplete record into each listed neuron.
-void accumulate_present(const run_context &c, const int32_t *list, int32_t count, const float *x, int from,
-                        int to, double v)
+// The present fields of an incomplete record into one neuron.
+void accumulate_present(const run_context &c, som_neuron &n, const float *x, double v)
 {
     const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
     const bool early = c.epoch < 2;
-    for (int k = from; k < to; k++) {
+    for (int k = 0; k < c.width; k++) {
         if (value_missing(c.options, x[k]))
             continue;
+        if (robust) {
+            accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+            continue;
+        }
+        const double w = n.weights[k];
         const double value = x[k];
-        for (int32_t j = 0; j < count; j++) {
-            som_neuron &n = c.tree.neurons[list[j]];
-            if (robust) {
-                accumulate_field(&n, x[k], k, c.epoch, v, c.options);
-                continue;
-            }
-            const double w = n.weights[k];
-            n.count_sum[k] += v;
-            n.mean_sum[k] += (early ? w : value) * v;
-            n.spread_sum[k] += std::fabs(w - value) * v;
-        }
+        n.count_sum[k] += v;
+        n.mean_sum[k] += (early ? w : value) * v;
+        n.spread_sum[k] += std::fabs(w - value) * v;
     }
 }
 
-void accumulate_block_fields(run_context &c, int from, int to)
+// The neurons of one record in one group (all of them for group -1), in the
+// order the record adds to them.
+void add_record_to_group(run_context &c, int32_t i, int32_t group)
 {
-    for (int32_t i = 0; i < c.block_count; i++) {
-        const int32_t record = c.block_first + i;
-        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const float *x = row_of(c.state, record);
-        const double v = record_weight(&c.state, record);
+    const int32_t record = c.block_first + i;
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const float *x = row_of(c.state, record);
+    const double v = record_weight(&c.state, record);
+    if (e.kind != kind_candidates) {
+        som_neuron &n = c.tree.neurons[e.best];
+        n.hits += v;
         if (e.kind == kind_complete)
-            accumulate_complete(c, c.tree.neurons[e.best], x, from, to, v);
-        else if (e.kind == kind_single)
-            accumulate_present(c, &e.best, 1, x, from, to, v);
+            accumulate_complete(c, n, x, v);
         else
-            accumulate_present(c, &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)], e.count, x,
-                               from, to, v);
+            accumulate_present(c, n, x, v);
+        return;
+    }
+    if (group < 0 || group_of(c, e.best) == group)
+        c.tree.neurons[e.best].hits += 0.5 * v;
+    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const double share = v / (0.5 * static_cast<double>(e.count));
+    for (int32_t j = 0; j < e.count; j++) {
+        if (group >= 0 && group_of(c, list[j]) != group)
+            continue;
+        som_neuron &n = c.tree.neurons[list[j]];
+        n.hits += share;
+        accumulate_present(c, n, x, v);
     }
 }
 
-// Hits and error sums, in record order.
-void accumulate_block_hits(run_context &c)
+void add_errors(run_context &c, const epoch_entry &e)
 {
-    som_tree &tree = c.tree;
+    c.tree.error_avg += e.error_add;
+    if (e.error_cmp > c.tree.error_max)
+        c.tree.error_max = e.error_cmp;
+}
+
+// Sorts the block's records into lists per neuron group, in record order,
+// and adds up the error sums in record order.
+void group_block(run_context &c, int32_t groups)
+{
+    int32_t *first = c.group_first.data();
+    std::fill(first, first + groups + 2, 0);
+    const size_t width = static_cast<size_t>(c.k + 1);
     for (int32_t i = 0; i < c.block_count; i++) {
-        const int32_t record = c.block_first + i;
         const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const double v = record_weight(&c.state, record);
-        if (e.kind == kind_candidates) {
-            tree.neurons[e.best].hits += 0.5 * v;
-            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
-            const double share = v / (0.5 * static_cast<double>(e.count));
-            for (int32_t j = 0; j < e.count; j++)
-                tree.neurons[list[j]].hits += share;
-        } else {
-            tree.neurons[e.best].hits += v;
-        }
-        tree.error_avg += e.error_add;
-        if (e.error_cmp > tree.error_max)
-            tree.error_max = e.error_cmp;
+        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
+        for (int32_t t = 0; t < e.groups; t++)
+            first[touched[t] + 2]++;
+        add_errors(c, e);
+    }
+    for (int32_t g = 0; g < groups; g++)
+        first[g + 2] += first[g + 1];
+    // first[g + 1] is now where group g starts; filling moves it to its end.
+    for (int32_t i = 0; i < c.block_count; i++) {
+        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
+        for (int32_t t = 0; t < e.groups; t++)
+            c.group_records[static_cast<size_t>(first[touched[t] + 1]++)] = i;
     }
 }
 
-void accumulate_block(run_context &c, int worker)
+// Takes groups one at a time and adds their records into their neurons.
+void accumulate_groups(run_context &c, int32_t groups)
 {
-    const int threads = c.threads();
-    const int from = static_cast<int>(static_cast<int64_t>(c.width) * worker / threads);
-    const int to = static_cast<int>(static_cast<int64_t>(c.width) * (worker + 1) / threads);
-    if (from < to)
-        accumulate_block_fields(c, from, to);
-    if (worker == threads - 1)
-        accumulate_block_hits(c);
+    for (;;) {
+        const int32_t g = c.next_group.fetch_add(1);
+        if (g >= groups)
+            return;
+        for (int32_t at = c.group_first[static_cast<size_t>(g)]; at < c.group_first[static_cast<size_t>(g) + 1]; at++)
+            add_record_to_group(c, c.group_records[static_cast<size_t>(at)], g);
+    }
 }
 
 void map_records(run_context &c)
 {
+    const int32_t groups = (c.tree.layer_size[c.layer] + group_neurons - 1) / group_neurons;
     const std::function<void(int)> search = [&c](int worker) { search_block(c, worker); };
-    const std::function<void(int)> accumulate = [&c](int worker) { accumulate_block(c, worker); };
-    for (int32_t first = 0; first < c.state.record_count; first += block_records) {
-        c.block_first = first;
-        c.block_count = std::min(block_records, c.state.record_count - first);
+    const std::function<void(int)> accumulate = [&c, groups](int) { accumulate_groups(c, groups); };
+    for (int32_t from = 0; from < c.state.record_count; from += block_records) {
+        c.block_first = from;
+        c.block_count = std::min(block_records, c.state.record_count - from);
         c.next_chunk = 0;
         c.run(search);
+        if (!c.pool) {
+            // One thread: the records in order, into all their neurons.
+            for (int32_t i = 0; i < c.block_count; i++) {
+                add_record_to_group(c, i, -1);
+                add_errors(c, c.entries[static_cast<size_t>(i)]);
+            }
+            continue;
+        }
+        group_block(c, groups);
+        c.next_group = 0;
         c.run(accumulate);
     }
 }
