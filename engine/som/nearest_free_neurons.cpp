@@ -6,6 +6,7 @@
 // A descent that fails changes no mark, so within one descent a subtree that
 // failed once fails again (it is not searched twice), and once a record's
 // descent fails every later one fails too.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -172,7 +173,9 @@ int cmd_somcln(root_handle root, const char *map, const char *weights, const cha
 
     const int width = field_count;
     const size_t count = nn > 0 ? static_cast<size_t>(nn) : 0;
-    std::vector<int32_t> found(count * static_cast<size_t>(records), -1);  // field k, then record
+    // No record finds more neurons than its layer holds: later fields are all -1.
+    const size_t kept = std::min(count, static_cast<size_t>(tree.layer_size[static_cast<size_t>(layer)]));
+    std::vector<int32_t> found(kept * static_cast<size_t>(records), -1);  // field k, then record
     std::vector<float> x(static_cast<size_t>(width));
     descent d{tree, x.data(), width, layer, std::vector<uint64_t>(static_cast<size_t>(tree.total), 0)};
     const som_neuron &root_neuron = tree.neurons[0];
@@ -183,7 +186,7 @@ int cmd_somcln(root_handle root, const char *map, const char *weights, const cha
                                             : static_cast<const float *>(fields[j]->data)[r];
         for (som_neuron &n : tree.neurons)
             n.mark = -1.0f;
-        for (size_t k = 0; k < count; k++) {
+        for (size_t k = 0; k < kept; k++) {
             d.stamp++;
             const int32_t neuron = root_neuron.search_count > 0
                                        ? d.find(root_neuron.search_set, root_neuron.search_count) : -1;
@@ -195,10 +198,12 @@ int cmd_somcln(root_handle root, const char *map, const char *weights, const cha
 
     if ((code = create_data_frame(root, dout)) != 0)
         return code;
-    for (size_t k = 0; k < count; k++)
-        if ((code = insert_vector(root, dout, static_cast<int64_t>(k), TYPE_INT,
-                                  found.data() + k * static_cast<size_t>(records), records)) != 0)
+    const std::vector<int32_t> none(static_cast<size_t>(records), -1);
+    for (size_t k = 0; k < count; k++) {
+        const int32_t *column = k < kept ? found.data() + k * static_cast<size_t>(records) : none.data();
+        if ((code = insert_vector(root, dout, static_cast<int64_t>(k), TYPE_INT, column, records)) != 0)
             return code;
+    }
     if (!d2out)
         return 0;
     if ((code = create_data_frame(root, d2out)) != 0)
@@ -206,7 +211,7 @@ int cmd_somcln(root_handle root, const char *map, const char *weights, const cha
     std::vector<float> distances(static_cast<size_t>(records));
     for (size_t k = 0; k < count; k++) {
         for (int32_t r = 0; r < records; r++) {
-            const int32_t neuron = found[k * static_cast<size_t>(records) + static_cast<size_t>(r)];
+            const int32_t neuron = k < kept ? found[k * static_cast<size_t>(records) + static_cast<size_t>(r)] : -1;
             float distance = 0.0f;
             if (neuron >= 0 && record_difference(weight_fields, neuron, fields, r, width, &distance, 1) != 0)
                 distance = 0.0f;

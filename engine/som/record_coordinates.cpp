@@ -2,7 +2,9 @@
 // at coordinate c of an axis lies between c and the neighbour it is nearer
 // to, at c + 0.5 + rd / nd, where rd is its city-block distance to that
 // neighbour and nd the signed weight difference of h and the neighbour.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,16 @@ struct side {
 // The neighbour of `coords` (layer, then D coordinates) moved by `step` on
 // axis i, with its distances; a missing neighbour keeps nd 1 and rd 1e10.
 int measure_side(name_entry *const *weights, name_entry *const *data, int width, int dim, int32_t h, int32_t g,
-                 std::vector<int32_t> coords, int axis, int step, side &out)
+                 const int32_t *at, int axis, int step, side &out)
 {
     out = side{};
-    const int layer = coords[0];
-    const int64_t moved = static_cast<int64_t>(coords[static_cast<size_t>(axis) + 1]) + step;
+    const int layer = at[0];
+    const int64_t moved = static_cast<int64_t>(at[axis + 1]) + step;
     if (moved < 0 || moved >= (int64_t{1} << layer))
         return 0;
-    coords[static_cast<size_t>(axis) + 1] = static_cast<int32_t>(moved);
-    const int32_t neighbour = lattice_coords_to_index(layer, dim, coords.data() + 1);
+    std::vector<int32_t> coords(at + 1, at + 1 + dim);
+    coords[static_cast<size_t>(axis)] = static_cast<int32_t>(moved);
+    const int32_t neighbour = lattice_coords_to_index(layer, dim, coords.data());
     if (neighbour < 0)
         return 0;
     out.exists = true;
@@ -92,12 +95,18 @@ int cmd_somcoord(root_handle root, const char *map, const char *weights, const c
     if (code != 0)
         return code;
 
+    // Per record its neuron's layer and coordinates; an empty layer (-1)
+    // for a record without a neuron on the layer.
     const int dim = record->map_dim;
-    std::vector<std::vector<int32_t>> coords(static_cast<size_t>(records));
+    const size_t stride = static_cast<size_t>(dim > 0 ? dim : 0) + 1;
+    std::vector<int32_t> coords(static_cast<size_t>(records) * stride, -1);
     for (int32_t g = 0; g < records; g++) {
         const int32_t h = neuron_of[static_cast<size_t>(g)];
-        if (h >= 0 && h < neurons)
-            coords[static_cast<size_t>(g)] = lattice_index_to_coords(dim, h);
+        if (h < 0 || h >= neurons)
+            continue;
+        const std::vector<int32_t> at = lattice_index_to_coords(dim, h);
+        if (at.size() == stride)
+            std::copy(at.begin(), at.end(), coords.begin() + static_cast<ptrdiff_t>(g * stride));
     }
     for (int axis = 0; axis < dim; axis++) {
         void *block = nullptr;
@@ -105,8 +114,8 @@ int cmd_somcoord(root_handle root, const char *map, const char *weights, const c
             return code;
         float *values = static_cast<float *>(block);
         for (int32_t g = 0; g < records; g++) {
-            const std::vector<int32_t> &at = coords[static_cast<size_t>(g)];
-            if (at.size() != static_cast<size_t>(dim) + 1)
+            const int32_t *at = coords.data() + static_cast<size_t>(g) * stride;
+            if (at[0] < 0)
                 continue;  // no neuron on the layer: 0
             const int32_t h = neuron_of[static_cast<size_t>(g)];
             side minus;
@@ -117,7 +126,7 @@ int cmd_somcoord(root_handle root, const char *map, const char *weights, const c
             const bool take_plus = plus.exists == minus.exists ? std::fabs(plus.rd) <= std::fabs(minus.rd)
                                                                : plus.exists;
             const side &chosen = take_plus ? plus : minus;
-            const float c = static_cast<float>(at[static_cast<size_t>(axis) + 1]);
+            const float c = static_cast<float>(at[axis + 1]);
             // Equal weight sums give no direction: the middle of the neuron's cell.
             values[g] = chosen.nd != 0.0f ? c + 0.5f + chosen.rd / chosen.nd : c + 0.5f;
         }

@@ -6,6 +6,7 @@
 // required option all give -3. "mdsomtr" reads its own tokens.
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "kernel/command_modules.h"
@@ -219,6 +220,8 @@ int sequence_commands(root_handle root, const char *word, ret_buffer **reply)
             const int code = read_options(row, args);
             return code != 0 ? code : row.handler(root, args);
         } catch (const std::bad_alloc &) {
+            return ERR_NO_MEMORY;
+        } catch (const std::length_error &) {
             return ERR_NO_MEMORY;
         }
     }
