@@ -97,6 +97,37 @@ int sort_by_keys(const frame_view &keys, std::vector<int32_t> &records, int dire
                         static_cast<int>(records.size()) - 1, direction);
 }
 
+// The two key frames of a join and their record numbers, in ascending key
+// order unless the frames are taken as already sorted.
+struct key_order {
+    frame_view first;
+    frame_view second;
+    std::vector<int32_t> r1;
+    std::vector<int32_t> r2;
+};
+
+int get_key_order(root_handle root, const char *k1, const char *k2, bool sort, key_order &out)
+{
+    int code = get_key_frames(root, k1, k2, out.first, out.second);
+    if (code != 0)
+        return code;
+    out.r1 = record_numbers(out.first.records);
+    out.r2 = record_numbers(out.second.records);
+    if (!sort)
+        return 0;
+    if (sort_by_keys(out.first, out.r1, 1) != 0 || sort_by_keys(out.second, out.r2, 1) != 0)
+        return ERR_NO_MEMORY;
+    return 0;
+}
+
+// Compares the key of sorted record i of the first frame with that of sorted
+// record j of the second.
+int compare_keys(const key_order &keys, size_t i, size_t j)
+{
+    return compare_records(keys.first.fields, keys.second.fields, keys.first.count, keys.r1[i],
+                           keys.r2[j]);
+}
+
 // Matched record numbers, the first frame's in `first`.
 struct join_pairs {
     std::vector<int32_t> first;
@@ -220,27 +251,22 @@ int build_join_output(root_handle root, const char *d1, const char *d2, const ch
 int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
                const char *target)
 {
-    frame_view first;
-    frame_view second;
-    int code = get_key_frames(root, k1, k2, first, second);
+    key_order keys;
+    int code = get_key_order(root, k1, k2, true, keys);
     if (code != 0)
         return code;
-    std::vector<int32_t> r1 = record_numbers(first.records);
-    std::vector<int32_t> r2 = record_numbers(second.records);
-    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
-        return ERR_NO_MEMORY;
 
     join_pairs pairs;
     size_t i = 0;
     size_t j = 0;
-    while (i < r1.size() && j < r2.size()) {
-        int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+    while (i < keys.r1.size() && j < keys.r2.size()) {
+        int c = compare_keys(keys, i, j);
         if (c < 0) {
             i++;
         } else if (c > 0) {
             j++;
         } else {
-            if (pairs.add(r1[i], r2[j]) != 0)
+            if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
                 return ERR_NO_MEMORY;
             i++;
             j++;
@@ -249,7 +275,7 @@ int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1,
     if (pairs.sort_by_first() != 0)
         return ERR_NO_MEMORY;
     msg_printf(" Indes join matches: %d", pairs.count());
-    return build_join_output(root, d1, d2, target, first, second, pairs);
+    return build_join_output(root, d1, d2, target, keys.first, keys.second, pairs);
 }
 
 // Every record of the first frame paired with every record of the second
@@ -257,35 +283,30 @@ int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1,
 int join_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
               const char *target, int ordered)
 {
-    frame_view first;
-    frame_view second;
-    int code = get_key_frames(root, k1, k2, first, second);
+    key_order keys;
+    int code = get_key_order(root, k1, k2, !ordered, keys);
     if (code != 0)
         return code;
-    std::vector<int32_t> r1 = record_numbers(first.records);
-    std::vector<int32_t> r2 = record_numbers(second.records);
-    if (!ordered && (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0))
-        return ERR_NO_MEMORY;
 
     join_pairs pairs;
     size_t s = 0;
-    for (size_t i = 0; i < r1.size(); i++) {
-        for (size_t j = s; j < r2.size(); j++) {
-            int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+    for (size_t i = 0; i < keys.r1.size(); i++) {
+        for (size_t j = s; j < keys.r2.size(); j++) {
+            int c = compare_keys(keys, i, j);
             if (c < 0)
                 break;
             if (c > 0) {
                 s = j + 1;
                 continue;
             }
-            if (pairs.add(r1[i], r2[j]) != 0)
+            if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
                 return ERR_NO_MEMORY;
         }
     }
     if (pairs.sort_by_first() != 0)
         return ERR_NO_MEMORY;
     msg_printf(" Join matches: %d", pairs.count());
-    return build_join_output(root, d1, d2, target, first, second, pairs);
+    return build_join_output(root, d1, d2, target, keys.first, keys.second, pairs);
 }
 
 int insert_index_class(root_handle root, const char *cldata, const char *name,
@@ -302,29 +323,24 @@ int insert_index_class(root_handle root, const char *cldata, const char *name,
 
 int joinind_body(root_handle root, const char *k1, const char *k2, const char *cldata, int first_only)
 {
-    frame_view first;
-    frame_view second;
-    int code = get_key_frames(root, k1, k2, first, second);
+    key_order keys;
+    int code = get_key_order(root, k1, k2, true, keys);
     if (code != 0)
         return code;
-    std::vector<int32_t> r1 = record_numbers(first.records);
-    std::vector<int32_t> r2 = record_numbers(second.records);
-    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
-        return ERR_NO_MEMORY;
 
     // Each record of k2 pairs with the first record of k1 that has its key in
     // sorted order; the later equal records of k1 get none.
     join_pairs pairs;
     size_t i = 0;
     size_t j = 0;
-    while (i < r1.size() && j < r2.size()) {
-        int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+    while (i < keys.r1.size() && j < keys.r2.size()) {
+        int c = compare_keys(keys, i, j);
         if (c < 0) {
             i++;
         } else if (c > 0) {
             j++;
         } else {
-            if (pairs.add(r1[i], r2[j]) != 0)
+            if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
                 return ERR_NO_MEMORY;
             if (first_only)
                 break;
@@ -359,15 +375,10 @@ bool has_nan_key(const frame_view &keys)
 
 int joinind_full_body(root_handle root, const char *k1, const char *k2, const char *cldata)
 {
-    frame_view first;
-    frame_view second;
-    int code = get_key_frames(root, k1, k2, first, second);
+    key_order keys;
+    int code = get_key_order(root, k1, k2, true, keys);
     if (code != 0)
         return code;
-    std::vector<int32_t> r1 = record_numbers(first.records);
-    std::vector<int32_t> r2 = record_numbers(second.records);
-    if (sort_by_keys(first, r1, 1) != 0 || sort_by_keys(second, r2, 1) != 0)
-        return ERR_NO_MEMORY;
 
     // The scan of each sorted k1 record from the start of the sorted k2
     // records passes the smaller keys, collects the equal ones and stops at
@@ -375,21 +386,21 @@ int joinind_full_body(root_handle root, const char *k1, const char *k2, const ch
     // part only grows and the scan may start where the previous one passed
     // to. NaN keys compare equal to everything, which breaks that order: then
     // every scan starts from the beginning.
-    bool restart = has_nan_key(first) || has_nan_key(second);
-    std::vector<std::vector<int32_t>> matches(r1.size());
+    bool restart = has_nan_key(keys.first) || has_nan_key(keys.second);
+    std::vector<std::vector<int32_t>> matches(keys.r1.size());
     size_t s = 0;
-    for (size_t i = 0; i < r1.size(); i++) {
+    for (size_t i = 0; i < keys.r1.size(); i++) {
         if (restart)
             s = 0;
-        for (size_t j = s; j < r2.size(); j++) {
-            int c = compare_records(first.fields, second.fields, first.count, r1[i], r2[j]);
+        for (size_t j = s; j < keys.r2.size(); j++) {
+            int c = compare_keys(keys, i, j);
             if (c < 0)
                 break;
             if (c > 0) {
                 s = j + 1;
                 continue;
             }
-            matches[static_cast<size_t>(r1[i])].push_back(r2[j]);
+            matches[static_cast<size_t>(keys.r1[i])].push_back(keys.r2[j]);
         }
     }
     code = create_cldata(root, cldata);
