@@ -20,8 +20,7 @@
 namespace ril {
 namespace {
 
-constexpr int key_length_error = -250;  // "The length of specified key data does not match data frame"
-constexpr int key_count_error = -451;   // "Key count does not match"
+constexpr int key_count_error = -451;  // "Key count does not match"
 
 // A data frame's members and its record count (the length of its first field).
 struct frame_view {
@@ -212,7 +211,7 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
         return code;
     for (int k = 0; k < frame.count; k++) {
         if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < key_records)
-            return key_length_error;
+            return ERR_KEY_LENGTH;
     }
     for (int k = 0; k < frame.count; k++) {
         void *data = nullptr;
@@ -439,7 +438,7 @@ int sort_body(root_handle root, const char *key_frame, const char *data_frame, c
     if (code != 0)
         return code;
     if (out.records != n)
-        return key_length_error;
+        return ERR_KEY_LENGTH;
     if (n <= 0)
         return 0;
     code = check_field_lengths(keys, n);

@@ -3,11 +3,10 @@
 // merged (mixseq), and repeats of the record before dropped (compact).
 #pragma once
 
+#include "data/joins.h"
 #include "ril.h"
 
 namespace ril {
-
-constexpr int ERR_KEY_LENGTH = -250;  // "The length of specified key data does not match data frame"
 
 // One class per run of `length` records s, s + step2, ... for s = 0, step1,
 // ... while the run fits, named by s. An existing class data receives the
