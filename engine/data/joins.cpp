@@ -48,16 +48,22 @@ bool is_vector_type(int type)
     return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
 }
 
+// A vector field of the frame holds fewer than `records` items.
+bool has_short_field(const frame_view &frame, int records)
+{
+    for (int k = 0; k < frame.count; k++) {
+        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < records)
+            return true;
+    }
+    return false;
+}
+
 // Fields of one frame may have been grown apart (a field shared with another
 // frame and appended to there); reading such a frame by its first field's
 // length would run past the shorter ones.
 int check_field_lengths(const frame_view &frame, int records)
 {
-    for (int k = 0; k < frame.count; k++) {
-        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < records)
-            return ERR_LENGTH_MISMATCH;
-    }
-    return 0;
+    return has_short_field(frame, records) ? ERR_LENGTH_MISMATCH : 0;
 }
 
 // The two key frames of a join: their field counts and types must agree.
@@ -209,10 +215,8 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
     int code = get_data_frame(root, frame_path, frame);
     if (code < 0)
         return code;
-    for (int k = 0; k < frame.count; k++) {
-        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < key_records)
-            return ERR_KEY_LENGTH;
-    }
+    if (has_short_field(frame, key_records))
+        return ERR_KEY_LENGTH;
     for (int k = 0; k < frame.count; k++) {
         void *data = nullptr;
         code = gather_items(frame.fields[k], records, &data);
