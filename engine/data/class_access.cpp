@@ -27,7 +27,7 @@ int get_cldata(root_handle root, const char *path, cldata_view &out)
     return 0;
 }
 
-int get_data_frame(root_handle root, const char *path, frame_view &out)
+int find_data_frame(root_handle root, const char *path, frame_view &out)
 {
     int usage = USAGE_DATA;
     int count = 0;
@@ -35,14 +35,23 @@ int get_data_frame(root_handle root, const char *path, frame_view &out)
     int code = get_frame_items(root, path, &usage, &count, &members);
     if (code != 0)
         return code;
-    int records = count > 0 ? members[0]->count : 0;
-    for (int k = 1; k < count; k++) {
-        if (members[k]->count < records)
-            return ERR_LENGTH_MISMATCH;
-    }
     out.fields = members;
     out.count = count;
-    out.records = records;
+    out.records = count > 0 ? members[0]->count : 0;
+    return 0;
+}
+
+int get_data_frame(root_handle root, const char *path, frame_view &out)
+{
+    frame_view found;
+    int code = find_data_frame(root, path, found);
+    if (code != 0)
+        return code;
+    for (int k = 1; k < found.count; k++) {
+        if (found.fields[k]->count < found.records)
+            return ERR_LENGTH_MISMATCH;
+    }
+    out = found;
     return 0;
 }
 

@@ -37,6 +37,10 @@ int get_cldata(root_handle root, const char *path, cldata_view &out);
 // items than the first (a field shared with another frame and grown there).
 int get_data_frame(root_handle root, const char *path, frame_view &out);
 
+// The same lookup without the length check, for callers that check the
+// lengths their own way. Lookup codes.
+int find_data_frame(root_handle root, const char *path, frame_view &out);
+
 // Every element of every class lies in 0..limit-1; else -208.
 int check_class_elements(const cldata_view &cldata, int limit);
 

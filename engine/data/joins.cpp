@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
@@ -21,27 +22,6 @@ namespace ril {
 namespace {
 
 constexpr int key_count_error = -451;  // "Key count does not match"
-
-// A data frame's members and its record count (the length of its first field).
-struct frame_view {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int records = 0;
-};
-
-int get_data_frame(root_handle root, const char *path, frame_view &out)
-{
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, path, &usage, &count, &members);
-    if (code != 0)
-        return code;
-    out.fields = members;
-    out.count = count;
-    out.records = count > 0 ? members[0]->count : 0;
-    return 0;
-}
 
 bool is_vector_type(int type)
 {
@@ -70,10 +50,10 @@ int check_field_lengths(const frame_view &frame, int records)
 int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view &first,
                    frame_view &second)
 {
-    int code = get_data_frame(root, k1, first);
+    int code = find_data_frame(root, k1, first);
     if (code < 0)
         return code;
-    code = get_data_frame(root, k2, second);
+    code = find_data_frame(root, k2, second);
     if (code < 0)
         return code;
     if (first.count != second.count || first.count == 0)
@@ -212,7 +192,7 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
     if (!frame_path)
         return 0;
     frame_view frame;
-    int code = get_data_frame(root, frame_path, frame);
+    int code = find_data_frame(root, frame_path, frame);
     if (code < 0)
         return code;
     if (has_short_field(frame, key_records))
@@ -424,7 +404,7 @@ int sort_body(root_handle root, const char *key_frame, const char *data_frame, c
               int direction)
 {
     frame_view keys;
-    int code = get_data_frame(root, key_frame, keys);
+    int code = find_data_frame(root, key_frame, keys);
     if (code != 0)
         return code;
     if (strcmp(data_frame, target) != 0) {
@@ -432,13 +412,13 @@ int sort_body(root_handle root, const char *key_frame, const char *data_frame, c
         if (code != 0)
             return code;
         // The copy may have grown a frame the key frame lives in: look again.
-        code = get_data_frame(root, key_frame, keys);
+        code = find_data_frame(root, key_frame, keys);
         if (code != 0)
             return code;
     }
     int n = keys.records;
     frame_view out;
-    code = get_data_frame(root, target, out);
+    code = find_data_frame(root, target, out);
     if (code != 0)
         return code;
     if (out.records != n)
@@ -531,7 +511,7 @@ std::string uniq_class_name(const frame_view &frame, int record, int group, int 
 int uniq_body(root_handle root, const char *frame_path, const char *cldata, int flags)
 {
     frame_view frame;
-    int code = get_data_frame(root, frame_path, frame);
+    int code = find_data_frame(root, frame_path, frame);
     if (code != 0)
         return code;
     if (frame.count == 0)
