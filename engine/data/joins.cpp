@@ -11,12 +11,12 @@
 
 #include "data/class_access.h"
 #include "data/data_words.h"
+#include "data/frame_fields.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace_commands.h"
-#include "kernel/scratch.h"
 
 namespace ril {
 namespace {
@@ -133,15 +133,6 @@ struct join_pairs {
     }
 };
 
-// A vector on the scratch list for the name space to take over (null for no items).
-int32_t *scratch_ints(int count)
-{
-    if (count <= 0)
-        return nullptr;
-    return static_cast<int32_t *>(
-        scratch_alloc(&command_scratch, nullptr, sizeof(int32_t) * static_cast<size_t>(count)));
-}
-
 // Items records[0..n-1] of a field as a new vector on the scratch list
 // (strings copied). 0, -2, -119.
 int gather_items(const name_entry *field, const std::vector<int32_t> &records, void **out)
@@ -160,15 +151,10 @@ int gather_items(const name_entry *field, const std::vector<int32_t> &records, v
         char *const *from = static_cast<char *const *>(field->data);
         char **to = static_cast<char **>(vector);
         for (int k = 0; k < n; k++) {
-            const char *text = from[records[static_cast<size_t>(k)]];
-            if (!text)
-                continue;
-            size_t length = strlen(text) + 1;
-            char *copy = static_cast<char *>(scratch_alloc(&command_scratch, nullptr, length));
-            if (!copy)
+            bool failed = false;
+            to[k] = scratch_text(from[records[static_cast<size_t>(k)]], &failed);
+            if (failed)
                 return ERR_NO_MEMORY;
-            memcpy(copy, text, length);
-            to[k] = copy;
         }
     } else {
         const uint32_t *from = static_cast<const uint32_t *>(field->data);
@@ -292,18 +278,6 @@ int join_body(root_handle root, const char *d1, const char *d2, const char *k1, 
     return build_join_output(root, d1, d2, target, keys.first, keys.second, pairs);
 }
 
-int insert_index_class(root_handle root, const char *cldata, const char *name,
-                       const std::vector<int32_t> &indexes)
-{
-    int count = static_cast<int>(indexes.size());
-    int32_t *data = scratch_ints(count);
-    if (count > 0 && !data)
-        return ERR_NO_MEMORY;
-    if (count > 0)
-        memcpy(data, indexes.data(), sizeof(int32_t) * indexes.size());
-    return insert_class(root, cldata, name, count, data);
-}
-
 int joinind_body(root_handle root, const char *k1, const char *k2, const char *cldata, int first_only)
 {
     key_order keys;
@@ -335,10 +309,10 @@ int joinind_body(root_handle root, const char *k1, const char *k2, const char *c
     code = create_cldata(root, cldata);
     if (code < 0)
         return code;
-    code = insert_index_class(root, cldata, "0", pairs.first);
+    code = insert_class_copy(root, cldata, "0", pairs.first);
     if (code != 0)
         return code;
-    return insert_index_class(root, cldata, "1", pairs.second);
+    return insert_class_copy(root, cldata, "1", pairs.second);
 }
 
 bool has_nan_key(const frame_view &keys)
@@ -393,7 +367,7 @@ int joinind_full_body(root_handle root, const char *k1, const char *k2, const ch
         std::vector<int32_t> &list = matches[r];
         if (sort_ints(list.data(), 0, static_cast<int>(list.size()) - 1) != 0)
             return ERR_NO_MEMORY;
-        code = insert_index_class(root, cldata, c_format("%d", static_cast<int>(r)).c_str(), list);
+        code = insert_class_copy(root, cldata, c_format("%d", static_cast<int>(r)).c_str(), list);
         if (code < 0)
             return code;
     }
@@ -540,7 +514,7 @@ int uniq_body(root_handle root, const char *frame_path, const char *cldata, int 
         if (sort_ints(members.data(), 0, static_cast<int>(members.size()) - 1) != 0)
             return ERR_NO_MEMORY;
         std::string name = uniq_class_name(frame, records[begin], static_cast<int>(g), flags);
-        code = insert_index_class(root, cldata, name.c_str(), members);
+        code = insert_class_copy(root, cldata, name.c_str(), members);
         if (code != 0)
             return code;
     }
