@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "data/class_access.h"
+#include "data/class_ops.h"
 #include "kernel/scratch.h"
 
 namespace ril {
@@ -16,6 +17,14 @@ int get_frame_fields(root_handle root, const char *path, frame_fields &out)
     out.fields.assign(view.fields, view.fields + view.count);
     out.records = view.records;
     return 0;
+}
+
+int get_frame_with_fields(root_handle root, const char *path, frame_fields &out)
+{
+    int code = get_frame_fields(root, path, out);
+    if (code != 0)
+        return code;
+    return out.count() == 0 ? ERR_NO_FIELDS : 0;
 }
 
 char *scratch_text(const char *text, bool *failed)

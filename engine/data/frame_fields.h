@@ -23,6 +23,9 @@ struct frame_fields {
 // fewer items than the first.
 int get_frame_fields(root_handle root, const char *path, frame_fields &out);
 
+// The same for a frame that must have fields: -210 for one without.
+int get_frame_with_fields(root_handle root, const char *path, frame_fields &out);
+
 // A copy of text on the scratch list (null stays null), so that a command
 // that fails before handing it to the name space leaks nothing. Sets *failed
 // when memory runs out.

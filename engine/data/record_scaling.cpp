@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "kernel/frames.h"
@@ -79,11 +78,9 @@ int equrec_body(root_handle root, const char *frame, const char *output, float l
                 int global)
 {
     frame_fields source;
-    int code = get_frame_fields(root, frame, source);
+    int code = get_frame_with_fields(root, frame, source);
     if (code != 0)
         return code;
-    if (source.count() == 0)
-        return ERR_NO_FIELDS;
     if (source.records <= 0)
         return ERR_LENGTH_MISMATCH;
     code = create_data_frame(root, output);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/numeric_text.h"
@@ -129,11 +128,9 @@ std::string group_text(const rule_group &group, float significance, const frame_
 
 int get_levels(root_handle root, const char *path, frame_fields &levels)
 {
-    int code = get_frame_fields(root, path, levels);
+    int code = get_frame_with_fields(root, path, levels);
     if (code != 0)
         return code;
-    if (levels.count() == 0)
-        return ERR_NO_FIELDS;
     for (const name_entry *field : levels.fields) {
         if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;

@@ -87,11 +87,9 @@ int selseq_body(root_handle root, const char *frame, const char *cldata, int len
                 int step2)
 {
     frame_fields source;
-    int code = get_frame_fields(root, frame, source);
+    int code = get_frame_with_fields(root, frame, source);
     if (code != 0)
         return code;
-    if (source.count() == 0)
-        return ERR_NO_FIELDS;
     long long s1 = step1 < 1 ? 1 : step1;
     long long s2 = step2 < 1 ? 1 : step2;
     long long n = source.records;
@@ -189,11 +187,9 @@ int concseq_body(root_handle root, const char *frame, const char *cldata, const 
     shape.step2 = step2 < 1 ? 1 : step2;
     shape.span = shape.step2 * (shape.length - 1) + 1;
     frame_fields source;
-    int code = get_frame_fields(root, frame, source);
+    int code = get_frame_with_fields(root, frame, source);
     if (code != 0)
         return code;
-    if (source.count() == 0)
-        return ERR_NO_FIELDS;
     cldata_view classes;
     bool with_classes = false;
     if (cldata) {
@@ -375,11 +371,9 @@ int mixseq_body(root_handle root, const char *k1, const char *d1, const char *k2
 int compact_body(root_handle root, const char *frame, const char *output, const char *index_field)
 {
     frame_fields source;
-    int code = get_frame_fields(root, frame, source);
+    int code = get_frame_with_fields(root, frame, source);
     if (code != 0)
         return code;
-    if (source.count() == 0)
-        return ERR_NO_FIELDS;
     code = create_data_frame(root, output);
     if (code < 0)
         return code;
