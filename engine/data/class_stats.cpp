@@ -38,18 +38,6 @@ struct class_run {
     int32_t highest = INT32_MIN;
 };
 
-int get_weight_field(root_handle root, const char *path, const float **weights, int *count)
-{
-    int type = TYPE_FLOAT;
-    int usage = USAGE_FIELD;
-    void *data = nullptr;
-    int code = get_entry_data(root, path, &type, &usage, count, &data);
-    if (code < 0)
-        return code;
-    *weights = static_cast<const float *>(data);
-    return 0;
-}
-
 int longest_field(const class_stat_input &in)
 {
     int longest = 0;

@@ -37,6 +37,10 @@ int field_variance(const name_entry *field, float *out, const char *md, const fl
 // Square root of field_variance.
 int field_deviation(const name_entry *field, float *out, const char *md, const float *weights);
 
+// The weight field at path (a float field, usage 101): its values and length.
+// Lookup codes.
+int get_weight_field(root_handle root, const char *path, const float **weights, int *count);
+
 // One statistic of every member of the frame at source (any usage) as a float
 // field of one value per member: at the path result_name, or under that name
 // in the data frame target (made when missing). statistic is "min", "max",

@@ -65,19 +65,6 @@ float member_statistic(const name_entry *member, statistic_kind s, const char *m
     return value;
 }
 
-// The weight field at path: its values and length. Lookup codes.
-int get_weights(root_handle root, const char *path, const float **weights, int *count)
-{
-    int type = TYPE_FLOAT;
-    int usage = USAGE_FIELD;
-    void *data = nullptr;
-    int code = get_entry_data(root, path, &type, &usage, count, &data);
-    if (code < 0)
-        return code;
-    *weights = static_cast<const float *>(data);
-    return 0;
-}
-
 // Inserts a float vector of the caller's at frame.name (or the path name when
 // frame is null); frees it when the insert fails.
 int insert_floats(root_handle root, const char *frame, const char *name, int count, void *data)
@@ -256,6 +243,18 @@ int field_quantiles(root_handle root, const char *d, float percent, const char *
 
 }  // namespace
 
+int get_weight_field(root_handle root, const char *path, const float **weights, int *count)
+{
+    int type = TYPE_FLOAT;
+    int usage = USAGE_FIELD;
+    void *data = nullptr;
+    int code = get_entry_data(root, path, &type, &usage, count, &data);
+    if (code < 0)
+        return code;
+    *weights = static_cast<const float *>(data);
+    return 0;
+}
+
 int field_statistic(root_handle root, const char *source, const char *result_name,
                     const char *target, const char *statistic, const char *md,
                     const char *weight_path)
@@ -273,7 +272,7 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
     const float *weights = nullptr;
     if (weight_path) {
         int weight_count = 0;
-        code = get_weights(root, weight_path, &weights, &weight_count);
+        code = get_weight_field(root, weight_path, &weights, &weight_count);
         if (code < 0)
             return code;
         if (count > 0 && members[0]->count != weight_count)
@@ -382,7 +381,7 @@ int run_fldquar(root_handle root, const data_args &a)
     const float *weights = nullptr;
     int weight_count = 0;
     if (const char *sw = a.text("-sw")) {
-        int code = get_weights(root, sw, &weights, &weight_count);
+        int code = get_weight_field(root, sw, &weights, &weight_count);
         if (code < 0)
             return code;
     }
