@@ -12,10 +12,8 @@
 //         return field_statistic(root, a.text("-d"), a.text("-fout"), a.text("-dout"),
 //                                "min", a.text("-md"), nullptr);
 //     }
-// Every handler is declared in data_words.h. A word whose handler is not
-// written yet has a stub in data_pending.cpp that answers -999 "Not implemented
-// yet"; its issue deletes that stub line and defines the handler in its own
-// source file. The table itself needs no edit.
+// Every handler is declared in data_words.h and defined in its topic's own
+// source file.
 #pragma once
 
 #include <stdint.h>
@@ -130,7 +128,7 @@ int parse_data_args(const data_word &row, const char *const *tokens, int count, 
 // end of the line); -2 when they cannot be collected.
 int read_data_args(const data_word &row, data_args &args);
 
-// The answer of every word whose handler is not written yet: -999.
+// The answer of a word whose handler is not written: -999.
 int data_pending(root_handle root, const data_args &args);
 
 }  // namespace ril

@@ -1,8 +1,7 @@
 // The handlers of the data command module's words, grouped by topic. Each
 // reads its option values from a data_args record (data_module.h) and answers
-// 0 or a negative result code. Until a topic lands, its handlers are stubs in
-// data_pending.cpp that answer -999; define the real one in the topic's own
-// source file and delete its stub line there.
+// 0 or a negative result code. Each topic defines its handlers in its own
+// source file.
 #pragma once
 
 #include "data/data_module.h"

@@ -1,10 +1,170 @@
-// Placeholders until the matrix algebra is built.
+// The inverse, product and difference of matrix entries: read the operands
+// as floats, compute, and make the result as a nested float matrix.
+#include <stdlib.h>
+
+#include <new>
+
+#include "kernel/frames.h"
+#include "kernel/matrix.h"
+#include "kernel/namespace.h"
 #include "methods/matrix_services.h"
 
 namespace ril {
+namespace {
 
-int matrix_inverse(root_handle, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
-int matrix_multiply(root_handle, const char *, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
-int matrix_subtract(root_handle, const char *, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
+int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
+{
+    int usage = USAGE_MATRIX;
+    void *record = nullptr;
+    int rc = get_struct_data(root, path, &usage, &record);
+    if (rc != 0)
+        return rc;
+    return read_dense_matrix(static_cast<const matrix_record *>(record), out);
+}
+
+int store_result(root_handle root, const char *target, const dense_matrix &m)
+{
+    return create_dense_matrix_entry(root, target, m, USAGE_VDATA);
+}
+
+int inverse_of(root_handle root, const char *source, const char *target)
+{
+    dense_matrix a;
+    int rc = lookup_matrix(root, source, a);
+    if (rc != 0)
+        return rc;
+    if (a.rows != a.columns)
+        return ERR_MATRIX_DIMENSIONS;
+    dense_matrix x;
+    x.rows = x.columns = a.rows;
+    x.values.resize(a.values.size());
+    if ((rc = invert_matrix(a.values.data(), a.rows, x.values.data())) != 0)
+        return rc;
+    return store_result(root, target, x);
+}
+
+int product_of(root_handle root, const char *left, const char *right, const char *target)
+{
+    dense_matrix a, b;
+    int rc = lookup_matrix(root, left, a);
+    if (rc == 0)
+        rc = lookup_matrix(root, right, b);
+    if (rc != 0)
+        return rc;
+    if (a.columns != b.rows)
+        return ERR_MATRIX_DIMENSIONS;
+    dense_matrix c;
+    c.rows = a.rows;
+    c.columns = b.columns;
+    c.values.resize(static_cast<size_t>(c.rows) * c.columns);
+    multiply_matrices(a.values.data(), b.values.data(), a.rows, a.columns, b.columns, c.values.data());
+    return store_result(root, target, c);
+}
+
+int difference_of(root_handle root, const char *left, const char *right, const char *target)
+{
+    dense_matrix a, b;
+    int rc = lookup_matrix(root, left, a);
+    if (rc == 0)
+        rc = lookup_matrix(root, right, b);
+    if (rc != 0)
+        return rc;
+    if (a.rows != b.rows || a.columns != b.columns)
+        return ERR_MATRIX_DIMENSIONS;
+    dense_matrix c;
+    c.rows = a.rows;
+    c.columns = a.columns;
+    c.values.resize(a.values.size());
+    subtract_matrices(a.values.data(), b.values.data(), static_cast<int64_t>(a.values.size()),
+                      c.values.data());
+    return store_result(root, target, c);
+}
+
+}  // namespace
+
+int read_dense_matrix(const matrix_record *m, dense_matrix &out)
+{
+    if (m->ndims != 2)
+        return ERR_MATRIX_DIMENSIONS;
+    try {
+        out.rows = m->dims[0];
+        out.columns = m->dims[1];
+        out.values.resize(static_cast<size_t>(out.rows) * out.columns);
+        for (int32_t i = 0; i < out.rows; i++)
+            for (int32_t j = 0; j < out.columns; j++) {
+                const int32_t index[2] = {i, j};
+                const void *element = matrix_element(m, index);
+                out.values[static_cast<size_t>(i) * out.columns + j] =
+                    m->value_type == MATRIX_INT ? static_cast<float>(*static_cast<const int32_t *>(element))
+                                                : *static_cast<const float *>(element);
+            }
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int create_dense_matrix_entry(root_handle root, const char *path, const dense_matrix &m,
+                              int parent_usage)
+{
+    int rc = check_name_free(root, path);
+    if (rc != 0)
+        return rc;
+    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    if (!dims)
+        return ERR_NO_MEMORY;
+    dims[0] = m.rows;
+    dims[1] = m.columns;
+    void *values = nullptr;
+    if ((rc = alloc_matrix_values(MATRIX_FLOAT, dims, 2, &values)) != 0) {
+        free(dims);
+        return rc;
+    }
+    float **rows = static_cast<float **>(values);
+    for (int32_t i = 0; i < m.rows; i++)
+        for (int32_t j = 0; j < m.columns; j++)
+            rows[i][j] = m.values[static_cast<size_t>(i) * m.columns + j];
+    rc = create_parent_frames(root, path, parent_usage);
+    if (rc == 0)
+        rc = create_matrix_entry(root, path, values, dims, 2, MATRIX_FLOAT);
+    if (rc != 0) {
+        free_matrix_values(values, dims, 2);
+        free(dims);
+    }
+    return rc;
+}
+
+int matrix_inverse(root_handle root, const char *source, const char *target)
+{
+    if (check_name_free(root, target) != 0)
+        return ERR_ENTRY_EXISTS;
+    try {
+        return inverse_of(root, source, target);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int matrix_multiply(root_handle root, const char *left, const char *right, const char *target)
+{
+    if (check_name_free(root, target) != 0)
+        return ERR_ENTRY_EXISTS;
+    try {
+        return product_of(root, left, right, target);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+int matrix_subtract(root_handle root, const char *left, const char *right, const char *target)
+{
+    if (check_name_free(root, target) != 0)
+        return ERR_ENTRY_EXISTS;
+    try {
+        return difference_of(root, left, right, target);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+}
 
 }  // namespace ril

@@ -12,9 +12,8 @@
 //         return cmd_bmim(root, a.text("-d"), a.text("-dout"), a.text("-md"));
 //     }
 //
-// The cmd_ handlers are declared in missing_data_words.h. Those not written
-// yet are stubs in missing_data_pending.cpp answering -999 "Not implemented
-// yet": define the real one in its own source file and delete its stub line.
+// The cmd_ handlers are declared in missing_data_words.h and defined in the
+// source file of their topic.
 //
 // Results are entries of the name space or changes in place; no word writes
 // into the return buffer. Output vectors are ordinary heap blocks

@@ -1,7 +1,6 @@
 // The handlers of the missing-data module's words, grouped by topic. Each
 // takes the option texts as the module read them (null when absent), converts
-// what it needs and answers 0 or a negative result code. Handlers not written
-// yet are stubs in missing_data_pending.cpp (-999).
+// what it needs and answers 0 or a negative result code.
 #pragma once
 
 #include "ril.h"
@@ -50,19 +49,22 @@ int cmd_pickhl(root_handle root, const char *d, const char *dout, const char *c,
 int cmd_build_svcld(root_handle root, const char *d, const char *cout, const char *clout,
                     const char *md);
 
-// Edit rules.
+// Edit rules (edit_rules.cpp).
 int cmd_editrules(root_handle root, const char *d, const char *erd, const char *dout,
                   const char *md, const char *edit, const char *fout, const char *fout2,
                   const char *dataout);
 
-// Category coding and hashing. debin's mode is 1 for the random draw (-prc 1), else 0.
+// Category coding (category_hashing.cpp, category_decoding.cpp,
+// ordinal_smoothing.cpp). debin's mode is 1 for the random draw (-prc 1), else 0.
 int cmd_hashbin(root_handle root, const char *tablesize, const char *d, const char *dout,
                 const char *fout, const char *md, const char *remove, const char *a,
                 const char *h, const char *threshold);
 int cmd_debin(root_handle root, const char *d, const char *f, const char *d2, int mode);
 int cmd_sord(root_handle root, const char *d, const char *md, const char *v);
 
-// Normal model, regression and distribution distance. stochastic is the value
+// Normal model, regression and distribution distance
+// (distribution_distance.cpp, linear_regression.cpp, normal_draws.cpp,
+// normal_imputation.cpp). stochastic is the value
 // of "-stochastic" or "-STOCHASTIC", whichever came last (null when absent).
 int cmd_ksdist(root_handle root, const char *f1, const char *f2, const char *w1, const char *w2,
                const char *fout);

@@ -1,11 +1,230 @@
-// Sequence and map-topology tools, map training with missing values.
-// Not built yet: the word is left to the next module of the chain.
+// The sequence and map-topology module: its word table, the reading of the
+// words' options and the adapters from option values to the handlers.
+//
+// Options come in any order, each value in the next token. A token that is no
+// option of the word, a missing value, a malformed number and a missing
+// required option all give -3. "mdsomtr" reads its own tokens.
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
 #include "kernel/command_modules.h"
+#include "kernel/numbers.h"
+#include "kernel/tokens.h"
+#include "som/md_training.h"
+#include "som/sequence_words.h"
 
 namespace ril {
 
-int sequence_commands(root_handle, const char *, ret_buffer **)
+namespace {
+
+enum option_kind { OPT_TEXT, OPT_INTEGER, OPT_DECIMAL, OPT_FLAG };
+
+struct seq_option {
+    const char *name;
+    option_kind kind;
+    bool required;
+};
+
+constexpr int max_options = 8;
+
+// The options of one command, read and checked. Texts are copies.
+struct seq_args {
+    const seq_option *options = nullptr;
+    int count = 0;
+    std::string values[max_options];
+    bool present[max_options] = {};
+
+    int index(const char *name) const
+    {
+        for (int i = 0; i < count; i++)
+            if (std::strcmp(options[i].name, name) == 0)
+                return i;
+        return -1;
+    }
+    // Null when absent.
+    const char *text(const char *name) const
+    {
+        const int i = index(name);
+        return i >= 0 && present[i] ? values[i].c_str() : nullptr;
+    }
+    bool flag(const char *name) const
+    {
+        const int i = index(name);
+        return i >= 0 && present[i];
+    }
+    int32_t integer(const char *name, int32_t fallback) const
+    {
+        const char *t = text(name);
+        return t ? read_long(t) : fallback;
+    }
+    double decimal(const char *name, double fallback) const
+    {
+        const char *t = text(name);
+        return t ? read_double(t) : fallback;
+    }
+};
+
+using seq_handler = int (*)(root_handle root, const seq_args &args);
+
+struct seq_word {
+    const char *word;
+    const seq_option *options;  // null: the handler reads its own tokens
+    int option_count;
+    seq_handler handler;
+    int (*own_parser)(root_handle root, ret_buffer **reply);
+};
+
+constexpr bool R = true;   // required
+constexpr bool O = false;  // optional
+
+constexpr seq_option clseq_options[] = {
+    {"-f", OPT_TEXT, R}, {"-cout", OPT_TEXT, R}, {"-len", OPT_INTEGER, O}, {"-step", OPT_DECIMAL, O}};
+constexpr seq_option cutseq_options[] = {
+    {"-f", OPT_TEXT, R}, {"-cout", OPT_TEXT, R}, {"-step", OPT_DECIMAL, O}};
+constexpr seq_option somtcmp_options[] = {{"-s", OPT_TEXT, R},    {"-w", OPT_TEXT, R},
+                                          {"-d", OPT_TEXT, R},    {"-dout", OPT_TEXT, R},
+                                          {"-sort", OPT_FLAG, O}};
+constexpr seq_option somcln_options[] = {{"-s", OPT_TEXT, R},     {"-w", OPT_TEXT, O},
+                                         {"-d", OPT_TEXT, R},     {"-dout", OPT_TEXT, R},
+                                         {"-d2out", OPT_TEXT, O}, {"-l", OPT_INTEGER, R},
+                                         {"-nn", OPT_INTEGER, R}};
+constexpr seq_option grpumat_options[] = {{"-s", OPT_TEXT, R}, {"-w", OPT_TEXT, R}, {"-c", OPT_TEXT, R},
+                                          {"-fout", OPT_TEXT, R}, {"-in", OPT_FLAG, O}};
+constexpr seq_option somcoord_options[] = {{"-s", OPT_TEXT, R}, {"-w", OPT_TEXT, O},
+                                           {"-d", OPT_TEXT, R}, {"-c", OPT_TEXT, R},
+                                           {"-l", OPT_INTEGER, O}, {"-dout", OPT_TEXT, R}};
+constexpr seq_option fldcovm_options[] = {{"-d", OPT_TEXT, R}, {"-dout", OPT_TEXT, R}, {"-md", OPT_TEXT, O}};
+constexpr seq_option emnd_options[] = {{"-d", OPT_TEXT, R}, {"-covd", OPT_TEXT, R}, {"-mf", OPT_TEXT, R},
+                                       {"-md", OPT_TEXT, O}};
+constexpr seq_option time_options[] = {{"-fout", OPT_TEXT, R}};
+
+// ---- Adapters ----------------------------------------------------------------
+
+int run_clseq(root_handle root, const seq_args &a)
 {
+    return cmd_clseq(root, a.text("-f"), a.text("-cout"), a.integer("-len", 1), a.decimal("-step", 0.0));
+}
+
+int run_cutseq(root_handle root, const seq_args &a)
+{
+    return cmd_cutseq(root, a.text("-f"), a.text("-cout"), a.decimal("-step", 0.0));
+}
+
+int run_somtcmp(root_handle root, const seq_args &a)
+{
+    return cmd_somtcmp(root, a.text("-s"), a.text("-w"), a.text("-d"), a.text("-dout"));
+}
+
+int run_somcln(root_handle root, const seq_args &a)
+{
+    // -1 is what the two options hold while they are not given.
+    const int32_t layer = a.integer("-l", -1);
+    const int32_t nn = a.integer("-nn", -1);
+    if (layer == -1 || nn == -1)
+        return ERR_BAD_PARAMETERS;
+    return cmd_somcln(root, a.text("-s"), a.text("-w"), a.text("-d"), a.text("-dout"), a.text("-d2out"),
+                      layer, nn);
+}
+
+int run_grpumat(root_handle root, const seq_args &a)
+{
+    return cmd_grpumat(root, a.text("-s"), a.text("-w"), a.text("-c"), a.text("-fout"), a.flag("-in"));
+}
+
+int run_somcoord(root_handle root, const seq_args &a)
+{
+    return cmd_somcoord(root, a.text("-s"), a.text("-w"), a.text("-d"), a.text("-c"), a.integer("-l", 1),
+                        a.text("-dout"));
+}
+
+int run_fldcovm(root_handle root, const seq_args &a)
+{
+    return cmd_fldcovm(root, a.text("-d"), a.text("-dout"), a.text("-md"));
+}
+
+int run_emnd(root_handle root, const seq_args &a)
+{
+    return cmd_emnd(root, a.text("-d"), a.text("-mf"), a.text("-covd"), a.text("-md"));
+}
+
+int run_time(root_handle root, const seq_args &a) { return cmd_time(root, a.text("-fout")); }
+
+template <size_t N>
+constexpr seq_word word(const char *name, const seq_option (&options)[N], seq_handler handler)
+{
+    return {name, options, static_cast<int>(N), handler, nullptr};
+}
+
+// The words in the order the module compares them.
+constexpr seq_word sequence_words[] = {
+    word("clseq", clseq_options, run_clseq),
+    word("cutseq", cutseq_options, run_cutseq),
+    word("somtcmp", somtcmp_options, run_somtcmp),
+    word("somcln", somcln_options, run_somcln),
+    word("grpumat", grpumat_options, run_grpumat),
+    word("somcoord", somcoord_options, run_somcoord),
+    word("fldcovm", fldcovm_options, run_fldcovm),
+    word("emnd", emnd_options, run_emnd),
+    word("time", time_options, run_time),
+    {"mdsomtr", nullptr, 0, nullptr, run_mdsomtr},
+};
+
+bool value_ok(option_kind kind, const char *value)
+{
+    switch (kind) {
+    case OPT_INTEGER:
+        return is_integer_text(value);
+    case OPT_DECIMAL:
+        return is_real_text(value);
+    default:
+        return true;
+    }
+}
+
+// Reads the tokens after the command word into args. 0 or -3.
+int read_options(const seq_word &row, seq_args &args)
+{
+    args.options = row.options;
+    args.count = row.option_count;
+    for (const char *token = next_token(); token; token = next_token()) {
+        const int i = args.index(token);
+        if (i < 0)
+            return ERR_BAD_PARAMETERS;
+        if (row.options[i].kind != OPT_FLAG) {
+            const char *value = next_token();
+            if (!value || !value_ok(row.options[i].kind, value))
+                return ERR_BAD_PARAMETERS;
+            args.values[i] = value;
+        }
+        args.present[i] = true;
+    }
+    for (int i = 0; i < row.option_count; i++)
+        if (row.options[i].required && !args.present[i])
+            return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+}  // namespace
+
+int sequence_commands(root_handle root, const char *word, ret_buffer **reply)
+{
+    for (const seq_word &row : sequence_words) {
+        if (std::strcmp(row.word, word) != 0)
+            continue;
+        try {
+            if (row.own_parser)
+                return row.own_parser(root, reply);
+            seq_args args;
+            const int code = read_options(row, args);
+            return code != 0 ? code : row.handler(root, args);
+        } catch (const std::bad_alloc &) {
+            return ERR_NO_MEMORY;
+        } catch (const std::length_error &) {
+            return ERR_NO_MEMORY;
+        }
+    }
     return ERR_UNKNOWN_COMMAND;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kernel/command_modules.h"
 #include "som/som_options.h"
+#include "som/som_words.h"
 
 namespace ril {
 
@@ -17,25 +18,24 @@ int cmd_som(root_handle root, ret_buffer **reply)
 
 struct som_word {
     const char *word;
-    int (*handler)(root_handle root, ret_buffer **reply);  // null: not built yet
+    int (*handler)(root_handle root, ret_buffer **reply);
 };
 
-// The module's words in the order they are tested. A word whose handler is
-// not built yet is left to the next module of the chain.
+// The module's words in the order they are tested.
 const som_word som_words[] = {
-    {"somtr", nullptr},
-    {"somcl", nullptr},
-    {"smhsom", nullptr},
-    {"somproj", nullptr},
-    {"calcumat", nullptr},
-    {"somlayer", nullptr},
-    {"somindex", nullptr},
-    {"somgrid", nullptr},
-    {"somsprd", nullptr},
-    {"somstep", nullptr},
-    {"somcont", nullptr},
-    {"impute", nullptr},
-    {"edit", nullptr},
+    {"somtr", somtr_word},
+    {"somcl", somcl_word},
+    {"smhsom", smhsom_word},
+    {"somproj", somproj_word},
+    {"calcumat", calcumat_word},
+    {"somlayer", somlayer_word},
+    {"somindex", somindex_word},
+    {"somgrid", somgrid_word},
+    {"somsprd", somsprd_word},
+    {"somstep", somstep_word},
+    {"somcont", somcont_word},
+    {"impute", impute_word},
+    {"edit", edit_word},
     {"som", cmd_som},
 };
 
@@ -45,7 +45,7 @@ int som_commands(root_handle root, const char *word, ret_buffer **reply)
 {
     for (const som_word &w : som_words)
         if (std::strcmp(w.word, word) == 0)
-            return w.handler ? w.handler(root, reply) : ERR_UNKNOWN_COMMAND;
+            return w.handler(root, reply);
     return ERR_UNKNOWN_COMMAND;
 }
 

@@ -58,7 +58,13 @@ float partial_sq_distance(const float *a, const float *b, int count, float bound
 float missing_aware_distance(const float *weights, const float *record, int count, float bound,
                              int *below)
 {
-    const double code = som_distance_missing_code;
+    return missing_aware_distance(weights, record, count, bound, below, som_distance_missing_code);
+}
+
+float missing_aware_distance(const float *weights, const float *record, int count, float bound,
+                             int *below, float missing_code)
+{
+    const double code = missing_code;
     const bool full = *below != 0;
     int missing = 0;
     float sum = 0.0f;
@@ -74,8 +80,15 @@ float missing_aware_distance(const float *weights, const float *record, int coun
             return bound;
     }
     if (missing >= count) {
-        *below = 1;
-        return 0.0f;
+        // Nothing to compare: distance 0, which beats only a positive bound,
+        // so among equally empty comparisons the first candidate stays best.
+        if (full)
+            return 0.0f;
+        if (0.0f < bound) {
+            *below = 1;
+            return 0.0f;
+        }
+        return bound;
     }
     const float scaled = sum * (static_cast<float>(count) / static_cast<float>(count - missing));
     if (full)

@@ -306,6 +306,9 @@ extern float som_distance_missing_code;
 // A record whose values are all missing has distance 0 with the flag set.
 float missing_aware_distance(const float *weights, const float *record, int count, float bound,
                              int *below);
+// The same with the code passed in (classification keeps its code per run).
+float missing_aware_distance(const float *weights, const float *record, int count, float bound,
+                             int *below, float code);
 
 // Best-matching neuron of `target_layer`, descending from the candidates
 // (neuron numbers). The best's score is set. When the best lies above the
@@ -360,12 +363,18 @@ int layer_external_statistics(root_handle root, som_training_state *state, som_t
 
 // ---- Editing and imputation (bodies elsewhere) ----------------------------
 
-// Editing on layer L after a training (and "edit"). Names may be empty.
+// Editing on layer L after a training (and "edit"). A name the run needs
+// but that is empty gives -3.
 int edit_with_map(root_handle root, som_training_state *state, som_tree *tree, int layer,
                   const char *eref_name, const char *eiout_name, const char *edout_name);
-// Imputation on layer L after a training (and "impute"). Names may be empty.
+// Imputation on layer L after a training (and "impute"). A name the run
+// needs but that is empty gives -3.
 int impute_with_map(root_handle root, som_training_state *state, som_tree *tree, int layer,
                     const char *icout_name, const char *eiout_name, const char *eref_name,
                     const char *cliout_name);
+// 1 when item index_a of a equals item index_b of b (ints and floats by
+// value, strings by text, two null strings equal), 0 when not or when either
+// field is not of that type or lacks the item, -913 for another type.
+int values_equal(const name_entry *a, const name_entry *b, int32_t index_a, int32_t index_b, int type);
 
 }  // namespace ril

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/record_distance.h"
 #include "data/tests/field_list.h"
@@ -211,17 +212,26 @@ TEST(Levenshtein, NonStringFieldsAreAMismatch)
 
 TEST(NormalRandom, SumsTwelveDrawsOfTheEngineGenerator)
 {
-    reset_random_state();
-    random_state = 0;
-    double expected = 0.0;
-    for (int k = 0; k < 12; k++)
-        expected += next_random() / 32768.0;
-    expected = (expected - 6.0) * 0.5;
-    int32_t after = random_state;
+    // Every state, the unseeded one and one set from outside.
+    std::vector<int32_t> states = {-1, -5};
+    for (int32_t s = 0; s < 32768; s += 7)
+        states.push_back(s);
+    states.push_back(32767);
+    for (int32_t start : states) {
+        reset_random_state();
+        runtime_srand(3);
+        random_state = start;
+        double expected = 0.0;
+        for (int k = 0; k < 12; k++)
+            expected += next_random() / 32768.0;
+        expected = (expected - 6.0) * 0.5;
+        int32_t after = random_state;
 
-    random_state = 0;
-    EXPECT_DOUBLE_EQ(expected, normal_random());
-    EXPECT_EQ(after, random_state);
+        runtime_srand(3);
+        random_state = start;
+        ASSERT_EQ(expected, normal_random()) << "state " << start;
+        ASSERT_EQ(after, random_state) << "state " << start;
+    }
     reset_random_state();
 }
 

@@ -5,7 +5,6 @@
 
 #include "graphics/graphics_services.h"
 #include "kernel/command_modules.h"
-#include "methods/matrix_services.h"
 
 namespace ril {
 namespace {
@@ -37,7 +36,6 @@ TEST(Services, PlaceholdersFailCleanly)
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_graphic_postscript(nullptr, "g", "f.ps", "net", 0, 0, 500, 500, 14));
     EXPECT_EQ(0, register_graphics_window_class(nullptr));
     EXPECT_EQ(0, register_rotator_window_class(nullptr));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, matrix_inverse(nullptr, "a", "b"));
 }
 
 }  // namespace

@@ -68,11 +68,11 @@ TEST_F(MissingDataModule, OptionReading)
         {"mfbs -d x -dout m3 -scalar abc -scalar 2", 0},   // the last value is checked
         {"pickhl -dout o -c c -clvis t -cout k -l 1", ERR_BAD_PARAMETERS},
         {"accl -d x -d2 p -c c -cout k -md -9", ERR_BAD_PARAMETERS},
-        {"imputenorm -d x -covmat m -f f -md 0 -dout o -STOCHASTIC 1", ERR_NOT_IMPLEMENTED},
-        {"imputenorm -d x -covmat m -f f -md 0 -dout o -stochastic", ERR_NOT_IMPLEMENTED},
+        {"imputenorm -d x -covmat m -f f -md 0 -dout o -STOCHASTIC 1", ERR_NOT_FOUND},
+        {"imputenorm -d x -covmat m -f f -md 0 -dout o -stochastic", ERR_NOT_FOUND},
         {"imputenorm -d x -covmat m -f f -md 0", ERR_BAD_PARAMETERS},
-        {"hashbin -d x", ERR_NOT_IMPLEMENTED},
-        {"hashbin -d x -A", ERR_NOT_IMPLEMENTED},
+        {"hashbin -d x", 0},        // neither -dout nor -fout: nothing to do
+        {"hashbin -d x -A", 0},
         {"hashbin -tablesize 10", ERR_BAD_PARAMETERS},
     };
     for (const option_case &c : cases)
@@ -116,26 +116,27 @@ TEST(MissingDataArgs, OptionTextsAndTheDrawMode)
     EXPECT_FALSE(md_args().has("-d"));
 }
 
-TEST_F(MissingDataModule, WordsStillToComeCheckTheirOptionsFirst)
+TEST_F(MissingDataModule, HandlersRunOnlyAfterTheOptionCheck)
 {
+    // With valid options the handler runs and fails at its first lookup.
     struct pending_case {
         const char *line;
         int code;
     };
     const pending_case cases[] = {
-        {"editrules -d x -erd r -dout p -md -1 -edit 1", ERR_NOT_IMPLEMENTED},
+        {"editrules -d x -erd r -dout p -md -1 -edit 1", ERR_NOT_FOUND},
         {"editrules -d x -erd r -dout p -md -1", ERR_BAD_PARAMETERS},
-        {"debin -d x -d2 y -f f -prc 1", ERR_NOT_IMPLEMENTED},
+        {"debin -d x -d2 y -f f -prc 1", ERR_NOT_FOUND},
         {"debin -d x -d2 y -f f", ERR_BAD_PARAMETERS},
-        {"sord -d x -v 0.5", ERR_NOT_IMPLEMENTED},
+        {"sord -d nothing -v 0.5", ERR_NOT_FOUND},
         {"sord -d x", ERR_BAD_PARAMETERS},
-        {"ksdist -f1 a -f2 b -fout o", ERR_NOT_IMPLEMENTED},
+        {"ksdist -f1 a -f2 b -fout o", ERR_NOT_FOUND},
         {"ksdist -f1 a -f2 b -w3 w -fout o", ERR_BAD_PARAMETERS},
-        {"linreg -operand 0 -fin t -fout o -d x -iterations 5 -epsilon 0.1", ERR_NOT_IMPLEMENTED},
+        {"linreg -operand 0 -fin t -fout o -d x -iterations 5 -epsilon 0.1", ERR_NOT_FOUND},
         {"linreg -operand 0 -fin t -fout o", ERR_BAD_PARAMETERS},
-        {"gennorm -dout g", ERR_NOT_IMPLEMENTED},
+        {"gennorm -dout g", ERR_NOT_FOUND},
         {"gennorm -f m -lmat l -s 3", ERR_BAD_PARAMETERS},
-        {"chol -imat a -omat b", ERR_NOT_IMPLEMENTED},
+        {"chol -imat a -omat b", ERR_NOT_FOUND},
         {"chol -imat a", ERR_BAD_PARAMETERS},
     };
     for (const pending_case &c : cases)

@@ -367,11 +367,10 @@ TEST_F(SomTraining, SpreadFrame)
     EXPECT_TRUE(exists("m_W"));
 }
 
-TEST_F(SomTraining, TheOtherMapWordsAreLeftToTheNextModule)
+TEST_F(SomTraining, OtherWordsAreLeftToTheNextModule)
 {
     ret_buffer *reply = nullptr;
-    for (const char *word : {"somtr", "somcl", "smhsom", "somproj", "calcumat", "somlayer", "somindex",
-                             "somgrid", "somsprd", "somstep", "somcont", "impute", "edit", "somx", "So"}) {
+    for (const char *word : {"somx", "So", "SOM", "somcl2", "edits", "imput", ""}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(ERR_UNKNOWN_COMMAND, som_commands(sys(), word, &reply));
     }

@@ -1,0 +1,243 @@
+// Map training with missing values: one epoch's search and assignment, the
+// sampled-neuron and donor imputations, a whole training; covariance and EM
+// over data with missing values. Clustered data from a fixed generator with
+// 20 % incomplete records (one or two missing values each).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/executor.h"
+#include "kernel/frames.h"
+#include "kernel/kernel_state.h"
+#include "kernel/namespace.h"
+#include "som/md_training.h"
+#include "som/missing_covariance.h"
+#include "som/som_options.h"
+#include "som/som_record.h"
+#include "som/som_training.h"
+#include "som/som_workers.h"
+
+namespace {
+
+using namespace ril;
+
+constexpr float code_value = -999.0f;
+
+// A name space with the data frame "data" of `records` x `fields` values
+// around 40 centres; every fifth record misses one value, every tenth two.
+struct md_space {
+    name_entry *root = nullptr;
+
+    md_space(int records, int fields)
+    {
+        reset_kernel_state();
+        create_root(&root);
+        init_sys_entry(&root);
+        create_data_frame(&root, "data");
+        uint32_t seed = 4242;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        std::vector<float> centres(40 * static_cast<size_t>(fields));
+        for (float &c : centres)
+            c = next() * 10.0f;
+        std::vector<float *> columns(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; j++) {
+            void *data = nullptr;
+            alloc_typed_vector(TYPE_FLOAT, records, &data);
+            columns[static_cast<size_t>(j)] = static_cast<float *>(data);
+        }
+        for (int r = 0; r < records; r++) {
+            const size_t centre = static_cast<size_t>(next() * 40.0f) % 40;
+            for (int j = 0; j < fields; j++)
+                columns[static_cast<size_t>(j)][r] = centres[centre * fields + j] + (next() - 0.5f);
+            if (r % 5 == 0) {
+                columns[static_cast<size_t>(r % fields)][r] = code_value;
+                if (r % 10 == 0)
+                    columns[static_cast<size_t>((r / 10) % fields)][r] = code_value;
+            }
+        }
+        for (int j = 0; j < fields; j++)
+            insert_field(&root, "data", ("f" + std::to_string(j)).c_str(), TYPE_FLOAT, USAGE_FIELD, records,
+                         columns[static_cast<size_t>(j)]);
+    }
+    ~md_space()
+    {
+        delete_root(&root);
+        reset_kernel_state();
+    }
+    int run(const std::string &line) { return run_command(&root, line.c_str(), nullptr, nullptr, 0, 0); }
+};
+
+// A training state trained with three epochs per layer, as "mdsomtr" leaves
+// it before the weight frame is written.
+struct trained_map {
+    som_training_state state;
+    md_training_state md;
+    bool ok = false;
+
+    trained_map(md_space &space, int layers)
+    {
+        set_som_defaults(&state);
+        state.layers = layers;
+        state.max_epochs = 0;
+        md.missing_code = code_value;
+        state.tree = std::make_unique<som_tree>();
+        int usage = USAGE_ANY;
+        int count = 0;
+        name_entry **fields = nullptr;
+        if (tssom_build_tree(&state, state.tree.get()) != 0 ||
+            get_frame_items(&space.root, "data", &usage, &count, &fields) != 0)
+            return;
+        state.field_count = count;
+        state.record_count = fields[0]->count;
+        ok = alloc_training_vectors(&state, state.tree.get()) == 0 &&
+             copy_training_data(&state, fields, count) == 0 &&
+             build_present_masks(&state, state.tree.get(), &md) == 0 &&
+             train_md_layers(&state, state.tree.get(), &md) == 0;
+    }
+};
+
+// records, fields, layers (the last one is searched), threads
+void BM_MdSearchEpoch(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    const int layers = static_cast<int>(bench.range(2));
+    set_som_thread_count(static_cast<int>(bench.range(3)));
+    md_space space(records, fields);
+    trained_map map(space, layers);
+    if (!map.ok) {
+        bench.SkipWithError("training failed");
+        return;
+    }
+    som_tree *tree = map.state.tree.get();
+    const int layer = layers - 1;
+    map.md.estep = 255;  // no imputation: the search and the assignment alone
+    // The training released its threads; an epoch runs with a pool.
+    const int32_t per_thread = som_min_records_per_thread();
+    const int threads = std::min(som_thread_count(), std::max(1, records / per_thread));
+    if (threads > 1)
+        map.md.pool = std::make_unique<som_worker_pool>(threads);
+    for (auto _ : bench) {
+        reset_layer_accumulators(&map.state, tree, layer);
+        std::fill(map.md.counts.begin(), map.md.counts.end(), 0);
+        assign_records_md(&map.state, tree, layer, &map.md, 0);
+        benchmark::DoNotOptimize(map.md.best_match.data());
+    }
+    // One search level looks at up to 20 candidates (a lattice's search set).
+    bench.counters["ns_per_record_level"] = benchmark::Counter(
+        static_cast<double>(records) * layer * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    set_som_thread_count(0);
+}
+BENCHMARK(BM_MdSearchEpoch)
+    ->Args({100000, 50, 5, 1})->Args({100000, 100, 5, 1})->Args({100000, 10, 4, 1})
+    ->Args({100000, 50, 5, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// records, fields, layers, estep, threads: the imputation step of one epoch on the last layer
+void BM_MdImputation(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    const int layers = static_cast<int>(bench.range(2));
+    const int estep = static_cast<int>(bench.range(3));
+    set_som_thread_count(static_cast<int>(bench.range(4)));
+    md_space space(records, fields);
+    trained_map map(space, layers);
+    if (!map.ok) {
+        bench.SkipWithError("training failed");
+        return;
+    }
+    som_tree *tree = map.state.tree.get();
+    const int layer = layers - 1;
+    const int32_t per_thread = som_min_records_per_thread();
+    const int threads = std::min(som_thread_count(), std::max(1, records / per_thread));
+    if (threads > 1)
+        map.md.pool = std::make_unique<som_worker_pool>(threads);
+    map.md.donor = estep < 0 ? 1 : 0;
+    map.md.estep = static_cast<uint8_t>(estep < 0 ? 255 : estep);
+    for (auto _ : bench) {
+        run_imputation_step(&map.state, tree, layer, &map.md);
+        benchmark::DoNotOptimize(map.md.vectors.data());
+    }
+    set_som_thread_count(0);
+}
+// estep -1 stands for "-donor".
+BENCHMARK(BM_MdImputation)
+    ->Args({100000, 50, 5, 4, 1})->Args({100000, 50, 5, 5, 1})->Args({100000, 50, 5, 4, 0})
+    ->Args({100000, 20, 5, -1, 1})
+    ->Args({100000, 50, 5, 3, 1})->Args({100000, 50, 5, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A whole "mdsomtr": records, fields, layers, threads.
+void BM_MdWholeTraining(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    const int layers = static_cast<int>(bench.range(2));
+    set_som_thread_count(static_cast<int>(bench.range(3)));
+    md_space space(records, fields);
+    const std::string line = "mdsomtr -d data -md -999 -estep 4 -sout m -l " + std::to_string(layers);
+    for (auto _ : bench) {
+        if (space.run(line) != 0)
+            bench.SkipWithError("training failed");
+        bench.PauseTiming();
+        remove_path(&space.root, "m");
+        remove_path(&space.root, "m_W");
+        bench.ResumeTiming();
+    }
+    set_som_thread_count(0);
+}
+BENCHMARK(BM_MdWholeTraining)
+    ->Args({100000, 50, 5, 1})->Args({100000, 50, 5, 0})
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
+// records, fields: fldcovm and one EM iteration.
+void BM_PairwiseCovariance(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    md_space space(records, fields);
+    int usage = USAGE_ANY;
+    int count = 0;
+    name_entry **members = nullptr;
+    get_frame_items(&space.root, "data", &usage, &count, &members);
+    const missing_code code = make_missing_code("-999");
+    std::vector<float> means(static_cast<size_t>(fields), 5.0f);
+    std::vector<double> out;
+    for (auto _ : bench) {
+        pairwise_covariance(members, count, records, means.data(), code, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_PairwiseCovariance)->Args({100000, 20})->Args({100000, 50})->Unit(benchmark::kMillisecond);
+
+void BM_EmIteration(benchmark::State &bench)
+{
+    const int records = static_cast<int>(bench.range(0));
+    const int fields = static_cast<int>(bench.range(1));
+    md_space space(records, fields);
+    int usage = USAGE_ANY;
+    int count = 0;
+    name_entry **members = nullptr;
+    get_frame_items(&space.root, "data", &usage, &count, &members);
+    const missing_code code = make_missing_code("-999");
+    std::vector<float> means(static_cast<size_t>(fields), 5.0f);
+    std::vector<float> covariance(static_cast<size_t>(fields) * fields, 0.1f);
+    std::vector<float> new_means(static_cast<size_t>(fields));
+    std::vector<float> moments(static_cast<size_t>(fields) * fields);
+    for (auto _ : bench) {
+        em_moments_step(members, count, records, means.data(), covariance.data(), new_means.data(),
+                        moments.data(), code);
+        benchmark::DoNotOptimize(moments.data());
+    }
+}
+BENCHMARK(BM_EmIteration)->Args({100000, 20})->Args({100000, 50})->Unit(benchmark::kMillisecond);
+
+}  // namespace

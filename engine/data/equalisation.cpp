@@ -1,0 +1,282 @@
+// equ and prepro: fields scaled by their range or by mean and deviation,
+// optionally followed by scaling every record to unit length.
+#include <string.h>
+
+#include <iterator>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "data/data_words.h"
+#include "data/field_stats.h"
+#include "data/missing_value.h"
+#include "data/preprocessing.h"
+#include "data/work_entry.h"
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "kernel/tokens.h"
+
+namespace ril {
+namespace {
+
+enum class scaling { by_range, by_deviation };
+
+// The columns of a statistics frame, one value per source field.
+struct stat_columns {
+    std::vector<float> first;   // minimum or mean
+    std::vector<float> second;  // maximum or deviation
+    std::vector<float> third;   // low end or offset (four-field frames only)
+    std::vector<float> fourth;  // high end or scale (four-field frames only)
+    bool four = false;
+};
+
+double item_as_double(const name_entry *field, int i)
+{
+    if (field->type == TYPE_FLOAT)
+        return static_cast<const float *>(field->data)[i];
+    if (field->type == TYPE_INT)
+        return static_cast<const int32_t *>(field->data)[i];
+    return 0.0;  // strings read as 0
+}
+
+// A statistics column of n values: ints read as floats, strings refused.
+int read_column(const name_entry *field, int n, std::vector<float> &out)
+{
+    if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
+        return ERR_DATA_TYPES;
+    if (field->count != n)
+        return ERR_LENGTH_MISMATCH;
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+        out[static_cast<size_t>(i)] = static_cast<float>(item_as_double(field, i));
+    return 0;
+}
+
+int read_stat_columns(root_handle root, const char *stats, int source_fields, stat_columns &out)
+{
+    int usage = USAGE_DATA;
+    int count = 0;
+    name_entry **fields = nullptr;
+    int code = get_frame_items(root, stats, &usage, &count, &fields);
+    if (code != 0)
+        return code;
+    if (source_fields == 0 || count < 2 || fields[0]->count != source_fields)
+        return ERR_LENGTH_MISMATCH;
+    out.four = count == 4;
+    try {
+        code = read_column(fields[0], source_fields, out.first);
+        if (code == 0)
+            code = read_column(fields[1], source_fields, out.second);
+        if (code == 0 && out.four)
+            code = read_column(fields[2], source_fields, out.third);
+        if (code == 0 && out.four)
+            code = read_column(fields[3], source_fields, out.fourth);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    return code;
+}
+
+// The statistics "_prestat" gets from the source when no frame is given.
+int make_prestat(root_handle root, const char *source, const char *md, scaling kind)
+{
+    const char *names[2] = {"min", "max"};
+    if (kind == scaling::by_deviation) {
+        names[0] = "avg";
+        names[1] = "dev";
+    }
+    for (const char *name : names) {
+        int code = field_statistic(root, source, name, prestat_frame, name, md, nullptr);
+        if (code < 0)
+            return code;
+    }
+    return 0;
+}
+
+double scale_by_range(double v, const stat_columns &s, size_t i)
+{
+    double lo = s.first[i];
+    double hi = s.second[i];
+    double u = hi == lo ? 0.0 : (v - lo) / (hi - lo);
+    if (!s.four)
+        return u;
+    double a = s.third[i];
+    double b = s.fourth[i];
+    return b == a ? 0.0 : a + u * (b - a);
+}
+
+double scale_by_deviation(double v, const stat_columns &s, size_t i)
+{
+    double mean = s.first[i];
+    double dev = s.second[i];
+    double e = dev == 0.0 ? mean : (v - mean) / dev;
+    if (!s.four)
+        return e;
+    if (s.fourth[i] != 0.0f)
+        e *= s.fourth[i];
+    return e + s.third[i];
+}
+
+// One source field scaled into a new float field of the target.
+int insert_scaled_field(root_handle root, const char *target, const name_entry *field, size_t i,
+                        const stat_columns &stats, const missing_code &code, scaling kind)
+{
+    int n = field->count;
+    // Every item is written below: no zeroing pass.
+    float *out = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
+    if (!out)
+        return ERR_NO_MEMORY;
+    for (int k = 0; k < n; k++) {
+        double v = item_as_double(field, k);
+        if (is_missing(code, v))
+            out[k] = code.value;
+        else if (kind == scaling::by_range)
+            out[k] = static_cast<float>(scale_by_range(v, stats, i));
+        else
+            out[k] = static_cast<float>(scale_by_deviation(v, stats, i));
+    }
+    return insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, out);
+}
+
+int equalise(root_handle root, const char *source, const char *target, const char *stats,
+             const char *md, scaling kind)
+{
+    int usage = USAGE_DATA;
+    int count = 0;
+    name_entry **fields = nullptr;
+    int code = get_frame_items(root, source, &usage, &count, &fields);
+    if (code != 0)
+        return code;
+
+    std::optional<work_entry> prestat;
+    if (!stats) {
+        prestat.emplace(root, prestat_frame);
+        prestat->made();  // a statistic that fails half way leaves a frame too
+        code = make_prestat(root, source, md, kind);
+        if (code < 0)
+            return code;
+        stats = prestat_frame;
+    }
+
+    stat_columns columns;
+    code = read_stat_columns(root, stats, count, columns);
+    if (code != 0)
+        return code;
+    code = create_data_frame(root, target);
+    if (code != 0)
+        return code;
+
+    missing_code missing = make_missing_code(md);
+    for (int i = 0; i < count; i++) {
+        code = insert_scaled_field(root, target, fields[i], static_cast<size_t>(i), columns,
+                                   missing, kind);
+        if (code != 0)
+            return code;
+    }
+    if (!prestat && strcmp(stats, prestat_frame) == 0)
+        remove_entry(root, stats);  // a statistics frame of that name is taken as a work entry
+    return 0;
+}
+
+}  // namespace
+
+int equalise_by_range(root_handle root, const char *source, const char *target, const char *stats,
+                      const char *md)
+{
+    return equalise(root, source, target, stats, md, scaling::by_range);
+}
+
+int equalise_by_deviation(root_handle root, const char *source, const char *target,
+                          const char *stats, const char *md)
+{
+    return equalise(root, source, target, stats, md, scaling::by_deviation);
+}
+
+// ---- Words ----------------------------------------------------------------------
+
+namespace {
+
+constexpr need R = need::required;
+
+constexpr data_option prepro_options[] = {
+    opt_text("-d", R), opt_text("-dout", R), opt_flag("-n", 1), opt_flag("-e", 1),
+    opt_flag("-edev", 1), opt_text("-d2"), opt_text("-md")};
+
+constexpr data_word prepro_row = {
+    "prepro", prepro_options, static_cast<int>(std::size(prepro_options)), 0, false, 0,
+    nullptr, nullptr};
+
+// prepro refuses a name or code option that ends the line without its value.
+bool value_missing_at_end(const std::vector<const char *> &tokens)
+{
+    for (size_t at = 0; at < tokens.size(); at++) {
+        const char *t = tokens[at];
+        bool takes_value = strcmp(t, "-d") == 0 || strcmp(t, "-dout") == 0 ||
+                           strcmp(t, "-d2") == 0 || strcmp(t, "-md") == 0;
+        if (!takes_value)
+            continue;
+        if (at + 1 >= tokens.size())
+            return true;
+        at++;  // skip the value
+    }
+    return false;
+}
+
+int read_prepro_args(data_args &args)
+{
+    std::vector<const char *> tokens;
+    try {
+        for (const char *t = next_token(); t; t = next_token())
+            tokens.push_back(t);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    if (value_missing_at_end(tokens))
+        return ERR_BAD_PARAMETERS;
+    return parse_data_args(prepro_row, tokens.data(), static_cast<int>(tokens.size()), args);
+}
+
+using equaliser = int (*)(root_handle, const char *, const char *, const char *, const char *);
+
+int prepro(root_handle root, const char *d, const char *dout, int normalise, equaliser equalise_fn,
+           const char *d2, const char *md)
+{
+    if (normalise && equalise_fn) {
+        work_entry tmp(root, pretmp_frame);
+        tmp.made();  // an equalisation that fails half way leaves it too
+        int code = equalise_fn(root, d, pretmp_frame, d2, md);
+        if (code < 0)
+            return code;
+        return normalise_records(root, pretmp_frame, dout, md);
+    }
+    if (normalise)
+        return normalise_records(root, d, dout, md);
+    if (equalise_fn)
+        return equalise_fn(root, d, dout, d2, md);
+    return 0;
+}
+
+}  // namespace
+
+int run_prepro(root_handle root, const data_args &)
+{
+    data_args a;
+    int code = read_prepro_args(a);
+    if (code != 0)
+        return code;
+    equaliser equalise_fn = nullptr;
+    if (a.integer("-e"))
+        equalise_fn = equalise_by_range;
+    else if (a.integer("-edev"))
+        equalise_fn = equalise_by_deviation;
+    return prepro(root, a.text("-d"), a.text("-dout"), a.integer("-n"), equalise_fn, a.text("-d2"),
+                  a.text("-md"));
+}
+
+int run_equ(root_handle root, const data_args &a)
+{
+    return equalise_by_range(root, a.text("-d"), a.text("-dout"), a.text("-d2"), a.text("-md"));
+}
+
+}  // namespace ril

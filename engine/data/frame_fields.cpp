@@ -1,0 +1,48 @@
+#include "data/frame_fields.h"
+
+#include <string.h>
+
+#include "data/class_access.h"
+#include "kernel/scratch.h"
+
+namespace ril {
+
+int get_frame_fields(root_handle root, const char *path, frame_fields &out)
+{
+    frame_view view;
+    int code = get_data_frame(root, path, view);
+    if (code != 0)
+        return code;
+    out.fields.assign(view.fields, view.fields + view.count);
+    out.records = view.records;
+    return 0;
+}
+
+char *scratch_text(const char *text, bool *failed)
+{
+    *failed = false;
+    if (!text)
+        return nullptr;
+    size_t length = strlen(text) + 1;
+    char *copy = static_cast<char *>(scratch_alloc(&command_scratch, nullptr, length));
+    if (!copy) {
+        *failed = true;
+        return nullptr;
+    }
+    memcpy(copy, text, length);
+    return copy;
+}
+
+double numeric_item(const name_entry *field, int k)
+{
+    switch (field->type) {
+    case TYPE_INT:
+        return static_cast<const int32_t *>(field->data)[k];
+    case TYPE_FLOAT:
+        return static_cast<const float *>(field->data)[k];
+    default:
+        return 0.0;
+    }
+}
+
+}  // namespace ril

@@ -1,0 +1,266 @@
+// The driver of "mdsomtr": the map entry and its tree, the working copy of
+// the data with its masks, the training, and the frames it writes.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "som/lattice.h"
+#include "som/md_training.h"
+#include "som/som_options.h"
+#include "som/som_outputs.h"
+#include "som/som_record.h"
+#include "som/som_training.h"
+#include "som/som_workers.h"
+
+namespace ril {
+
+md_training_state::md_training_state() = default;
+md_training_state::~md_training_state() = default;
+
+namespace {
+
+// Range checks of the options, made before the map entry exists: the tree's
+// numbering must fit in 32 bits and the table of weight changes in an int.
+int check_ranges(const som_training_state &state)
+{
+    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < SOM_LATTICE ||
+        state.topology > SOM_TSVQ)
+        return ERR_BAD_PARAMETERS;
+    if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
+        return ERR_BAD_PARAMETERS;
+    if (state.max_epochs < 0 ||
+        static_cast<int64_t>(state.layers) * static_cast<int64_t>(state.max_epochs) > INT_MAX)
+        return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+// Step 4: the tree, and the record's numbering from it.
+int build_map(som_record *record)
+{
+    som_training_state &state = *record->training;
+    try {
+        state.tree = std::make_unique<som_tree>();
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    int code = tssom_build_tree(&state, state.tree.get());
+    if (code != 0)
+        return code;
+    try {
+        record->neuron_index.resize(static_cast<size_t>(state.tree->total));
+        record->neuron_layer.resize(static_cast<size_t>(state.tree->total));
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
+    record->neuron_count = state.tree->total;
+    record->layer_count = state.layers;
+    record->map_dim = state.dim;
+    record->topology = state.topology;
+    return 0;
+}
+
+// Step 5: the data frame (any usage), copied into the training state.
+int read_data(root_handle root, som_training_state &state, const md_training_state &md,
+              const std::string &map_name)
+{
+    int usage = USAGE_ANY;
+    int count = 0;
+    name_entry **fields = nullptr;
+    int code = get_frame_items(root, state.data_name.c_str(), &usage, &count, &fields);
+    if (code != 0)
+        return code;
+    if (count < 1 || !fields)
+        return ERR_LENGTH_MISMATCH;
+    state.field_count = count;
+    state.record_count = fields[0]->count;
+    code = alloc_training_vectors(&state, state.tree.get());
+    if (code == 0)
+        code = copy_training_data(&state, fields, count);
+    if (code != 0)
+        return code;
+    // Names of the frames written after the training are checked now.
+    code = check_output_field_names(&state, map_name + "_W", "_w");
+    if (code == 0 && md.dout_given)
+        code = check_output_field_names(&state, md.dout_name, "");
+    return code;
+}
+
+// A float field of `count` values from `values` into `frame`.
+int insert_floats(root_handle root, const std::string &frame, const std::string &name, const float *values,
+                  int32_t count)
+{
+    void *data = nullptr;
+    int code = alloc_typed_vector(TYPE_FLOAT, count, &data);
+    if (code != 0)
+        return code;
+    if (count > 0)
+        std::memcpy(data, values, static_cast<size_t>(count) * sizeof(float));
+    code = insert_field(root, frame.c_str(), name.c_str(), TYPE_FLOAT, USAGE_FIELD, count, data);
+    if (code != 0)
+        scratch_free_all(&command_scratch, data);
+    return code;
+}
+
+// Step 11: the working data, present values as read and missing ones imputed.
+int write_completed_data(root_handle root, const som_training_state &state, const md_training_state &md)
+{
+    int code = create_data_frame(root, md.dout_name.c_str());
+    if (code != 0)
+        return code;
+    const int width = state.field_count;
+    const int32_t records = state.record_count;
+    for (int j = 0; j < width; j++) {
+        void *data = nullptr;
+        code = alloc_typed_vector(TYPE_FLOAT, records, &data);
+        if (code != 0)
+            return code;
+        float *column = static_cast<float *>(data);
+        for (int32_t r = 0; r < records; r++)
+            column[r] = md.vectors[static_cast<size_t>(r) * width + j];
+        code = insert_field(root, md.dout_name.c_str(), state.field_names[j].c_str(), TYPE_FLOAT, USAGE_FIELD,
+                            records, data);
+        if (code != 0) {
+            scratch_free_all(&command_scratch, data);
+            return code;
+        }
+    }
+    return 0;
+}
+
+// Steps 5 to 12 of mode all.
+int train_and_write(root_handle root, som_record *record, md_training_state &md, const std::string &map_name)
+{
+    som_training_state &state = *record->training;
+    som_tree *tree = state.tree.get();
+    int code = read_data(root, state, md, map_name);
+    if (code == 0)
+        code = build_present_masks(&state, tree, &md);
+    if (code == 0)
+        code = train_md_layers(&state, tree, &md);
+    if (code != 0)
+        return code;
+    free_mean_sums(tree);
+    code = write_weight_frame(root, &state, map_name);
+    if (code != 0)
+        return code;
+    record->neuron_count = tree->total;
+    record->data_dim = state.field_count;
+    record->layer_count = state.layers;
+    record->map_dim = state.dim;
+    record->topology = state.topology;
+    if (md.dout_given && (code = write_completed_data(root, state, md)) != 0)
+        return code;
+    return write_error_table(root, &md);
+}
+
+}  // namespace
+
+int build_present_masks(som_training_state *state, som_tree *tree, md_training_state *md)
+{
+    const size_t width = static_cast<size_t>(state->field_count);
+    const size_t records = static_cast<size_t>(state->record_count);
+    const size_t neurons = static_cast<size_t>(tree->total);
+    try {
+        // The training's own copy of the data becomes the working data.
+        md->vectors.swap(state->rows);
+        md->vectors.resize(records * width);
+        md->masks.assign(records * width, 0);
+        md->any_present.assign(records, 0);
+        md->fillable.assign(records, 0);
+        md->best_match.assign(records, 0);
+        md->counts.assign(neurons, 0);
+        md->member_count.assign(neurons, 0);
+        md->variances.assign(neurons * width, 0.0f);
+        md->member_first.clear();
+        md->members.clear();
+        md->member_layer = -1;
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    const double code = md->missing_code;
+    for (size_t r = 0; r < records; r++) {
+        const float *x = md->vectors.data() + r * width;
+        uint8_t *mask = md->masks.data() + r * width;
+        uint8_t any = 0;
+        uint8_t fill = 0;
+        for (size_t k = 0; k < width; k++) {
+            mask[k] = std::fabs(code - static_cast<double>(x[k])) < 1e-10 ? 0 : 1;
+            any |= mask[k];
+            fill |= md->present_for_imputation(mask[k]) ? 0 : 1;
+        }
+        md->any_present[r] = any;
+        md->fillable[r] = fill;
+    }
+    return 0;
+}
+
+int write_error_table(root_handle root, md_training_state *md)
+{
+    if (!md->eout_given)
+        return 0;
+    if (md->table_length > 0) {
+        md->table_mean[0] = 0.0f;
+        md->table_max[0] = 0.0f;
+    }
+    int code = create_data_frame(root, md->eout_name.c_str());
+    if (code != 0)
+        return code;
+    code = insert_floats(root, md->eout_name, "mean", md->table_mean.get(), md->table_length);
+    if (code != 0)
+        return code;
+    return insert_floats(root, md->eout_name, "max", md->table_max.get(), md->table_length);
+}
+
+int run_mdsomtr(root_handle root, ret_buffer **reply)
+{
+    std::unique_ptr<som_record> owned(new_som_record());
+    if (!owned)
+        return ERR_NO_MEMORY;
+    som_record *record = owned.get();
+    try {
+        record->training = std::make_unique<som_training_state>();
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    som_training_state &state = *record->training;
+    set_som_defaults(&state);
+    md_training_state md;
+    std::string map_name = "som_result";
+
+    int mode = SOM_MODE_ALL;
+    int code = parse_mdsomtr_options(&state, &md, map_name, &mode, reply);
+    if (code != 0 || mode == SOM_MODE_HELP)
+        return code;
+    // "train" alone finds no tree: only "build" and "all" make one.
+    if (mode == SOM_MODE_TRAIN)
+        return ERR_SOM_PARSER;
+    code = check_ranges(state);
+    if (code != 0)
+        return code;
+
+    code = insert_struct(root, map_name.c_str(), USAGE_SOM, record, free_som_record);
+    if (code != 0)
+        return code;
+    owned.release();  // the map entry owns it now
+    code = build_map(record);
+    if (code != 0 || mode == SOM_MODE_BUILD)
+        return code;  // a built map keeps its tree and has no weights
+
+    try {
+        code = train_and_write(root, record, md, map_name);
+    } catch (const std::bad_alloc &) {
+        code = ERR_NO_MEMORY;
+    }
+    // Finished or failed, the map keeps no training state.
+    record->training.reset();
+    return code;
+}
+
+}  // namespace ril

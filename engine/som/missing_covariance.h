@@ -1,0 +1,44 @@
+// Second-order statistics of data frames with missing values: the covariance
+// over pairwise-present records ("fldcovm") and the EM iterations of the
+// field means ("emnd").
+//
+// Values are taken as floats: ints converted, floats as they are, a string
+// item as 0 (always present, as field_mean counts it). A numeric value is
+// missing when a code is given and |v - code| < 1e-10.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/missing_value.h"
+#include "ril.h"
+
+namespace ril {
+
+// Item i of a field as a float (a string or other item reads 0).
+float field_value(const name_entry *field, int32_t i);
+// Whether item i of a numeric field is missing under `code`.
+bool field_value_missing(const missing_code &code, const name_entry *field, int32_t i);
+
+// Row i of the result holds field i's first `columns` values: rows x columns
+// floats, row-major. The fields must hold at least `columns` items.
+void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, std::vector<float> &out);
+
+// The n x n covariance (row-major) over `records` records: for fields a and
+// b the mean over the records where both are present of the product of the
+// deviations from means[a] and means[b]; 0 where no record has both.
+// Accumulated in double.
+void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
+                         const missing_code &code, std::vector<double> &out);
+
+// One expectation step over `records` records with y = x where present and
+// the current mean where missing: new_means[j] = mean of y_j, and
+// moments[a][b] = mean of y_a y_b plus covariance[a][b] where both values are
+// present (with a code only). 32-bit sums in record order.
+void em_moments_step(name_entry *const *fields, int n, int32_t records, const float *means,
+                     const float *covariance, float *new_means, float *moments, const missing_code &code);
+// Maximisation: means := new_means, covariance[a][b] := moments[a][b] -
+// new_means[b] * new_means[a].
+void em_covariance_step(int n, const float *new_means, const float *moments, float *means, float *covariance);
+
+}  // namespace ril
