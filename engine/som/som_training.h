@@ -19,9 +19,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "som/som_record.h"
@@ -53,33 +51,6 @@ constexpr int EDIT_NONE = 7;
 
 constexpr int training_curve_capacity = 300;  // epochs recorded by "-tc"
 
-// An allocator that leaves new values uninitialised: the training's copy of
-// its data is written whole right after it is made (on several threads, so
-// the pages are first touched in parallel), and zeroing it first would cost
-// as much again.
-template <typename T>
-struct uninitialised_allocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = uninitialised_allocator<U>;
-    };
-    uninitialised_allocator() = default;
-    template <typename U>
-    uninitialised_allocator(const uninitialised_allocator<U> &) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U *p) noexcept
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-};
-using som_row_block = std::vector<float, uninitialised_allocator<float>>;
 
 // Search scratch of one thread: what the neurons' score and mark fields are
 // for a single-threaded search. Indexed by neuron number.
@@ -215,7 +186,7 @@ struct som_training_state {
     std::unique_ptr<som_training_info> training_info;   // "-tc" only
 
     // Copies made when a training starts (never pointers into entries).
-    som_row_block rows;                       // record_count x field_count, row-major
+    std::vector<float> rows;                  // record_count x field_count, row-major
     std::vector<int32_t> column_types;        // TYPE_INT or TYPE_FLOAT per data field
     std::vector<std::string> field_names;     // the data fields' names
     std::vector<float> sample_weights;        // "-sw": one per record; empty: every weight 1.0

@@ -73,8 +73,7 @@ int alloc_training_vectors(som_training_state *state, som_tree *tree)
     const size_t records = static_cast<size_t>(state->record_count > 0 ? state->record_count : 0);
     const size_t fields = static_cast<size_t>(state->field_count > 0 ? state->field_count : 0);
     int code = allocation_step(ERR_SOM_DATA, [&] {
-        state->rows.clear();
-        state->rows.resize(records * fields);  // written whole by copy_training_data
+        state->rows.assign(records * fields, 0.0f);
         state->column_types.assign(fields, TYPE_FLOAT);
         state->field_names.assign(fields, std::string());
         if (state->options) {
@@ -138,7 +137,8 @@ int copy_training_data(som_training_state *state, name_entry *const *fields, int
         state->field_names[j] = fields[j]->name ? fields[j]->name : "";
     }
     // Bands of records, each written whole, on as many threads as a training
-    // would use.
+    // would use: the copy of a large data frame is a noticeable part of a
+    // whole training.
     const int32_t bands = (state->record_count + copy_band - 1) / copy_band;
     std::atomic<int32_t> next_band{0};
     auto copy_bands = [state, fields, count, bands, &next_band](int) {

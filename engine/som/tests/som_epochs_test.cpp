@@ -27,7 +27,7 @@ std::unique_ptr<som_training_state> make_state(int layers, int dim, int topology
     state->tree = std::make_unique<som_tree>();
     EXPECT_EQ(0, tssom_build_tree(state.get(), state->tree.get()));
     EXPECT_EQ(0, alloc_training_vectors(state.get(), state->tree.get()));
-    state->rows.assign(rows.begin(), rows.end());
+    state->rows = rows;
     return state;
 }
 
