@@ -5,11 +5,14 @@
 // An epoch walks the records in blocks. For each block the searches run
 // first, on every thread (each record reads only the layer's fixed weights
 // and spreads and writes only its own lookup entry and cache). Then the
-// block's records are sorted, in record order, into lists per group of 8
-// neurons (the error sums are added up on the way), and the threads take
-// the groups one at a time and add each group's records into its neurons.
-// Every sum thus grows in record order on any number of threads, so the
-// result never depends on it.
+// block is added into the neurons' sums, on several threads in one of two
+// ways: on a layer of many neurons the records are sorted, in record order,
+// into lists per group of 8 neurons, and the threads take the groups one at
+// a time (the busiest first); on a layer of few neurons each thread adds its
+// own share of the fields of every record into sums of its own, copied into
+// the neurons when the epoch ends. The hits and error sums follow record
+// order too. Every sum thus grows in record order on any number of threads,
+// so the result never depends on it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -68,10 +71,24 @@ struct run_context {
     std::unique_ptr<som_worker_pool> pool;
     std::vector<epoch_entry> entries;
     std::vector<int32_t> candidates;  // block_records x k
-    std::vector<int32_t> group_first;  // per neuron group: start in group_records (and the end)
+
+    // Accumulation by neuron groups.
+    std::vector<int32_t> group_first;    // per group: start in group_records (and the end)
     std::vector<int32_t> group_records;  // the block's records per group, in record order
-    std::atomic<int32_t> next_group{0};
     std::vector<int32_t> record_groups;  // block_records x (k + 1): the groups of each record
+    std::vector<int32_t> group_order;    // groups by falling record count
+    std::atomic<int32_t> next_group{0};
+
+    // Accumulation by fields: each thread's slice of the fields.
+    struct field_sums {
+        int from = 0;
+        int to = 0;
+        std::vector<double> count, mean, spread;  // neuron-major over the slice
+    };
+    std::vector<field_sums> slices;  // one per thread
+    std::vector<double> slice_hits;  // per neuron of the layer
+    int32_t slice_neurons = 0;       // the largest layer that is split by fields
+    bool by_fields = false;
 
     // The phase being run.
     int layer = 0;
@@ -109,6 +126,41 @@ int allocation_step(int code, Step step)
         return code;
     }
     return 0;
+}
+
+// One value x of field k into the sums of a neuron with weight w and spread
+// s there, in epoch e with weight v (the table of robust cases); answers the
+// field's deviation |w - x|.
+double accumulate_value(double &count, double &mean, double &spread_sum, float weight, float spread, float x,
+                        int k, int epoch, double v, const som_options *options)
+{
+    const double w = weight;
+    const double value = x;
+    const double d = std::fabs(w - value);
+    if (epoch < 2) {
+        count += v;
+        mean += w * v;
+        spread_sum += d * v;
+        return d;
+    }
+    if (!options || !options->fstat_given || options->robust_factor.size() <= static_cast<size_t>(k)) {
+        count += v;
+        mean += value * v;
+        spread_sum += d * v;
+        return d;
+    }
+    const bool categorial = options->edit_codes[k] == EDIT_CATEGORIAL;
+    const double cut = categorial ? options->robust_factor[k] : static_cast<double>(options->robust_factor[k]) * spread;
+    if (d < cut || (categorial && epoch < 4)) {
+        count += v;
+        mean += value * v;
+        spread_sum += d * v;
+    } else if (options->robust_h && !categorial && spread >= 0.0001f && spread <= 100.0f) {
+        count += v;
+        mean += (value >= w ? w + cut : w - cut) * v;
+        spread_sum += cut * v;
+    }
+    return d;
 }
 
 int32_t truncate_to_int(double value)
@@ -209,11 +261,31 @@ int prepare_context(run_context &c)
         c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
         const size_t groups = static_cast<size_t>((c.tree.layer_size.back() + group_neurons - 1) / group_neurons);
         c.group_first.assign(groups + 2, 0);
+        c.group_order.assign(groups, 0);
         c.group_records.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
         c.record_groups.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
         c.candidates.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k), 0);
-        if (threads > 1)
+        if (threads > 1) {
             c.pool = std::make_unique<som_worker_pool>(threads);
+            // A worker that could not start leaves its share to the others.
+            threads = c.pool->size();
+            if (threads < 2)
+                c.pool.reset();
+        }
+        if (threads > 1) {
+            c.slice_neurons = 2 * group_neurons * threads - 1;
+            c.slices.resize(static_cast<size_t>(threads));
+            for (int t = 0; t < threads; t++) {
+                run_context::field_sums &f = c.slices[static_cast<size_t>(t)];
+                f.from = static_cast<int>(static_cast<int64_t>(c.width) * t / threads);
+                f.to = static_cast<int>(static_cast<int64_t>(c.width) * (t + 1) / threads);
+                const size_t values = static_cast<size_t>(c.slice_neurons) * static_cast<size_t>(f.to - f.from);
+                f.count.assign(values, 0.0);
+                f.mean.assign(values, 0.0);
+                f.spread.assign(values, 0.0);
+            }
+            c.slice_hits.assign(static_cast<size_t>(c.slice_neurons), 0.0);
+        }
     });
     return code;
 }
@@ -386,7 +458,7 @@ void search_block(run_context &c, int worker)
         for (int32_t i = from; i < to; i++) {
             search_record(c, s, c.block_first + i, c.entries[static_cast<size_t>(i)],
                           &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
-            if (c.pool)
+            if (c.pool && !c.by_fields)
                 note_groups(c, i);
         }
     }
@@ -490,6 +562,11 @@ void group_block(run_context &c, int32_t groups)
         add_errors(c, e);
     }
     for (int32_t g = 0; g < groups; g++)
+        c.group_order[static_cast<size_t>(g)] = g;
+    std::sort(c.group_order.begin(), c.group_order.begin() + groups, [first](int32_t a, int32_t b) {
+        return first[a + 2] != first[b + 2] ? first[a + 2] > first[b + 2] : a < b;
+    });
+    for (int32_t g = 0; g < groups; g++)
         first[g + 2] += first[g + 1];
     // first[g + 1] is now where group g starts; filling moves it to its end.
     for (int32_t i = 0; i < c.block_count; i++) {
@@ -504,19 +581,104 @@ void group_block(run_context &c, int32_t groups)
 void accumulate_groups(run_context &c, int32_t groups)
 {
     for (;;) {
-        const int32_t g = c.next_group.fetch_add(1);
-        if (g >= groups)
+        const int32_t next = c.next_group.fetch_add(1);
+        if (next >= groups)
             return;
+        const int32_t g = c.group_order[static_cast<size_t>(next)];
         for (int32_t at = c.group_first[static_cast<size_t>(g)]; at < c.group_first[static_cast<size_t>(g) + 1]; at++)
             add_record_to_group(c, c.group_records[static_cast<size_t>(at)], g);
+    }
+}
+
+// Fields [f.from, f.to) of record i's neurons into this thread's own sums.
+void add_record_fields(run_context &c, run_context::field_sums &f, int32_t i)
+{
+    const int32_t record = c.block_first + i;
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const float *x = row_of(c.state, record);
+    const double v = record_weight(&c.state, record);
+    const int32_t first = c.tree.layer_first[c.layer];
+    const size_t width = static_cast<size_t>(f.to - f.from);
+    const bool present_only = e.kind != kind_complete;
+    const int32_t *list = e.kind == kind_candidates
+                              ? &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
+    const int32_t count = e.kind == kind_candidates ? e.count : 1;
+    for (int32_t j = 0; j < count; j++) {
+        const som_neuron &n = c.tree.neurons[list[j]];
+        const size_t row = static_cast<size_t>(list[j] - first) * width;
+        for (int k = f.from; k < f.to; k++) {
+            if (present_only && value_missing(c.options, x[k]))
+                continue;
+            const size_t at = row + static_cast<size_t>(k - f.from);
+            accumulate_value(f.count[at], f.mean[at], f.spread[at], n.weights[k], n.spread[k], x[k], k, c.epoch, v,
+                             c.options);
+        }
+    }
+}
+
+// The block in record order into this thread's fields; the first thread also
+// adds the hits and the error sums.
+void accumulate_fields_block(run_context &c, int worker)
+{
+    run_context::field_sums &f = c.slices[static_cast<size_t>(worker)];
+    if (f.from < f.to)
+        for (int32_t i = 0; i < c.block_count; i++)
+            add_record_fields(c, f, i);
+    if (worker != 0)
+        return;
+    const int32_t first = c.tree.layer_first[c.layer];
+    for (int32_t i = 0; i < c.block_count; i++) {
+        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+        const double v = record_weight(&c.state, c.block_first + i);
+        if (e.kind == kind_candidates) {
+            c.slice_hits[static_cast<size_t>(e.best - first)] += 0.5 * v;
+            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+            const double share = v / (0.5 * static_cast<double>(e.count));
+            for (int32_t j = 0; j < e.count; j++)
+                c.slice_hits[static_cast<size_t>(list[j] - first)] += share;
+        } else {
+            c.slice_hits[static_cast<size_t>(e.best - first)] += v;
+        }
+        add_errors(c, e);
+    }
+}
+
+void start_field_sums(run_context &c)
+{
+    for (run_context::field_sums &f : c.slices) {
+        std::fill(f.count.begin(), f.count.end(), 0.0);
+        std::fill(f.mean.begin(), f.mean.end(), 0.0);
+        std::fill(f.spread.begin(), f.spread.end(), 0.0);
+    }
+    std::fill(c.slice_hits.begin(), c.slice_hits.end(), 0.0);
+}
+
+void end_field_sums(run_context &c)
+{
+    const int32_t first = c.tree.layer_first[c.layer];
+    for (int32_t n = 0; n < c.tree.layer_size[c.layer]; n++) {
+        som_neuron &neuron = c.tree.neurons[first + n];
+        neuron.hits = c.slice_hits[static_cast<size_t>(n)];
+        for (const run_context::field_sums &f : c.slices) {
+            const size_t row = static_cast<size_t>(n) * static_cast<size_t>(f.to - f.from);
+            for (int k = f.from; k < f.to; k++) {
+                neuron.count_sum[k] = f.count[row + static_cast<size_t>(k - f.from)];
+                neuron.mean_sum[k] = f.mean[row + static_cast<size_t>(k - f.from)];
+                neuron.spread_sum[k] = f.spread[row + static_cast<size_t>(k - f.from)];
+            }
+        }
     }
 }
 
 void map_records(run_context &c)
 {
     const int32_t groups = (c.tree.layer_size[c.layer] + group_neurons - 1) / group_neurons;
+    c.by_fields = c.pool && c.tree.layer_size[c.layer] <= c.slice_neurons;
     const std::function<void(int)> search = [&c](int worker) { search_block(c, worker); };
     const std::function<void(int)> accumulate = [&c, groups](int) { accumulate_groups(c, groups); };
+    const std::function<void(int)> accumulate_fields = [&c](int worker) { accumulate_fields_block(c, worker); };
+    if (c.by_fields)
+        start_field_sums(c);
     for (int32_t from = 0; from < c.state.record_count; from += block_records) {
         c.block_first = from;
         c.block_count = std::min(block_records, c.state.record_count - from);
@@ -528,12 +690,16 @@ void map_records(run_context &c)
                 add_record_to_group(c, i, -1);
                 add_errors(c, c.entries[static_cast<size_t>(i)]);
             }
-            continue;
+        } else if (c.by_fields) {
+            c.run(accumulate_fields);
+        } else {
+            group_block(c, groups);
+            c.next_group = 0;
+            c.run(accumulate);
         }
-        group_block(c, groups);
-        c.next_group = 0;
-        c.run(accumulate);
     }
+    if (c.by_fields)
+        end_field_sums(c);
 }
 
 // Step 3 of an epoch: the accumulated sums become means.
@@ -637,34 +803,8 @@ double accumulate_field(som_neuron *neuron, float x, int k, int epoch, double v,
                         const som_options *options)
 {
     som_neuron &n = *neuron;
-    const double w = n.weights[k];
-    const double value = x;
-    const double d = std::fabs(w - value);
-    if (epoch < 2) {
-        n.count_sum[k] += v;
-        n.mean_sum[k] += w * v;
-        n.spread_sum[k] += d * v;
-        return d;
-    }
-    if (!options || !options->fstat_given || options->robust_factor.size() <= static_cast<size_t>(k)) {
-        n.count_sum[k] += v;
-        n.mean_sum[k] += value * v;
-        n.spread_sum[k] += d * v;
-        return d;
-    }
-    const bool categorial = options->edit_codes[k] == EDIT_CATEGORIAL;
-    const double cut = categorial ? options->robust_factor[k]
-                                  : static_cast<double>(options->robust_factor[k]) * n.spread[k];
-    if (d < cut || (categorial && epoch < 4)) {
-        n.count_sum[k] += v;
-        n.mean_sum[k] += value * v;
-        n.spread_sum[k] += d * v;
-    } else if (options->robust_h && !categorial && n.spread[k] >= 0.0001f && n.spread[k] <= 100.0f) {
-        n.count_sum[k] += v;
-        n.mean_sum[k] += (value >= w ? w + cut : w - cut) * v;
-        n.spread_sum[k] += cut * v;
-    }
-    return d;
+    return accumulate_value(n.count_sum[k], n.mean_sum[k], n.spread_sum[k], n.weights[k], n.spread[k], x, k,
+                            epoch, v, options);
 }
 
 void reset_layer_accumulators(som_training_state *state, som_tree *tree, int layer)

@@ -51,6 +51,7 @@ constexpr int EDIT_NONE = 7;
 
 constexpr int training_curve_capacity = 300;  // epochs recorded by "-tc"
 
+
 // Search scratch of one thread: what the neurons' score and mark fields are
 // for a single-threaded search. Indexed by neuron number.
 struct som_search_scratch {
@@ -237,14 +238,16 @@ int list_incomplete_records(som_training_state *state);
 // the recount of incomplete records disagrees with the list.
 int alloc_lookup_table(som_training_state *state, som_tree *tree);
 
-// Reads record r into tree->record and, with an options record, sets
-// field_mask (missing values), record_missing (any missing value, or an
-// ed_code value with second_code_mode) and current_slot. 0, or -909.
+// Copies record r into x (when given; callers pass tree->record, the current
+// record of the searches) and, with an options record, sets field_mask
+// (missing values), record_missing (any missing value, or an ed_code value
+// with second_code_mode) and current_slot. 0, or -909.
 int read_training_record(som_training_state *state, int32_t record, float *x);
 // Record r as floats without any missing-value test. 0, or -909.
 int read_record_plain(const som_training_state *state, int32_t record, float *x);
 // External record r: its values and weight; `missing` (external_count
-// values) marks the missing ones. 0, or -909.
+// values) marks the values of the "-md" code (with "-md" or "-ed" given, even
+// when the training data turned out complete). 0, or -909.
 int read_external_record(const som_training_state *state, int32_t record, float *values,
                          int32_t *missing, float *weight);
 // The record's weight: its "-sw" value, else 1.0.
@@ -253,7 +256,7 @@ float record_weight(const som_training_state *state, int32_t record);
 // Frees the copies, the work lists and the search scratch of a training that
 // has ended; the options and the bare tree stay.
 void release_training_copies(som_training_state *state);
-// Frees the data copy and column types and the state record itself.
+// Frees a state made with new, with everything it owns.
 void free_training_state(som_training_state *state);
 
 // ---- Search ---------------------------------------------------------------

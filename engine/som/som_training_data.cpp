@@ -1,12 +1,15 @@
 // The training's own copy of its data, the record readers, the list of
 // incomplete records and the lookup table with the candidate caches.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "som/som_training.h"
+#include "som/som_workers.h"
 
 namespace ril {
 
@@ -25,10 +28,10 @@ int allocation_step(int code, Step step)
     return 0;
 }
 
-template <typename T>
-void free_block(std::vector<T> &block)
+template <typename T, typename A>
+void free_block(std::vector<T, A> &block)
 {
-    std::vector<T>().swap(block);
+    std::vector<T, A>().swap(block);
 }
 
 bool near_code(float value, float code)
@@ -44,6 +47,24 @@ const float *row_of(const som_training_state *state, int32_t record)
 // Records copied per pass: the fields are walked inside a band of records so
 // the row block is written in cache-sized pieces.
 constexpr int32_t copy_band = 1024;
+
+void copy_band_of(som_training_state *state, name_entry *const *fields, int count, int32_t band)
+{
+    const size_t width = static_cast<size_t>(count);
+    const int32_t end = std::min(state->record_count, band + copy_band);
+    for (int j = 0; j < count; j++) {
+        float *out = state->rows.data() + static_cast<size_t>(band) * width + static_cast<size_t>(j);
+        if (fields[j]->type == TYPE_INT) {
+            const int32_t *in = static_cast<const int32_t *>(fields[j]->data);
+            for (int32_t r = band; r < end; r++, out += width)
+                *out = static_cast<float>(in[r]);
+        } else {
+            const float *in = static_cast<const float *>(fields[j]->data);
+            for (int32_t r = band; r < end; r++, out += width)
+                *out = in[r];
+        }
+    }
+}
 
 }  // namespace
 
@@ -111,26 +132,35 @@ int copy_training_data(som_training_state *state, name_entry *const *fields, int
         if (fields[j]->count != state->record_count)
             return ERR_LENGTH_MISMATCH;
     }
-    const size_t width = static_cast<size_t>(count);
     for (int j = 0; j < count; j++) {
         state->column_types[j] = fields[j]->type;
         state->field_names[j] = fields[j]->name ? fields[j]->name : "";
     }
-    for (int32_t band = 0; band < state->record_count; band += copy_band) {
-        const int32_t end = std::min(state->record_count, band + copy_band);
-        for (int j = 0; j < count; j++) {
-            float *out = state->rows.data() + static_cast<size_t>(band) * width + j;
-            if (fields[j]->type == TYPE_INT) {
-                const int32_t *in = static_cast<const int32_t *>(fields[j]->data);
-                for (int32_t r = band; r < end; r++, out += width)
-                    *out = static_cast<float>(in[r]);
-            } else {
-                const float *in = static_cast<const float *>(fields[j]->data);
-                for (int32_t r = band; r < end; r++, out += width)
-                    *out = in[r];
-            }
+    // Bands of records, each written whole, on as many threads as a training
+    // would use: the copy of a large data frame is a noticeable part of a
+    // whole training.
+    const int32_t bands = (state->record_count + copy_band - 1) / copy_band;
+    std::atomic<int32_t> next_band{0};
+    auto copy_bands = [state, fields, count, bands, &next_band](int) {
+        for (;;) {
+            const int32_t band = next_band.fetch_add(1);
+            if (band >= bands)
+                return;
+            copy_band_of(state, fields, count, band * copy_band);
+        }
+    };
+    const int32_t per_thread = std::max(1, som_min_records_per_thread());
+    const int threads = std::max(1, std::min(som_thread_count(), state->record_count / per_thread));
+    if (threads > 1) {
+        try {
+            som_worker_pool pool(threads);
+            pool.run(copy_bands);
+            return 0;
+        } catch (const std::system_error &) {
+        } catch (const std::bad_alloc &) {
         }
     }
+    copy_bands(0);
     return 0;
 }
 

@@ -17,6 +17,7 @@ constexpr int default_min_records = 4096;
 
 int thread_override = 0;
 int min_records_override = 0;
+int worker_start_limit = -1;
 
 int startup_thread_count()
 {
@@ -58,9 +59,16 @@ void set_som_min_records_per_thread(int records)
     min_records_override = records < 0 ? 0 : records;
 }
 
+void set_som_worker_start_limit(int workers)
+{
+    worker_start_limit = workers;
+}
+
 som_worker_pool::som_worker_pool(int threads)
 {
     for (int i = 1; i < threads; i++) {
+        if (worker_start_limit >= 0 && static_cast<int>(workers_.size()) >= worker_start_limit)
+            break;
         try {
             workers_.emplace_back(&som_worker_pool::work, this, i);
         } catch (const std::system_error &) {

@@ -22,6 +22,10 @@ void set_som_thread_count(int threads);
 int som_min_records_per_thread();
 void set_som_min_records_per_thread(int records);
 
+// For tests: at most this many workers start, as if starting more failed
+// (-1, the default, is no limit).
+void set_som_worker_start_limit(int workers);
+
 // A pool of threads - 1 workers plus the calling thread. A worker that cannot
 // be started is left out: its share runs on the threads that did start.
 class som_worker_pool {

@@ -457,10 +457,16 @@ TEST_F(SomThreads, ThreadsGiveTheSameTrainingBitForBit)
     set_som_thread_count(3);
     set_som_min_records_per_thread(1);
     const std::vector<floats> three = train("three");
+    // Workers that cannot start leave their share to the threads that did.
+    set_som_thread_count(5);
+    set_som_worker_start_limit(1);
+    const std::vector<floats> fallback = train("fallback");
     ASSERT_EQ(one.size(), three.size());
+    ASSERT_EQ(one.size(), fallback.size());
     for (size_t i = 0; i < one.size(); i++) {
         ASSERT_FALSE(one[i].empty()) << i;
         EXPECT_EQ(one[i], three[i]) << i;
+        EXPECT_EQ(one[i], fallback[i]) << i;
     }
 }
 
