@@ -5,34 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <system_error>
 
+#include "som/som_allocation.h"
 #include "som/som_training.h"
 #include "som/som_workers.h"
 
 namespace ril {
 
 namespace {
-
-template <typename Step>
-int allocation_step(int code, Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc &) {
-        return code;
-    } catch (const std::length_error &) {
-        return code;
-    }
-    return 0;
-}
-
-template <typename T, typename A>
-void free_block(std::vector<T, A> &block)
-{
-    std::vector<T, A>().swap(block);
-}
 
 bool near_code(float value, float code)
 {

@@ -4,36 +4,15 @@
 // consecutive), so a neuron's number is its position in the neuron array and
 // every per-neuron table is a flat block indexed by number.
 #include <cstddef>
-#include <new>
-#include <stdexcept>
 
 #include "som/lattice.h"
+#include "som/som_allocation.h"
 #include "som/som_record.h"
 #include "som/som_training.h"
 
 namespace ril {
 
 namespace {
-
-// Runs one allocation step, turning a failed allocation into `code`.
-template <typename Step>
-int allocation_step(int code, Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc &) {
-        return code;
-    } catch (const std::length_error &) {
-        return code;
-    }
-    return 0;
-}
-
-template <typename T>
-void free_block(std::vector<T> &block)
-{
-    std::vector<T>().swap(block);
-}
 
 int32_t layer_offset(const som_tree *tree, const som_neuron &neuron)
 {
