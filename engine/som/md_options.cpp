@@ -1,12 +1,10 @@
 // Options of "mdsomtr": its own token table, the value rules and the usage
 // text.
-#include <cstring>
 #include <string>
 
-#include "kernel/numbers.h"
 #include "kernel/ret_buffer.h"
-#include "kernel/tokens.h"
 #include "som/md_training.h"
+#include "som/option_words.h"
 #include "som/som_options.h"
 #include "som/som_training.h"
 
@@ -42,8 +40,6 @@ int put_usage(ret_buffer **reply)
     return ret_buffer_put_strings(reply, texts, usage_line_count);
 }
 
-enum class value_kind { none, integer, number, name };
-
 struct parse_target {
     som_training_state &state;
     md_training_state &md;
@@ -52,70 +48,39 @@ struct parse_target {
     bool help;
 };
 
-struct option_word {
-    const char *word;
-    value_kind kind;
-    void (*apply)(parse_target &t, const char *value);
-};
-
-int32_t int_of(const char *value) { return read_long(value); }
-float float_of(const char *value) { return static_cast<float>(read_double(value)); }
-
-const option_word option_table[] = {
-    {"build", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
-    {"train", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
-    {"all", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
-    {"-l", value_kind::integer, [](parse_target &t, const char *v) { t.state.layers = int_of(v); }},
-    {"-t", value_kind::integer, [](parse_target &t, const char *v) { t.state.topology = int_of(v); }},
-    {"-D", value_kind::integer, [](parse_target &t, const char *v) { t.state.dim = int_of(v); }},
-    {"-wght", value_kind::number, [](parse_target &t, const char *v) { t.state.weighting = float_of(v); }},
-    {"-c", value_kind::number, [](parse_target &t, const char *v) { t.state.stop_criterion = float_of(v); }},
-    {"-m", value_kind::integer, [](parse_target &t, const char *v) { t.state.max_epochs = int_of(v); }},
-    {"-f", value_kind::integer, [](parse_target &t, const char *v) { t.state.correction_layers = int_of(v); }},
-    {"-L", value_kind::none, [](parse_target &t, const char *) { t.state.use_lookup = 1; }},
-    {"-r", value_kind::integer, [](parse_target &t, const char *v) { t.state.rule = int_of(v); }},
-    {"-d", value_kind::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
-    {"-dout", value_kind::name,
+const option_word<parse_target> option_table[] = {
+    {"build", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
+    {"train", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
+    {"all", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
+    {"-l", option_value::integer, [](parse_target &t, const char *v) { t.state.layers = option_int(v); }},
+    {"-t", option_value::integer, [](parse_target &t, const char *v) { t.state.topology = option_int(v); }},
+    {"-D", option_value::integer, [](parse_target &t, const char *v) { t.state.dim = option_int(v); }},
+    {"-wght", option_value::decimal, [](parse_target &t, const char *v) { t.state.weighting = option_float(v); }},
+    {"-c", option_value::decimal, [](parse_target &t, const char *v) { t.state.stop_criterion = option_float(v); }},
+    {"-m", option_value::integer, [](parse_target &t, const char *v) { t.state.max_epochs = option_int(v); }},
+    {"-f", option_value::integer, [](parse_target &t, const char *v) { t.state.correction_layers = option_int(v); }},
+    {"-L", option_value::none, [](parse_target &t, const char *) { t.state.use_lookup = 1; }},
+    {"-r", option_value::integer, [](parse_target &t, const char *v) { t.state.rule = option_int(v); }},
+    {"-d", option_value::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
+    {"-dout", option_value::name,
      [](parse_target &t, const char *v) {
          t.md.dout_name = v;
          t.md.dout_given = true;
      }},
-    {"-eout", value_kind::name,
+    {"-eout", option_value::name,
      [](parse_target &t, const char *v) {
          t.md.eout_name = v;
          t.md.eout_given = true;
      }},
-    {"-md", value_kind::number, [](parse_target &t, const char *v) { t.md.missing_code = float_of(v); }},
+    {"-md", option_value::decimal, [](parse_target &t, const char *v) { t.md.missing_code = option_float(v); }},
     // Stored in one byte: only the low 8 bits choose the method.
-    {"-estep", value_kind::integer,
-     [](parse_target &t, const char *v) { t.md.estep = static_cast<uint8_t>(static_cast<uint32_t>(int_of(v)) & 0xFFu); }},
-    {"-donor", value_kind::none, [](parse_target &t, const char *) { t.md.donor = 1; }},
-    {"-mmin", value_kind::number, [](parse_target &t, const char *v) { t.md.mask_threshold = float_of(v); }},
-    {"-sout", value_kind::name, [](parse_target &t, const char *v) { t.map_name = v; }},
-    {"-h", value_kind::none, [](parse_target &t, const char *) { t.help = true; }},
+    {"-estep", option_value::integer,
+     [](parse_target &t, const char *v) { t.md.estep = static_cast<uint8_t>(static_cast<uint32_t>(option_int(v)) & 0xFFu); }},
+    {"-donor", option_value::none, [](parse_target &t, const char *) { t.md.donor = 1; }},
+    {"-mmin", option_value::decimal, [](parse_target &t, const char *v) { t.md.mask_threshold = option_float(v); }},
+    {"-sout", option_value::name, [](parse_target &t, const char *v) { t.map_name = v; }},
+    {"-h", option_value::none, [](parse_target &t, const char *) { t.help = true; }},
 };
-
-const option_word *find_option(const char *token)
-{
-    for (const option_word &option : option_table)
-        if (std::strcmp(option.word, token) == 0)
-            return &option;
-    return nullptr;
-}
-
-int check_value(value_kind kind, const char *value)
-{
-    switch (kind) {
-    case value_kind::integer:
-        return is_integer_text(value) ? 0 : ERR_BAD_PARAMETERS;
-    case value_kind::number:
-        return is_real_text(value) ? 0 : ERR_BAD_PARAMETERS;
-    case value_kind::name:
-        return std::strlen(value) > static_cast<size_t>(som_max_name_length) ? ERR_SOM_PARSER : 0;
-    default:
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -123,28 +88,11 @@ int parse_mdsomtr_options(som_training_state *state, md_training_state *md, std:
                           int *mode, ret_buffer **reply)
 {
     parse_target target{*state, *md, map_name, SOM_MODE_ALL, false};
-    *mode = SOM_MODE_ALL;
-    for (const char *token = next_token(); token; token = next_token()) {
-        const option_word *option = find_option(token);
-        if (!option)
-            return ERR_SOM_PARSER;
-        const char *value = nullptr;
-        if (option->kind != value_kind::none) {
-            value = next_token();
-            if (!value)
-                return ERR_BAD_PARAMETERS;
-            const int code = check_value(option->kind, value);
-            if (code != 0)
-                return code;
-        }
-        option->apply(target, value);
-        *mode = target.mode;
-        if (target.help) {
-            *mode = SOM_MODE_HELP;
-            return put_usage(reply);
-        }
-    }
-    return 0;
+    const int code = read_option_words(option_table, target);
+    *mode = target.help ? SOM_MODE_HELP : target.mode;
+    if (code != 0 || !target.help)
+        return code;
+    return put_usage(reply);
 }
 
 }  // namespace ril

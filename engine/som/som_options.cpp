@@ -1,11 +1,9 @@
 // Options of the training words: defaults, the option table and the usage
 // text.
-#include <cstring>
 #include <string>
 
-#include "kernel/numbers.h"
 #include "kernel/ret_buffer.h"
-#include "kernel/tokens.h"
+#include "som/option_words.h"
 #include "som/som_options.h"
 #include "som/som_training.h"
 
@@ -43,8 +41,6 @@ constexpr const char *usage_lines[] = {
 };
 constexpr int usage_line_count = static_cast<int>(sizeof usage_lines / sizeof usage_lines[0]);
 
-enum class value_kind { none, integer, decimal, name, skipped_name };
-
 struct parse_target {
     som_training_state &state;
     som_options &options;
@@ -53,149 +49,116 @@ struct parse_target {
     bool help;
 };
 
-// One option: its token, its value and what it sets. Tested in table order.
-struct option_word {
-    const char *word;
-    value_kind kind;
-    void (*apply)(parse_target &t, const char *value);
-};
-
-int32_t int_of(const char *value) { return read_long(value); }
-float float_of(const char *value) { return static_cast<float>(read_double(value)); }
-
-const option_word option_table[] = {
-    {"build", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
-    {"train", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
-    {"all", value_kind::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
-    {"-l", value_kind::integer, [](parse_target &t, const char *v) { t.state.layers = int_of(v); }},
-    {"-t", value_kind::integer, [](parse_target &t, const char *v) { t.state.topology = int_of(v); }},
-    {"-D", value_kind::integer, [](parse_target &t, const char *v) { t.state.dim = int_of(v); }},
-    {"-wght", value_kind::decimal, [](parse_target &t, const char *v) { t.state.weighting = float_of(v); }},
-    {"-c", value_kind::decimal, [](parse_target &t, const char *v) { t.state.stop_criterion = float_of(v); }},
-    {"-s1", value_kind::decimal, [](parse_target &t, const char *v) { t.options.s1 = float_of(v); }},
-    {"-s2", value_kind::decimal, [](parse_target &t, const char *v) { t.options.s2 = float_of(v); }},
-    {"-s3", value_kind::decimal, [](parse_target &t, const char *v) { t.options.s3 = float_of(v); }},
-    {"-cut", value_kind::decimal, [](parse_target &t, const char *v) { t.options.cut = float_of(v); }},
-    {"-smooth", value_kind::decimal, [](parse_target &t, const char *v) { t.options.smooth = float_of(v); }},
-    {"-varq", value_kind::integer, [](parse_target &t, const char *v) { t.options.varq = int_of(v); }},
-    {"-m", value_kind::integer, [](parse_target &t, const char *v) { t.state.max_epochs = int_of(v); }},
-    {"-f", value_kind::integer, [](parse_target &t, const char *v) { t.state.correction_layers = int_of(v); }},
-    {"-L", value_kind::none, [](parse_target &t, const char *) { t.state.use_lookup = 0; }},
-    {"-F", value_kind::none, [](parse_target &t, const char *) { t.state.full_search = 1; }},
-    {"-r", value_kind::integer, [](parse_target &t, const char *v) { t.state.rule = int_of(v); }},
-    {"-stop", value_kind::integer,
+const option_word<parse_target> option_table[] = {
+    {"build", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
+    {"train", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
+    {"all", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
+    {"-l", option_value::integer, [](parse_target &t, const char *v) { t.state.layers = option_int(v); }},
+    {"-t", option_value::integer, [](parse_target &t, const char *v) { t.state.topology = option_int(v); }},
+    {"-D", option_value::integer, [](parse_target &t, const char *v) { t.state.dim = option_int(v); }},
+    {"-wght", option_value::decimal, [](parse_target &t, const char *v) { t.state.weighting = option_float(v); }},
+    {"-c", option_value::decimal, [](parse_target &t, const char *v) { t.state.stop_criterion = option_float(v); }},
+    {"-s1", option_value::decimal, [](parse_target &t, const char *v) { t.options.s1 = option_float(v); }},
+    {"-s2", option_value::decimal, [](parse_target &t, const char *v) { t.options.s2 = option_float(v); }},
+    {"-s3", option_value::decimal, [](parse_target &t, const char *v) { t.options.s3 = option_float(v); }},
+    {"-cut", option_value::decimal, [](parse_target &t, const char *v) { t.options.cut = option_float(v); }},
+    {"-smooth", option_value::decimal, [](parse_target &t, const char *v) { t.options.smooth = option_float(v); }},
+    {"-varq", option_value::integer, [](parse_target &t, const char *v) { t.options.varq = option_int(v); }},
+    {"-m", option_value::integer, [](parse_target &t, const char *v) { t.state.max_epochs = option_int(v); }},
+    {"-f", option_value::integer, [](parse_target &t, const char *v) { t.state.correction_layers = option_int(v); }},
+    {"-L", option_value::none, [](parse_target &t, const char *) { t.state.use_lookup = 0; }},
+    {"-F", option_value::none, [](parse_target &t, const char *) { t.state.full_search = 1; }},
+    {"-r", option_value::integer, [](parse_target &t, const char *v) { t.state.rule = option_int(v); }},
+    {"-stop", option_value::integer,
      [](parse_target &t, const char *v) {
-         t.options.stop_layer = int_of(v);
+         t.options.stop_layer = option_int(v);
          t.options.stepwise = 1;
      }},
-    {"-oimp", value_kind::none, [](parse_target &t, const char *) { t.options.use_oimp = 1; }},
-    {"-wV", value_kind::none, [](parse_target &t, const char *) { t.options.do_vout = 1; }},
-    {"-wI", value_kind::none, [](parse_target &t, const char *) { t.options.do_impute = 1; }},
-    {"-wE", value_kind::none, [](parse_target &t, const char *) { t.options.do_edit = 1; }},
-    {"-tc", value_kind::none, [](parse_target &t, const char *) { t.options.record_curves = 1; }},
-    {"-H", value_kind::none, [](parse_target &t, const char *) { t.options.robust_h = 1; }},
-    {"-lim", value_kind::integer, [](parse_target &t, const char *v) { t.options.lim = int_of(v); }},
-    {"-clonly", value_kind::none,
+    {"-oimp", option_value::none, [](parse_target &t, const char *) { t.options.use_oimp = 1; }},
+    {"-wV", option_value::none, [](parse_target &t, const char *) { t.options.do_vout = 1; }},
+    {"-wI", option_value::none, [](parse_target &t, const char *) { t.options.do_impute = 1; }},
+    {"-wE", option_value::none, [](parse_target &t, const char *) { t.options.do_edit = 1; }},
+    {"-tc", option_value::none, [](parse_target &t, const char *) { t.options.record_curves = 1; }},
+    {"-H", option_value::none, [](parse_target &t, const char *) { t.options.robust_h = 1; }},
+    {"-lim", option_value::integer, [](parse_target &t, const char *v) { t.options.lim = option_int(v); }},
+    {"-clonly", option_value::none,
      [](parse_target &t, const char *) {
          t.options.classify = 0;
          t.options.node_ids = 1;
      }},
-    {"-class", value_kind::none, [](parse_target &t, const char *) { t.options.node_ids = 1; }},
-    {"-cliout", value_kind::name,
+    {"-class", option_value::none, [](parse_target &t, const char *) { t.options.node_ids = 1; }},
+    {"-cliout", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.cliout_name = v;
          t.options.want_cliout = 1;
      }},
-    {"-edata", value_kind::name,
+    {"-edata", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.edata_name = v;
          t.options.edata_given = 1;
      }},
-    {"-staout", value_kind::name, [](parse_target &t, const char *v) { t.options.stat_name = v; }},
-    {"-d", value_kind::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
-    {"-fstat", value_kind::name,
+    {"-staout", option_value::name, [](parse_target &t, const char *v) { t.options.stat_name = v; }},
+    {"-d", option_value::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
+    {"-fstat", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.fstat_name = v;
          t.options.fstat_given = 1;
      }},
-    {"-icout", value_kind::name,
+    {"-icout", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.icout_name = v;
          t.options.impute = 1;
          t.options.do_impute = 1;
      }},
-    {"-edout", value_kind::name,
+    {"-edout", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.edout_name = v;
          t.options.edit = 1;
          t.options.want_edout = 1;
          t.options.do_edit = 1;
      }},
-    {"-eiout", value_kind::name,
+    {"-eiout", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.eiout_name = v;
          t.options.edit = 1;
          t.options.want_eiout = 1;
      }},
-    {"-eref", value_kind::name,
+    {"-eref", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.eref_name = v;
          t.options.want_eref = 1;
      }},
-    {"-vout", value_kind::name,
+    {"-vout", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.vout_name = v;
          t.options.want_vout = 1;
          t.options.do_vout = 1;
      }},
-    {"-sw", value_kind::name,
+    {"-sw", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.sw_name = v;
          t.options.use_sw = 1;
      }},
-    {"-md", value_kind::decimal,
+    {"-md", option_value::decimal,
      [](parse_target &t, const char *v) {
-         t.options.md_code = float_of(v);
+         t.options.md_code = option_float(v);
          t.options.missing_mode = 1;
          t.options.md_given = 1;
      }},
-    {"-ed", value_kind::decimal,
+    {"-ed", option_value::decimal,
      [](parse_target &t, const char *v) {
-         t.options.ed_code = float_of(v);
+         t.options.ed_code = option_float(v);
          t.options.missing_mode = 1;
          t.options.second_code_mode = 1;
          t.options.md_given = 1;
      }},
     // Read by the classification pass of "somtr".
-    {"-cout", value_kind::skipped_name, nullptr},
-    {"-w", value_kind::skipped_name, nullptr},
-    {"-top", value_kind::none, nullptr},
-    {"-sout", value_kind::name, [](parse_target &t, const char *v) { t.map_name = v; }},
-    {"-h", value_kind::none, [](parse_target &t, const char *) { t.help = true; }},
+    {"-cout", option_value::skipped_name, nullptr},
+    {"-w", option_value::skipped_name, nullptr},
+    {"-top", option_value::none, nullptr},
+    {"-sout", option_value::name, [](parse_target &t, const char *v) { t.map_name = v; }},
+    {"-h", option_value::none, [](parse_target &t, const char *) { t.help = true; }},
 };
-
-const option_word *find_option(const char *token)
-{
-    for (const option_word &option : option_table)
-        if (std::strcmp(option.word, token) == 0)
-            return &option;
-    return nullptr;
-}
-
-// 0, or the code for a value that breaks the value rules.
-int check_value(value_kind kind, const char *value)
-{
-    switch (kind) {
-    case value_kind::integer:
-        return is_integer_text(value) ? 0 : ERR_BAD_PARAMETERS;
-    case value_kind::decimal:
-        return is_real_text(value) ? 0 : ERR_BAD_PARAMETERS;
-    case value_kind::name:
-        return std::strlen(value) > static_cast<size_t>(som_max_name_length) ? ERR_SOM_PARSER : 0;
-    default:
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -253,29 +216,11 @@ int parse_somtr_options(som_training_state *state, std::string &map_name, int *m
                         ret_buffer **reply)
 {
     parse_target target{*state, *state->options, map_name, SOM_MODE_ALL, false};
-    *mode = SOM_MODE_ALL;
-    for (const char *token = next_token(); token; token = next_token()) {
-        const option_word *option = find_option(token);
-        if (!option)
-            return ERR_SOM_PARSER;
-        const char *value = nullptr;
-        if (option->kind != value_kind::none) {
-            value = next_token();
-            if (!value)
-                return ERR_BAD_PARAMETERS;
-            int code = check_value(option->kind, value);
-            if (code != 0)
-                return code;
-        }
-        if (option->apply)
-            option->apply(target, value);
-        *mode = target.mode;
-        if (target.help) {
-            *mode = SOM_MODE_HELP;
-            return reply ? ret_buffer_put_strings(reply, usage_lines, usage_line_count) : 0;
-        }
-    }
-    return 0;
+    const int code = read_option_words(option_table, target);
+    *mode = target.help ? SOM_MODE_HELP : target.mode;
+    if (code != 0 || !target.help)
+        return code;
+    return reply ? ret_buffer_put_strings(reply, usage_lines, usage_line_count) : 0;
 }
 
 }  // namespace ril
