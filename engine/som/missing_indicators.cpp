@@ -61,6 +61,36 @@ inline float absolute_difference(const name_entry *fa, const name_entry *fb, int
     return fabsf(md_item_float(fa, k) - md_item_float(fb, k));
 }
 
+// Makes frame `dout` with one field for each field of `in`, under its name:
+// an output vector of type_of(f), as long as field f, filled by fill(f, out).
+template <typename TypeOf, typename Fill>
+int write_field_by_field(root_handle root, const char *dout, const md_frame &in, TypeOf type_of,
+                         Fill fill)
+{
+    int code = create_data_frame(root, dout);
+    if (code)
+        return code;
+    for (int f = 0; f < in.field_count; f++) {
+        const name_entry *field = in.fields[f];
+        md_vector out;
+        code = out.alloc(type_of(f), field->count);
+        if (code)
+            return code;
+        fill(f, out);
+        code = md_insert_field(root, dout, field->name, out);
+        if (code)
+            return code;
+    }
+    return 0;
+}
+
+// The output type of a number field made from `field`: float stays float,
+// everything else becomes int.
+inline int number_type_of(const name_entry *field)
+{
+    return field->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT;
+}
+
 int insert_single_float(root_handle root, const char *path, float value)
 {
     md_vector out;
@@ -80,24 +110,15 @@ int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
     if (code)
         return code;
     missing_code mc = md_code(md);
-    code = create_data_frame(root, dout);
-    if (code)
-        return code;
-    for (int f = 0; f < in.field_count; f++) {
-        const name_entry *field = in.fields[f];
-        md_vector out;
-        code = out.alloc(TYPE_INT, field->count);
-        if (code)
-            return code;
-        int32_t *flags = out.ints();
-        if (mc.active)
-            for (int k = 0; k < field->count; k++)
-                flags[k] = md_item_missing(mc, field, k) ? 1 : 0;
-        code = md_insert_field(root, dout, field->name, out);
-        if (code)
-            return code;
-    }
-    return 0;
+    return write_field_by_field(
+        root, dout, in, [](int) { return TYPE_INT; },
+        [&](int f, md_vector &out) {
+            const name_entry *field = in.fields[f];
+            int32_t *flags = out.ints();
+            if (mc.active)
+                for (int k = 0; k < field->count; k++)
+                    flags[k] = md_item_missing(mc, field, k) ? 1 : 0;
+        });
 }
 
 int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, const char *md)
@@ -107,27 +128,18 @@ int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, c
     if (code)
         return code;
     missing_code mc = md_code(md);
-    code = create_data_frame(root, dout);
-    if (code)
-        return code;
-    for (int f = 0; f < a.field_count; f++) {
-        const name_entry *fa = a.fields[f];
-        const name_entry *fb = b.fields[f];
-        md_vector out;
-        code = out.alloc(fb->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT, fa->count);
-        if (code)
-            return code;
-        if (fb->type != TYPE_STRING) {
+    return write_field_by_field(
+        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *fa = a.fields[f];
+            const name_entry *fb = b.fields[f];
+            if (fb->type == TYPE_STRING)
+                return;
             for (int k = 0; k < fa->count; k++) {
                 float value = md_item_missing(mc, fa, k) ? md_item_float(fb, k) : md_item_float(fa, k);
                 store_number(out, k, value);
             }
-        }
-        code = md_insert_field(root, dout, fa->name, out);
-        if (code)
-            return code;
-    }
-    return 0;
+        });
 }
 
 int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, float scalar)
@@ -137,26 +149,17 @@ int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, 
     if (code)
         return code;
     missing_code mc = md_code(md);
-    code = create_data_frame(root, dout);
-    if (code)
-        return code;
-    for (int f = 0; f < in.field_count; f++) {
-        const name_entry *field = in.fields[f];
-        md_vector out;
-        code = out.alloc(field->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT, field->count);
-        if (code)
-            return code;
-        if (field->type == TYPE_INT || field->type == TYPE_FLOAT) {
+    return write_field_by_field(
+        root, dout, in, [&](int f) { return number_type_of(in.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *field = in.fields[f];
+            if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
+                return;
             for (int k = 0; k < field->count; k++) {
                 float value = md_item_float(field, k);
                 store_number(out, k, md_value_missing(mc, value) ? mc.value : value * scalar);
             }
-        }
-        code = md_insert_field(root, dout, field->name, out);
-        if (code)
-            return code;
-    }
-    return 0;
+        });
 }
 
 int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
@@ -165,24 +168,16 @@ int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
-    code = create_data_frame(root, dout);
-    if (code)
-        return code;
-    for (int f = 0; f < a.field_count; f++) {
-        const name_entry *fa = a.fields[f];
-        const name_entry *fb = b.fields[f];
-        md_vector out;
-        code = out.alloc(fb->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT, fa->count);
-        if (code)
-            return code;
-        if (fb->type != TYPE_STRING)
+    return write_field_by_field(
+        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *fa = a.fields[f];
+            const name_entry *fb = b.fields[f];
+            if (fb->type == TYPE_STRING)
+                return;
             for (int k = 0; k < fa->count; k++)
                 store_number(out, k, md_item_float(fa, k) + md_item_float(fb, k));
-        code = md_insert_field(root, dout, fa->name, out);
-        if (code)
-            return code;
-    }
-    return 0;
+        });
 }
 
 int cmd_cuttoint(root_handle root, const char *d, const char *index)
