@@ -10,7 +10,6 @@
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
-#include "som/lattice.h"
 #include "som/md_training.h"
 #include "som/som_options.h"
 #include "som/som_outputs.h"
@@ -25,44 +24,15 @@ md_training_state::~md_training_state() = default;
 
 namespace {
 
-// Range checks of the options, made before the map entry exists: the tree's
-// numbering must fit in 32 bits and the table of weight changes in an int.
+// Range checks of the options, made before the map entry exists: beside the
+// map's shape, the table of weight changes must fit in an int.
 int check_ranges(const som_training_state &state)
 {
-    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < SOM_LATTICE ||
-        state.topology > SOM_TSVQ)
-        return ERR_BAD_PARAMETERS;
-    if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
+    if (check_map_shape(state) != 0)
         return ERR_BAD_PARAMETERS;
     if (state.max_epochs < 0 ||
         static_cast<int64_t>(state.layers) * static_cast<int64_t>(state.max_epochs) > INT_MAX)
         return ERR_BAD_PARAMETERS;
-    return 0;
-}
-
-// Step 4: the tree, and the record's numbering from it.
-int build_map(som_record *record)
-{
-    som_training_state &state = *record->training;
-    try {
-        state.tree = std::make_unique<som_tree>();
-    } catch (const std::bad_alloc &) {
-        return ERR_SOM_NEURON_LIST;
-    }
-    int code = tssom_build_tree(&state, state.tree.get());
-    if (code != 0)
-        return code;
-    try {
-        record->neuron_index.resize(static_cast<size_t>(state.tree->total));
-        record->neuron_layer.resize(static_cast<size_t>(state.tree->total));
-    } catch (const std::bad_alloc &) {
-        return ERR_SOM_NEURON_LIST;
-    }
-    copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
-    record->neuron_count = state.tree->total;
-    record->layer_count = state.layers;
-    record->map_dim = state.dim;
-    record->topology = state.topology;
     return 0;
 }
 
@@ -249,7 +219,7 @@ int run_mdsomtr(root_handle root, ret_buffer **reply)
     if (code != 0)
         return code;
     owned.release();  // the map entry owns it now
-    code = build_map(record);
+    code = build_map_tree(record);
     if (code != 0 || mode == SOM_MODE_BUILD)
         return code;  // a built map keeps its tree and has no weights
 

@@ -64,10 +64,7 @@ float numeric_value(const name_entry *field, int32_t i)
 // Range checks of the options, made before the map entry exists.
 int check_ranges(const som_training_state &state, const som_options &o)
 {
-    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < 0 ||
-        state.topology > 2)
-        return ERR_BAD_PARAMETERS;
-    if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
+    if (check_map_shape(state) != 0)
         return ERR_BAD_PARAMETERS;
     if (o.varq < 1)
         return ERR_BAD_PARAMETERS;
@@ -283,6 +280,43 @@ int finish_som_training(root_handle root, som_record *record, const std::string 
     return 0;
 }
 
+int check_map_shape(const som_training_state &state)
+{
+    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < SOM_LATTICE ||
+        state.topology > SOM_TSVQ)
+        return ERR_BAD_PARAMETERS;
+    if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
+        return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+int build_map_tree(som_record *record)
+{
+    som_training_state &state = *record->training;
+    try {
+        state.tree = std::make_unique<som_tree>();
+        record->neuron_index.clear();
+        record->neuron_layer.clear();
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    int code = tssom_build_tree(&state, state.tree.get());
+    if (code != 0)
+        return code;
+    try {
+        record->neuron_index.resize(static_cast<size_t>(state.tree->total));
+        record->neuron_layer.resize(static_cast<size_t>(state.tree->total));
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
+    record->neuron_count = state.tree->total;
+    record->layer_count = state.layers;
+    record->map_dim = state.dim;
+    record->topology = state.topology;
+    return 0;
+}
+
 int run_somtr(root_handle root, ret_buffer **reply)
 {
     std::unique_ptr<som_record> owned(new_som_record());
@@ -326,27 +360,9 @@ int run_somtr(root_handle root, ret_buffer **reply)
     if (code != 0)
         return code;
 
-    try {
-        state.tree = std::make_unique<som_tree>();
-        record->neuron_index.clear();
-        record->neuron_layer.clear();
-    } catch (const std::bad_alloc &) {
-        return ERR_SOM_NEURON_LIST;
-    }
-    code = tssom_build_tree(&state, state.tree.get());
+    code = build_map_tree(record);
     if (code != 0)
         return code;
-    try {
-        record->neuron_index.resize(static_cast<size_t>(state.tree->total));
-        record->neuron_layer.resize(static_cast<size_t>(state.tree->total));
-    } catch (const std::bad_alloc &) {
-        return ERR_SOM_NEURON_LIST;
-    }
-    copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
-    record->neuron_count = state.tree->total;
-    record->layer_count = state.layers;
-    record->map_dim = state.dim;
-    record->topology = state.topology;
     if (mode == SOM_MODE_BUILD)
         return 0;
 

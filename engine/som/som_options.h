@@ -31,6 +31,16 @@ void set_som_defaults(som_training_state *state);
 int parse_somtr_options(som_training_state *state, std::string &map_name, int *mode,
                         ret_buffer **reply);
 
+// The map's shape in the training state: 1 or more layers, a dimension from
+// 1 to lattice_max_dim, a known topology, and a tree whose numbering fits in
+// 32 bits. 0 or -3.
+int check_map_shape(const som_training_state &state);
+
+// Builds the training state's tree for a new map record and gives the record
+// the numbering and shape from it. 0, or the codes of tssom_build_tree (-905
+// also when memory runs out).
+int build_map_tree(som_record *record);
+
 // The driver of "som" and "somtr": makes the map entry, builds the tree,
 // copies the data and trains. 0 or an error code.
 int run_somtr(root_handle root, ret_buffer **reply);
