@@ -70,12 +70,8 @@ int cmd_ksdist(root_handle root, const char *f1, const char *f2, const char *w1,
     if (rc != 0)
         return rc;
 
-    md_vector out;
-    if ((rc = out.alloc(TYPE_FLOAT, 1)) != 0)
-        return rc;
-    out.floats()[0] = static_cast<float>(
-        ks_statistic(values1, values2, n1, n2, weights1, weights2, ks_tolerance));
-    return md_insert_field(root, nullptr, fout, out);
+    return md_insert_single_float(
+        root, fout, static_cast<float>(ks_statistic(values1, values2, n1, n2, weights1, weights2, ks_tolerance)));
 }
 
 }  // namespace ril

@@ -229,12 +229,7 @@ int make_probability_frame(root_handle root, const char *dout, name_entry **fiel
 
 int insert_count(root_handle root, const char *path, unsigned long value)
 {
-    md_vector v;
-    int rc = v.alloc(TYPE_INT, 1);
-    if (rc != 0)
-        return rc;
-    v.ints()[0] = md_truncate(static_cast<double>(value));
-    return md_insert_field(root, nullptr, path, v);
+    return md_insert_single_int(root, path, md_truncate(static_cast<double>(value)));
 }
 
 }  // namespace

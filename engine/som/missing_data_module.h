@@ -200,6 +200,10 @@ private:
 // when frame is null; the name space owns it from then on. On failure the
 // vector keeps it and the insertion's code is answered (-100, -203, -211, ...).
 int md_insert_field(root_handle root, const char *frame, const char *name, md_vector &v);
+// Inserts a field of one int (one float) at the path name: the codes of
+// md_vector::alloc and md_insert_field.
+int md_insert_single_int(root_handle root, const char *path, int32_t value);
+int md_insert_single_float(root_handle root, const char *path, float value);
 // Inserts an int vector as a class (usage 201) at cldata.name.
 int md_insert_class(root_handle root, const char *cldata, const char *name, md_vector &v);
 // The same with the class named "c%d" with k.

@@ -120,6 +120,26 @@ int md_insert_field(root_handle root, const char *frame, const char *name, md_ve
     return code;
 }
 
+int md_insert_single_int(root_handle root, const char *path, int32_t value)
+{
+    md_vector v;
+    int code = v.alloc(TYPE_INT, 1);
+    if (code)
+        return code;
+    v.ints()[0] = value;
+    return md_insert_field(root, nullptr, path, v);
+}
+
+int md_insert_single_float(root_handle root, const char *path, float value)
+{
+    md_vector v;
+    int code = v.alloc(TYPE_FLOAT, 1);
+    if (code)
+        return code;
+    v.floats()[0] = value;
+    return md_insert_field(root, nullptr, path, v);
+}
+
 int md_insert_class(root_handle root, const char *cldata, const char *name, md_vector &v)
 {
     int code = insert_class(root, cldata, name, v.count(), v.ints());

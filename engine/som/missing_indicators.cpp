@@ -91,16 +91,6 @@ inline int number_type_of(const name_entry *field)
     return field->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT;
 }
 
-int insert_single_float(root_handle root, const char *path, float value)
-{
-    md_vector out;
-    int code = out.alloc(TYPE_FLOAT, 1);
-    if (code)
-        return code;
-    out.floats()[0] = value;
-    return md_insert_field(root, nullptr, path, out);
-}
-
 }  // namespace
 
 int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
@@ -262,7 +252,7 @@ int cmd_datadist(root_handle root, const char *d, const char *d2, const char *fo
     // The mean over no values at all is 0.
     double values = static_cast<double>(a.records) * a.field_count;
     float mean = values > 0 ? sum / static_cast<float>(values) : 0.0f;
-    return insert_single_float(root, fout, mean);
+    return md_insert_single_float(root, fout, mean);
 }
 
 int cmd_mdatadist(root_handle root, const char *d, const char *d2, const char *d3, const char *md,
@@ -290,7 +280,7 @@ int cmd_mdatadist(root_handle root, const char *d, const char *d2, const char *d
         }
     }
     float mean = counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
-    return insert_single_float(root, fout, mean);
+    return md_insert_single_float(root, fout, mean);
 }
 
 int cmd_mvalcnt(root_handle root, const char *f, const char *fout, const char *md)
@@ -305,12 +295,7 @@ int cmd_mvalcnt(root_handle root, const char *f, const char *fout, const char *m
     for (int k = 0; k < field->count; k++)
         if (md_value_missing(mc, md_item_float(field, k)))
             count++;
-    md_vector out;
-    code = out.alloc(TYPE_INT, 1);
-    if (code)
-        return code;
-    out.ints()[0] = count;
-    return md_insert_field(root, nullptr, fout, out);
+    return md_insert_single_int(root, fout, count);
 }
 
 int cmd_cmp(root_handle root, const char *d, const char *d2, const char *md)

@@ -55,6 +55,16 @@ int find_profile_value(root_handle root, const char *d, const char *section, con
     return ERR_BAD_PARAMETERS;
 }
 
+// find_profile_value for the number words: an empty value is no number (-3).
+int find_profile_number(root_handle root, const char *d, const char *section, const char *key,
+                        const char **value)
+{
+    int code = find_profile_value(root, d, section, key, value);
+    if (code)
+        return code;
+    return **value ? 0 : ERR_BAD_PARAMETERS;
+}
+
 // 1 for "true"/"TRUE", 0 for "fals"/"FALS" in the first four characters,
 // -1 for anything else (a number). Values shorter than four characters are
 // always numbers.
@@ -94,36 +104,22 @@ int cmd_getprofileint(root_handle root, const char *d, const char *section, cons
                       const char *out)
 {
     const char *value = nullptr;
-    int code = find_profile_value(root, d, section, key, &value);
+    int code = find_profile_number(root, d, section, key, &value);
     if (code)
         return code;
-    if (!*value)
-        return ERR_BAD_PARAMETERS;
     int boolean = profile_boolean(value);
-    md_vector number;
-    code = number.alloc(TYPE_INT, 1);
-    if (code)
-        return code;
-    number.ints()[0] = boolean >= 0 ? boolean : md_integer(value);
-    return md_insert_field(root, nullptr, out, number);
+    return md_insert_single_int(root, out, boolean >= 0 ? boolean : md_integer(value));
 }
 
 int cmd_getprofilefloat(root_handle root, const char *d, const char *section, const char *key,
                         const char *out)
 {
     const char *value = nullptr;
-    int code = find_profile_value(root, d, section, key, &value);
+    int code = find_profile_number(root, d, section, key, &value);
     if (code)
         return code;
-    if (!*value)
-        return ERR_BAD_PARAMETERS;
     int boolean = profile_boolean(value);
-    md_vector number;
-    code = number.alloc(TYPE_FLOAT, 1);
-    if (code)
-        return code;
-    number.floats()[0] = boolean >= 0 ? static_cast<float>(boolean) : md_number(value);
-    return md_insert_field(root, nullptr, out, number);
+    return md_insert_single_float(root, out, boolean >= 0 ? static_cast<float>(boolean) : md_number(value));
 }
 
 int cmd_getfieldtype(root_handle root, const char *d, const char *index, const char *out)
@@ -136,12 +132,8 @@ int cmd_getfieldtype(root_handle root, const char *d, const char *index, const c
     if (i < 0 || i >= in.field_count)
         return ERR_BAD_PARAMETERS;
     int type = in.fields[i]->type;
-    md_vector result;
-    code = result.alloc(TYPE_INT, 1);
-    if (code)
-        return code;
-    result.ints()[0] = type == TYPE_INT ? 0 : type == TYPE_FLOAT ? 1 : type == TYPE_STRING ? 2 : -1;
-    return md_insert_field(root, nullptr, out, result);
+    int number = type == TYPE_INT ? 0 : type == TYPE_FLOAT ? 1 : type == TYPE_STRING ? 2 : -1;
+    return md_insert_single_int(root, out, number);
 }
 
 }  // namespace ril
