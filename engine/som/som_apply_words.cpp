@@ -49,11 +49,9 @@ int impute_word(root_handle root, ret_buffer **)
     if (!v.has(IM_S))
         return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
-    if ((code = get_som_record(root, v.value(IM_S), &map)) != 0)
+    som_work work = SOM_WORK_NONE;
+    if ((code = get_map_in_training(root, v.value(IM_S), &map, &work)) != 0)
         return code;
-    const som_work work = som_training_work(*map);
-    if (work == SOM_WORK_NONE)
-        return ERR_SOM_NO_RECORD;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
     o.classify = v.has(IM_CLONLY) ? 0 : 1;
@@ -83,11 +81,9 @@ int edit_word(root_handle root, ret_buffer **)
     if (!v.has(ED_S))
         return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
-    if ((code = get_som_record(root, v.value(ED_S), &map)) != 0)
+    som_work work = SOM_WORK_NONE;
+    if ((code = get_map_in_training(root, v.value(ED_S), &map, &work)) != 0)
         return code;
-    const som_work work = som_training_work(*map);
-    if (work == SOM_WORK_NONE)
-        return ERR_SOM_NO_RECORD;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
     if (o.do_edit != 1)

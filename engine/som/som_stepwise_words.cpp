@@ -45,11 +45,9 @@ int somstep_word(root_handle root, ret_buffer **)
     if (code != 0)
         return code;
     som_record *map = nullptr;
-    if ((code = get_som_record(root, map_path.c_str(), &map)) != 0)
+    som_work work = SOM_WORK_NONE;
+    if ((code = get_map_in_training(root, map_path.c_str(), &map, &work)) != 0)
         return code;
-    const som_work work = som_training_work(*map);
-    if (work == SOM_WORK_NONE)
-        return ERR_SOM_NO_RECORD;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
     if (!o.stepwise || o.stop_layer >= state.layers)
@@ -67,11 +65,9 @@ int somcont_word(root_handle root, ret_buffer **)
     if (code != 0)
         return code;
     som_record *map = nullptr;
-    if ((code = get_som_record(root, map_path.c_str(), &map)) != 0)
+    som_work work = SOM_WORK_NONE;
+    if ((code = get_map_in_training(root, map_path.c_str(), &map, &work)) != 0)
         return code;
-    const som_work work = som_training_work(*map);
-    if (work == SOM_WORK_NONE)
-        return ERR_SOM_NO_RECORD;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
     // A finished stepwise training is like a one-run map: nothing to continue.

@@ -25,4 +25,13 @@ som_work som_training_work(const som_record &map)
     return live ? SOM_WORK_LIVE : SOM_WORK_BUILT;
 }
 
+int get_map_in_training(root_handle root, const char *path, som_record **map, som_work *work)
+{
+    int code = get_som_record(root, path, map);
+    if (code != 0)
+        return code;
+    *work = som_training_work(**map);
+    return *work == SOM_WORK_NONE ? ERR_SOM_NO_RECORD : 0;
+}
+
 }  // namespace ril

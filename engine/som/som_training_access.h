@@ -2,6 +2,8 @@
 // a stepwise training or apply a map in training to its data.
 #pragma once
 
+#include "ril.h"
+
 namespace ril {
 
 struct som_record;
@@ -16,5 +18,9 @@ enum som_work {
 // Where a word needs work the map no longer (or never) had, it answers
 // ERR_SOM_NO_RECORD (-909, "Tried to access training data that does not exist").
 som_work som_training_work(const som_record &map);
+
+// Looks up the map at `path` and how much of its training it carries. 0, the
+// codes of get_som_record, or -909 for a map without a training state.
+int get_map_in_training(root_handle root, const char *path, som_record **map, som_work *work);
 
 }  // namespace ril
