@@ -36,6 +36,25 @@ int insert_vector(root_handle root, const std::string &frame, const std::string 
     return code;
 }
 
+// Inserts a new vector of `count` zero values as a field.
+int insert_new_vector(root_handle root, const std::string &frame, const std::string &name, int type, int count)
+{
+    void *data = new_vector(type, count);
+    if (!data)
+        return ERR_NO_MEMORY;
+    return insert_vector(root, frame, name, type, count, data);
+}
+
+// Makes an empty data frame and keeps its absolute path, by which a later
+// command finds it again.
+int create_frame_at(root_handle root, const std::string &name, std::string &path)
+{
+    int code = create_data_frame(root, name.c_str());
+    if (code != 0)
+        return code;
+    return absolute_path(root, name, path);
+}
+
 // The frame's members when it still has `count` of them, else null.
 name_entry **frame_members(root_handle root, const std::string &path, int count)
 {
@@ -45,6 +64,28 @@ name_entry **frame_members(root_handle root, const std::string &path, int count)
     if (get_frame_items(root, path.c_str(), &usage, &members, &member) != 0 || members != count || !member)
         return nullptr;
     return member;
+}
+
+// Makes `frame` with one float field per data field, named after it with
+// `suffix`, of one value per neuron: fill(tree, values, j) writes field j.
+template <typename Fill>
+int write_neuron_columns(root_handle root, const som_training_state *state, const std::string &frame,
+                         const char *suffix, Fill fill)
+{
+    int code = create_data_frame(root, frame.c_str());
+    if (code != 0)
+        return code;
+    const som_tree *tree = state->tree.get();
+    for (int j = 0; j < state->field_count; j++) {
+        float *values = static_cast<float *>(new_vector(TYPE_FLOAT, tree->total));
+        if (!values)
+            return ERR_NO_MEMORY;
+        fill(tree, values, j);
+        code = insert_vector(root, frame, state->field_names[j] + suffix, TYPE_FLOAT, tree->total, values);
+        if (code != 0)
+            return code;
+    }
+    return 0;
 }
 
 bool member_is(const name_entry *member, const std::string &name, int type)
@@ -86,58 +127,28 @@ int check_output_field_names(const som_training_state *state, const std::string 
 
 int write_weight_frame(root_handle root, const som_training_state *state, const std::string &map_path)
 {
-    const std::string frame = map_path + "_W";
-    int code = create_data_frame(root, frame.c_str());
-    if (code != 0)
-        return code;
-    const som_tree *tree = state->tree.get();
-    for (int j = 0; j < state->field_count; j++) {
-        float *values = static_cast<float *>(new_vector(TYPE_FLOAT, tree->total));
-        if (!values)
-            return ERR_NO_MEMORY;
-        copy_weight_column(tree, values, j);
-        code = insert_vector(root, frame, state->field_names[j] + "_w", TYPE_FLOAT, tree->total, values);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return write_neuron_columns(root, state, map_path + "_W", "_w",
+                                [](const som_tree *tree, float *values, int j) { copy_weight_column(tree, values, j); });
 }
 
 int write_spread_frame(root_handle root, const som_training_state *state, const std::string &vout_name)
 {
-    int code = create_data_frame(root, vout_name.c_str());
-    if (code != 0)
-        return code;
-    const som_tree *tree = state->tree.get();
-    for (int j = 0; j < state->field_count; j++) {
-        float *values = static_cast<float *>(new_vector(TYPE_FLOAT, tree->total));
-        if (!values)
-            return ERR_NO_MEMORY;
+    return write_neuron_columns(root, state, vout_name, "_var", [](const som_tree *tree, float *values, int j) {
         for (int32_t n = 0; n < tree->total; n++) {
             const float *spread = tree->neurons[n].spread;
             values[n] = spread ? spread[j] : 0.0f;
         }
-        code = insert_vector(root, vout_name, state->field_names[j] + "_var", TYPE_FLOAT, tree->total, values);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    });
 }
 
 int make_curve_frame(root_handle root, som_training_state *state, const std::string &map_name)
 {
     const std::string name = map_name + "_tinfo";
-    int code = create_data_frame(root, name.c_str());
-    if (code != 0)
-        return code;
-    code = absolute_path(root, name, state->tinfo_path);
+    int code = create_frame_at(root, name, state->tinfo_path);
     if (code != 0)
         return code;
     for (int i = 0; i < curve_count; i++) {
-        void *data = new_vector(curve_type(i), training_curve_capacity);
-        if (!data)
-            return ERR_NO_MEMORY;
-        code = insert_vector(root, name, curve_names[i], curve_type(i), training_curve_capacity, data);
+        code = insert_new_vector(root, name, curve_names[i], curve_type(i), training_curve_capacity);
         if (code != 0)
             return code;
     }
@@ -179,19 +190,13 @@ int make_stat_frame(root_handle root, som_training_state *state)
 {
     const som_options *o = state->options.get();
     const std::string name = !o->stat_name.empty() ? o->stat_name : o->edata_name + "_stat";
-    int code = create_data_frame(root, name.c_str());
-    if (code != 0)
-        return code;
-    code = absolute_path(root, name, state->stat_path);
+    int code = create_frame_at(root, name, state->stat_path);
     if (code != 0)
         return code;
     const int32_t total = state->tree->total;
     for (int f = 0; f < state->external_count; f++)
         for (int kind = 0; kind < stat_kinds; kind++) {
-            void *data = new_vector(TYPE_FLOAT, total);
-            if (!data)
-                return ERR_NO_MEMORY;
-            code = insert_vector(root, name, state->external_names[f] + stat_suffixes[kind], TYPE_FLOAT, total, data);
+            code = insert_new_vector(root, name, state->external_names[f] + stat_suffixes[kind], TYPE_FLOAT, total);
             if (code != 0)
                 return code;
         }
