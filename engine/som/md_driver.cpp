@@ -116,15 +116,9 @@ int train_and_write(root_handle root, som_record *record, md_training_state &md,
         code = train_md_layers(&state, tree, &md);
     if (code != 0)
         return code;
-    free_mean_sums(tree);
-    code = write_weight_frame(root, &state, map_name);
+    code = store_trained_map(root, record, map_name);
     if (code != 0)
         return code;
-    record->neuron_count = tree->total;
-    record->data_dim = state.field_count;
-    record->layer_count = state.layers;
-    record->map_dim = state.dim;
-    record->topology = state.topology;
     if (md.dout_given && (code = write_completed_data(root, state, md)) != 0)
         return code;
     return write_error_table(root, &md);

@@ -61,6 +61,15 @@ float numeric_value(const name_entry *field, int32_t i)
                                    : static_cast<const float *>(field->data)[i];
 }
 
+// The record's copy of the map's shape.
+void set_record_shape(som_record *record, const som_training_state &state)
+{
+    record->neuron_count = state.tree->total;
+    record->layer_count = state.layers;
+    record->map_dim = state.dim;
+    record->topology = state.topology;
+}
+
 // Range checks of the options, made before the map entry exists.
 int check_ranges(const som_training_state &state, const som_options &o)
 {
@@ -265,16 +274,10 @@ int finish_som_training(root_handle root, som_record *record, const std::string 
                                 o.eref_name.c_str(), o.cliout_name.c_str())) != 0)
         return code;
 
-    free_mean_sums(tree);
     state.training_info.reset();
-    code = write_weight_frame(root, &state, map_name);
+    code = store_trained_map(root, record, map_name);
     if (code != 0)
         return code;
-    record->neuron_count = tree->total;
-    record->data_dim = state.field_count;
-    record->layer_count = state.layers;
-    record->map_dim = state.dim;
-    record->topology = state.topology;
     release_tree_work(tree);
     release_training_copies(&state);
     return 0;
@@ -310,10 +313,19 @@ int build_map_tree(som_record *record)
         return ERR_SOM_NEURON_LIST;
     }
     copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
-    record->neuron_count = state.tree->total;
-    record->layer_count = state.layers;
-    record->map_dim = state.dim;
-    record->topology = state.topology;
+    set_record_shape(record, state);
+    return 0;
+}
+
+int store_trained_map(root_handle root, som_record *record, const std::string &map_name)
+{
+    som_training_state &state = *record->training;
+    free_mean_sums(state.tree.get());
+    int code = write_weight_frame(root, &state, map_name);
+    if (code != 0)
+        return code;
+    record->data_dim = state.field_count;
+    set_record_shape(record, state);
     return 0;
 }
 

@@ -41,6 +41,11 @@ int check_map_shape(const som_training_state &state);
 // also when memory runs out).
 int build_map_tree(som_record *record);
 
+// The end of every training: frees the neurons' mean sums, writes the weight
+// frame "<map_name>_W" and gives the record the trained map's shape and data
+// width. 0 or an error code.
+int store_trained_map(root_handle root, som_record *record, const std::string &map_name);
+
 // The driver of "som" and "somtr": makes the map entry, builds the tree,
 // copies the data and trains. 0 or an error code.
 int run_somtr(root_handle root, ret_buffer **reply);
