@@ -24,7 +24,9 @@ const som_option_entry step_options[STEP_COUNT] = {
     {"-wI", SOM_OPTION_FLAG}, {"-wE", SOM_OPTION_FLAG},
 };
 
-int read_step_options(std::string &map_path)
+// Reads the options and looks up the map in training that "-s" names; its
+// path is kept in map_path.
+int find_step_map(root_handle root, std::string &map_path, som_record **map, som_work *work)
 {
     som_option_values v;
     const int code = read_som_word_options(step_options, STEP_COUNT, v);
@@ -33,7 +35,7 @@ int read_step_options(std::string &map_path)
     if (!v.has(STEP_S))
         return ERR_BAD_PARAMETERS;
     map_path = v.value(STEP_S);
-    return 0;
+    return get_map_in_training(root, map_path.c_str(), map, work);
 }
 
 }  // namespace
@@ -41,12 +43,10 @@ int read_step_options(std::string &map_path)
 int somstep_word(root_handle root, ret_buffer **)
 {
     std::string map_path;
-    int code = read_step_options(map_path);
-    if (code != 0)
-        return code;
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    if ((code = get_map_in_training(root, map_path.c_str(), &map, &work)) != 0)
+    int code = find_step_map(root, map_path, &map, &work);
+    if (code != 0)
         return code;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
@@ -61,12 +61,10 @@ int somstep_word(root_handle root, ret_buffer **)
 int somcont_word(root_handle root, ret_buffer **)
 {
     std::string map_path;
-    int code = read_step_options(map_path);
-    if (code != 0)
-        return code;
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    if ((code = get_map_in_training(root, map_path.c_str(), &map, &work)) != 0)
+    int code = find_step_map(root, map_path, &map, &work);
+    if (code != 0)
         return code;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
