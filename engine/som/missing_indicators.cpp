@@ -91,6 +91,25 @@ inline int number_type_of(const name_entry *field)
     return field->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT;
 }
 
+// Writes frame `dout` from two frames of the same shape: field f has the type
+// of b's field f (float stays float, else int) and combine(fa, fb, k) at item
+// k; a string field in b leaves its output zero.
+template <typename Combine>
+int write_combined_pair(root_handle root, const char *dout, const md_frame &a, const md_frame &b,
+                        Combine combine)
+{
+    return write_field_by_field(
+        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *fa = a.fields[f];
+            const name_entry *fb = b.fields[f];
+            if (fb->type == TYPE_STRING)
+                return;
+            for (int k = 0; k < fa->count; k++)
+                store_number(out, k, combine(fa, fb, k));
+        });
+}
+
 }  // namespace
 
 int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
@@ -118,18 +137,9 @@ int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, c
     if (code)
         return code;
     missing_code mc = md_code(md);
-    return write_field_by_field(
-        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
-        [&](int f, md_vector &out) {
-            const name_entry *fa = a.fields[f];
-            const name_entry *fb = b.fields[f];
-            if (fb->type == TYPE_STRING)
-                return;
-            for (int k = 0; k < fa->count; k++) {
-                float value = md_item_missing(mc, fa, k) ? md_item_float(fb, k) : md_item_float(fa, k);
-                store_number(out, k, value);
-            }
-        });
+    return write_combined_pair(root, dout, a, b, [&](const name_entry *fa, const name_entry *fb, int k) {
+        return md_item_missing(mc, fa, k) ? md_item_float(fb, k) : md_item_float(fa, k);
+    });
 }
 
 int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, float scalar)
@@ -158,16 +168,9 @@ int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
-    return write_field_by_field(
-        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
-        [&](int f, md_vector &out) {
-            const name_entry *fa = a.fields[f];
-            const name_entry *fb = b.fields[f];
-            if (fb->type == TYPE_STRING)
-                return;
-            for (int k = 0; k < fa->count; k++)
-                store_number(out, k, md_item_float(fa, k) + md_item_float(fb, k));
-        });
+    return write_combined_pair(root, dout, a, b, [](const name_entry *fa, const name_entry *fb, int k) {
+        return md_item_float(fa, k) + md_item_float(fb, k);
+    });
 }
 
 int cmd_cuttoint(root_handle root, const char *d, const char *index)
