@@ -305,17 +305,7 @@ int cmd_cmp(root_handle root, const char *d, const char *d2, const char *md)
 {
     missing_code mc = md_code(md);
     md_frame a, b;
-    int code = md_lookup_frame(root, d, a);
-    if (code)
-        return code;
-    code = md_lookup_frame(root, d2, b);
-    if (code)
-        return code;
-    if (a.field_count != b.field_count)
-        return ERR_LENGTH_MISMATCH;
-    if (a.field_count == 0)
-        return 0;
-    code = check_same_shape(a, b);
+    int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
     int32_t int_code = md_truncate(mc.value);
