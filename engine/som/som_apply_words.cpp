@@ -43,14 +43,10 @@ int find_training_data(root_handle root, const som_training_state &state)
 int impute_word(root_handle root, ret_buffer **)
 {
     som_option_values v;
-    int code = read_som_word_options(impute_options, IM_COUNT, v);
-    if (code != 0)
-        return code;
-    if (!v.has(IM_S))
-        return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    if ((code = get_map_in_training(root, v.value(IM_S), &map, &work)) != 0)
+    int code = read_map_word_options(root, impute_options, IM_COUNT, IM_S, v, &map, &work);
+    if (code != 0)
         return code;
     som_training_state &state = *map->training;
     som_options &o = *state.options;
@@ -75,14 +71,10 @@ int impute_word(root_handle root, ret_buffer **)
 int edit_word(root_handle root, ret_buffer **)
 {
     som_option_values v;
-    int code = read_som_word_options(edit_options, ED_COUNT, v);
-    if (code != 0)
-        return code;
-    if (!v.has(ED_S))
-        return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    if ((code = get_map_in_training(root, v.value(ED_S), &map, &work)) != 0)
+    int code = read_map_word_options(root, edit_options, ED_COUNT, ED_S, v, &map, &work);
+    if (code != 0)
         return code;
     som_training_state &state = *map->training;
     som_options &o = *state.options;

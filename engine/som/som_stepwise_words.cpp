@@ -29,13 +29,10 @@ const som_option_entry step_options[STEP_COUNT] = {
 int find_step_map(root_handle root, std::string &map_path, som_record **map, som_work *work)
 {
     som_option_values v;
-    const int code = read_som_word_options(step_options, STEP_COUNT, v);
-    if (code != 0)
-        return code;
-    if (!v.has(STEP_S))
-        return ERR_BAD_PARAMETERS;
-    map_path = v.value(STEP_S);
-    return get_map_in_training(root, map_path.c_str(), map, work);
+    const int code = read_map_word_options(root, step_options, STEP_COUNT, STEP_S, v, map, work);
+    if (code == 0)
+        map_path = v.value(STEP_S);
+    return code;
 }
 
 }  // namespace

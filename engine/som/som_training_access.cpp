@@ -3,6 +3,7 @@
 
 #include "som/som_record.h"
 #include "som/som_training.h"
+#include "som/som_word_options.h"
 
 namespace ril {
 
@@ -25,9 +26,15 @@ som_work som_training_work(const som_record &map)
     return live ? SOM_WORK_LIVE : SOM_WORK_BUILT;
 }
 
-int get_map_in_training(root_handle root, const char *path, som_record **map, som_work *work)
+int read_map_word_options(root_handle root, const som_option_entry *table, int count, int map_option,
+                          som_option_values &values, som_record **map, som_work *work)
 {
-    int code = get_som_record(root, path, map);
+    int code = read_som_word_options(table, count, values);
+    if (code != 0)
+        return code;
+    if (!values.has(map_option))
+        return ERR_BAD_PARAMETERS;
+    code = get_som_record(root, values.value(map_option), map);
     if (code != 0)
         return code;
     *work = som_training_work(**map);

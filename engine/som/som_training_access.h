@@ -6,6 +6,8 @@
 
 namespace ril {
 
+struct som_option_entry;
+struct som_option_values;
 struct som_record;
 
 enum som_work {
@@ -19,8 +21,11 @@ enum som_work {
 // ERR_SOM_NO_RECORD (-909, "Tried to access training data that does not exist").
 som_work som_training_work(const som_record &map);
 
-// Looks up the map at `path` and how much of its training it carries. 0, the
-// codes of get_som_record, or -909 for a map without a training state.
-int get_map_in_training(root_handle root, const char *path, som_record **map, som_work *work);
+// Reads the options of such a word through `table` (count entries) into
+// `values` and looks up the map that option `map_option` names, with how much
+// of its training it carries. 0; -3 for bad options or no map option; the
+// codes of get_som_record; -909 for a map without a training state.
+int read_map_word_options(root_handle root, const som_option_entry *table, int count, int map_option,
+                          som_option_values &values, som_record **map, som_work *work);
 
 }  // namespace ril
