@@ -15,16 +15,15 @@ namespace {
 
 enum impute_option { IM_S, IM_ICOUT, IM_CLIOUT, IM_EI, IM_EREF, IM_WV, IM_CLONLY, IM_CLASS, IM_COUNT };
 const som_option_entry impute_options[IM_COUNT] = {
-    {"-s", SOM_OPTION_TEXT},     {"-icout", SOM_OPTION_TEXT}, {"-cliout", SOM_OPTION_TEXT},
-    {"-ei", SOM_OPTION_TEXT},    {"-eref", SOM_OPTION_TEXT},  {"-wV", SOM_OPTION_FLAG},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-icout", SOM_OPTION_TEXT}, {"-cliout", SOM_OPTION_TEXT},
+    {"-ei", SOM_OPTION_TEXT}, {"-eref", SOM_OPTION_TEXT}, {"-wV", SOM_OPTION_FLAG},
     {"-clonly", SOM_OPTION_FLAG}, {"-class", SOM_OPTION_FLAG},
 };
 
 enum edit_option { ED_S, ED_EDOUT, ED_EIOUT, ED_EREF, ED_WV, ED_WI, ED_WE, ED_COUNT };
 const som_option_entry edit_options[ED_COUNT] = {
-    {"-s", SOM_OPTION_TEXT},    {"-edout", SOM_OPTION_TEXT}, {"-eiout", SOM_OPTION_TEXT},
-    {"-eref", SOM_OPTION_TEXT}, {"-wV", SOM_OPTION_FLAG},    {"-wI", SOM_OPTION_FLAG},
-    {"-wE", SOM_OPTION_FLAG},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-edout", SOM_OPTION_TEXT}, {"-eiout", SOM_OPTION_TEXT},
+    {"-eref", SOM_OPTION_TEXT}, {"-wV", SOM_OPTION_FLAG}, {"-wI", SOM_OPTION_FLAG}, {"-wE", SOM_OPTION_FLAG},
 };
 
 const char *text_or_empty(const som_option_values &v, int option) { return v.has(option) ? v.value(option) : ""; }

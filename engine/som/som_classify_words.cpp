@@ -14,8 +14,8 @@ namespace {
 
 enum somcl_option { CL_S, CL_W, CL_D, CL_MD, CL_COUT, CL_TOP, CL_COUNT };
 const som_option_entry somcl_options[CL_COUNT] = {
-    {"-s", SOM_OPTION_TEXT},  {"-w", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},
-    {"-md", SOM_OPTION_TEXT}, {"-cout", SOM_OPTION_TEXT}, {"-top", SOM_OPTION_FLAG},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-w", SOM_OPTION_TEXT}, {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-md", SOM_OPTION_TEXT}, {"-cout", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-top", SOM_OPTION_FLAG},
 };
 
 }  // namespace
@@ -26,8 +26,6 @@ int somcl_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(somcl_options, CL_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(CL_S) || !v.has(CL_D) || !v.has(CL_COUT))
-        return ERR_BAD_PARAMETERS;
     return cmd_somcl(root, v.value(CL_S), v.value(CL_W), v.value(CL_D), v.value(CL_COUT), v.value(CL_MD),
                      v.has(CL_TOP));
 }

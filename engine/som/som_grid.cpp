@@ -19,9 +19,9 @@ namespace {
 
 enum grid_option { GR_S, GR_MIN, GR_MAX, GR_DOUT, GR_FOUT, GR_D, GR_DIM, GR_SCA, GR_COUNT };
 const som_option_entry grid_options[GR_COUNT] = {
-    {"-s", SOM_OPTION_TEXT},    {"-min", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_TEXT},
-    {"-dout", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT}, {"-d", SOM_OPTION_TEXT},
-    {"-dim", SOM_OPTION_INTEGER}, {"-sca", SOM_OPTION_TEXT},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-min", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-max", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT},
+    {"-d", SOM_OPTION_TEXT}, {"-dim", SOM_OPTION_INTEGER}, {"-sca", SOM_OPTION_TEXT, SOM_REQUIRED},
 };
 
 // The ranges: element k of two numeric fields ("-sca vec"), else two numbers.
@@ -104,8 +104,6 @@ int somgrid_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(grid_options, GR_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(GR_S) || !v.has(GR_MIN) || !v.has(GR_MAX) || !v.has(GR_SCA))
-        return ERR_BAD_PARAMETERS;
     const int axis = v.has(GR_DIM) ? read_long(v.value(GR_DIM)) : 0;
     if (axis < 0)
         return ERR_BAD_PARAMETERS;

@@ -15,10 +15,14 @@ namespace ril {
 namespace {
 
 enum layer_option { LY_S, LY_FOUT, LY_COUNT };
-const som_option_entry layer_options[LY_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT}};
+const som_option_entry layer_options[LY_COUNT] = {
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-fout", SOM_OPTION_TEXT, SOM_REQUIRED},
+};
 
 enum index_option { IX_S, IX_DOUT, IX_COUNT };
-const som_option_entry index_options[IX_COUNT] = {{"-s", SOM_OPTION_TEXT}, {"-dout", SOM_OPTION_TEXT}};
+const som_option_entry index_options[IX_COUNT] = {
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED},
+};
 
 // A new int vector of the map's neuron count on the scratch list, or null.
 int32_t *neuron_vector(const som_record &map)
@@ -43,8 +47,6 @@ int somlayer_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(layer_options, LY_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(LY_S) || !v.has(LY_FOUT))
-        return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
     if ((code = get_som_record(root, v.value(LY_S), &map)) != 0)
         return code;
@@ -62,8 +64,6 @@ int somindex_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(index_options, IX_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(IX_S) || !v.has(IX_DOUT))
-        return ERR_BAD_PARAMETERS;
     som_record *map = nullptr;
     if ((code = get_som_record(root, v.value(IX_S), &map)) != 0)
         return code;

@@ -24,8 +24,8 @@ namespace {
 
 enum proj_option { PJ_S, PJ_W, PJ_D, PJ_C, PJ_DOUT, PJ_COUNT };
 const som_option_entry proj_options[PJ_COUNT] = {
-    {"-s", SOM_OPTION_TEXT}, {"-w", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},
-    {"-c", SOM_OPTION_TEXT}, {"-dout", SOM_OPTION_TEXT},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-w", SOM_OPTION_TEXT}, {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED},
 };
 
 constexpr float both_zero = -1.01f;
@@ -201,8 +201,6 @@ int somproj_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(proj_options, PJ_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(PJ_S) || !v.has(PJ_D) || !v.has(PJ_C) || !v.has(PJ_DOUT))
-        return ERR_BAD_PARAMETERS;
     return cmd_somproj(root, v.value(PJ_S), v.value(PJ_W), v.value(PJ_D), v.value(PJ_C), v.value(PJ_DOUT));
 }
 

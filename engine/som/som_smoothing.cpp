@@ -21,8 +21,8 @@ namespace {
 
 enum smooth_option { SM_S, SM_D, SM_DOUT, SM_HITS, SM_MAX, SM_COUNT };
 const som_option_entry smooth_options[SM_COUNT] = {
-    {"-s", SOM_OPTION_TEXT},    {"-d", SOM_OPTION_TEXT},       {"-dout", SOM_OPTION_TEXT},
-    {"-hits", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_INTEGER},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-hits", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_INTEGER},
 };
 
 constexpr int default_iterations = 50;
@@ -176,8 +176,6 @@ int smhsom_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(smooth_options, SM_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(SM_S) || !v.has(SM_D) || !v.has(SM_DOUT))
-        return ERR_BAD_PARAMETERS;
     const int iterations = v.has(SM_MAX) ? read_long(v.value(SM_MAX)) : default_iterations;
     return cmd_smhsom(root, v.value(SM_S), v.value(SM_D), v.value(SM_DOUT), v.value(SM_HITS), iterations);
 }

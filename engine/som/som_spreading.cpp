@@ -32,7 +32,9 @@ namespace {
 
 enum spread_option { SP_S, SP_W, SP_C, SP_COUT, SP_COUNT };
 const som_option_entry spread_options[SP_COUNT] = {
-    {"-s", SOM_OPTION_TEXT}, {"-w", SOM_OPTION_TEXT}, {"-c", SOM_OPTION_TEXT}, {"-cout", SOM_OPTION_TEXT}};
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-w", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-cout", SOM_OPTION_TEXT, SOM_REQUIRED},
+};
 
 constexpr int ERR_CLASS_TYPE = -206;  // "Class has incorrect type"
 
@@ -214,8 +216,6 @@ int somsprd_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(spread_options, SP_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(SP_S) || !v.has(SP_W) || !v.has(SP_C) || !v.has(SP_COUT))
-        return ERR_BAD_PARAMETERS;
     return cmd_somsprd(root, v.value(SP_S), v.value(SP_W), v.value(SP_C), v.value(SP_COUT));
 }
 

@@ -20,7 +20,7 @@ namespace {
 // "-stop" and the flags are read and have no effect.
 enum step_option { STEP_S, STEP_STOP, STEP_WV, STEP_WI, STEP_WE, STEP_COUNT };
 const som_option_entry step_options[STEP_COUNT] = {
-    {"-s", SOM_OPTION_TEXT}, {"-stop", SOM_OPTION_INTEGER}, {"-wV", SOM_OPTION_FLAG},
+    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-stop", SOM_OPTION_INTEGER}, {"-wV", SOM_OPTION_FLAG},
     {"-wI", SOM_OPTION_FLAG}, {"-wE", SOM_OPTION_FLAG},
 };
 

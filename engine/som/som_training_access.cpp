@@ -32,8 +32,6 @@ int read_map_word_options(root_handle root, const som_option_entry *table, int c
     int code = read_som_word_options(table, count, values);
     if (code != 0)
         return code;
-    if (!values.has(map_option))
-        return ERR_BAD_PARAMETERS;
     code = get_som_record(root, values.value(map_option), map);
     if (code != 0)
         return code;

@@ -22,9 +22,9 @@ enum som_work {
 som_work som_training_work(const som_record &map);
 
 // Reads the options of such a word through `table` (count entries) into
-// `values` and looks up the map that option `map_option` names, with how much
-// of its training it carries. 0; -3 for bad options or no map option; the
-// codes of get_som_record; -909 for a map without a training state.
+// `values` and looks up the map that option `map_option` (a required one)
+// names, with how much of its training it carries. 0; -3 for bad options;
+// the codes of get_som_record; -909 for a map without a training state.
 int read_map_word_options(root_handle root, const som_option_entry *table, int count, int map_option,
                           som_option_values &values, som_record **map, som_work *work);
 

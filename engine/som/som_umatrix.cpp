@@ -23,7 +23,9 @@ namespace {
 
 enum umat_option { UM_D, UM_S, UM_UMAT, UM_COUNT };
 const som_option_entry umat_options[UM_COUNT] = {
-    {"-d", SOM_OPTION_TEXT}, {"-s", SOM_OPTION_TEXT}, {"-umat", SOM_OPTION_TEXT}};
+    {"-d", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-s", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-umat", SOM_OPTION_TEXT, SOM_REQUIRED},
+};
 
 constexpr float no_minimum = 1e12f;
 constexpr float no_maximum = -1e12f;
@@ -147,8 +149,6 @@ int calcumat_word(root_handle root, ret_buffer **)
     int code = read_som_word_options(umat_options, UM_COUNT, v);
     if (code != 0)
         return code;
-    if (!v.has(UM_D) || !v.has(UM_S) || !v.has(UM_UMAT))
-        return ERR_BAD_PARAMETERS;
     return cmd_calcumat(root, v.value(UM_S), v.value(UM_D), v.value(UM_UMAT));
 }
 

@@ -31,7 +31,12 @@ int read_som_word_options(const som_option_entry *table, int count, som_option_v
             return ERR_BAD_PARAMETERS;
         values.text[slot] = value;
     }
-    return tokens == 0 ? ERR_BAD_PARAMETERS : 0;
+    if (tokens == 0)
+        return ERR_BAD_PARAMETERS;
+    for (int option = 0; option < count; option++)
+        if (table[option].need == SOM_REQUIRED && !values.has(option))
+            return ERR_BAD_PARAMETERS;
+    return 0;
 }
 
 }  // namespace ril

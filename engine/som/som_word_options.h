@@ -14,9 +14,15 @@ enum som_option_kind {
     SOM_OPTION_INTEGER,  // one "-" before a digit, then digits only
 };
 
+enum som_option_need {
+    SOM_OPTIONAL,
+    SOM_REQUIRED,  // the word cannot run without it
+};
+
 struct som_option_entry {
     const char *name;
     som_option_kind kind;
+    som_option_need need = SOM_OPTIONAL;
 };
 
 // What was read, one slot per option of the table.
@@ -34,8 +40,8 @@ struct som_option_values {
 
 // Reads every token after the command word (the cursor stands on the word).
 // A later occurrence of an option replaces an earlier one. -3 for a token
-// that is no option of the table, a missing value, a malformed integer, or no
-// token at all; else 0.
+// that is no option of the table, a missing value, a malformed integer, no
+// token at all, or a required option not given; else 0.
 int read_som_word_options(const som_option_entry *table, int count, som_option_values &values);
 
 }  // namespace ril
