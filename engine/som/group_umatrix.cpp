@@ -7,7 +7,7 @@
 #include "data/class_ops.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/host_items.h"
 #include "som/lattice.h"
 #include "som/sequence_words.h"
 #include "som/som_record.h"
@@ -77,16 +77,7 @@ int cmd_grpumat(root_handle root, const char *map, const char *weights, const ch
         }
     }
 
-    void *data = nullptr;
-    const int32_t count = static_cast<int32_t>(result.size());
-    if ((code = alloc_typed_vector(TYPE_FLOAT, count, &data)) != 0)
-        return code;
-    for (int32_t i = 0; i < count; i++)
-        static_cast<float *>(data)[i] = result[static_cast<size_t>(i)];
-    code = insert_field(root, nullptr, fout, TYPE_FLOAT, USAGE_FIELD, count, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
-    return code;
+    return host_insert_floats(root, nullptr, fout, static_cast<int32_t>(result.size()), result.data());
 }
 
 }  // namespace ril

@@ -13,7 +13,7 @@
 #include "data/class_ops.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/host_items.h"
 #include "som/sequence_words.h"
 #include "som/som_record.h"
 #include "som/som_training.h"
@@ -94,17 +94,7 @@ float shortest_path(som_tree &tree, const neuron_frame &w, int32_t start, int32_
 
 int insert_float_field(root_handle root, const char *frame, const char *name, const std::vector<float> &values)
 {
-    void *data = nullptr;
-    const int32_t count = static_cast<int32_t>(values.size());
-    int code = alloc_typed_vector(TYPE_FLOAT, count, &data);
-    if (code != 0)
-        return code;
-    for (int32_t i = 0; i < count; i++)
-        static_cast<float *>(data)[i] = values[static_cast<size_t>(i)];
-    code = insert_field(root, frame, name, TYPE_FLOAT, USAGE_FIELD, count, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
-    return code;
+    return host_insert_floats(root, frame, name, static_cast<int32_t>(values.size()), values.data());
 }
 
 }  // namespace

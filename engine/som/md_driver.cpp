@@ -2,12 +2,12 @@
 // the data with its masks, the training, and the frames it writes.
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "kernel/frames.h"
+#include "kernel/host_items.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
 #include "som/md_training.h"
@@ -59,22 +59,6 @@ int read_data(root_handle root, som_training_state &state, const md_training_sta
     code = check_output_field_names(&state, map_name + "_W", "_w");
     if (code == 0 && md.dout_given)
         code = check_output_field_names(&state, md.dout_name, "");
-    return code;
-}
-
-// A float field of `count` values from `values` into `frame`.
-int insert_floats(root_handle root, const std::string &frame, const std::string &name, const float *values,
-                  int32_t count)
-{
-    void *data = nullptr;
-    int code = alloc_typed_vector(TYPE_FLOAT, count, &data);
-    if (code != 0)
-        return code;
-    if (count > 0)
-        std::memcpy(data, values, static_cast<size_t>(count) * sizeof(float));
-    code = insert_field(root, frame.c_str(), name.c_str(), TYPE_FLOAT, USAGE_FIELD, count, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
     return code;
 }
 
@@ -176,10 +160,10 @@ int write_error_table(root_handle root, md_training_state *md)
     int code = create_data_frame(root, md->eout_name.c_str());
     if (code != 0)
         return code;
-    code = insert_floats(root, md->eout_name, "mean", md->table_mean.get(), md->table_length);
+    code = host_insert_floats(root, md->eout_name.c_str(), "mean", md->table_length, md->table_mean.get());
     if (code != 0)
         return code;
-    return insert_floats(root, md->eout_name, "max", md->table_max.get(), md->table_length);
+    return host_insert_floats(root, md->eout_name.c_str(), "max", md->table_length, md->table_max.get());
 }
 
 int run_mdsomtr(root_handle root, ret_buffer **reply)
