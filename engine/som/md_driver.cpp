@@ -168,17 +168,11 @@ int write_error_table(root_handle root, md_training_state *md)
 
 int run_mdsomtr(root_handle root, ret_buffer **reply)
 {
-    std::unique_ptr<som_record> owned(new_som_record());
+    std::unique_ptr<som_record> owned = new_training_record(false);
     if (!owned)
         return ERR_NO_MEMORY;
     som_record *record = owned.get();
-    try {
-        record->training = std::make_unique<som_training_state>();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
     som_training_state &state = *record->training;
-    set_som_defaults(&state);
     md_training_state md;
     std::string map_name = "som_result";
 
@@ -193,10 +187,9 @@ int run_mdsomtr(root_handle root, ret_buffer **reply)
     if (code != 0)
         return code;
 
-    code = insert_struct(root, map_name.c_str(), USAGE_SOM, record, free_som_record);
+    code = insert_map_entry(root, map_name, owned);
     if (code != 0)
         return code;
-    owned.release();  // the map entry owns it now
     code = build_map_tree(record);
     if (code != 0 || mode == SOM_MODE_BUILD)
         return code;  // a built map keeps its tree and has no weights

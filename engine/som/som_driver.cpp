@@ -329,22 +329,39 @@ int store_trained_map(root_handle root, som_record *record, const std::string &m
     return 0;
 }
 
-int run_somtr(root_handle root, ret_buffer **reply)
+std::unique_ptr<som_record> new_training_record(bool with_options)
 {
     std::unique_ptr<som_record> owned(new_som_record());
     if (!owned)
+        return nullptr;
+    try {
+        owned->training = std::make_unique<som_training_state>();
+        if (with_options)
+            owned->training->options = std::make_unique<som_options>();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    set_som_defaults(owned->training.get());
+    return owned;
+}
+
+int insert_map_entry(root_handle root, const std::string &map_name, std::unique_ptr<som_record> &owned)
+{
+    const int code = insert_struct(root, map_name.c_str(), USAGE_SOM, owned.get(), free_som_record);
+    if (code == 0)
+        owned.release();  // the map entry owns it now
+    return code;
+}
+
+int run_somtr(root_handle root, ret_buffer **reply)
+{
+    std::unique_ptr<som_record> owned = new_training_record(true);
+    if (!owned)
         return ERR_NO_MEMORY;
     som_record *record = owned.get();
-    try {
-        record->training = std::make_unique<som_training_state>();
-        record->training->options = std::make_unique<som_options>();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
     som_training_state &state = *record->training;
     som_options &o = *state.options;
     std::string map_name = "som_result";
-    set_som_defaults(&state);
 
     int mode = SOM_MODE_ALL;
     int code = parse_somtr_options(&state, map_name, &mode, reply);
@@ -364,10 +381,9 @@ int run_somtr(root_handle root, ret_buffer **reply)
     if (code != 0)
         return code;
 
-    code = insert_struct(root, map_name.c_str(), USAGE_SOM, record, free_som_record);
+    code = insert_map_entry(root, map_name, owned);
     if (code != 0)
         return code;
-    owned.release();  // the map entry owns it now
     code = absolute_path(root, map_name, state.map_path);
     if (code != 0)
         return code;

@@ -2,6 +2,7 @@
 // training driver.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ril.h"
@@ -30,6 +31,15 @@ void set_som_defaults(som_training_state *state);
 // malformed value), -910 (an unknown token, a name over 79 characters), -2.
 int parse_somtr_options(som_training_state *state, std::string &map_name, int *mode,
                         ret_buffer **reply);
+
+// A new map record with a training state holding the defaults, and with an
+// options record when `with_options` ("som", "somtr"). Null when memory runs
+// out.
+std::unique_ptr<som_record> new_training_record(bool with_options);
+
+// Makes the map entry `map_name` for the record, which from then on owns it
+// (`owned` lets go); on failure `owned` keeps it. insert_struct's codes.
+int insert_map_entry(root_handle root, const std::string &map_name, std::unique_ptr<som_record> &owned);
 
 // The map's shape in the training state: 1 or more layers, a dimension from
 // 1 to lattice_max_dim, a known topology, and a tree whose numbering fits in
