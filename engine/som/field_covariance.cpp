@@ -6,8 +6,8 @@
 
 #include "data/field_stats.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
 #include "som/missing_covariance.h"
+#include "som/scratch_fields.h"
 #include "som/sequence_words.h"
 
 namespace ril {
@@ -100,11 +100,9 @@ int cmd_fldcovm(root_handle root, const char *data, const char *dout, const char
         float *row = static_cast<float *>(block);
         for (int b = 0; b < n; b++)
             row[b] = static_cast<float>(covariance[static_cast<size_t>(j) * n + b]);
-        code = insert_field(root, dout, fields[j]->name, TYPE_FLOAT, USAGE_FIELD, n, row);
-        if (code != 0) {
-            scratch_free_all(&command_scratch, block);
+        code = insert_scratch_field(root, dout, fields[j]->name, TYPE_FLOAT, n, row);
+        if (code != 0)
             return code;
-        }
     }
     return 0;
 }

@@ -9,8 +9,8 @@
 #include "kernel/frames.h"
 #include "kernel/host_items.h"
 #include "kernel/namespace.h"
-#include "kernel/scratch.h"
 #include "som/md_training.h"
+#include "som/scratch_fields.h"
 #include "som/som_options.h"
 #include "som/som_outputs.h"
 #include "som/som_record.h"
@@ -78,12 +78,10 @@ int write_completed_data(root_handle root, const som_training_state &state, cons
         float *column = static_cast<float *>(data);
         for (int32_t r = 0; r < records; r++)
             column[r] = md.vectors[static_cast<size_t>(r) * width + j];
-        code = insert_field(root, md.dout_name.c_str(), state.field_names[j].c_str(), TYPE_FLOAT, USAGE_FIELD,
-                            records, data);
-        if (code != 0) {
-            scratch_free_all(&command_scratch, data);
+        code = insert_scratch_field(root, md.dout_name.c_str(), state.field_names[j].c_str(), TYPE_FLOAT, records,
+                                    data);
+        if (code != 0)
             return code;
-        }
     }
     return 0;
 }

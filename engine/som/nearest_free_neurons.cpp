@@ -14,8 +14,8 @@
 #include "data/numeric_text.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
 #include "som/classify.h"
+#include "som/scratch_fields.h"
 #include "som/sequence_words.h"
 #include "som/som_record.h"
 #include "som/som_search_core.h"
@@ -116,10 +116,7 @@ int insert_vector(root_handle root, const char *frame, int64_t k, int type, cons
             static_cast<float *>(data)[i] = static_cast<const float *>(values)[i];
     }
     const std::string name = c_format("%ld", static_cast<long>(k));
-    code = insert_field(root, frame, name.c_str(), type, USAGE_FIELD, count, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
-    return code;
+    return insert_scratch_field(root, frame, name.c_str(), type, count, data);
 }
 
 }  // namespace

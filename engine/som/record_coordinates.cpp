@@ -11,9 +11,9 @@
 #include "data/numeric_text.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
 #include "som/classify.h"
 #include "som/lattice.h"
+#include "som/scratch_fields.h"
 #include "som/sequence_words.h"
 #include "som/som_record.h"
 
@@ -131,11 +131,9 @@ int cmd_somcoord(root_handle root, const char *map, const char *weights, const c
             values[g] = chosen.nd != 0.0f ? c + 0.5f + chosen.rd / chosen.nd : c + 0.5f;
         }
         const std::string name = c_format("%ld", static_cast<long>(axis));
-        code = insert_field(root, dout, name.c_str(), TYPE_FLOAT, USAGE_FIELD, records, values);
-        if (code != 0) {
-            scratch_free_all(&command_scratch, block);
+        code = insert_scratch_field(root, dout, name.c_str(), TYPE_FLOAT, records, values);
+        if (code != 0)
             return code;
-        }
     }
     return 0;
 }

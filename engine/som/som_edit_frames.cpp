@@ -2,7 +2,7 @@
 #include "som/som_edit_frames.h"
 
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "som/scratch_fields.h"
 #include "som/som_search_core.h"
 #include "som/som_training.h"
 
@@ -54,10 +54,7 @@ int insert_filled_float_field(root_handle root, const std::string &frame, const 
     float *values = static_cast<float *>(data);
     for (int32_t i = 0; i < rows; i++)
         values[i] = value;
-    code = insert_field(root, frame.c_str(), name.c_str(), TYPE_FLOAT, USAGE_FIELD, rows, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
-    return code;
+    return insert_scratch_field(root, frame.c_str(), name.c_str(), TYPE_FLOAT, rows, data);
 }
 
 name_entry **made_frame_members(root_handle root, const std::string &frame, int count)

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
 #include "som/lattice.h"
+#include "som/scratch_fields.h"
 #include "som/som_record.h"
 #include "som/som_word_options.h"
 #include "som/som_words.h"
@@ -33,10 +33,7 @@ int32_t *neuron_vector(const som_record &map)
 
 int insert_int_field(root_handle root, const char *frame, const std::string &name, int32_t count, int32_t *values)
 {
-    const int code = insert_field(root, frame, name.c_str(), TYPE_INT, USAGE_FIELD, count, values);
-    if (code != 0)
-        scratch_free_all(&command_scratch, values);
-    return code;
+    return insert_scratch_field(root, frame, name.c_str(), TYPE_INT, count, values);
 }
 
 }  // namespace

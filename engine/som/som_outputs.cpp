@@ -5,6 +5,7 @@
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
+#include "som/scratch_fields.h"
 #include "som/som_outputs.h"
 #include "som/som_training.h"
 
@@ -30,10 +31,7 @@ void *new_vector(int type, int count)
 int insert_vector(root_handle root, const std::string &frame, const std::string &name, int type,
                   int count, void *data)
 {
-    const int code = insert_field(root, frame.c_str(), name.c_str(), type, USAGE_FIELD, count, data);
-    if (code != 0)
-        scratch_free_all(&command_scratch, data);
-    return code;
+    return insert_scratch_field(root, frame.c_str(), name.c_str(), type, count, data);
 }
 
 // Inserts a new vector of `count` zero values as a field.

@@ -11,9 +11,9 @@
 
 #include "data/record_distance.h"
 #include "kernel/frames.h"
-#include "kernel/scratch.h"
 #include "som/classify.h"
 #include "som/lattice.h"
+#include "som/scratch_fields.h"
 #include "som/som_record.h"
 #include "som/som_word_options.h"
 #include "som/som_words.h"
@@ -186,8 +186,7 @@ int cmd_somproj(root_handle root, const char *map_path, const char *weight_path,
                 return code;
             char name[32];
             std::snprintf(name, sizeof name, "%d_%d", g, l);
-            if (insert_field(root, out_path, name, TYPE_FLOAT, USAGE_FIELD, in.records, values) != 0)
-                scratch_free_all(&command_scratch, values);
+            insert_scratch_field(root, out_path, name, TYPE_FLOAT, in.records, values);
         }
     }
     return 0;

@@ -11,8 +11,8 @@
 #include "data/record_distance.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
-#include "kernel/scratch.h"
 #include "som/lattice.h"
+#include "som/scratch_fields.h"
 #include "som/som_record.h"
 #include "som/som_word_options.h"
 #include "som/som_words.h"
@@ -118,8 +118,7 @@ int cmd_calcumat(root_handle root, const char *map_path, const char *data_path, 
             char name[32];
             std::snprintf(name, sizeof name, "d_%d_%d", a, c);
             // A field that cannot be placed is left out; the others still are.
-            if (insert_field(root, data_frame.c_str(), name, TYPE_FLOAT, USAGE_FIELD, count, values) != 0)
-                scratch_free_all(&command_scratch, values);
+            insert_scratch_field(root, data_frame.c_str(), name, TYPE_FLOAT, count, values);
         }
 
     const std::string minmax = umat + ".dminmax";
@@ -133,10 +132,8 @@ int cmd_calcumat(root_handle root, const char *map_path, const char *data_path, 
             return ERR_NO_MEMORY;
         for (int g = 0; g < layers; g++)
             values[g] = (*columns[i])[static_cast<size_t>(g)];
-        if ((code = insert_field(root, minmax.c_str(), names[i], TYPE_FLOAT, USAGE_FIELD, layers, values)) != 0) {
-            scratch_free_all(&command_scratch, values);
+        if ((code = insert_scratch_field(root, minmax.c_str(), names[i], TYPE_FLOAT, layers, values)) != 0)
             return code;
-        }
     }
     return 0;
 }
