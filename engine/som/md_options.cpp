@@ -1,5 +1,5 @@
-// Options of "mdsomtr": its own token table, the value rules and the usage
-// text.
+// Options of "mdsomtr": its own token table (read by the reader shared with
+// "somtr") and the usage text.
 #include <string>
 
 #include "kernel/ret_buffer.h"
