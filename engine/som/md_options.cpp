@@ -40,28 +40,13 @@ int put_usage(ret_buffer **reply)
     return ret_buffer_put_strings(reply, texts, usage_line_count);
 }
 
-struct parse_target {
-    som_training_state &state;
+// Beside the options every training word reads (find_training_option).
+struct parse_target : training_target {
     md_training_state &md;
-    std::string &map_name;
-    int mode;
-    bool help;
 };
 
 const option_word<parse_target> option_table[] = {
-    {"build", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
-    {"train", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
-    {"all", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
-    {"-l", option_value::integer, [](parse_target &t, const char *v) { t.state.layers = option_int(v); }},
-    {"-t", option_value::integer, [](parse_target &t, const char *v) { t.state.topology = option_int(v); }},
-    {"-D", option_value::integer, [](parse_target &t, const char *v) { t.state.dim = option_int(v); }},
-    {"-wght", option_value::decimal, [](parse_target &t, const char *v) { t.state.weighting = option_float(v); }},
-    {"-c", option_value::decimal, [](parse_target &t, const char *v) { t.state.stop_criterion = option_float(v); }},
-    {"-m", option_value::integer, [](parse_target &t, const char *v) { t.state.max_epochs = option_int(v); }},
-    {"-f", option_value::integer, [](parse_target &t, const char *v) { t.state.correction_layers = option_int(v); }},
     {"-L", option_value::none, [](parse_target &t, const char *) { t.state.use_lookup = 1; }},
-    {"-r", option_value::integer, [](parse_target &t, const char *v) { t.state.rule = option_int(v); }},
-    {"-d", option_value::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
     {"-dout", option_value::name,
      [](parse_target &t, const char *v) {
          t.md.dout_name = v;
@@ -78,8 +63,6 @@ const option_word<parse_target> option_table[] = {
      [](parse_target &t, const char *v) { t.md.estep = static_cast<uint8_t>(static_cast<uint32_t>(option_int(v)) & 0xFFu); }},
     {"-donor", option_value::none, [](parse_target &t, const char *) { t.md.donor = 1; }},
     {"-mmin", option_value::decimal, [](parse_target &t, const char *v) { t.md.mask_threshold = option_float(v); }},
-    {"-sout", option_value::name, [](parse_target &t, const char *v) { t.map_name = v; }},
-    {"-h", option_value::none, [](parse_target &t, const char *) { t.help = true; }},
 };
 
 }  // namespace
@@ -87,7 +70,7 @@ const option_word<parse_target> option_table[] = {
 int parse_mdsomtr_options(som_training_state *state, md_training_state *md, std::string &map_name,
                           int *mode, ret_buffer **reply)
 {
-    parse_target target{*state, *md, map_name, SOM_MODE_ALL, false};
+    parse_target target{{*state, map_name, SOM_MODE_ALL, false}, *md};
     const int code = read_option_words(option_table, target);
     *mode = target.help ? SOM_MODE_HELP : target.mode;
     if (code != 0 || !target.help)

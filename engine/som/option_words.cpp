@@ -3,8 +3,41 @@
 
 #include "kernel/numbers.h"
 #include "som/som_options.h"
+#include "som/som_training.h"
 
 namespace ril {
+
+namespace {
+
+const option_word<training_target> training_option_table[] = {
+    {"build", option_value::none, [](training_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
+    {"train", option_value::none, [](training_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
+    {"all", option_value::none, [](training_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
+    {"-l", option_value::integer, [](training_target &t, const char *v) { t.state.layers = option_int(v); }},
+    {"-t", option_value::integer, [](training_target &t, const char *v) { t.state.topology = option_int(v); }},
+    {"-D", option_value::integer, [](training_target &t, const char *v) { t.state.dim = option_int(v); }},
+    {"-wght", option_value::decimal,
+     [](training_target &t, const char *v) { t.state.weighting = option_float(v); }},
+    {"-c", option_value::decimal,
+     [](training_target &t, const char *v) { t.state.stop_criterion = option_float(v); }},
+    {"-m", option_value::integer, [](training_target &t, const char *v) { t.state.max_epochs = option_int(v); }},
+    {"-f", option_value::integer,
+     [](training_target &t, const char *v) { t.state.correction_layers = option_int(v); }},
+    {"-r", option_value::integer, [](training_target &t, const char *v) { t.state.rule = option_int(v); }},
+    {"-d", option_value::name, [](training_target &t, const char *v) { t.state.data_name = v; }},
+    {"-sout", option_value::name, [](training_target &t, const char *v) { t.map_name = v; }},
+    {"-h", option_value::none, [](training_target &t, const char *) { t.help = true; }},
+};
+
+}  // namespace
+
+const option_word<training_target> *find_training_option(const char *token)
+{
+    for (const option_word<training_target> &entry : training_option_table)
+        if (std::strcmp(entry.word, token) == 0)
+            return &entry;
+    return nullptr;
+}
 
 int32_t option_int(const char *value) { return read_long(value); }
 

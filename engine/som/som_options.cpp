@@ -41,34 +41,20 @@ constexpr const char *usage_lines[] = {
 };
 constexpr int usage_line_count = static_cast<int>(sizeof usage_lines / sizeof usage_lines[0]);
 
-struct parse_target {
-    som_training_state &state;
+// Beside the options every training word reads (find_training_option).
+struct parse_target : training_target {
     som_options &options;
-    std::string &map_name;
-    int mode;
-    bool help;
 };
 
 const option_word<parse_target> option_table[] = {
-    {"build", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_BUILD; }},
-    {"train", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_TRAIN; }},
-    {"all", option_value::none, [](parse_target &t, const char *) { t.mode = SOM_MODE_ALL; }},
-    {"-l", option_value::integer, [](parse_target &t, const char *v) { t.state.layers = option_int(v); }},
-    {"-t", option_value::integer, [](parse_target &t, const char *v) { t.state.topology = option_int(v); }},
-    {"-D", option_value::integer, [](parse_target &t, const char *v) { t.state.dim = option_int(v); }},
-    {"-wght", option_value::decimal, [](parse_target &t, const char *v) { t.state.weighting = option_float(v); }},
-    {"-c", option_value::decimal, [](parse_target &t, const char *v) { t.state.stop_criterion = option_float(v); }},
     {"-s1", option_value::decimal, [](parse_target &t, const char *v) { t.options.s1 = option_float(v); }},
     {"-s2", option_value::decimal, [](parse_target &t, const char *v) { t.options.s2 = option_float(v); }},
     {"-s3", option_value::decimal, [](parse_target &t, const char *v) { t.options.s3 = option_float(v); }},
     {"-cut", option_value::decimal, [](parse_target &t, const char *v) { t.options.cut = option_float(v); }},
     {"-smooth", option_value::decimal, [](parse_target &t, const char *v) { t.options.smooth = option_float(v); }},
     {"-varq", option_value::integer, [](parse_target &t, const char *v) { t.options.varq = option_int(v); }},
-    {"-m", option_value::integer, [](parse_target &t, const char *v) { t.state.max_epochs = option_int(v); }},
-    {"-f", option_value::integer, [](parse_target &t, const char *v) { t.state.correction_layers = option_int(v); }},
     {"-L", option_value::none, [](parse_target &t, const char *) { t.state.use_lookup = 0; }},
     {"-F", option_value::none, [](parse_target &t, const char *) { t.state.full_search = 1; }},
-    {"-r", option_value::integer, [](parse_target &t, const char *v) { t.state.rule = option_int(v); }},
     {"-stop", option_value::integer,
      [](parse_target &t, const char *v) {
          t.options.stop_layer = option_int(v);
@@ -98,7 +84,6 @@ const option_word<parse_target> option_table[] = {
          t.options.edata_given = 1;
      }},
     {"-staout", option_value::name, [](parse_target &t, const char *v) { t.options.stat_name = v; }},
-    {"-d", option_value::name, [](parse_target &t, const char *v) { t.state.data_name = v; }},
     {"-fstat", option_value::name,
      [](parse_target &t, const char *v) {
          t.options.fstat_name = v;
@@ -156,8 +141,6 @@ const option_word<parse_target> option_table[] = {
     {"-cout", option_value::skipped_name, nullptr},
     {"-w", option_value::skipped_name, nullptr},
     {"-top", option_value::none, nullptr},
-    {"-sout", option_value::name, [](parse_target &t, const char *v) { t.map_name = v; }},
-    {"-h", option_value::none, [](parse_target &t, const char *) { t.help = true; }},
 };
 
 }  // namespace
@@ -215,7 +198,7 @@ void set_som_defaults(som_training_state *state)
 int parse_somtr_options(som_training_state *state, std::string &map_name, int *mode,
                         ret_buffer **reply)
 {
-    parse_target target{*state, *state->options, map_name, SOM_MODE_ALL, false};
+    parse_target target{{*state, map_name, SOM_MODE_ALL, false}, *state->options};
     const int code = read_option_words(option_table, target);
     *mode = target.help ? SOM_MODE_HELP : target.mode;
     if (code != 0 || !target.help)
