@@ -11,30 +11,21 @@
 
 #include "kernel/command_modules.h"
 #include "kernel/numbers.h"
-#include "kernel/tokens.h"
 #include "som/md_training.h"
 #include "som/sequence_words.h"
+#include "som/som_word_options.h"
 
 namespace ril {
 
 namespace {
 
-enum option_kind { OPT_TEXT, OPT_INTEGER, OPT_DECIMAL, OPT_FLAG };
-
-struct seq_option {
-    const char *name;
-    option_kind kind;
-    bool required;
-};
-
-constexpr int max_options = 8;
+using seq_option = som_option_entry;
 
 // The options of one command, read and checked. Texts are copies.
 struct seq_args {
     const seq_option *options = nullptr;
     int count = 0;
-    std::string values[max_options];
-    bool present[max_options] = {};
+    som_option_values read;
 
     int index(const char *name) const
     {
@@ -47,12 +38,12 @@ struct seq_args {
     const char *text(const char *name) const
     {
         const int i = index(name);
-        return i >= 0 && present[i] ? values[i].c_str() : nullptr;
+        return i >= 0 ? read.value(i) : nullptr;
     }
     bool flag(const char *name) const
     {
         const int i = index(name);
-        return i >= 0 && present[i];
+        return i >= 0 && read.has(i);
     }
     int32_t integer(const char *name, int32_t fallback) const
     {
@@ -76,29 +67,41 @@ struct seq_word {
     int (*own_parser)(root_handle root, ret_buffer **reply);
 };
 
-constexpr bool R = true;   // required
-constexpr bool O = false;  // optional
+constexpr som_option_need R = SOM_REQUIRED;
+constexpr som_option_need O = SOM_OPTIONAL;
 
 constexpr seq_option clseq_options[] = {
-    {"-f", OPT_TEXT, R}, {"-cout", OPT_TEXT, R}, {"-len", OPT_INTEGER, O}, {"-step", OPT_DECIMAL, O}};
+    {"-f", SOM_OPTION_TEXT, R}, {"-cout", SOM_OPTION_TEXT, R}, {"-len", SOM_OPTION_INTEGER, O},
+    {"-step", SOM_OPTION_DECIMAL, O},
+};
 constexpr seq_option cutseq_options[] = {
-    {"-f", OPT_TEXT, R}, {"-cout", OPT_TEXT, R}, {"-step", OPT_DECIMAL, O}};
-constexpr seq_option somtcmp_options[] = {{"-s", OPT_TEXT, R},    {"-w", OPT_TEXT, R},
-                                          {"-d", OPT_TEXT, R},    {"-dout", OPT_TEXT, R},
-                                          {"-sort", OPT_FLAG, O}};
-constexpr seq_option somcln_options[] = {{"-s", OPT_TEXT, R},     {"-w", OPT_TEXT, O},
-                                         {"-d", OPT_TEXT, R},     {"-dout", OPT_TEXT, R},
-                                         {"-d2out", OPT_TEXT, O}, {"-l", OPT_INTEGER, R},
-                                         {"-nn", OPT_INTEGER, R}};
-constexpr seq_option grpumat_options[] = {{"-s", OPT_TEXT, R}, {"-w", OPT_TEXT, R}, {"-c", OPT_TEXT, R},
-                                          {"-fout", OPT_TEXT, R}, {"-in", OPT_FLAG, O}};
-constexpr seq_option somcoord_options[] = {{"-s", OPT_TEXT, R}, {"-w", OPT_TEXT, O},
-                                           {"-d", OPT_TEXT, R}, {"-c", OPT_TEXT, R},
-                                           {"-l", OPT_INTEGER, O}, {"-dout", OPT_TEXT, R}};
-constexpr seq_option fldcovm_options[] = {{"-d", OPT_TEXT, R}, {"-dout", OPT_TEXT, R}, {"-md", OPT_TEXT, O}};
-constexpr seq_option emnd_options[] = {{"-d", OPT_TEXT, R}, {"-covd", OPT_TEXT, R}, {"-mf", OPT_TEXT, R},
-                                       {"-md", OPT_TEXT, O}};
-constexpr seq_option time_options[] = {{"-fout", OPT_TEXT, R}};
+    {"-f", SOM_OPTION_TEXT, R}, {"-cout", SOM_OPTION_TEXT, R}, {"-step", SOM_OPTION_DECIMAL, O},
+};
+constexpr seq_option somtcmp_options[] = {
+    {"-s", SOM_OPTION_TEXT, R}, {"-w", SOM_OPTION_TEXT, R}, {"-d", SOM_OPTION_TEXT, R},
+    {"-dout", SOM_OPTION_TEXT, R}, {"-sort", SOM_OPTION_FLAG, O},
+};
+constexpr seq_option somcln_options[] = {
+    {"-s", SOM_OPTION_TEXT, R}, {"-w", SOM_OPTION_TEXT, O}, {"-d", SOM_OPTION_TEXT, R},
+    {"-dout", SOM_OPTION_TEXT, R}, {"-d2out", SOM_OPTION_TEXT, O}, {"-l", SOM_OPTION_INTEGER, R},
+    {"-nn", SOM_OPTION_INTEGER, R},
+};
+constexpr seq_option grpumat_options[] = {
+    {"-s", SOM_OPTION_TEXT, R}, {"-w", SOM_OPTION_TEXT, R}, {"-c", SOM_OPTION_TEXT, R},
+    {"-fout", SOM_OPTION_TEXT, R}, {"-in", SOM_OPTION_FLAG, O},
+};
+constexpr seq_option somcoord_options[] = {
+    {"-s", SOM_OPTION_TEXT, R}, {"-w", SOM_OPTION_TEXT, O}, {"-d", SOM_OPTION_TEXT, R},
+    {"-c", SOM_OPTION_TEXT, R}, {"-l", SOM_OPTION_INTEGER, O}, {"-dout", SOM_OPTION_TEXT, R},
+};
+constexpr seq_option fldcovm_options[] = {
+    {"-d", SOM_OPTION_TEXT, R}, {"-dout", SOM_OPTION_TEXT, R}, {"-md", SOM_OPTION_TEXT, O},
+};
+constexpr seq_option emnd_options[] = {
+    {"-d", SOM_OPTION_TEXT, R}, {"-covd", SOM_OPTION_TEXT, R}, {"-mf", SOM_OPTION_TEXT, R},
+    {"-md", SOM_OPTION_TEXT, O},
+};
+constexpr seq_option time_options[] = {{"-fout", SOM_OPTION_TEXT, R}};
 
 // ---- Adapters ----------------------------------------------------------------
 
@@ -171,39 +174,12 @@ constexpr seq_word sequence_words[] = {
     {"mdsomtr", nullptr, 0, nullptr, run_mdsomtr},
 };
 
-bool value_ok(option_kind kind, const char *value)
-{
-    switch (kind) {
-    case OPT_INTEGER:
-        return is_integer_text(value);
-    case OPT_DECIMAL:
-        return is_real_text(value);
-    default:
-        return true;
-    }
-}
-
 // Reads the tokens after the command word into args. 0 or -3.
 int read_options(const seq_word &row, seq_args &args)
 {
     args.options = row.options;
     args.count = row.option_count;
-    for (const char *token = next_token(); token; token = next_token()) {
-        const int i = args.index(token);
-        if (i < 0)
-            return ERR_BAD_PARAMETERS;
-        if (row.options[i].kind != OPT_FLAG) {
-            const char *value = next_token();
-            if (!value || !value_ok(row.options[i].kind, value))
-                return ERR_BAD_PARAMETERS;
-            args.values[i] = value;
-        }
-        args.present[i] = true;
-    }
-    for (int i = 0; i < row.option_count; i++)
-        if (row.options[i].required && !args.present[i])
-            return ERR_BAD_PARAMETERS;
-    return 0;
+    return read_som_word_options(row.options, row.option_count, args.read);
 }
 
 }  // namespace

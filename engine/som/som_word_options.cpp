@@ -29,6 +29,8 @@ int read_som_word_options(const som_option_entry *table, int count, som_option_v
             return ERR_BAD_PARAMETERS;
         if (table[option].kind == SOM_OPTION_INTEGER && !is_integer_text(value))
             return ERR_BAD_PARAMETERS;
+        if (table[option].kind == SOM_OPTION_DECIMAL && !is_real_text(value))
+            return ERR_BAD_PARAMETERS;
         values.text[slot] = value;
     }
     if (tokens == 0)

@@ -1,6 +1,6 @@
-// Option reading of the map words other than the training words: every
-// option is one whole token compared with case, and an option with a value
-// takes the next token.
+// Option reading of the map and sequence words other than the training
+// words: every option is one whole token compared with case, and an option
+// with a value takes the next token.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ enum som_option_kind {
     SOM_OPTION_FLAG,     // no value
     SOM_OPTION_TEXT,     // any token
     SOM_OPTION_INTEGER,  // one "-" before a digit, then digits only
+    SOM_OPTION_DECIMAL,  // a real number
 };
 
 enum som_option_need {
@@ -40,7 +41,7 @@ struct som_option_values {
 
 // Reads every token after the command word (the cursor stands on the word).
 // A later occurrence of an option replaces an earlier one. -3 for a token
-// that is no option of the table, a missing value, a malformed integer, no
+// that is no option of the table, a missing value, a malformed number, no
 // token at all, or a required option not given; else 0.
 int read_som_word_options(const som_option_entry *table, int count, som_option_values &values);
 
