@@ -10,9 +10,9 @@
 #include "kernel/frames.h"
 #include "kernel/numbers.h"
 #include "kernel/scratch.h"
-#include "kernel/tokens.h"
 #include "som/rule_internal.h"
 #include "som/rules.h"
+#include "som/som_word_options.h"
 
 namespace ril {
 namespace {
@@ -31,40 +31,32 @@ struct makerules_options {
     bool fuzzy = false;
 };
 
+enum makerules_option { MR_D, MR_C, MR_FOUT, MR_MASS, MR_VAR, MR_COMB, MR_FUZZY, MR_COUNT };
+const som_option_entry makerules_table[MR_COUNT] = {
+    {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-fout", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-mass", SOM_OPTION_INTEGER},
+    {"-var", SOM_OPTION_DECIMAL},             {"-comb", SOM_OPTION_INTEGER},
+    {"-fuzzy", SOM_OPTION_FLAG},
+};
+
 // Reads every option, copying the texts.
 int read_makerules_options(makerules_options &o)
 {
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        if (!std::strcmp(opt, "-fuzzy")) {
-            o.fuzzy = true;
-            continue;
-        }
-        const char *value = next_token();
-        if (!value)
-            return ERR_BAD_PARAMETERS;
-        if (!std::strcmp(opt, "-d")) {
-            o.data = value;
-        } else if (!std::strcmp(opt, "-c")) {
-            o.classes = value;
-        } else if (!std::strcmp(opt, "-fout")) {
-            o.output = value;
-        } else if (!std::strcmp(opt, "-mass")) {
-            if (!is_integer_text(value))
-                return ERR_BAD_PARAMETERS;
-            o.mass = read_long(value);
-        } else if (!std::strcmp(opt, "-var")) {
-            if (!is_real_text(value))
-                return ERR_BAD_PARAMETERS;
-            o.variance_factor = read_double(value);
-        } else if (!std::strcmp(opt, "-comb")) {
-            if (!is_integer_text(value))
-                return ERR_BAD_PARAMETERS;
-            o.combination_limit = read_long(value);
-        } else {
-            return ERR_BAD_PARAMETERS;
-        }
-    }
-    if (!o.data || !o.classes || !o.output || o.mass > max_mass || !(o.variance_factor >= 0))
+    som_option_values v;
+    const int rc = read_som_word_options(makerules_table, MR_COUNT, v);
+    if (rc != 0)
+        return rc;
+    o.data = v.value(MR_D);
+    o.classes = v.value(MR_C);
+    o.output = v.value(MR_FOUT);
+    if (v.has(MR_MASS))
+        o.mass = read_long(v.value(MR_MASS));
+    if (v.has(MR_VAR))
+        o.variance_factor = read_double(v.value(MR_VAR));
+    if (v.has(MR_COMB))
+        o.combination_limit = read_long(v.value(MR_COMB));
+    o.fuzzy = v.has(MR_FUZZY);
+    if (o.mass > max_mass || !(o.variance_factor >= 0))
         return ERR_BAD_PARAMETERS;
     return 0;
 }
