@@ -100,6 +100,21 @@ bool starts_with(const char *line, const char *key);
 const char *header_value(const char *line);
 // Cuts a header line at its first CR or LF.
 void cut_header_line(char *line);
+// Reads the next header line and cuts it: 0 or the code of read_failure.
+int next_header_line(line_reader &in, char **line);
+// Stores the count a header line gives; answers `error` unless it is 1 to
+// `limit`.
+int read_header_count(const char *line, long limit, int error, long *count);
+// Stores the character code a "delimitter:" line gives; answers `error`
+// unless it is 1 to 255.
+int read_header_delimiter(const char *line, int error, int *delimiter);
+// Fills st.columns from the st.fields lines after a field-info key, each
+// line cut and handed to read_column. 0 or the first failure's code.
+int read_field_lines(line_reader &in, data_file_state &st,
+                     int (*read_column)(char *line, data_column &col));
+// The count checks at a data header's end: -303 without records, -302
+// without fields, else 0.
+int check_header_counts(const data_file_state &st);
 
 // The outermost frame that creating the frame path would make (what a
 // failed load removes again): the first prefix a, a.b, ... that does not
