@@ -61,12 +61,9 @@ int place_entry(root_handle root, const char *path, int type, int usage, int cou
 {
     if (made)
         *made = nullptr;
-    std::string_view dir, name;
-    int r = split_path(path, dir, name);
-    if (r)
-        return r;
     name_entry *list = nullptr;
-    r = resolve_dir(root, dir, &list);
+    std::string_view name;
+    int r = resolve_path(root, path, &list, name);
     if (r)
         return r;
     name_entry *existing = nullptr;
