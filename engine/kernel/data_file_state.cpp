@@ -114,6 +114,15 @@ int read_header_delimiter(const char *line, int error, int *delimiter)
     return 0;
 }
 
+int read_count_line(const char *line, data_file_state &st)
+{
+    if (starts_with(line, "records:"))
+        return read_header_count(line, max_file_records, err_record_count, &st.records);
+    if (starts_with(line, "fields:"))
+        return read_header_count(line, max_file_fields, err_field_count, &st.fields);
+    return 0;
+}
+
 int read_field_lines(line_reader &in, data_file_state &st,
                      int (*read_column)(char *line, data_column &col))
 {

@@ -108,6 +108,9 @@ int read_header_count(const char *line, long limit, int error, long *count);
 // Stores the character code a "delimitter:" line gives; answers `error`
 // unless it is 1 to 255.
 int read_header_delimiter(const char *line, int error, int *delimiter);
+// Takes the "records:" and "fields:" lines of a data header into st: the
+// count's error code, else 0 (also for any other line).
+int read_count_line(const char *line, data_file_state &st);
 // Fills st.columns from the st.fields lines after a field-info key, each
 // line cut and handed to read_column. 0 or the first failure's code.
 int read_field_lines(line_reader &in, data_file_state &st,

@@ -36,13 +36,11 @@ int read_old_header(line_reader &in, data_file_state &st)
             return rc;
         if (starts_with(line, "end_of_hdr"))
             break;
-        if (starts_with(line, "records:")) {
-            rc = read_header_count(line, max_file_records, err_record_count, &st.records);
-        } else if (starts_with(line, "fields:")) {
-            rc = read_header_count(line, max_file_fields, err_field_count, &st.fields);
-        } else if (starts_with(line, "begin_field_info")) {
+        if (starts_with(line, "begin_field_info")) {
             rc = read_field_lines(in, st, read_old_field_info);
             have_info = true;
+        } else {
+            rc = read_count_line(line, st);
         }
         if (rc != 0)
             return rc;

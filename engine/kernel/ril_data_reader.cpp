@@ -73,10 +73,6 @@ int read_header(line_reader &in, data_file_state &st)
             break;
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
-        } else if (starts_with(line, "records:")) {
-            rc = read_header_count(line, max_file_records, err_record_count, &st.records);
-        } else if (starts_with(line, "fields:")) {
-            rc = read_header_count(line, max_file_fields, err_field_count, &st.fields);
         } else if (starts_with(line, "delimitter:")) {
             rc = read_header_delimiter(line, err_data_file, &st.delimiter);
         } else if (starts_with(line, "filetype:")) {
@@ -89,6 +85,8 @@ int read_header(line_reader &in, data_file_state &st)
         } else if (starts_with(line, "field_info")) {
             rc = read_field_lines(in, st, read_field_info);
             have_info = true;
+        } else {
+            rc = read_count_line(line, st);
         }
         if (rc != 0)
             return rc;
