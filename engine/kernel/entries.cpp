@@ -133,6 +133,12 @@ int insert_entry(root_handle root, const char *path, int type, int usage, int co
     if (r)
         return r;
     // From here on the entry owns its data.
+    release_scratch_vector(type, count, data);
+    return 0;
+}
+
+void release_scratch_vector(int type, int count, void *data)
+{
     scratch_release(&command_scratch, data);
     if (type == TYPE_STRING && data) {
         char **strings = static_cast<char **>(data);
@@ -140,7 +146,6 @@ int insert_entry(root_handle root, const char *path, int type, int usage, int co
             if (strings[i])
                 scratch_release(&command_scratch, strings[i]);
     }
-    return 0;
 }
 
 int insert_struct(root_handle root, const char *path, int usage, void *record,

@@ -64,17 +64,6 @@ int full_field_name(const char *frame_path, const char *name, std::string &full,
     return full.size() > static_cast<size_t>(max_path_length) ? ERR_PATH_TOO_LONG : 0;
 }
 
-void release_vector(int type, int count, void *data)
-{
-    scratch_release(&command_scratch, data);
-    if (type == TYPE_STRING && data) {
-        char **strings = static_cast<char **>(data);
-        for (int i = 0; i < count; i++)
-            if (strings[i])
-                scratch_release(&command_scratch, strings[i]);
-    }
-}
-
 void free_vector(int type, int count, void *data)
 {
     if (type == TYPE_STRING && data) {
@@ -269,7 +258,7 @@ int replace_field_data(root_handle root, const char *path, int type, int count, 
     e->type = type;
     e->count = count;
     e->data = data;
-    release_vector(type, count, data);
+    release_scratch_vector(type, count, data);
     return 0;
 }
 

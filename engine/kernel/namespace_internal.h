@@ -32,5 +32,8 @@ name_entry *parent_link(name_entry *list);
 int free_empty_directory(name_entry *dir);
 // Frees an entry record, its name and referrer array (not its data).
 void free_entry_record(name_entry *entry);
+// Takes a vector the name space now owns off the scratch list, and with a
+// string vector each of its strings.
+void release_scratch_vector(int type, int count, void *data);
 
 }  // namespace ril
