@@ -160,6 +160,18 @@ int ret_buffer_put_string(ret_buffer **reply, const char *text)
 
 namespace {
 
+// Reserves a vector item of extra bytes and writes its tag and count: where
+// the elements go, null when the block cannot grow.
+unsigned char *begin_vector(ret_buffer **reply, unsigned char tag, int32_t count, size_t extra)
+{
+    unsigned char *at = reserve_item(reply, extra);
+    if (!at)
+        return nullptr;
+    at[0] = tag;
+    store_int(at + 1, count);
+    return at + 5;
+}
+
 template <typename T>
 int put_numbers(ret_buffer **reply, unsigned char tag, const T *values, int32_t count)
 {
@@ -169,12 +181,9 @@ int put_numbers(ret_buffer **reply, unsigned char tag, const T *values, int32_t 
     if (n > (static_cast<size_t>(INT32_MAX) - 5) / 4)
         return ERR_NO_MEMORY;
     size_t extra = 1 + 4 + 4 * n;
-    unsigned char *at = reserve_item(reply, extra);
-    if (!at)
+    unsigned char *p = begin_vector(reply, tag, count, extra);
+    if (!p)
         return ERR_NO_MEMORY;
-    at[0] = tag;
-    store_int(at + 1, count);
-    unsigned char *p = at + 5;
     if constexpr (std::endian::native == std::endian::little) {
         if (n > 0)
             std::memcpy(p, values, 4 * n);
@@ -208,12 +217,9 @@ int ret_buffer_put_strings(ret_buffer **reply, const char *const *texts, int32_t
         if (extra > static_cast<size_t>(INT32_MAX))
             return ERR_NO_MEMORY;
     }
-    unsigned char *at = reserve_item(reply, extra);
-    if (!at)
+    unsigned char *p = begin_vector(reply, RET_STRING_VECTOR, count, extra);
+    if (!p)
         return ERR_NO_MEMORY;
-    at[0] = RET_STRING_VECTOR;
-    store_int(at + 1, count);
-    unsigned char *p = at + 5;
     for (int32_t i = 0; i < count; i++) {
         const char *text = text_or_null_word(texts[i]);
         p = write_string(p, text, std::strlen(text));
