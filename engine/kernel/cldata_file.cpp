@@ -78,9 +78,7 @@ char *next_part(char *&p, char *end, char delimiter)
     if (p >= end)
         return nullptr;
     char *start = p;
-    char *stop = static_cast<char *>(std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-    if (!stop)
-        stop = end;
+    char *stop = find_char_or_end(p, end, delimiter);
     *stop = '\0';
     p = stop < end ? stop + 1 : end;
     return start;

@@ -3,6 +3,7 @@
 // a frame. Internal to the data-file sources.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,15 @@ bool file_frame_usage_allowed(long usage);
 // value is the text after the first blank ("" when there is none).
 bool starts_with(const char *line, const char *key);
 const char *header_value(const char *line);
+// The first c in [p, end), else end (also when p is at or past end).
+template <typename Char>
+Char *find_char_or_end(Char *p, Char *end, char c)
+{
+    if (p >= end)
+        return end;
+    Char *found = static_cast<Char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
+    return found ? found : end;
+}
 // Cuts a header line at its first CR or LF.
 void cut_header_line(char *line);
 // Reads the next header line and cuts it: 0 or the code of read_failure.

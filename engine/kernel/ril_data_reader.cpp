@@ -110,9 +110,7 @@ int read_record_line(char *line, std::size_t length, data_file_state &st, long r
     for (data_column &col : st.columns) {
         if (p >= end)
             return err_field_item_null;
-        char *stop = static_cast<char *>(std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-        if (!stop)
-            stop = end;
+        char *stop = find_char_or_end(p, end, delimiter);
         *stop = '\0';
         std::size_t n = static_cast<std::size_t>(stop - p);
         switch (col.type) {
