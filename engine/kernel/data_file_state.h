@@ -128,6 +128,26 @@ int read_field_lines(line_reader &in, data_file_state &st,
 // The count checks at a data header's end: -303 without records, -302
 // without fields, else 0.
 int check_header_counts(const data_file_state &st);
+// Reads the header of ril_data or the old format up to "end_of_hdr": the
+// record and field counts into st, every line also to read_line (0 or an
+// error code), then the count checks. 0 or the first failure's code.
+template <typename ReadLine>
+int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
+{
+    for (;;) {
+        char *line;
+        int rc = next_header_line(in, &line);
+        if (rc != 0)
+            return rc;
+        if (starts_with(line, "end_of_hdr"))
+            return check_header_counts(st);
+        rc = read_count_line(line, st);
+        if (rc == 0)
+            rc = read_line(line);
+        if (rc != 0)
+            return rc;
+    }
+}
 
 // The outermost frame that creating the frame path would make (what a
 // failed load removes again): the first prefix a, a.b, ... that does not

@@ -29,28 +29,15 @@ int read_old_field_info(char *line, data_column &col)
 int read_old_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
-    char *line;
-    for (;;) {
-        int rc = next_header_line(in, &line);
-        if (rc != 0)
-            return rc;
-        if (starts_with(line, "end_of_hdr"))
-            break;
-        if (starts_with(line, "begin_field_info")) {
-            rc = read_field_lines(in, st, read_old_field_info);
-            have_info = true;
-        } else {
-            rc = read_count_line(line, st);
-        }
-        if (rc != 0)
-            return rc;
-    }
-    int rc = check_header_counts(st);
+    int rc = read_data_header(in, st, [&](char *line) {
+        if (!starts_with(line, "begin_field_info"))
+            return 0;
+        have_info = true;
+        return read_field_lines(in, st, read_old_field_info);
+    });
     if (rc != 0)
         return rc;
-    if (!have_info)
-        return err_old_contents;
-    return 0;
+    return have_info ? 0 : err_old_contents;
 }
 
 // "label v v x1 x2 ...": the label, two skipped values, then the fields.

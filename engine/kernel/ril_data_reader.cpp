@@ -64,17 +64,11 @@ int read_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
     long kind = 0;
-    char *line;
-    for (;;) {
-        int rc = next_header_line(in, &line);
-        if (rc != 0)
-            return rc;
-        if (starts_with(line, "end_of_hdr"))
-            break;
+    int rc = read_data_header(in, st, [&](char *line) {
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
         } else if (starts_with(line, "delimitter:")) {
-            rc = read_header_delimiter(line, err_data_file, &st.delimiter);
+            return read_header_delimiter(line, err_data_file, &st.delimiter);
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
@@ -83,15 +77,11 @@ int read_header(line_reader &in, data_file_state &st)
                 return err_data_file;
             st.usage = static_cast<int>(usage);
         } else if (starts_with(line, "field_info")) {
-            rc = read_field_lines(in, st, read_field_info);
             have_info = true;
-        } else {
-            rc = read_count_line(line, st);
+            return read_field_lines(in, st, read_field_info);
         }
-        if (rc != 0)
-            return rc;
-    }
-    int rc = check_header_counts(st);
+        return 0;
+    });
     if (rc != 0)
         return rc;
     if (kind != KIND_RIL_DATA)
