@@ -42,29 +42,25 @@ int read_cldata_header(line_reader &in, cldata_read &cl)
 {
     long kind = 0, contents = 0;
     char *line;
-    std::size_t length;
     for (;;) {
-        if (!in.next(&line, &length))
-            return read_failure(in);
-        cut_header_line(line);
+        int rc = next_header_line(in, &line);
+        if (rc != 0)
+            return rc;
         if (starts_with(line, "class_info"))
             break;
         if (starts_with(line, "name:")) {
             cl.name = header_value(line);
         } else if (starts_with(line, "classes:")) {
-            cl.classes = read_long(header_value(line));
-            if (cl.classes <= 0 || cl.classes > max_file_fields)
-                return err_field_count;
+            rc = read_header_count(line, max_file_fields, err_field_count, &cl.classes);
         } else if (starts_with(line, "delimitter:")) {
-            long code = read_long(header_value(line));
-            if (code < 1 || code > 255)
-                return err_cldata_file;
-            cl.delimiter = static_cast<int>(code);
+            rc = read_header_delimiter(line, err_cldata_file, &cl.delimiter);
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
             contents = read_long(header_value(line));
         }
+        if (rc != 0)
+            return rc;
     }
     if (kind != cldata_file_kind || contents != USAGE_CLDATA)
         return err_cldata_file;
@@ -82,9 +78,7 @@ char *next_part(char *&p, char *end, char delimiter)
     if (p >= end)
         return nullptr;
     char *start = p;
-    char *stop = static_cast<char *>(std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-    if (!stop)
-        stop = end;
+    char *stop = find_char_or_end(p, end, delimiter);
     *stop = '\0';
     p = stop < end ? stop + 1 : end;
     return start;

@@ -44,6 +44,13 @@ float read_single(const char *text)
     return end == text ? 0.0f : value;
 }
 
+// "%f" of value in a function's own result buffer.
+const char *fixed_text(char (&text)[text_result_size], double value)
+{
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
 // The result of repeatedly subtracting 360 while above 360 and adding it while
 // below 0, without the loop (which never ends for huge values or infinity).
 float wrap_degrees(float value)
@@ -136,8 +143,7 @@ const char *SingleToString(float value)
 {
     ril::c_locale_scope guard;
     static char text[ril::text_result_size];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
+    return ril::fixed_text(text, value);
 }
 
 double StringToDouble(const char *text)
@@ -150,8 +156,7 @@ const char *DoubleToString(double value)
 {
     ril::c_locale_scope guard;
     static char text[ril::text_result_size];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
+    return ril::fixed_text(text, value);
 }
 
 float StringToDegree(const char *text)
@@ -164,8 +169,7 @@ const char *DegreeToString(float value)
 {
     ril::c_locale_scope guard;
     static char text[ril::text_result_size];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
+    return ril::fixed_text(text, value);
 }
 
 void PrepareDegree(float *value)

@@ -7,6 +7,7 @@
 
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
+#include "kernel/numbers.h"
 #include "kernel/typed_vectors.h"
 
 namespace ril {
@@ -87,6 +88,65 @@ const char *header_value(const char *line)
 void cut_header_line(char *line)
 {
     line[std::strcspn(line, "\r\n")] = '\0';
+}
+
+int next_header_line(line_reader &in, char **line)
+{
+    std::size_t length;
+    if (!in.next(line, &length))
+        return read_failure(in);
+    cut_header_line(*line);
+    return 0;
+}
+
+int read_header_count(const char *line, long limit, int error, long *count)
+{
+    *count = read_long(header_value(line));
+    return *count <= 0 || *count > limit ? error : 0;
+}
+
+int read_header_delimiter(const char *line, int error, int *delimiter)
+{
+    long code = read_long(header_value(line));
+    if (code < 1 || code > 255)
+        return error;
+    *delimiter = static_cast<int>(code);
+    return 0;
+}
+
+int read_count_line(const char *line, data_file_state &st)
+{
+    if (starts_with(line, "records:"))
+        return read_header_count(line, max_file_records, err_record_count, &st.records);
+    if (starts_with(line, "fields:"))
+        return read_header_count(line, max_file_fields, err_field_count, &st.fields);
+    return 0;
+}
+
+int read_field_lines(line_reader &in, data_file_state &st,
+                     int (*read_column)(char *line, data_column &col))
+{
+    if (st.fields <= 0)
+        return err_field_count;
+    st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
+    for (data_column &col : st.columns) {
+        char *line;
+        int rc = next_header_line(in, &line);
+        if (rc == 0)
+            rc = read_column(line, col);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+int check_header_counts(const data_file_state &st)
+{
+    if (st.records <= 0)
+        return err_record_count;
+    if (st.fields <= 0)
+        return err_field_count;
+    return 0;
 }
 
 std::string first_new_frame(root_handle root, const std::string &path)

@@ -3,6 +3,7 @@
 // a frame. Internal to the data-file sources.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,55 @@ bool file_frame_usage_allowed(long usage);
 // value is the text after the first blank ("" when there is none).
 bool starts_with(const char *line, const char *key);
 const char *header_value(const char *line);
+// The first c in [p, end), else end (also when p is at or past end).
+template <typename Char>
+Char *find_char_or_end(Char *p, Char *end, char c)
+{
+    if (p >= end)
+        return end;
+    Char *found = static_cast<Char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
+    return found ? found : end;
+}
 // Cuts a header line at its first CR or LF.
 void cut_header_line(char *line);
+// Reads the next header line and cuts it: 0 or the code of read_failure.
+int next_header_line(line_reader &in, char **line);
+// Stores the count a header line gives; answers `error` unless it is 1 to
+// `limit`.
+int read_header_count(const char *line, long limit, int error, long *count);
+// Stores the character code a "delimitter:" line gives; answers `error`
+// unless it is 1 to 255.
+int read_header_delimiter(const char *line, int error, int *delimiter);
+// Takes the "records:" and "fields:" lines of a data header into st: the
+// count's error code, else 0 (also for any other line).
+int read_count_line(const char *line, data_file_state &st);
+// Fills st.columns from the st.fields lines after a field-info key, each
+// line cut and handed to read_column. 0 or the first failure's code.
+int read_field_lines(line_reader &in, data_file_state &st,
+                     int (*read_column)(char *line, data_column &col));
+// The count checks at a data header's end: -303 without records, -302
+// without fields, else 0.
+int check_header_counts(const data_file_state &st);
+// Reads the header of ril_data or the old format up to "end_of_hdr": the
+// record and field counts into st, every line also to read_line (0 or an
+// error code), then the count checks. 0 or the first failure's code.
+template <typename ReadLine>
+int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
+{
+    for (;;) {
+        char *line;
+        int rc = next_header_line(in, &line);
+        if (rc != 0)
+            return rc;
+        if (starts_with(line, "end_of_hdr"))
+            return check_header_counts(st);
+        rc = read_count_line(line, st);
+        if (rc == 0)
+            rc = read_line(line);
+        if (rc != 0)
+            return rc;
+    }
+}
 
 // The outermost frame that creating the frame path would make (what a
 // failed load removes again): the first prefix a, a.b, ... that does not

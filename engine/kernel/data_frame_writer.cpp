@@ -11,24 +11,6 @@
 namespace ril {
 namespace {
 
-void append_value(std::string &out, const name_entry *field, int i, int decimals)
-{
-    switch (field->type) {
-    case TYPE_INT:
-        append_long(out, static_cast<const int32_t *>(field->data)[i]);
-        break;
-    case TYPE_FLOAT:
-        append_fixed(out, static_cast<const float *>(field->data)[i], decimals);
-        break;
-    default: {
-        const char *text = static_cast<char *const *>(field->data)[i];
-        if (text)
-            out += text;
-        break;
-    }
-    }
-}
-
 void write_ril_data(text_file_writer &w, const std::string &name, name_entry **fields, int n,
                     int records)
 {
@@ -53,7 +35,7 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
     t += "end_of_hdr\n";
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
-            append_value(t, fields[f], i, 6);
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
             t += '\t';
         }
         t += '\n';
@@ -72,7 +54,7 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     t += '\n';
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
-            append_value(t, fields[f], i, decimals);
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             t += '\t';
         }
         t += '\n';
@@ -96,7 +78,7 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
     for (int i = 0; i < records; i++) {
         t += "* 1.0 0.0 ";
         for (int f = 0; f < n; f++) {
-            append_value(t, fields[f], i, 6);
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
             t += ' ';
         }
         t += '\n';

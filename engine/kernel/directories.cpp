@@ -26,14 +26,20 @@ bool is_root_head(const name_entry *head)
     return head && head->data == head;
 }
 
+// The list of a list's parent directory, or null at the top.
+name_entry *parent_list(name_entry *list)
+{
+    name_entry *up = parent_link(list);
+    return up ? static_cast<name_entry *>(up->data) : nullptr;
+}
+
 // The root's "macros" directory is the home of every macro; it may be
 // emptied but not renamed away.
 bool is_root_macros(name_entry *e)
 {
     if (!is_directory(e) || !e->name || strcmp(e->name, "macros") != 0)
         return false;
-    name_entry *up = parent_link(static_cast<name_entry *>(e->data));
-    return up && is_root_head(static_cast<name_entry *>(up->data));
+    return is_root_head(parent_list(static_cast<name_entry *>(e->data)));
 }
 
 // A directory is empty when its list holds only its "." and ".." links.
@@ -44,6 +50,21 @@ bool directory_is_empty(const name_entry *dir)
             return false;
     }
     return true;
+}
+
+// The "/sys" entry in the root list, or null.
+name_entry *sys_entry(name_entry *top)
+{
+    name_entry *sys = list_find(top, "sys", TYPE_STRUCT);
+    return sys && sys->usage == USAGE_SYS ? sys : nullptr;
+}
+
+// The root list of the tree a handle works in.
+int handle_root(root_handle root, name_entry **top)
+{
+    if (!root || !*root)
+        return ERR_NO_ROOT;
+    return find_root(*root, top);
 }
 
 }  // namespace
@@ -76,10 +97,7 @@ int find_root(name_entry *list, name_entry **root_out)
                 *root_out = head;
             return 0;
         }
-        name_entry *up = parent_link(head);
-        if (!up)
-            break;
-        head = static_cast<name_entry *>(up->data);
+        head = parent_list(head);
     }
     return ERR_NO_ROOT;
 }
@@ -89,18 +107,14 @@ sys_record *find_sys_record(name_entry *list)
     name_entry *root = nullptr;
     if (find_root(list, &root) != 0)
         return nullptr;
-    name_entry *sys = list_find(root, "sys", TYPE_STRUCT);
-    if (!sys || sys->usage != USAGE_SYS)
-        return nullptr;
-    return static_cast<sys_record *>(sys->data);
+    name_entry *sys = sys_entry(root);
+    return sys ? static_cast<sys_record *>(sys->data) : nullptr;
 }
 
 int init_sys_entry(root_handle root)
 {
-    if (!root || !*root)
-        return ERR_NO_ROOT;
     name_entry *top = nullptr;
-    int r = find_root(*root, &top);
+    int r = handle_root(root, &top);
     if (r)
         return r;
     sys_record *record = static_cast<sys_record *>(malloc(sizeof(sys_record)));
@@ -118,14 +132,12 @@ int init_sys_entry(root_handle root)
 
 int delete_sys_entry(root_handle root)
 {
-    if (!root || !*root)
-        return ERR_NO_ROOT;
     name_entry *top = nullptr;
-    int r = find_root(*root, &top);
+    int r = handle_root(root, &top);
     if (r)
         return r;
-    name_entry *sys = list_find(top, "sys", TYPE_STRUCT);
-    if (!sys || sys->usage != USAGE_SYS)
+    name_entry *sys = sys_entry(top);
+    if (!sys)
         return ERR_NOT_FOUND;
     while (sys->ref_count > 0)
         if (unlink_entries(sys->referrers[0], sys) != 0)
@@ -205,18 +217,25 @@ int find_in_directory(name_entry *list, std::string_view name, name_entry **out)
     return *out ? 0 : ERR_NOT_FOUND;
 }
 
+int resolve_path(root_handle root, const char *path, name_entry **list, std::string_view &name)
+{
+    *list = nullptr;
+    std::string_view dir;
+    int r = split_path(path, dir, name);
+    if (r)
+        return r;
+    return resolve_dir(root, dir, list);
+}
+
 int find_entry(root_handle root, const char *path, name_entry **out)
 {
     name_entry *ignored = nullptr;
     if (!out)
         out = &ignored;
     *out = nullptr;
-    std::string_view dir, name;
-    int r = split_path(path, dir, name);
-    if (r)
-        return r;
     name_entry *list = nullptr;
-    r = resolve_dir(root, dir, &list);
+    std::string_view name;
+    int r = resolve_path(root, path, &list, name);
     if (r)
         return r;
     return find_in_directory(list, name, out);
@@ -241,8 +260,7 @@ int print_working_directory(name_entry *list, std::string &out)
             break;
         }
         names.push_back(static_cast<name_entry *>(head->data)->name);
-        name_entry *up = parent_link(head);
-        head = up ? static_cast<name_entry *>(up->data) : nullptr;
+        head = parent_list(head);
     }
     if (at_root)
         out.push_back('/');
@@ -256,16 +274,14 @@ int print_working_directory(name_entry *list, std::string &out)
 
 int make_directory(root_handle root, const char *path)
 {
-    std::string_view dir_text, name;
-    int r = split_path(path, dir_text, name);
+    // A path whose directory does not resolve names no entry either.
+    name_entry *parent = nullptr;
+    std::string_view name;
+    int r = resolve_path(root, path, &parent, name);
     if (r)
         return r;
     if (check_name_free(root, path) != 0)
         return ERR_ENTRY_EXISTS;
-    name_entry *parent = nullptr;
-    r = resolve_dir(root, dir_text, &parent);
-    if (r)
-        return r;
     if (reserved_name(name))
         return ERR_BAD_NAME;
 
@@ -290,8 +306,7 @@ bool directory_leads_to(name_entry *dir, name_entry *list)
     for (name_entry *head = list; head && !is_root_head(head);) {
         if (head->data == dir)
             return true;
-        name_entry *up = parent_link(head);
-        head = up ? static_cast<name_entry *>(up->data) : nullptr;
+        head = parent_list(head);
     }
     return false;
 }

@@ -61,12 +61,9 @@ int place_entry(root_handle root, const char *path, int type, int usage, int cou
 {
     if (made)
         *made = nullptr;
-    std::string_view dir, name;
-    int r = split_path(path, dir, name);
-    if (r)
-        return r;
     name_entry *list = nullptr;
-    r = resolve_dir(root, dir, &list);
+    std::string_view name;
+    int r = resolve_path(root, path, &list, name);
     if (r)
         return r;
     name_entry *existing = nullptr;
@@ -136,6 +133,12 @@ int insert_entry(root_handle root, const char *path, int type, int usage, int co
     if (r)
         return r;
     // From here on the entry owns its data.
+    release_scratch_vector(type, count, data);
+    return 0;
+}
+
+void release_scratch_vector(int type, int count, void *data)
+{
     scratch_release(&command_scratch, data);
     if (type == TYPE_STRING && data) {
         char **strings = static_cast<char **>(data);
@@ -143,7 +146,6 @@ int insert_entry(root_handle root, const char *path, int type, int usage, int co
             if (strings[i])
                 scratch_release(&command_scratch, strings[i]);
     }
-    return 0;
 }
 
 int insert_struct(root_handle root, const char *path, int usage, void *record,

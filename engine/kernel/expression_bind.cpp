@@ -173,29 +173,9 @@ int bind_operator(expression_node *node)
 
 int expr_bind(root_handle root, expression *expr, expression_node *node)
 {
-    if (expr == nullptr || node == nullptr)
-        return ERR_EXPR_PARSE;
-    // Depth is bounded by the parser, so the recursion stays shallow enough.
-    if (node->left != nullptr) {
-        int rc = expr_bind(root, expr, node->left);
-        if (rc != 0)
-            return rc;
-    }
-    if (node->right != nullptr) {
-        int rc = expr_bind(root, expr, node->right);
-        if (rc != 0)
-            return rc;
-    }
-    switch (node->kind) {
-    case EXPR_NODE_LITERAL:
-        return 0;
-    case EXPR_NODE_FIELD:
-        return bind_field(root, expr, node);
-    case EXPR_NODE_OPERATOR:
-        return bind_operator(node);
-    default:
-        return ERR_EXPR_PARSE;
-    }
+    return expr_visit_post_order(
+        expr, node, [&](expression_node *field) { return bind_field(root, expr, field); },
+        bind_operator);
 }
 
 }  // namespace ril

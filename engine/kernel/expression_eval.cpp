@@ -351,29 +351,10 @@ int expr_set_owned_string(expression_node *node, char *text)
 
 int expr_eval(root_handle root, expression *expr, expression_node *node)
 {
-    if (expr == nullptr || node == nullptr)
-        return ERR_EXPR_PARSE;
     // Both operands are always evaluated: AND, OR and "?" do not short-cut.
-    if (node->left != nullptr) {
-        int rc = expr_eval(root, expr, node->left);
-        if (rc != 0)
-            return rc;
-    }
-    if (node->right != nullptr) {
-        int rc = expr_eval(root, expr, node->right);
-        if (rc != 0)
-            return rc;
-    }
-    switch (node->kind) {
-    case EXPR_NODE_LITERAL:
-        return 0;
-    case EXPR_NODE_FIELD:
-        return read_field(expr, node);
-    case EXPR_NODE_OPERATOR:
-        return eval_operator(root, node);
-    default:
-        return ERR_EXPR_PARSE;
-    }
+    return expr_visit_post_order(
+        expr, node, [&](expression_node *field) { return read_field(expr, field); },
+        [&](expression_node *op) { return eval_operator(root, op); });
 }
 
 void expr_release_results(expression_node *node)

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "kernel/expression.h"
@@ -50,6 +51,35 @@ int expr_set_int(expression_node *node, int64_t value);
 
 // Hands node a string it now owns for this record (null: -2).
 int expr_set_owned_string(expression_node *node, char *text);
+
+// Visits node's operands (left, then right) and then node itself, stopping at
+// the first non-zero code: field and operator nodes go to on_field and
+// on_operator, literals need nothing. The parser bounds the depth, so the
+// recursion stays shallow.
+template <class OnField, class OnOperator>
+int expr_visit_post_order(expression *expr, expression_node *node, OnField on_field,
+                          OnOperator on_operator)
+{
+    if (expr == nullptr || node == nullptr)
+        return ERR_EXPR_PARSE;
+    for (expression_node *operand : {node->left, node->right}) {
+        if (operand == nullptr)
+            continue;
+        int rc = expr_visit_post_order(expr, operand, on_field, on_operator);
+        if (rc != 0)
+            return rc;
+    }
+    switch (node->kind) {
+    case EXPR_NODE_LITERAL:
+        return 0;
+    case EXPR_NODE_FIELD:
+        return on_field(node);
+    case EXPR_NODE_OPERATOR:
+        return on_operator(node);
+    default:
+        return ERR_EXPR_PARSE;
+    }
+}
 
 // A node's string value, "" for a null string item.
 inline const char *expr_text(const expression_node *node)

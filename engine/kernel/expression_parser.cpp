@@ -53,16 +53,36 @@ expression_node *topmost(expression_node *node)
     return node;
 }
 
-// Hangs a prefix operator into the free right slot of the current operator.
-int attach_prefix(expression *expr, expression_node *node)
+// Hangs node into the free right slot of the current operator: not_operator
+// when the current node is no operator, -424 when the slot is taken.
+int attach_right(expression *expr, expression_node *node, int not_operator)
 {
     expression_node *current = expr->current;
-    if (current->kind != EXPR_NODE_OPERATOR || current->right != nullptr)
+    if (current->kind != EXPR_NODE_OPERATOR)
+        return not_operator;
+    if (current->right != nullptr)
         return ERR_EXPR_NO_OPERAND;
     current->right = node;
     node->parent = current;
     expr->current = node;
     return 0;
+}
+
+// A prefix operator goes into the free right slot of the current operator.
+int attach_prefix(expression *expr, expression_node *node)
+{
+    return attach_right(expr, node, ERR_EXPR_NO_OPERAND);
+}
+
+// An operand or group is the whole tree so far, or goes into the free right
+// slot of the current operator.
+int attach_operand(expression *expr, expression_node *node, int not_operator)
+{
+    if (expr->root == nullptr) {
+        expr->root = expr->current = node;
+        return 0;
+    }
+    return attach_right(expr, node, not_operator);
 }
 
 // The new infix node takes the current node's place and the current node as
@@ -106,36 +126,12 @@ int expr_add_operator(expression *expr, expression_node *node)
 
 int expr_add_operand(expression *expr, expression_node *node)
 {
-    if (expr->root == nullptr) {
-        expr->root = expr->current = node;
-        return 0;
-    }
-    expression_node *current = expr->current;
-    if (current->kind != EXPR_NODE_OPERATOR)
-        return ERR_EXPR_PARSE;
-    if (current->right != nullptr)
-        return ERR_EXPR_NO_OPERAND;
-    current->right = node;
-    node->parent = current;
-    expr->current = node;
-    return 0;
+    return attach_operand(expr, node, ERR_EXPR_PARSE);
 }
 
 int expr_add_group(expression *expr, expression_node *group)
 {
-    if (expr->root == nullptr) {
-        expr->root = expr->current = group;
-        return 0;
-    }
-    expression_node *current = expr->current;
-    if (current->kind != EXPR_NODE_OPERATOR)
-        return ERR_EXPR_PARENTHESES;
-    if (current->right != nullptr)
-        return ERR_EXPR_NO_OPERAND;
-    current->right = group;
-    group->parent = current;
-    expr->current = group;
-    return 0;
+    return attach_operand(expr, group, ERR_EXPR_PARENTHESES);
 }
 
 // A token that is no keyword: string literal, field reference, boolean or number.

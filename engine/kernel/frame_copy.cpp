@@ -14,8 +14,6 @@
 namespace ril {
 namespace {
 
-bool is_vector_type(int type) { return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING; }
-
 // The members of a frame as they are now; the frame's own array moves when
 // entries are linked into it.
 int frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
@@ -91,7 +89,7 @@ int copy_vector_entry(root_handle root, const char *source, const char *target)
     int rc = get_entry_data(root, source, &type, &usage, &count, &data);
     if (rc != 0)
         return rc;
-    if (!is_vector_type(type))
+    if (!is_int_float_or_string(type))
         return ERR_DATA_TYPES;
     void *copy = nullptr;
     rc = copy_typed_vector(type, count, data, &copy);
@@ -139,7 +137,7 @@ int copy_data_frame(root_handle root, const char *source, const char *target)
     if (rc != 0)
         return rc;
     for (const name_entry *m : members) {
-        if (!is_vector_type(m->type))
+        if (!is_int_float_or_string(m->type))
             return ERR_NOT_BASIC_TYPE;
         void *copy = nullptr;
         rc = copy_typed_vector(m->type, m->count, m->data, &copy);
@@ -198,7 +196,7 @@ int cmd_transpose(root_handle root, ret_buffer **)
     for (const name_entry *f : fields)
         if (f->type != type)
             return ERR_DATA_TYPES;
-    if (!is_vector_type(type))
+    if (!is_int_float_or_string(type))
         return ERR_NOT_BASIC_TYPE;
     int records = fields[0]->count;
     for (const name_entry *f : fields)

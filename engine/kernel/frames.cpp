@@ -9,14 +9,10 @@
 #include "kernel/namespace.h"
 #include "kernel/namespace_internal.h"
 #include "kernel/scratch.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
-
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
 
 // The text of path's entry name after its last ".", or the whole entry name.
 int member_of(const char *path, std::string &out)
@@ -66,17 +62,6 @@ int full_field_name(const char *frame_path, const char *name, std::string &full,
     }
     *length = full.size();
     return full.size() > static_cast<size_t>(max_path_length) ? ERR_PATH_TOO_LONG : 0;
-}
-
-void release_vector(int type, int count, void *data)
-{
-    scratch_release(&command_scratch, data);
-    if (type == TYPE_STRING && data) {
-        char **strings = static_cast<char **>(data);
-        for (int i = 0; i < count; i++)
-            if (strings[i])
-                scratch_release(&command_scratch, strings[i]);
-    }
 }
 
 void free_vector(int type, int count, void *data)
@@ -205,7 +190,7 @@ int create_parent_frames(root_handle root, const char *path, int usage)
 int insert_field(root_handle root, const char *frame_path, const char *name, int type, int usage,
                  int count, void *data)
 {
-    if (!is_vector_type(type))
+    if (!is_int_float_or_string(type))
         return ERR_UNKNOWN_TYPE;
     std::string full;
     size_t length = 0;
@@ -225,7 +210,7 @@ int insert_field(root_handle root, const char *frame_path, const char *name, int
 int insert_zeroed_field(root_handle root, const char *frame_path, const char *name, int type,
                         int count)
 {
-    if (!is_vector_type(type))
+    if (!is_int_float_or_string(type))
         return ERR_UNKNOWN_TYPE;
     std::string full;
     size_t length = 0;
@@ -262,18 +247,18 @@ int replace_field_data(root_handle root, const char *path, int type, int count, 
     int r = get_entry_data(root, path, nullptr, &usage, nullptr, nullptr);
     if (r)
         return r;
-    if (!is_vector_type(type))
+    if (!is_int_float_or_string(type))
         return ERR_UNKNOWN_TYPE;
     name_entry *e = nullptr;
     find_entry(root, path, &e);
-    if (!is_vector_type(e->type))
+    if (!is_int_float_or_string(e->type))
         return ERR_TYPE_OR_USAGE;
     if (e->data != data)
         free_vector(e->type, e->count, e->data);
     e->type = type;
     e->count = count;
     e->data = data;
-    release_vector(type, count, data);
+    release_scratch_vector(type, count, data);
     return 0;
 }
 

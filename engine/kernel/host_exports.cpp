@@ -21,6 +21,15 @@ bool no_cell(root_handle root)
     return root == nullptr;
 }
 
+// Runs a step on the host's cell in the "C" locale: -130 without a cell.
+int on_cell(root_handle root, int (*step)(root_handle))
+{
+    c_locale_scope guard;
+    if (no_cell(root))
+        return ERR_NO_ROOT;
+    return step(root);
+}
+
 }  // namespace
 }  // namespace ril
 
@@ -64,26 +73,17 @@ ril_print_fn RIL_set_print_gui_message(ril_print_fn fn)
 
 int RIL_create_rootdir(root_handle root)
 {
-    ril::c_locale_scope guard;
-    if (ril::no_cell(root))
-        return ERR_NO_ROOT;
-    return ril::create_root(root);
+    return ril::on_cell(root, ril::create_root);
 }
 
 int RIL_init_sys_entry(root_handle root)
 {
-    ril::c_locale_scope guard;
-    if (ril::no_cell(root))
-        return ERR_NO_ROOT;
-    return ril::init_sys_entry(root);
+    return ril::on_cell(root, ril::init_sys_entry);
 }
 
 int RIL_delete_sys_entry(root_handle root)
 {
-    ril::c_locale_scope guard;
-    if (ril::no_cell(root))
-        return ERR_NO_ROOT;
-    return ril::delete_sys_entry(root);
+    return ril::on_cell(root, ril::delete_sys_entry);
 }
 
 int RIL_delete_rootdir(root_handle root)

@@ -6,6 +6,7 @@
 #include "kernel/error_table.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -28,16 +29,6 @@ int find_vector(root_handle root, const char *path, int type, int usage, int *co
     return get_entry_data(root, path, &found_type, &found_usage, count, data);
 }
 
-char *copy_text(const char *text, bool *failed)
-{
-    *failed = false;
-    if (!text)
-        return nullptr;
-    char *copy = strdup(text);
-    *failed = copy == nullptr;
-    return copy;
-}
-
 // Hands a vector on the scratch list to the name space, or frees it.
 int insert_vector(root_handle root, const char *frame_path, const char *name, int type, int count,
                   void *data)
@@ -51,6 +42,23 @@ int insert_vector(root_handle root, const char *frame_path, const char *name, in
 void *new_scratch_vector(int count, size_t item_size)
 {
     return scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * item_size);
+}
+
+// Inserts a copy of the host's int or float values as a field.
+template <typename T>
+int insert_number_copy(root_handle root, const char *frame_path, const char *name, int type,
+                       int count, const T *values)
+{
+    if (count < 0)
+        return ERR_LENGTH_MISMATCH;
+    if (count > 0 && !values)
+        return ERR_BAD_PARAMETERS;
+    void *data = new_scratch_vector(count, sizeof(T));
+    if (!data)
+        return ERR_NO_MEMORY;
+    if (count > 0)
+        std::memcpy(data, values, static_cast<size_t>(count) * sizeof(T));
+    return insert_vector(root, frame_path, name, type, count, data);
 }
 
 }  // namespace
@@ -193,7 +201,7 @@ int host_set_string(root_handle root, const char *path, int index, const char *t
     if (outside(index, count))
         return set_outside;
     bool failed = false;
-    char *copy = copy_text(text, &failed);
+    char *copy = copy_string_or_null(text, &failed);
     if (failed)
         return ERR_NO_MEMORY;
     char **strings = static_cast<char **>(data);
@@ -221,31 +229,13 @@ int host_create_vector(root_handle root, const char *frame_path, const char *nam
 int host_insert_ints(root_handle root, const char *frame_path, const char *name, int count,
                      const int *values)
 {
-    if (count < 0)
-        return ERR_LENGTH_MISMATCH;
-    if (count > 0 && !values)
-        return ERR_BAD_PARAMETERS;
-    void *data = new_scratch_vector(count, sizeof(int32_t));
-    if (!data)
-        return ERR_NO_MEMORY;
-    if (count > 0)
-        std::memcpy(data, values, static_cast<size_t>(count) * sizeof(int32_t));
-    return insert_vector(root, frame_path, name, TYPE_INT, count, data);
+    return insert_number_copy(root, frame_path, name, TYPE_INT, count, values);
 }
 
 int host_insert_floats(root_handle root, const char *frame_path, const char *name, int count,
                        const float *values)
 {
-    if (count < 0)
-        return ERR_LENGTH_MISMATCH;
-    if (count > 0 && !values)
-        return ERR_BAD_PARAMETERS;
-    void *data = new_scratch_vector(count, sizeof(float));
-    if (!data)
-        return ERR_NO_MEMORY;
-    if (count > 0)
-        std::memcpy(data, values, static_cast<size_t>(count) * sizeof(float));
-    return insert_vector(root, frame_path, name, TYPE_FLOAT, count, data);
+    return insert_number_copy(root, frame_path, name, TYPE_FLOAT, count, values);
 }
 
 int host_insert_strings(root_handle root, const char *frame_path, const char *name, int count,
@@ -264,7 +254,7 @@ int host_insert_strings(root_handle root, const char *frame_path, const char *na
     char **strings = static_cast<char **>(data);
     for (int i = 0; i < count; i++) {
         bool failed = false;
-        strings[i] = copy_text(texts[i], &failed);
+        strings[i] = copy_string_or_null(texts[i], &failed);
         if (failed) {
             for (int j = 0; j < i; j++)
                 std::free(strings[j]);

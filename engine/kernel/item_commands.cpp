@@ -17,11 +17,6 @@
 namespace ril {
 namespace {
 
-bool is_vector(const name_entry *e)
-{
-    return e->type == TYPE_INT || e->type == TYPE_FLOAT || e->type == TYPE_STRING;
-}
-
 // The vector's type as RET_INT, then the vector.
 int put_typed_vector(ret_buffer **reply, const name_entry *e)
 {
@@ -44,18 +39,7 @@ void print_items(const name_entry *e)
     std::string text;
     for (int i = 0; i < e->count; i++) {
         text.clear();
-        switch (e->type) {
-        case TYPE_INT:
-            append_long(text, static_cast<const int32_t *>(e->data)[i]);
-            break;
-        case TYPE_FLOAT:
-            append_float(text, static_cast<const float *>(e->data)[i]);
-            break;
-        default:
-            if (const char *s = static_cast<char *const *>(e->data)[i])
-                text = s;
-            break;
-        }
+        append_vector_item(text, e->type, e->data, i, 6);
         msg_printf("%s", text.c_str());
     }
 }
@@ -63,7 +47,7 @@ void print_items(const name_entry *e)
 int view_entry(const name_entry *e, std::set<const name_entry *> &seen)
 {
     if (e->usage == USAGE_FIELD) {
-        if (is_vector(e)) {
+        if (is_int_float_or_string(e->type)) {
             msg_printf("%d", e->type);
             print_items(e);
         }
@@ -189,13 +173,13 @@ int cmd_getdata(root_handle root, ret_buffer **reply)
     if (find_entry(root, path, &e) != 0)
         return 0;
     if (e->usage == USAGE_FIELD)
-        return is_vector(e) ? put_typed_vector(reply, e) : 0;
+        return is_int_float_or_string(e->type) ? put_typed_vector(reply, e) : 0;
     if (e->usage != USAGE_DATA || e->type != TYPE_FRAME)
         return ERR_DATA_TYPES;
     name_entry *const *members = static_cast<name_entry *const *>(e->data);
     for (int i = 0; i < e->count; i++) {
         rc = ret_buffer_put_string(reply, members[i]->name);
-        if (rc == 0 && is_vector(members[i]))
+        if (rc == 0 && is_int_float_or_string(members[i]->type))
             rc = put_typed_vector(reply, members[i]);
         if (rc != 0)
             return rc;

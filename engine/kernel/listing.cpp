@@ -161,17 +161,12 @@ std::string kilobytes(double bytes)
     return text;
 }
 
-bool is_vector(const name_entry *e)
-{
-    return e->type == TYPE_INT || e->type == TYPE_FLOAT || e->type == TYPE_STRING;
-}
-
 double frame_bytes(const name_entry *frame)
 {
     double bytes = 0;
     name_entry *const *members = static_cast<name_entry *const *>(frame->data);
     for (int i = 0; i < frame->count; i++)
-        if (is_vector(members[i]))
+        if (is_int_float_or_string(members[i]->type))
             bytes += vector_bytes(members[i]->type, members[i]->count, members[i]->data);
     return bytes;
 }
@@ -195,7 +190,7 @@ void append_size_column(std::string &line, const name_entry *e)
         line += "c          ";
         append_right(line, kilobytes(frame_bytes(e)), 8);
         line += "kB ";
-    } else if (is_vector(e) && (e->usage == USAGE_FIELD || e->usage == USAGE_CLASS)) {
+    } else if (is_int_float_or_string(e->type) && (e->usage == USAGE_FIELD || e->usage == USAGE_CLASS)) {
         line += "       ";
         append_right(line, std::to_string(e->count), 7);
         line += "i ";

@@ -106,10 +106,14 @@ struct text_cursor {
         return true;
     }
 
+    static bool is_space(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
     void skip_space()
     {
-        while (at < end && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r' ||
-                            *at == '\v' || *at == '\f'))
+        while (at < end && is_space(*at))
             at++;
     }
 
@@ -117,8 +121,7 @@ struct text_cursor {
     {
         skip_space();
         const char *start = at;
-        while (at < end && !(*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r' ||
-                             *at == '\v' || *at == '\f'))
+        while (at < end && !is_space(*at))
             at++;
         return std::string_view(start, static_cast<size_t>(at - start));
     }
@@ -130,18 +133,9 @@ struct text_cursor {
             at++;
     }
 
-    bool read_long(int64_t &value)
-    {
-        skip_space();
-        skip_plus();
-        auto result = std::from_chars(at, end, value);
-        if (result.ec != std::errc())
-            return false;
-        at = result.ptr;
-        return true;
-    }
-
-    bool read_int(int32_t &value)
+    // A whole number of Int's range; false when none stands next.
+    template <class Int>
+    bool read_integer(Int &value)
     {
         skip_space();
         skip_plus();
@@ -229,7 +223,7 @@ int read_values(text_cursor &in, matrix_record *m)
         if (m->value_type == MATRIX_INT) {
             int32_t *values = static_cast<int32_t *>(row);
             for (int32_t j = 0; j < row_length; j++)
-                if (!in.read_int(values[j]))
+                if (!in.read_integer(values[j]))
                     return file_bad;
         } else {
             float *values = static_cast<float *>(row);
@@ -302,7 +296,7 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     int32_t dims[MATRIX_MAX_DIMS];
     for (int k = 0; k < ndims; k++) {
         int64_t d;
-        if (!in.read_long(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
+        if (!in.read_integer(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
             return file_bad;
         dims[k] = static_cast<int32_t>(d);
     }

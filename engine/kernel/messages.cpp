@@ -37,6 +37,15 @@ void blank_out(char *text, bool carriage_returns_too)
             *c = ' ';
 }
 
+// A message of one line: formatted, cut to the buffer, line feeds blanked.
+int print_one_line(const char *format, va_list args)
+{
+    char buffer[msg_buffer_size];
+    format_message(buffer, sizeof buffer, format, args);
+    blank_out(buffer, false);
+    return msg_print(buffer);
+}
+
 }  // namespace
 
 int msg_print(const char *text)
@@ -51,13 +60,11 @@ int msg_print(const char *text)
 
 int msg_printf(const char *format, ...)
 {
-    char buffer[msg_buffer_size];
     va_list args;
     va_start(args, format);
-    format_message(buffer, sizeof buffer, format, args);
+    int rc = print_one_line(format, args);
     va_end(args);
-    blank_out(buffer, false);
-    return msg_print(buffer);
+    return rc;
 }
 
 int msg_printf_long(const char *format, ...)
@@ -74,13 +81,11 @@ int msg_printf_long(const char *format, ...)
 
 int msg_fprintf(std::FILE *, const char *format, ...)
 {
-    char buffer[msg_buffer_size];
     va_list args;
     va_start(args, format);
-    format_message(buffer, sizeof buffer, format, args);
+    int rc = print_one_line(format, args);
     va_end(args);
-    blank_out(buffer, false);
-    return msg_print(buffer);
+    return rc;
 }
 
 int cmdlog_print(const char *text)

@@ -50,6 +50,17 @@ index_registry &registry()
     return r;
 }
 
+// The index a registry map holds for key, or null; an empty map is not
+// searched at all.
+template <typename Index>
+Index *find_index(std::unordered_map<const name_entry *, Index> &map, const name_entry *key)
+{
+    if (map.empty())
+        return nullptr;
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
 std::string_view name_of(const name_entry *e)
 {
     return e->name ? std::string_view(e->name) : std::string_view();
@@ -126,11 +137,7 @@ name_entry *walk_list(name_entry *from, std::string_view name, int type)
 
 list_index *find_list_index(const name_entry *head)
 {
-    index_registry &r = registry();
-    if (r.lists.empty())
-        return nullptr;
-    auto it = r.lists.find(head);
-    return it == r.lists.end() ? nullptr : &it->second;
+    return find_index(registry().lists, head);
 }
 
 // ---- Frames ----
@@ -162,11 +169,7 @@ name_entry *walk_members(const name_entry *frame, std::string_view name, int typ
 
 frame_index *find_frame_index(const name_entry *frame)
 {
-    index_registry &r = registry();
-    if (r.frames.empty())
-        return nullptr;
-    auto it = r.frames.find(frame);
-    return it == r.frames.end() ? nullptr : &it->second;
+    return find_index(registry().frames, frame);
 }
 
 }  // namespace

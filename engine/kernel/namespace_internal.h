@@ -15,6 +15,9 @@ int split_path(const char *path, std::string_view &dir, std::string_view &name);
 size_t frame_separator(std::string_view entry_name);
 // resolve_directory on a piece of text.
 int resolve_dir(root_handle root, std::string_view dir, name_entry **list);
+// Splits path and resolves its directory: the list it names and the entry
+// name within it. The codes of split_path and resolve_dir.
+int resolve_path(root_handle root, const char *path, name_entry **list, std::string_view &name);
 // The entry an entry name (with frame path or not) names within a list. 0, -104, -131.
 int find_in_directory(name_entry *list, std::string_view entry_name, name_entry **out);
 // True for entries named "." or "..", and empty names: never made by the creators.
@@ -29,5 +32,8 @@ name_entry *parent_link(name_entry *list);
 int free_empty_directory(name_entry *dir);
 // Frees an entry record, its name and referrer array (not its data).
 void free_entry_record(name_entry *entry);
+// Takes a vector the name space now owns off the scratch list, and with a
+// string vector each of its strings.
+void release_scratch_vector(int type, int count, void *data);
 
 }  // namespace ril

@@ -10,54 +10,34 @@
 namespace ril {
 namespace {
 
+// "name minimum x maximum": the name, then the range with a value skipped.
+int read_old_field_info(char *line, data_column &col)
+{
+    const char *end = nullptr;
+    int n = 0;
+    const char *word = next_word(line, &end, &n);
+    if (!word)
+        return err_end_of_line;
+    col.name.assign(word, static_cast<std::size_t>(n));
+    col.minimum = static_cast<float>(read_double(end));
+    const char *after = end;
+    read_double(end, &after);
+    col.maximum = static_cast<float>(read_double(after));
+    return 0;
+}
+
 int read_old_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
-    char *line;
-    std::size_t length;
-    for (;;) {
-        if (!in.next(&line, &length))
-            return read_failure(in);
-        cut_header_line(line);
-        if (starts_with(line, "end_of_hdr"))
-            break;
-        if (starts_with(line, "records:")) {
-            st.records = read_long(header_value(line));
-            if (st.records <= 0 || st.records > max_file_records)
-                return err_record_count;
-        } else if (starts_with(line, "fields:")) {
-            st.fields = read_long(header_value(line));
-            if (st.fields <= 0 || st.fields > max_file_fields)
-                return err_field_count;
-        } else if (starts_with(line, "begin_field_info")) {
-            if (st.fields <= 0)
-                return err_field_count;
-            st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
-            for (data_column &col : st.columns) {
-                if (!in.next(&line, &length))
-                    return read_failure(in);
-                cut_header_line(line);
-                const char *end = nullptr;
-                int n = 0;
-                const char *word = next_word(line, &end, &n);
-                if (!word)
-                    return err_end_of_line;
-                col.name.assign(word, static_cast<std::size_t>(n));
-                col.minimum = static_cast<float>(read_double(end));
-                const char *after = end;
-                read_double(end, &after);
-                col.maximum = static_cast<float>(read_double(after));
-            }
-            have_info = true;
-        }
-    }
-    if (st.records <= 0)
-        return err_record_count;
-    if (st.fields <= 0)
-        return err_field_count;
-    if (!have_info)
-        return err_old_contents;
-    return 0;
+    int rc = read_data_header(in, st, [&](char *line) {
+        if (!starts_with(line, "begin_field_info"))
+            return 0;
+        have_info = true;
+        return read_field_lines(in, st, read_old_field_info);
+    });
+    if (rc != 0)
+        return rc;
+    return have_info ? 0 : err_old_contents;
 }
 
 // "label v v x1 x2 ...": the label, two skipped values, then the fields.

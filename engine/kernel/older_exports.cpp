@@ -34,6 +34,17 @@ int run_on_global_root(command_runner run, const char *line, char *out, int leng
     return rc;
 }
 
+// Runs an item step on the global root in the "C" locale; -130 until a
+// root is set.
+template <typename Step, typename... Args>
+int on_global_root(Step step, Args... args)
+{
+    c_locale_scope guard;
+    if (!global_np)
+        return ERR_NO_ROOT;
+    return step(&global_np, args...);
+}
+
 }  // namespace
 }  // namespace ril
 
@@ -109,10 +120,7 @@ int set_global_np(root_handle cell)
 
 int get_nfields(const char *frame_path, int *count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_nfields(&ril::global_np, frame_path, count);
+    return ril::on_global_root(ril::host_get_nfields, frame_path, count);
 }
 
 int rilGetNItems(const char *frame_path, int *count)
@@ -122,10 +130,7 @@ int rilGetNItems(const char *frame_path, int *count)
 
 int get_fname(const char *frame_path, int index, char *out)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_fname(&ril::global_np, frame_path, index, out);
+    return ril::on_global_root(ril::host_get_fname, frame_path, index, out);
 }
 
 int rilGetItemName(const char *frame_path, int index, char *out)
@@ -135,11 +140,8 @@ int rilGetItemName(const char *frame_path, int index, char *out)
 
 int get_ftype(const char *path, int *type)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
     int filter = type ? *type : TYPE_ANY;
-    return ril::host_get_ftype(&ril::global_np, path, filter, USAGE_ANY, type);
+    return ril::on_global_root(ril::host_get_ftype, path, filter, USAGE_ANY, type);
 }
 
 int rilGetItemType(const char *path, int *type)
@@ -149,10 +151,7 @@ int rilGetItemType(const char *path, int *type)
 
 int get_flength(const char *path, int *count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_flength(&ril::global_np, path, count);
+    return ril::on_global_root(ril::host_get_flength, path, count);
 }
 
 int rilGetItemLen(const char *path, int *count)
@@ -162,10 +161,7 @@ int rilGetItemLen(const char *path, int *count)
 
 int get_int(const char *path, int index, int *value)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_int(&ril::global_np, path, index, value);
+    return ril::on_global_root(ril::host_get_int, path, index, value);
 }
 
 int rilGetInt(const char *path, int index, int *value)
@@ -175,10 +171,7 @@ int rilGetInt(const char *path, int index, int *value)
 
 int get_float(const char *path, int index, float *value)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_float(&ril::global_np, path, index, value);
+    return ril::on_global_root(ril::host_get_float, path, index, value);
 }
 
 int rilGetFloat(const char *path, int index, float *value)
@@ -188,10 +181,7 @@ int rilGetFloat(const char *path, int index, float *value)
 
 int get_string(const char *path, int index, char *out)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_copy_string(&ril::global_np, path, index, out);
+    return ril::on_global_root(ril::host_copy_string, path, index, out);
 }
 
 int rilGetString(const char *path, int index, char *out)
@@ -201,18 +191,12 @@ int rilGetString(const char *path, int index, char *out)
 
 int get_field_ptr(const char *frame_path, int index, void **data, int *count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_get_field_ptr(&ril::global_np, frame_path, index, data, count);
+    return ril::on_global_root(ril::host_get_field_ptr, frame_path, index, data, count);
 }
 
 int create_new_frame(const char *path)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_create_frame(&ril::global_np, path);
+    return ril::on_global_root(ril::host_create_frame, path);
 }
 
 int rilCreateFrame(const char *path)
@@ -222,10 +206,7 @@ int rilCreateFrame(const char *path)
 
 int create_ivector(const char *frame_path, const char *name, int count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_create_vector(&ril::global_np, frame_path, name, TYPE_INT, count);
+    return ril::on_global_root(ril::host_create_vector, frame_path, name, TYPE_INT, count);
 }
 
 int rilCreateIntField(const char *frame_path, const char *name, int count)
@@ -235,10 +216,7 @@ int rilCreateIntField(const char *frame_path, const char *name, int count)
 
 int create_fvector(const char *frame_path, const char *name, int count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_create_vector(&ril::global_np, frame_path, name, TYPE_FLOAT, count);
+    return ril::on_global_root(ril::host_create_vector, frame_path, name, TYPE_FLOAT, count);
 }
 
 int rilCreateFloatField(const char *frame_path, const char *name, int count)
@@ -248,10 +226,7 @@ int rilCreateFloatField(const char *frame_path, const char *name, int count)
 
 int create_svector(const char *frame_path, const char *name, int count)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_create_vector(&ril::global_np, frame_path, name, TYPE_STRING, count);
+    return ril::on_global_root(ril::host_create_vector, frame_path, name, TYPE_STRING, count);
 }
 
 int rilCreateStringField(const char *frame_path, const char *name, int count)
@@ -261,10 +236,7 @@ int rilCreateStringField(const char *frame_path, const char *name, int count)
 
 int set_int(const char *path, int index, int value)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_set_int(&ril::global_np, path, index, value);
+    return ril::on_global_root(ril::host_set_int, path, index, value);
 }
 
 int rilSetInt(const char *path, int index, int value)
@@ -274,10 +246,7 @@ int rilSetInt(const char *path, int index, int value)
 
 int set_float(const char *path, int index, float value)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_set_float(&ril::global_np, path, index, value);
+    return ril::on_global_root(ril::host_set_float, path, index, value);
 }
 
 int rilSetFloat(const char *path, int index, float value)
@@ -287,10 +256,7 @@ int rilSetFloat(const char *path, int index, float value)
 
 int set_string(const char *path, int index, const char *text)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_set_string(&ril::global_np, path, index, text);
+    return ril::on_global_root(ril::host_set_string, path, index, text);
 }
 
 int rilSetString(const char *path, int index, const char *text)
@@ -300,10 +266,7 @@ int rilSetString(const char *path, int index, const char *text)
 
 int ril_insert_ifield(const char *frame_path, const char *name, int count, const int *values)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_insert_ints(&ril::global_np, frame_path, name, count, values);
+    return ril::on_global_root(ril::host_insert_ints, frame_path, name, count, values);
 }
 
 int rilInsertIField(const char *frame_path, const char *name, int count, const int *values)
@@ -313,10 +276,7 @@ int rilInsertIField(const char *frame_path, const char *name, int count, const i
 
 int ril_insert_ffield(const char *frame_path, const char *name, int count, const float *values)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_insert_floats(&ril::global_np, frame_path, name, count, values);
+    return ril::on_global_root(ril::host_insert_floats, frame_path, name, count, values);
 }
 
 int rilInsertFField(const char *frame_path, const char *name, int count, const float *values)
@@ -326,32 +286,20 @@ int rilInsertFField(const char *frame_path, const char *name, int count, const f
 
 int rilInsertSField(const char *frame_path, const char *name, int count, char **texts)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::host_insert_strings(&ril::global_np, frame_path, name, count, texts);
+    return ril::on_global_root(ril::host_insert_strings, frame_path, name, count, texts);
 }
 
 int rilGetItem(const char *path, int *type, int *usage, int *count, void **data)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::get_entry_data(&ril::global_np, path, type, usage, count, data);
+    return ril::on_global_root(ril::get_entry_data, path, type, usage, count, data);
 }
 
 int rilGetFrame(const char *path, int *usage, int *count, name_entry ***members)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::get_frame_items(&ril::global_np, path, usage, count, members);
+    return ril::on_global_root(ril::get_frame_items, path, usage, count, members);
 }
 
 int rilGetStruct(const char *path, int *usage, void **record)
 {
-    ril::c_locale_scope guard;
-    if (!ril::global_np)
-        return ERR_NO_ROOT;
-    return ril::get_struct_data(&ril::global_np, path, usage, record);
+    return ril::on_global_root(ril::get_struct_data, path, usage, record);
 }

@@ -5,6 +5,7 @@
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -22,41 +23,33 @@ int field_item(root_handle root, const char *path, int type, int index, name_ent
     return 0;
 }
 
+// Stores value as item index of the usage-101 vector of T's type.
+template <typename T>
+int set_number_item(root_handle root, const char *path, int type, int index, T value)
+{
+    name_entry *e = nullptr;
+    int r = field_item(root, path, type, index, &e);
+    if (r)
+        return r;
+    static_cast<T *>(e->data)[index] = value;
+    return 0;
+}
+
 bool has_item(const name_entry *m, int i)
 {
     return m && m->data && i >= 0 && i < m->count;
-}
-
-char *copy_text(const char *text, bool *failed)
-{
-    *failed = false;
-    if (!text)
-        return nullptr;
-    char *copy = strdup(text);
-    *failed = copy == nullptr;
-    return copy;
 }
 
 }  // namespace
 
 int set_int_item(root_handle root, const char *path, int index, int32_t value)
 {
-    name_entry *e = nullptr;
-    int r = field_item(root, path, TYPE_INT, index, &e);
-    if (r)
-        return r;
-    static_cast<int32_t *>(e->data)[index] = value;
-    return 0;
+    return set_number_item(root, path, TYPE_INT, index, value);
 }
 
 int set_float_item(root_handle root, const char *path, int index, float value)
 {
-    name_entry *e = nullptr;
-    int r = field_item(root, path, TYPE_FLOAT, index, &e);
-    if (r)
-        return r;
-    static_cast<float *>(e->data)[index] = value;
-    return 0;
+    return set_number_item(root, path, TYPE_FLOAT, index, value);
 }
 
 int set_string_item(root_handle root, const char *path, int index, const char *text)
@@ -66,7 +59,7 @@ int set_string_item(root_handle root, const char *path, int index, const char *t
     if (r)
         return r;
     bool failed;
-    char *copy = copy_text(text, &failed);
+    char *copy = copy_string_or_null(text, &failed);
     if (failed)
         return ERR_NO_MEMORY;
     char **strings = static_cast<char **>(e->data);
@@ -145,7 +138,7 @@ int copy_key_values(name_entry *const *keys, int n, int record, name_entry *cons
         name_entry *target = targets[first + m];
         if (key->type == TYPE_STRING) {
             bool failed;
-            char *copy = copy_text(static_cast<char **>(key->data)[record], &failed);
+            char *copy = copy_string_or_null(static_cast<char **>(key->data)[record], &failed);
             if (failed)
                 return ERR_NO_MEMORY;
             char **slot = static_cast<char **>(target->data) + target_index;

@@ -47,7 +47,6 @@ uint32_t load32(const unsigned char *p)
 }
 
 void store_int(unsigned char *p, int32_t v) { store32(p, static_cast<uint32_t>(v)); }
-void store_float(unsigned char *p, float v) { store32(p, std::bit_cast<uint32_t>(v)); }
 int32_t load_int(const unsigned char *p) { return static_cast<int32_t>(load32(p)); }
 float load_float(const unsigned char *p) { return std::bit_cast<float>(load32(p)); }
 
@@ -116,26 +115,31 @@ void ret_buffer_free(ret_buffer **reply)
 int32_t ret_buffer_size(const ret_buffer *reply) { return reply ? load_int(bytes(reply)) : 0; }
 int32_t ret_buffer_count(const ret_buffer *reply) { return reply ? load_int(bytes(reply) + 4) : 0; }
 
-int ret_buffer_put_int(ret_buffer **reply, int32_t value)
+namespace {
+
+// One tagged four-byte number.
+template <typename T>
+int put_number(ret_buffer **reply, unsigned char tag, T value)
 {
     unsigned char *at = reserve_item(reply, 5);
     if (!at)
         return ERR_NO_MEMORY;
-    at[0] = RET_INT;
-    store_int(at + 1, value);
+    at[0] = tag;
+    store32(at + 1, std::bit_cast<uint32_t>(value));
     commit_item(*reply, 5);
     return 0;
 }
 
+}  // namespace
+
+int ret_buffer_put_int(ret_buffer **reply, int32_t value)
+{
+    return put_number(reply, RET_INT, value);
+}
+
 int ret_buffer_put_float(ret_buffer **reply, float value)
 {
-    unsigned char *at = reserve_item(reply, 5);
-    if (!at)
-        return ERR_NO_MEMORY;
-    at[0] = RET_FLOAT;
-    store_float(at + 1, value);
-    commit_item(*reply, 5);
-    return 0;
+    return put_number(reply, RET_FLOAT, value);
 }
 
 int ret_buffer_put_string(ret_buffer **reply, const char *text)
@@ -156,6 +160,18 @@ int ret_buffer_put_string(ret_buffer **reply, const char *text)
 
 namespace {
 
+// Reserves a vector item of extra bytes and writes its tag and count: where
+// the elements go, null when the block cannot grow.
+unsigned char *begin_vector(ret_buffer **reply, unsigned char tag, int32_t count, size_t extra)
+{
+    unsigned char *at = reserve_item(reply, extra);
+    if (!at)
+        return nullptr;
+    at[0] = tag;
+    store_int(at + 1, count);
+    return at + 5;
+}
+
 template <typename T>
 int put_numbers(ret_buffer **reply, unsigned char tag, const T *values, int32_t count)
 {
@@ -165,12 +181,9 @@ int put_numbers(ret_buffer **reply, unsigned char tag, const T *values, int32_t 
     if (n > (static_cast<size_t>(INT32_MAX) - 5) / 4)
         return ERR_NO_MEMORY;
     size_t extra = 1 + 4 + 4 * n;
-    unsigned char *at = reserve_item(reply, extra);
-    if (!at)
+    unsigned char *p = begin_vector(reply, tag, count, extra);
+    if (!p)
         return ERR_NO_MEMORY;
-    at[0] = tag;
-    store_int(at + 1, count);
-    unsigned char *p = at + 5;
     if constexpr (std::endian::native == std::endian::little) {
         if (n > 0)
             std::memcpy(p, values, 4 * n);
@@ -204,12 +217,9 @@ int ret_buffer_put_strings(ret_buffer **reply, const char *const *texts, int32_t
         if (extra > static_cast<size_t>(INT32_MAX))
             return ERR_NO_MEMORY;
     }
-    unsigned char *at = reserve_item(reply, extra);
-    if (!at)
+    unsigned char *p = begin_vector(reply, RET_STRING_VECTOR, count, extra);
+    if (!p)
         return ERR_NO_MEMORY;
-    at[0] = RET_STRING_VECTOR;
-    store_int(at + 1, count);
-    unsigned char *p = at + 5;
     for (int32_t i = 0; i < count; i++) {
         const char *text = text_or_null_word(texts[i]);
         p = write_string(p, text, std::strlen(text));
@@ -281,6 +291,17 @@ int read_numbers(const ret_buffer *reply, int32_t *pos, int32_t *count, T **valu
     return 0;
 }
 
+// One four-byte number at *pos.
+template <typename T>
+int read_number(const ret_buffer *reply, int32_t *pos, T *value)
+{
+    if (!pos || !value || !inside(reply, *pos, 4))
+        return -1;
+    *value = std::bit_cast<T>(load32(bytes(reply) + *pos));
+    *pos += 4;
+    return 0;
+}
+
 }  // namespace
 
 int ret_buffer_read_tag(const ret_buffer *reply, int32_t *pos)
@@ -292,20 +313,12 @@ int ret_buffer_read_tag(const ret_buffer *reply, int32_t *pos)
 
 int ret_buffer_read_int(const ret_buffer *reply, int32_t *pos, int32_t *value)
 {
-    if (!pos || !value || !inside(reply, *pos, 4))
-        return -1;
-    *value = load_int(bytes(reply) + *pos);
-    *pos += 4;
-    return 0;
+    return read_number(reply, pos, value);
 }
 
 int ret_buffer_read_float(const ret_buffer *reply, int32_t *pos, float *value)
 {
-    if (!pos || !value || !inside(reply, *pos, 4))
-        return -1;
-    *value = load_float(bytes(reply) + *pos);
-    *pos += 4;
-    return 0;
+    return read_number(reply, pos, value);
 }
 
 int ret_buffer_read_string(const ret_buffer *reply, int32_t *pos, char **text)

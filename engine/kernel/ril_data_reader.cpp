@@ -64,29 +64,11 @@ int read_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
     long kind = 0;
-    char *line;
-    std::size_t length;
-    for (;;) {
-        if (!in.next(&line, &length))
-            return read_failure(in);
-        cut_header_line(line);
-        if (starts_with(line, "end_of_hdr"))
-            break;
+    int rc = read_data_header(in, st, [&](char *line) {
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
-        } else if (starts_with(line, "records:")) {
-            st.records = read_long(header_value(line));
-            if (st.records <= 0 || st.records > max_file_records)
-                return err_record_count;
-        } else if (starts_with(line, "fields:")) {
-            st.fields = read_long(header_value(line));
-            if (st.fields <= 0 || st.fields > max_file_fields)
-                return err_field_count;
         } else if (starts_with(line, "delimitter:")) {
-            long code = read_long(header_value(line));
-            if (code < 1 || code > 255)
-                return err_data_file;
-            st.delimiter = static_cast<int>(code);
+            return read_header_delimiter(line, err_data_file, &st.delimiter);
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
@@ -95,24 +77,13 @@ int read_header(line_reader &in, data_file_state &st)
                 return err_data_file;
             st.usage = static_cast<int>(usage);
         } else if (starts_with(line, "field_info")) {
-            if (st.fields <= 0)
-                return err_field_count;
-            st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
-            for (data_column &col : st.columns) {
-                if (!in.next(&line, &length))
-                    return read_failure(in);
-                cut_header_line(line);
-                int rc = read_field_info(line, col);
-                if (rc != 0)
-                    return rc;
-            }
             have_info = true;
+            return read_field_lines(in, st, read_field_info);
         }
-    }
-    if (st.records <= 0)
-        return err_record_count;
-    if (st.fields <= 0)
-        return err_field_count;
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
     if (kind != KIND_RIL_DATA)
         return err_data_format;
     if (!have_info || static_cast<long>(st.columns.size()) != st.fields)
@@ -129,9 +100,7 @@ int read_record_line(char *line, std::size_t length, data_file_state &st, long r
     for (data_column &col : st.columns) {
         if (p >= end)
             return err_field_item_null;
-        char *stop = static_cast<char *>(std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-        if (!stop)
-            stop = end;
+        char *stop = find_char_or_end(p, end, delimiter);
         *stop = '\0';
         std::size_t n = static_cast<std::size_t>(stop - p);
         switch (col.type) {

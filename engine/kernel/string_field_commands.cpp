@@ -18,24 +18,6 @@ namespace {
 // reach it is left out.
 constexpr std::size_t record_text_limit = 200;
 
-void append_item(std::string &out, const name_entry *field, int i)
-{
-    switch (field->type) {
-    case TYPE_INT:
-        append_long(out, static_cast<const int32_t *>(field->data)[i]);
-        break;
-    case TYPE_FLOAT:
-        append_float(out, static_cast<const float *>(field->data)[i]);
-        break;
-    case TYPE_STRING:
-        if (const char *s = static_cast<char *const *>(field->data)[i])
-            out += s;
-        break;
-    default:
-        break;
-    }
-}
-
 void append_limited(std::string &text, const std::string &piece)
 {
     if (text.size() + piece.size() < record_text_limit)
@@ -86,7 +68,7 @@ int cmd_flds2str(root_handle root, ret_buffer **)
             if (f > 0)
                 append_limited(text, separator);
             value.clear();
-            append_item(value, fields[f], i);
+            append_vector_item(value, fields[f]->type, fields[f]->data, i, 6);
             append_limited(text, value);
         }
     }

@@ -52,10 +52,7 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     const char *p = line;
     const char *end = line + length;
     for (long i = 0; i < columns; i++) {
-        const char *stop = static_cast<const char *>(
-            std::memchr(p, separator, static_cast<std::size_t>(end - p)));
-        if (!stop)
-            stop = end;
+        const char *stop = find_char_or_end(p, end, separator);
         if (opt.header)
             st.columns[static_cast<std::size_t>(i)].name =
                 field_name(p, static_cast<std::size_t>(stop - p), i);
@@ -137,9 +134,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
             p = p < end ? p + 1 : end;  // past the separator
         while (p < end && ws[static_cast<unsigned char>(*p)])
             p++;
-        char *stop = static_cast<char *>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
-        if (!stop)
-            stop = end;
+        char *stop = find_char_or_end(p, end, separator);
         char *last = stop;
         while (last > p && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
                             last[-1] == '\n'))

@@ -9,6 +9,11 @@
 
 namespace ril {
 
+bool is_int_float_or_string(int type)
+{
+    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
+}
+
 void free_typed_vector(int type, int count, void *data)
 {
     if (!data)
@@ -29,6 +34,16 @@ char *copy_text(const char *text, std::size_t length)
     if (length)
         std::memcpy(copy, text, length);
     copy[length] = '\0';
+    return copy;
+}
+
+char *copy_string_or_null(const char *text, bool *failed)
+{
+    *failed = false;
+    if (!text)
+        return nullptr;
+    char *copy = strdup(text);
+    *failed = copy == nullptr;
     return copy;
 }
 

@@ -8,6 +8,9 @@
 
 namespace ril {
 
+// True for the vector types: int, float and string.
+bool is_int_float_or_string(int type);
+
 // Frees a vector the caller still owns (not handed to the name space): each
 // string of a string vector, then the scratch block.
 void free_typed_vector(int type, int count, void *data);
@@ -21,6 +24,9 @@ int make_string_vector(const std::vector<std::string> &texts, char ***out);
 
 // A malloc copy of length bytes of text with a NUL; null when memory runs out.
 char *copy_text(const char *text, std::size_t length);
+// A malloc copy of a string, null for null; *failed is set when the null
+// means that memory ran out.
+char *copy_string_or_null(const char *text, bool *failed);
 
 // Bytes a vector takes: 4 per item, and for strings the length plus one of
 // every string that is not null.

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "kernel/numbers.h"
+#include "ril.h"
 
 namespace ril {
 
@@ -14,6 +15,24 @@ void append_long(std::string &out, long value)
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+}
+
+void append_vector_item(std::string &out, int type, const void *data, int i, int decimals)
+{
+    switch (type) {
+    case TYPE_INT:
+        append_long(out, static_cast<const int32_t *>(data)[i]);
+        break;
+    case TYPE_FLOAT:
+        append_fixed(out, static_cast<const float *>(data)[i], decimals);
+        break;
+    case TYPE_STRING:
+        if (const char *text = static_cast<char *const *>(data)[i])
+            out += text;
+        break;
+    default:
+        break;
+    }
 }
 
 void append_fixed(std::string &out, double value, int decimals)

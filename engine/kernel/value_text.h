@@ -13,6 +13,10 @@ void append_long(std::string &out, long value);
 void append_fixed(std::string &out, double value, int decimals);
 // Appends value as printf "%f" does.
 inline void append_float(std::string &out, double value) { append_fixed(out, value, 6); }
+// Appends item i of an int, float or string vector (type as in ril.h): an int
+// as append_long, a float as append_fixed with `decimals`, a string as it is
+// (nothing for a null string or another type).
+void append_vector_item(std::string &out, int type, const void *data, int i, int decimals);
 
 // Reads text[0..length) as strtod does in the "C" locale; text[length] must
 // be the NUL. *whole (when given) is set when the number is the whole text.

@@ -182,25 +182,6 @@ int read_member(root_handle root, const std::string &frame, word_scanner &words)
     return rc;
 }
 
-void append_item(std::string &t, const name_entry *m, int i)
-{
-    switch (m->type) {
-    case TYPE_INT:
-        append_long(t, static_cast<const int32_t *>(m->data)[i]);
-        break;
-    case TYPE_FLOAT:
-        append_float(t, static_cast<const float *>(m->data)[i]);
-        break;
-    default: {
-        const char *s = static_cast<char *const *>(m->data)[i];
-        if (s)
-            t += s;
-        break;
-    }
-    }
-    t += ' ';
-}
-
 }  // namespace
 
 int read_vdata_file(root_handle root, const char *file, const char *name)
@@ -274,7 +255,8 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
         append_long(t, member->count);
         t += ' ';
         for (int i = 0; i < member->count; i++) {
-            append_item(t, member, i);
+            append_vector_item(t, member->type, member->data, i, 6);
+            t += ' ';
             w.spill();
         }
         t += '\n';

@@ -22,6 +22,26 @@ int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
     return read_dense_matrix(static_cast<const matrix_record *>(record), out);
 }
 
+// The two operands of a binary operation, left first.
+int lookup_operands(root_handle root, const char *left, const char *right, dense_matrix &a,
+                    dense_matrix &b)
+{
+    int rc = lookup_matrix(root, left, a);
+    if (rc != 0)
+        return rc;
+    return lookup_matrix(root, right, b);
+}
+
+// A zeroed result of the given shape.
+dense_matrix result_matrix(int32_t rows, int32_t columns)
+{
+    dense_matrix m;
+    m.rows = rows;
+    m.columns = columns;
+    m.values.resize(static_cast<size_t>(rows) * columns);
+    return m;
+}
+
 int store_result(root_handle root, const char *target, const dense_matrix &m)
 {
     return create_dense_matrix_entry(root, target, m, USAGE_VDATA);
@@ -35,9 +55,7 @@ int inverse_of(root_handle root, const char *source, const char *target)
         return rc;
     if (a.rows != a.columns)
         return ERR_MATRIX_DIMENSIONS;
-    dense_matrix x;
-    x.rows = x.columns = a.rows;
-    x.values.resize(a.values.size());
+    dense_matrix x = result_matrix(a.rows, a.rows);
     if ((rc = invert_matrix(a.values.data(), a.rows, x.values.data())) != 0)
         return rc;
     return store_result(root, target, x);
@@ -46,17 +64,12 @@ int inverse_of(root_handle root, const char *source, const char *target)
 int product_of(root_handle root, const char *left, const char *right, const char *target)
 {
     dense_matrix a, b;
-    int rc = lookup_matrix(root, left, a);
-    if (rc == 0)
-        rc = lookup_matrix(root, right, b);
+    int rc = lookup_operands(root, left, right, a, b);
     if (rc != 0)
         return rc;
     if (a.columns != b.rows)
         return ERR_MATRIX_DIMENSIONS;
-    dense_matrix c;
-    c.rows = a.rows;
-    c.columns = b.columns;
-    c.values.resize(static_cast<size_t>(c.rows) * c.columns);
+    dense_matrix c = result_matrix(a.rows, b.columns);
     multiply_matrices(a.values.data(), b.values.data(), a.rows, a.columns, b.columns, c.values.data());
     return store_result(root, target, c);
 }
@@ -64,20 +77,29 @@ int product_of(root_handle root, const char *left, const char *right, const char
 int difference_of(root_handle root, const char *left, const char *right, const char *target)
 {
     dense_matrix a, b;
-    int rc = lookup_matrix(root, left, a);
-    if (rc == 0)
-        rc = lookup_matrix(root, right, b);
+    int rc = lookup_operands(root, left, right, a, b);
     if (rc != 0)
         return rc;
     if (a.rows != b.rows || a.columns != b.columns)
         return ERR_MATRIX_DIMENSIONS;
-    dense_matrix c;
-    c.rows = a.rows;
-    c.columns = a.columns;
-    c.values.resize(a.values.size());
+    dense_matrix c = result_matrix(a.rows, a.columns);
     subtract_matrices(a.values.data(), b.values.data(), static_cast<int64_t>(a.values.size()),
                       c.values.data());
     return store_result(root, target, c);
+}
+
+// Runs an operation whose target must be free; running out of memory
+// answers -2.
+template <class Operation>
+int into_free_target(root_handle root, const char *target, Operation operation)
+{
+    if (check_name_free(root, target) != 0)
+        return ERR_ENTRY_EXISTS;
+    try {
+        return operation();
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
 }
 
 }  // namespace
@@ -136,35 +158,18 @@ int create_dense_matrix_entry(root_handle root, const char *path, const dense_ma
 
 int matrix_inverse(root_handle root, const char *source, const char *target)
 {
-    if (check_name_free(root, target) != 0)
-        return ERR_ENTRY_EXISTS;
-    try {
-        return inverse_of(root, source, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return into_free_target(root, target, [&] { return inverse_of(root, source, target); });
 }
 
 int matrix_multiply(root_handle root, const char *left, const char *right, const char *target)
 {
-    if (check_name_free(root, target) != 0)
-        return ERR_ENTRY_EXISTS;
-    try {
-        return product_of(root, left, right, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return into_free_target(root, target, [&] { return product_of(root, left, right, target); });
 }
 
 int matrix_subtract(root_handle root, const char *left, const char *right, const char *target)
 {
-    if (check_name_free(root, target) != 0)
-        return ERR_ENTRY_EXISTS;
-    try {
-        return difference_of(root, left, right, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return into_free_target(root, target,
+                            [&] { return difference_of(root, left, right, target); });
 }
 
 }  // namespace ril
