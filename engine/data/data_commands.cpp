@@ -497,11 +497,6 @@ int read_data_args(const data_word &row, data_args &args)
     return parse_data_args(row, tokens.data(), static_cast<int>(tokens.size()), args);
 }
 
-int data_pending(root_handle, const data_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 int data_commands(root_handle root, const char *word, ret_buffer **)
 {
     const data_word *row = find_data_word(word);

@@ -128,7 +128,4 @@ int parse_data_args(const data_word &row, const char *const *tokens, int count, 
 // end of the line); -2 when they cannot be collected.
 int read_data_args(const data_word &row, data_args &args);
 
-// The answer of a word whose handler is not written: -999.
-int data_pending(root_handle root, const data_args &args);
-
 }  // namespace ril
