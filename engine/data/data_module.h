@@ -18,6 +18,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include "ril.h"
 
 namespace ril {
@@ -123,6 +125,10 @@ int data_word_count();
 // number, a missing required option or a failed check. Used by the module on
 // the token cursor, and by handlers that read their own options.
 int parse_data_args(const data_word &row, const char *const *tokens, int count, data_args &args);
+
+// Appends the tokens that follow the cursor (next_token until the end of the
+// line). 0, or -2 when they cannot be collected.
+int rest_of_line(std::vector<const char *> &tokens);
 
 // parse_data_args over the tokens that follow the cursor (next_token until the
 // end of the line); -2 when they cannot be collected.
