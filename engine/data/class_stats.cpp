@@ -125,6 +125,42 @@ bool is_basic(int type)
     return is_numeric(type) || type == TYPE_STRING;
 }
 
+// Calls make(field) for every field of a type the word accepts, once the
+// class members are known to be record numbers of that field.
+template <class Make>
+int for_each_result_field(const class_run &run, bool (*accepts)(int type), Make make)
+{
+    for (int f = 0; f < run.in.field_count; f++) {
+        const name_entry *field = run.in.fields[f];
+        if (!accepts(field->type))
+            continue;
+        if (!members_fit(run, field->count))
+            return ERR_CLASS_INDEX_OVERFLOW;
+        int code = make(field);
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+// Makes a result vector of one item per class, fills it with fill(data)
+// (0 or a code) and stores it in dout under name; a failed step frees it.
+template <class Fill>
+int add_class_result(root_handle root, const char *dout, const std::string &name, int type,
+                     int classes, Fill fill)
+{
+    void *data = nullptr;
+    int code = alloc_typed_vector(type, classes, &data);
+    if (code != 0)
+        return code;
+    code = fill(data);
+    if (code != 0) {
+        free_typed_vector(type, classes, data);
+        return code;
+    }
+    return insert_result(root, dout, name, type, classes, data);
+}
+
 // Calls read(reader) with a function from record number to value: the item
 // as a double for int and float fields, 0 for string items.
 template <class Use>
@@ -253,23 +289,15 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
 int float_word(root_handle root, const class_run &run, const char *dout, const char *ext,
                class_word word, bool strings_too)
 {
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!(strings_too ? is_basic(field->type) : is_numeric(field->type)))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        int code = alloc_typed_vector(TYPE_FLOAT, classes, &data);
-        if (code != 0)
-            return code;
-        fill_floats(field, run, word, static_cast<float *>(data));
-        code = insert_result(root, dout, result_name(field->name, ext), TYPE_FLOAT, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    auto accepts = strings_too ? is_basic : is_numeric;
+    return for_each_result_field(run, accepts, [&](const name_entry *field) {
+        auto fill = [&](void *data) {
+            fill_floats(field, run, word, static_cast<float *>(data));
+            return 0;
+        };
+        return add_class_result(root, dout, result_name(field->name, ext), TYPE_FLOAT,
+                                run.in.classes.count, fill);
+    });
 }
 
 int float_statistic(root_handle root, const char *d, const char *c, const char *dout,
@@ -312,15 +340,10 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     if (code != 0)
         return code;
     int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_numeric(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
+    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
-        code = alloc_typed_vector(TYPE_FLOAT, classes, &low);
+        int code = alloc_typed_vector(TYPE_FLOAT, classes, &low);
         if (code != 0)
             return code;
         code = alloc_typed_vector(TYPE_FLOAT, classes, &high);
@@ -334,11 +357,8 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
             free_typed_vector(TYPE_FLOAT, classes, high);
             return code;
         }
-        code = insert_result(root, dout, result_name(field->name, ext2), TYPE_FLOAT, classes, high);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+        return insert_result(root, dout, result_name(field->name, ext2), TYPE_FLOAT, classes, high);
+    });
 }
 
 // ---- clkey -------------------------------------------------------------------------
@@ -392,6 +412,23 @@ int fill_string_keys(char *const *values, const class_run &run, const std::strin
     return 0;
 }
 
+// The keys of one int, float or string field into out (of the field's type).
+int fill_keys(const name_entry *field, const class_run &run, double fill, void *out)
+{
+    if (field->type == TYPE_INT) {
+        fill_numeric_keys(static_cast<const int32_t *>(field->data), run, truncated_int(fill),
+                          static_cast<int32_t *>(out));
+        return 0;
+    }
+    if (field->type == TYPE_FLOAT) {
+        fill_numeric_keys(static_cast<const float *>(field->data), run, static_cast<float>(fill),
+                          static_cast<float *>(out));
+        return 0;
+    }
+    return fill_string_keys(static_cast<char *const *>(field->data), run, c_format("%f", fill),
+                            static_cast<char **>(out));
+}
+
 int first_keys(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
                const char *md)
 {
@@ -400,36 +437,11 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
     if (code != 0)
         return code;
     double fill = run.in.code.active ? static_cast<double>(run.in.code.value) : key_fill_without_code;
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_basic(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        code = alloc_typed_vector(field->type, classes, &data);
-        if (code != 0)
-            return code;
-        if (field->type == TYPE_INT) {
-            fill_numeric_keys(static_cast<const int32_t *>(field->data), run, truncated_int(fill),
-                              static_cast<int32_t *>(data));
-        } else if (field->type == TYPE_FLOAT) {
-            fill_numeric_keys(static_cast<const float *>(field->data), run, static_cast<float>(fill),
-                              static_cast<float *>(data));
-        } else {
-            code = fill_string_keys(static_cast<char *const *>(field->data), run,
-                                    c_format("%f", fill), static_cast<char **>(data));
-            if (code != 0) {
-                free_typed_vector(TYPE_STRING, classes, data);
-                return code;
-            }
-        }
-        code = insert_result(root, dout, result_name(field->name, ext), field->type, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return for_each_result_field(run, is_basic, [&](const name_entry *field) {
+        return add_class_result(root, dout, result_name(field->name, ext), field->type,
+                                run.in.classes.count,
+                                [&](void *data) { return fill_keys(field, run, fill, data); });
+    });
 }
 
 // ---- clquar ------------------------------------------------------------------------
@@ -470,27 +482,11 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
     int code = start_run(root, d, c, dout, md, sw, run);
     if (code != 0)
         return code;
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_numeric(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        code = alloc_typed_vector(field->type, classes, &data);
-        if (code != 0)
-            return code;
-        code = fill_percentiles(field, run, percent, data);
-        if (code != 0) {
-            free_typed_vector(field->type, classes, data);
-            return code;
-        }
-        code = insert_result(root, dout, result_name(field->name, ext), field->type, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+        auto fill = [&](void *data) { return fill_percentiles(field, run, percent, data); };
+        return add_class_result(root, dout, result_name(field->name, ext), field->type,
+                                run.in.classes.count, fill);
+    });
 }
 
 template <class Run>
