@@ -6,12 +6,12 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_ops.h"
 #include "data/field_stats.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -487,16 +487,6 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
                                 run.in.classes.count, fill);
     });
-}
-
-template <class Run>
-int guarded(Run run)
-{
-    try {
-        return run();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "data/class_ops.h"
 #include "data/class_stats.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/typed_vectors.h"
 
@@ -139,16 +139,6 @@ int set_operation_by_name(root_handle root, const char *cout, const char *c1, co
         }
     }
     return first_failure;
-}
-
-template <class Run>
-int guarded(Run run)
-{
-    try {
-        return run();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <limits.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
@@ -531,58 +531,34 @@ int uniq_body(root_handle root, const char *frame_path, const char *cldata, int 
 int cmd_sort(root_handle root, const char *key_frame, const char *data_frame, const char *target,
              int direction)
 {
-    try {
-        return sort_body(root, key_frame, data_frame, target, direction);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return sort_body(root, key_frame, data_frame, target, direction); });
 }
 
 int cmd_ijoin(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
               const char *target)
 {
-    try {
-        return ijoin_body(root, d1, d2, k1, k2, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return ijoin_body(root, d1, d2, k1, k2, target); });
 }
 
 int cmd_join(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
              const char *target, int ordered)
 {
-    try {
-        return join_body(root, d1, d2, k1, k2, target, ordered);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return join_body(root, d1, d2, k1, k2, target, ordered); });
 }
 
 int cmd_joinind(root_handle root, const char *k1, const char *k2, const char *cldata, int first)
 {
-    try {
-        return joinind_body(root, k1, k2, cldata, first);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return joinind_body(root, k1, k2, cldata, first); });
 }
 
 int cmd_joinind_full(root_handle root, const char *k1, const char *k2, const char *cldata)
 {
-    try {
-        return joinind_full_body(root, k1, k2, cldata);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return joinind_full_body(root, k1, k2, cldata); });
 }
 
 int cmd_uniq(root_handle root, const char *frame, const char *cldata, int flags)
 {
-    try {
-        return uniq_body(root, frame, cldata, flags);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return uniq_body(root, frame, cldata, flags); });
 }
 
 // ---- Handlers of the module's words ------------------------------------------

@@ -5,10 +5,10 @@
 
 #include <charconv>
 #include <climits>
-#include <new>
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
@@ -145,23 +145,19 @@ std::string format_time_text(int32_t seconds, const char *separator)
 int times_to_seconds(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    try {
+    return guarded([&] {
         return convert_field(root, field, field_path, TYPE_STRING, TYPE_INT, texts_to_seconds,
                              separator);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int seconds_to_times(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    try {
+    return guarded([&] {
         return convert_field(root, field, field_path, TYPE_INT, TYPE_STRING, seconds_to_texts,
                              separator);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int run_time2sec(root_handle root, const data_args &a)
