@@ -81,13 +81,13 @@ int scratch_ints(const int32_t *values, int count, int32_t **out)
 }
 
 int insert_class_copy(root_handle root, const char *cldata, const char *name,
-                      const std::vector<int32_t> &values)
+                      const int32_t *values, int count)
 {
     int32_t *copy = nullptr;
-    int code = scratch_ints(values, &copy);
+    int code = scratch_ints(values, count, &copy);
     if (code != 0)
         return code;
-    code = insert_class(root, cldata, name, static_cast<int>(values.size()), copy);
+    code = insert_class(root, cldata, name, count, copy);
     if (code != 0)
         scratch_free_all(&command_scratch, copy);
     return code;

@@ -51,10 +51,15 @@ inline int scratch_ints(const std::vector<int32_t> &values, int32_t **out)
     return scratch_ints(values.data(), static_cast<int>(values.size()), out);
 }
 
-// Inserts a copy of values as a class (cldata.name, or the plain path name
-// when cldata is null). 0 or insert_class's code.
+// Inserts a copy of count values as a class (cldata.name, or the plain path
+// name when cldata is null). 0, -2 or insert_class's code.
 int insert_class_copy(root_handle root, const char *cldata, const char *name,
-                      const std::vector<int32_t> &values);
+                      const int32_t *values, int count);
+inline int insert_class_copy(root_handle root, const char *cldata, const char *name,
+                             const std::vector<int32_t> &values)
+{
+    return insert_class_copy(root, cldata, name, values.data(), static_cast<int>(values.size()));
+}
 
 // Frees a vector from eval_expression_vector (a malloc block, strings each
 // their own) that was not handed to the name space.
