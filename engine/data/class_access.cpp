@@ -55,6 +55,14 @@ int get_data_frame(root_handle root, const char *path, frame_view &out)
     return 0;
 }
 
+int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out)
+{
+    int code = get_data_frame(root, path, out);
+    if (code != 0)
+        return code;
+    return out.count == 0 ? ERR_NO_FIELDS : 0;
+}
+
 int check_class_elements(const cldata_view &cldata, int limit)
 {
     for (int i = 0; i < cldata.count; i++) {

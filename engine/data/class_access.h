@@ -37,6 +37,9 @@ int get_cldata(root_handle root, const char *path, cldata_view &out);
 // items than the first (a field shared with another frame and grown there).
 int get_data_frame(root_handle root, const char *path, frame_view &out);
 
+// The same for a frame that must have fields: -210 for one without.
+int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out);
+
 // The same lookup without the length check, for callers that check the
 // lengths their own way. Lookup codes.
 int find_data_frame(root_handle root, const char *path, frame_view &out);

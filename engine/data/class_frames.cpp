@@ -22,14 +22,6 @@
 namespace ril {
 namespace {
 
-// The data frame of records and its record count; -210 without fields.
-int get_record_frame(root_handle root, const char *d, frame_view &frame)
-{
-    int code = get_data_frame(root, d, frame);
-    if (code != 0)
-        return code;
-    return frame.count == 0 ? ERR_NO_FIELDS : 0;
-}
 
 // Label of each record: the 1-based number of the last class holding it.
 std::vector<int32_t> class_labels(const cldata_view &cldata, int records)
@@ -64,7 +56,7 @@ int label_field(root_handle root, const char *c, const char *d, const char *fout
     int code = get_cldata(root, c, classes);
     if (code != 0)
         return code;
-    code = get_record_frame(root, d, frame);
+    code = get_data_frame_with_fields(root, d, frame);
     if (code != 0)
         return code;
     code = check_class_elements(classes, frame.records);
@@ -96,7 +88,7 @@ int combine_groupings(root_handle root, const char *d, const char *c1, const cha
     code = get_cldata(root, c2, second);
     if (code != 0)
         return code;
-    code = get_record_frame(root, d, frame);
+    code = get_data_frame_with_fields(root, d, frame);
     if (code != 0)
         return code;
     if ((code = check_class_elements(first, frame.records)) != 0 ||

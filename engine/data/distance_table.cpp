@@ -31,13 +31,6 @@ struct table_side {
     std::vector<int32_t> records;
 };
 
-int get_side_frame(root_handle root, const char *path, frame_view &out)
-{
-    int code = get_data_frame(root, path, out);
-    if (code != 0)
-        return code;
-    return out.count == 0 ? ERR_NO_FIELDS : 0;
-}
 
 // The class's members (each a record of the frame), or every record.
 int get_side_records(root_handle root, const char *cl, table_side &side)
@@ -209,12 +202,12 @@ int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, 
 {
     table_side rows;
     table_side cols;
-    int code = get_side_frame(root, d1, rows.frame);
+    int code = get_data_frame_with_fields(root, d1, rows.frame);
     if (code != 0)
         return code;
     cols.frame = rows.frame;
     if (d2) {
-        code = get_side_frame(root, d2, cols.frame);
+        code = get_data_frame_with_fields(root, d2, cols.frame);
         if (code != 0)
             return code;
     }

@@ -106,11 +106,9 @@ int select_records(root_handle root, const char *source, const char *target,
                    const char *expression, int verbose)
 {
     frame_view frame;
-    int code = get_data_frame(root, source, frame);
+    int code = get_data_frame_with_fields(root, source, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
-        return ERR_NO_FIELDS;
     const long n = frame.records;
     if (n == 0)
         return 0;
