@@ -17,7 +17,6 @@
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
-#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -247,37 +246,7 @@ int pick_records(root_handle root, const char *d, const char *c, const char *dou
     code = create_data_frame(root, dout);
     if (code < 0)
         return code;
-    const int count = static_cast<int>(list.size());
-    for (const name_entry *field : fields) {
-        if (field->type != TYPE_INT && field->type != TYPE_FLOAT && field->type != TYPE_STRING)
-            return ERR_NOT_BASIC_TYPE;
-        void *block = nullptr;
-        code = alloc_typed_vector(field->type, count, &block);
-        if (code != 0)
-            return code;
-        if (field->type == TYPE_STRING) {
-            char *const *from = static_cast<char *const *>(field->data);
-            char **to = static_cast<char **>(block);
-            for (int k = 0; k < count; k++) {
-                const char *text = from[list[static_cast<size_t>(k)]];
-                if (text && !(to[k] = copy_text(text, strlen(text)))) {
-                    free_typed_vector(TYPE_STRING, count, block);
-                    return ERR_NO_MEMORY;
-                }
-            }
-        } else {
-            const int32_t *from = static_cast<const int32_t *>(field->data);
-            int32_t *to = static_cast<int32_t *>(block);
-            for (int k = 0; k < count; k++)
-                to[k] = from[list[static_cast<size_t>(k)]];
-        }
-        code = insert_field(root, dout, field->name, field->type, field->usage, count, block);
-        if (code < 0) {
-            free_typed_vector(field->type, count, block);
-            return code;
-        }
-    }
-    return 0;
+    return insert_record_copies(root, dout, fields, list);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // expression selects as a new data frame.
 #include "data/record_selection.h"
 
-#include <string.h>
-
 #include <new>
 #include <string>
 #include <vector>
@@ -15,8 +13,6 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -56,50 +52,6 @@ int replace_existing_field(root_handle root, const std::string &target, int type
     if (code != 0)
         return code;
     return replace_field_data(root, target.c_str(), type, count, data);
-}
-
-// Item k of each selected record of field into a new scratch vector of the
-// field's type.
-int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out)
-{
-    *out = nullptr;
-    int count = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
-        return ERR_NOT_BASIC_TYPE;
-    void *block = nullptr;
-    if (field->type != TYPE_STRING) {
-        // Every item is written below: no need to clear the block first.
-        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
-        if (!block)
-            return ERR_NO_MEMORY;
-    } else {
-        int code = alloc_typed_vector(field->type, count, &block);
-        if (code != 0)
-            return code;
-    }
-    if (field->type == TYPE_STRING) {
-        char *const *from = static_cast<char *const *>(field->data);
-        char **to = static_cast<char **>(block);
-        for (int k = 0; k < count; k++) {
-            const char *text = from[records[static_cast<size_t>(k)]];
-            if (!text)
-                continue;
-            to[k] = copy_text(text, strlen(text));
-            if (!to[k]) {
-                free_typed_vector(TYPE_STRING, count, block);
-                return ERR_NO_MEMORY;
-            }
-        }
-    } else {
-        // Ints and floats are both 32-bit words.
-        const int32_t *from = static_cast<const int32_t *>(field->data);
-        int32_t *to = static_cast<int32_t *>(block);
-        const int32_t *record = records.data();
-        for (int k = 0; k < count; k++)
-            to[k] = from[record[k]];
-    }
-    *out = block;
-    return 0;
 }
 
 int select_records(root_handle root, const char *source, const char *target,
@@ -160,19 +112,7 @@ int select_records(root_handle root, const char *source, const char *target,
     code = create_data_frame(root, target);
     if (code < 0)
         return code;
-    for (const name_entry *field : fields) {
-        void *copy = nullptr;
-        code = gather_records(field, selected, &copy);
-        if (code == 0)
-            code = insert_field(root, target, field->name, field->type, field->usage,
-                                static_cast<int>(selected.size()), copy);
-        if (code < 0) {
-            if (copy)
-                free_typed_vector(field->type, static_cast<int>(selected.size()), copy);
-            return code;
-        }
-    }
-    return 0;
+    return insert_record_copies(root, target, fields, selected);
 }
 
 }  // namespace
