@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
@@ -16,11 +17,6 @@
 
 namespace ril {
 namespace {
-
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
 
 size_t item_size(int type)
 {

@@ -97,7 +97,7 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
 {
     *out = nullptr;
     int count = static_cast<int>(records.size());
-    if (field->type != TYPE_INT && field->type != TYPE_FLOAT && field->type != TYPE_STRING)
+    if (!is_vector_type(field->type))
         return ERR_NOT_BASIC_TYPE;
     void *block = nullptr;
     if (field->type != TYPE_STRING) {

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int key_count_error = -451;  // "Key count does not match"
 
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
-
 // A vector field of the frame holds fewer than `records` items.
 bool has_short_field(const frame_view &frame, int records)
 {

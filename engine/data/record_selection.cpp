@@ -17,11 +17,6 @@
 namespace ril {
 namespace {
 
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
-
 // A field that belongs to a data frame must keep the frame's record count:
 // records loops read every field of a frame up to its first field's length.
 int check_frames_allow_length(const name_entry *field, int count)
