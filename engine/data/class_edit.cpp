@@ -9,6 +9,7 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
 
@@ -105,11 +106,7 @@ int shift_classes(root_handle root, const char *c, const char *cout, int32_t shi
 
 int copy_cldata(root_handle root, const char *source, const char *target)
 {
-    try {
-        return copy_cldata_classes(root, source, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return copy_cldata_classes(root, source, target); });
 }
 
 int copy_class(root_handle root, const char *class_path, const char *cldata, const char *new_name)
@@ -166,20 +163,12 @@ int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_a
 
 int cmd_shftcld(root_handle root, const char *c, const char *cout, int32_t shift)
 {
-    try {
-        return shift_classes(root, c, cout, shift);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return shift_classes(root, c, cout, shift); });
 }
 
 int cmd_uniqcl(root_handle root, const char *c, const char *cout)
 {
-    try {
-        return unique_in_order(root, c, cout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return unique_in_order(root, c, cout); });
 }
 
 // ---- Words -------------------------------------------------------------------

@@ -6,13 +6,13 @@
 #include <math.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -253,40 +253,26 @@ int pick_records(root_handle root, const char *d, const char *c, const char *dou
 
 int cmd_cldind(root_handle root, const char *c, const char *d, const char *fout)
 {
-    try {
-        return label_field(root, c, d, fout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return label_field(root, c, d, fout); });
 }
 
 int cmd_clcomb(root_handle root, const char *d, const char *c1, const char *c2, const char *cout,
                const char *dout, const char *lout, int binary)
 {
-    try {
+    return guarded([&] {
         return combine_groupings(root, d, c1, c2, combine_outputs{cout, dout, lout, binary != 0});
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int cmd_bin(root_handle root, const char *d, const char *c, const char *dout, const char *prefix,
             const char *code_text)
 {
-    try {
-        return indicator_fields(root, d, c, dout, prefix, code_text);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return indicator_fields(root, d, c, dout, prefix, code_text); });
 }
 
 int cmd_pickrec(root_handle root, const char *d, const char *c, const char *dout)
 {
-    try {
-        return pick_records(root, d, c, dout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return pick_records(root, d, c, dout); });
 }
 
 // ---- Words -------------------------------------------------------------------

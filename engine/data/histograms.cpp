@@ -10,6 +10,7 @@
 
 #include "data/class_access.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -325,21 +326,13 @@ void histogram_counts(const float *values, int count, int bins, const float *low
 int cmd_fldhisto(root_handle root, const char *field, int bins, const char *output, int cumulative,
                  int bounds)
 {
-    try {
-        return fldhisto_body(root, field, bins, output, cumulative, bounds);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return fldhisto_body(root, field, bins, output, cumulative, bounds); });
 }
 
 int cmd_clhisto(root_handle root, const char *cldata, const char *field, int bins,
                 const char *output)
 {
-    try {
-        return clhisto_body(root, cldata, field, bins, output);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return clhisto_body(root, cldata, field, bins, output); });
 }
 
 int run_fldhisto(root_handle root, const data_args &a)

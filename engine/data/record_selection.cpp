@@ -9,6 +9,7 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/expression.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
@@ -144,11 +145,7 @@ int cmd_expr(root_handle root, const char *dout, const char *fout, const char *e
 int cmd_selrec(root_handle root, const char *source, const char *target, const char *expression,
                int verbose)
 {
-    try {
-        return select_records(root, source, target, expression, verbose);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return select_records(root, source, target, expression, verbose); });
 }
 
 // ---- Words -------------------------------------------------------------------
