@@ -179,14 +179,16 @@ void with_reader(const name_entry *field, Use use)
 
 // Over the members of one class whose value does not equal the code.
 struct class_moments {
-    double sum = 0.0;     // of v, or v * w with weights
+    double sum = 0.0;     // of the term, or term * w with weights
     double weight = 0.0;  // of w
     int count = 0;
 };
 
-template <class Reader>
-class_moments moments_of(Reader value, const int32_t *members, int n, const missing_code &code,
-                         const float *weights)
+// The sums of term(v) (times w with weights) over the members of one class
+// whose value v does not equal the code.
+template <class Reader, class Term>
+class_moments sums_of(Reader value, const int32_t *members, int n, const missing_code &code,
+                      const float *weights, Term term)
 {
     class_moments m;
     for (int k = 0; k < n; k++) {
@@ -194,15 +196,23 @@ class_moments moments_of(Reader value, const int32_t *members, int n, const miss
         double v = value(r);
         if (equals_code(code, v))
             continue;
+        double t = term(v);
         m.count++;
         if (weights) {
-            m.sum += v * weights[r];
+            m.sum += t * weights[r];
             m.weight += weights[r];
         } else {
-            m.sum += v;
+            m.sum += t;
         }
     }
     return m;
+}
+
+template <class Reader>
+class_moments moments_of(Reader value, const int32_t *members, int n, const missing_code &code,
+                         const float *weights)
+{
+    return sums_of(value, members, n, code, weights, [](double v) { return v; });
 }
 
 double class_mean(const class_moments &m, bool weighted)
@@ -217,16 +227,8 @@ template <class Reader>
 double squares_of(Reader value, const int32_t *members, int n, const missing_code &code,
                   const float *weights, double mean)
 {
-    double s = 0.0;
-    for (int k = 0; k < n; k++) {
-        int32_t r = members[k];
-        double v = value(r);
-        if (equals_code(code, v))
-            continue;
-        double d = (v - mean) * (v - mean);
-        s += weights ? d * weights[r] : d;
-    }
-    return s;
+    auto square = [mean](double v) { return (v - mean) * (v - mean); };
+    return sums_of(value, members, n, code, weights, square).sum;
 }
 
 // ---- One result vector per field ---------------------------------------------
