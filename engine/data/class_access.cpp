@@ -137,13 +137,18 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
 
 }  // namespace
 
-int insert_record_copies(root_handle root, const char *target,
-                         const std::vector<name_entry *> &fields, const std::vector<int32_t> &records)
+int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+                          const std::vector<int32_t> &records)
 {
+    // The source's own member array may move when the target is made beside it.
+    std::vector<name_entry *> fields(source.fields, source.fields + source.count);
+    int code = create_data_frame(root, target);
+    if (code < 0)
+        return code;
     int count = static_cast<int>(records.size());
     for (const name_entry *field : fields) {
         void *copy = nullptr;
-        int code = gather_records(field, records, &copy);
+        code = gather_records(field, records, &copy);
         if (code == 0)
             code = insert_field(root, target, field->name, field->type, field->usage, count, copy);
         if (code < 0) {

@@ -71,12 +71,12 @@ inline int insert_class_copy(root_handle root, const char *cldata, const char *n
     return insert_class_copy(root, cldata, name, values.data(), static_cast<int>(values.size()));
 }
 
-// Copies the listed records of every field into the data frame target (made
-// by the caller), keeping member names, types and usages. 0, -119 for a field
-// that is no int, float or string vector, -2, insert_field's codes; fields
-// inserted before a failure stay.
-int insert_record_copies(root_handle root, const char *target,
-                         const std::vector<name_entry *> &fields, const std::vector<int32_t> &records);
+// Makes the data frame target and copies the listed records of every field of
+// source into it, keeping member names, types and usages. 0, the creator's
+// codes, -119 for a field that is no int, float or string vector, -2,
+// insert_field's codes; fields inserted before a failure stay.
+int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+                          const std::vector<int32_t> &records);
 
 // Frees a vector from eval_expression_vector (a malloc block, strings each
 // their own) that was not handed to the name space.

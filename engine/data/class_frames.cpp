@@ -241,12 +241,7 @@ int pick_records(root_handle root, const char *d, const char *c, const char *dou
     std::vector<int32_t> list;
     for (int i = 0; i < classes.count; i++)
         list.insert(list.end(), classes.items(i), classes.items(i) + classes.size(i));
-    std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
-
-    code = create_data_frame(root, dout);
-    if (code < 0)
-        return code;
-    return insert_record_copies(root, dout, fields, list);
+    return copy_records_to_frame(root, frame, dout, list);
 }
 
 }  // namespace

@@ -103,12 +103,7 @@ int select_records(root_handle root, const char *source, const char *target,
     if (selected.empty())
         return 0;
 
-    // The frame's own lookup may move when the target is made beside it.
-    std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
-    code = create_data_frame(root, target);
-    if (code < 0)
-        return code;
-    return insert_record_copies(root, target, fields, selected);
+    return copy_records_to_frame(root, frame, target, selected);
 }
 
 }  // namespace
