@@ -7,20 +7,17 @@
 #include <new>
 #include <vector>
 
+#include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/namespace_commands.h"
 
 namespace ril {
 namespace {
-
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
 
 size_t item_size(int type)
 {
@@ -173,11 +170,7 @@ int append_body(root_handle root, const char *target_path, const char *source_pa
 
 int append_frame_records(root_handle root, const char *target, const char *source)
 {
-    try {
-        return append_body(root, target, source);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return append_body(root, target, source); });
 }
 
 int run_attchdat(root_handle root, const data_args &a)

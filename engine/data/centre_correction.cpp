@@ -95,11 +95,9 @@ int cmd_msdbycen(root_handle root, const char *frame, const char *cldata, const 
     if (r != 0)
         return r;
     frame_view data;
-    r = get_data_frame(root, output, data);
+    r = get_data_frame_with_fields(root, output, data);
     if (r != 0)
         return r;
-    if (data.count == 0)
-        return ERR_NO_FIELDS;
     if (data.records <= 0)
         return ERR_LENGTH_MISMATCH;
     frame_view centre;

@@ -7,6 +7,7 @@
 #include "data/class_ops.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -55,6 +56,14 @@ int get_data_frame(root_handle root, const char *path, frame_view &out)
     return 0;
 }
 
+int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out)
+{
+    int code = get_data_frame(root, path, out);
+    if (code != 0)
+        return code;
+    return out.count == 0 ? ERR_NO_FIELDS : 0;
+}
+
 int check_class_elements(const cldata_view &cldata, int limit)
 {
     for (int i = 0; i < cldata.count; i++) {
@@ -80,14 +89,85 @@ int scratch_ints(const int32_t *values, int count, int32_t **out)
     return 0;
 }
 
+namespace {
+
+// Item k of each listed record of field into a new scratch vector of the
+// field's type (strings copied). 0, -2, -119.
+int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out)
+{
+    *out = nullptr;
+    int count = static_cast<int>(records.size());
+    if (!is_vector_type(field->type))
+        return ERR_NOT_BASIC_TYPE;
+    void *block = nullptr;
+    if (field->type != TYPE_STRING) {
+        // Every item is written below: no need to clear the block first.
+        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
+        if (!block)
+            return ERR_NO_MEMORY;
+    } else {
+        int code = alloc_typed_vector(field->type, count, &block);
+        if (code != 0)
+            return code;
+    }
+    if (field->type == TYPE_STRING) {
+        char *const *from = static_cast<char *const *>(field->data);
+        char **to = static_cast<char **>(block);
+        for (int k = 0; k < count; k++) {
+            const char *text = from[records[static_cast<size_t>(k)]];
+            if (!text)
+                continue;
+            to[k] = copy_text(text, strlen(text));
+            if (!to[k]) {
+                free_typed_vector(TYPE_STRING, count, block);
+                return ERR_NO_MEMORY;
+            }
+        }
+    } else {
+        // Ints and floats are both 32-bit words.
+        const int32_t *from = static_cast<const int32_t *>(field->data);
+        int32_t *to = static_cast<int32_t *>(block);
+        const int32_t *record = records.data();
+        for (int k = 0; k < count; k++)
+            to[k] = from[record[k]];
+    }
+    *out = block;
+    return 0;
+}
+
+}  // namespace
+
+int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+                          const std::vector<int32_t> &records)
+{
+    // The source's own member array may move when the target is made beside it.
+    std::vector<name_entry *> fields(source.fields, source.fields + source.count);
+    int code = create_data_frame(root, target);
+    if (code < 0)
+        return code;
+    int count = static_cast<int>(records.size());
+    for (const name_entry *field : fields) {
+        void *copy = nullptr;
+        code = gather_records(field, records, &copy);
+        if (code == 0)
+            code = insert_field(root, target, field->name, field->type, field->usage, count, copy);
+        if (code < 0) {
+            if (copy)
+                free_typed_vector(field->type, count, copy);
+            return code;
+        }
+    }
+    return 0;
+}
+
 int insert_class_copy(root_handle root, const char *cldata, const char *name,
-                      const std::vector<int32_t> &values)
+                      const int32_t *values, int count)
 {
     int32_t *copy = nullptr;
-    int code = scratch_ints(values, &copy);
+    int code = scratch_ints(values, count, &copy);
     if (code != 0)
         return code;
-    code = insert_class(root, cldata, name, static_cast<int>(values.size()), copy);
+    code = insert_class(root, cldata, name, count, copy);
     if (code != 0)
         scratch_free_all(&command_scratch, copy);
     return code;

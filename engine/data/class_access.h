@@ -29,6 +29,13 @@ struct frame_view {
     int records = 0;
 };
 
+// An int, float or string vector: the types of the fields the data words
+// read and copy.
+inline bool is_vector_type(int type)
+{
+    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
+}
+
 // Class data at path (usage 200). Lookup codes; -118 when a member is not an
 // int vector, since every reader here takes members as record-number lists.
 int get_cldata(root_handle root, const char *path, cldata_view &out);
@@ -36,6 +43,9 @@ int get_cldata(root_handle root, const char *path, cldata_view &out);
 // Data frame at path (usage 100). Lookup codes; -203 when a field holds fewer
 // items than the first (a field shared with another frame and grown there).
 int get_data_frame(root_handle root, const char *path, frame_view &out);
+
+// The same for a frame that must have fields: -210 for one without.
+int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out);
 
 // The same lookup without the length check, for callers that check the
 // lengths their own way. Lookup codes.
@@ -51,10 +61,22 @@ inline int scratch_ints(const std::vector<int32_t> &values, int32_t **out)
     return scratch_ints(values.data(), static_cast<int>(values.size()), out);
 }
 
-// Inserts a copy of values as a class (cldata.name, or the plain path name
-// when cldata is null). 0 or insert_class's code.
+// Inserts a copy of count values as a class (cldata.name, or the plain path
+// name when cldata is null). 0, -2 or insert_class's code.
 int insert_class_copy(root_handle root, const char *cldata, const char *name,
-                      const std::vector<int32_t> &values);
+                      const int32_t *values, int count);
+inline int insert_class_copy(root_handle root, const char *cldata, const char *name,
+                             const std::vector<int32_t> &values)
+{
+    return insert_class_copy(root, cldata, name, values.data(), static_cast<int>(values.size()));
+}
+
+// Makes the data frame target and copies the listed records of every field of
+// source into it, keeping member names, types and usages. 0, the creator's
+// codes, -119 for a field that is no int, float or string vector, -2,
+// insert_field's codes; fields inserted before a failure stay.
+int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+                          const std::vector<int32_t> &records);
 
 // Frees a vector from eval_expression_vector (a malloc block, strings each
 // their own) that was not handed to the name space.

@@ -1,12 +1,12 @@
 // Combining classes: the set operations on two classes (clinsec, clunion,
 // cldiff), the composition of two groupings (mergecld) and the reverse
 // lookup of record numbers in a grouping (findcl).
-#include <new>
 #include <vector>
 
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
@@ -196,29 +196,17 @@ int find_classes(root_handle root, const char *c1, const char *c2, int first, co
 int class_set_operation(root_handle root, const char *clout, const char *cl1, const char *cl2,
                         int operation)
 {
-    try {
-        return set_operation(root, clout, cl1, cl2, operation);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return set_operation(root, clout, cl1, cl2, operation); });
 }
 
 int cmd_mergecld(root_handle root, const char *c1, const char *c2, const char *cout)
 {
-    try {
-        return merge_groupings(root, c1, c2, cout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return merge_groupings(root, c1, c2, cout); });
 }
 
 int cmd_findcl(root_handle root, const char *c1, const char *c2, int first, const char *cout)
 {
-    try {
-        return find_classes(root, c1, c2, first, cout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return find_classes(root, c1, c2, first, cout); });
 }
 
 // ---- Words -------------------------------------------------------------------

@@ -195,11 +195,9 @@ int cmd_cldist(root_handle root, const char *d, const char *c, const char *dout,
                const char *fmin, int single_linkage_mode, int local)
 {
     frame_view frame;
-    int code = get_data_frame(root, d, frame);
+    int code = get_data_frame_with_fields(root, d, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
-        return ERR_NO_FIELDS;
     class_stat_input input;
     code = class_stat_setup(root, d, c, dout, nullptr, input);
     if (code != 0)

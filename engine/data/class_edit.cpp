@@ -9,44 +9,47 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
 
 namespace ril {
 namespace {
 
-int copy_cldata_classes(root_handle root, const char *source, const char *target)
+// The classes of source, then target made as new class data. The classes are
+// taken first: creating the target may add a member to the source ("c" into
+// "c.x").
+int classes_into_new(root_handle root, const char *source, const char *target,
+                     std::vector<name_entry *> &classes)
 {
     cldata_view from;
     int code = get_cldata(root, source, from);
     if (code < 0)
         return code;
-    // Creating the target may add a member to the source ("c" into "c.x").
-    std::vector<name_entry *> classes(from.classes, from.classes + from.count);
+    classes.assign(from.classes, from.classes + from.count);
     code = create_cldata(root, target);
+    return code < 0 ? code : 0;
+}
+
+int copy_cldata_classes(root_handle root, const char *source, const char *target)
+{
+    std::vector<name_entry *> classes;
+    int code = classes_into_new(root, source, target, classes);
     if (code < 0)
         return code;
     for (name_entry *cls : classes) {
-        int32_t *copy = nullptr;
-        code = scratch_ints(static_cast<const int32_t *>(cls->data), cls->count, &copy);
-        if (code == 0)
-            code = insert_class(root, target, cls->name, cls->count, copy);
-        if (code < 0) {
-            scratch_free_all(&command_scratch, copy);
+        code = insert_class_copy(root, target, cls->name, static_cast<const int32_t *>(cls->data),
+                                 cls->count);
+        if (code < 0)
             return code;
-        }
     }
     return 0;
 }
 
 int unique_in_order(root_handle root, const char *source, const char *target)
 {
-    cldata_view from;
-    int code = get_cldata(root, source, from);
-    if (code < 0)
-        return code;
-    std::vector<name_entry *> classes(from.classes, from.classes + from.count);
-    code = create_cldata(root, target);
+    std::vector<name_entry *> classes;
+    int code = classes_into_new(root, source, target, classes);
     if (code < 0)
         return code;
     std::vector<int32_t> distinct;
@@ -103,11 +106,7 @@ int shift_classes(root_handle root, const char *c, const char *cout, int32_t shi
 
 int copy_cldata(root_handle root, const char *source, const char *target)
 {
-    try {
-        return copy_cldata_classes(root, source, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return copy_cldata_classes(root, source, target); });
 }
 
 int copy_class(root_handle root, const char *class_path, const char *cldata, const char *new_name)
@@ -119,14 +118,7 @@ int copy_class(root_handle root, const char *class_path, const char *cldata, con
     int code = get_entry_data(root, class_path, &type, &usage, &count, &data);
     if (code < 0)
         return code;
-    int32_t *copy = nullptr;
-    code = scratch_ints(static_cast<const int32_t *>(data), count, &copy);
-    if (code < 0)
-        return code;
-    code = insert_class(root, cldata, new_name, count, copy);
-    if (code < 0)
-        scratch_free_all(&command_scratch, copy);
-    return code;
+    return insert_class_copy(root, cldata, new_name, static_cast<const int32_t *>(data), count);
 }
 
 int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_always)
@@ -171,20 +163,12 @@ int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_a
 
 int cmd_shftcld(root_handle root, const char *c, const char *cout, int32_t shift)
 {
-    try {
-        return shift_classes(root, c, cout, shift);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return shift_classes(root, c, cout, shift); });
 }
 
 int cmd_uniqcl(root_handle root, const char *c, const char *cout)
 {
-    try {
-        return unique_in_order(root, c, cout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return unique_in_order(root, c, cout); });
 }
 
 // ---- Words -------------------------------------------------------------------

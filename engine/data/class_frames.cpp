@@ -6,30 +6,21 @@
 #include <math.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
-#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
 
-// The data frame of records and its record count; -210 without fields.
-int get_record_frame(root_handle root, const char *d, frame_view &frame)
-{
-    int code = get_data_frame(root, d, frame);
-    if (code != 0)
-        return code;
-    return frame.count == 0 ? ERR_NO_FIELDS : 0;
-}
 
 // Label of each record: the 1-based number of the last class holding it.
 std::vector<int32_t> class_labels(const cldata_view &cldata, int records)
@@ -64,7 +55,7 @@ int label_field(root_handle root, const char *c, const char *d, const char *fout
     int code = get_cldata(root, c, classes);
     if (code != 0)
         return code;
-    code = get_record_frame(root, d, frame);
+    code = get_data_frame_with_fields(root, d, frame);
     if (code != 0)
         return code;
     code = check_class_elements(classes, frame.records);
@@ -96,7 +87,7 @@ int combine_groupings(root_handle root, const char *d, const char *c1, const cha
     code = get_cldata(root, c2, second);
     if (code != 0)
         return code;
-    code = get_record_frame(root, d, frame);
+    code = get_data_frame_with_fields(root, d, frame);
     if (code != 0)
         return code;
     if ((code = check_class_elements(first, frame.records)) != 0 ||
@@ -250,82 +241,33 @@ int pick_records(root_handle root, const char *d, const char *c, const char *dou
     std::vector<int32_t> list;
     for (int i = 0; i < classes.count; i++)
         list.insert(list.end(), classes.items(i), classes.items(i) + classes.size(i));
-    std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
-
-    code = create_data_frame(root, dout);
-    if (code < 0)
-        return code;
-    const int count = static_cast<int>(list.size());
-    for (const name_entry *field : fields) {
-        if (field->type != TYPE_INT && field->type != TYPE_FLOAT && field->type != TYPE_STRING)
-            return ERR_NOT_BASIC_TYPE;
-        void *block = nullptr;
-        code = alloc_typed_vector(field->type, count, &block);
-        if (code != 0)
-            return code;
-        if (field->type == TYPE_STRING) {
-            char *const *from = static_cast<char *const *>(field->data);
-            char **to = static_cast<char **>(block);
-            for (int k = 0; k < count; k++) {
-                const char *text = from[list[static_cast<size_t>(k)]];
-                if (text && !(to[k] = copy_text(text, strlen(text)))) {
-                    free_typed_vector(TYPE_STRING, count, block);
-                    return ERR_NO_MEMORY;
-                }
-            }
-        } else {
-            const int32_t *from = static_cast<const int32_t *>(field->data);
-            int32_t *to = static_cast<int32_t *>(block);
-            for (int k = 0; k < count; k++)
-                to[k] = from[list[static_cast<size_t>(k)]];
-        }
-        code = insert_field(root, dout, field->name, field->type, field->usage, count, block);
-        if (code < 0) {
-            free_typed_vector(field->type, count, block);
-            return code;
-        }
-    }
-    return 0;
+    return copy_records_to_frame(root, frame, dout, list);
 }
 
 }  // namespace
 
 int cmd_cldind(root_handle root, const char *c, const char *d, const char *fout)
 {
-    try {
-        return label_field(root, c, d, fout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return label_field(root, c, d, fout); });
 }
 
 int cmd_clcomb(root_handle root, const char *d, const char *c1, const char *c2, const char *cout,
                const char *dout, const char *lout, int binary)
 {
-    try {
+    return guarded([&] {
         return combine_groupings(root, d, c1, c2, combine_outputs{cout, dout, lout, binary != 0});
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int cmd_bin(root_handle root, const char *d, const char *c, const char *dout, const char *prefix,
             const char *code_text)
 {
-    try {
-        return indicator_fields(root, d, c, dout, prefix, code_text);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return indicator_fields(root, d, c, dout, prefix, code_text); });
 }
 
 int cmd_pickrec(root_handle root, const char *d, const char *c, const char *dout)
 {
-    try {
-        return pick_records(root, d, c, dout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return pick_records(root, d, c, dout); });
 }
 
 // ---- Words -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/expression.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
@@ -101,21 +102,15 @@ int select_classes(root_handle root, const char *c, const char *cout, const char
 int cmd_selcl(root_handle root, const char *cout, const char *clout, const char *expression,
               int verbose)
 {
-    try {
-        return select_class(root, cout, clout, expression, verbose);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return select_class(root, cout, clout, expression, verbose); });
 }
 
 int cmd_selcld(root_handle root, const char *c, const char *cout, const char *expression,
                int empty_others, int verbose)
 {
-    try {
+    return guarded([&] {
         return select_classes(root, c, cout, expression, empty_others, verbose);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 // ---- Words -------------------------------------------------------------------

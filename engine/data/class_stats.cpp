@@ -6,12 +6,12 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_ops.h"
 #include "data/field_stats.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -125,6 +125,42 @@ bool is_basic(int type)
     return is_numeric(type) || type == TYPE_STRING;
 }
 
+// Calls make(field) for every field of a type the word accepts, once the
+// class members are known to be record numbers of that field.
+template <class Make>
+int for_each_result_field(const class_run &run, bool (*accepts)(int type), Make make)
+{
+    for (int f = 0; f < run.in.field_count; f++) {
+        const name_entry *field = run.in.fields[f];
+        if (!accepts(field->type))
+            continue;
+        if (!members_fit(run, field->count))
+            return ERR_CLASS_INDEX_OVERFLOW;
+        int code = make(field);
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+// Makes a result vector of one item per class, fills it with fill(data)
+// (0 or a code) and stores it in dout under name; a failed step frees it.
+template <class Fill>
+int add_class_result(root_handle root, const char *dout, const std::string &name, int type,
+                     int classes, Fill fill)
+{
+    void *data = nullptr;
+    int code = alloc_typed_vector(type, classes, &data);
+    if (code != 0)
+        return code;
+    code = fill(data);
+    if (code != 0) {
+        free_typed_vector(type, classes, data);
+        return code;
+    }
+    return insert_result(root, dout, name, type, classes, data);
+}
+
 // Calls read(reader) with a function from record number to value: the item
 // as a double for int and float fields, 0 for string items.
 template <class Use>
@@ -143,14 +179,16 @@ void with_reader(const name_entry *field, Use use)
 
 // Over the members of one class whose value does not equal the code.
 struct class_moments {
-    double sum = 0.0;     // of v, or v * w with weights
+    double sum = 0.0;     // of the term, or term * w with weights
     double weight = 0.0;  // of w
     int count = 0;
 };
 
-template <class Reader>
-class_moments moments_of(Reader value, const int32_t *members, int n, const missing_code &code,
-                         const float *weights)
+// The sums of term(v) (times w with weights) over the members of one class
+// whose value v does not equal the code.
+template <class Reader, class Term>
+class_moments sums_of(Reader value, const int32_t *members, int n, const missing_code &code,
+                      const float *weights, Term term)
 {
     class_moments m;
     for (int k = 0; k < n; k++) {
@@ -158,15 +196,23 @@ class_moments moments_of(Reader value, const int32_t *members, int n, const miss
         double v = value(r);
         if (equals_code(code, v))
             continue;
+        double t = term(v);
         m.count++;
         if (weights) {
-            m.sum += v * weights[r];
+            m.sum += t * weights[r];
             m.weight += weights[r];
         } else {
-            m.sum += v;
+            m.sum += t;
         }
     }
     return m;
+}
+
+template <class Reader>
+class_moments moments_of(Reader value, const int32_t *members, int n, const missing_code &code,
+                         const float *weights)
+{
+    return sums_of(value, members, n, code, weights, [](double v) { return v; });
 }
 
 double class_mean(const class_moments &m, bool weighted)
@@ -181,16 +227,8 @@ template <class Reader>
 double squares_of(Reader value, const int32_t *members, int n, const missing_code &code,
                   const float *weights, double mean)
 {
-    double s = 0.0;
-    for (int k = 0; k < n; k++) {
-        int32_t r = members[k];
-        double v = value(r);
-        if (equals_code(code, v))
-            continue;
-        double d = (v - mean) * (v - mean);
-        s += weights ? d * weights[r] : d;
-    }
-    return s;
+    auto square = [mean](double v) { return (v - mean) * (v - mean); };
+    return sums_of(value, members, n, code, weights, square).sum;
 }
 
 // ---- One result vector per field ---------------------------------------------
@@ -253,23 +291,15 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
 int float_word(root_handle root, const class_run &run, const char *dout, const char *ext,
                class_word word, bool strings_too)
 {
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!(strings_too ? is_basic(field->type) : is_numeric(field->type)))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        int code = alloc_typed_vector(TYPE_FLOAT, classes, &data);
-        if (code != 0)
-            return code;
-        fill_floats(field, run, word, static_cast<float *>(data));
-        code = insert_result(root, dout, result_name(field->name, ext), TYPE_FLOAT, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    auto accepts = strings_too ? is_basic : is_numeric;
+    return for_each_result_field(run, accepts, [&](const name_entry *field) {
+        auto fill = [&](void *data) {
+            fill_floats(field, run, word, static_cast<float *>(data));
+            return 0;
+        };
+        return add_class_result(root, dout, result_name(field->name, ext), TYPE_FLOAT,
+                                run.in.classes.count, fill);
+    });
 }
 
 int float_statistic(root_handle root, const char *d, const char *c, const char *dout,
@@ -312,15 +342,10 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     if (code != 0)
         return code;
     int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_numeric(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
+    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
-        code = alloc_typed_vector(TYPE_FLOAT, classes, &low);
+        int code = alloc_typed_vector(TYPE_FLOAT, classes, &low);
         if (code != 0)
             return code;
         code = alloc_typed_vector(TYPE_FLOAT, classes, &high);
@@ -334,11 +359,8 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
             free_typed_vector(TYPE_FLOAT, classes, high);
             return code;
         }
-        code = insert_result(root, dout, result_name(field->name, ext2), TYPE_FLOAT, classes, high);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+        return insert_result(root, dout, result_name(field->name, ext2), TYPE_FLOAT, classes, high);
+    });
 }
 
 // ---- clkey -------------------------------------------------------------------------
@@ -392,6 +414,23 @@ int fill_string_keys(char *const *values, const class_run &run, const std::strin
     return 0;
 }
 
+// The keys of one int, float or string field into out (of the field's type).
+int fill_keys(const name_entry *field, const class_run &run, double fill, void *out)
+{
+    if (field->type == TYPE_INT) {
+        fill_numeric_keys(static_cast<const int32_t *>(field->data), run, truncated_int(fill),
+                          static_cast<int32_t *>(out));
+        return 0;
+    }
+    if (field->type == TYPE_FLOAT) {
+        fill_numeric_keys(static_cast<const float *>(field->data), run, static_cast<float>(fill),
+                          static_cast<float *>(out));
+        return 0;
+    }
+    return fill_string_keys(static_cast<char *const *>(field->data), run, c_format("%f", fill),
+                            static_cast<char **>(out));
+}
+
 int first_keys(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
                const char *md)
 {
@@ -400,36 +439,11 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
     if (code != 0)
         return code;
     double fill = run.in.code.active ? static_cast<double>(run.in.code.value) : key_fill_without_code;
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_basic(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        code = alloc_typed_vector(field->type, classes, &data);
-        if (code != 0)
-            return code;
-        if (field->type == TYPE_INT) {
-            fill_numeric_keys(static_cast<const int32_t *>(field->data), run, truncated_int(fill),
-                              static_cast<int32_t *>(data));
-        } else if (field->type == TYPE_FLOAT) {
-            fill_numeric_keys(static_cast<const float *>(field->data), run, static_cast<float>(fill),
-                              static_cast<float *>(data));
-        } else {
-            code = fill_string_keys(static_cast<char *const *>(field->data), run,
-                                    c_format("%f", fill), static_cast<char **>(data));
-            if (code != 0) {
-                free_typed_vector(TYPE_STRING, classes, data);
-                return code;
-            }
-        }
-        code = insert_result(root, dout, result_name(field->name, ext), field->type, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return for_each_result_field(run, is_basic, [&](const name_entry *field) {
+        return add_class_result(root, dout, result_name(field->name, ext), field->type,
+                                run.in.classes.count,
+                                [&](void *data) { return fill_keys(field, run, fill, data); });
+    });
 }
 
 // ---- clquar ------------------------------------------------------------------------
@@ -470,37 +484,11 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
     int code = start_run(root, d, c, dout, md, sw, run);
     if (code != 0)
         return code;
-    int classes = run.in.classes.count;
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
-        if (!is_numeric(field->type))
-            continue;
-        if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
-        void *data = nullptr;
-        code = alloc_typed_vector(field->type, classes, &data);
-        if (code != 0)
-            return code;
-        code = fill_percentiles(field, run, percent, data);
-        if (code != 0) {
-            free_typed_vector(field->type, classes, data);
-            return code;
-        }
-        code = insert_result(root, dout, result_name(field->name, ext), field->type, classes, data);
-        if (code != 0)
-            return code;
-    }
-    return 0;
-}
-
-template <class Run>
-int guarded(Run run)
-{
-    try {
-        return run();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+        auto fill = [&](void *data) { return fill_percentiles(field, run, percent, data); };
+        return add_class_result(root, dout, result_name(field->name, ext), field->type,
+                                run.in.classes.count, fill);
+    });
 }
 
 }  // namespace

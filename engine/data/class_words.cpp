@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "data/class_ops.h"
 #include "data/class_stats.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/typed_vectors.h"
 
@@ -41,6 +41,20 @@ int insert_per_class(root_handle root, const char *dout, const char *fout, int t
     return code;
 }
 
+// One int per class, value(j) for class j, as the result field.
+template <class Value>
+int insert_int_per_class(root_handle root, const char *dout, const char *fout, int count,
+                         Value value)
+{
+    void *data = nullptr;
+    int code = alloc_typed_vector(TYPE_INT, count, &data);
+    if (code != 0)
+        return code;
+    for (int j = 0; j < count; j++)
+        static_cast<int32_t *>(data)[j] = value(j);
+    return insert_per_class(root, dout, fout, TYPE_INT, count, data);
+}
+
 int class_names(root_handle root, const char *c, const char *fout, int names_flag,
                 const char *dout)
 {
@@ -49,7 +63,6 @@ int class_names(root_handle root, const char *c, const char *fout, int names_fla
     int code = get_classes(root, c, &count, &classes);
     if (code != 0)
         return code;
-    void *data = nullptr;
     if (names_flag) {
         std::vector<std::string> names;
         names.reserve(static_cast<size_t>(count));
@@ -59,7 +72,7 @@ int class_names(root_handle root, const char *c, const char *fout, int names_fla
         code = make_string_vector(names, &texts);
         if (code != 0)
             return code;
-        data = texts;
+        void *data = texts;
         if (!data) {  // no classes
             code = alloc_typed_vector(TYPE_STRING, 0, &data);
             if (code != 0)
@@ -67,12 +80,7 @@ int class_names(root_handle root, const char *c, const char *fout, int names_fla
         }
         return insert_per_class(root, dout, fout, TYPE_STRING, count, data);
     }
-    code = alloc_typed_vector(TYPE_INT, count, &data);
-    if (code != 0)
-        return code;
-    for (int j = 0; j < count; j++)
-        static_cast<int32_t *>(data)[j] = j;
-    return insert_per_class(root, dout, fout, TYPE_INT, count, data);
+    return insert_int_per_class(root, dout, fout, count, [](int j) { return j; });
 }
 
 int class_hits(root_handle root, const char *c, const char *fout, const char *dout)
@@ -82,13 +90,8 @@ int class_hits(root_handle root, const char *c, const char *fout, const char *do
     int code = get_classes(root, c, &count, &classes);
     if (code != 0)
         return code;
-    void *data = nullptr;
-    code = alloc_typed_vector(TYPE_INT, count, &data);
-    if (code != 0)
-        return code;
-    for (int j = 0; j < count; j++)
-        static_cast<int32_t *>(data)[j] = classes[j]->count;
-    return insert_per_class(root, dout, fout, TYPE_INT, count, data);
+    return insert_int_per_class(root, dout, fout, count,
+                                [classes](int j) { return classes[j]->count; });
 }
 
 // The member names of a class data, copied: the set operations insert into
@@ -139,16 +142,6 @@ int set_operation_by_name(root_handle root, const char *cout, const char *c1, co
         }
     }
     return first_failure;
-}
-
-template <class Run>
-int guarded(Run run)
-{
-    try {
-        return run();
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
 }
 
 }  // namespace

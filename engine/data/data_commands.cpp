@@ -485,21 +485,24 @@ int parse_data_args(const data_word &row, const char *const *tokens, int count, 
     return 0;
 }
 
-int read_data_args(const data_word &row, data_args &args)
+int rest_of_line(std::vector<const char *> &tokens)
 {
-    std::vector<const char *> tokens;
     try {
         for (const char *t = next_token(); t; t = next_token())
             tokens.push_back(t);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    return parse_data_args(row, tokens.data(), static_cast<int>(tokens.size()), args);
+    return 0;
 }
 
-int data_pending(root_handle, const data_args &)
+int read_data_args(const data_word &row, data_args &args)
 {
-    return ERR_NOT_IMPLEMENTED;
+    std::vector<const char *> tokens;
+    int code = rest_of_line(tokens);
+    if (code != 0)
+        return code;
+    return parse_data_args(row, tokens.data(), static_cast<int>(tokens.size()), args);
 }
 
 int data_commands(root_handle root, const char *word, ret_buffer **)

@@ -18,6 +18,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include "ril.h"
 
 namespace ril {
@@ -124,11 +126,12 @@ int data_word_count();
 // the token cursor, and by handlers that read their own options.
 int parse_data_args(const data_word &row, const char *const *tokens, int count, data_args &args);
 
+// Appends the tokens that follow the cursor (next_token until the end of the
+// line). 0, or -2 when they cannot be collected.
+int rest_of_line(std::vector<const char *> &tokens);
+
 // parse_data_args over the tokens that follow the cursor (next_token until the
 // end of the line); -2 when they cannot be collected.
 int read_data_args(const data_word &row, data_args &args);
-
-// The answer of a word whose handler is not written: -999.
-int data_pending(root_handle root, const data_args &args);
 
 }  // namespace ril

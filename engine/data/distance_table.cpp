@@ -31,13 +31,6 @@ struct table_side {
     std::vector<int32_t> records;
 };
 
-int get_side_frame(root_handle root, const char *path, frame_view &out)
-{
-    int code = get_data_frame(root, path, out);
-    if (code != 0)
-        return code;
-    return out.count == 0 ? ERR_NO_FIELDS : 0;
-}
 
 // The class's members (each a record of the frame), or every record.
 int get_side_records(root_handle root, const char *cl, table_side &side)
@@ -117,6 +110,17 @@ struct table_summary {
     int64_t sum_int = 0;
 };
 
+// One cell into the running smallest, largest and sum of a summary.
+template <class Cell, class Bound, class Sum>
+void note_cell(Cell d, Bound &min, Bound &max, Sum &sum)
+{
+    if (d < min)
+        min = d;
+    if (d > max)
+        max = d;
+    sum += d;
+}
+
 // The Euclidean cells of one row, against the columns gathered field by field.
 int float_row(const table_side &rows, const record_columns &columns, int32_t p, float *x,
               float *cells, table_summary &s)
@@ -125,14 +129,8 @@ int float_row(const table_side &rows, const record_columns &columns, int32_t p, 
     if (code != 0)
         return code;
     distances_to_columns(x, columns, cells);
-    for (int c = 0; c < columns.count; c++) {
-        float d = cells[c];
-        if (d < s.min_float)
-            s.min_float = d;
-        if (d > s.max_float)
-            s.max_float = d;
-        s.sum_float += d;
-    }
+    for (int c = 0; c < columns.count; c++)
+        note_cell(cells[c], s.min_float, s.max_float, s.sum_float);
     return 0;
 }
 
@@ -149,11 +147,7 @@ int int_row(const table_side &rows, const table_side &cols, int32_t p, int mode,
         if (code != 0)
             return code;
         cells[c] = d;
-        if (d < s.min_int)
-            s.min_int = d;
-        if (d > s.max_int)
-            s.max_int = d;
-        s.sum_int += d;
+        note_cell(d, s.min_int, s.max_int, s.sum_int);
     }
     return 0;
 }
@@ -208,12 +202,12 @@ int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, 
 {
     table_side rows;
     table_side cols;
-    int code = get_side_frame(root, d1, rows.frame);
+    int code = get_data_frame_with_fields(root, d1, rows.frame);
     if (code != 0)
         return code;
     cols.frame = rows.frame;
     if (d2) {
-        code = get_side_frame(root, d2, cols.frame);
+        code = get_data_frame_with_fields(root, d2, cols.frame);
         if (code != 0)
             return code;
     }

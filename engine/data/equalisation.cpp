@@ -226,12 +226,9 @@ bool value_missing_at_end(const std::vector<const char *> &tokens)
 int read_prepro_args(data_args &args)
 {
     std::vector<const char *> tokens;
-    try {
-        for (const char *t = next_token(); t; t = next_token())
-            tokens.push_back(t);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    int code = rest_of_line(tokens);
+    if (code != 0)
+        return code;
     if (value_missing_at_end(tokens))
         return ERR_BAD_PARAMETERS;
     return parse_data_args(prepro_row, tokens.data(), static_cast<int>(tokens.size()), args);

@@ -28,35 +28,46 @@ struct moments {
     int count = 0;        // values that are not missing
 };
 
-template <class T>
-moments numeric_moments(const T *values, int n, const missing_code &code, const float *weights)
+// The sums of term(v) (times w with weights) over the values v that are not
+// missing.
+template <class T, class Term>
+moments sums_of(const T *values, int n, const missing_code &code, const float *weights, Term term)
 {
     moments m;
     for (int i = 0; i < n; i++) {
         double v = values[i];
         if (is_missing(code, v))
             continue;
+        double t = term(v);
         m.count++;
         if (weights) {
-            m.sum += v * weights[i];
+            m.sum += t * weights[i];
             m.weight += weights[i];
         } else {
-            m.sum += v;
+            m.sum += t;
         }
     }
     return m;
 }
 
-moments field_moments(const name_entry *field, const missing_code &code, const float *weights)
+// sums_of over an int or float field; nothing for other types.
+template <class Term>
+moments field_sums(const name_entry *field, const missing_code &code, const float *weights,
+                   Term term)
 {
     switch (field->type) {
     case TYPE_INT:
-        return numeric_moments(static_cast<const int32_t *>(field->data), field->count, code, weights);
+        return sums_of(static_cast<const int32_t *>(field->data), field->count, code, weights, term);
     case TYPE_FLOAT:
-        return numeric_moments(static_cast<const float *>(field->data), field->count, code, weights);
+        return sums_of(static_cast<const float *>(field->data), field->count, code, weights, term);
     default:
         return moments();
     }
+}
+
+moments field_moments(const name_entry *field, const missing_code &code, const float *weights)
+{
+    return field_sums(field, code, weights, [](double v) { return v; });
 }
 
 double mean_of(const name_entry *field, const missing_code &code, const float *weights)
@@ -69,35 +80,11 @@ double mean_of(const name_entry *field, const missing_code &code, const float *w
     return count > 0 ? m.sum / count : 0.0;
 }
 
-template <class T>
-moments squared_deviations(const T *values, int n, double mean, const missing_code &code,
-                           const float *weights)
-{
-    moments m;
-    for (int i = 0; i < n; i++) {
-        double v = values[i];
-        if (is_missing(code, v))
-            continue;
-        double d = (v - mean) * (v - mean);
-        m.count++;
-        if (weights) {
-            m.sum += d * weights[i];
-            m.weight += weights[i];
-        } else {
-            m.sum += d;
-        }
-    }
-    return m;
-}
-
 double variance_of(const name_entry *field, const missing_code &code, const float *weights)
 {
     double mean = mean_of(field, code, weights);
-    moments m;
-    if (field->type == TYPE_INT)
-        m = squared_deviations(static_cast<const int32_t *>(field->data), field->count, mean, code, weights);
-    else if (field->type == TYPE_FLOAT)
-        m = squared_deviations(static_cast<const float *>(field->data), field->count, mean, code, weights);
+    moments m = field_sums(field, code, weights,
+                           [mean](double v) { return (v - mean) * (v - mean); });
     if (m.count < 2)
         return m.sum;
     if (!weights)

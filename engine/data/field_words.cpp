@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include <iterator>
-#include <new>
 #include <vector>
 
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/field_stats.h"
+#include "data/memory_guard.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
 #include "kernel/typed_vectors.h"
@@ -317,20 +317,14 @@ int fldstat_run(root_handle root, const char *d, const char *dout, const char *m
 int cmd_fldquar(root_handle root, const char *d, float percent, const char *fout,
                 const char *md, const float *weights, int weight_count)
 {
-    try {
+    return guarded([&] {
         return field_quantiles(root, d, percent, fout, md, weights, weight_count);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int cmd_cmpquar(root_handle root, const char *d1, const char *d2, const char *dout)
 {
-    try {
-        return compare_quantiles(root, d1, d2, dout);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return compare_quantiles(root, d1, d2, dout); });
 }
 
 // ---- Words ------------------------------------------------------------------------

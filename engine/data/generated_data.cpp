@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include <climits>
-#include <new>
 #include <string>
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/random.h"
@@ -204,41 +204,29 @@ int fnoise_body(root_handle root, const char *d, const char *dout, const char *f
 int create_sequence_field(root_handle root, const char *frame, int length, const char *field_path,
                           int start, int step)
 {
-    try {
-        return sequence_body(root, frame, length, field_path, start, step);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return sequence_body(root, frame, length, field_path, start, step); });
 }
 
 int create_uniform_fields(root_handle root, double a, double b, const char *frame, int records,
                           int fields)
 {
-    try {
+    return guarded([&] {
         return random_fields_body(root, a, b, frame, records, fields, uniform_value);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int create_normal_fields(root_handle root, double mean, double variance, const char *frame,
                          int records, int fields)
 {
-    try {
+    return guarded([&] {
         return random_fields_body(root, mean, variance, frame, records, fields, normal_value);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int cmd_fnoise(root_handle root, const char *d, const char *dout, const char *fout,
                const char *field, float step, int copies)
 {
-    try {
-        return fnoise_body(root, d, dout, fout, field, step, copies);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return fnoise_body(root, d, dout, fout, field, step, copies); });
 }
 
 // ---- Handlers of the module's words ------------------------------------------

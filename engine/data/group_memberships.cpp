@@ -94,11 +94,9 @@ int cmd_grpms(root_handle root, const char *source, const char *target, const ch
               int null_below)
 {
     frame_view groups;
-    int code = get_data_frame(root, source, groups);
+    int code = get_data_frame_with_fields(root, source, groups);
     if (code != 0)
         return code;
-    if (groups.count == 0)
-        return ERR_NO_FIELDS;
     std::vector<double> largest;
     std::vector<double> cumulative;
     std::vector<float *> out;

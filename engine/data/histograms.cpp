@@ -10,6 +10,7 @@
 
 #include "data/class_access.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -129,28 +130,30 @@ void field_bounds(const name_entry *field, histogram &h)
                          h.lower.data(), h.upper.data());
 }
 
-int insert_floats(root_handle root, const char *frame, const char *name,
-                  const std::vector<float> &values)
+// A new field of the values' type (TYPE_FLOAT or TYPE_INT) in frame.
+template <class T>
+int insert_values(root_handle root, const char *frame, const char *name, int type,
+                  const std::vector<T> &values)
 {
     void *data = nullptr;
     int count = static_cast<int>(values.size());
-    int code = alloc_typed_vector(TYPE_FLOAT, count, &data);
+    int code = alloc_typed_vector(type, count, &data);
     if (code != 0)
         return code;
-    std::copy(values.begin(), values.end(), static_cast<float *>(data));
-    return insert_field(root, frame, name, TYPE_FLOAT, USAGE_FIELD, count, data);
+    std::copy(values.begin(), values.end(), static_cast<T *>(data));
+    return insert_field(root, frame, name, type, USAGE_FIELD, count, data);
+}
+
+int insert_floats(root_handle root, const char *frame, const char *name,
+                  const std::vector<float> &values)
+{
+    return insert_values(root, frame, name, TYPE_FLOAT, values);
 }
 
 int insert_ints(root_handle root, const char *frame, const char *name,
                 const std::vector<int32_t> &values)
 {
-    void *data = nullptr;
-    int count = static_cast<int>(values.size());
-    int code = alloc_typed_vector(TYPE_INT, count, &data);
-    if (code != 0)
-        return code;
-    std::copy(values.begin(), values.end(), static_cast<int32_t *>(data));
-    return insert_field(root, frame, name, TYPE_INT, USAGE_FIELD, count, data);
+    return insert_values(root, frame, name, TYPE_INT, values);
 }
 
 std::vector<float> bin_centres(const histogram &h)
@@ -166,6 +169,40 @@ bool is_numeric(int type)
     return type == TYPE_INT || type == TYPE_FLOAT;
 }
 
+constexpr int no_bins = 1;
+
+// The checks both histograms make of the field (its type and count as read),
+// then its bins in h. no_bins when bins <= 0: the old output is removed and
+// there is nothing more to do.
+int field_bins(root_handle root, const char *field_path, int type, int count, int bins,
+               const char *output, const name_entry **field, histogram &h)
+{
+    if (!is_numeric(type))
+        return ERR_DATA_TYPES;
+    if (count <= 0)
+        return ERR_LENGTH_MISMATCH;
+    if (bins <= 0) {
+        remove_entry(root, output);
+        return no_bins;
+    }
+    name_entry *entry = nullptr;
+    find_entry(root, field_path, &entry);
+    h = histogram(bins);
+    field_bounds(entry, h);
+    *field = entry;
+    return 0;
+}
+
+// Replaces the output by a new frame that starts with the bin centres "x".
+int start_output(root_handle root, const char *output, const histogram &h)
+{
+    remove_entry(root, output);
+    int code = create_data_frame(root, output);
+    if (code < 0)
+        return code;
+    return insert_floats(root, output, "x", bin_centres(h));
+}
+
 // The histogram is complete before the old output goes, since the output may
 // hold the field.
 int fldhisto_body(root_handle root, const char *field_path, int bins, const char *output,
@@ -178,18 +215,11 @@ int fldhisto_body(root_handle root, const char *field_path, int bins, const char
     int code = get_entry_data(root, field_path, &type, &usage, &count, &data);
     if (code != 0)
         return code;
-    if (!is_numeric(type))
-        return ERR_DATA_TYPES;
-    if (count <= 0)
-        return ERR_LENGTH_MISMATCH;
-    if (bins <= 0) {
-        remove_entry(root, output);
-        return 0;
-    }
-    name_entry *field = nullptr;
-    find_entry(root, field_path, &field);
-    histogram h(bins);
-    field_bounds(field, h);
+    const name_entry *field = nullptr;
+    histogram h(0);
+    code = field_bins(root, field_path, type, count, bins, output, &field, h);
+    if (code != 0)
+        return code == no_bins ? 0 : code;
     if (type == TYPE_INT)
         histogram_counts(static_cast<const int32_t *>(data), count, bins, h.lower.data(),
                          h.upper.data(), h.counts.data());
@@ -201,11 +231,7 @@ int fldhisto_body(root_handle root, const char *field_path, int bins, const char
             h.counts[i] += h.counts[i - 1];
     }
 
-    remove_entry(root, output);
-    code = create_data_frame(root, output);
-    if (code < 0)
-        return code;
-    code = insert_floats(root, output, "x", bin_centres(h));
+    code = start_output(root, output, h);
     if (code == 0 && with_bounds)
         code = insert_floats(root, output, "low", h.lower);
     if (code == 0 && with_bounds)
@@ -236,18 +262,11 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     int code = get_cldata(root, cldata_path, classes);
     if (code != 0)
         return code;
-    if (!is_numeric(type))
-        return ERR_DATA_TYPES;
-    if (count <= 0)
-        return ERR_LENGTH_MISMATCH;
-    if (bins <= 0) {
-        remove_entry(root, output);
-        return 0;
-    }
-    name_entry *field = nullptr;
-    find_entry(root, field_path, &field);
-    histogram h(bins);
-    field_bounds(field, h);
+    const name_entry *field = nullptr;
+    histogram h(0);
+    code = field_bins(root, field_path, type, count, bins, output, &field, h);
+    if (code != 0)
+        return code == no_bins ? 0 : code;
 
     // table[b][c]: the count of bin b in class c.
     std::vector<std::vector<int32_t>> table(static_cast<size_t>(bins),
@@ -264,11 +283,7 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
             table[static_cast<size_t>(b)][static_cast<size_t>(c)] = h.counts[static_cast<size_t>(b)];
     }
 
-    remove_entry(root, output);
-    code = create_data_frame(root, output);
-    if (code < 0)
-        return code;
-    code = insert_floats(root, output, "x", bin_centres(h));
+    code = start_output(root, output, h);
     if (code != 0)
         return code;
     std::string data_frame = std::string(output) + ".data";
@@ -311,21 +326,13 @@ void histogram_counts(const float *values, int count, int bins, const float *low
 int cmd_fldhisto(root_handle root, const char *field, int bins, const char *output, int cumulative,
                  int bounds)
 {
-    try {
-        return fldhisto_body(root, field, bins, output, cumulative, bounds);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return fldhisto_body(root, field, bins, output, cumulative, bounds); });
 }
 
 int cmd_clhisto(root_handle root, const char *cldata, const char *field, int bins,
                 const char *output)
 {
-    try {
-        return clhisto_body(root, cldata, field, bins, output);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return clhisto_body(root, cldata, field, bins, output); });
 }
 
 int run_fldhisto(root_handle root, const data_args &a)

@@ -5,13 +5,13 @@
 #include <limits.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
@@ -22,11 +22,6 @@ namespace ril {
 namespace {
 
 constexpr int key_count_error = -451;  // "Key count does not match"
-
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
 
 // A vector field of the frame holds fewer than `records` items.
 bool has_short_field(const frame_view &frame, int records)
@@ -193,16 +188,20 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
     return 0;
 }
 
-// The output of ijoin and join: the fields of d1 at the first record numbers
+// The output of ijoin and join: the pairs in order of the first record
+// numbers, counted in a message; the fields of d1 at the first record numbers
 // of the pairs, then those of d2 at the second ones.
 int build_join_output(root_handle root, const char *d1, const char *d2, const char *target,
-                      const frame_view &k1, const frame_view &k2, const join_pairs &pairs)
+                      const key_order &keys, join_pairs &pairs, const char *label)
 {
+    if (pairs.sort_by_first() != 0)
+        return ERR_NO_MEMORY;
+    msg_printf(" %s matches: %d", label, pairs.count());
     std::vector<output_field> fields;
-    int code = gather_side(root, d1, k1.records, pairs.first, fields);
+    int code = gather_side(root, d1, keys.first.records, pairs.first, fields);
     if (code != 0)
         return code;
-    code = gather_side(root, d2, k2.records, pairs.second, fields);
+    code = gather_side(root, d2, keys.second.records, pairs.second, fields);
     if (code != 0)
         return code;
     code = create_data_frame(root, target);
@@ -217,15 +216,12 @@ int build_join_output(root_handle root, const char *d1, const char *d2, const ch
     return 0;
 }
 
-int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
-               const char *target)
-{
-    key_order keys;
-    int code = get_key_order(root, k1, k2, true, keys);
-    if (code != 0)
-        return code;
+// What a merge of the two sorted key orders does after a match.
+enum class after_match { step_both, step_second, stop };
 
-    join_pairs pairs;
+// Walks the two sorted key orders side by side, pairing records of equal keys.
+int merge_matches(const key_order &keys, after_match step, join_pairs &pairs)
+{
     size_t i = 0;
     size_t j = 0;
     while (i < keys.r1.size() && j < keys.r2.size()) {
@@ -237,29 +233,27 @@ int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1,
         } else {
             if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
                 return ERR_NO_MEMORY;
-            i++;
+            if (step == after_match::stop)
+                break;
+            if (step == after_match::step_both)
+                i++;
             j++;
         }
     }
-    if (pairs.sort_by_first() != 0)
-        return ERR_NO_MEMORY;
-    msg_printf(" Indes join matches: %d", pairs.count());
-    return build_join_output(root, d1, d2, target, keys.first, keys.second, pairs);
+    return 0;
 }
 
-// Every record of the first frame paired with every record of the second
-// that has an equal key; s marks where the scan of the next record starts.
-int join_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
-              const char *target, int ordered)
+// Calls match(i, j) (0 or a code) for every sorted record i of the first
+// frame and every sorted record j of the second that has an equal key; s
+// marks where the scan of the next record starts, from the beginning again
+// each time when restart is set.
+template <class Match>
+int scan_matches(const key_order &keys, bool restart, Match match)
 {
-    key_order keys;
-    int code = get_key_order(root, k1, k2, !ordered, keys);
-    if (code != 0)
-        return code;
-
-    join_pairs pairs;
     size_t s = 0;
     for (size_t i = 0; i < keys.r1.size(); i++) {
+        if (restart)
+            s = 0;
         for (size_t j = s; j < keys.r2.size(); j++) {
             int c = compare_keys(keys, i, j);
             if (c < 0)
@@ -268,14 +262,44 @@ int join_body(root_handle root, const char *d1, const char *d2, const char *k1, 
                 s = j + 1;
                 continue;
             }
-            if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
-                return ERR_NO_MEMORY;
+            int code = match(i, j);
+            if (code != 0)
+                return code;
         }
     }
-    if (pairs.sort_by_first() != 0)
-        return ERR_NO_MEMORY;
-    msg_printf(" Join matches: %d", pairs.count());
-    return build_join_output(root, d1, d2, target, keys.first, keys.second, pairs);
+    return 0;
+}
+
+int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+               const char *target)
+{
+    key_order keys;
+    int code = get_key_order(root, k1, k2, true, keys);
+    if (code != 0)
+        return code;
+    join_pairs pairs;
+    code = merge_matches(keys, after_match::step_both, pairs);
+    if (code != 0)
+        return code;
+    return build_join_output(root, d1, d2, target, keys, pairs, "Indes join");
+}
+
+// Every record of the first frame paired with every record of the second
+// that has an equal key.
+int join_body(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+              const char *target, int ordered)
+{
+    key_order keys;
+    int code = get_key_order(root, k1, k2, !ordered, keys);
+    if (code != 0)
+        return code;
+    join_pairs pairs;
+    code = scan_matches(keys, false, [&](size_t i, size_t j) {
+        return pairs.add(keys.r1[i], keys.r2[j]);
+    });
+    if (code != 0)
+        return code;
+    return build_join_output(root, d1, d2, target, keys, pairs, "Join");
 }
 
 int joinind_body(root_handle root, const char *k1, const char *k2, const char *cldata, int first_only)
@@ -288,22 +312,9 @@ int joinind_body(root_handle root, const char *k1, const char *k2, const char *c
     // Each record of k2 pairs with the first record of k1 that has its key in
     // sorted order; the later equal records of k1 get none.
     join_pairs pairs;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < keys.r1.size() && j < keys.r2.size()) {
-        int c = compare_keys(keys, i, j);
-        if (c < 0) {
-            i++;
-        } else if (c > 0) {
-            j++;
-        } else {
-            if (pairs.add(keys.r1[i], keys.r2[j]) != 0)
-                return ERR_NO_MEMORY;
-            if (first_only)
-                break;
-            j++;
-        }
-    }
+    code = merge_matches(keys, first_only ? after_match::stop : after_match::step_second, pairs);
+    if (code != 0)
+        return code;
     if (pairs.sort_by_first() != 0)
         return ERR_NO_MEMORY;
     code = create_cldata(root, cldata);
@@ -345,21 +356,10 @@ int joinind_full_body(root_handle root, const char *k1, const char *k2, const ch
     // every scan starts from the beginning.
     bool restart = has_nan_key(keys.first) || has_nan_key(keys.second);
     std::vector<std::vector<int32_t>> matches(keys.r1.size());
-    size_t s = 0;
-    for (size_t i = 0; i < keys.r1.size(); i++) {
-        if (restart)
-            s = 0;
-        for (size_t j = s; j < keys.r2.size(); j++) {
-            int c = compare_keys(keys, i, j);
-            if (c < 0)
-                break;
-            if (c > 0) {
-                s = j + 1;
-                continue;
-            }
-            matches[static_cast<size_t>(keys.r1[i])].push_back(keys.r2[j]);
-        }
-    }
+    scan_matches(keys, restart, [&](size_t i, size_t j) {
+        matches[static_cast<size_t>(keys.r1[i])].push_back(keys.r2[j]);
+        return 0;
+    });
     code = create_cldata(root, cldata);
     if (code < 0)
         return code;
@@ -526,58 +526,34 @@ int uniq_body(root_handle root, const char *frame_path, const char *cldata, int 
 int cmd_sort(root_handle root, const char *key_frame, const char *data_frame, const char *target,
              int direction)
 {
-    try {
-        return sort_body(root, key_frame, data_frame, target, direction);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return sort_body(root, key_frame, data_frame, target, direction); });
 }
 
 int cmd_ijoin(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
               const char *target)
 {
-    try {
-        return ijoin_body(root, d1, d2, k1, k2, target);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return ijoin_body(root, d1, d2, k1, k2, target); });
 }
 
 int cmd_join(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
              const char *target, int ordered)
 {
-    try {
-        return join_body(root, d1, d2, k1, k2, target, ordered);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return join_body(root, d1, d2, k1, k2, target, ordered); });
 }
 
 int cmd_joinind(root_handle root, const char *k1, const char *k2, const char *cldata, int first)
 {
-    try {
-        return joinind_body(root, k1, k2, cldata, first);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return joinind_body(root, k1, k2, cldata, first); });
 }
 
 int cmd_joinind_full(root_handle root, const char *k1, const char *k2, const char *cldata)
 {
-    try {
-        return joinind_full_body(root, k1, k2, cldata);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return joinind_full_body(root, k1, k2, cldata); });
 }
 
 int cmd_uniq(root_handle root, const char *frame, const char *cldata, int flags)
 {
-    try {
-        return uniq_body(root, frame, cldata, flags);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return uniq_body(root, frame, cldata, flags); });
 }
 
 // ---- Handlers of the module's words ------------------------------------------

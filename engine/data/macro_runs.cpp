@@ -9,6 +9,7 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/executor.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
@@ -173,11 +174,7 @@ int cmd_evalrecs(root_handle root, const char *d, const char *dout, const char *
 
 int cmd_evalcld(root_handle root, const char *c, const char *clout, const char *macro)
 {
-    try {
-        return run_per_class(root, c, clout, macro);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return run_per_class(root, c, clout, macro); });
 }
 
 // ---- Words -------------------------------------------------------------------

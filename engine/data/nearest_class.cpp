@@ -3,7 +3,6 @@
 #include <limits.h>
 #include <math.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "data/class_frames.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "data/record_distance.h"
 #include "kernel/frames.h"
 
@@ -191,11 +191,7 @@ int nearest_classes(root_handle root, const char *c1, const char *d1, const char
 int cmd_bmucl(root_handle root, const char *c1, const char *d1, const char *d2, const char *cout,
               int32_t offset)
 {
-    try {
-        return nearest_classes(root, c1, d1, d2, cout, offset);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return nearest_classes(root, c1, d1, d2, cout, offset); });
 }
 
 int run_bmucl(root_handle root, const data_args &args)

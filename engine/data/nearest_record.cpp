@@ -155,11 +155,9 @@ int get_scaled_frame(root_handle root, const char *source, const char *md, int r
     if (code != 0)
         return code;
     frame_view scaled;
-    code = get_data_frame(root, equdata_frame, scaled);
+    code = get_data_frame_with_fields(root, equdata_frame, scaled);
     if (code != 0)
         return code;
-    if (scaled.count == 0)
-        return ERR_NO_FIELDS;
     if (scaled.records != records)
         return ERR_LENGTH_MISMATCH;
     code = gather_columns(scaled.fields, scaled.count, nullptr, records, s.scaled);
@@ -220,11 +218,9 @@ int cmd_msd(root_handle root, const char *frame, const char *distance_frame, con
     extremes.smallest = machine_max;
 
     frame_view data;
-    int code = get_data_frame(root, frame, data);
+    int code = get_data_frame_with_fields(root, frame, data);
     if (code != 0)
         return code;
-    if (data.count == 0)
-        return ERR_NO_FIELDS;
     int n = data.records;
     if (n == 0)
         return 0;

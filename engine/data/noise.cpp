@@ -14,11 +14,9 @@ namespace ril {
 int cmd_noise(root_handle root, const char *source, const char *target, float percent)
 {
     frame_view frame;
-    int code = get_data_frame(root, source, frame);
+    int code = get_data_frame_with_fields(root, source, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
-        return ERR_NO_FIELDS;
     code = create_data_frame(root, target);
     if (code != 0)
         return code;

@@ -79,6 +79,26 @@ int target_columns(root_handle root, const char *target, std::vector<float *> &c
     return 0;
 }
 
+// The common start of both words: target made as the float copy of source,
+// its columns, and a divisor of 0.0 for each of its records.
+int start_copy(root_handle root, const char *source, const char *target, bool strings_allowed,
+               std::vector<float *> &columns, std::vector<double> &divisor)
+{
+    int code = copy_as_floats(root, source, target, strings_allowed);
+    if (code != 0)
+        return code;
+    int records = 0;
+    code = target_columns(root, target, columns, &records);
+    if (code != 0)
+        return code;
+    try {
+        divisor.assign(static_cast<size_t>(records), 0.0);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    return 0;
+}
+
 // Divides every record j of the columns by divisor[j] where that is not 0.
 void divide_records(const std::vector<float *> &columns, const std::vector<double> &divisor)
 {
@@ -94,22 +114,13 @@ void divide_records(const std::vector<float *> &columns, const std::vector<doubl
 
 int normalise_records(root_handle root, const char *source, const char *target, const char *md)
 {
-    int code = copy_as_floats(root, source, target, true);
-    if (code != 0)
-        return code;
     std::vector<float *> columns;
-    int records = 0;
-    code = target_columns(root, target, columns, &records);
+    std::vector<double> length;
+    int code = start_copy(root, source, target, true, columns, length);
     if (code != 0)
         return code;
 
     missing_code missing = make_missing_code(md);
-    std::vector<double> length;
-    try {
-        length.assign(static_cast<size_t>(records), 0.0);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
     // Column by column: each record's sum still takes the fields in order.
     for (const float *column : columns) {
         for (size_t j = 0; j < length.size(); j++) {
@@ -126,21 +137,12 @@ int normalise_records(root_handle root, const char *source, const char *target, 
 
 int sums_to_probabilities(root_handle root, const char *source, const char *target)
 {
-    int code = copy_as_floats(root, source, target, false);
-    if (code != 0)
-        return code;
     std::vector<float *> columns;
-    int records = 0;
-    code = target_columns(root, target, columns, &records);
+    std::vector<double> sum;
+    int code = start_copy(root, source, target, false, columns, sum);
     if (code != 0)
         return code;
 
-    std::vector<double> sum;
-    try {
-        sum.assign(static_cast<size_t>(records), 0.0);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
     for (const float *column : columns) {
         for (size_t j = 0; j < sum.size(); j++)
             sum[j] += column[j];

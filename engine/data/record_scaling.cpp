@@ -3,11 +3,11 @@
 
 #include <math.h>
 
-#include <new>
 #include <vector>
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/random.h"
@@ -132,11 +132,7 @@ void pooled_record_variance(name_entry *const *fields, int n, double *variance)
 int cmd_equrec(root_handle root, const char *frame, const char *output, float low, float high,
                int global)
 {
-    try {
-        return equrec_body(root, frame, output, low, high, global);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return equrec_body(root, frame, output, low, high, global); });
 }
 
 int run_equrec(root_handle root, const data_args &a)

@@ -2,8 +2,6 @@
 // expression selects as a new data frame.
 #include "data/record_selection.h"
 
-#include <string.h>
-
 #include <new>
 #include <string>
 #include <vector>
@@ -11,20 +9,14 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
+#include "data/memory_guard.h"
 #include "kernel/expression.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
-
-bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
 
 // A field that belongs to a data frame must keep the frame's record count:
 // records loops read every field of a frame up to its first field's length.
@@ -58,59 +50,13 @@ int replace_existing_field(root_handle root, const std::string &target, int type
     return replace_field_data(root, target.c_str(), type, count, data);
 }
 
-// Item k of each selected record of field into a new scratch vector of the
-// field's type.
-int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out)
-{
-    *out = nullptr;
-    int count = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
-        return ERR_NOT_BASIC_TYPE;
-    void *block = nullptr;
-    if (field->type != TYPE_STRING) {
-        // Every item is written below: no need to clear the block first.
-        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
-        if (!block)
-            return ERR_NO_MEMORY;
-    } else {
-        int code = alloc_typed_vector(field->type, count, &block);
-        if (code != 0)
-            return code;
-    }
-    if (field->type == TYPE_STRING) {
-        char *const *from = static_cast<char *const *>(field->data);
-        char **to = static_cast<char **>(block);
-        for (int k = 0; k < count; k++) {
-            const char *text = from[records[static_cast<size_t>(k)]];
-            if (!text)
-                continue;
-            to[k] = copy_text(text, strlen(text));
-            if (!to[k]) {
-                free_typed_vector(TYPE_STRING, count, block);
-                return ERR_NO_MEMORY;
-            }
-        }
-    } else {
-        // Ints and floats are both 32-bit words.
-        const int32_t *from = static_cast<const int32_t *>(field->data);
-        int32_t *to = static_cast<int32_t *>(block);
-        const int32_t *record = records.data();
-        for (int k = 0; k < count; k++)
-            to[k] = from[record[k]];
-    }
-    *out = block;
-    return 0;
-}
-
 int select_records(root_handle root, const char *source, const char *target,
                    const char *expression, int verbose)
 {
     frame_view frame;
-    int code = get_data_frame(root, source, frame);
+    int code = get_data_frame_with_fields(root, source, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
-        return ERR_NO_FIELDS;
     const long n = frame.records;
     if (n == 0)
         return 0;
@@ -157,24 +103,7 @@ int select_records(root_handle root, const char *source, const char *target,
     if (selected.empty())
         return 0;
 
-    // The frame's own lookup may move when the target is made beside it.
-    std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
-    code = create_data_frame(root, target);
-    if (code < 0)
-        return code;
-    for (const name_entry *field : fields) {
-        void *copy = nullptr;
-        code = gather_records(field, selected, &copy);
-        if (code == 0)
-            code = insert_field(root, target, field->name, field->type, field->usage,
-                                static_cast<int>(selected.size()), copy);
-        if (code < 0) {
-            if (copy)
-                free_typed_vector(field->type, static_cast<int>(selected.size()), copy);
-            return code;
-        }
-    }
-    return 0;
+    return copy_records_to_frame(root, frame, target, selected);
 }
 
 }  // namespace
@@ -211,11 +140,7 @@ int cmd_expr(root_handle root, const char *dout, const char *fout, const char *e
 int cmd_selrec(root_handle root, const char *source, const char *target, const char *expression,
                int verbose)
 {
-    try {
-        return select_records(root, source, target, expression, verbose);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return select_records(root, source, target, expression, verbose); });
 }
 
 // ---- Words -------------------------------------------------------------------

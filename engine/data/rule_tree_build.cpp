@@ -11,6 +11,7 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
 #include "kernel/frames.h"
@@ -254,12 +255,10 @@ int cmd_grp2rt(root_handle root, const char *data_frame, const char *box_frame, 
                const char *box_members, float tolerance, float significance, int candidates,
                const char *output)
 {
-    try {
+    return guarded([&] {
         return grp2rt_body(root, data_frame, box_frame, groups, box_members, tolerance,
                            significance, candidates, output);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int run_grp2rt(root_handle root, const data_args &a)

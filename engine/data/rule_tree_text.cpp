@@ -2,12 +2,12 @@
 // numbers or as the names of levels.
 #include <stdio.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
 #include "kernel/frames.h"
@@ -171,11 +171,9 @@ int rt2text_body(root_handle root, const char *tree_path, float significance,
 int cmd_rt2text(root_handle root, const char *rule_tree_path, float significance,
                 const char *levels, int sort, const char *file_name)
 {
-    try {
+    return guarded([&] {
         return rt2text_body(root, rule_tree_path, significance, levels, sort, file_name);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int run_rt2text(root_handle root, const data_args &a)

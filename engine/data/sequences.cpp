@@ -12,6 +12,7 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/frames.h"
@@ -405,40 +406,26 @@ int compact_body(root_handle root, const char *frame, const char *output, const 
 int cmd_selseq(root_handle root, const char *frame, const char *cldata, int length, int step1,
                int step2)
 {
-    try {
-        return selseq_body(root, frame, cldata, length, step1, step2);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return selseq_body(root, frame, cldata, length, step1, step2); });
 }
 
 int cmd_concseq(root_handle root, const char *frame, const char *cldata, const char *output,
                 int length, int step1, int step2, int pad_short)
 {
-    try {
+    return guarded([&] {
         return concseq_body(root, frame, cldata, output, length, step1, step2, pad_short);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int cmd_mixseq(root_handle root, const char *keys1, const char *data1, const char *keys2,
                const char *data2, const char *output)
 {
-    try {
-        return mixseq_body(root, keys1, data1, keys2, data2, output);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return mixseq_body(root, keys1, data1, keys2, data2, output); });
 }
 
 int cmd_compact(root_handle root, const char *frame, const char *output, const char *index_field)
 {
-    try {
-        return compact_body(root, frame, output, index_field);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] { return compact_body(root, frame, output, index_field); });
 }
 
 // ---- Handlers of the module's words ------------------------------------------

@@ -5,10 +5,10 @@
 
 #include <charconv>
 #include <climits>
-#include <new>
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
@@ -49,39 +49,18 @@ void append_number(std::string &out, int32_t value)
     out.append(digits, result.ptr);
 }
 
-int times_body(root_handle root, const char *field, const char *field_path, const char *separator)
+// Time texts to seconds and seconds to time texts, item by item.
+int texts_to_seconds(const void *data, void *out, int count, const char *separator)
 {
-    int type = TYPE_STRING;
-    int usage = USAGE_FIELD;
-    int count = 0;
-    void *data = nullptr;
-    int code = get_entry_data(root, field, &type, &usage, &count, &data);
-    if (code != 0)
-        return code;
-    void *out = nullptr;
-    code = alloc_typed_vector(TYPE_INT, count, &out);
-    if (code != 0)
-        return code;
     char *const *texts = static_cast<char *const *>(data);
     int32_t *seconds = static_cast<int32_t *>(out);
     for (int i = 0; i < count; i++)
         parse_time_text(texts[i], &seconds[i], separator);
-    return insert_field(root, nullptr, field_path, TYPE_INT, USAGE_FIELD, count, out);
+    return 0;
 }
 
-int seconds_body(root_handle root, const char *field, const char *field_path, const char *separator)
+int seconds_to_texts(const void *data, void *out, int count, const char *separator)
 {
-    int type = TYPE_INT;
-    int usage = USAGE_FIELD;
-    int count = 0;
-    void *data = nullptr;
-    int code = get_entry_data(root, field, &type, &usage, &count, &data);
-    if (code != 0)
-        return code;
-    void *out = nullptr;
-    code = alloc_typed_vector(TYPE_STRING, count, &out);
-    if (code != 0)
-        return code;
     const int32_t *seconds = static_cast<const int32_t *>(data);
     char **texts = static_cast<char **>(out);
     for (int i = 0; i < count; i++) {
@@ -90,7 +69,31 @@ int seconds_body(root_handle root, const char *field, const char *field_path, co
         if (failed)
             return ERR_NO_MEMORY;
     }
-    return insert_field(root, nullptr, field_path, TYPE_STRING, USAGE_FIELD, count, out);
+    return 0;
+}
+
+using converter = int (*)(const void *data, void *out, int count, const char *separator);
+
+// Reads field as a from_type field, fills a new to_type vector of its length
+// with convert (0 or a code) and inserts it as field_path.
+int convert_field(root_handle root, const char *field, const char *field_path, int from_type,
+                  int to_type, converter convert, const char *separator)
+{
+    int type = from_type;
+    int usage = USAGE_FIELD;
+    int count = 0;
+    void *data = nullptr;
+    int code = get_entry_data(root, field, &type, &usage, &count, &data);
+    if (code != 0)
+        return code;
+    void *out = nullptr;
+    code = alloc_typed_vector(to_type, count, &out);
+    if (code != 0)
+        return code;
+    code = convert(data, out, count, separator);
+    if (code != 0)
+        return code;
+    return insert_field(root, nullptr, field_path, to_type, USAGE_FIELD, count, out);
 }
 
 }  // namespace
@@ -142,21 +145,19 @@ std::string format_time_text(int32_t seconds, const char *separator)
 int times_to_seconds(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    try {
-        return times_body(root, field, field_path, separator);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] {
+        return convert_field(root, field, field_path, TYPE_STRING, TYPE_INT, texts_to_seconds,
+                             separator);
+    });
 }
 
 int seconds_to_times(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    try {
-        return seconds_body(root, field, field_path, separator);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    return guarded([&] {
+        return convert_field(root, field, field_path, TYPE_INT, TYPE_STRING, seconds_to_texts,
+                             separator);
+    });
 }
 
 int run_time2sec(root_handle root, const data_args &a)
