@@ -90,11 +90,6 @@ protected:
         return s.str();
     }
 
-    bool exists(const char *path)
-    {
-        name_entry *entry = nullptr;
-        return find_entry(sys(), path, &entry) == 0;
-    }
 
     std::vector<float> field(const std::string &path)
     {
