@@ -22,16 +22,6 @@ constexpr int32_t MI = -9999;
 
 class Msd : public DataHost {
 protected:
-    void add_class(const char *cldata, const char *name, const ints &members)
-    {
-        create_cldata(sys(), cldata);
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(members.size()), &data));
-        if (!members.empty())
-            std::memcpy(data, members.data(), members.size() * 4);
-        ASSERT_EQ(0, insert_class(sys(), cldata, name, static_cast<int>(members.size()),
-                                  static_cast<int *>(data)));
-    }
     // x = 1, 2, 10, 1 and y = 1, 2, 10, missing: record 3 is nearest to record 0.
     void one_gap()
     {
