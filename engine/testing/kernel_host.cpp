@@ -100,4 +100,26 @@ std::string KernelHost::run_lines(const std::vector<std::string> &lines)
     return out;
 }
 
+name_entry *KernelHost::find(const char *path)
+{
+    name_entry *e = nullptr;
+    find_entry(host(), path, &e);
+    return e;
+}
+
+bool KernelHost::exists(const std::string &path)
+{
+    name_entry *e = nullptr;
+    return find_entry(sys(), path.c_str(), &e) == 0;
+}
+
+std::vector<std::string> KernelHost::said(const std::string &line)
+{
+    std::vector<std::string> out;
+    for (const std::string &text : run(line).printed)
+        if (text.rfind("RIL> ", 0) != 0)
+            out.push_back(text);
+    return out;
+}
+
 }  // namespace ril

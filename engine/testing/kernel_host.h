@@ -26,6 +26,10 @@ protected:
     // The "/sys" cell that command modules get: follows the current directory.
     root_handle sys();
     name_entry *root_entry() const { return root_cell_; }
+    // The entry at path from the host's cell, or null.
+    name_entry *find(const char *path);
+    // Whether path names an entry from "/sys".
+    bool exists(const std::string &path);
 
     // Texts the print function received since the test began (or clear_printed).
     const std::vector<std::string> &printed() const;
@@ -45,6 +49,8 @@ protected:
     // Runs several lines and answers every printed text and reply value in
     // order, reply values as "= value" and nonzero results as "rc N".
     std::string run_lines(const std::vector<std::string> &lines);
+    // What a line printed, without the echo ("RIL> ...") of the lines it ran.
+    std::vector<std::string> said(const std::string &line);
 
 private:
     name_entry *root_cell_ = nullptr;

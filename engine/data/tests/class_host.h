@@ -24,6 +24,8 @@ protected:
         for (const auto &[name, values] : content)
             add_class(cldata, name.c_str(), values);
     }
+    // Unlike FieldHost::add_class: the class data must exist, and an empty
+    // class gets no block.
     void add_class(const char *cldata, const char *name, const std::vector<int32_t> &values)
     {
         int32_t *data = nullptr;

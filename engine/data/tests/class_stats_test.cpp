@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/class_ops.h"
 #include "data/class_stats.h"
 #include "data/tests/class_host.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -285,34 +283,10 @@ TEST_F(ClassStats, CldataSetOperationRunsEveryPairAndAnswersTheFirstFailure)
 
 // The code and the fill text are numbers in the "C" locale whatever the
 // host's locale says.
-class ClassStatsDecimalComma : public ClassStats {
-protected:
-    void SetUp() override
-    {
-        ClassStats::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        ClassStats::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using ClassStatsDecimalComma = DecimalCommaHost<ClassStats>;
 
 TEST_F(ClassStatsDecimalComma, KeyFillAndCodeUseAPoint)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
     add_strings("d", "s", {"p", "q", "r"});
     add_cldata("e", {{"none", {}}});
     EXPECT_EQ(0, run("clkey -d d -c e -dout k -md 2.5"));

@@ -14,19 +14,7 @@ using floats = std::vector<float>;
 using ints = std::vector<int32_t>;
 using names = std::vector<std::string>;
 
-class Dist : public DataHost {
-protected:
-    void add_class(const char *cldata, const char *name, const ints &members)
-    {
-        create_cldata(sys(), cldata);
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(members.size()), &data));
-        if (!members.empty())
-            std::memcpy(data, members.data(), members.size() * 4);
-        ASSERT_EQ(0, insert_class(sys(), cldata, name, static_cast<int>(members.size()),
-                                  static_cast<int *>(data)));
-    }
-};
+class Dist : public DataHost {};
 
 TEST_F(Dist, EuclideanTableWithSummaries)
 {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/data_module.h"
 #include "data/tests/data_host.h"
 #include "data/tests/reference_sort.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -301,35 +300,10 @@ TEST_F(Uniq, NullStringsAndFailures)
 
 // A host that set a decimal-comma locale changes neither the option values
 // nor the names.
-class DecimalComma : public DataHost {
-protected:
-    void SetUp() override
-    {
-        DataHost::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        DataHost::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using DecimalComma = DecimalCommaHost<DataHost>;
 
 TEST_F(DecimalComma, OptionsAndUniqNamesUseAPoint)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
-
     const data_word *row = find_data_word("clquar");
     const char *tokens[] = {"-d", "d", "-c", "c", "-dout", "o", "-v", "50.25"};
     data_args args;

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +7,7 @@
 #include "data/nearest_record.h"
 #include "data/tests/data_host.h"
 #include "kernel/random.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -25,16 +22,6 @@ constexpr int32_t MI = -9999;
 
 class Msd : public DataHost {
 protected:
-    void add_class(const char *cldata, const char *name, const ints &members)
-    {
-        create_cldata(sys(), cldata);
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(members.size()), &data));
-        if (!members.empty())
-            std::memcpy(data, members.data(), members.size() * 4);
-        ASSERT_EQ(0, insert_class(sys(), cldata, name, static_cast<int>(members.size()),
-                                  static_cast<int *>(data)));
-    }
     // x = 1, 2, 10, 1 and y = 1, 2, 10, missing: record 3 is nearest to record 0.
     void one_gap()
     {
@@ -238,34 +225,10 @@ TEST_F(Msdbycen, Refusals)
 }
 
 // Codes and printed distances keep a decimal point under a decimal-comma locale.
-class MsdDecimalComma : public Msd {
-protected:
-    void SetUp() override
-    {
-        Msd::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        Msd::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using MsdDecimalComma = DecimalCommaHost<Msd>;
 
 TEST_F(MsdDecimalComma, CodeAndDistancesUseAPoint)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
     add_ints("d", "x", {1, 2, 10, 1});
     add_floats("d", "y", {1, 2, 10, -0.5f});
     ASSERT_EQ(0, run("msd -d d -dout o -md -0.5 -ver"));

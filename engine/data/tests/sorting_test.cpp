@@ -169,6 +169,26 @@ TEST(SortRecords, DeepRangesNeedNoNativeRecursion)
         ASSERT_LE(compare_records(f.data(), f.data(), 1, records[k - 1], records[k]), 0);
 }
 
+// Sorts a copy of input with sort(values, companion, n), the companion holding
+// the record numbers 0 .. n-1, and checks both against the scheme; a sort
+// without a companion must leave it alone.
+template <class T, class Sort>
+void expect_scheme_order(const std::vector<T> &input, bool carries_companion, Sort sort)
+{
+    const int n = static_cast<int>(input.size());
+    std::function<int(const T &, const T &)> cmp = [](const T &a, const T &b) {
+        return a < b ? -1 : (a > b ? 1 : 0);
+    };
+    std::vector<T> values = input;
+    std::vector<int32_t> companion = identity(n);
+    std::vector<T> expected_values = input;
+    std::vector<int32_t> expected_companion = identity(n);
+    ASSERT_EQ(0, sort(values.data(), companion.data(), n));
+    reference_sort(expected_values, carries_companion ? &expected_companion : nullptr, 0, n - 1, cmp);
+    EXPECT_EQ(expected_values, values);
+    EXPECT_EQ(expected_companion, companion);
+}
+
 TEST(ValueSorts, MatchTheSchemeAndCarryTheirCompanions)
 {
     std::mt19937 random(11);
@@ -180,36 +200,17 @@ TEST(ValueSorts, MatchTheSchemeAndCarryTheirCompanions)
             ints[static_cast<size_t>(k)] = static_cast<int32_t>(random() % 7) - 3;
             floats[static_cast<size_t>(k)] = static_cast<float>(random() % 7) * 0.25f;
         }
-        std::function<int(const int32_t &, const int32_t &)> int_cmp = [](const int32_t &a, const int32_t &b) {
-            return a < b ? -1 : (a > b ? 1 : 0);
-        };
-        std::function<int(const float &, const float &)> float_cmp = [](const float &a, const float &b) {
-            return a < b ? -1 : (a > b ? 1 : 0);
-        };
-
-        std::vector<int32_t> plain = ints;
-        std::vector<int32_t> expected_plain = ints;
-        ASSERT_EQ(0, sort_ints(plain.data(), 0, n - 1));
-        reference_sort(expected_plain, nullptr, 0, n - 1, int_cmp);
-        EXPECT_EQ(expected_plain, plain);
-
-        std::vector<int32_t> paired = ints;
-        std::vector<int32_t> companion = identity(n);
-        std::vector<int32_t> expected_paired = ints;
-        std::vector<int32_t> expected_companion = identity(n);
-        ASSERT_EQ(0, sort_int_pairs(paired.data(), companion.data(), 0, n - 1));
-        reference_sort(expected_paired, &expected_companion, 0, n - 1, int_cmp);
-        EXPECT_EQ(expected_paired, paired);
-        EXPECT_EQ(expected_companion, companion);
-
-        std::vector<float> values = floats;
-        std::vector<int32_t> items = identity(n);
-        std::vector<float> expected_values = floats;
-        std::vector<int32_t> expected_items = identity(n);
-        ASSERT_EQ(0, sort_floats_with_items(values.data(), items.data(), 0, n - 1));
-        reference_sort(expected_values, &expected_items, 0, n - 1, float_cmp);
-        EXPECT_EQ(expected_values, values);
-        EXPECT_EQ(expected_items, items);
+        expect_scheme_order(ints, false, [](int32_t *values, int32_t *, int count) {
+            return sort_ints(values, 0, count - 1);
+        });
+        expect_scheme_order(ints, true, [](int32_t *values, int32_t *companion, int count) {
+            return sort_int_pairs(values, companion, 0, count - 1);
+        });
+        expect_scheme_order(floats, true, [](float *values, int32_t *items, int count) {
+            return sort_floats_with_items(values, items, 0, count - 1);
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 

@@ -1,7 +1,6 @@
 // The image command module's words: recognition and option reading.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "kernel/ret_buffer.h"
 #include "kernel/tokens.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -25,11 +25,7 @@ protected:
     void SetUp() override
     {
         KernelHost::SetUp();
-        char pattern[] = "/tmp/ril_imgcmd_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
+        dir_.enter();
         image_record *image;
         ASSERT_EQ(0, create_image_record("img", 4, 3, IMAGE_INDEXED, &image));
         ASSERT_EQ(0, create_image_palette(256, &image->palette));
@@ -38,8 +34,6 @@ protected:
     void TearDown() override
     {
         ret_buffer_free(&reply_);
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
         KernelHost::TearDown();
     }
 
@@ -64,7 +58,7 @@ protected:
     }
 
     ret_buffer *reply_ = nullptr;
-    fs::path dir_, previous_;
+    ScratchDir dir_;
 };
 
 TEST_F(ImageCommands, OptionReading)

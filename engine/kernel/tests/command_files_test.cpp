@@ -41,16 +41,6 @@ protected:
         return out;
     }
 
-    // What a line printed, without the echo of the lines it ran.
-    lines said(const std::string &line)
-    {
-        lines out;
-        for (const std::string &text : run(line).printed)
-            if (text.rfind("RIL> ", 0) != 0)
-                out.push_back(text);
-        return out;
-    }
-
     ScratchDir dir_;
 };
 

@@ -17,17 +17,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-class Control : public KernelHost {
-protected:
-    lines said(const std::string &line)
-    {
-        lines out;
-        for (const std::string &text : run(line).printed)
-            if (text.rfind("RIL> ", 0) != 0)
-                out.push_back(text);
-        return out;
-    }
-};
+class Control : public KernelHost {};
 
 TEST_F(Control, ExpressionConditionsNeedOneIntOrBooleanRecord)
 {

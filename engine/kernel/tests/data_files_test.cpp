@@ -43,11 +43,6 @@ protected:
         return load_data_file(sys(), path.c_str(), name, nullptr, nullptr, -1, -1, 1, -1, nullptr, 0);
     }
 
-    bool exists(const char *path)
-    {
-        name_entry *e = nullptr;
-        return find_entry(sys(), path, &e) == 0;
-    }
 
     ScratchDir dir_;
 };

@@ -20,12 +20,6 @@ protected:
         ASSERT_EQ(0, insert_zeroed_field(host(), nullptr, path, TYPE_INT, count)) << path;
     }
     void frame(const char *path) { ASSERT_EQ(0, create_frame_path(host(), path, USAGE_VDATA)); }
-    name_entry *find(const char *path)
-    {
-        name_entry *e = nullptr;
-        find_entry(host(), path, &e);
-        return e;
-    }
     std::vector<std::string> member_names(const char *path)
     {
         std::vector<std::string> names;

@@ -15,12 +15,6 @@ namespace {
 
 class Frames : public KernelHost {
 protected:
-    name_entry *find(const char *path)
-    {
-        name_entry *e = nullptr;
-        find_entry(host(), path, &e);
-        return e;
-    }
     void *ints(std::vector<int32_t> values)
     {
         void *v = nullptr;

@@ -12,6 +12,7 @@
 #include "kernel/image.h"
 #include "kernel/namespace.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -26,17 +27,7 @@ protected:
     void SetUp() override
     {
         KernelHost::SetUp();
-        char pattern[] = "/tmp/ril_image_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-        KernelHost::TearDown();
+        dir_.enter();
     }
 
     image_record *image(const char *name)
@@ -66,7 +57,7 @@ protected:
         ASSERT_EQ(0, insert_struct(sys(), name, USAGE_IMAGE, made, free_image_record));
     }
 
-    fs::path dir_, previous_;
+    ScratchDir dir_;
 };
 
 TEST_F(ImageEntries, LoadNamesTheEntry)

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <fstream>
@@ -11,6 +8,7 @@
 
 #include "kernel/ret_buffer.h"
 #include "ril.h"
+#include "testing/decimal_comma.h"
 #include "testing/kernel_host.h"
 
 namespace ril {
@@ -18,32 +16,7 @@ namespace {
 
 // Runs a test with the process in a decimal-comma locale, as a host that sets
 // its locale from the environment would.
-class DecimalCommaLocale : public KernelHost {
-protected:
-    void SetUp() override
-    {
-        KernelHost::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::strcmp(ci, "true") == 0)
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing; make it with "
-                            "`localedef -i de_DE -f UTF-8 de_DE.UTF-8` to run this test";
-        }
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_STREQ("1,5", probe) << "the locale does not write a decimal comma";
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        KernelHost::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using DecimalCommaLocale = DecimalCommaHost<KernelHost>;
 
 TEST_F(DecimalCommaLocale, ConversionsUseAPoint)
 {

@@ -3,7 +3,6 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,28 +11,14 @@
 #include "kernel/matrix.h"
 #include "kernel/namespace.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
 
-namespace fs = std::filesystem;
-
 class MatrixEntries : public KernelHost {
 protected:
-    void SetUp() override
-    {
-        KernelHost::SetUp();
-        char pattern[] = "/tmp/ril_matrix_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        KernelHost::TearDown();
-    }
-
-    std::string file(const char *name) const { return (dir_ / name).string(); }
+    std::string file(const char *name) const { return dir_.file(name); }
 
     matrix_record *matrix(const char *path)
     {
@@ -62,7 +47,7 @@ protected:
         return rc;
     }
 
-    fs::path dir_;
+    ScratchDir dir_;
 };
 
 std::string file_text(const std::string &path)

@@ -18,12 +18,6 @@ namespace {
 
 class NameIndex : public KernelHost {
 protected:
-    name_entry *find(const char *path)
-    {
-        name_entry *e = nullptr;
-        find_entry(host(), path, &e);
-        return e;
-    }
     void field(const std::string &path)
     {
         ASSERT_EQ(0, insert_zeroed_field(host(), nullptr, path.c_str(), TYPE_INT, 1)) << path;

@@ -12,24 +12,17 @@
 #include "methods/matrix_services.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
+#include "testing/matrix_rows.h"
 
 namespace ril {
 namespace {
 
-using rows = std::vector<std::vector<float>>;
+using rows = matrix_rows;
 
 class MatrixServices : public KernelHost {
 protected:
     // A nested float matrix entry from its rows.
-    void put(const char *path, const rows &values)
-    {
-        dense_matrix m;
-        m.rows = static_cast<int32_t>(values.size());
-        m.columns = m.rows ? static_cast<int32_t>(values[0].size()) : 0;
-        for (const auto &row : values)
-            m.values.insert(m.values.end(), row.begin(), row.end());
-        ASSERT_EQ(0, create_dense_matrix_entry(sys(), path, m, USAGE_DATA)) << path;
-    }
+    void put(const char *path, const rows &values) { ASSERT_EQ(0, put_matrix_rows(sys(), path, values)) << path; }
     // The same as the matrix algebra's flat column-order block.
     void put_flat(const char *path, const rows &values)
     {
@@ -53,25 +46,12 @@ protected:
     }
     rows get(const char *path)
     {
-        int usage = USAGE_MATRIX;
-        void *record = nullptr;
-        EXPECT_EQ(0, get_struct_data(sys(), path, &usage, &record)) << path;
-        if (!record)
+        const matrix_record *m = matrix_record_at(sys(), path);
+        if (!m)
             return {};
-        const matrix_record *m = static_cast<const matrix_record *>(record);
         EXPECT_EQ(MATRIX_FLOAT, m->value_type);
         EXPECT_EQ(MATRIX_NESTED, m->layout);
-        dense_matrix d;
-        EXPECT_EQ(0, read_dense_matrix(m, d));
-        rows out(d.rows);
-        for (int32_t i = 0; i < d.rows; i++)
-            out[i].assign(d.values.begin() + i * d.columns, d.values.begin() + (i + 1) * d.columns);
-        return out;
-    }
-    bool exists(const char *path)
-    {
-        name_entry *e = nullptr;
-        return find_entry(sys(), path, &e) == 0;
+        return rows_of(m);
     }
     // Largest |A X - I| of a source and its inverse.
     double inverse_error(const rows &a, const rows &x)

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "kernel/random.h"
 #include "som/tests/missing_data_host.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -297,35 +295,10 @@ TEST_F(CategoryCoding, SordRefusesWritingIntoOtherTypes)
 
 // A host that set a decimal-comma locale changes no number the words read or
 // write: names, messages, option values and rule texts keep the point.
-class DecimalCommaCoding : public MissingDataHost {
-protected:
-    void SetUp() override
-    {
-        MissingDataHost::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        MissingDataHost::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using DecimalCommaCoding = DecimalCommaHost<MissingDataHost>;
 
 TEST_F(DecimalCommaCoding, NamesMessagesAndRuleValues)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
-
     add_floats("d", "z", {1.5f});
     ASSERT_EQ(0, run("hashbin -d d -dout h -A 0.5"));
     EXPECT_EQ((names{"z_1,500000"}), members_of("h"));

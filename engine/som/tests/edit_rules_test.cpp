@@ -33,6 +33,22 @@ protected:
                 out.push_back(p);
         return out;
     }
+    // Runs editrules with the rule table text (made as t<n>, results p<n>):
+    // refused with -3 and, with a message, that one error printed (none
+    // otherwise).
+    void expect_refused_table(int n, const lines &text, const char *message, const char *what)
+    {
+        const std::string name = "t" + std::to_string(n);
+        const std::string dout = "p" + std::to_string(n);
+        table(name.c_str(), text);
+        clear_printed();
+        const std::string line = "editrules -d survey -erd " + name + " -dout " + dout + " -md -1 -edit 1";
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(line.c_str())) << what;
+        if (message)
+            EXPECT_EQ((std::vector<std::string>{message}), errors()) << what;
+        else
+            EXPECT_TRUE(errors().empty()) << what;
+    }
 };
 
 const lines age_rule = {"TRUE", "1", "CONDITION: 'age' < 0", "EDIT: age=0|1", "IMPUTE: income"};
@@ -183,18 +199,8 @@ TEST_F(EditRules, BadTablesAnswerMinus3WithTheirMessage)
         {"one line", {"TRUE"}, nullptr},
     };
     int n = 0;
-    for (const table_case &c : cases) {
-        const std::string name = "t" + std::to_string(n);
-        const std::string dout = "p" + std::to_string(n++);
-        table(name.c_str(), c.text);
-        clear_printed();
-        const std::string line = "editrules -d survey -erd " + name + " -dout " + dout + " -md -1 -edit 1";
-        EXPECT_EQ(ERR_BAD_PARAMETERS, run(line.c_str())) << c.what;
-        if (c.message)
-            EXPECT_EQ((std::vector<std::string>{c.message}), errors()) << c.what;
-        else
-            EXPECT_TRUE(errors().empty()) << c.what;
-    }
+    for (const table_case &c : cases)
+        expect_refused_table(n++, c.text, c.message, c.what);
     // Nothing was edited.
     EXPECT_EQ((ints{-5, 3, -2}), ints_at("survey.age"));
     EXPECT_EQ((ints{10, 20, 30}), ints_at("survey.income"));
@@ -216,15 +222,8 @@ TEST_F(EditRules, ResultsOfTheWrongLengthOrType)
          "Error: output type of check result is not boolean "},
     };
     int n = 0;
-    for (const result_case &c : cases) {
-        const std::string name = "t" + std::to_string(n);
-        const std::string dout = "p" + std::to_string(n++);
-        table(name.c_str(), c.text);
-        clear_printed();
-        const std::string line = "editrules -d survey -erd " + name + " -dout " + dout + " -md -1 -edit 1";
-        EXPECT_EQ(ERR_BAD_PARAMETERS, run(line.c_str())) << c.what;
-        EXPECT_EQ((std::vector<std::string>{c.message}), errors()) << c.what;
-    }
+    for (const result_case &c : cases)
+        expect_refused_table(n++, c.text, c.message, c.what);
 }
 
 TEST_F(EditRules, LookupsAndOtherFailures)

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "som/missing_data_module.h"
 #include "som/tests/missing_data_host.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -159,35 +157,10 @@ TEST_F(MissingDataModule, RunsAsTheChainsFourteenthModule)
 }
 
 // A host that set a decimal-comma locale changes no number the words read.
-class DecimalComma : public MissingDataHost {
-protected:
-    void SetUp() override
-    {
-        MissingDataHost::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        MissingDataHost::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using DecimalComma = DecimalCommaHost<MissingDataHost>;
 
 TEST_F(DecimalComma, ScalarsCodesAndProfileValuesUseAPoint)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
-
     add_floats("d", "f", {2.0f, -8.5f});
     ASSERT_EQ(0, run("mfbs -d d -dout m -md -8.5 -scalar 2.5"));
     EXPECT_EQ((std::vector<float>{5.0f, -8.5f}), floats_at("m.f"));

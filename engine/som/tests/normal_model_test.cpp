@@ -10,6 +10,7 @@
 #include "methods/matrix_services.h"
 #include "som/normal_model.h"
 #include "som/tests/missing_data_host.h"
+#include "testing/matrix_rows.h"
 
 namespace ril {
 namespace {
@@ -17,31 +18,18 @@ namespace {
 using ints = std::vector<int32_t>;
 using floats = std::vector<float>;
 using names = std::vector<std::string>;
-using rows = std::vector<std::vector<float>>;
+using rows = matrix_rows;
 
 class NormalModel : public MissingDataHost {
 protected:
     void put_matrix(const char *path, const rows &values)
     {
-        dense_matrix m;
-        m.rows = static_cast<int32_t>(values.size());
-        m.columns = m.rows ? static_cast<int32_t>(values[0].size()) : 0;
-        for (const auto &row : values)
-            m.values.insert(m.values.end(), row.begin(), row.end());
-        ASSERT_EQ(0, create_dense_matrix_entry(sys(), path, m, USAGE_DATA)) << path;
+        ASSERT_EQ(0, put_matrix_rows(sys(), path, values)) << path;
     }
     rows matrix_at(const char *path)
     {
-        int usage = USAGE_MATRIX;
-        void *record = nullptr;
-        EXPECT_EQ(0, get_struct_data(sys(), path, &usage, &record)) << path;
-        dense_matrix d;
-        if (record)
-            EXPECT_EQ(0, read_dense_matrix(static_cast<const matrix_record *>(record), d));
-        rows out(d.rows);
-        for (int32_t i = 0; i < d.rows; i++)
-            out[i].assign(d.values.begin() + i * d.columns, d.values.begin() + (i + 1) * d.columns);
-        return out;
+        const matrix_record *m = matrix_record_at(sys(), path);
+        return m ? rows_of(m) : rows();
     }
     float single(const char *path) { return floats_at(path).at(0); }
 };

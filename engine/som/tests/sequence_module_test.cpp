@@ -3,13 +3,11 @@
 #include "som/tests/som_commands_fixture.h"
 
 #include <cctype>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "kernel/command_modules.h"
 #include "kernel/tokens.h"
+#include "testing/decimal_comma.h"
 
 namespace ril {
 namespace {
@@ -140,35 +138,10 @@ TEST_F(SequenceModule, TimeIsOneEnglishLineOf25Characters)
 
 // A host that set a decimal-comma locale changes no number the words read
 // or print.
-class SequenceDecimalComma : public SequenceModule {
-protected:
-    void SetUp() override
-    {
-        SequenceModule::SetUp();
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const char *ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "the locale de_DE.UTF-8 is missing (test.sh makes it with localedef)";
-            GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-        }
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, saved_.c_str());
-        SequenceModule::TearDown();
-    }
-
-private:
-    std::string saved_;
-};
+using SequenceDecimalComma = DecimalCommaHost<SequenceModule>;
 
 TEST_F(SequenceDecimalComma, StepsCodesAndPrintedNumbersUseAPoint)
 {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ("1,5", probe);
-
     add_field("e", "w", {1, 1.2f, 2, 1.9f, 3});
     ASSERT_EQ(0, code("cutseq -f e.w -cout c -step 0.5"));
     EXPECT_EQ((class_lists{{0, 1}, {2, 3}, {4}}), classes("c"));

@@ -17,6 +17,7 @@
 #include "som/som_record.h"
 #include "som/som_training.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -61,26 +62,8 @@ float simple_weight(int n, int j) { return n * 0.25f - j; }
 
 class SomFile : public KernelHost {
 protected:
-    void SetUp() override
-    {
-        KernelHost::SetUp();
-        char pattern[] = "/tmp/ril_som_file_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        KernelHost::TearDown();
-    }
-
-    std::string file(const std::string &name) const { return dir_ + "/" + name; }
-
-    std::string write_text(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
+    std::string file(const std::string &name) const { return dir_.file(name); }
+    std::string write_text(const std::string &name, const std::string &text) const { return dir_.write(name, text); }
 
     static std::string read_text(const std::string &path)
     {
@@ -90,11 +73,6 @@ protected:
         return s.str();
     }
 
-    bool exists(const char *path)
-    {
-        name_entry *entry = nullptr;
-        return find_entry(sys(), path, &entry) == 0;
-    }
 
     std::vector<float> field(const std::string &path)
     {
@@ -106,7 +84,7 @@ protected:
         return std::vector<float>(values, values + count);
     }
 
-    std::string dir_;
+    ScratchDir dir_;
 };
 
 // A small well-formed file: D = 1, 2 layers (3 neurons), 2 weights.
@@ -345,7 +323,7 @@ TEST_F(SomFile, MalformedFilesAreRefusedAndInsertNothing)
         EXPECT_FALSE(exists("small_W")) << c.why;
     }
     EXPECT_EQ(-200, read_som_file(sys(), file("missing.som").c_str(), nullptr));
-    EXPECT_EQ(-200, read_som_file(sys(), dir_.c_str(), nullptr));
+    EXPECT_EQ(-200, read_som_file(sys(), dir_.path().c_str(), nullptr));
     EXPECT_EQ(0u, scratch_count(&command_scratch));
 }
 

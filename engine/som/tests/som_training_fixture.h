@@ -125,11 +125,6 @@ protected:
         return get_som_record(sys(), path, &record) == 0 ? record : nullptr;
     }
 
-    bool exists(const std::string &path)
-    {
-        name_entry *e = nullptr;
-        return find_entry(sys(), path.c_str(), &e) == 0;
-    }
 
     name_entry *entry(const std::string &path)
     {

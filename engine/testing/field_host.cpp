@@ -1,0 +1,120 @@
+#include "testing/field_host.h"
+
+#include <cstring>
+
+#include "kernel/frames.h"
+#include "kernel/namespace.h"
+#include "kernel/scratch.h"
+#include "kernel/tokens.h"
+
+namespace ril {
+
+void FieldHost::add_ints(const char *frame, const char *name, const std::vector<int32_t> &values)
+{
+    add_field(frame, name, TYPE_INT, values.data(), values.size());
+}
+
+void FieldHost::add_floats(const char *frame, const char *name, const std::vector<float> &values)
+{
+    add_field(frame, name, TYPE_FLOAT, values.data(), values.size());
+}
+
+void FieldHost::add_strings(const char *frame, const char *name,
+                            const std::vector<std::optional<std::string>> &values)
+{
+    void *data = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_STRING, static_cast<int>(values.size()), &data));
+    char **texts = static_cast<char **>(data);
+    for (size_t k = 0; k < values.size(); k++) {
+        if (!values[k])
+            continue;
+        texts[k] = static_cast<char *>(scratch_alloc(&command_scratch, nullptr, values[k]->size() + 1));
+        std::memcpy(texts[k], values[k]->c_str(), values[k]->size() + 1);
+    }
+    insert(frame, name, TYPE_STRING, data, values.size());
+}
+
+void FieldHost::add_class(const char *cldata, const char *name, const std::vector<int32_t> &members)
+{
+    create_cldata(sys(), cldata);
+    void *data = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(members.size()), &data));
+    if (!members.empty())
+        std::memcpy(data, members.data(), members.size() * 4);
+    ASSERT_EQ(0, insert_class(sys(), cldata, name, static_cast<int>(members.size()),
+                              static_cast<int *>(data)));
+}
+
+std::vector<int32_t> FieldHost::ints_at(const char *path)
+{
+    int count = 0;
+    const int32_t *values = static_cast<const int32_t *>(data_of(path, TYPE_INT, &count));
+    return values ? std::vector<int32_t>(values, values + count) : std::vector<int32_t>();
+}
+
+std::vector<float> FieldHost::floats_at(const char *path)
+{
+    int count = 0;
+    const float *values = static_cast<const float *>(data_of(path, TYPE_FLOAT, &count));
+    return values ? std::vector<float>(values, values + count) : std::vector<float>();
+}
+
+std::vector<std::string> FieldHost::strings_at(const char *path)
+{
+    int count = 0;
+    char *const *values = static_cast<char *const *>(data_of(path, TYPE_STRING, &count));
+    std::vector<std::string> out;
+    for (int k = 0; values && k < count; k++)
+        out.emplace_back(values[k] ? values[k] : "(null)");
+    return out;
+}
+
+std::vector<std::string> FieldHost::members_of(const char *path)
+{
+    int usage = 0;
+    int count = 0;
+    name_entry **members = nullptr;
+    EXPECT_EQ(0, get_frame_items(sys(), path, &usage, &count, &members)) << path;
+    std::vector<std::string> names;
+    for (int k = 0; k < count; k++)
+        names.emplace_back(members[k]->name);
+    return names;
+}
+
+int FieldHost::run(const char *line)
+{
+    const char *args = nullptr;
+    int code = tokenize_line(line, &args, list_option_words, list_option_ends);
+    if (code != 0)
+        return code;
+    code = module_(sys(), first_token(), nullptr);
+    scratch_free_all(&command_scratch, nullptr);
+    return code;
+}
+
+void FieldHost::add_field(const char *frame, const char *name, int type, const void *values, size_t count)
+{
+    void *data = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(type, static_cast<int>(count), &data));
+    if (count > 0)
+        std::memcpy(data, values, count * 4);
+    insert(frame, name, type, data, count);
+}
+
+void FieldHost::insert(const char *frame, const char *name, int type, void *data, size_t count)
+{
+    if (*frame)
+        create_data_frame(sys(), frame);
+    ASSERT_EQ(0, insert_field(sys(), *frame ? frame : nullptr, name, type, USAGE_FIELD,
+                              static_cast<int>(count), data));
+}
+
+const void *FieldHost::data_of(const char *path, int type, int *count)
+{
+    int usage = read_usage_;
+    void *data = nullptr;
+    EXPECT_EQ(0, get_entry_data(sys(), path, &type, read_usage_ ? &usage : nullptr, count, &data)) << path;
+    return data;
+}
+
+}  // namespace ril
