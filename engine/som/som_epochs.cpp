@@ -37,6 +37,7 @@ namespace {
 constexpr int32_t block_records = 8192;  // records searched before they are accumulated
 constexpr int32_t chunk_records = 128;   // records a thread takes at a time
 constexpr int32_t group_neurons = 8;     // neurons accumulated by one thread at a time
+constexpr int32_t prefetch_ahead = 4;    // records whose neurons are asked for before their turn
 
 // Scores need an options record; trainings without one never score.
 const som_options &no_options()
@@ -547,6 +548,36 @@ void add_errors(run_context &c, const epoch_entry &e)
         c.tree.error_max = e.error_cmp;
 }
 
+// Asks for the sums, weights and spreads of one neuron a few records ahead
+// of their use: on a large layer they are spread over more memory than the
+// nearer caches hold, and record order makes each access a random one.
+void prefetch_neuron(const run_context &c, int32_t neuron)
+{
+    const som_neuron &n = c.tree.neurons[neuron];
+    const size_t bytes = static_cast<size_t>(c.width) * sizeof(double);
+    for (size_t at = 0; at < bytes; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.count_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.mean_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread_sum) + at, 1);
+    }
+    for (size_t at = 0; at < bytes / 2; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.weights) + at);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread) + at);
+    }
+}
+
+void prefetch_record_neurons(const run_context &c, int32_t i)
+{
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    if (e.kind != kind_candidates) {
+        prefetch_neuron(c, e.best);
+        return;
+    }
+    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    for (int32_t j = 0; j < e.count; j++)
+        prefetch_neuron(c, list[j]);
+}
+
 // Sorts the block's records into lists per neuron group, in record order,
 // and adds up the error sums in record order.
 void group_block(run_context &c, int32_t groups)
@@ -687,6 +718,8 @@ void map_records(run_context &c)
         if (!c.pool) {
             // One thread: the records in order, into all their neurons.
             for (int32_t i = 0; i < c.block_count; i++) {
+                if (i + prefetch_ahead < c.block_count)
+                    prefetch_record_neurons(c, i + prefetch_ahead);
                 add_record_to_group(c, i, -1);
                 add_errors(c, c.entries[static_cast<size_t>(i)]);
             }

@@ -18,6 +18,15 @@ const float *weights_of(const som_tree &tree, int32_t neuron) { return tree.neur
 
 int width_of(const som_training_state *state) { return state->field_count; }
 
+// Asks for the first fields of every candidate's weights before any is
+// compared: on a large layer they lie outside the nearer caches, and the
+// loads then overlap instead of following one another.
+void prefetch_weights(const som_tree &tree, const int32_t *candidates, int32_t count)
+{
+    for (int32_t i = 0; i < count; i++)
+        __builtin_prefetch(weights_of(tree, candidates[i]));
+}
+
 // Scratch [0], sized for the tree and the options (single-threaded callers).
 som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree)
 {
@@ -105,13 +114,13 @@ float missing_aware_distance(const float *weights, const float *record, int coun
 int32_t best_candidate(const som_tree &tree, const int32_t *candidates, int32_t count,
                        const float *x, int width, float *score)
 {
+    prefetch_weights(tree, candidates, count);
     int32_t best = candidates[0];
     int full = 1;
     float best_distance = sq_distance(weights_of(tree, best), x, width, 0.0f, &full);
     for (int32_t i = 1; i < count; i++) {
-        int below = 0;
-        const float d = sq_distance(weights_of(tree, candidates[i]), x, width, best_distance, &below);
-        if (below) {
+        const float d = candidate_distance(weights_of(tree, candidates[i]), x, width, best_distance);
+        if (d < best_distance) {
             best = candidates[i];
             best_distance = d;
         }
