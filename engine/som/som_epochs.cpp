@@ -491,23 +491,28 @@ void accumulate_complete(const run_context &c, som_neuron &n, const float *x, do
     }
 }
 
-// The present fields of an incomplete record into one neuron.
-void accumulate_present(const run_context &c, som_neuron &n, const float *x, double v)
+// The present fields of an incomplete record into `count` neurons, field by
+// field, so each value is tested once; every sum still takes the record's
+// values in field order.
+void accumulate_present(const run_context &c, som_neuron *const *neurons, int32_t count, const float *x, double v)
 {
     const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
     const bool early = c.epoch < 2;
     for (int k = 0; k < c.width; k++) {
         if (value_missing(c.options, x[k]))
             continue;
-        if (robust) {
-            accumulate_field(&n, x[k], k, c.epoch, v, c.options);
-            continue;
+        for (int32_t j = 0; j < count; j++) {
+            som_neuron &n = *neurons[j];
+            if (robust) {
+                accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+                continue;
+            }
+            const double w = n.weights[k];
+            const double value = x[k];
+            n.count_sum[k] += v;
+            n.mean_sum[k] += (early ? w : value) * v;
+            n.spread_sum[k] += std::fabs(w - value) * v;
         }
-        const double w = n.weights[k];
-        const double value = x[k];
-        n.count_sum[k] += v;
-        n.mean_sum[k] += (early ? w : value) * v;
-        n.spread_sum[k] += std::fabs(w - value) * v;
     }
 }
 
@@ -520,25 +525,35 @@ void add_record_to_group(run_context &c, int32_t i, int32_t group)
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     if (e.kind != kind_candidates) {
-        som_neuron &n = c.tree.neurons[e.best];
-        n.hits += v;
+        som_neuron *n = &c.tree.neurons[e.best];
+        n->hits += v;
         if (e.kind == kind_complete)
-            accumulate_complete(c, n, x, v);
+            accumulate_complete(c, *n, x, v);
         else
-            accumulate_present(c, n, x, v);
+            accumulate_present(c, &n, 1, x, v);
         return;
     }
     if (group < 0 || group_of(c, e.best) == group)
         c.tree.neurons[e.best].hits += 0.5 * v;
     const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     const double share = v / (0.5 * static_cast<double>(e.count));
+    // The candidates in batches of up to `batch`, in list order.
+    constexpr int32_t batch = 8;
+    som_neuron *chosen[batch];
+    int32_t taken = 0;
     for (int32_t j = 0; j < e.count; j++) {
         if (group >= 0 && group_of(c, list[j]) != group)
             continue;
         som_neuron &n = c.tree.neurons[list[j]];
         n.hits += share;
-        accumulate_present(c, n, x, v);
+        chosen[taken++] = &n;
+        if (taken == batch) {
+            accumulate_present(c, chosen, taken, x, v);
+            taken = 0;
+        }
     }
+    if (taken > 0)
+        accumulate_present(c, chosen, taken, x, v);
 }
 
 void add_errors(run_context &c, const epoch_entry &e)

@@ -211,8 +211,11 @@ score_context make_score_context(const som_training_state &state, const som_opti
 int fill_missing_mask(const som_options &options, const float *x, int width, som_search_scratch &s)
 {
     s.missing_count = 0;
+    // The test of som_value_missing, with the options read once.
+    const bool mode = options.missing_mode != 0;
+    const double code = options.md_code;
     for (int k = 0; k < width; k++) {
-        const bool gone = som_value_missing(&options, x[k]);
+        const bool gone = mode && std::fabs(static_cast<double>(x[k]) - code) < 1e-10;
         s.mask[k] = gone ? 1 : 0;
         s.keep[k] = gone ? 0.0f : 1.0f;
         s.clean[k] = gone ? 0.0f : x[k];
