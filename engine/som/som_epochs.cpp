@@ -251,6 +251,7 @@ int prepare_context(run_context &c)
         for (som_search_scratch &s : c.state.scratch) {
             s.score.assign(static_cast<size_t>(c.tree.total), 0.0f);
             s.mark.assign(static_cast<size_t>(c.tree.total), 0.0f);
+            size_expansion(s, static_cast<size_t>(c.tree.total));
             s.list.assign(static_cast<size_t>(c.k), 0);
             s.start.assign(static_cast<size_t>(c.k), 0);
             s.count = 0;

@@ -1,5 +1,6 @@
 // Best-match searches: the tree search of complete records, the full scan of
 // a layer, and the missing-aware search with its candidate lists and caches.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -36,9 +37,10 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
     const size_t total = static_cast<size_t>(tree->total);
     const size_t k = state->options && state->options->candidates > 0
                          ? static_cast<size_t>(state->options->candidates) : 4;
-    if (s.score.size() != total) {
+    if (s.score.size() != total || s.seen.size() != total) {
         s.score.assign(total, 0.0f);
         s.mark.assign(total, 0.0f);
+        size_expansion(s, total);
     }
     if (s.list.size() != k) {
         s.list.assign(k, 0);
@@ -335,6 +337,13 @@ float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
     return score;
 }
 
+void size_expansion(som_search_scratch &s, size_t total)
+{
+    s.seen.assign(total, 0);
+    s.members.assign(total, 0);
+    s.expansion = 0;
+}
+
 int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s)
 {
     const int32_t k = static_cast<int32_t>(s.list.size());
@@ -342,11 +351,24 @@ int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scr
         s.start[i] = s.list[i];
     s.start_count = s.count;
 
+    // The distinct members in visit order. A later visit of a member changes
+    // nothing: the best and the largest score of a full list only fall, and
+    // the member was taken at its first visit or could not be.
+    if (++s.expansion <= 0) {
+        std::fill(s.seen.begin(), s.seen.end(), 0);
+        s.expansion = 1;
+    }
+    int32_t distinct = 0;
     for (int32_t i = 0; i < s.start_count; i++) {
         const som_neuron &from = tree.neurons[s.start[i]];
         for (int32_t m = 0; m < from.search_count; m++) {
-            s.score[from.search_set[m]] = -1.0f;
-            s.mark[from.search_set[m]] = -1.0f;
+            const int32_t member = from.search_set[m];
+            s.score[member] = -1.0f;
+            s.mark[member] = -1.0f;
+            if (s.seen[member] != s.expansion) {
+                s.seen[member] = s.expansion;
+                s.members[distinct++] = member;
+            }
         }
     }
     // Members in list order, each scored once; the new list keeps the K
@@ -355,39 +377,32 @@ int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scr
     float best_score = 0.0f;
     int32_t taken = 0;
     int32_t largest = 0;
-    for (int32_t i = 0; i < s.start_count; i++) {
-        const som_neuron &from = tree.neurons[s.start[i]];
-        for (int32_t m = 0; m < from.search_count; m++) {
-            const int32_t member = from.search_set[m];
-            // Once the list is full a member must beat its largest score; one
-            // that cannot keeps that score as its own, which no later member
-            // visit or best would take.
-            if (s.score[member] == -1.0f)
-                s.score[member] = neuron_score(tree, c, member, s,
-                                               taken == k ? s.score[s.list[largest]]
-                                                          : std::numeric_limits<float>::infinity());
-            const float score = s.score[member];
-            if (best < 0 || score < best_score) {
-                best = member;
-                best_score = score;
-            }
-            if (s.mark[member] == 0.0f)
-                continue;
-            if (taken < k) {
-                s.list[taken++] = member;
-                s.mark[member] = 0.0f;
-            } else if (score < s.score[s.list[largest]]) {
-                s.list[largest] = member;
-                s.mark[member] = 0.0f;
-            } else {
-                continue;
-            }
-            if (taken == k) {
-                largest = 0;
-                for (int32_t j = 1; j < k; j++)
-                    if (s.score[s.list[j]] > s.score[s.list[largest]])
-                        largest = j;
-            }
+    for (int32_t i = 0; i < distinct; i++) {
+        const int32_t member = s.members[i];
+        // Once the list is full a member must beat its largest score; one
+        // that cannot keeps that score as its own, which no best would take.
+        const float score = neuron_score(tree, c, member, s,
+                                         taken == k ? s.score[s.list[largest]]
+                                                    : std::numeric_limits<float>::infinity());
+        s.score[member] = score;
+        if (best < 0 || score < best_score) {
+            best = member;
+            best_score = score;
+        }
+        if (taken < k) {
+            s.list[taken++] = member;
+            s.mark[member] = 0.0f;
+        } else if (score < s.score[s.list[largest]]) {
+            s.list[largest] = member;
+            s.mark[member] = 0.0f;
+        } else {
+            continue;
+        }
+        if (taken == k) {
+            largest = 0;
+            for (int32_t j = 1; j < k; j++)
+                if (s.score[s.list[j]] > s.score[s.list[largest]])
+                    largest = j;
         }
     }
     s.count = taken;

@@ -157,6 +157,9 @@ score_context make_score_context(const som_training_state &state, const som_opti
 float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
                    const som_search_scratch &s, float bound);
 
+// Sizes the per-neuron expansion arrays of s for a tree of `total` neurons.
+void size_expansion(som_search_scratch &s, size_t total);
+
 // One layer down from s.list; s.start receives the list it started from.
 // The best, or -1 when the list has no sons.
 int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s);
