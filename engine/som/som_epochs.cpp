@@ -37,6 +37,7 @@ namespace {
 constexpr int32_t block_records = 8192;  // records searched before they are accumulated
 constexpr int32_t chunk_records = 128;   // records a thread takes at a time
 constexpr int32_t group_neurons = 8;     // neurons accumulated by one thread at a time
+constexpr int32_t prefetch_ahead = 4;    // records whose neurons are asked for before their turn
 
 // Scores need an options record; trainings without one never score.
 const som_options &no_options()
@@ -250,6 +251,7 @@ int prepare_context(run_context &c)
         for (som_search_scratch &s : c.state.scratch) {
             s.score.assign(static_cast<size_t>(c.tree.total), 0.0f);
             s.mark.assign(static_cast<size_t>(c.tree.total), 0.0f);
+            size_expansion(s, static_cast<size_t>(c.tree.total));
             s.list.assign(static_cast<size_t>(c.k), 0);
             s.start.assign(static_cast<size_t>(c.k), 0);
             s.count = 0;
@@ -490,23 +492,28 @@ void accumulate_complete(const run_context &c, som_neuron &n, const float *x, do
     }
 }
 
-// The present fields of an incomplete record into one neuron.
-void accumulate_present(const run_context &c, som_neuron &n, const float *x, double v)
+// The present fields of an incomplete record into `count` neurons, field by
+// field, so each value is tested once; every sum still takes the record's
+// values in field order.
+void accumulate_present(const run_context &c, som_neuron *const *neurons, int32_t count, const float *x, double v)
 {
     const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
     const bool early = c.epoch < 2;
     for (int k = 0; k < c.width; k++) {
         if (value_missing(c.options, x[k]))
             continue;
-        if (robust) {
-            accumulate_field(&n, x[k], k, c.epoch, v, c.options);
-            continue;
+        for (int32_t j = 0; j < count; j++) {
+            som_neuron &n = *neurons[j];
+            if (robust) {
+                accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+                continue;
+            }
+            const double w = n.weights[k];
+            const double value = x[k];
+            n.count_sum[k] += v;
+            n.mean_sum[k] += (early ? w : value) * v;
+            n.spread_sum[k] += std::fabs(w - value) * v;
         }
-        const double w = n.weights[k];
-        const double value = x[k];
-        n.count_sum[k] += v;
-        n.mean_sum[k] += (early ? w : value) * v;
-        n.spread_sum[k] += std::fabs(w - value) * v;
     }
 }
 
@@ -519,25 +526,35 @@ void add_record_to_group(run_context &c, int32_t i, int32_t group)
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     if (e.kind != kind_candidates) {
-        som_neuron &n = c.tree.neurons[e.best];
-        n.hits += v;
+        som_neuron *n = &c.tree.neurons[e.best];
+        n->hits += v;
         if (e.kind == kind_complete)
-            accumulate_complete(c, n, x, v);
+            accumulate_complete(c, *n, x, v);
         else
-            accumulate_present(c, n, x, v);
+            accumulate_present(c, &n, 1, x, v);
         return;
     }
     if (group < 0 || group_of(c, e.best) == group)
         c.tree.neurons[e.best].hits += 0.5 * v;
     const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     const double share = v / (0.5 * static_cast<double>(e.count));
+    // The candidates in batches of up to `batch`, in list order.
+    constexpr int32_t batch = 8;
+    som_neuron *chosen[batch];
+    int32_t taken = 0;
     for (int32_t j = 0; j < e.count; j++) {
         if (group >= 0 && group_of(c, list[j]) != group)
             continue;
         som_neuron &n = c.tree.neurons[list[j]];
         n.hits += share;
-        accumulate_present(c, n, x, v);
+        chosen[taken++] = &n;
+        if (taken == batch) {
+            accumulate_present(c, chosen, taken, x, v);
+            taken = 0;
+        }
     }
+    if (taken > 0)
+        accumulate_present(c, chosen, taken, x, v);
 }
 
 void add_errors(run_context &c, const epoch_entry &e)
@@ -545,6 +562,36 @@ void add_errors(run_context &c, const epoch_entry &e)
     c.tree.error_avg += e.error_add;
     if (e.error_cmp > c.tree.error_max)
         c.tree.error_max = e.error_cmp;
+}
+
+// Asks for the sums, weights and spreads of one neuron a few records ahead
+// of their use: on a large layer they are spread over more memory than the
+// nearer caches hold, and record order makes each access a random one.
+void prefetch_neuron(const run_context &c, int32_t neuron)
+{
+    const som_neuron &n = c.tree.neurons[neuron];
+    const size_t bytes = static_cast<size_t>(c.width) * sizeof(double);
+    for (size_t at = 0; at < bytes; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.count_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.mean_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread_sum) + at, 1);
+    }
+    for (size_t at = 0; at < bytes / 2; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.weights) + at);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread) + at);
+    }
+}
+
+void prefetch_record_neurons(const run_context &c, int32_t i)
+{
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    if (e.kind != kind_candidates) {
+        prefetch_neuron(c, e.best);
+        return;
+    }
+    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    for (int32_t j = 0; j < e.count; j++)
+        prefetch_neuron(c, list[j]);
 }
 
 // Sorts the block's records into lists per neuron group, in record order,
@@ -687,6 +734,8 @@ void map_records(run_context &c)
         if (!c.pool) {
             // One thread: the records in order, into all their neurons.
             for (int32_t i = 0; i < c.block_count; i++) {
+                if (i + prefetch_ahead < c.block_count)
+                    prefetch_record_neurons(c, i + prefetch_ahead);
                 add_record_to_group(c, i, -1);
                 add_errors(c, c.entries[static_cast<size_t>(i)]);
             }

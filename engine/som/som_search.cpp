@@ -1,5 +1,6 @@
 // Best-match searches: the tree search of complete records, the full scan of
 // a layer, and the missing-aware search with its candidate lists and caches.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -18,6 +19,15 @@ const float *weights_of(const som_tree &tree, int32_t neuron) { return tree.neur
 
 int width_of(const som_training_state *state) { return state->field_count; }
 
+// Asks for the first fields of every candidate's weights before any is
+// compared: on a large layer they lie outside the nearer caches, and the
+// loads then overlap instead of following one another.
+void prefetch_weights(const som_tree &tree, const int32_t *candidates, int32_t count)
+{
+    for (int32_t i = 0; i < count; i++)
+        __builtin_prefetch(weights_of(tree, candidates[i]));
+}
+
 // Scratch [0], sized for the tree and the options (single-threaded callers).
 som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree)
 {
@@ -27,9 +37,10 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
     const size_t total = static_cast<size_t>(tree->total);
     const size_t k = state->options && state->options->candidates > 0
                          ? static_cast<size_t>(state->options->candidates) : 4;
-    if (s.score.size() != total) {
+    if (s.score.size() != total || s.seen.size() != total) {
         s.score.assign(total, 0.0f);
         s.mark.assign(total, 0.0f);
+        size_expansion(s, total);
     }
     if (s.list.size() != k) {
         s.list.assign(k, 0);
@@ -105,13 +116,13 @@ float missing_aware_distance(const float *weights, const float *record, int coun
 int32_t best_candidate(const som_tree &tree, const int32_t *candidates, int32_t count,
                        const float *x, int width, float *score)
 {
+    prefetch_weights(tree, candidates, count);
     int32_t best = candidates[0];
     int full = 1;
     float best_distance = sq_distance(weights_of(tree, best), x, width, 0.0f, &full);
     for (int32_t i = 1; i < count; i++) {
-        int below = 0;
-        const float d = sq_distance(weights_of(tree, candidates[i]), x, width, best_distance, &below);
-        if (below) {
+        const float d = candidate_distance(weights_of(tree, candidates[i]), x, width, best_distance);
+        if (d < best_distance) {
             best = candidates[i];
             best_distance = d;
         }
@@ -202,8 +213,11 @@ score_context make_score_context(const som_training_state &state, const som_opti
 int fill_missing_mask(const som_options &options, const float *x, int width, som_search_scratch &s)
 {
     s.missing_count = 0;
+    // The test of som_value_missing, with the options read once.
+    const bool mode = options.missing_mode != 0;
+    const double code = options.md_code;
     for (int k = 0; k < width; k++) {
-        const bool gone = som_value_missing(&options, x[k]);
+        const bool gone = mode && std::fabs(static_cast<double>(x[k]) - code) < 1e-10;
         s.mask[k] = gone ? 1 : 0;
         s.keep[k] = gone ? 0.0f : 1.0f;
         s.clean[k] = gone ? 0.0f : x[k];
@@ -323,6 +337,13 @@ float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
     return score;
 }
 
+void size_expansion(som_search_scratch &s, size_t total)
+{
+    s.seen.assign(total, 0);
+    s.members.assign(total, 0);
+    s.expansion = 0;
+}
+
 int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s)
 {
     const int32_t k = static_cast<int32_t>(s.list.size());
@@ -330,11 +351,24 @@ int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scr
         s.start[i] = s.list[i];
     s.start_count = s.count;
 
+    // The distinct members in visit order. A later visit of a member changes
+    // nothing: the best and the largest score of a full list only fall, and
+    // the member was taken at its first visit or could not be.
+    if (++s.expansion <= 0) {
+        std::fill(s.seen.begin(), s.seen.end(), 0);
+        s.expansion = 1;
+    }
+    int32_t distinct = 0;
     for (int32_t i = 0; i < s.start_count; i++) {
         const som_neuron &from = tree.neurons[s.start[i]];
         for (int32_t m = 0; m < from.search_count; m++) {
-            s.score[from.search_set[m]] = -1.0f;
-            s.mark[from.search_set[m]] = -1.0f;
+            const int32_t member = from.search_set[m];
+            s.score[member] = -1.0f;
+            s.mark[member] = -1.0f;
+            if (s.seen[member] != s.expansion) {
+                s.seen[member] = s.expansion;
+                s.members[distinct++] = member;
+            }
         }
     }
     // Members in list order, each scored once; the new list keeps the K
@@ -343,39 +377,32 @@ int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scr
     float best_score = 0.0f;
     int32_t taken = 0;
     int32_t largest = 0;
-    for (int32_t i = 0; i < s.start_count; i++) {
-        const som_neuron &from = tree.neurons[s.start[i]];
-        for (int32_t m = 0; m < from.search_count; m++) {
-            const int32_t member = from.search_set[m];
-            // Once the list is full a member must beat its largest score; one
-            // that cannot keeps that score as its own, which no later member
-            // visit or best would take.
-            if (s.score[member] == -1.0f)
-                s.score[member] = neuron_score(tree, c, member, s,
-                                               taken == k ? s.score[s.list[largest]]
-                                                          : std::numeric_limits<float>::infinity());
-            const float score = s.score[member];
-            if (best < 0 || score < best_score) {
-                best = member;
-                best_score = score;
-            }
-            if (s.mark[member] == 0.0f)
-                continue;
-            if (taken < k) {
-                s.list[taken++] = member;
-                s.mark[member] = 0.0f;
-            } else if (score < s.score[s.list[largest]]) {
-                s.list[largest] = member;
-                s.mark[member] = 0.0f;
-            } else {
-                continue;
-            }
-            if (taken == k) {
-                largest = 0;
-                for (int32_t j = 1; j < k; j++)
-                    if (s.score[s.list[j]] > s.score[s.list[largest]])
-                        largest = j;
-            }
+    for (int32_t i = 0; i < distinct; i++) {
+        const int32_t member = s.members[i];
+        // Once the list is full a member must beat its largest score; one
+        // that cannot keeps that score as its own, which no best would take.
+        const float score = neuron_score(tree, c, member, s,
+                                         taken == k ? s.score[s.list[largest]]
+                                                    : std::numeric_limits<float>::infinity());
+        s.score[member] = score;
+        if (best < 0 || score < best_score) {
+            best = member;
+            best_score = score;
+        }
+        if (taken < k) {
+            s.list[taken++] = member;
+            s.mark[member] = 0.0f;
+        } else if (score < s.score[s.list[largest]]) {
+            s.list[largest] = member;
+            s.mark[member] = 0.0f;
+        } else {
+            continue;
+        }
+        if (taken == k) {
+            largest = 0;
+            for (int32_t j = 1; j < k; j++)
+                if (s.score[s.list[j]] > s.score[s.list[largest]])
+                    largest = j;
         }
     }
     s.count = taken;

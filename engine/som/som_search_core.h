@@ -78,6 +78,49 @@ inline float sq_distance(const float *a, const float *b, int count, float bound,
     return bound;
 }
 
+// The squared distance of a candidate against the best so far: the full sum
+// when it is below `bound`, else some value not below it. The bound is
+// checked once, after the first 16 fields, and only for long records: a
+// check costs a horizontal sum and a branch that mispredicts whenever
+// candidates are close, which on short records costs more than the fields it
+// would skip. The lanes take their fields in the order of sq_distance, so a
+// sum below the bound is that of sq_distance.
+inline float candidate_distance(const float *a, const float *b, int count, float bound)
+{
+    som_lanes low = {0, 0, 0, 0};
+    som_lanes high = {0, 0, 0, 0};
+    int i = 0;
+    if (count >= 32) {
+        for (; i < 16; i += 8) {
+            som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+            low += d * d;
+            d = load_lanes(a + i + 4) - load_lanes(b + i + 4);
+            high += d * d;
+        }
+        if (combine_lanes(low, high) >= bound)
+            return bound;
+    }
+    for (; i + 8 <= count; i += 8) {
+        som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        d = load_lanes(a + i + 4) - load_lanes(b + i + 4);
+        high += d * d;
+    }
+    if (i + 4 <= count) {
+        const som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        i += 4;
+    }
+    for (int j = i % 8; i < count; i++, j++) {
+        const float d = a[i] - b[i];
+        if (j < 4)
+            low[j] += d * d;
+        else
+            high[j - 4] += d * d;
+    }
+    return combine_lanes(low, high);
+}
+
 // Best of `count` candidates for x (first in full, the rest against the best
 // so far; ties keep the earlier one). *score receives the best's distance.
 int32_t best_candidate(const som_tree &tree, const int32_t *candidates, int32_t count,
@@ -113,6 +156,9 @@ score_context make_score_context(const som_training_state &state, const som_opti
 // could not be below it.
 float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
                    const som_search_scratch &s, float bound);
+
+// Sizes the per-neuron expansion arrays of s for a tree of `total` neurons.
+void size_expansion(som_search_scratch &s, size_t total);
 
 // One layer down from s.list; s.start receives the list it started from.
 // The best, or -1 when the list has no sons.

@@ -66,6 +66,9 @@ struct som_search_scratch {
     std::vector<float> clean;      // the record with its missing values set to 0
     std::vector<int32_t> missing;  // the fields marked in mask
     int32_t missing_count = 0;
+    std::vector<int32_t> seen;     // per neuron: the last expansion that listed it
+    std::vector<int32_t> members;  // the distinct members of an expansion, in visit order
+    int32_t expansion = 0;
 };
 
 // Options and work lists of training, editing and imputation. Everything

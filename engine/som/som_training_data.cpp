@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "som/som_allocation.h"
+#include "som/som_search_core.h"
 #include "som/som_training.h"
 #include "som/som_workers.h"
 
@@ -83,6 +84,7 @@ int alloc_training_vectors(som_training_state *state, som_tree *tree)
         som_search_scratch &s = state->scratch[0];
         s.score.assign(static_cast<size_t>(tree->total), 0.0f);
         s.mark.assign(static_cast<size_t>(tree->total), 0.0f);
+        size_expansion(s, static_cast<size_t>(tree->total));
         s.list.assign(k, 0);
         s.start.assign(k, 0);
         s.mask.assign(fields, 0);
