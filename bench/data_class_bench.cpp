@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "data/class_frames.h"
 #include "data/class_ops.h"
 #include "data/macro_runs.h"
@@ -20,53 +21,13 @@
 
 namespace {
 
-// A name space with a root and "/sys", freed with the object.
-struct bench_space {
-    name_entry *root = nullptr;
-    root_handle sys = nullptr;
-
-    bench_space()
-    {
-        ril::create_root(&root);
-        ril::init_sys_entry(&root);
-        sys = &ril::find_sys_record(root)->current;
-        ril::echo_flag = 0;
-    }
-    ~bench_space()
-    {
-        ril::delete_root(&root);
-        ril::reset_kernel_state();
-    }
-
-    void add_class(const char *cldata, const std::string &name, const std::vector<int32_t> &values)
-    {
-        int32_t *data = nullptr;
-        if (!values.empty()) {
-            data = static_cast<int32_t *>(ril::scratch_alloc(&ril::command_scratch, nullptr, values.size() * 4));
-            std::memcpy(data, values.data(), values.size() * 4);
-        }
-        ril::insert_class(sys, cldata, name.c_str(), static_cast<int>(values.size()), data);
-    }
-    void add_floats(const char *frame, const std::string &name, const std::vector<float> &values)
-    {
-        ril::create_data_frame(sys, frame);
-        void *data = nullptr;
-        ril::alloc_typed_vector(TYPE_FLOAT, static_cast<int>(values.size()), &data);
-        std::memcpy(data, values.data(), values.size() * 4);
-        ril::insert_field(sys, frame, name.c_str(), TYPE_FLOAT, USAGE_FIELD, static_cast<int>(values.size()), data);
-    }
-    void drop(const char *path)
-    {
-        ril::remove_entry(sys, path);
-        ril::scratch_free_all(&ril::command_scratch, nullptr);
-    }
-};
+using namespace ril_bench;
 
 // c1: 10^5 elements in 1000 classes; c2: 10^4 elements in 100 classes, drawn
 // from the same range so that most elements are found.
 void BM_Findcl(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(1);
     ril::create_cldata(space.sys, "c1");
     ril::create_cldata(space.sys, "c2");
@@ -93,7 +54,7 @@ BENCHMARK(BM_Findcl)->Unit(benchmark::kMillisecond);
 void BM_Uniqcl(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(2);
     std::vector<int32_t> v(static_cast<size_t>(n));
     for (int32_t &x : v)
@@ -114,7 +75,7 @@ BENCHMARK(BM_Uniqcl)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_ClassUnion(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(3);
     ril::create_cldata(space.sys, "c");
     std::vector<int32_t> v(static_cast<size_t>(n));
@@ -160,7 +121,7 @@ void fill_selection_frame(bench_space &space)
 
 void BM_SelrecTenFields(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     fill_selection_frame(space);
     for (auto _ : state) {
         if (ril::cmd_selrec(space.sys, "d", "s", selection, 0) != 0)
@@ -173,7 +134,7 @@ BENCHMARK(BM_SelrecTenFields)->Unit(benchmark::kMillisecond);
 
 void BM_SelectionEvaluationOnly(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     fill_selection_frame(space);
     for (auto _ : state) {
         int type = 0;
@@ -190,7 +151,7 @@ BENCHMARK(BM_SelectionEvaluationOnly)->Unit(benchmark::kMillisecond);
 // expr replacing a field of 10^6 records with a copy of another.
 void BM_ExprReplaceField(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     fill_selection_frame(space);
     for (auto _ : state) {
         if (ril::cmd_expr(space.sys, "d", "f1", "'d.f2'", 0, nullptr) != 0)
@@ -205,7 +166,7 @@ BENCHMARK(BM_ExprReplaceField)->Unit(benchmark::kMillisecond);
 // float fields. Items processed = fields compared.
 void BM_Bmucl(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(5);
     std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
     const int members = 1000;
@@ -240,7 +201,7 @@ BENCHMARK(BM_Bmucl)->Unit(benchmark::kMillisecond);
 // the record, the nested run and the removal.
 void BM_EvalrecsEmptyMacro(benchmark::State &state)
 {
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     const int records = 10000;
     std::vector<float> v(records, 1.0f);
     for (int k = 0; k < 20; k++)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "data/generated_data.h"
 #include "data/histograms.h"
 #include "data/rule_tree.h"
@@ -24,25 +25,9 @@
 
 namespace {
 
+using namespace ril_bench;
+
 constexpr int million = 1000000;
-
-// A name space of its own for one benchmark.
-struct bench_space {
-    name_entry *root = nullptr;
-    root_handle sys = nullptr;
-
-    bench_space()
-    {
-        ril::create_root(&root);
-        ril::init_sys_entry(&root);
-        sys = &ril::find_sys_record(root)->current;
-    }
-    ~bench_space()
-    {
-        ril::delete_root(&root);
-        ril::reset_kernel_state();
-    }
-};
 
 // "f3" and the like.
 std::string numbered(const char *prefix, int k)
@@ -50,36 +35,6 @@ std::string numbered(const char *prefix, int k)
     std::string name(prefix);
     name += std::to_string(k);
     return name;
-}
-
-// ns per item as the benchmark's counter: time / (items * iterations).
-benchmark::Counter per_item(double items)
-{
-    return benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
-}
-
-// Into the data frame, made when missing.
-void insert_ints(root_handle sys, const char *frame, const std::string &name,
-                 const std::vector<int32_t> &values)
-{
-    ril::create_data_frame(sys, frame);
-    void *data = nullptr;
-    ril::alloc_typed_vector(TYPE_INT, static_cast<int>(values.size()), &data);
-    std::copy(values.begin(), values.end(), static_cast<int32_t *>(data));
-    ril::insert_field(sys, frame, name.c_str(), TYPE_INT, USAGE_FIELD,
-                      static_cast<int>(values.size()), data);
-}
-
-void insert_floats(root_handle sys, const char *frame, const std::string &name,
-                   const std::vector<float> &values)
-{
-    ril::create_data_frame(sys, frame);
-    void *data = nullptr;
-    ril::alloc_typed_vector(TYPE_FLOAT, static_cast<int>(values.size()), &data);
-    std::copy(values.begin(), values.end(), static_cast<float *>(data));
-    ril::insert_field(sys, frame, name.c_str(), TYPE_FLOAT, USAGE_FIELD,
-                      static_cast<int>(values.size()), data);
 }
 
 // A data frame of `fields` numeric fields, ints and floats in turn, with few

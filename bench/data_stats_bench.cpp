@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "data/class_stats.h"
 #include "data/field_stats.h"
 #include "kernel/frames.h"
@@ -19,47 +20,7 @@
 
 namespace {
 
-struct bench_space {
-    name_entry *root = nullptr;
-    root_handle sys = nullptr;
-
-    bench_space()
-    {
-        ril::create_root(&root);
-        ril::init_sys_entry(&root);
-        sys = &ril::find_sys_record(root)->current;
-        ril::echo_flag = 0;
-    }
-    ~bench_space()
-    {
-        ril::delete_root(&root);
-        ril::reset_kernel_state();
-    }
-
-    void add_floats(const char *frame, const std::string &name, const std::vector<float> &values)
-    {
-        ril::create_data_frame(sys, frame);
-        void *data = nullptr;
-        ril::alloc_typed_vector(TYPE_FLOAT, static_cast<int>(values.size()), &data);
-        std::memcpy(data, values.data(), values.size() * 4);
-        ril::insert_field(sys, frame, name.c_str(), TYPE_FLOAT, USAGE_FIELD,
-                          static_cast<int>(values.size()), data);
-    }
-    void add_class(const char *cldata, const std::string &name, const std::vector<int32_t> &values)
-    {
-        int32_t *data = nullptr;
-        if (!values.empty()) {
-            data = static_cast<int32_t *>(ril::scratch_alloc(&ril::command_scratch, nullptr, values.size() * 4));
-            std::memcpy(data, values.data(), values.size() * 4);
-        }
-        ril::insert_class(sys, cldata, name.c_str(), static_cast<int>(values.size()), data);
-    }
-    void drop(const char *path)
-    {
-        ril::remove_entry(sys, path);
-        ril::scratch_free_all(&ril::command_scratch, nullptr);
-    }
-};
+using namespace ril_bench;
 
 std::vector<float> random_floats(std::mt19937 &random, int n)
 {
@@ -94,7 +55,7 @@ void BM_ClassStatistics(benchmark::State &state)
 {
     const int statistics = static_cast<int>(state.range(0));
     const int passes = static_cast<int>(state.range(1));  // field statistics among them
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     build_class_data(space);
     for (auto _ : state) {
         int code = ril::clstat_run(space.sys, "d", "c", "o", "-9999", nullptr, statistics);
@@ -104,9 +65,7 @@ void BM_ClassStatistics(benchmark::State &state)
         space.drop("o");
         state.ResumeTiming();
     }
-    state.counters["ns_per_member_field_stat"] = benchmark::Counter(
-        static_cast<double>(class_records) * class_fields * passes,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_member_field_stat"] = per_item(static_cast<double>(class_records) * class_fields * passes);
 }
 BENCHMARK(BM_ClassStatistics)
     ->Args({ril::CLSTAT_SUM, 1})
@@ -124,7 +83,7 @@ BENCHMARK(BM_ClassStatistics)
 void BM_Fldquar(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(3);
     space.add_floats("d", "x", random_floats(random, n));
     for (auto _ : state) {
@@ -135,8 +94,7 @@ void BM_Fldquar(benchmark::State &state)
         space.drop("q");
         state.ResumeTiming();
     }
-    state.counters["ns_per_record"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_record"] = per_item(static_cast<double>(n));
 }
 BENCHMARK(BM_Fldquar)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -144,7 +102,7 @@ BENCHMARK(BM_Fldquar)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_Cmpquar(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    bench_space space;
+    bench_space space(bench_space::echo_off);
     std::mt19937 random(5);
     space.add_floats("r", "x", random_floats(random, n));
     space.add_floats("t", "x", random_floats(random, n));
