@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "kernel/executor.h"
 #include "kernel/frames.h"
 #include "kernel/kernel_state.h"
@@ -23,54 +24,14 @@
 namespace {
 
 using namespace ril;
+using namespace ril_bench;
 
 constexpr float code_value = -999.0f;
 
 // A name space with the data frame "data" of `records` x `fields` values
 // around 40 centres; every fifth record misses one value, every tenth two.
-struct md_space {
-    name_entry *root = nullptr;
-
-    md_space(int records, int fields)
-    {
-        reset_kernel_state();
-        create_root(&root);
-        init_sys_entry(&root);
-        create_data_frame(&root, "data");
-        uint32_t seed = 4242;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<float>(seed >> 8) / 16777216.0f;
-        };
-        std::vector<float> centres(40 * static_cast<size_t>(fields));
-        for (float &c : centres)
-            c = next() * 10.0f;
-        std::vector<float *> columns(static_cast<size_t>(fields));
-        for (int j = 0; j < fields; j++) {
-            void *data = nullptr;
-            alloc_typed_vector(TYPE_FLOAT, records, &data);
-            columns[static_cast<size_t>(j)] = static_cast<float *>(data);
-        }
-        for (int r = 0; r < records; r++) {
-            const size_t centre = static_cast<size_t>(next() * 40.0f) % 40;
-            for (int j = 0; j < fields; j++)
-                columns[static_cast<size_t>(j)][r] = centres[centre * fields + j] + (next() - 0.5f);
-            if (r % 5 == 0) {
-                columns[static_cast<size_t>(r % fields)][r] = code_value;
-                if (r % 10 == 0)
-                    columns[static_cast<size_t>((r / 10) % fields)][r] = code_value;
-            }
-        }
-        for (int j = 0; j < fields; j++)
-            insert_field(&root, "data", ("f" + std::to_string(j)).c_str(), TYPE_FLOAT, USAGE_FIELD, records,
-                         columns[static_cast<size_t>(j)]);
-    }
-    ~md_space()
-    {
-        delete_root(&root);
-        reset_kernel_state();
-    }
-    int run(const std::string &line) { return run_command(&root, line.c_str(), nullptr, nullptr, 0, 0); }
+struct md_space : bench_space {
+    md_space(int records, int fields) { clustered_frame(&root, "data", records, fields, 4242, true, code_value); }
 };
 
 // A training state trained with three epochs per layer, as "mdsomtr" leaves
@@ -100,6 +61,16 @@ struct trained_map {
              build_present_masks(&state, state.tree.get(), &md) == 0 &&
              train_md_layers(&state, state.tree.get(), &md) == 0;
     }
+
+    // The training released its threads; an epoch over `records` records
+    // runs with a pool.
+    void start_epoch_pool(int records)
+    {
+        const int32_t per_thread = som_min_records_per_thread();
+        const int threads = std::min(som_thread_count(), std::max(1, records / per_thread));
+        if (threads > 1)
+            md.pool = std::make_unique<som_worker_pool>(threads);
+    }
 };
 
 // records, fields, layers (the last one is searched), threads
@@ -118,11 +89,7 @@ void BM_MdSearchEpoch(benchmark::State &bench)
     som_tree *tree = map.state.tree.get();
     const int layer = layers - 1;
     map.md.estep = 255;  // no imputation: the search and the assignment alone
-    // The training released its threads; an epoch runs with a pool.
-    const int32_t per_thread = som_min_records_per_thread();
-    const int threads = std::min(som_thread_count(), std::max(1, records / per_thread));
-    if (threads > 1)
-        map.md.pool = std::make_unique<som_worker_pool>(threads);
+    map.start_epoch_pool(records);
     for (auto _ : bench) {
         reset_layer_accumulators(&map.state, tree, layer);
         std::fill(map.md.counts.begin(), map.md.counts.end(), 0);
@@ -130,9 +97,7 @@ void BM_MdSearchEpoch(benchmark::State &bench)
         benchmark::DoNotOptimize(map.md.best_match.data());
     }
     // One search level looks at up to 20 candidates (a lattice's search set).
-    bench.counters["ns_per_record_level"] = benchmark::Counter(
-        static_cast<double>(records) * layer * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["ns_per_record_level"] = per_item(static_cast<double>(records) * layer * 1e-9);
     set_som_thread_count(0);
 }
 BENCHMARK(BM_MdSearchEpoch)
@@ -156,10 +121,7 @@ void BM_MdImputation(benchmark::State &bench)
     }
     som_tree *tree = map.state.tree.get();
     const int layer = layers - 1;
-    const int32_t per_thread = som_min_records_per_thread();
-    const int threads = std::min(som_thread_count(), std::max(1, records / per_thread));
-    if (threads > 1)
-        map.md.pool = std::make_unique<som_worker_pool>(threads);
+    map.start_epoch_pool(records);
     map.md.donor = estep < 0 ? 1 : 0;
     map.md.estep = static_cast<uint8_t>(estep < 0 ? 255 : estep);
     for (auto _ : bench) {
@@ -184,14 +146,7 @@ void BM_MdWholeTraining(benchmark::State &bench)
     set_som_thread_count(static_cast<int>(bench.range(3)));
     md_space space(records, fields);
     const std::string line = "mdsomtr -d data -md -999 -estep 4 -sout m -l " + std::to_string(layers);
-    for (auto _ : bench) {
-        if (space.run(line) != 0)
-            bench.SkipWithError("training failed");
-        bench.PauseTiming();
-        remove_path(&space.root, "m");
-        remove_path(&space.root, "m_W");
-        bench.ResumeTiming();
-    }
+    space.time_execute(bench, line, {"m", "m_W"});
     set_som_thread_count(0);
 }
 BENCHMARK(BM_MdWholeTraining)

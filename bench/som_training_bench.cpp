@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "kernel/executor.h"
 #include "kernel/frames.h"
 #include "kernel/kernel_state.h"
@@ -19,55 +20,17 @@
 namespace {
 
 using namespace ril;
+using namespace ril_bench;
 
 constexpr float missing_code = -999.0f;
 
 // A name space with the data frame "data" of `records` x `fields` clustered
 // values; with `incomplete`, every fifth record misses one or two values.
-struct training_space {
-    name_entry *root = nullptr;
-
+struct training_space : bench_space {
     training_space(int records, int fields, bool incomplete)
     {
-        reset_kernel_state();
-        create_root(&root);
-        init_sys_entry(&root);
-        create_data_frame(&root, "data");
-        uint32_t seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<float>(seed >> 8) / 16777216.0f;
-        };
-        std::vector<float *> columns(static_cast<size_t>(fields));
-        for (int j = 0; j < fields; j++) {
-            void *data = nullptr;
-            alloc_typed_vector(TYPE_FLOAT, records, &data);
-            columns[static_cast<size_t>(j)] = static_cast<float *>(data);
-        }
-        // 40 clusters with centres spread over the space.
-        std::vector<float> centres(40 * static_cast<size_t>(fields));
-        for (float &c : centres)
-            c = next() * 10.0f;
-        for (int r = 0; r < records; r++) {
-            const size_t centre = static_cast<size_t>(next() * 40.0f) % 40;
-            for (int j = 0; j < fields; j++)
-                columns[static_cast<size_t>(j)][r] = centres[centre * fields + j] + (next() - 0.5f);
-            if (incomplete && r % 5 == 0) {
-                columns[static_cast<size_t>(r % fields)][r] = missing_code;
-                if (r % 10 == 0)
-                    columns[static_cast<size_t>((r / 10) % fields)][r] = missing_code;
-            }
-        }
-        for (int j = 0; j < fields; j++)
-            insert_field(&root, "data", ("f" + std::to_string(j)).c_str(), TYPE_FLOAT, USAGE_FIELD, records,
-                         columns[static_cast<size_t>(j)]);
+        clustered_frame(&root, "data", records, fields, 12345, incomplete, missing_code);
     }
-    ~training_space()
-    {
-        delete_root(&root);
-        reset_kernel_state();
-    }
-    int run(const std::string &line) { return run_command(&root, line.c_str(), nullptr, nullptr, 0, 0); }
     som_record *map(const char *name)
     {
         som_record *record = nullptr;
@@ -84,7 +47,7 @@ som_record *prepare_layer(training_space &space, int layer, bool incomplete, con
     std::string line = "som -d data -l 6 -m 3 -sout m -stop " + std::to_string(layer) + " " + extra;
     if (incomplete)
         line += " -md -999";
-    if (space.run(line) != 0)
+    if (space.execute(line) != 0)
         return nullptr;
     som_record *record = space.map("m");
     som_training_state *state = record->training.get();
@@ -115,9 +78,7 @@ void epoch_benchmark(benchmark::State &bench, bool incomplete, const char *extra
         train_layer_epochs(&space.root, state, state->tree.get(), layer, nullptr, &epochs);
         benchmark::DoNotOptimize(state->tree->move_max);
     }
-    bench.counters["us_per_record_epoch"] = benchmark::Counter(
-        static_cast<double>(records) * epochs * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["us_per_record_epoch"] = per_item(static_cast<double>(records) * epochs * 1e-6);
     set_som_thread_count(0);
 }
 
@@ -148,14 +109,7 @@ void BM_WholeTraining(benchmark::State &bench)
     set_som_thread_count(static_cast<int>(bench.range(3)));
     training_space space(records, fields, false);
     const std::string line = "som -d data -sout m -l " + std::to_string(layers);
-    for (auto _ : bench) {
-        if (space.run(line) != 0)
-            bench.SkipWithError("training failed");
-        bench.PauseTiming();
-        remove_path(&space.root, "m");
-        remove_path(&space.root, "m_W");
-        bench.ResumeTiming();
-    }
+    space.time_execute(bench, line, {"m", "m_W"});
     set_som_thread_count(0);
 }
 BENCHMARK(BM_WholeTraining)
