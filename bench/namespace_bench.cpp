@@ -81,49 +81,47 @@ void BM_InsertEntriesIntoDirectory(benchmark::State &state)
 }
 BENCHMARK(BM_InsertEntriesIntoDirectory)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// find_entry of the last member of a frame.
-void BM_FindLastFrameMember(benchmark::State &state)
+// One-int entries prefix0 .. prefix(n - 1); answers the path of the last.
+std::string insert_int_entries(tree &t, const char *prefix, int n)
 {
-    const int n = static_cast<int>(state.range(0));
-    tree t;
-    create_frame_path(t.handle(), "f", USAGE_VDATA);
-    for (const std::string &name : numbered("f.m", n))
+    for (const std::string &name : numbered(prefix, n))
         insert_zeroed_field(t.handle(), nullptr, name.c_str(), TYPE_INT, 1);
-    std::string last = "f.m" + std::to_string(n - 1);
+    return prefix + std::to_string(n - 1);
+}
+
+// Times find_entry of an entry that exists.
+void time_find_entry(benchmark::State &state, tree &t, const std::string &path)
+{
     name_entry *e = nullptr;
     for (auto _ : state) {
-        find_entry(t.handle(), last.c_str(), &e);
+        find_entry(t.handle(), path.c_str(), &e);
         benchmark::DoNotOptimize(e);
     }
     if (!e)
         state.SkipWithError("not found");
+}
+
+// find_entry of the last member of a frame.
+void BM_FindLastFrameMember(benchmark::State &state)
+{
+    tree t;
+    create_frame_path(t.handle(), "f", USAGE_VDATA);
+    time_find_entry(state, t, insert_int_entries(t, "f.m", static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FindLastFrameMember)->Arg(10000);
 
 // find_entry of the last entry of a directory, and of a missing name.
 void BM_FindEntryInDirectory(benchmark::State &state)
 {
-    const int n = static_cast<int>(state.range(0));
     tree t;
-    for (const std::string &name : numbered("entry", n))
-        insert_zeroed_field(t.handle(), nullptr, name.c_str(), TYPE_INT, 1);
-    std::string last = "entry" + std::to_string(n - 1);
-    name_entry *e = nullptr;
-    for (auto _ : state) {
-        find_entry(t.handle(), last.c_str(), &e);
-        benchmark::DoNotOptimize(e);
-    }
-    if (!e)
-        state.SkipWithError("not found");
+    time_find_entry(state, t, insert_int_entries(t, "entry", static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FindEntryInDirectory)->Arg(10)->Arg(100);
 
 void BM_FindMissingEntryInDirectory(benchmark::State &state)
 {
-    const int n = static_cast<int>(state.range(0));
     tree t;
-    for (const std::string &name : numbered("entry", n))
-        insert_zeroed_field(t.handle(), nullptr, name.c_str(), TYPE_INT, 1);
+    insert_int_entries(t, "entry", static_cast<int>(state.range(0)));
     name_entry *e = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(find_entry(t.handle(), "no_such_entry", &e));
