@@ -10,6 +10,7 @@
 #include "ril.h"
 #include "testing/decimal_comma.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -51,8 +52,8 @@ TEST_F(DecimalCommaLocale, PrintedAndWrittenNumbersUseAPoint)
 {
     const float value[] = {1.5f};
     ASSERT_EQ(0, RIL_insert_ffield(host(), nullptr, "f", 1, value));
-    std::string log = ::testing::TempDir() + "ril_locale_test.log";
-    std::remove(log.c_str());
+    ScratchDir scratch;
+    std::string log = scratch.file("cmdlog.txt");
     const std::string lines[] = {"cmdlog -o " + log, "@echo value ${f}", "cmdlog -off"};
     for (const std::string &line : lines)
         EXPECT_EQ(0, RIL_execute_command(host(), line.c_str(), nullptr, nullptr, 0, 1)) << line;
@@ -61,7 +62,6 @@ TEST_F(DecimalCommaLocale, PrintedAndWrittenNumbersUseAPoint)
     std::stringstream written;
     written << in.rdbuf();
     EXPECT_NE(std::string::npos, written.str().find("value 1.500000\n")) << written.str();
-    std::remove(log.c_str());
 }
 
 }  // namespace

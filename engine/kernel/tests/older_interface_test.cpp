@@ -14,6 +14,7 @@
 #include "kernel/random.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -29,7 +30,7 @@ protected:
         had_profile_ = old != nullptr;
         if (old)
             old_profile_ = old;
-        profile_ = ::testing::TempDir() + "ril_older_interface.ini";
+        profile_ = scratch_.file("ril.ini");  // private: parallel runs must not share it
         setenv("RIL_PROFILE", profile_.c_str(), 1);
         write_profile("[RIL]\n");
         print_function = append_message;
@@ -43,6 +44,7 @@ protected:
             unsetenv("RIL_PROFILE");
         KernelHost::TearDown();
     }
+    ScratchDir scratch_;
     void write_profile(const std::string &text) { std::ofstream(profile_) << text; }
     static std::string messages()
     {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/profile.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -18,7 +19,8 @@ protected:
         had_old_ = old != nullptr;
         if (old)
             old_ = old;
-        path_ = ::testing::TempDir() + "ril_profile_test.ini";
+        // A private directory: test runs in parallel must not share the file.
+        path_ = scratch_.file("ril.ini");
         setenv("RIL_PROFILE", path_.c_str(), 1);
     }
     void TearDown() override
@@ -34,6 +36,7 @@ protected:
         std::ofstream(path_, std::ios::binary) << text;
     }
 
+    ScratchDir scratch_;
     std::string path_;
 
 private:
