@@ -5,11 +5,13 @@
 
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace ril {
 
-// Runs one allocation step, turning a failed allocation into `code`; else 0.
+// Runs one allocation step, turning a failed allocation (or a thread or
+// lock the system refuses) into `code`; else 0.
 template <typename Step>
 int allocation_step(int code, Step step)
 {
@@ -18,6 +20,8 @@ int allocation_step(int code, Step step)
     } catch (const std::bad_alloc &) {
         return code;
     } catch (const std::length_error &) {
+        return code;
+    } catch (const std::system_error &) {
         return code;
     }
     return 0;

@@ -25,6 +25,7 @@
 
 #include "kernel/messages.h"
 #include "kernel/random.h"
+#include "som/som_allocation.h"
 #include "som/som_outputs.h"
 #include "som/som_search_core.h"
 #include "som/som_training.h"
@@ -113,21 +114,6 @@ struct run_context {
             job(0);
     }
 };
-
-template <typename Step>
-int allocation_step(int code, Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc &) {
-        return code;
-    } catch (const std::length_error &) {
-        return code;
-    } catch (const std::system_error &) {
-        return code;
-    }
-    return 0;
-}
 
 // One value x of field k into the sums of a neuron with weight w and spread
 // s there, in epoch e with weight v (the table of robust cases); answers the
