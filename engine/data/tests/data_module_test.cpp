@@ -145,8 +145,9 @@ TEST(DataOptions, NumberTexts)
     for (const number_case &c : floats) {
         parsed p = parse("clquar", {"-d", "d", "-c", "c", "-dout", "o", "-v", c.text});
         EXPECT_EQ(c.code, p.code) << "-v '" << c.text << "'";
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_FLOAT_EQ(c.value, p.args.real("-v")) << "-v '" << c.text << "'";
+        }
     }
 
     struct int_case {
@@ -162,8 +163,9 @@ TEST(DataOptions, NumberTexts)
     for (const int_case &c : ints) {
         parsed p = parse("fldhisto", {"-dout", "o", "-f", "f", "-max", c.text});
         EXPECT_EQ(c.code, p.code) << "-max '" << c.text << "'";
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ(c.value, p.args.integer("-max")) << "-max '" << c.text << "'";
+        }
     }
 }
 
