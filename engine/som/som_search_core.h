@@ -28,6 +28,25 @@ inline float combine_lanes(som_lanes low, som_lanes high)
     return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
 }
 
+// Adds fields i..count-1 of the squared differences to the lanes, each field
+// in the lane of its position modulo 8, as the eight-field blocks do.
+inline void add_remainder(const float *a, const float *b, int i, int count, som_lanes &low,
+                          som_lanes &high)
+{
+    if (i + 4 <= count) {
+        const som_lanes d = load_lanes(a + i) - load_lanes(b + i);
+        low += d * d;
+        i += 4;
+    }
+    for (int j = i % 8; i < count; i++, j++) {
+        const float d = a[i] - b[i];
+        if (j < 4)
+            low[j] += d * d;
+        else
+            high[j - 4] += d * d;
+    }
+}
+
 // Squared distance with early stop (see partial_sq_distance). Inline: it is
 // the innermost loop of every search. -ffp-contract=off keeps multiply and
 // add apart.
@@ -56,18 +75,7 @@ inline float sq_distance(const float *a, const float *b, int count, float bound,
         high += d * d;
         i += 8;
     }
-    if (i + 4 <= count) {
-        const som_lanes d = load_lanes(a + i) - load_lanes(b + i);
-        low += d * d;
-        i += 4;
-    }
-    for (int j = i % 8; i < count; i++, j++) {
-        const float d = a[i] - b[i];
-        if (j < 4)
-            low[j] += d * d;
-        else
-            high[j - 4] += d * d;
-    }
+    add_remainder(a, b, i, count, low, high);
     const float sum = combine_lanes(low, high);
     if (full)
         return sum;
@@ -106,18 +114,7 @@ inline float candidate_distance(const float *a, const float *b, int count, float
         d = load_lanes(a + i + 4) - load_lanes(b + i + 4);
         high += d * d;
     }
-    if (i + 4 <= count) {
-        const som_lanes d = load_lanes(a + i) - load_lanes(b + i);
-        low += d * d;
-        i += 4;
-    }
-    for (int j = i % 8; i < count; i++, j++) {
-        const float d = a[i] - b[i];
-        if (j < 4)
-            low[j] += d * d;
-        else
-            high[j - 4] += d * d;
-    }
+    add_remainder(a, b, i, count, low, high);
     return combine_lanes(low, high);
 }
 
