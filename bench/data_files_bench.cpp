@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "bench_data.h"
 #include "kernel/data_files.h"
 #include "kernel/executor.h"
 #include "kernel/frames.h"
@@ -103,9 +104,7 @@ void set_values(benchmark::State &state, long long per_iteration)
 {
     state.SetItemsProcessed(state.iterations() * per_iteration);
     // Seconds per value, shown with an SI prefix ("93n" is 93 ns).
-    state.counters["per_value"] = benchmark::Counter(
-        static_cast<double>(per_iteration),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_value"] = ril_bench::per_item(static_cast<double>(per_iteration));
 }
 
 void load_file(benchmark::State &state, const std::string &file)

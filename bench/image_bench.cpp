@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_data.h"
 #include "kernel/gif_codec.h"
 #include "kernel/image.h"
 
@@ -38,9 +39,7 @@ image_record *make_image(bool noise)
 
 void per_pixel(benchmark::State &state)
 {
-    state.counters["per_pixel"] = benchmark::Counter(
-        static_cast<double>(side) * side,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] = ril_bench::per_item(static_cast<double>(side) * side);
 }
 
 void BM_GifEncode(benchmark::State &state)

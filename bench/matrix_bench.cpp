@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "kernel/frames.h"
 #include "kernel/matrix.h"
 #include "kernel/matrix_text.h"
@@ -42,8 +43,7 @@ matrix_record *make_matrix()
 
 void per_value(benchmark::State &state, double values)
 {
-    state.counters["per_value"] = benchmark::Counter(
-        values, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_value"] = ril_bench::per_item(values);
 }
 
 // A name space holding the matrix as "m".

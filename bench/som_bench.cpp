@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_data.h"
 #include "kernel/frames.h"
 #include "kernel/kernel_state.h"
 #include "kernel/namespace.h"
@@ -82,8 +83,7 @@ void BM_WriteMapFile(benchmark::State &state)
     for (auto _ : state)
         if (write_som_file(&space.root, space.file.c_str(), "map") != 0)
             state.SkipWithError("write failed");
-    state.counters["ns_per_number"] =
-        benchmark::Counter(map_space::numbers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_number"] = ril_bench::per_item(map_space::numbers);
 }
 BENCHMARK(BM_WriteMapFile)->Unit(benchmark::kMillisecond);
 
@@ -99,8 +99,7 @@ void BM_ReadMapFile(benchmark::State &state)
         remove_path(&space.root, "copy_W");
         state.ResumeTiming();
     }
-    state.counters["ns_per_number"] =
-        benchmark::Counter(map_space::numbers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_number"] = ril_bench::per_item(map_space::numbers);
 }
 BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
 

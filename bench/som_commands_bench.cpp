@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "kernel/executor.h"
 #include "kernel/frames.h"
 #include "kernel/kernel_state.h"
@@ -146,8 +147,7 @@ void BM_LayerNeuronOfRecords(benchmark::State &bench)
         layer_neuron_of_records(&space.root, "m", "c", layer, wanted.data(), records, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    bench.counters["ns_per_record"] = benchmark::Counter(
-        static_cast<double>(records) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["ns_per_record"] = ril_bench::per_item(static_cast<double>(records) * 1e-9);
 }
 BENCHMARK(BM_LayerNeuronOfRecords)->Args({1000000, 5})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
@@ -166,8 +166,7 @@ void BM_Classify(benchmark::State &bench)
         remove_path(&space.root, "c");
         bench.ResumeTiming();
     }
-    bench.counters["us_per_record"] = benchmark::Counter(
-        static_cast<double>(records) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["us_per_record"] = ril_bench::per_item(static_cast<double>(records) * 1e-6);
 }
 BENCHMARK(BM_Classify)->Args({100000, 100})->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_Classify)->Args({1000000, 100})->Unit(benchmark::kSecond)->Iterations(1);
@@ -222,8 +221,7 @@ void BM_EditAndImpute(benchmark::State &bench, const char *word)
         remove_path(&space.root, "out2");
         bench.ResumeTiming();
     }
-    bench.counters["us_per_record"] = benchmark::Counter(
-        static_cast<double>(records) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["us_per_record"] = ril_bench::per_item(static_cast<double>(records) * 1e-6);
 }
 BENCHMARK_CAPTURE(BM_EditAndImpute, edit, "edit")->Args({100000, 20, 5})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditAndImpute, impute, "impute")->Args({100000, 20, 5})->Unit(benchmark::kMillisecond);
