@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "kernel/numbers.h"
 #include "kernel/ril.h"
 #include "kernel/tokens.h"
 
@@ -30,15 +29,9 @@ int read_image_options(const image_option *options, int count)
             continue;
         }
         const char *value = next_token();
-        if (option->kind == OPTION_NAME) {
-            if (!value)
-                return 0;  // a name at the line end counts as not given
-            *option->name = value;
-        } else {
-            if (!value || !is_integer_text(value))
-                return ERR_BAD_PARAMETERS;
-            *option->number = read_long(value);
-        }
+        if (!value)
+            return 0;  // a name at the line end counts as not given
+        *option->name = value;
     }
     return 0;
 }

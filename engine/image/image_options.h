@@ -6,7 +6,6 @@ namespace ril {
 
 enum image_option_kind {
     OPTION_NAME,  // takes the next token, whatever it is; at the line end: not given
-    OPTION_INT,   // takes the next token as a decimal integer ("-" and digits)
     OPTION_FLAG,  // no value: stores flag_value (so of several flags the last counts)
 };
 
@@ -14,14 +13,13 @@ struct image_option {
     const char *word;
     image_option_kind kind;
     const char **name;  // OPTION_NAME: receives the value
-    int *number;        // OPTION_INT, OPTION_FLAG: receives the value
-    int flag_value;     // OPTION_FLAG: the value stored
+    int *number;        // OPTION_FLAG: receives flag_value
+    int flag_value;
 };
 
 // Reads every remaining token of the line against the options; a repeated
 // option keeps its last value. 0, or ERR_BAD_PARAMETERS for a token that is
-// no option or a bad or missing int value. Required options are the
-// caller's to check.
+// no option. Required options are the caller's to check.
 int read_image_options(const image_option *options, int count);
 
 }  // namespace ril
