@@ -6,32 +6,24 @@
 #include "kernel/namespace.h"
 #include "kernel/scratch.h"
 #include "kernel/tokens.h"
+#include "testing/field_fixtures.h"
 
 namespace ril {
 
 void FieldHost::add_ints(const char *frame, const char *name, const std::vector<int32_t> &values)
 {
-    add_field(frame, name, TYPE_INT, values.data(), values.size());
+    ASSERT_EQ(0, put_int_field(sys(), field_path(frame, name), values));
 }
 
 void FieldHost::add_floats(const char *frame, const char *name, const std::vector<float> &values)
 {
-    add_field(frame, name, TYPE_FLOAT, values.data(), values.size());
+    ASSERT_EQ(0, put_float_field(sys(), field_path(frame, name), values));
 }
 
 void FieldHost::add_strings(const char *frame, const char *name,
                             const std::vector<std::optional<std::string>> &values)
 {
-    void *data = nullptr;
-    ASSERT_EQ(0, alloc_typed_vector(TYPE_STRING, static_cast<int>(values.size()), &data));
-    char **texts = static_cast<char **>(data);
-    for (size_t k = 0; k < values.size(); k++) {
-        if (!values[k])
-            continue;
-        texts[k] = static_cast<char *>(scratch_alloc(&command_scratch, nullptr, values[k]->size() + 1));
-        std::memcpy(texts[k], values[k]->c_str(), values[k]->size() + 1);
-    }
-    insert(frame, name, TYPE_STRING, data, values.size());
+    ASSERT_EQ(0, put_string_field(sys(), field_path(frame, name), values));
 }
 
 void FieldHost::add_class(const char *cldata, const char *name, const std::vector<int32_t> &members)
@@ -92,21 +84,12 @@ int FieldHost::run(const char *line)
     return code;
 }
 
-void FieldHost::add_field(const char *frame, const char *name, int type, const void *values, size_t count)
+std::string FieldHost::field_path(const char *frame, const char *name)
 {
-    void *data = nullptr;
-    ASSERT_EQ(0, alloc_typed_vector(type, static_cast<int>(count), &data));
-    if (count > 0)
-        std::memcpy(data, values, count * 4);
-    insert(frame, name, type, data, count);
-}
-
-void FieldHost::insert(const char *frame, const char *name, int type, void *data, size_t count)
-{
-    if (*frame)
-        create_data_frame(sys(), frame);
-    ASSERT_EQ(0, insert_field(sys(), *frame ? frame : nullptr, name, type, USAGE_FIELD,
-                              static_cast<int>(count), data));
+    if (!*frame)
+        return name;
+    create_data_frame(sys(), frame);
+    return std::string(frame) + "." + name;
 }
 
 const void *FieldHost::data_of(const char *path, int type, int *count)

@@ -42,8 +42,8 @@ protected:
     int run(const char *line);
 
 private:
-    void add_field(const char *frame, const char *name, int type, const void *values, size_t count);
-    void insert(const char *frame, const char *name, int type, void *data, size_t count);
+    // frame.name, the frame made when missing; name itself for the frame "".
+    std::string field_path(const char *frame, const char *name);
     // The entry's data and count, with the reader's type and usage checked.
     const void *data_of(const char *path, int type, int *count);
 
