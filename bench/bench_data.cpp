@@ -82,12 +82,7 @@ void bench_space::add_floats(const char *frame, const std::string &name, const s
 
 void bench_space::add_class(const char *cldata, const std::string &name, const std::vector<int32_t> &values)
 {
-    int32_t *data = nullptr;
-    if (!values.empty()) {
-        data = static_cast<int32_t *>(ril::scratch_alloc(&ril::command_scratch, nullptr, values.size() * 4));
-        std::memcpy(data, values.data(), values.size() * 4);
-    }
-    ril::insert_class(sys, cldata, name.c_str(), static_cast<int>(values.size()), data);
+    insert_class(sys, cldata, name, values);
 }
 
 void bench_space::drop(const char *path)
@@ -112,6 +107,16 @@ void insert_floats(root_handle sys, const char *frame, const std::string &name, 
     ril::alloc_typed_vector(TYPE_FLOAT, static_cast<int>(values.size()), &data);
     std::copy(values.begin(), values.end(), static_cast<float *>(data));
     ril::insert_field(sys, frame, name.c_str(), TYPE_FLOAT, USAGE_FIELD, static_cast<int>(values.size()), data);
+}
+
+void insert_class(root_handle sys, const char *cldata, const std::string &name, const std::vector<int32_t> &values)
+{
+    int32_t *data = nullptr;
+    if (!values.empty()) {
+        data = static_cast<int32_t *>(ril::scratch_alloc(&ril::command_scratch, nullptr, values.size() * 4));
+        std::memcpy(data, values.data(), values.size() * 4);
+    }
+    ril::insert_class(sys, cldata, name.c_str(), static_cast<int>(values.size()), data);
 }
 
 void clustered_frame(root_handle root, const char *frame, int records, int fields, uint32_t seed,

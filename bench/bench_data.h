@@ -65,6 +65,8 @@ struct bench_space {
 // Fields of a data frame made when missing.
 void insert_ints(root_handle sys, const char *frame, const std::string &name, const std::vector<int32_t> &values);
 void insert_floats(root_handle sys, const char *frame, const std::string &name, const std::vector<float> &values);
+// A class of existing class data; an empty one gets no block.
+void insert_class(root_handle sys, const char *cldata, const std::string &name, const std::vector<int32_t> &values);
 
 // The data frame `frame` of records x fields float fields "f0", "f1", ...
 // around 40 centres drawn from seed; with incomplete, every fifth record

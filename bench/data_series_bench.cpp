@@ -132,14 +132,9 @@ void BM_Clhisto(benchmark::State &state)
         order[static_cast<size_t>(r)] = r;
     std::shuffle(order.begin(), order.end(), std::mt19937(4));
     ril::create_cldata(space.sys, "c");
-    for (int c = 0; c < 100; c++) {
-        void *data = nullptr;
-        ril::alloc_typed_vector(TYPE_INT, 10000, &data);
-        std::copy(order.begin() + c * 10000, order.begin() + (c + 1) * 10000,
-                  static_cast<int32_t *>(data));
-        ril::insert_class(space.sys, "c", std::to_string(c).c_str(), 10000,
-                          static_cast<int32_t *>(data));
-    }
+    for (int c = 0; c < 100; c++)
+        insert_class(space.sys, "c", std::to_string(c),
+                     std::vector<int32_t>(order.begin() + c * 10000, order.begin() + (c + 1) * 10000));
     for (auto _ : state) {
         if (ril::cmd_clhisto(space.sys, "c", "d.x", 1000, "h") != 0)
             state.SkipWithError("clhisto failed");
@@ -290,28 +285,16 @@ void make_rule_inputs(root_handle sys)
     for (int l = 0; l < tree_variables; l++)
         insert_floats(sys, "b", numbered("hi", l), high[static_cast<size_t>(l)]);
     ril::create_cldata(sys, "m");
-    for (int b = 0; b < tree_boxes; b++) {
-        const std::vector<int32_t> &list = members[static_cast<size_t>(b)];
-        void *data = nullptr;
-        ril::alloc_typed_vector(TYPE_INT, static_cast<int>(list.size()), &data);
-        std::copy(list.begin(), list.end(), static_cast<int32_t *>(data));
-        ril::insert_class(sys, "m", std::to_string(b).c_str(), static_cast<int>(list.size()),
-                          static_cast<int32_t *>(data));
-    }
+    for (int b = 0; b < tree_boxes; b++)
+        insert_class(sys, "m", std::to_string(b), members[static_cast<size_t>(b)]);
     std::vector<std::vector<int32_t>> groups(tree_groups);
     for (int b = 0; b < tree_boxes; b++) {
         int g = std::min(tree_groups - 1, static_cast<int>(centres[static_cast<size_t>(b)][0] * tree_groups));
         groups[static_cast<size_t>(g)].push_back(b);
     }
     ril::create_cldata(sys, "g");
-    for (int g = 0; g < tree_groups; g++) {
-        const std::vector<int32_t> &list = groups[static_cast<size_t>(g)];
-        void *data = nullptr;
-        ril::alloc_typed_vector(TYPE_INT, static_cast<int>(list.size()), &data);
-        std::copy(list.begin(), list.end(), static_cast<int32_t *>(data));
-        ril::insert_class(sys, "g", (numbered("G", g)).c_str(),
-                          static_cast<int>(list.size()), static_cast<int32_t *>(data));
-    }
+    for (int g = 0; g < tree_groups; g++)
+        insert_class(sys, "g", numbered("G", g), groups[static_cast<size_t>(g)]);
 }
 
 // One trial's evaluation (steps B and C) of the largest group with all its
