@@ -8,13 +8,13 @@
 // differences in double.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
 #include "som/missing_covariance.h"
+#include "som/missing_data_module.h"
 #include "som/sequence_words.h"
 
 namespace ril {
@@ -24,24 +24,13 @@ namespace {
 constexpr int max_iterations = 1000;
 constexpr double stop_difference = 1e-6;
 
-int32_t truncate_toward_zero(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<float>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= static_cast<float>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 // The means go back into the "-mf" field after every iteration; an int field
 // gets them truncated toward zero (the iterations go on with the floats).
 void store_means(name_entry *field, const std::vector<float> &means)
 {
     for (size_t j = 0; j < means.size(); j++) {
         if (field->type == TYPE_INT)
-            static_cast<int32_t *>(field->data)[j] = truncate_toward_zero(means[j]);
+            static_cast<int32_t *>(field->data)[j] = md_truncate(means[j]);
         else
             static_cast<float *>(field->data)[j] = means[j];
     }
