@@ -66,16 +66,13 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
 
 int cmd_fldcovm(root_handle root, const char *data, const char *dout, const char *md)
 {
-    int usage = USAGE_DATA;
-    int n = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, data, &usage, &n, &fields);
+    md_frame frame;
+    int code = md_lookup_frame(root, data, frame);
     if (code != 0)
         return code;
-    const int32_t records = n > 0 ? fields[0]->count : 0;
-    for (int j = 0; j < n; j++)
-        if (fields[j]->count != records)
-            return ERR_LENGTH_MISMATCH;
+    name_entry **fields = frame.fields;
+    const int n = frame.field_count;
+    const int32_t records = frame.records;
     std::vector<float> means(static_cast<size_t>(n), 0.0f);
     for (int j = 0; j < n; j++)
         if ((code = field_mean(fields[j], &means[static_cast<size_t>(j)], md, nullptr)) != 0)
