@@ -22,6 +22,7 @@
 
 #include "kernel/random.h"
 #include "som/md_training.h"
+#include "som/normal_model.h"
 #include "som/som_training.h"
 #include "som/som_workers.h"
 
@@ -170,14 +171,6 @@ int32_t draw_neuron(const layer_model &model, const md_training_state *md, int32
         cumulative = next;
     }
     return model.size - 1;
-}
-
-double normal_deviate()
-{
-    double sum = 0.0;
-    for (int i = 0; i < 12; i++)
-        sum += next_random() / 32768.0;
-    return sum - 6.0;
 }
 
 // The draws of one block of records, in the order the records use them.
