@@ -249,7 +249,7 @@ int impute_sampled_neuron(const som_training_state *state, const som_tree *tree,
                     break;
                 const int32_t end = std::min(to, start + chunk_records);
                 for (int32_t r = start; r < end; r++) {
-                    if (!md->any_present[static_cast<size_t>(r)] || !md->fillable[static_cast<size_t>(r)])
+                    if (!md->to_impute(r))
                         continue;
                     const size_t i = static_cast<size_t>(r - from);
                     const int32_t chosen = draw_neuron(model, md, r, draws.u[i], s);
