@@ -8,13 +8,13 @@
 // differences in double.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
 #include "som/missing_covariance.h"
+#include "som/missing_data_module.h"
 #include "som/sequence_words.h"
 
 namespace ril {
@@ -24,24 +24,13 @@ namespace {
 constexpr int max_iterations = 1000;
 constexpr double stop_difference = 1e-6;
 
-int32_t truncate_toward_zero(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<float>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= static_cast<float>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 // The means go back into the "-mf" field after every iteration; an int field
 // gets them truncated toward zero (the iterations go on with the floats).
 void store_means(name_entry *field, const std::vector<float> &means)
 {
     for (size_t j = 0; j < means.size(); j++) {
         if (field->type == TYPE_INT)
-            static_cast<int32_t *>(field->data)[j] = truncate_toward_zero(means[j]);
+            static_cast<int32_t *>(field->data)[j] = md_truncate(means[j]);
         else
             static_cast<float *>(field->data)[j] = means[j];
     }
@@ -62,7 +51,7 @@ void em_moments_step(name_entry *const *fields, int n, int32_t records, const fl
     for (int32_t r = 0; r < records; r++) {
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
-            y[k] = missing ? means[k] : field_value(fields[k], r);
+            y[k] = missing ? means[k] : md_item_float(fields[k], r);
             both[k] = code.active && !missing ? 1.0f : 0.0f;
         }
         for (size_t a = 0; a < width; a++) {
@@ -140,7 +129,7 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
     const size_t width = static_cast<size_t>(n);
     std::vector<float> means(width);
     for (size_t j = 0; j < width; j++)
-        means[j] = field_value(means_entry, static_cast<int32_t>(j));
+        means[j] = md_item_float(means_entry, static_cast<int32_t>(j));
     std::vector<float> v;
     frame_to_float_rows(cov_fields, n, n, v);
     std::vector<float> new_means(width);

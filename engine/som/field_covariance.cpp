@@ -7,23 +7,15 @@
 #include "data/field_stats.h"
 #include "kernel/frames.h"
 #include "som/missing_covariance.h"
+#include "som/missing_data_module.h"
 #include "som/scratch_fields.h"
 #include "som/sequence_words.h"
 
 namespace ril {
 
-float field_value(const name_entry *field, int32_t i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
-    return 0.0f;
-}
-
 bool field_value_missing(const missing_code &code, const name_entry *field, int32_t i)
 {
-    return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, field_value(field, i));
+    return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, md_item_float(field, i));
 }
 
 void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, std::vector<float> &out)
@@ -31,7 +23,7 @@ void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, s
     out.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0.0f);
     for (int i = 0; i < rows; i++)
         for (int32_t j = 0; j < columns; j++)
-            out[static_cast<size_t>(i) * columns + j] = field_value(fields[i], j);
+            out[static_cast<size_t>(i) * columns + j] = md_item_float(fields[i], j);
 }
 
 void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
@@ -46,7 +38,7 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
             present[k] = missing ? 0.0 : 1.0;
-            deviation[k] = missing ? 0.0 : static_cast<double>(field_value(fields[k], r)) - means[k];
+            deviation[k] = missing ? 0.0 : static_cast<double>(md_item_float(fields[k], r)) - means[k];
         }
         // Upper triangle only: the matrix is symmetric.
         for (size_t a = 0; a < width; a++) {
@@ -74,16 +66,13 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
 
 int cmd_fldcovm(root_handle root, const char *data, const char *dout, const char *md)
 {
-    int usage = USAGE_DATA;
-    int n = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, data, &usage, &n, &fields);
+    md_frame frame;
+    int code = md_lookup_frame(root, data, frame);
     if (code != 0)
         return code;
-    const int32_t records = n > 0 ? fields[0]->count : 0;
-    for (int j = 0; j < n; j++)
-        if (fields[j]->count != records)
-            return ERR_LENGTH_MISMATCH;
+    name_entry **fields = frame.fields;
+    const int n = frame.field_count;
+    const int32_t records = frame.records;
     std::vector<float> means(static_cast<size_t>(n), 0.0f);
     for (int j = 0; j < n; j++)
         if ((code = field_mean(fields[j], &means[static_cast<size_t>(j)], md, nullptr)) != 0)

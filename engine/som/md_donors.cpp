@@ -132,7 +132,7 @@ int impute_from_donors(const som_training_state *state, const som_tree *tree, in
         const int32_t count = md->member_first[static_cast<size_t>(i) + 1] - md->member_first[static_cast<size_t>(i)];
         for (int32_t j = 0; j < count; j++) {
             const int32_t r = members[j];
-            if (!md->any_present[static_cast<size_t>(r)] || !md->fillable[static_cast<size_t>(r)])
+            if (!md->to_impute(r))
                 continue;
             s.others.clear();
             s.distance.clear();

@@ -26,11 +26,6 @@ void fill_from(md_training_state *md, int32_t r, int width, const float *source)
             x[k] = source[k];
 }
 
-bool to_impute(const md_training_state *md, int32_t r)
-{
-    return md->any_present[static_cast<size_t>(r)] && md->fillable[static_cast<size_t>(r)];
-}
-
 // |sum over the fields whose mask is at least m of (weight - value)|.
 double residual(const float *weights, const float *x, const uint8_t *mask, int width, float threshold)
 {
@@ -76,7 +71,7 @@ void impute_from_neurons(const som_training_state *state, const som_tree *tree, 
 {
     const int width = state->field_count;
     for (int32_t r = 0; r < state->record_count; r++) {
-        if (!to_impute(md, r))
+        if (!md->to_impute(r))
             continue;
         int32_t source = md->best_match[static_cast<size_t>(r)];
         if (father && lattice_father(source, layer, state->dim, &source) != 0)
@@ -93,7 +88,7 @@ void impute_neighbourhood_mean(const som_training_state *state, const som_tree *
     std::vector<int32_t> terms;
     std::vector<double> term_weights;
     for (int32_t r = 0; r < state->record_count; r++) {
-        if (!to_impute(md, r))
+        if (!md->to_impute(r))
             continue;
         const int32_t n = md->best_match[static_cast<size_t>(r)];
         const som_neuron &neuron = tree->neurons[n];

@@ -22,6 +22,7 @@
 
 #include "kernel/random.h"
 #include "som/md_training.h"
+#include "som/normal_model.h"
 #include "som/som_training.h"
 #include "som/som_workers.h"
 
@@ -172,14 +173,6 @@ int32_t draw_neuron(const layer_model &model, const md_training_state *md, int32
     return model.size - 1;
 }
 
-double normal_deviate()
-{
-    double sum = 0.0;
-    for (int i = 0; i < 12; i++)
-        sum += next_random() / 32768.0;
-    return sum - 6.0;
-}
-
 // The draws of one block of records, in the order the records use them.
 struct block_draws {
     std::vector<double> u;              // per record of the block
@@ -256,7 +249,7 @@ int impute_sampled_neuron(const som_training_state *state, const som_tree *tree,
                     break;
                 const int32_t end = std::min(to, start + chunk_records);
                 for (int32_t r = start; r < end; r++) {
-                    if (!md->any_present[static_cast<size_t>(r)] || !md->fillable[static_cast<size_t>(r)])
+                    if (!md->to_impute(r))
                         continue;
                     const size_t i = static_cast<size_t>(r - from);
                     const int32_t chosen = draw_neuron(model, md, r, draws.u[i], s);

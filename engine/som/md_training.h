@@ -100,6 +100,12 @@ struct md_training_state {
     }
     // A mask value read against the imputation threshold m.
     bool present_for_imputation(uint8_t mask) const { return (mask ? 1.0f : 0.0f) > mask_threshold; }
+    // A record the imputation steps fill: it has a present value to go by
+    // and a value that is not present.
+    bool to_impute(int32_t record) const
+    {
+        return any_present[static_cast<size_t>(record)] && fillable[static_cast<size_t>(record)];
+    }
 };
 
 // ---- Driver and options (md_driver.cpp, md_options.cpp) ----------------------

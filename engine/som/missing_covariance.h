@@ -15,8 +15,6 @@
 
 namespace ril {
 
-// Item i of a field as a float (a string or other item reads 0).
-float field_value(const name_entry *field, int32_t i);
 // Whether item i of a numeric field is missing under `code`.
 bool field_value_missing(const missing_code &code, const name_entry *field, int32_t i);
 
