@@ -97,7 +97,7 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
 {
     *out = nullptr;
     int count = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
+    if (!is_int_float_or_string(field->type))
         return ERR_NOT_BASIC_TYPE;
     void *block = nullptr;
     if (field->type != TYPE_STRING) {

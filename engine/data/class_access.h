@@ -29,13 +29,6 @@ struct frame_view {
     int records = 0;
 };
 
-// An int, float or string vector: the types of the fields the data words
-// read and copy.
-inline bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
-
 // Class data at path (usage 200). Lookup codes; -118 when a member is not an
 // int vector, since every reader here takes members as record-number lists.
 int get_cldata(root_handle root, const char *path, cldata_view &out);

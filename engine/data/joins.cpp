@@ -17,6 +17,7 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace_commands.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -27,7 +28,7 @@ constexpr int key_count_error = -451;  // "Key count does not match"
 bool has_short_field(const frame_view &frame, int records)
 {
     for (int k = 0; k < frame.count; k++) {
-        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < records)
+        if (is_int_float_or_string(frame.fields[k]->type) && frame.fields[k]->count < records)
             return true;
     }
     return false;
@@ -134,7 +135,7 @@ int gather_items(const name_entry *field, const std::vector<int32_t> &records, v
 {
     *out = nullptr;
     int n = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
+    if (!is_int_float_or_string(field->type))
         return ERR_NOT_BASIC_TYPE;
     if (n == 0)
         return 0;
