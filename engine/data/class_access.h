@@ -64,6 +64,11 @@ inline int insert_class_copy(root_handle root, const char *cldata, const char *n
     return insert_class_copy(root, cldata, name, values.data(), static_cast<int>(values.size()));
 }
 
+// The items of field at the listed record numbers as a new vector on the
+// scratch list (strings copied there too, null kept; null data for no
+// records). 0, -2, -119 for a field that is no int, float or string vector.
+int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out);
+
 // Makes the data frame target and copies the listed records of every field of
 // source into it, keeping member names, types and usages. 0, the creator's
 // codes, -119 for a field that is no int, float or string vector, -2,
