@@ -15,6 +15,7 @@
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
 #include "kernel/namespace_commands.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -35,7 +36,7 @@ int check_field_pairs(const frame_fields &target, const frame_fields &source)
             return ERR_DATA_TYPES;
     }
     for (int k = 0; k < target.count(); k++) {
-        if (!is_vector_type(target.fields[k]->type))
+        if (!is_int_float_or_string(target.fields[k]->type))
             return ERR_NOT_BASIC_TYPE;
         if (target.fields[k]->count != target.records)
             return ERR_LENGTH_MISMATCH;

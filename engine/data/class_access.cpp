@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "data/class_ops.h"
+#include "data/frame_fields.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
 #include "kernel/typed_vectors.h"
@@ -89,53 +90,39 @@ int scratch_ints(const int32_t *values, int count, int32_t **out)
     return 0;
 }
 
-namespace {
-
-// Item k of each listed record of field into a new scratch vector of the
-// field's type (strings copied). 0, -2, -119.
 int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out)
 {
     *out = nullptr;
     int count = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
+    if (!is_int_float_or_string(field->type))
         return ERR_NOT_BASIC_TYPE;
-    void *block = nullptr;
-    if (field->type != TYPE_STRING) {
-        // Every item is written below: no need to clear the block first.
-        block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(int32_t));
-        if (!block)
-            return ERR_NO_MEMORY;
-    } else {
-        int code = alloc_typed_vector(field->type, count, &block);
-        if (code != 0)
-            return code;
-    }
+    if (count == 0)
+        return 0;
+    // Every item is written below: no need to clear the block first.
+    size_t item = field->type == TYPE_STRING ? sizeof(char *) : sizeof(int32_t);
+    void *block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * item);
+    if (!block)
+        return ERR_NO_MEMORY;
+    const int32_t *record = records.data();
     if (field->type == TYPE_STRING) {
         char *const *from = static_cast<char *const *>(field->data);
         char **to = static_cast<char **>(block);
         for (int k = 0; k < count; k++) {
-            const char *text = from[records[static_cast<size_t>(k)]];
-            if (!text)
-                continue;
-            to[k] = copy_text(text, strlen(text));
-            if (!to[k]) {
-                free_typed_vector(TYPE_STRING, count, block);
+            bool failed = false;
+            to[k] = scratch_text(from[record[k]], &failed);
+            if (failed)
                 return ERR_NO_MEMORY;
-            }
         }
     } else {
         // Ints and floats are both 32-bit words.
         const int32_t *from = static_cast<const int32_t *>(field->data);
         int32_t *to = static_cast<int32_t *>(block);
-        const int32_t *record = records.data();
         for (int k = 0; k < count; k++)
             to[k] = from[record[k]];
     }
     *out = block;
     return 0;
 }
-
-}  // namespace
 
 int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
                           const std::vector<int32_t> &records)
@@ -147,15 +134,13 @@ int copy_records_to_frame(root_handle root, const frame_view &source, const char
         return code;
     int count = static_cast<int>(records.size());
     for (const name_entry *field : fields) {
+        // A copy that is not inserted stays on the scratch list, freed with it.
         void *copy = nullptr;
         code = gather_records(field, records, &copy);
         if (code == 0)
             code = insert_field(root, target, field->name, field->type, field->usage, count, copy);
-        if (code < 0) {
-            if (copy)
-                free_typed_vector(field->type, count, copy);
+        if (code < 0)
             return code;
-        }
     }
     return 0;
 }

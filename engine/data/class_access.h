@@ -29,13 +29,6 @@ struct frame_view {
     int records = 0;
 };
 
-// An int, float or string vector: the types of the fields the data words
-// read and copy.
-inline bool is_vector_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING;
-}
-
 // Class data at path (usage 200). Lookup codes; -118 when a member is not an
 // int vector, since every reader here takes members as record-number lists.
 int get_cldata(root_handle root, const char *path, cldata_view &out);
@@ -70,6 +63,11 @@ inline int insert_class_copy(root_handle root, const char *cldata, const char *n
 {
     return insert_class_copy(root, cldata, name, values.data(), static_cast<int>(values.size()));
 }
+
+// The items of field at the listed record numbers as a new vector on the
+// scratch list (strings copied there too, null kept; null data for no
+// records). 0, -2, -119 for a field that is no int, float or string vector.
+int gather_records(const name_entry *field, const std::vector<int32_t> &records, void **out);
 
 // Makes the data frame target and copies the listed records of every field of
 // source into it, keeping member names, types and usages. 0, the creator's

@@ -202,11 +202,10 @@ int indicator_fields(root_handle root, const char *d, const char *c, const char 
         for (const name_entry *member : members) {
             if (!has_code_suffix(member->name, is_code))
                 continue;
+            // Its records were checked with the indicators above.
             const int32_t *records = static_cast<const int32_t *>(member->data);
             int32_t stored = truncated_code(code_value);
             for (int k = 0; k < member->count; k++) {
-                if (records[k] < 0 || records[k] >= n)
-                    return ERR_CLASS_INDEX_OVERFLOW;
                 for (std::vector<int32_t> &field : indicators)
                     field[static_cast<size_t>(records[k])] = stored;
             }

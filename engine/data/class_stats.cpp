@@ -120,11 +120,6 @@ bool is_numeric(int type)
     return type == TYPE_INT || type == TYPE_FLOAT;
 }
 
-bool is_basic(int type)
-{
-    return is_numeric(type) || type == TYPE_STRING;
-}
-
 // Calls make(field) for every field of a type the word accepts, once the
 // class members are known to be record numbers of that field.
 template <class Make>
@@ -291,7 +286,7 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
 int float_word(root_handle root, const class_run &run, const char *dout, const char *ext,
                class_word word, bool strings_too)
 {
-    auto accepts = strings_too ? is_basic : is_numeric;
+    auto accepts = strings_too ? is_int_float_or_string : is_numeric;
     return for_each_result_field(run, accepts, [&](const name_entry *field) {
         auto fill = [&](void *data) {
             fill_floats(field, run, word, static_cast<float *>(data));
@@ -439,7 +434,7 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
     if (code != 0)
         return code;
     double fill = run.in.code.active ? static_cast<double>(run.in.code.value) : key_fill_without_code;
-    return for_each_result_field(run, is_basic, [&](const name_entry *field) {
+    return for_each_result_field(run, is_int_float_or_string, [&](const name_entry *field) {
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
                                 run.in.classes.count,
                                 [&](void *data) { return fill_keys(field, run, fill, data); });

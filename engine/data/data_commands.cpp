@@ -202,10 +202,10 @@ int check_serie(const data_args &a)
     return a.has("-d") || a.integer("-len") != -1 ? 0 : ERR_BAD_PARAMETERS;
 }
 
-// -len -1 stands for an absent length.
+// A sequence holds at least one record (-len -1 stands for an absent length).
 int check_sequence_length(const data_args &a)
 {
-    return a.integer("-len") != -1 ? 0 : ERR_BAD_PARAMETERS;
+    return a.integer("-len") >= 1 ? 0 : ERR_BAD_PARAMETERS;
 }
 
 // ---- Rows --------------------------------------------------------------------

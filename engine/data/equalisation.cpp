@@ -9,6 +9,7 @@
 
 #include "data/data_words.h"
 #include "data/field_stats.h"
+#include "data/frame_fields.h"
 #include "data/missing_value.h"
 #include "data/preprocessing.h"
 #include "data/work_entry.h"
@@ -31,15 +32,6 @@ struct stat_columns {
     bool four = false;
 };
 
-double item_as_double(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    if (field->type == TYPE_INT)
-        return static_cast<const int32_t *>(field->data)[i];
-    return 0.0;  // strings read as 0
-}
-
 // A statistics column of n values: ints read as floats, strings refused.
 int read_column(const name_entry *field, int n, std::vector<float> &out)
 {
@@ -49,7 +41,7 @@ int read_column(const name_entry *field, int n, std::vector<float> &out)
         return ERR_LENGTH_MISMATCH;
     out.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++)
-        out[static_cast<size_t>(i)] = static_cast<float>(item_as_double(field, i));
+        out[static_cast<size_t>(i)] = static_cast<float>(numeric_item(field, i));
     return 0;
 }
 
@@ -128,7 +120,7 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
     if (!out)
         return ERR_NO_MEMORY;
     for (int k = 0; k < n; k++) {
-        double v = item_as_double(field, k);
+        double v = numeric_item(field, k);
         if (is_missing(code, v))
             out[k] = code.value;
         else if (kind == scaling::by_range)

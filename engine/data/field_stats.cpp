@@ -3,9 +3,9 @@
 
 #include <math.h>
 
-#include <new>
 #include <vector>
 
+#include "data/memory_guard.h"
 #include "data/missing_value.h"
 #include "data/sorting.h"
 
@@ -293,13 +293,10 @@ int field_percentile_record(const name_entry *field, const int32_t *records, int
                             float percent, const char *md, int32_t *out_record,
                             const float *weights)
 {
+    // The record is set last, after every allocation: -1 after a failure.
     *out_record = -1;
-    try {
-        return percentile_record(field, records, count, percent, md, out_record, weights);
-    } catch (const std::bad_alloc &) {
-        *out_record = -1;
-        return ERR_NO_MEMORY;
-    }
+    return guarded(
+        [&] { return percentile_record(field, records, count, percent, md, out_record, weights); });
 }
 
 }  // namespace ril

@@ -42,16 +42,4 @@ char *scratch_text(const char *text, bool *failed)
     return copy;
 }
 
-double numeric_item(const name_entry *field, int k)
-{
-    switch (field->type) {
-    case TYPE_INT:
-        return static_cast<const int32_t *>(field->data)[k];
-    case TYPE_FLOAT:
-        return static_cast<const float *>(field->data)[k];
-    default:
-        return 0.0;
-    }
-}
-
 }  // namespace ril

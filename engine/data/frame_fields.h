@@ -32,6 +32,17 @@ int get_frame_with_fields(root_handle root, const char *path, frame_fields &out)
 char *scratch_text(const char *text, bool *failed);
 
 // Item k of a numeric field as a double (ints converted); 0 for other types.
-double numeric_item(const name_entry *field, int k);
+// Inline: the scaling loops call it once per item.
+inline double numeric_item(const name_entry *field, int k)
+{
+    switch (field->type) {
+    case TYPE_INT:
+        return static_cast<const int32_t *>(field->data)[k];
+    case TYPE_FLOAT:
+        return static_cast<const float *>(field->data)[k];
+    default:
+        return 0.0;
+    }
+}
 
 }  // namespace ril

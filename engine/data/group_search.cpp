@@ -5,7 +5,6 @@
 #include <math.h>
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/macro_runs.h"
+#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/messages.h"
@@ -203,7 +203,7 @@ int search_groupings(root_handle root, const search_options &o)
 int cmd_gagrps(root_handle root, const char *lo_text, const char *hi_text, const char *core_macro,
                const char *eval_macro, int32_t imax, int32_t gmax, const char *cout)
 {
-    try {
+    return guarded([&] {
         // Token texts die with the first nested run.
         search_options o{core_macro,
                          eval_macro,
@@ -213,9 +213,7 @@ int cmd_gagrps(root_handle root, const char *lo_text, const char *hi_text, const
                          imax,
                          gmax};
         return search_groupings(root, o);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
+    });
 }
 
 int run_gagrps(root_handle root, const data_args &args)

@@ -17,6 +17,7 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace_commands.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -27,7 +28,7 @@ constexpr int key_count_error = -451;  // "Key count does not match"
 bool has_short_field(const frame_view &frame, int records)
 {
     for (int k = 0; k < frame.count; k++) {
-        if (is_vector_type(frame.fields[k]->type) && frame.fields[k]->count < records)
+        if (is_int_float_or_string(frame.fields[k]->type) && frame.fields[k]->count < records)
             return true;
     }
     return false;
@@ -128,39 +129,6 @@ struct join_pairs {
     }
 };
 
-// Items records[0..n-1] of a field as a new vector on the scratch list
-// (strings copied). 0, -2, -119.
-int gather_items(const name_entry *field, const std::vector<int32_t> &records, void **out)
-{
-    *out = nullptr;
-    int n = static_cast<int>(records.size());
-    if (!is_vector_type(field->type))
-        return ERR_NOT_BASIC_TYPE;
-    if (n == 0)
-        return 0;
-    void *vector = nullptr;
-    int code = alloc_typed_vector(field->type, n, &vector);
-    if (code != 0)
-        return code;
-    if (field->type == TYPE_STRING) {
-        char *const *from = static_cast<char *const *>(field->data);
-        char **to = static_cast<char **>(vector);
-        for (int k = 0; k < n; k++) {
-            bool failed = false;
-            to[k] = scratch_text(from[records[static_cast<size_t>(k)]], &failed);
-            if (failed)
-                return ERR_NO_MEMORY;
-        }
-    } else {
-        const uint32_t *from = static_cast<const uint32_t *>(field->data);
-        uint32_t *to = static_cast<uint32_t *>(vector);
-        for (int k = 0; k < n; k++)
-            to[k] = from[records[static_cast<size_t>(k)]];
-    }
-    *out = vector;
-    return 0;
-}
-
 struct output_field {
     name_entry *source;
     void *data;
@@ -180,7 +148,7 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
         return ERR_KEY_LENGTH;
     for (int k = 0; k < frame.count; k++) {
         void *data = nullptr;
-        code = gather_items(frame.fields[k], records, &data);
+        code = gather_records(frame.fields[k], records, &data);
         if (code != 0)
             return code;
         out.push_back({frame.fields[k], data});

@@ -1,8 +1,6 @@
 // evalrecs and evalcld: a user macro run once per record or per class.
 #include "data/macro_runs.h"
 
-#include <string.h>
-
 #include <new>
 #include <string>
 
@@ -13,7 +11,6 @@
 #include "kernel/executor.h"
 #include "kernel/frames.h"
 #include "kernel/namespace.h"
-#include "kernel/scratch.h"
 #include "kernel/substitution.h"
 #include "kernel/typed_vectors.h"
 
@@ -23,27 +20,9 @@ namespace {
 // Item `record` of field as a new one-item vector of its type.
 int one_item(const name_entry *field, int record, void **out)
 {
-    *out = nullptr;
-    if (field->type != TYPE_INT && field->type != TYPE_FLOAT && field->type != TYPE_STRING)
-        return ERR_NOT_BASIC_TYPE;
-    int code = alloc_typed_vector(field->type, 1, out);
-    if (code != 0)
-        return code;
-    if (field->type == TYPE_STRING) {
-        const char *text = static_cast<char *const *>(field->data)[record];
-        if (text) {
-            char *copy = copy_text(text, strlen(text));
-            if (!copy) {
-                scratch_free_all(&command_scratch, *out);
-                *out = nullptr;
-                return ERR_NO_MEMORY;
-            }
-            static_cast<char **>(*out)[0] = copy;
-        }
-    } else {
-        memcpy(*out, static_cast<const int32_t *>(field->data) + record, sizeof(int32_t));
-    }
-    return 0;
+    size_t width = field->type == TYPE_STRING ? sizeof(char *) : sizeof(int32_t);
+    const char *item = static_cast<const char *>(field->data) + width * static_cast<size_t>(record);
+    return copy_typed_vector(field->type, 1, item, out);
 }
 
 int run_per_record(root_handle root, const std::string &d, const std::string &dout,

@@ -109,21 +109,18 @@ void copy_row(const frame_view &data, int r, msd_output &out)
     out.rows++;
 }
 
-// Record r with the values it misses taken from record q.
-void corrected_row(const msd_search &s, int r, int q, bool statistics, msd_output &out)
+// Record r with the values it misses (at missing_fields) taken from record q.
+void corrected_row(const frame_view &data, int r, int q, const std::vector<int> &missing_fields,
+                   bool statistics, msd_output &out)
 {
-    const frame_view &data = *s.data;
-    for (size_t k = 0; k < out.fields.size(); k++) {
-        const name_entry *field = data.fields[k];
-        int from = r;
-        if (missing_at(s.code, field, r)) {
-            from = q;
-            if (statistics)
-                out.corrected[k]++;
-        }
-        out.fields[k][out.rows] = static_cast<const uint32_t *>(field->data)[from];
+    int row = out.rows;
+    copy_row(data, r, out);
+    for (int k : missing_fields) {
+        const uint32_t *from = static_cast<const uint32_t *>(data.fields[k]->data);
+        out.fields[static_cast<size_t>(k)][row] = from[q];
+        if (statistics)
+            out.corrected[static_cast<size_t>(k)]++;
     }
-    out.rows++;
 }
 
 int allocate_output(const frame_view &data, msd_output &out)
@@ -295,7 +292,7 @@ int cmd_msd(root_handle root, const char *frame, const char *distance_frame, con
             extremes.largest = best;
             extremes.largest_companion = largest;
         }
-        corrected_row(search, r, nearest, statistics, out);
+        corrected_row(data, r, nearest, missing_fields, statistics, out);
         out.preserved.push_back(r);
         out.corrected_records++;
     }

@@ -14,6 +14,7 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 namespace {
@@ -42,7 +43,7 @@ int replace_existing_field(root_handle root, const std::string &target, int type
     int code = find_entry(root, target.c_str(), &entry);
     if (code != 0)
         return code;
-    if (entry->usage != USAGE_FIELD || !is_vector_type(entry->type))
+    if (entry->usage != USAGE_FIELD || !is_int_float_or_string(entry->type))
         return ERR_TYPE_OR_USAGE;
     code = check_frames_allow_length(entry, count);
     if (code != 0)

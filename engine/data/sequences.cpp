@@ -432,16 +432,12 @@ int cmd_compact(root_handle root, const char *frame, const char *output, const c
 
 int run_selseq(root_handle root, const data_args &a)
 {
-    if (a.integer("-len") < 1)
-        return ERR_BAD_PARAMETERS;
     return cmd_selseq(root, a.text("-d"), a.text("-cout"), a.integer("-len"), a.integer("-step1"),
                       a.integer("-step2"));
 }
 
 int run_concseq(root_handle root, const data_args &a)
 {
-    if (a.integer("-len") < 1)
-        return ERR_BAD_PARAMETERS;
     return cmd_concseq(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.integer("-len"),
                        a.integer("-step1"), a.integer("-step2"), a.integer("-empty"));
 }

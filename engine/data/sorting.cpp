@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/typed_vectors.h"
+
 namespace ril {
 namespace {
 
@@ -128,8 +130,7 @@ public:
     {
         try {
             for (int k = 0; k < n; k++) {
-                int type = fields[k]->type;
-                if (type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING)
+                if (is_int_float_or_string(fields[k]->type))
                     columns_.push_back(k);
             }
             width_ = static_cast<int>(columns_.size()) + 1;
@@ -304,11 +305,6 @@ inline const char *text_or_empty(const char *text)
     return text ? text : "";
 }
 
-inline bool reorderable(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT || field->type == TYPE_STRING;
-}
-
 }  // namespace
 
 int compare_records(name_entry *const *a, name_entry *const *b, int n, int ra, int rb)
@@ -387,14 +383,14 @@ int sort_floats_with_items(float *values, int32_t *items, int low, int high)
 int reorder_fields(name_entry *const *fields, int n, const int32_t *records, int count)
 {
     for (int k = 0; k < n; k++) {
-        if (reorderable(fields[k]) && fields[k]->count != count)
+        if (is_int_float_or_string(fields[k]->type) && fields[k]->count != count)
             return ERR_LENGTH_MISMATCH;
     }
     if (count <= 0)
         return 0;
     for (int k = 0; k < n; k++) {
         name_entry *field = fields[k];
-        if (!reorderable(field))
+        if (!is_int_float_or_string(field->type))
             continue;
         size_t width = field->type == TYPE_STRING ? sizeof(char *) : sizeof(int32_t);
         void *vector = malloc(width * static_cast<size_t>(count));

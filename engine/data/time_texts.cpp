@@ -3,7 +3,6 @@
 
 #include <string.h>
 
-#include <charconv>
 #include <climits>
 
 #include "data/data_words.h"
@@ -12,6 +11,7 @@
 #include "data/numeric_text.h"
 #include "kernel/frames.h"
 #include "kernel/scratch.h"
+#include "kernel/value_text.h"
 
 namespace ril {
 namespace {
@@ -40,13 +40,6 @@ int32_t clamp_int32(long long value)
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int32_t>(value);
-}
-
-void append_number(std::string &out, int32_t value)
-{
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
 }
 
 // Time texts to seconds and seconds to time texts, item by item.
@@ -134,11 +127,11 @@ std::string format_time_text(int32_t seconds, const char *separator)
 {
     const char *sep = separator ? separator : ":";
     std::string out;
-    append_number(out, seconds / 3600);
+    append_long(out, seconds / 3600);
     out += sep;
-    append_number(out, seconds % 3600 / 60);
+    append_long(out, seconds % 3600 / 60);
     out += sep;
-    append_number(out, seconds % 3600 % 60);
+    append_long(out, seconds % 3600 % 60);
     return out;
 }
 
