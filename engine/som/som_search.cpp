@@ -37,23 +37,10 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
     const size_t total = static_cast<size_t>(tree->total);
     const size_t k = state->options && state->options->candidates > 0
                          ? static_cast<size_t>(state->options->candidates) : 4;
-    if (s.score.size() != total || s.seen.size() != total) {
-        s.score.assign(total, 0.0f);
-        s.mark.assign(total, 0.0f);
-        size_expansion(s, total);
-    }
-    if (s.list.size() != k) {
-        s.list.assign(k, 0);
-        s.start.assign(k, 0);
-    }
     const size_t width = static_cast<size_t>(state->field_count > 0 ? state->field_count : 1);
-    if (s.mask.size() != width || s.keep.size() != width || s.clean.size() != width ||
-        s.missing.size() != width) {
-        s.mask.assign(width, 0);
-        s.keep.assign(width, 1.0f);
-        s.clean.assign(width, 0.0f);
-        s.missing.assign(width, 0);
-    }
+    if (s.score.size() != total || s.seen.size() != total || s.list.size() != k || s.mask.size() != width ||
+        s.keep.size() != width || s.clean.size() != width || s.missing.size() != width)
+        size_search_scratch(s, total, k, width);
     return s;
 }
 
@@ -342,6 +329,21 @@ void size_expansion(som_search_scratch &s, size_t total)
     s.seen.assign(total, 0);
     s.members.assign(total, 0);
     s.expansion = 0;
+}
+
+void size_search_scratch(som_search_scratch &s, size_t total, size_t k, size_t width)
+{
+    width = std::max<size_t>(width, 1);
+    s.score.assign(total, 0.0f);
+    s.mark.assign(total, 0.0f);
+    size_expansion(s, total);
+    s.list.assign(k, 0);
+    s.start.assign(k, 0);
+    s.count = 0;
+    s.mask.assign(width, 0);
+    s.keep.assign(width, 1.0f);
+    s.clean.assign(width, 0.0f);
+    s.missing.assign(width, 0);
 }
 
 int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s)
