@@ -20,8 +20,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "kernel/messages.h"
 #include "kernel/random.h"
