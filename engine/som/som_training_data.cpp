@@ -202,8 +202,6 @@ int alloc_lookup_table(som_training_state *state, som_tree *tree)
     som_options *o = state->options.get();
     if (!o)
         return 0;
-    if (o->incomplete_count == 0 && !o->use_oimp)
-        o->missing_mode = 0;
     const size_t k = static_cast<size_t>(o->candidates > 0 ? o->candidates : 1);
     const size_t slots = o->missing_mode || o->use_oimp ? static_cast<size_t>(o->incomplete_count) : 0;
     code = allocation_step(ERR_SOM_LOOKUP, [&] {
