@@ -44,6 +44,24 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
     return s;
 }
 
+// The options' candidate list into s.list (as much of it as fits).
+void load_candidates(const som_options &o, som_search_scratch &s)
+{
+    s.count = 0;
+    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
+        s.list[s.count++] = o.candidate_list[i];
+}
+
+// s.list back into the options' candidate list, each neuron with its score.
+void store_candidates(som_options &o, som_tree *tree, const som_search_scratch &s)
+{
+    for (int32_t i = 0; i < s.count; i++) {
+        o.candidate_list[i] = s.list[i];
+        tree->neurons[s.list[i]].score = s.score[s.list[i]];
+    }
+    o.candidate_count = s.count;
+}
+
 }  // namespace
 
 // ---- Distances ------------------------------------------------------------
@@ -460,19 +478,13 @@ int32_t expand_candidates(som_training_state *state, som_tree *tree)
 {
     som_options &o = *state->options;
     som_search_scratch &s = main_scratch(state, tree);
-    s.count = 0;
-    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
-        s.list[s.count++] = o.candidate_list[i];
+    load_candidates(o, s);
     if (s.count < 1)
         return -1;
     const score_context c = make_score_context(*state, o);
     fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
     const int32_t best = expand_list(*tree, c, s);
-    for (int32_t i = 0; i < s.count; i++) {
-        o.candidate_list[i] = s.list[i];
-        tree->neurons[s.list[i]].score = s.score[s.list[i]];
-    }
-    o.candidate_count = s.count;
+    store_candidates(o, tree, s);
     return best;
 }
 
@@ -483,9 +495,7 @@ int32_t missing_aware_search(som_training_state *state, som_tree *tree, int targ
     som_search_scratch &s = main_scratch(state, tree);
     if (o.candidate_list.size() != s.list.size())
         o.candidate_list.assign(s.list.size(), 0);
-    s.count = 0;
-    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
-        s.list[s.count++] = o.candidate_list[i];
+    load_candidates(o, s);
     int32_t *cache = nullptr;
     int32_t *cache_count = nullptr;
     const int32_t slot = o.current_slot;
@@ -498,11 +508,7 @@ int32_t missing_aware_search(som_training_state *state, som_tree *tree, int targ
     const score_context c = make_score_context(*state, o);
     fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
     const int32_t best = search_missing(*tree, c, s, target_layer, cache, cache_count);
-    for (int32_t i = 0; i < s.count; i++) {
-        o.candidate_list[i] = s.list[i];
-        tree->neurons[s.list[i]].score = s.score[s.list[i]];
-    }
-    o.candidate_count = s.count;
+    store_candidates(o, tree, s);
     return best;
 }
 
