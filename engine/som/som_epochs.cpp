@@ -20,8 +20,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "kernel/messages.h"
 #include "kernel/random.h"
@@ -234,18 +232,9 @@ int prepare_context(run_context &c)
     threads = std::max(1, std::min(threads, useful));
     int code = allocation_step(ERR_SOM_DATA, [&] {
         c.state.scratch.resize(static_cast<size_t>(threads));
-        for (som_search_scratch &s : c.state.scratch) {
-            s.score.assign(static_cast<size_t>(c.tree.total), 0.0f);
-            s.mark.assign(static_cast<size_t>(c.tree.total), 0.0f);
-            size_expansion(s, static_cast<size_t>(c.tree.total));
-            s.list.assign(static_cast<size_t>(c.k), 0);
-            s.start.assign(static_cast<size_t>(c.k), 0);
-            s.count = 0;
-            s.mask.assign(static_cast<size_t>(std::max(1, c.width)), 0);
-            s.keep.assign(static_cast<size_t>(std::max(1, c.width)), 1.0f);
-            s.clean.assign(static_cast<size_t>(std::max(1, c.width)), 0.0f);
-            s.missing.assign(static_cast<size_t>(std::max(1, c.width)), 0);
-        }
+        for (som_search_scratch &s : c.state.scratch)
+            size_search_scratch(s, static_cast<size_t>(c.tree.total), static_cast<size_t>(c.k),
+                                static_cast<size_t>(std::max(0, c.width)));
         c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
         const size_t groups = static_cast<size_t>((c.tree.layer_size.back() + group_neurons - 1) / group_neurons);
         c.group_first.assign(groups + 2, 0);

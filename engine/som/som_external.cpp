@@ -96,6 +96,7 @@ void move_records_down(som_training_state &state, som_tree &tree, int layer)
     const int width = state.field_count;
     const size_t k = s.list.size();
     const bool missing = o.missing_mode && !o.record_slot.empty();
+    const score_context c = make_score_context(state, o);
     for (int32_t r = 0; r < state.record_count; r++) {
         const float *x = state.rows.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
         const int32_t slot = missing ? o.record_slot[static_cast<size_t>(r)] : -1;
@@ -114,7 +115,6 @@ void move_records_down(som_training_state &state, som_tree &tree, int layer)
         fill_missing_mask(o, x, width, s);
         s.list[0] = 0;
         s.count = 1;
-        const score_context c = make_score_context(state, o);
         if (search_missing(tree, c, s, layer, cache, count) < 0)
             continue;
         for (int32_t i = 0; i < s.count; i++)

@@ -37,24 +37,29 @@ som_search_scratch &main_scratch(som_training_state *state, const som_tree *tree
     const size_t total = static_cast<size_t>(tree->total);
     const size_t k = state->options && state->options->candidates > 0
                          ? static_cast<size_t>(state->options->candidates) : 4;
-    if (s.score.size() != total || s.seen.size() != total) {
-        s.score.assign(total, 0.0f);
-        s.mark.assign(total, 0.0f);
-        size_expansion(s, total);
-    }
-    if (s.list.size() != k) {
-        s.list.assign(k, 0);
-        s.start.assign(k, 0);
-    }
     const size_t width = static_cast<size_t>(state->field_count > 0 ? state->field_count : 1);
-    if (s.mask.size() != width || s.keep.size() != width || s.clean.size() != width ||
-        s.missing.size() != width) {
-        s.mask.assign(width, 0);
-        s.keep.assign(width, 1.0f);
-        s.clean.assign(width, 0.0f);
-        s.missing.assign(width, 0);
-    }
+    if (s.score.size() != total || s.seen.size() != total || s.list.size() != k || s.mask.size() != width ||
+        s.keep.size() != width || s.clean.size() != width || s.missing.size() != width)
+        size_search_scratch(s, total, k, width);
     return s;
+}
+
+// The options' candidate list into s.list (as much of it as fits).
+void load_candidates(const som_options &o, som_search_scratch &s)
+{
+    s.count = 0;
+    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
+        s.list[s.count++] = o.candidate_list[i];
+}
+
+// s.list back into the options' candidate list, each neuron with its score.
+void store_candidates(som_options &o, som_tree *tree, const som_search_scratch &s)
+{
+    for (int32_t i = 0; i < s.count; i++) {
+        o.candidate_list[i] = s.list[i];
+        tree->neurons[s.list[i]].score = s.score[s.list[i]];
+    }
+    o.candidate_count = s.count;
 }
 
 }  // namespace
@@ -344,6 +349,21 @@ void size_expansion(som_search_scratch &s, size_t total)
     s.expansion = 0;
 }
 
+void size_search_scratch(som_search_scratch &s, size_t total, size_t k, size_t width)
+{
+    width = std::max<size_t>(width, 1);
+    s.score.assign(total, 0.0f);
+    s.mark.assign(total, 0.0f);
+    size_expansion(s, total);
+    s.list.assign(k, 0);
+    s.start.assign(k, 0);
+    s.count = 0;
+    s.mask.assign(width, 0);
+    s.keep.assign(width, 1.0f);
+    s.clean.assign(width, 0.0f);
+    s.missing.assign(width, 0);
+}
+
 int32_t expand_list(const som_tree &tree, const score_context &c, som_search_scratch &s)
 {
     const int32_t k = static_cast<int32_t>(s.list.size());
@@ -458,19 +478,13 @@ int32_t expand_candidates(som_training_state *state, som_tree *tree)
 {
     som_options &o = *state->options;
     som_search_scratch &s = main_scratch(state, tree);
-    s.count = 0;
-    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
-        s.list[s.count++] = o.candidate_list[i];
+    load_candidates(o, s);
     if (s.count < 1)
         return -1;
     const score_context c = make_score_context(*state, o);
     fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
     const int32_t best = expand_list(*tree, c, s);
-    for (int32_t i = 0; i < s.count; i++) {
-        o.candidate_list[i] = s.list[i];
-        tree->neurons[s.list[i]].score = s.score[s.list[i]];
-    }
-    o.candidate_count = s.count;
+    store_candidates(o, tree, s);
     return best;
 }
 
@@ -481,9 +495,7 @@ int32_t missing_aware_search(som_training_state *state, som_tree *tree, int targ
     som_search_scratch &s = main_scratch(state, tree);
     if (o.candidate_list.size() != s.list.size())
         o.candidate_list.assign(s.list.size(), 0);
-    s.count = 0;
-    for (int32_t i = 0; i < o.candidate_count && i < static_cast<int32_t>(s.list.size()); i++)
-        s.list[s.count++] = o.candidate_list[i];
+    load_candidates(o, s);
     int32_t *cache = nullptr;
     int32_t *cache_count = nullptr;
     const int32_t slot = o.current_slot;
@@ -496,11 +508,7 @@ int32_t missing_aware_search(som_training_state *state, som_tree *tree, int targ
     const score_context c = make_score_context(*state, o);
     fill_from_mask(tree->record.data(), o.field_mask.data(), width_of(state), s);
     const int32_t best = search_missing(*tree, c, s, target_layer, cache, cache_count);
-    for (int32_t i = 0; i < s.count; i++) {
-        o.candidate_list[i] = s.list[i];
-        tree->neurons[s.list[i]].score = s.score[s.list[i]];
-    }
-    o.candidate_count = s.count;
+    store_candidates(o, tree, s);
     return best;
 }
 

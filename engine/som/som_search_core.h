@@ -156,6 +156,9 @@ float neuron_score(const som_tree &tree, const score_context &c, int32_t neuron,
 
 // Sizes the per-neuron expansion arrays of s for a tree of `total` neurons.
 void size_expansion(som_search_scratch &s, size_t total);
+// Sizes all of s, emptied, for a tree of `total` neurons, lists of k
+// neurons and records of `width` fields (at least 1).
+void size_search_scratch(som_search_scratch &s, size_t total, size_t k, size_t width);
 
 // One layer down from s.list; s.start receives the list it started from.
 // The best, or -1 when the list has no sons.

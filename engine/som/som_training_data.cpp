@@ -81,16 +81,7 @@ int alloc_training_vectors(som_training_state *state, som_tree *tree)
         const size_t k = state->options && state->options->candidates > 0
                              ? static_cast<size_t>(state->options->candidates) : 4;
         state->scratch.resize(1);
-        som_search_scratch &s = state->scratch[0];
-        s.score.assign(static_cast<size_t>(tree->total), 0.0f);
-        s.mark.assign(static_cast<size_t>(tree->total), 0.0f);
-        size_expansion(s, static_cast<size_t>(tree->total));
-        s.list.assign(k, 0);
-        s.start.assign(k, 0);
-        s.mask.assign(fields, 0);
-        s.keep.assign(fields, 1.0f);
-        s.clean.assign(fields, 0.0f);
-        s.missing.assign(fields, 0);
+        size_search_scratch(state->scratch[0], static_cast<size_t>(tree->total), k, fields);
         // Every spread starts at 0: 1 / (2 * 0 + 0.01).
         state->score_factor.assign(static_cast<size_t>(tree->total) * fields, 100.0f);
         state->score_totals.resize(2 * static_cast<size_t>(tree->total));
@@ -211,8 +202,6 @@ int alloc_lookup_table(som_training_state *state, som_tree *tree)
     som_options *o = state->options.get();
     if (!o)
         return 0;
-    if (o->incomplete_count == 0 && !o->use_oimp)
-        o->missing_mode = 0;
     const size_t k = static_cast<size_t>(o->candidates > 0 ? o->candidates : 1);
     const size_t slots = o->missing_mode || o->use_oimp ? static_cast<size_t>(o->incomplete_count) : 0;
     code = allocation_step(ERR_SOM_LOOKUP, [&] {
