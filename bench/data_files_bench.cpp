@@ -67,7 +67,7 @@ void make_survey(root_handle root, const char *name)
         ril::alloc_typed_vector(type, records, &data);
         for (int i = 0; i < records; i++) {
             if (type == TYPE_INT) {
-                static_cast<int32_t *>(data)[i] = (i * 7919 + f * 31) % 100000;
+                static_cast<int32_t *>(data)[i] = static_cast<int32_t>((int64_t{i} * 7919 + f * 31) % 100000);
             } else if (type == TYPE_FLOAT) {
                 static_cast<float *>(data)[i] = static_cast<float>((i % 9973) * 0.37 + f);
             } else {
