@@ -14,6 +14,7 @@
 #include "kernel/namespace.h"
 #include "kernel/numbers.h"
 #include "kernel/platform/file_status.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -252,10 +253,9 @@ struct macro_lines {
 
     bool add(const std::string &text)
     {
-        char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+        char *copy = copy_text(text.data(), text.size());
         if (!copy)
             return false;
-        std::memcpy(copy, text.c_str(), text.size() + 1);
         lines[stored++] = copy;
         return true;
     }
