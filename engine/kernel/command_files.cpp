@@ -12,7 +12,9 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
+#include "kernel/numbers.h"
 #include "kernel/platform/file_status.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -29,8 +31,6 @@ std::string &search_path()
     static std::string text;
     return text;
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool is_absolute(const std::string &name)
 {
@@ -253,10 +253,9 @@ struct macro_lines {
 
     bool add(const std::string &text)
     {
-        char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+        char *copy = copy_text(text.data(), text.size());
         if (!copy)
             return false;
-        std::memcpy(copy, text.c_str(), text.size() + 1);
         lines[stored++] = copy;
         return true;
     }
@@ -283,7 +282,7 @@ long macro_time(const name_entry *macro)
     const char *text = static_cast<char *const *>(macro->data)[0];
     if (!text)
         return 0;
-    while (is_blank(*text))
+    while (is_c_space(*text))
         text++;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+')
@@ -433,13 +432,13 @@ std::vector<std::string> split_arguments(const char *args)
     std::vector<std::string> out;
     const char *p = args ? args : "";
     for (;;) {
-        while (is_blank(*p))
+        while (is_c_space(*p))
             p++;
         if (!*p)
             return out;
         const char *start = p;
         bool quoted = false;
-        while (*p && (quoted || !is_blank(*p))) {
+        while (*p && (quoted || !is_c_space(*p))) {
             if (*p == '"')
                 quoted = !quoted;
             p++;

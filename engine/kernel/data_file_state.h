@@ -149,6 +149,25 @@ int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
     }
 }
 
+// Reads the st.records record lines after a header, each handed to
+// read_record(line, length, record) (0 or an error code). The first failure's
+// code; the code of read_failure when a line is missing or lies beyond the
+// allocated capacity.
+template <typename ReadRecord>
+int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord read_record)
+{
+    char *line;
+    std::size_t length;
+    for (long record = 0; record < st.records; record++) {
+        if (record >= st.capacity || !in.next(&line, &length))
+            return read_failure(in);
+        int rc = read_record(line, length, record);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
 // The outermost frame that creating the frame path would make (what a
 // failed load removes again): the first prefix a, a.b, ... that does not
 // exist, else the path itself.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "kernel/numbers.h"
+
 namespace ril {
 
 const error_entry error_table[] = {
@@ -198,17 +200,12 @@ char *bounded_copy(char *out, const char *text, size_t n)
 
 namespace {
 
-bool is_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 const char *next_word(const char *text, const char **end, int *length)
 {
     const char *start = text;
-    while (start && *start && is_white(*start))
+    while (start && *start && is_c_space(*start))
         start++;
     if (!start || !*start) {
         if (end)
@@ -218,7 +215,7 @@ const char *next_word(const char *text, const char **end, int *length)
         return nullptr;
     }
     const char *stop = start;
-    while (*stop && !is_white(*stop))
+    while (*stop && !is_c_space(*stop))
         stop++;
     if (end)
         *end = stop;

@@ -13,6 +13,7 @@
 #include "kernel/frames.h"
 #include "kernel/messages.h"
 #include "kernel/namespace.h"
+#include "kernel/numbers.h"
 #include "kernel/ret_buffer.h"
 #include "kernel/scratch.h"
 #include "kernel/substitution.h"
@@ -190,23 +191,21 @@ int execute_command(root_handle root, const char *line, ret_buffer **reply, char
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 // The argument text from its second word on (quotes kept whole), or null.
 const char *after_first_word(const char *args)
 {
     if (!args)
         return nullptr;
     const char *p = args;
-    while (is_blank(*p))
+    while (is_c_space(*p))
         p++;
     bool quoted = false;
-    while (*p && (quoted || !is_blank(*p))) {
+    while (*p && (quoted || !is_c_space(*p))) {
         if (*p == '"')
             quoted = !quoted;
         p++;
     }
-    while (is_blank(*p))
+    while (is_c_space(*p))
         p++;
     return *p ? p : nullptr;
 }

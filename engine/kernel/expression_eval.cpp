@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kernel/expression_internal.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -240,12 +241,7 @@ int eval_substr(expression_node *node)
     size_t length = std::strlen(s);
     size_t from = static_cast<size_t>(start) < length ? static_cast<size_t>(start) : length;
     size_t n = length - from < static_cast<size_t>(count) ? length - from : static_cast<size_t>(count);
-    char *text = static_cast<char *>(std::malloc(n + 1));
-    if (text != nullptr) {
-        std::memcpy(text, s + from, n);
-        text[n] = '\0';
-    }
-    return expr_set_owned_string(node, text);
+    return expr_set_owned_string(node, copy_text(s + from, n));
 }
 
 int eval_replace(expression_node *node)

@@ -9,6 +9,7 @@
 #include "kernel/frames.h"
 #include "kernel/numbers.h"
 #include "kernel/random.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -36,16 +37,6 @@ int set_float(expression_node *node, double value)
     return 0;
 }
 
-char *copy_range(const char *text, size_t length)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-        copy[length] = '\0';
-    }
-    return copy;
-}
-
 // A path splits at its last "/", or at its last "\" when it has none.
 const char *last_separator(const char *path)
 {
@@ -64,27 +55,27 @@ char *base_name(const char *path)
     const char *name = name_part(path);
     // A leading "." belongs to the name (".profile", ".config.old" -> ".config").
     const char *dot = std::strchr(name[0] == '.' ? name + 1 : name, '.');
-    return copy_range(name, dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name));
+    return copy_text(name, dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name));
 }
 
 char *dir_name(const char *path)
 {
     const char *separator = last_separator(path);
     if (separator == nullptr)
-        return copy_range(".", 1);
-    return copy_range(path, static_cast<size_t>(separator - path));
+        return copy_text(".", 1);
+    return copy_text(path, static_cast<size_t>(separator - path));
 }
 
 char *extension(const char *path)
 {
     const char *dot = std::strchr(name_part(path), '.');
     const char *rest = dot != nullptr ? dot + 1 : "";
-    return copy_range(rest, std::strlen(rest));
+    return copy_text(rest, std::strlen(rest));
 }
 
 char *safe_name(const char *path)
 {
-    char *copy = copy_range(path, std::strlen(path));
+    char *copy = copy_text(path, std::strlen(path));
     if (copy != nullptr)
         for (char *p = copy; *p != '\0'; p++)
             if (*p == ':' || *p == '/' || *p == '\\')
@@ -98,17 +89,17 @@ char *to_string(const expression_node *operand)
     switch (operand->value_type) {
     case EXPR_INT: {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, operand->int_value);
-        return copy_range(buffer, static_cast<size_t>(result.ptr - buffer));
+        return copy_text(buffer, static_cast<size_t>(result.ptr - buffer));
     }
     case EXPR_FLOAT: {
         int length = format_fixed(buffer, sizeof buffer, operand->float_value, 6);
-        return copy_range(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+        return copy_text(buffer, length > 0 ? static_cast<size_t>(length) : 0);
     }
     case EXPR_BOOLEAN:
-        return operand->int_value ? copy_range("TRUE", 4) : copy_range("FALSE", 5);
+        return operand->int_value ? copy_text("TRUE", 4) : copy_text("FALSE", 5);
     default: {
         const char *text = expr_text(operand);
-        return copy_range(text, std::strlen(text));
+        return copy_text(text, std::strlen(text));
     }
     }
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "kernel/expression_internal.h"
+#include "kernel/numbers.h"
 
 namespace ril {
 
@@ -65,11 +66,6 @@ constexpr const char *symbol_tokens[] = {"!=", "<=", ">=", "+", "-", "*", "/",
 
 // A word ends at any of these (so "?", ":", "." and quotes belong to words).
 constexpr const char word_stops[] = "-+*/ \t\n=<>)(!^%";
-
-bool is_c_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 char to_upper_ascii(char c)
 {

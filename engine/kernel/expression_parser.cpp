@@ -12,6 +12,7 @@
 
 #include "kernel/expression_internal.h"
 #include "kernel/numbers.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -23,16 +24,6 @@ expression_node *new_node(int32_t kind)
     if (node != nullptr)
         node->kind = kind;
     return node;
-}
-
-char *copy_text(const char *text, size_t length)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-        copy[length] = '\0';
-    }
-    return copy;
 }
 
 bool is_operand(const expression_node *node)

@@ -7,6 +7,7 @@
 #include "kernel/expression_internal.h"
 #include "kernel/messages.h"
 #include "kernel/numbers.h"
+#include "kernel/typed_vectors.h"
 
 namespace ril {
 
@@ -85,11 +86,9 @@ int store_value(const expression_node *root, int type, void *vector, int i)
         return 0;
     default: {
         const char *text = expr_text(root);
-        size_t length = std::strlen(text);
-        char *copy = static_cast<char *>(std::malloc(length + 1));
+        char *copy = copy_text(text, std::strlen(text));
         if (copy == nullptr)
             return ERR_NO_MEMORY;
-        std::memcpy(copy, text, length + 1);
         static_cast<char **>(vector)[i] = copy;
         return 0;
     }

@@ -14,12 +14,6 @@
 namespace ril {
 namespace {
 
-// The text of path's entry name after its last ".", or the whole entry name.
-int member_of(const char *path, std::string &out)
-{
-    return path_member_name(path, out);
-}
-
 // The frame a full field name lies in: its text before the entry name's
 // last "."; empty when it has no frame part.
 std::string frame_of_full_name(const std::string &full)
@@ -53,7 +47,7 @@ int full_field_name(const char *frame_path, const char *name, std::string &full,
         return ERR_BAD_NAME;
     if (frame_path && *frame_path) {
         std::string member;
-        int r = member_of(name, member);
+        int r = path_member_name(name, member);
         if (r)
             return r;
         full = std::string(frame_path) + "." + member;

@@ -256,18 +256,13 @@ int host_insert_strings(root_handle root, const char *frame_path, const char *na
         bool failed = false;
         strings[i] = copy_string_or_null(texts[i], &failed);
         if (failed) {
-            for (int j = 0; j < i; j++)
-                std::free(strings[j]);
-            scratch_free_all(&command_scratch, data);
+            free_typed_vector(TYPE_STRING, i, data);
             return ERR_NO_MEMORY;
         }
     }
     rc = insert_field(root, frame_path, name, TYPE_STRING, USAGE_FIELD, count, data);
-    if (rc != 0) {
-        for (int i = 0; i < count; i++)
-            std::free(strings[i]);
-        scratch_free_all(&command_scratch, data);
-    }
+    if (rc != 0)
+        free_typed_vector(TYPE_STRING, count, data);
     return rc;
 }
 

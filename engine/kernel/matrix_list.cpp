@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "kernel/matrix_text.h"
+#include "kernel/numbers.h"
 
 namespace ril {
 namespace {
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 bool is_digit(char c)
 {
@@ -43,7 +39,7 @@ bool read_list_value(const char **at, float *value)
     }
     if (digits == 0 || points > 1)
         return false;
-    if (*p != '\0' && !is_space(*p) && *p != ',' && *p != ';' && *p != ']')
+    if (*p != '\0' && !is_c_space(*p) && *p != ',' && *p != ';' && *p != ']')
         return false;
     // from_chars takes no "+" and treats "-" itself; the text is plain here.
     auto result = std::from_chars(start, p, *value, std::chars_format::fixed);
@@ -61,14 +57,14 @@ bool read_list_value(const char **at, float *value)
 int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
 {
     const char *p = text;
-    while (is_space(*p))
+    while (is_c_space(*p))
         p++;
     if (*p++ != '[')
         return ERR_BAD_PARAMETERS;
     std::vector<float> row;
     bool value_owed = false;  // after a ","
     for (;;) {
-        while (is_space(*p))
+        while (is_c_space(*p))
             p++;
         const char c = *p;
         if (c == ']' || c == ';') {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel/matrix_text.h"
+#include "kernel/numbers.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -106,14 +107,9 @@ struct text_cursor {
         return true;
     }
 
-    static bool is_space(char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-
     void skip_space()
     {
-        while (at < end && is_space(*at))
+        while (at < end && is_c_space(*at))
             at++;
     }
 
@@ -121,7 +117,7 @@ struct text_cursor {
     {
         skip_space();
         const char *start = at;
-        while (at < end && !is_space(*at))
+        while (at < end && !is_c_space(*at))
             at++;
         return std::string_view(start, static_cast<size_t>(at - start));
     }

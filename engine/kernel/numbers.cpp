@@ -9,11 +9,6 @@ namespace ril {
 
 namespace {
 
-bool is_c_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';

@@ -8,6 +8,12 @@
 
 namespace ril {
 
+// White space as isspace answers it in the "C" locale.
+inline bool is_c_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Reads an integer the way a 32-bit atol did: skips leading white space,
 // takes an optional sign and decimal digits and stops at the first other
 // character; the value is clamped to the int32 range. No digits read as 0.

@@ -77,16 +77,9 @@ int read_old_data(line_reader &in, data_file_state &st)
     rc = allocate_columns(st, in.remaining(), 4, true);
     if (rc != 0)
         return rc;
-    char *line;
-    std::size_t length;
-    for (long record = 0; record < st.records; record++) {
-        if (record >= st.capacity || !in.next(&line, &length))
-            return read_failure(in);
-        rc = read_old_record(line, st, record);
-        if (rc != 0)
-            return rc;
-    }
-    return 0;
+    return read_record_lines(in, st, [&](char *line, std::size_t, long record) {
+        return read_old_record(line, st, record);
+    });
 }
 
 }  // namespace ril

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/typed_vectors.h"
+
 namespace ril {
 namespace {
 
@@ -255,16 +257,6 @@ bool string_at(const ret_buffer *reply, int32_t pos, const char **text, int32_t 
     *text = t;
     *length = n;
     return true;
-}
-
-char *copy_text(const char *text, size_t length)
-{
-    auto *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy) {
-        std::memcpy(copy, text, length);
-        copy[length] = '\0';
-    }
-    return copy;
 }
 
 template <typename T>

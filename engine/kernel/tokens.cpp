@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernel/numbers.h"
 #include "ril.h"
 
 namespace ril {
@@ -26,11 +27,6 @@ void *arena_alloc(size_t n)
     void *at = token_arena + arena_used;
     arena_used += rounded;
     return at;
-}
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // Copies [start, start + n) into the arena as a new token at the end of the
@@ -72,7 +68,7 @@ int list_option_at(const char *p, const char *words, bool *at_end)
         size_t len = std::strcspn(w, " ");
         if (std::strncmp(p, w, len) == 0) {
             char after = p[len];
-            if (is_space(after))
+            if (is_c_space(after))
                 return index;
             if (after == '\0' || after == '#') {
                 *at_end = true;
@@ -120,7 +116,7 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
         p++;
     const char *list_end = nullptr;  // the end of the pending list value
     for (;;) {
-        while (is_space(*p))
+        while (is_c_space(*p))
             p++;
         if (*p == '\0' || *p == '#')
             return 0;
@@ -146,7 +142,7 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
                 }
             }
             bool quoted = false;
-            while (*p && *p != '#' && (quoted || !is_space(*p))) {
+            while (*p && *p != '#' && (quoted || !is_c_space(*p))) {
                 if (*p == '"')
                     quoted = !quoted;
                 p++;

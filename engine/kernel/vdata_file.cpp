@@ -14,8 +14,6 @@
 namespace ril {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 // Blank-separated words across lines, as scanf reads them, and the string
 // items that end at the next blank.
 class word_scanner {
@@ -27,7 +25,7 @@ public:
     bool word(char **text, std::size_t *length)
     {
         for (;;) {
-            while (pos_ < length_ && is_space(line_[pos_]))
+            while (pos_ < length_ && is_c_space(line_[pos_]))
                 pos_++;
             if (pos_ < length_)
                 break;
@@ -35,7 +33,7 @@ public:
                 return false;
         }
         std::size_t start = pos_;
-        while (pos_ < length_ && !is_space(line_[pos_]))
+        while (pos_ < length_ && !is_c_space(line_[pos_]))
             pos_++;
         *text = line_ + start;
         *length = pos_ - start;
@@ -101,7 +99,7 @@ bool read_key_line(line_reader &in, const char *key, std::string &value)
     const char *blank = std::strchr(line, ' ');
     if (!blank)
         return false;
-    while (is_space(*blank))
+    while (is_c_space(*blank))
         blank++;
     value = blank;
     return !value.empty();
