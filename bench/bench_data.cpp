@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/command_modules.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
+#include "survey/missing_data_module.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
 
 namespace ril_bench {
 

@@ -1,15 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include "kernel/command_modules.h"
+#include "data/data_module.h"
 
 namespace {
 
-// One module's refusal of a word that is not its own.
+// The data module's refusal of a word that is not in its table.
 void BM_ModuleRefusesWord(benchmark::State &state)
 {
     ret_buffer *reply = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ril::empty_commands(nullptr, "nosuchword", &reply));
+        benchmark::DoNotOptimize(ril::data_commands(nullptr, "nosuchword", &reply));
 }
 BENCHMARK(BM_ModuleRefusesWord);
 

@@ -10,10 +10,10 @@
 #include "data/joins.h"
 #include "data/record_distance.h"
 #include "data/sorting.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "data/class_ops.h"
 #include "data/macro_runs.h"
 #include "data/record_selection.h"
-#include "kernel/expression.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/expression/expression.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "data/distance_tables.h"
 #include "data/nearest_record.h"
 #include "data/preprocessing.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <unistd.h>
 
 #include "bench_data.h"
-#include "kernel/data_files.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/scratch.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "data/histograms.h"
 #include "data/rule_tree.h"
 #include "data/sequences.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/namespace_commands.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_commands.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/expression.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
-#include "kernel/scratch.h"
+#include "kernel/expression/expression.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
+#include "kernel/namespace/scratch.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/kernel_state.h"
-#include "kernel/message_buffer.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/message_buffer.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 
 namespace {

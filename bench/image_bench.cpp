@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kernel/gif_codec.h"
-#include "kernel/image.h"
+#include "kernel/images/gif_codec.h"
+#include "kernel/images/image.h"
 
 namespace {
 

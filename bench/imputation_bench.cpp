@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kernel/command_modules.h"
-#include "kernel/expression.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/expression/expression.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
 #include "methods/matrix_services.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_files.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/scratch.h"
-#include "kernel/substitution.h"
+#include "kernel/interpreter/command_files.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/substitution.h"
 
 namespace {
 

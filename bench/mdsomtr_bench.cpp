@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "som/md_training.h"
-#include "som/missing_covariance.h"
-#include "som/som_options.h"
-#include "som/som_record.h"
-#include "som/som_training.h"
-#include "som/som_workers.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "som/mdsomtr/mdsomtr.h"
+#include "survey/missing_covariance.h"
+#include "som/training/som_options.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
+#include "som/training/som_workers.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct md_space : bench_space {
 // it before the weight frame is written.
 struct trained_map {
     som_training_state state;
-    md_training_state md;
+    mdsomtr_state md;
     bool ok = false;
 
     trained_map(md_space &space, int layers)

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "som/rule_internal.h"
-#include "som/rules.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "som/rules/rule_internal.h"
+#include "som/rules/rules.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include "bench_data.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "som/lattice.h"
-#include "som/som_file.h"
-#include "som/som_record.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "som/map/lattice.h"
+#include "som/map/som_file.h"
+#include "som/map/som_record.h"
 
 namespace {
 

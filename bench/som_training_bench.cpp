@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/kernel_state.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "som/som_record.h"
-#include "som/som_training.h"
-#include "som/som_workers.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
+#include "som/training/som_workers.h"
 
 namespace {
 

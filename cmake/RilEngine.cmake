@@ -1,24 +1,73 @@
-# Each engine directory is one OBJECT library; libril.so is linked from all of
+# Each engine folder is one OBJECT library; libril.so is linked from all of
 # them, and every unit test executable links the same objects directly.
+#
+# The folders are floors: ril_engine_folder(<name> USES <folders>) declares one,
+# and a folder may use only folders declared before it, so no two folders
+# depend on each other. ril_check_engine_layers() makes the build fail on an
+# #include that reaches a folder the including folder does not use.
 
 add_library(ril_engine_config INTERFACE)
 target_include_directories(ril_engine_config INTERFACE
   ${PROJECT_SOURCE_DIR}/engine
-  ${PROJECT_SOURCE_DIR}/engine/kernel)
-target_compile_options(ril_engine_config INTERFACE -fvisibility=hidden -fvisibility-inlines-hidden)
+  ${PROJECT_SOURCE_DIR}/engine/kernel
+  ${PROJECT_BINARY_DIR}/engine/kernel)
+# Multiply and add stay two roundings everywhere, so results do not depend on
+# the build (the map training's digests are compared bit for bit).
+target_compile_options(ril_engine_config INTERFACE
+  -fvisibility=hidden -fvisibility-inlines-hidden -ffp-contract=off)
 
 set_property(GLOBAL PROPERTY RIL_ENGINE_OBJECTS "")
+set_property(GLOBAL PROPERTY RIL_ENGINE_FOLDERS "")
 
-# ril_engine_directory(<name>): sources are the .c/.cpp files of the current
-# directory and of its platform/ subdirectory (tests/ and entry/ are not part of it).
+# ril_engine_folder(<name> [USES <folder>...]): adds engine/<name> and notes
+# which folders it may include from.
+function(ril_engine_folder name)
+  cmake_parse_arguments(PARSE_ARGV 1 _f "" "" "USES")
+  get_property(_known GLOBAL PROPERTY RIL_ENGINE_FOLDERS)
+  foreach(used IN LISTS _f_USES)
+    if(NOT used IN_LIST _known)
+      message(FATAL_ERROR "engine/${name} uses ${used}, which is not declared before it")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_FOLDERS ${name})
+  string(REPLACE ";" "," _uses "${_f_USES}")
+  set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_LAYER_RULES "${name}:${_uses}")
+  add_subdirectory(${name})
+endfunction()
+
+# ril_engine_directory(<target>): sources are the .c/.cpp files of the current
+# directory and of its topic sub-folders (tests/ and entry/ are not part of it).
 function(ril_engine_directory name)
-  file(GLOB _src CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
-    ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.c)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER _src EXCLUDE REGEX "/(tests|entry)/")
   add_library(${name} OBJECT ${_src})
   target_link_libraries(${name} PUBLIC ril_engine_config)
   ril_target_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_OBJECTS ${name})
+endfunction()
+
+# ril_check_engine_layers(): a build step that runs before the engine compiles
+# and again whenever a source or header changes.
+function(ril_check_engine_layers)
+  get_property(_rules GLOBAL PROPERTY RIL_ENGINE_LAYER_RULES)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
+    ${PROJECT_SOURCE_DIR}/engine/*.c)
+  string(REPLACE ";" "\n" _rules_text "${_rules}")
+  set(_rules_file ${CMAKE_BINARY_DIR}/engine-layers.txt)
+  file(CONFIGURE OUTPUT ${_rules_file} CONTENT "${_rules_text}\n")
+  set(_stamp ${CMAKE_BINARY_DIR}/engine-layers.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} "-DENGINE=${PROJECT_SOURCE_DIR}/engine" "-DRULES_FILE=${_rules_file}"
+            "-DSTAMP=${_stamp}" -P ${PROJECT_SOURCE_DIR}/cmake/RilCheckLayers.cmake
+    DEPENDS ${_files} ${_rules_file} ${PROJECT_SOURCE_DIR}/cmake/RilCheckLayers.cmake
+    COMMENT "Checking the includes between engine folders")
+  add_custom_target(ril_engine_layers ALL DEPENDS ${_stamp})
+  get_property(_objs GLOBAL PROPERTY RIL_ENGINE_OBJECTS)
+  foreach(lib IN LISTS _objs)
+    add_dependencies(${lib} ril_engine_layers)
+  endforeach()
 endfunction()
 
 # ril_engine_tests(<dir> <name>): one GoogleTest executable from <dir>/tests/*.cpp,

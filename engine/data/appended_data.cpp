@@ -12,10 +12,10 @@
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
 #include "data/memory_guard.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/namespace_commands.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_commands.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

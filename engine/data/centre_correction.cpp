@@ -11,9 +11,9 @@
 #include "data/data_words.h"
 #include "data/missing_value.h"
 #include "data/nearest_record.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/namespace_commands.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace_commands.h"
 
 namespace ril {
 namespace {

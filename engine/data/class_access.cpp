@@ -6,9 +6,9 @@
 
 #include "data/class_ops.h"
 #include "data/frame_fields.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 

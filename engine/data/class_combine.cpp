@@ -8,8 +8,8 @@
 #include "data/data_words.h"
 #include "data/memory_guard.h"
 #include "data/sorting.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

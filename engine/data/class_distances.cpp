@@ -15,9 +15,9 @@
 #include "data/distance_tables.h"
 #include "data/record_distance.h"
 #include "data/work_entry.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -10,8 +10,8 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/memory_guard.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -14,9 +14,9 @@
 #include "data/data_words.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

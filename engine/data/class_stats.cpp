@@ -13,9 +13,9 @@
 #include "data/field_stats.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

@@ -13,8 +13,8 @@
 #include "data/class_stats.h"
 #include "data/data_words.h"
 #include "data/memory_guard.h"
-#include "kernel/frames.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

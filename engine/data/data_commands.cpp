@@ -9,8 +9,8 @@
 #include "data/data_module.h"
 #include "data/data_words.h"
 #include "data/numeric_text.h"
-#include "kernel/command_modules.h"
-#include "kernel/tokens.h"
+#include "data/data_module.h"
+#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {

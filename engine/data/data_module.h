@@ -110,7 +110,7 @@ struct data_args {
 };
 
 // The command module (chain slot 7): answers -950 for every word not in the table.
-// (Declared with the other modules in kernel/command_modules.h.)
+int data_commands(root_handle root, const char *word, ret_buffer **reply);
 
 // The row of a word (compared whole, with case), or null.
 const data_word *find_data_word(const char *word);

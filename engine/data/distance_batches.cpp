@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -14,10 +14,10 @@
 #include "data/distance_tables.h"
 #include "data/numeric_text.h"
 #include "data/record_distance.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -13,10 +13,10 @@
 #include "data/missing_value.h"
 #include "data/preprocessing.h"
 #include "data/work_entry.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {

@@ -10,8 +10,8 @@
 #include "data/field_stats.h"
 #include "data/memory_guard.h"
 #include "data/sorting.h"
-#include "kernel/frames.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/class_access.h"
 #include "data/class_ops.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 

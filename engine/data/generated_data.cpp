@@ -10,9 +10,9 @@
 #include "data/generated_data.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/random.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/numbers/random.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

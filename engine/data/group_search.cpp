@@ -14,10 +14,10 @@
 #include "data/macro_runs.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -12,8 +12,8 @@
 #include "data/data_words.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 
 namespace ril {
 namespace {

@@ -14,10 +14,10 @@
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/namespace_commands.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace_commands.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

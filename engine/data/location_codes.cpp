@@ -11,7 +11,7 @@
 #include "data/data_words.h"
 #include "data/numeric_text.h"
 #include "data/preprocessing.h"
-#include "kernel/frames.h"
+#include "kernel/namespace/frames.h"
 
 namespace ril {
 namespace {

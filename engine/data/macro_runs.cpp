@@ -8,11 +8,11 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/memory_guard.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/substitution.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/substitution.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

@@ -12,7 +12,7 @@
 #include "data/data_words.h"
 #include "data/memory_guard.h"
 #include "data/record_distance.h"
-#include "kernel/frames.h"
+#include "kernel/namespace/frames.h"
 
 namespace ril {
 namespace {

@@ -13,10 +13,10 @@
 #include "data/nearest_record.h"
 #include "data/preprocessing.h"
 #include "data/work_entry.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/random.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/numbers/random.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

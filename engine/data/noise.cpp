@@ -6,8 +6,8 @@
 #include "data/field_stats.h"
 #include "data/preprocessing.h"
 #include "data/record_distance.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 

@@ -4,7 +4,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 
-#include "kernel/numbers.h"
+#include "kernel/numbers/numbers.h"
 #include "kernel/platform/c_locale.h"
 
 namespace ril {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -9,8 +9,8 @@
 #include "data/data_words.h"
 #include "data/missing_value.h"
 #include "data/preprocessing.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -8,9 +8,9 @@
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/memory_guard.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -10,11 +10,11 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/memory_guard.h"
-#include "kernel/expression.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/typed_vectors.h"
+#include "kernel/expression/expression.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

@@ -14,9 +14,9 @@
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
 
 namespace ril {
 namespace {

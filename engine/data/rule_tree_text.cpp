@@ -10,7 +10,7 @@
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
-#include "kernel/frames.h"
+#include "kernel/namespace/frames.h"
 
 namespace ril {
 namespace {

@@ -15,8 +15,8 @@
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/typed_vectors.h"
+#include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
 namespace {

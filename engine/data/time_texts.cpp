@@ -9,9 +9,9 @@
 #include "data/frame_fields.h"
 #include "data/memory_guard.h"
 #include "data/numeric_text.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
-#include "kernel/value_text.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/numbers/value_text.h"
 
 namespace ril {
 namespace {

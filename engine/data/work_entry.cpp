@@ -1,7 +1,7 @@
 // Work entries removed before they are made and on every way out.
 #include "data/work_entry.h"
 
-#include "kernel/namespace.h"
+#include "kernel/namespace/namespace.h"
 
 namespace ril {
 

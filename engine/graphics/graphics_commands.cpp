@@ -1,6 +1,6 @@
 // The graphics command module.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "graphics/graphics_module.h"
 
 namespace ril {
 

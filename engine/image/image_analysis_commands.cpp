@@ -1,6 +1,6 @@
 // Image analysis: thresholds, Hough transform, counting frames, fractal dimension.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "image/image_modules.h"
 
 namespace ril {
 

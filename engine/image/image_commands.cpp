@@ -4,10 +4,10 @@
 #include <string.h>
 
 #include "image/image_options.h"
-#include "kernel/command_modules.h"
-#include "kernel/image.h"
-#include "kernel/matrix.h"
-#include "kernel/tokens.h"
+#include "image/image_modules.h"
+#include "kernel/images/image.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "kernel/ril.h"
-#include "kernel/tokens.h"
+#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {

@@ -1,6 +1,6 @@
 // The image-object toolbox: segmentation, blobs, point patterns, tessellations.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "image/image_modules.h"
 
 namespace ril {
 

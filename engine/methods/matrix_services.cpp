@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "kernel/frames.h"
-#include "kernel/matrix.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/namespace/namespace.h"
 #include "methods/matrix_services.h"
 
 namespace ril {

@@ -1,6 +1,6 @@
 // The analysis-method dispatcher.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "methods/methods_modules.h"
 
 namespace ril {
 

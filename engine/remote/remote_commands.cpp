@@ -1,6 +1,6 @@
 // Peer exchange of name-space items.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "remote/remote_module.h"
 
 namespace ril {
 

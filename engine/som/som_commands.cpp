@@ -2,8 +2,8 @@
 // training, editing and imputation.
 #include <cstring>
 
-#include "kernel/command_modules.h"
-#include "som/som_options.h"
+#include "som/som_modules.h"
+#include "som/training/som_options.h"
 #include "som/som_words.h"
 
 namespace ril {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "kernel/tokens.h"
+#include "kernel/interpreter/tokens.h"
 #include "ril.h"
 
 namespace ril {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
 #include "testing/field_fixtures.h"
 
 namespace ril {

@@ -1,10 +1,10 @@
 #include "testing/kernel_host.h"
 
-#include "kernel/executor.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
 
 namespace ril {
 namespace {

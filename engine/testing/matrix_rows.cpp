@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/frames.h"
+#include "kernel/namespace/frames.h"
 #include "methods/matrix_services.h"
 
 namespace ril {

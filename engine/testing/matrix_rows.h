@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kernel/matrix.h"
+#include "kernel/matrices/matrix.h"
 #include "ril.h"
 
 namespace ril {

@@ -1,6 +1,6 @@
 // Text coding and model evaluation.
 // Not built yet: the word is left to the next module of the chain.
-#include "kernel/command_modules.h"
+#include "text/text_module.h"
 
 namespace ril {
 

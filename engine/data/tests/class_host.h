@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/tests/data_host.h"
-#include "kernel/frames.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 

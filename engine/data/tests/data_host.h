@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_modules.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
+#include "data/data_module.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
 #include "testing/field_host.h"
 
 namespace ril {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/data_module.h"
-#include "kernel/command_modules.h"
+#include "data/data_module.h"
 
 namespace ril {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "data/generated_data.h"
 #include "data/tests/data_host.h"
-#include "kernel/namespace_commands.h"
-#include "kernel/random.h"
+#include "kernel/namespace/namespace_commands.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

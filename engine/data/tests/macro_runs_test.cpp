@@ -6,7 +6,7 @@
 
 #include "data/macro_runs.h"
 #include "data/tests/class_host.h"
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 #include "testing/field_fixtures.h"
 
 namespace ril {

@@ -6,7 +6,7 @@
 #include "data/class_ops.h"
 #include "data/nearest_record.h"
 #include "data/tests/data_host.h"
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 #include "testing/decimal_comma.h"
 
 namespace ril {

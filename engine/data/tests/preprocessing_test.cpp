@@ -9,7 +9,7 @@
 #include "data/record_distance.h"
 #include "data/tests/data_host.h"
 #include "testing/field_fixtures.h"
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/record_distance.h"
 #include "data/tests/field_list.h"
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/tests/class_host.h"
-#include "kernel/messages.h"
+#include "kernel/interpreter/messages.h"
 
 namespace ril {
 namespace {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/command_modules.h"
-#include "kernel/frames.h"
-#include "kernel/image.h"
-#include "kernel/matrix.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/tokens.h"
+#include "image/image_modules.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/images/image.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/interpreter/tokens.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

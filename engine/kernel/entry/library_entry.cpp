@@ -1,6 +1,6 @@
 // The library entry: runs when libril.so is loaded into a process. Only the
 // shared library links this object; unit tests set the engine up themselves.
-#include "kernel/host.h"
+#include "kernel/host/host.h"
 #include "kernel/platform/c_locale.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Reads the profile INI file. The file is read anew on every call: it is read
 // a few times at start-up only, and a host may change it between starts.
-#include "kernel/profile.h"
+#include "kernel/platform/profile.h"
 
 #include <strings.h>
 

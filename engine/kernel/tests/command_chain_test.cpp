@@ -1,41 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "graphics/graphics_services.h"
-#include "kernel/command_modules.h"
+#include "kernel/interpreter/command_modules.h"
+#include "testing/field_fixtures.h"
+#include "testing/kernel_host.h"
 
 namespace ril {
 namespace {
 
-TEST(CommandChain, SlotsStandInExecutorOrder)
+class CommandChain : public KernelHost {};
+
+// A word that two modules know goes to the earlier slot: a macro named like
+// a name-space word never runs, since the script slot comes last.
+TEST_F(CommandChain, AWordGoesToTheEarlierSlot)
 {
-    const std::vector<std::string> expected = {
-        "executor", "namespace", "file", "graphics", "fuzzy", "som", "data",
-        "image", "method", "empty", "host", "text", "sequence", "missing_data",
-        "rule", "image_analysis", "toolbox", "matrix", "remote", "control", "script"};
-    ASSERT_EQ(command_chain_length, static_cast<int>(expected.size()));
-    for (int i = 0; i < command_chain_length; i++)
-        EXPECT_EQ(expected[i], command_chain[i].module) << "slot " << i + 1;
+    ASSERT_EQ(0, put_string_field(host(), "/macros/mkdir", {"0", "echo macro ran"}));
+    ASSERT_EQ(0, run("mkdir d").result);
+    EXPECT_TRUE(exists("d"));
+    EXPECT_EQ(std::string::npos, printed_text().find("macro ran"));
+    // A macro of a name no module knows does run.
+    ASSERT_EQ(0, put_string_field(host(), "/macros/own_word", {"0", "echo macro ran"}));
+    ASSERT_EQ(0, run("own_word").result);
+    EXPECT_NE(std::string::npos, printed_text().find("macro ran"));
 }
 
-TEST(CommandChain, EmptyModuleClaimsNothing)
+// A word no module knows reaches the script slot, which finds no macro or
+// command file of that name.
+TEST_F(CommandChain, AnUnknownWordReachesTheScriptSlot)
 {
-    ret_buffer *reply = nullptr;
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, empty_commands(nullptr, "anything", &reply));
-    EXPECT_EQ(nullptr, reply);
-}
-
-TEST(Services, PlaceholdersFailCleanly)
-{
-    ImageItem *head = reinterpret_cast<ImageItem *>(1);
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, get_graphic_image(nullptr, "g", &head));
-    EXPECT_EQ(nullptr, head);
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, render_graphic_image(nullptr, "g", "net"));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_graphic_postscript(nullptr, "g", "f.ps", "net", 0, 0, 500, 500, 14));
-    EXPECT_EQ(0, register_graphics_window_class(nullptr));
-    EXPECT_EQ(0, register_rotator_window_class(nullptr));
+    EXPECT_EQ(ERR_REPORTED, run("no_such_word_anywhere").result);
+    EXPECT_NE(std::string::npos, printed_text().find("No such command or script file"));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_files.h"
-#include "kernel/executor.h"
-#include "kernel/messages.h"
-#include "kernel/random.h"
-#include "kernel/ret_buffer.h"
+#include "kernel/interpreter/command_files.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/numbers/random.h"
+#include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_files.h"
-#include "kernel/command_modules.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
+#include "kernel/interpreter/command_files.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_modules.h"
-#include "kernel/control.h"
-#include "kernel/executor.h"
-#include "kernel/frames.h"
-#include "kernel/messages.h"
-#include "kernel/random.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/control.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/numbers/random.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 

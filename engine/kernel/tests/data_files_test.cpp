@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "kernel/data_files.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

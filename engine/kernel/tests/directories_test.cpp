@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "kernel/error_table.h"
+#include "kernel/interpreter/error_table.h"
 
 namespace ril {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_files.h"
-#include "kernel/command_modules.h"
-#include "kernel/executor.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/scratch.h"
+#include "kernel/interpreter/command_files.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/namespace/scratch.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

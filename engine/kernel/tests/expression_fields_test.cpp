@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 #include "testing/kernel_host.h"
-#include "tests/expression_probe.h"
+#include "kernel/tests/expression_probe.h"
 
 namespace ril {
 namespace {

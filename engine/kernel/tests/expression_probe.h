@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kernel/expression.h"
-#include "kernel/expression_internal.h"
+#include "kernel/expression/expression.h"
+#include "kernel/expression/expression_internal.h"
 
 namespace ril {
 

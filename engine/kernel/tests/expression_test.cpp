@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/random.h"
-#include "tests/expression_probe.h"
+#include "kernel/numbers/random.h"
+#include "kernel/tests/expression_probe.h"
 
 namespace ril {
 namespace {

@@ -1,9 +1,9 @@
 // copy_data_frame and link_members_into_frame as other commands call them.
 #include <gtest/gtest.h>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/namespace_commands.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_commands.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/gif_codec.h"
-#include "kernel/image.h"
+#include "kernel/images/gif_codec.h"
+#include "kernel/images/image.h"
 
 namespace ril {
 namespace {

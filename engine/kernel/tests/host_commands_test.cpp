@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_modules.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/tokens.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/interpreter/tokens.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
 

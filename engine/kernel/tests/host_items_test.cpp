@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
 

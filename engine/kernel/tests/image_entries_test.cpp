@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/frames.h"
-#include "kernel/image.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/images/image.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "kernel/ret_buffer.h"
+#include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 #include "testing/decimal_comma.h"
 #include "testing/kernel_host.h"

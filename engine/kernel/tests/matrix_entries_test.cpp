@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "kernel/frames.h"
-#include "kernel/matrix.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

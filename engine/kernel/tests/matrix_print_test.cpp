@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/matrix.h"
-#include "kernel/matrix_text.h"
-#include "kernel/namespace.h"
-#include "kernel/ret_buffer.h"
-#include "kernel/scratch.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/matrices/matrix_text.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/namespace/scratch.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

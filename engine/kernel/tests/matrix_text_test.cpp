@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/matrix.h"
-#include "kernel/matrix_text.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/matrices/matrix_text.h"
 
 namespace ril {
 namespace {

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/graphics_services.h"
-#include "kernel/message_buffer.h"
+#include "kernel/host/message_buffer.h"
 #include "ril.h"
 
 namespace ril {
@@ -71,21 +70,6 @@ TEST_F(MessageBuffer, DropsMessagesPastTheCapUntilCleared)
     EXPECT_EQ(-1, rilGetMsgBuf(big, 10));
     EXPECT_EQ(0, append_message("again"));
     EXPECT_STREQ("again\r\n", message_buffer_text());
-}
-
-TEST_F(MessageBuffer, RepaintsTheMessageWindowAfterEachMessage)
-{
-    long before = invalidated_window_count();
-    append_message("no window yet");
-    EXPECT_EQ(before, invalidated_window_count());
-    int window = 0;
-    EXPECT_EQ(0, rilSetMsgWin(&window));
-    append_message("a");
-    append_message("b");
-    EXPECT_EQ(before + 2, invalidated_window_count());
-    EXPECT_EQ(0, set_RIL_message_window(nullptr));
-    append_message("c");
-    EXPECT_EQ(before + 2, invalidated_window_count());
 }
 
 }  // namespace

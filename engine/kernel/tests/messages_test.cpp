@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "kernel/error_table.h"
-#include "kernel/kernel_state.h"
-#include "kernel/messages.h"
+#include "kernel/interpreter/error_table.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/interpreter/messages.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/name_index.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/name_index.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <locale.h>
 
-#include "kernel/numbers.h"
+#include "kernel/numbers/numbers.h"
 
 namespace ril {
 namespace {

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/command_files.h"
-#include "kernel/executor.h"
-#include "kernel/host.h"
-#include "kernel/message_buffer.h"
-#include "kernel/messages.h"
-#include "kernel/namespace.h"
-#include "kernel/random.h"
+#include "kernel/interpreter/command_files.h"
+#include "kernel/interpreter/executor.h"
+#include "kernel/host/host.h"
+#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/random.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"

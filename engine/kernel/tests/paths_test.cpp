@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kernel/namespace.h"
+#include "kernel/namespace/namespace.h"
 
 namespace ril {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/profile.h"
+#include "kernel/platform/profile.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kernel/random.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {

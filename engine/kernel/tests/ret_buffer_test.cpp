@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/ret_buffer.h"
+#include "kernel/interpreter/ret_buffer.h"
 
 namespace ril {
 namespace {

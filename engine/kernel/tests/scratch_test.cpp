@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/kernel_state.h"
-#include "kernel/scratch.h"
+#include "kernel/interpreter/kernel_state.h"
+#include "kernel/namespace/scratch.h"
 
 namespace ril {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/substitution.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/substitution.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 

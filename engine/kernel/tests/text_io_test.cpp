@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/line_reader.h"
-#include "kernel/value_text.h"
+#include "kernel/datafiles/line_reader.h"
+#include "kernel/numbers/value_text.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

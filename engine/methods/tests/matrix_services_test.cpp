@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/matrix.h"
-#include "kernel/namespace.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/namespace/namespace.h"
 #include "methods/matrix_services.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "som/lattice.h"
+#include "som/map/lattice.h"
 
 namespace ril {
 namespace {

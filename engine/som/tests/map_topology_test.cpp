@@ -11,9 +11,9 @@
 #include <limits>
 #include <queue>
 
-#include "som/classify.h"
-#include "som/lattice.h"
-#include "som/som_file.h"
+#include "som/apply/classify.h"
+#include "som/map/lattice.h"
+#include "som/map/som_file.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/command_modules.h"
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "kernel/tokens.h"
-#include "som/rule_internal.h"
-#include "som/rules.h"
+#include "som/som_modules.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
+#include "som/rules/rule_internal.h"
+#include "som/rules/rules.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 

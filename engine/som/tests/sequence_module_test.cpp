@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "kernel/command_modules.h"
-#include "kernel/tokens.h"
+#include "som/som_modules.h"
+#include "kernel/interpreter/tokens.h"
 #include "testing/decimal_comma.h"
 
 namespace ril {

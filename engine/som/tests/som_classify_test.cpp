@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "som/classify.h"
-#include "som/som_file.h"
+#include "som/apply/classify.h"
+#include "som/map/som_file.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

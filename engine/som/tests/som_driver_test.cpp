@@ -2,8 +2,8 @@
 // the data and the frames read with it, and the frames a training writes.
 #include "som/tests/som_training_fixture.h"
 
-#include "kernel/command_modules.h"
-#include "som/som_options.h"
+#include "som/som_modules.h"
+#include "som/training/som_options.h"
 
 namespace ril {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "kernel/random.h"
-#include "som/som_options.h"
-#include "som/som_search_core.h"
+#include "kernel/numbers/random.h"
+#include "som/training/som_options.h"
+#include "som/training/som_search_core.h"
 
 namespace ril {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/frames.h"
-#include "kernel/namespace.h"
-#include "kernel/scratch.h"
-#include "som/som_file.h"
-#include "som/som_record.h"
-#include "som/som_training.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "som/map/som_file.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "som/som_file.h"
+#include "som/map/som_file.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

@@ -3,7 +3,7 @@
 // work.
 #include "som/tests/som_commands_fixture.h"
 
-#include "som/som_file.h"
+#include "som/map/som_file.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "som/lattice.h"
-#include "som/som_record.h"
-#include "som/som_training.h"
+#include "som/map/lattice.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
 
 namespace ril {
 namespace {

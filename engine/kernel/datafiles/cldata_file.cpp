@@ -1,0 +1,209 @@
+// The class-data file "ril_cldata": a header up to "class_info", then one
+// line per class with its name and record indexes.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/numbers.h"
+#include "kernel/datafiles/text_file_writer.h"
+#include "kernel/namespace/typed_vectors.h"
+#include "kernel/numbers/value_text.h"
+
+namespace ril {
+namespace {
+
+constexpr int cldata_file_kind = 5;
+
+struct class_read {
+    std::string name;
+    int count = 0;
+    int32_t *indexes = nullptr;  // owned until inserted
+};
+
+struct cldata_read {
+    std::string name;
+    long classes = 0;
+    int delimiter = ' ';
+    std::vector<class_read> list;
+
+    ~cldata_read()
+    {
+        for (class_read &c : list)
+            free_typed_vector(TYPE_INT, c.count, c.indexes);
+    }
+};
+
+int read_cldata_header(line_reader &in, cldata_read &cl)
+{
+    long kind = 0, contents = 0;
+    char *line;
+    for (;;) {
+        int rc = next_header_line(in, &line);
+        if (rc != 0)
+            return rc;
+        if (starts_with(line, "class_info"))
+            break;
+        if (starts_with(line, "name:")) {
+            cl.name = header_value(line);
+        } else if (starts_with(line, "classes:")) {
+            rc = read_header_count(line, max_file_fields, err_field_count, &cl.classes);
+        } else if (starts_with(line, "delimitter:")) {
+            rc = read_header_delimiter(line, err_cldata_file, &cl.delimiter);
+        } else if (starts_with(line, "filetype:")) {
+            kind = read_long(header_value(line));
+        } else if (starts_with(line, "contents:")) {
+            contents = read_long(header_value(line));
+        }
+        if (rc != 0)
+            return rc;
+    }
+    if (kind != cldata_file_kind || contents != USAGE_CLDATA)
+        return err_cldata_file;
+    if (cl.classes <= 0)
+        return err_field_count;
+    return 0;
+}
+
+// The next part of a class line: the text up to the delimiter, delimiters
+// in a row counting as one. Null when the line has nothing left.
+char *next_part(char *&p, char *end, char delimiter)
+{
+    while (p < end && *p == delimiter)
+        p++;
+    if (p >= end)
+        return nullptr;
+    char *start = p;
+    char *stop = find_char_or_end(p, end, delimiter);
+    *stop = '\0';
+    p = stop < end ? stop + 1 : end;
+    return start;
+}
+
+int read_class_line(char *line, std::size_t length, char delimiter, class_read &c)
+{
+    char *p = line;
+    char *end = line + length;
+    char *part = nullptr;
+    for (int skip = 0; skip < 2; skip++)
+        if (!next_part(p, end, delimiter))
+            return err_end_of_line;
+    if (!(part = next_part(p, end, delimiter)))
+        return err_end_of_line;
+    c.name = part;
+    if (!(part = next_part(p, end, delimiter)))
+        return err_end_of_line;
+    long count = read_long(part);
+    msg_printf(" - field <%s> (count: %ld)", c.name.c_str(), count);
+    // Every index takes at least one character and a delimiter of the line.
+    if (count < 0 || count > (end - p + 1) / 2 + 1)
+        return err_end_of_line;
+    c.count = static_cast<int>(count);
+    if (count == 0)
+        return 0;
+    void *block = nullptr;
+    int rc = alloc_typed_vector(TYPE_INT, c.count, &block);
+    if (rc != 0)
+        return rc;
+    c.indexes = static_cast<int32_t *>(block);
+    for (int i = 0; i < c.count; i++) {
+        if (!(part = next_part(p, end, delimiter)))
+            return err_end_of_line;
+        c.indexes[i] = read_long(part);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int read_cldata_file(root_handle root, const char *file, const char *name)
+{
+    line_reader in;
+    if (!in.open(file))
+        return err_file_read;
+    msg_printf(" Loading cldata '%s':", file);
+    cldata_read cl;
+    int rc = read_cldata_header(in, cl);
+    if (rc != 0)
+        return rc;
+    char *line;
+    std::size_t length;
+    cl.list.reserve(static_cast<std::size_t>(cl.classes));
+    for (long i = 0; i < cl.classes; i++) {
+        if (!in.next(&line, &length))
+            return read_failure(in);
+        cl.list.emplace_back();
+        rc = read_class_line(line, length, static_cast<char>(cl.delimiter), cl.list.back());
+        if (rc != 0)
+            return rc;
+    }
+    std::string target = name ? name : cl.name;
+    if (target.empty())
+        return ERR_BAD_PARAMETERS;
+    std::string made = first_new_frame(root, target);
+    rc = create_cldata(root, target.c_str());
+    if (rc != 0)
+        return rc;
+    for (class_read &c : cl.list) {
+        rc = insert_class(root, target.c_str(), c.name.c_str(), c.count, c.indexes);
+        if (rc != 0) {
+            remove_entry_with_references(root, made.c_str());
+            return rc == ERR_ENTRY_EXISTS ? err_duplicate_field : rc;
+        }
+        c.indexes = nullptr;
+        c.count = 0;
+    }
+    return 0;
+}
+
+int write_cldata_file(root_handle root, const char *cldata, const char *file)
+{
+    int usage = USAGE_CLDATA;
+    int n = 0;
+    name_entry **classes = nullptr;
+    if (!cldata)
+        return ERR_BAD_PARAMETERS;
+    int rc = get_frame_items(root, cldata, &usage, &n, &classes);
+    if (rc == ERR_TYPE_OR_USAGE)
+        return err_cldata_file;
+    if (rc != 0)
+        return ERR_FRAME_NOT_FOUND;
+    if (n <= 0 || n > max_file_fields)
+        return err_field_count;
+    for (int c = 0; c < n; c++)
+        if (classes[c]->type != TYPE_INT || classes[c]->usage != USAGE_CLASS)
+            return err_cldata_file;
+    text_file_writer w;
+    if (!w.open(file))
+        return ERR_FILE_OPEN;
+    std::string &t = w.text();
+    t += "ril_cldata\nname: ";
+    t += stored_entry_name(cldata);
+    t += "\ndate: ";
+    t += asctime_text();
+    t += "\nfiletype: 5\ncontents: 200\ndelimitter: 32\nclasses: ";
+    append_long(t, n);
+    t += "\nclass_info\n";
+    for (int c = 0; c < n; c++) {
+        const name_entry *cls = classes[c];
+        t += "201 1 ";
+        t += cls->name;
+        t += ' ';
+        append_long(t, cls->count);
+        t += ' ';
+        const int32_t *indexes = static_cast<const int32_t *>(cls->data);
+        for (int i = 0; i < cls->count; i++) {
+            append_long(t, indexes[i]);
+            t += ' ';
+        }
+        t += '\n';
+        w.spill();
+    }
+    return w.close() ? 0 : ERR_FILE_OPEN;
+}
+
+}  // namespace ril

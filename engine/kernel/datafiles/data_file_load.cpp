@@ -1,0 +1,139 @@
+// "load": choosing the reader by the file's first line, and turning a read
+// data file into a frame of fields.
+#include <cstring>
+#include <string>
+
+#include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/numbers.h"
+#include "kernel/interpreter/engine_hooks.h"
+
+namespace ril {
+namespace {
+
+// The file name after its last "/" up to its first ".".
+std::string name_from_file(const char *file)
+{
+    const char *slash = std::strrchr(file, '/');
+    std::string base = slash ? slash + 1 : file;
+    return base.substr(0, base.find('.'));
+}
+
+// Creates the frame and inserts every column; a failure removes the frame
+// again. Old-format labels follow as a field of their own.
+int insert_loaded_frame(root_handle root, const std::string &name, data_file_state &st)
+{
+    // Readers fail before a record beyond what they allocated.
+    if (st.capacity != st.records)
+        return err_end_of_file;
+    std::string made = first_new_frame(root, name);
+    int rc = create_frame_path(root, name.c_str(), st.usage);
+    if (rc != 0)
+        return rc;
+    int count = static_cast<int>(st.records);
+    for (data_column &col : st.columns) {
+        rc = insert_field(root, name.c_str(), col.name.c_str(), col.type, col.usage, count,
+                          col.items);
+        if (rc != 0) {
+            remove_entry_with_references(root, made.c_str());
+            return rc == ERR_ENTRY_EXISTS ? err_duplicate_field : rc;
+        }
+        col.items = nullptr;
+    }
+    if (st.kind == KIND_OLD && st.labels) {
+        std::string labels = name + "_labels";
+        rc = insert_field(root, nullptr, labels.c_str(), TYPE_STRING, USAGE_FIELD, count,
+                          st.labels);
+        if (rc != 0)
+            return rc;
+        st.labels = nullptr;
+    }
+    return 0;
+}
+
+bool tab_options_from(const char *separator, const char *missing, long first, long last,
+                      int header, long column_limit, const int *whitespace, int whitespace_count,
+                      tab_options &opt)
+{
+    if (separator) {
+        long code = read_long(separator);
+        if (code < 0 || code > 255)
+            return false;
+        opt.separator = static_cast<int>(code);
+    }
+    if (missing) {
+        opt.has_missing = true;
+        opt.missing = read_long(missing);
+    }
+    if ((first < 0) != (last < 0) || (first >= 0 && last < first))
+        return false;
+    opt.first = first;
+    opt.last = last;
+    opt.header = header != 0;
+    opt.column_limit = column_limit;
+    // Line ends and the separator itself cannot be white space.
+    for (int i = 0; i < whitespace_count; i++) {
+        int code = whitespace[i];
+        if (code < 0 || code > 255 || code == '\r' || code == '\n' || code == opt.separator)
+            return false;
+        opt.whitespace[code] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
+                   const char *missing, long first, long last, int header, long column_limit,
+                   const int *whitespace, int whitespace_count)
+{
+    if (!file)
+        return ERR_BAD_PARAMETERS;
+    tab_options opt;
+    if (!tab_options_from(separator, missing, first, last, header, column_limit, whitespace,
+                          whitespace_count, opt))
+        return ERR_BAD_PARAMETERS;
+    line_reader in;
+    if (!in.open(file))
+        return err_file_read;
+    char *line;
+    std::size_t length;
+    if (!in.next(&line, &length))
+        return err_end_of_line;
+    if (starts_with(line, "ril_cldata")) {
+        in.close();
+        return read_cldata_file(root, file, name);
+    }
+    if (starts_with(line, "ril_vdata")) {
+        in.close();
+        return read_vdata_file(root, file, name);
+    }
+    if (starts_with(line, "ril_som")) {
+        in.close();
+        return engine_hooks.read_map_file(root, file, name);
+    }
+    data_file_state st;
+    st.file_name = file;
+    int rc;
+    if (starts_with(line, "ril_data")) {
+        st.kind = KIND_RIL_DATA;
+        rc = read_ril_data(in, st);
+    } else if (starts_with(line, "begin_hdr")) {
+        st.kind = KIND_OLD;
+        rc = read_old_data(in, st);
+    } else {
+        st.kind = KIND_TAB;
+        rc = read_tab_text(in, st, opt);
+    }
+    in.close();
+    if (rc != 0)
+        return rc;
+    std::string entry = name ? name : !st.frame_name.empty() ? st.frame_name : name_from_file(file);
+    if (entry.empty())
+        return ERR_BAD_PARAMETERS;
+    return insert_loaded_frame(root, entry, st);
+}
+
+}  // namespace ril

@@ -1,0 +1,91 @@
+// "save": choosing the writer by the entry's usage and the format word.
+#include <cstring>
+#include <string>
+
+#include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/numbers/numbers.h"
+#include "kernel/interpreter/engine_hooks.h"
+
+namespace ril {
+namespace {
+
+bool format_from_word(const char *word, data_save_format *format)
+{
+    static const struct {
+        const char *word;
+        data_save_format format;
+    } formats[] = {{"ril", SAVE_RIL}, {"tab", SAVE_TAB}, {"old", SAVE_OLD}, {"row", SAVE_ROW}};
+    if (!word) {
+        *format = SAVE_RIL;
+        return true;
+    }
+    for (const auto &f : formats) {
+        if (std::strcmp(word, f.word) == 0) {
+            *format = f.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char *default_extension(int usage)
+{
+    switch (usage) {
+    case USAGE_VDATA:
+    case USAGE_DATA:
+        return ".dat";
+    case USAGE_CLDATA:
+        return ".cld";
+    case USAGE_SOM:
+        return ".som";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
+                    const char *decimals)
+{
+    data_save_format format;
+    if (!format_from_word(type, &format))
+        return ERR_BAD_PARAMETERS;
+    int digits = decimals ? read_long(decimals) : 0;
+    if (digits < 0)
+        digits = 0;
+    if (digits > 9)
+        digits = 9;
+    if (!entry)
+        return ERR_BAD_PARAMETERS;
+    int entry_type = 0, usage = 0;
+    if (get_entry_data(root, entry, &entry_type, &usage, nullptr, nullptr) != 0)
+        return ERR_FRAME_NOT_FOUND;
+    const char *extension = default_extension(usage);
+    if (!extension)
+        return err_save_usage;
+    std::string target;
+    if (file) {
+        target = file;
+    } else {
+        target = entry;
+        for (char &c : target)
+            if (c == '.')
+                c = '_';
+        target += extension;
+    }
+    switch (usage) {
+    case USAGE_VDATA:
+        return write_vdata_file(root, entry, target.c_str(), USAGE_VDATA);
+    case USAGE_DATA:
+        return write_data_frame_file(root, entry, target.c_str(), format, digits);
+    case USAGE_CLDATA:
+        return write_cldata_file(root, entry, target.c_str());
+    default:
+        return engine_hooks.write_map_file(root, target.c_str(), entry);
+    }
+}
+
+}  // namespace ril

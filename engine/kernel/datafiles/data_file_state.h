@@ -1,0 +1,181 @@
+// The working record of one data-file read, shared by the readers of
+// ril_data, the old format and tab text and by the loader that turns it into
+// a frame. Internal to the data-file sources.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/datafiles/line_reader.h"
+#include "ril.h"
+
+namespace ril {
+
+// Result codes of the data files.
+constexpr int err_general = -1;
+constexpr int err_file_read = -200;
+constexpr int err_end_of_file = -300;
+constexpr int err_end_of_line = -301;
+constexpr int err_field_count = -302;
+constexpr int err_record_count = -303;
+constexpr int err_data_format = -304;
+constexpr int err_duplicate_field = -305;
+constexpr int err_save_type = -307;
+constexpr int err_save_field_type = -308;
+constexpr int err_old_contents = -309;
+constexpr int err_data_file = -313;
+constexpr int err_cldata_file = -314;
+constexpr int err_field_item_null = -324;
+constexpr int err_save_usage = -325;
+
+// Limits of the counts in file headers.
+constexpr long max_file_fields = 10000;
+constexpr long max_file_records = 10000000;
+
+enum data_file_kind { KIND_RIL_DATA = 1, KIND_TAB = 2, KIND_OLD = 4 };
+
+struct data_column {
+    std::string name;
+    int type = TYPE_FLOAT;
+    int usage = USAGE_FIELD;
+    float minimum = 1.0f;
+    float maximum = 0.0f;
+    void *items = nullptr;  // owned until the name space takes it
+};
+
+struct data_file_state {
+    std::string file_name;
+    std::string frame_name;  // the file's own name for the frame, "" when none
+    int delimiter = ' ';
+    int usage = USAGE_DATA;
+    int kind = 0;
+    long fields = 0;
+    long records = 0;
+    long capacity = 0;  // items allocated per column (and labels)
+    std::vector<data_column> columns;
+    char **labels = nullptr;  // old format: one label per record
+
+    data_file_state() = default;
+    data_file_state(const data_file_state &) = delete;
+    data_file_state &operator=(const data_file_state &) = delete;
+    ~data_file_state();
+};
+
+// Allocates capacity zeroed items for every column (and the labels when
+// with_labels), capacity being records bounded by what `rest` bytes can hold
+// with at least min_bytes bytes per record. 0, -2.
+int allocate_columns(data_file_state &st, long long rest, long min_bytes, bool with_labels);
+
+// The code of a line that could not be read: -2 out of memory, -301 a read
+// error, -300 the end of the file.
+int read_failure(const line_reader &in);
+
+// Readers of a file whose first line has been read.
+int read_ril_data(line_reader &in, data_file_state &st);
+int read_old_data(line_reader &in, data_file_state &st);
+
+struct tab_options {
+    int separator = '\t';
+    bool header = true;
+    bool has_missing = false;
+    int missing = 0;
+    long first = -1;  // -1: from the first record
+    long last = -1;   // -1: to the last record
+    long column_limit = -1;
+    bool whitespace[256] = {};
+};
+// Reads tab text from the start of the file.
+int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);
+
+// Field types and usages a file may give: int, float or string vectors of a
+// usage that no name-space machinery treats as a directory, link, "/sys" or
+// frame; usage 201 (class) only on int vectors.
+bool file_field_allowed(long type, long usage);
+// Frame usages a file may give: plain, vector data, data frame, class data.
+bool file_frame_usage_allowed(long usage);
+
+// Header lines: keys are recognised by the beginning of the line, and a
+// value is the text after the first blank ("" when there is none).
+bool starts_with(const char *line, const char *key);
+const char *header_value(const char *line);
+// The first c in [p, end), else end (also when p is at or past end).
+template <typename Char>
+Char *find_char_or_end(Char *p, Char *end, char c)
+{
+    if (p >= end)
+        return end;
+    Char *found = static_cast<Char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
+    return found ? found : end;
+}
+// Cuts a header line at its first CR or LF.
+void cut_header_line(char *line);
+// Reads the next header line and cuts it: 0 or the code of read_failure.
+int next_header_line(line_reader &in, char **line);
+// Stores the count a header line gives; answers `error` unless it is 1 to
+// `limit`.
+int read_header_count(const char *line, long limit, int error, long *count);
+// Stores the character code a "delimitter:" line gives; answers `error`
+// unless it is 1 to 255.
+int read_header_delimiter(const char *line, int error, int *delimiter);
+// Takes the "records:" and "fields:" lines of a data header into st: the
+// count's error code, else 0 (also for any other line).
+int read_count_line(const char *line, data_file_state &st);
+// Fills st.columns from the st.fields lines after a field-info key, each
+// line cut and handed to read_column. 0 or the first failure's code.
+int read_field_lines(line_reader &in, data_file_state &st,
+                     int (*read_column)(char *line, data_column &col));
+// The count checks at a data header's end: -303 without records, -302
+// without fields, else 0.
+int check_header_counts(const data_file_state &st);
+// Reads the header of ril_data or the old format up to "end_of_hdr": the
+// record and field counts into st, every line also to read_line (0 or an
+// error code), then the count checks. 0 or the first failure's code.
+template <typename ReadLine>
+int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
+{
+    for (;;) {
+        char *line;
+        int rc = next_header_line(in, &line);
+        if (rc != 0)
+            return rc;
+        if (starts_with(line, "end_of_hdr"))
+            return check_header_counts(st);
+        rc = read_count_line(line, st);
+        if (rc == 0)
+            rc = read_line(line);
+        if (rc != 0)
+            return rc;
+    }
+}
+
+// Reads the st.records record lines after a header, each handed to
+// read_record(line, length, record) (0 or an error code). The first failure's
+// code; the code of read_failure when a line is missing or lies beyond the
+// allocated capacity.
+template <typename ReadRecord>
+int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord read_record)
+{
+    char *line;
+    std::size_t length;
+    for (long record = 0; record < st.records; record++) {
+        if (record >= st.capacity || !in.next(&line, &length))
+            return read_failure(in);
+        int rc = read_record(line, length, record);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+// The outermost frame that creating the frame path would make (what a
+// failed load removes again): the first prefix a, a.b, ... that does not
+// exist, else the path itself.
+std::string first_new_frame(root_handle root, const std::string &path);
+
+// The name a writer stores for an entry: its path's text after the last "/".
+std::string stored_entry_name(const char *path);
+// The date line's text as C asctime writes it, line feed included.
+std::string asctime_text();
+
+}  // namespace ril

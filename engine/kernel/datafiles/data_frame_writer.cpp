@@ -1,0 +1,136 @@
+// Writing a data frame as "ril_data", tab text or the old format.
+#include <cstring>
+#include <string>
+
+#include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/data_files.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/datafiles/text_file_writer.h"
+#include "kernel/numbers/value_text.h"
+
+namespace ril {
+namespace {
+
+void write_ril_data(text_file_writer &w, const std::string &name, name_entry **fields, int n,
+                    int records)
+{
+    std::string &t = w.text();
+    t += "ril_data\nname: ";
+    t += name;
+    t += "\ndate: ";
+    t += asctime_text();
+    t += "\nfiletype: 1\ncontents: 100\ndelimitter: 9\nrecords: ";
+    append_long(t, records);
+    t += "\nfields: ";
+    append_long(t, n);
+    t += "\nfield_info\n";
+    for (int f = 0; f < n; f++) {
+        append_long(t, fields[f]->usage);
+        t += ' ';
+        append_long(t, fields[f]->type);
+        t += ' ';
+        t += fields[f]->name;
+        t += " 1.000000 0.000000\n";
+    }
+    t += "end_of_hdr\n";
+    for (int i = 0; i < records; i++) {
+        for (int f = 0; f < n; f++) {
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
+            t += '\t';
+        }
+        t += '\n';
+        w.spill();
+    }
+}
+
+void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals)
+{
+    std::string &t = w.text();
+    for (int f = 0; f < n; f++) {
+        if (f > 0)
+            t += '\t';
+        t += fields[f]->name;
+    }
+    t += '\n';
+    for (int i = 0; i < records; i++) {
+        for (int f = 0; f < n; f++) {
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
+            t += '\t';
+        }
+        t += '\n';
+        w.spill();
+    }
+}
+
+void write_old_format(text_file_writer &w, name_entry **fields, int n, int records)
+{
+    std::string &t = w.text();
+    t += "begin_hdr\nrecords: ";
+    append_long(t, records);
+    t += "\nfields: ";
+    append_long(t, n);
+    t += "\nbegin_field_info\n";
+    for (int f = 0; f < n; f++) {
+        t += fields[f]->name;
+        t += " 1.000000 0.000000 1.0 0.0\n";
+    }
+    t += "end_field_info\nend_of_hdr\n";
+    for (int i = 0; i < records; i++) {
+        t += "* 1.0 0.0 ";
+        for (int f = 0; f < n; f++) {
+            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
+            t += ' ';
+        }
+        t += '\n';
+        w.spill();
+    }
+}
+
+}  // namespace
+
+int write_data_frame_file(root_handle root, const char *frame, const char *file,
+                          data_save_format format, int decimals)
+{
+    if (format == SAVE_ROW)
+        return write_vdata_file(root, frame, file, USAGE_DATA);
+    int usage = USAGE_DATA;
+    int n = 0;
+    name_entry **fields = nullptr;
+    if (!frame || get_frame_items(root, frame, &usage, &n, &fields) != 0)
+        return ERR_FRAME_NOT_FOUND;
+    if (n <= 0 || n > max_file_fields)
+        return err_field_count;
+    for (int f = 0; f < n; f++) {
+        int type = fields[f]->type;
+        if (format == SAVE_OLD && type == TYPE_STRING)
+            return err_save_field_type;
+        if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
+            return err_save_type;
+    }
+    // Records are read across all fields: a field shorter than the first
+    // would be read past its end.
+    int records = fields[0]->count;
+    for (int f = 1; f < n; f++)
+        if (fields[f]->count != records)
+            return ERR_LENGTH_MISMATCH;
+
+    text_file_writer w;
+    if (!w.open(file))
+        return ERR_FILE_OPEN;
+    if (decimals < 1 || decimals > 9)
+        decimals = 6;
+    switch (format) {
+    case SAVE_TAB:
+        write_tab_text(w, fields, n, records, decimals);
+        break;
+    case SAVE_OLD:
+        write_old_format(w, fields, n, records);
+        break;
+    default:
+        write_ril_data(w, stored_entry_name(frame), fields, n, records);
+        break;
+    }
+    return w.close() ? 0 : ERR_FILE_OPEN;
+}
+
+}  // namespace ril

@@ -1,0 +1,92 @@
+// Image records: creation and the delete function of image entries.
+#include <stdlib.h>
+#include <string.h>
+
+#include "kernel/images/image.h"
+
+namespace ril {
+
+int free_image_record(void *record)
+{
+    image_record *image = static_cast<image_record *>(record);
+    if (!image)
+        return 0;
+    free_image_palette(image->palette);
+    free(image->name);
+    if (image->rows) {
+        for (int32_t y = 0; y < image->height; y++)
+            free(image->rows[y]);
+        free(image->rows);
+    }
+    free(image);
+    return 0;
+}
+
+void free_image_palette(image_palette *palette)
+{
+    if (!palette)
+        return;
+    free(palette->red);
+    free(palette->green);
+    free(palette->blue);
+    free(palette);
+}
+
+int create_image_palette(int32_t count, image_palette **out)
+{
+    *out = nullptr;
+    if (count < 0)
+        return ERR_BAD_PARAMETERS;
+    image_palette *palette = static_cast<image_palette *>(calloc(1, sizeof(image_palette)));
+    if (!palette)
+        return ERR_NO_MEMORY;
+    palette->count = count;
+    size_t bytes = count > 0 ? static_cast<size_t>(count) : 1;
+    palette->red = static_cast<unsigned char *>(calloc(bytes, 1));
+    palette->green = static_cast<unsigned char *>(calloc(bytes, 1));
+    palette->blue = static_cast<unsigned char *>(calloc(bytes, 1));
+    if (!palette->red || !palette->green || !palette->blue) {
+        free_image_palette(palette);
+        return ERR_NO_MEMORY;
+    }
+    *out = palette;
+    return 0;
+}
+
+int create_image_record(const char *name, int32_t width, int32_t height, int32_t kind,
+                        image_record **out)
+{
+    *out = nullptr;
+    if (width < 0 || height < 0 || kind < IMAGE_GREY || kind > IMAGE_TRUE_COLOUR)
+        return ERR_BAD_PARAMETERS;
+    image_record *image = static_cast<image_record *>(calloc(1, sizeof(image_record)));
+    if (!image)
+        return ERR_NO_MEMORY;
+    image->width = width;
+    image->kind = kind;
+    image->bits_per_pixel = kind == IMAGE_TRUE_COLOUR ? 24 : 8;
+    image->bytes_per_pixel = kind == IMAGE_TRUE_COLOUR ? 3 : 1;
+    if (name && !(image->name = strdup(name))) {
+        free_image_record(image);
+        return ERR_NO_MEMORY;
+    }
+    image->rows = static_cast<unsigned char **>(calloc(height > 0 ? height : 1, sizeof(unsigned char *)));
+    if (!image->rows) {
+        free_image_record(image);
+        return ERR_NO_MEMORY;
+    }
+    size_t row_bytes = static_cast<size_t>(width) * image->bytes_per_pixel;
+    for (int32_t y = 0; y < height; y++) {
+        image->rows[y] = static_cast<unsigned char *>(calloc(row_bytes > 0 ? row_bytes : 1, 1));
+        if (!image->rows[y]) {
+            free_image_record(image);
+            return ERR_NO_MEMORY;
+        }
+        image->height = y + 1;  // free_image_record frees the rows made so far
+    }
+    image->height = height;
+    *out = image;
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,50 @@
+// The executor's chain of command modules. A module compares the command word
+// with its own words and answers ERR_UNKNOWN_COMMAND (-950) for any other
+// word; the executor then offers the word to the next module.
+//
+// The kernel owns the chain's shape and its own modules (slots 1, 2, 3, 11,
+// 20 and 21); the table that puts every module in its slot is filled above
+// all modules, by the engine's assembly (engine/assembly/command_chain.cpp).
+#pragma once
+
+#include "ril.h"
+
+namespace ril {
+
+// The kernel's own modules.
+int executor_commands(root_handle root, const char *word, ret_buffer **reply,
+                      const char *args);                                            // 1 runcmd, cmdlog, help
+int namespace_commands(root_handle root, const char *word, ret_buffer **reply);     // 2
+int file_commands(root_handle root, const char *word, ret_buffer **reply);          // 3 load, save, wrps
+int host_commands(root_handle root, const char *word, ret_buffer **reply,
+                  const char *args);                                                // 11 show, showfz, draw
+int control_commands(root_handle root, const char *word, ret_buffer **reply,
+                     const char *args, char **argv, int argc);                      // 20
+int run_script(root_handle root, const char *word, ret_buffer **reply,
+               const char *args);                                                   // 21 macro or command file
+
+// Everything one command line hands to the chain.
+struct module_call {
+    root_handle root;      // the "/sys" record: relative paths resolve from the current directory
+    const char *word;      // the command word
+    ret_buffer **reply;
+    const char *args;      // the argument text after the word
+    char **argv;           // $N arguments of the calling command file
+    int argc;
+};
+
+struct chain_slot {
+    const char *module;
+    int (*call)(const module_call &call);
+};
+
+constexpr int command_chain_length = 21;
+
+// The modules in the order the executor tries them: filled by the assembly.
+extern const chain_slot command_chain[command_chain_length];
+
+// Offers the word to every slot in order while the answer is -950. A module
+// that runs out of memory answers ERR_NO_MEMORY here, once for all modules.
+int offer_to_chain(const module_call &call);
+
+}  // namespace ril

@@ -1,0 +1,110 @@
+// The print path and the message writers.
+#include "kernel/interpreter/messages.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "kernel/host/message_buffer.h"
+#include "kernel/platform/c_locale.h"
+
+namespace ril {
+
+// Until a host sets its own, messages collect in the message buffer.
+ril_print_fn print_function = append_message;
+int echo_flag = 1;
+int cmdlog_active = 0;
+char cmdlog_file_name[cmdlog_file_name_size] = "";
+ril_print_fn saved_print_function = nullptr;
+
+namespace {
+
+// Formats into buffer (cut to fit) with numbers in the "C" locale.
+void format_message(char *buffer, size_t size, const char *format, va_list args)
+{
+    if (!format) {
+        buffer[0] = '\0';
+        return;
+    }
+    c_locale_scope c_numbers;
+    if (vsnprintf(buffer, size, format, args) < 0)
+        buffer[0] = '\0';
+}
+
+void blank_out(char *text, bool carriage_returns_too)
+{
+    for (char *c = text; *c; c++)
+        if (*c == '\n' || (carriage_returns_too && *c == '\r'))
+            *c = ' ';
+}
+
+// A message of one line: formatted, cut to the buffer, line feeds blanked.
+int print_one_line(const char *format, va_list args)
+{
+    char buffer[msg_buffer_size];
+    format_message(buffer, sizeof buffer, format, args);
+    blank_out(buffer, false);
+    return msg_print(buffer);
+}
+
+}  // namespace
+
+int msg_print(const char *text)
+{
+    ril_print_fn fn = print_function;
+    if (!fn || !text)
+        return 0;
+    if (echo_flag || fn == cmdlog_print)
+        return fn(text);
+    return 0;
+}
+
+int msg_printf(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int rc = print_one_line(format, args);
+    va_end(args);
+    return rc;
+}
+
+int msg_printf_long(const char *format, ...)
+{
+    char buffer[msg_long_buffer_size];
+    va_list args;
+    va_start(args, format);
+    format_message(buffer, sizeof buffer, format, args);
+    va_end(args);
+    blank_out(buffer, true);
+    msg_print(buffer);
+    return 0;
+}
+
+int msg_fprintf(std::FILE *, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int rc = print_one_line(format, args);
+    va_end(args);
+    return rc;
+}
+
+int cmdlog_print(const char *text)
+{
+    if (!cmdlog_active)
+        return 0;
+    if (!text)
+        text = "";
+    std::FILE *log = std::fopen(cmdlog_file_name, "ae");
+    if (!log)
+        return ERR_FILE_OPEN;
+    size_t length = strlen(text);
+    std::fwrite(text, 1, length, log);
+    if (length == 0 || text[length - 1] != '\n')
+        std::fputc('\n', log);
+    std::fclose(log);
+    if (saved_print_function && echo_flag)
+        saved_print_function(text);
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,41 @@
+// matrix name [ list ]: a float matrix from a bracketed list on the command line.
+#include <string>
+
+#include "kernel/matrices/matrix.h"
+#include "kernel/matrices/matrix_text.h"
+#include "kernel/interpreter/tokens.h"
+
+namespace ril {
+namespace {
+
+// The joined list text is held to what one command line can carry.
+constexpr size_t longest_list_text = 8191;
+
+}  // namespace
+
+int cmd_matrix(root_handle root)
+{
+    const char *name = next_token();
+    if (!name)
+        return ERR_BAD_PARAMETERS;
+    const std::string path = name;
+    std::string text;
+    bool first = true;
+    for (const char *piece = next_token(); piece; piece = next_token()) {
+        if (!first)
+            text.push_back(' ');
+        first = false;
+        text.append(piece);
+        if (text.size() > longest_list_text)
+            return ERR_LINE_TOO_LONG;
+    }
+    matrix_record *m;
+    int rc = parse_matrix_list(text.c_str(), &m);
+    if (rc != 0)
+        return rc;
+    if ((rc = insert_matrix_record(root, path.c_str(), m)) != 0)
+        free_matrix_record(m);
+    return rc;
+}
+
+}  // namespace ril

@@ -1,0 +1,331 @@
+// The matrix file "ril_matrix":
+//
+//   ril_matrix
+//   name: <entry path>
+//   type: <1 int | 2 float>
+//   ndims: <n>
+//   dimensions: d0 ... dn-1
+//   one line per innermost row, " %d" or " %f" per value
+//
+// Numbers are written and read in the "C" locale whatever the process
+// locale is. A file is trusted for nothing: its counts are checked against
+// the bytes that follow before anything is allocated.
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/matrices/matrix_text.h"
+#include "kernel/numbers/numbers.h"
+#include <stdlib.h>
+#include <string.h>
+
+namespace ril {
+namespace {
+
+constexpr int file_bad = -1;
+constexpr size_t write_chunk = 1 << 16;
+
+// ---- Writing ---------------------------------------------------------------
+
+class text_writer {
+public:
+    explicit text_writer(FILE *out) : out_(out) { text_.reserve(write_chunk + 256); }
+
+    void put(std::string_view piece)
+    {
+        text_.append(piece);
+        if (text_.size() >= write_chunk)
+            flush();
+    }
+
+    void put_int(int64_t value)
+    {
+        char digits[24];
+        auto result = std::to_chars(digits, digits + sizeof digits, value);
+        text_.append(digits, result.ptr);
+    }
+
+    // "%f" of the value widened to double.
+    void put_fixed(float value)
+    {
+        char digits[400];
+        auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                    std::chars_format::fixed, 6);
+        text_.append(digits, result.ptr);
+    }
+
+    void end_line()
+    {
+        text_.push_back('\n');
+        if (text_.size() >= write_chunk)
+            flush();
+    }
+
+    bool finish()
+    {
+        flush();
+        return ok_ && fflush(out_) == 0;
+    }
+
+private:
+    void flush()
+    {
+        if (!text_.empty() && fwrite(text_.data(), 1, text_.size(), out_) != text_.size())
+            ok_ = false;
+        text_.clear();
+    }
+
+    FILE *out_;
+    std::string text_;
+    bool ok_ = true;
+};
+
+// ---- Reading ---------------------------------------------------------------
+
+struct text_cursor {
+    const char *at;
+    const char *end;
+
+    size_t left() const { return static_cast<size_t>(end - at); }
+
+    // The next line without its line end (a CR before the LF is dropped).
+    bool line(std::string_view &out)
+    {
+        if (at >= end)
+            return false;
+        const char *start = at;
+        while (at < end && *at != '\n')
+            at++;
+        const char *stop = at;
+        if (at < end)
+            at++;
+        if (stop > start && stop[-1] == '\r')
+            stop--;
+        out = std::string_view(start, static_cast<size_t>(stop - start));
+        return true;
+    }
+
+    void skip_space()
+    {
+        while (at < end && is_c_space(*at))
+            at++;
+    }
+
+    std::string_view word()
+    {
+        skip_space();
+        const char *start = at;
+        while (at < end && !is_c_space(*at))
+            at++;
+        return std::string_view(start, static_cast<size_t>(at - start));
+    }
+
+    // A "+" before a digit or "." is read as scanf reads it.
+    void skip_plus()
+    {
+        if (at + 1 < end && *at == '+' && ((at[1] >= '0' && at[1] <= '9') || at[1] == '.'))
+            at++;
+    }
+
+    // A whole number of Int's range; false when none stands next.
+    template <class Int>
+    bool read_integer(Int &value)
+    {
+        skip_space();
+        skip_plus();
+        auto result = std::from_chars(at, end, value);
+        if (result.ec != std::errc())
+            return false;
+        at = result.ptr;
+        return true;
+    }
+
+    bool read_float(float &value)
+    {
+        skip_space();
+        skip_plus();
+        auto result = std::from_chars(at, end, value, std::chars_format::general);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Beyond float: infinity or zero with the sign, as strtof gives.
+            double wide;
+            auto again = std::from_chars(at, end, wide, std::chars_format::general);
+            if (again.ec != std::errc())
+                return false;
+            value = static_cast<float>(wide);
+            at = again.ptr;
+            return true;
+        }
+        if (result.ec != std::errc())
+            return false;
+        at = result.ptr;
+        return true;
+    }
+};
+
+// A header line "key: value": begins with the key and holds a blank.
+bool header_line(text_cursor &in, std::string_view key, std::string_view &value)
+{
+    std::string_view line;
+    if (!in.line(line) || line.substr(0, key.size()) != key)
+        return false;
+    size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return false;
+    value = line.substr(blank + 1);
+    return true;
+}
+
+// The number after the blank and any further white space, as atoi reads it.
+int64_t header_number(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        at++;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    int64_t value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && value < (int64_t{1} << 40))
+        value = value * 10 + (text[at++] - '0');
+    return negative ? -value : value;
+}
+
+// Product of dims[0, count), or limit + 1 as soon as it passes limit.
+uint64_t bounded_product(const int32_t *dims, int count, uint64_t limit)
+{
+    uint64_t product = 1;
+    for (int k = 0; k < count; k++)
+        if (dims[k] == 0)
+            return 0;
+    for (int k = 0; k < count; k++) {
+        product *= static_cast<uint64_t>(dims[k]);
+        if (product > limit)
+            return limit + 1;
+    }
+    return product;
+}
+
+int read_values(text_cursor &in, matrix_record *m)
+{
+    const int outer = m->ndims - 1;
+    const int32_t row_length = m->dims[outer];
+    if (row_length == 0 || matrix_value_count(m) == 0)
+        return 0;
+    std::vector<int32_t> index(m->ndims, 0);
+    do {
+        void *row = matrix_element(m, index.data());
+        if (m->value_type == MATRIX_INT) {
+            int32_t *values = static_cast<int32_t *>(row);
+            for (int32_t j = 0; j < row_length; j++)
+                if (!in.read_integer(values[j]))
+                    return file_bad;
+        } else {
+            float *values = static_cast<float *>(row);
+            for (int32_t j = 0; j < row_length; j++)
+                if (!in.read_float(values[j]))
+                    return file_bad;
+        }
+    } while (next_matrix_index(index.data(), m->dims, outer));
+    return 0;
+}
+
+}  // namespace
+
+int write_matrix_text(FILE *out, const char *name, const matrix_record *m)
+{
+    text_writer text(out);
+    text.put("ril_matrix\nname: ");
+    text.put(name);
+    text.put("\ntype: ");
+    text.put_int(m->value_type);
+    text.put("\nndims: ");
+    text.put_int(m->ndims);
+    text.put("\ndimensions:");
+    for (int k = 0; k < m->ndims; k++) {
+        text.put(" ");
+        text.put_int(m->dims[k]);
+    }
+    text.end_line();
+
+    const int outer = m->ndims - 1;
+    const int32_t row_length = m->dims[outer];
+    bool any_row = true;
+    for (int k = 0; k < outer; k++)
+        if (m->dims[k] == 0)
+            any_row = false;
+    std::vector<int32_t> index(m->ndims, 0);
+    while (any_row) {
+        for (int32_t j = 0; j < row_length; j++) {
+            index[outer] = j;
+            const void *value = matrix_element(m, index.data());
+            text.put(" ");
+            if (m->value_type == MATRIX_INT)
+                text.put_int(*static_cast<const int32_t *>(value));
+            else
+                text.put_fixed(*static_cast<const float *>(value));
+        }
+        index[outer] = 0;
+        text.end_line();
+        any_row = next_matrix_index(index.data(), m->dims, outer);
+    }
+    return text.finish() ? 0 : ERR_FILE_OPEN;
+}
+
+int read_matrix_text(const char *data, size_t size, matrix_record **out)
+{
+    *out = nullptr;
+    text_cursor in{data, data + size};
+    std::string_view line, type_text, ndims_text, unused_name;
+    if (!in.line(line) || line != "ril_matrix")
+        return file_bad;
+    if (!header_line(in, "name:", unused_name) || !header_line(in, "type:", type_text) ||
+        !header_line(in, "ndims:", ndims_text))
+        return file_bad;
+    const int64_t value_type = header_number(type_text);
+    const int64_t ndims = header_number(ndims_text);
+    if (ndims < 1 || ndims > MATRIX_MAX_DIMS)
+        return file_bad;
+    if (in.word().substr(0, 11) != "dimensions:")
+        return file_bad;
+    int32_t dims[MATRIX_MAX_DIMS];
+    for (int k = 0; k < ndims; k++) {
+        int64_t d;
+        if (!in.read_integer(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
+            return file_bad;
+        dims[k] = static_cast<int32_t>(d);
+    }
+    if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT)
+        return ERR_NO_MEMORY;
+
+    // Each value takes at least two bytes (" 1") and each row its line end.
+    const uint64_t left = in.left();
+    if (bounded_product(dims, static_cast<int>(ndims), left / 2) > left / 2 ||
+        bounded_product(dims, static_cast<int>(ndims) - 1, left) > left)
+        return file_bad;
+
+    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
+    if (!m)
+        return ERR_NO_MEMORY;
+    m->value_type = static_cast<int32_t>(value_type);
+    m->ndims = static_cast<int32_t>(ndims);
+    m->layout = MATRIX_NESTED;
+    m->dims = static_cast<int32_t *>(malloc(sizeof(int32_t) * ndims));
+    if (!m->dims) {
+        free(m);
+        return ERR_NO_MEMORY;
+    }
+    memcpy(m->dims, dims, sizeof(int32_t) * ndims);
+    int rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
+    if (rc == 0)
+        rc = read_values(in, m);
+    if (rc != 0) {
+        free_matrix_record(m);
+        return rc;
+    }
+    *out = m;
+    return 0;
+}
+
+}  // namespace ril

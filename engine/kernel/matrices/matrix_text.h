@@ -1,0 +1,31 @@
+// The text forms of matrices outside the name space: the matrix file
+// "ril_matrix" and the bracketed list of the "matrix" command.
+// Kernel-internal.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "kernel/matrices/matrix.h"
+
+namespace ril {
+
+// Moves the first `count` indexes to the next position in index order, the
+// last index fastest. False (indexes all 0 again) after the last position.
+bool next_matrix_index(int32_t *index, const int32_t *dims, int count);
+
+// Writes `m` (either layout) as a matrix file named `name`. 0, or -306
+// when writing fails.
+int write_matrix_text(FILE *out, const char *name, const matrix_record *m);
+
+// Reads matrix file text into a new caller-owned nested record. 0; -1
+// malformed, short or unreadable; -2 bad value type or out of memory.
+int read_matrix_text(const char *text, size_t size, matrix_record **out);
+
+// Reads a list such as "[1, 2; 3, 4]" into a new caller-owned nested float
+// record: one row gives one dimension, several rows two. 0; -3 malformed,
+// ragged or empty; -2.
+int parse_matrix_list(const char *text, matrix_record **out);
+
+}  // namespace ril

@@ -1,0 +1,253 @@
+// Copies and links of frames and vectors: "copy", "transpose", "select",
+// and copy_data_frame and link_members_into_frame for other commands.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_commands.h"
+#include "kernel/namespace/namespace_words.h"
+#include "kernel/interpreter/tokens.h"
+#include "kernel/namespace/typed_vectors.h"
+
+namespace ril {
+namespace {
+
+// The members of a frame as they are now; the frame's own array moves when
+// entries are linked into it.
+int frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
+{
+    int count = 0;
+    name_entry **members = nullptr;
+    int rc = get_frame_items(root, path, &usage, &count, &members);
+    if (rc != 0)
+        return rc;
+    out.assign(members, members + count);
+    return 0;
+}
+
+// Makes the frame that linking with `usage` needs; an existing one is used.
+int create_link_target(root_handle root, const char *target, int usage)
+{
+    int rc;
+    switch (usage) {
+    case USAGE_DATA:
+    case USAGE_FIELD:
+        rc = create_data_frame(root, target);
+        break;
+    case USAGE_CLDATA:
+    case USAGE_CLASS:
+        rc = create_cldata(root, target);
+        break;
+    case USAGE_ANY:
+        rc = create_frame_path(root, target, USAGE_ANY);
+        break;
+    default:
+        return ERR_UNKNOWN_TYPE;
+    }
+    return rc == ERR_ENTRY_EXISTS ? 0 : rc;
+}
+
+int link_one(root_handle root, const char *target, const char *path, int usage)
+{
+    switch (usage) {
+    case USAGE_DATA:
+    case USAGE_FIELD:
+        return link_field(root, target, path);
+    case USAGE_CLDATA:
+    case USAGE_CLASS:
+        return link_class_entry(root, target, path);
+    default:
+        return link_member(root, target, path);
+    }
+}
+
+// Links the source (for 100 and 200 each of its members) into an existing target.
+int link_source(root_handle root, const char *target, const char *source, int usage)
+{
+    if (usage != USAGE_DATA && usage != USAGE_CLDATA)
+        return link_one(root, target, source, usage);
+    std::vector<name_entry *> members;
+    int rc = frame_members(root, source, USAGE_ANY, members);
+    if (rc != 0)
+        return rc;
+    for (const name_entry *m : members) {
+        std::string path = std::string(source) + "." + m->name;
+        rc = link_one(root, target, path.c_str(), usage);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+// "copy -f": a copy of one int, float or string vector.
+int copy_vector_entry(root_handle root, const char *source, const char *target)
+{
+    int type = 0, usage = 0, count = 0;
+    void *data = nullptr;
+    int rc = get_entry_data(root, source, &type, &usage, &count, &data);
+    if (rc != 0)
+        return rc;
+    if (!is_int_float_or_string(type))
+        return ERR_DATA_TYPES;
+    void *copy = nullptr;
+    rc = copy_typed_vector(type, count, data, &copy);
+    if (rc != 0)
+        return rc;
+    rc = insert_entry(root, target, type, usage, count, copy);
+    if (rc != 0)
+        free_typed_vector(type, count, copy);
+    return rc;
+}
+
+// Item j of every field, in field order, as a new vector of n items.
+int transposed_record(const std::vector<name_entry *> &fields, int type, int j, void **out)
+{
+    int n = static_cast<int>(fields.size());
+    int rc = alloc_typed_vector(type, n, out);
+    if (rc != 0)
+        return rc;
+    if (type == TYPE_STRING) {
+        char **to = static_cast<char **>(*out);
+        for (int i = 0; i < n; i++) {
+            const char *text = static_cast<char *const *>(fields[static_cast<std::size_t>(i)]->data)[j];
+            if (text && !(to[i] = copy_text(text, std::strlen(text)))) {
+                free_typed_vector(type, n, *out);
+                return ERR_NO_MEMORY;
+            }
+        }
+    } else {
+        int32_t *to = static_cast<int32_t *>(*out);
+        for (int i = 0; i < n; i++)
+            std::memcpy(&to[i], static_cast<const int32_t *>(fields[static_cast<std::size_t>(i)]->data) + j, 4);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int copy_data_frame(root_handle root, const char *source, const char *target)
+{
+    std::vector<name_entry *> members;
+    int rc = frame_members(root, source, USAGE_DATA, members);
+    if (rc != 0)
+        return rc;
+    rc = create_data_frame(root, target);
+    if (rc != 0)
+        return rc;
+    for (const name_entry *m : members) {
+        if (!is_int_float_or_string(m->type))
+            return ERR_NOT_BASIC_TYPE;
+        void *copy = nullptr;
+        rc = copy_typed_vector(m->type, m->count, m->data, &copy);
+        if (rc != 0)
+            return rc;
+        rc = insert_field(root, target, m->name, m->type, m->usage, m->count, copy);
+        if (rc != 0) {
+            free_typed_vector(m->type, m->count, copy);
+            return rc;
+        }
+    }
+    return 0;
+}
+
+int link_members_into_frame(root_handle root, const char *target, const char *source, int usage)
+{
+    int rc = create_link_target(root, target, usage);
+    return rc != 0 ? rc : link_source(root, target, source, usage);
+}
+
+int cmd_copy(root_handle root, ret_buffer **)
+{
+    const char *first = next_token();
+    if (!first)
+        return ERR_BAD_PARAMETERS;
+    const char *args[2];
+    if (std::strcmp(first, "-f") == 0) {
+        int rc = read_exact_arguments(args, 2);
+        return rc != 0 ? rc : copy_vector_entry(root, args[0], args[1]);
+    }
+    int rc = read_exact_arguments(args, 1);
+    return rc != 0 ? rc : copy_data_frame(root, first, args[0]);
+}
+
+int cmd_transpose(root_handle root, ret_buffer **)
+{
+    const char *source = nullptr, *target = nullptr, *prefix = "f";
+    for (const char *opt = next_token(); opt; opt = next_token()) {
+        const char **slot = !std::strcmp(opt, "-d")      ? &source
+                            : !std::strcmp(opt, "-dout") ? &target
+                            : !std::strcmp(opt, "-pre")  ? &prefix
+                                                         : nullptr;
+        if (!slot || !(*slot = next_token()))
+            return ERR_BAD_PARAMETERS;
+    }
+    if (!source || !target)
+        return ERR_BAD_PARAMETERS;
+    std::string out = target, pre = prefix;
+    std::vector<name_entry *> fields;
+    int rc = frame_members(root, source, USAGE_DATA, fields);
+    if (rc != 0)
+        return rc;
+    if (fields.empty())
+        return ERR_LENGTH_MISMATCH;
+    int type = fields[0]->type;
+    for (const name_entry *f : fields)
+        if (f->type != type)
+            return ERR_DATA_TYPES;
+    if (!is_int_float_or_string(type))
+        return ERR_NOT_BASIC_TYPE;
+    int records = fields[0]->count;
+    for (const name_entry *f : fields)
+        if (f->count != records)
+            return ERR_LENGTH_MISMATCH;
+    rc = create_parent_frames(root, (out + "." + pre + "1").c_str(), USAGE_DATA);
+    if (rc != 0)
+        return rc;
+    int n = static_cast<int>(fields.size());
+    for (int j = 0; j < records; j++) {
+        void *items = nullptr;
+        rc = transposed_record(fields, type, j, &items);
+        if (rc != 0)
+            return rc;
+        std::string name = pre + std::to_string(j + 1);
+        rc = insert_field(root, out.c_str(), name.c_str(), type, USAGE_FIELD, n, items);
+        if (rc != 0) {
+            free_typed_vector(type, n, items);
+            return rc;
+        }
+    }
+    return 0;
+}
+
+int cmd_select(root_handle root, ret_buffer **)
+{
+    static const struct {
+        const char *word;
+        int usage;
+    } kinds[] = {{"-f", USAGE_FIELD}, {"-d", USAGE_DATA}, {"-cl", USAGE_CLASS},
+                 {"-c", USAGE_CLDATA}, {"-n", USAGE_ANY}};
+    const char *target = next_token();
+    const char *kind = target ? next_token() : nullptr;
+    if (!kind)
+        return ERR_BAD_PARAMETERS;
+    int usage = -1;
+    for (const auto &k : kinds)
+        if (std::strcmp(kind, k.word) == 0)
+            usage = k.usage;
+    if (usage < 0)
+        return ERR_BAD_PARAMETERS;
+    std::string frame = target;
+    int rc = create_link_target(root, frame.c_str(), usage);
+    if (rc != 0)
+        return rc;
+    for (const char *source = next_token(); source; source = next_token()) {
+        rc = link_source(root, frame.c_str(), source, usage);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+}  // namespace ril

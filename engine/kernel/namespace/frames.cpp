@@ -1,0 +1,365 @@
+// Typed lookups and the creators of frames, fields and class data.
+#include "kernel/namespace/frames.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/namespace/name_index.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_internal.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/namespace/typed_vectors.h"
+
+namespace ril {
+namespace {
+
+// The frame a full field name lies in: its text before the entry name's
+// last "."; empty when it has no frame part.
+std::string frame_of_full_name(const std::string &full)
+{
+    std::string_view dir, name;
+    if (split_path(full.c_str(), dir, name) != 0)
+        return std::string();
+    size_t separator = frame_separator(name);
+    if (separator == std::string_view::npos)
+        return std::string();
+    return full.substr(0, static_cast<size_t>(name.data() - full.data()) + separator);
+}
+
+// Fields of a data frame keep the record count of its first member.
+int check_record_count(root_handle root, const std::string &frame_path, int count)
+{
+    if (frame_path.empty())
+        return 0;
+    name_entry *frame = nullptr;
+    if (find_entry(root, frame_path.c_str(), &frame) != 0 || frame->type != TYPE_FRAME ||
+        frame->usage != USAGE_DATA || frame->count < 1 || !frame->data)
+        return 0;
+    name_entry *first = static_cast<name_entry **>(frame->data)[0];
+    return first && first->count != count ? ERR_LENGTH_MISMATCH : 0;
+}
+
+// frame_path "." member-of-name, or name when there is no frame path.
+int full_field_name(const char *frame_path, const char *name, std::string &full, size_t *length)
+{
+    if (!name)
+        return ERR_BAD_NAME;
+    if (frame_path && *frame_path) {
+        std::string member;
+        int r = path_member_name(name, member);
+        if (r)
+            return r;
+        full = std::string(frame_path) + "." + member;
+    } else {
+        full = name;
+    }
+    *length = full.size();
+    return full.size() > static_cast<size_t>(max_path_length) ? ERR_PATH_TOO_LONG : 0;
+}
+
+void free_vector(int type, int count, void *data)
+{
+    if (type == TYPE_STRING && data) {
+        char **strings = static_cast<char **>(data);
+        for (int i = 0; i < count; i++)
+            free(strings[i]);
+    }
+    free(data);
+}
+
+// A block the caller handed over but that was not placed.
+void drop_block(void *block)
+{
+    scratch_release(&command_scratch, block);
+    free(block);
+}
+
+}  // namespace
+
+// ---- Typed lookups ----
+
+int get_entry_data(root_handle root, const char *path, int *type, int *usage, int *count,
+                   void **data)
+{
+    int type_filter = type ? *type : 0;
+    int usage_filter = usage ? *usage : 0;
+    name_entry *e = nullptr;
+    int r = find_entry(root, path, &e);
+    if (r) {
+        if (type)
+            *type = 0;
+        if (usage)
+            *usage = 0;
+        if (count)
+            *count = 0;
+        if (data)
+            *data = nullptr;
+        return r == ERR_PATH_TOO_LONG ? r : ERR_NOT_FOUND;
+    }
+    if (type)
+        *type = e->type;
+    if (usage)
+        *usage = e->usage;
+    if (count)
+        *count = e->count;
+    if (data)
+        *data = e->data;
+    if ((type_filter && e->type != type_filter) || (usage_filter && e->usage != usage_filter))
+        return ERR_TYPE_OR_USAGE;
+    return 0;
+}
+
+int get_frame_items(root_handle root, const char *path, int *usage, int *count,
+                    name_entry ***members)
+{
+    int type = TYPE_FRAME;
+    void *data = nullptr;
+    int r = get_entry_data(root, path, &type, usage, count, &data);
+    if (members)
+        *members = static_cast<name_entry **>(data);
+    return r;
+}
+
+int get_struct_data(root_handle root, const char *path, int *usage, void **record)
+{
+    int type = TYPE_STRUCT;
+    return get_entry_data(root, path, &type, usage, nullptr, record);
+}
+
+// ---- Creators ----
+
+int create_frame_path(root_handle root, const char *path, int usage)
+{
+    std::string_view dir, name;
+    int r = split_path(path, dir, name);
+    if (r)
+        return r;
+    std::string text(path);
+    size_t name_start = static_cast<size_t>(name.data() - path);
+    bool created = false;
+    size_t at = name_start;
+    for (;;) {
+        size_t dot = text.find('.', at + 1);
+        std::string prefix = dot == std::string::npos ? text : text.substr(0, dot);
+        if (check_name_free(root, prefix.c_str()) == 0) {
+            r = insert_entry(root, prefix.c_str(), TYPE_FRAME, usage, 0, nullptr);
+            if (r)
+                return r;
+            created = true;
+        }
+        if (dot == std::string::npos)
+            break;
+        at = dot;
+    }
+    return created ? 0 : ERR_ENTRY_EXISTS;
+}
+
+int create_data_frame(root_handle root, const char *path)
+{
+    return create_frame_path(root, path, USAGE_DATA);
+}
+
+int create_cldata(root_handle root, const char *path)
+{
+    return create_frame_path(root, path, USAGE_CLDATA);
+}
+
+int create_parent_frames(root_handle root, const char *path, int usage)
+{
+    std::string_view dir, name;
+    int r = split_path(path, dir, name);
+    if (r)
+        return r;
+    size_t last = name.rfind('.');
+    if (last == std::string_view::npos)
+        return 0;
+    if (last == 0 || last + 1 == name.size() || strchr(" \t\r\n\v\f", name[last + 1]))
+        return ERR_BAD_NAME;
+    std::string parents(path, static_cast<size_t>(name.data() - path) + last);
+    r = create_frame_path(root, parents.c_str(), usage);
+    return r == ERR_ENTRY_EXISTS ? 0 : r;
+}
+
+int insert_field(root_handle root, const char *frame_path, const char *name, int type, int usage,
+                 int count, void *data)
+{
+    if (!is_int_float_or_string(type))
+        return ERR_UNKNOWN_TYPE;
+    std::string full;
+    size_t length = 0;
+    int r = full_field_name(frame_path, name, full, &length);
+    if (r == ERR_PATH_TOO_LONG && length >= static_cast<size_t>(max_field_name_length))
+        return ERR_BAD_FIELD_NAME;
+    if (r)
+        return r;
+    if (length >= static_cast<size_t>(max_field_name_length))
+        return ERR_BAD_FIELD_NAME;
+    r = check_record_count(root, frame_of_full_name(full), count);
+    if (r)
+        return r;
+    return insert_entry(root, full.c_str(), type, usage, count, data);
+}
+
+int insert_zeroed_field(root_handle root, const char *frame_path, const char *name, int type,
+                        int count)
+{
+    if (!is_int_float_or_string(type))
+        return ERR_UNKNOWN_TYPE;
+    std::string full;
+    size_t length = 0;
+    int r = full_field_name(frame_path, name, full, &length);
+    if (r)
+        return r;
+    r = check_record_count(root, frame_of_full_name(full), count);
+    if (r)
+        return r;
+    void *data = nullptr;
+    r = alloc_typed_vector(type, count, &data);
+    if (r)
+        return r;
+    r = insert_entry(root, full.c_str(), type, USAGE_FIELD, count, data);
+    if (r)
+        scratch_free_all(&command_scratch, data);
+    return r;
+}
+
+int link_field(root_handle root, const char *frame_path, const char *field_path)
+{
+    name_entry *field = nullptr;
+    if (frame_path && find_entry(root, field_path, &field) == 0) {
+        int r = check_record_count(root, frame_path, field->count);
+        if (r)
+            return r;
+    }
+    return link_into_frame(root, frame_path, 0, USAGE_FIELD, field_path);
+}
+
+int replace_field_data(root_handle root, const char *path, int type, int count, void *data)
+{
+    int usage = USAGE_FIELD;
+    int r = get_entry_data(root, path, nullptr, &usage, nullptr, nullptr);
+    if (r)
+        return r;
+    if (!is_int_float_or_string(type))
+        return ERR_UNKNOWN_TYPE;
+    name_entry *e = nullptr;
+    find_entry(root, path, &e);
+    if (!is_int_float_or_string(e->type))
+        return ERR_TYPE_OR_USAGE;
+    if (e->data != data)
+        free_vector(e->type, e->count, e->data);
+    e->type = type;
+    e->count = count;
+    e->data = data;
+    release_scratch_vector(type, count, data);
+    return 0;
+}
+
+int create_float_frame(root_handle root, const char *name, int n, int length)
+{
+    int r = create_data_frame(root, name);
+    if (r)
+        return r;
+    for (int i = 0; i < n; i++) {
+        void *data = nullptr;
+        r = alloc_typed_vector(TYPE_FLOAT, length, &data);
+        if (r)
+            return r;
+        r = insert_field(root, name, std::to_string(i).c_str(), TYPE_FLOAT, USAGE_FIELD, length, data);
+        if (r) {
+            scratch_free_all(&command_scratch, data);
+            return r;
+        }
+    }
+    return 0;
+}
+
+int insert_class(root_handle root, const char *cldata_path, const char *class_name, int count,
+                 int *indexes)
+{
+    std::string full;
+    size_t length = 0;
+    int r = full_field_name(cldata_path, class_name, full, &length);
+    if (r)
+        return r;
+    return insert_entry(root, full.c_str(), TYPE_INT, USAGE_CLASS, count, indexes);
+}
+
+int set_class_indexes(root_handle root, const char *path, int count, int *indexes)
+{
+    int type = TYPE_INT, usage = USAGE_CLASS;
+    int r = get_entry_data(root, path, &type, &usage, nullptr, nullptr);
+    if (r)
+        return r;
+    name_entry *e = nullptr;
+    find_entry(root, path, &e);
+    if (e->data != indexes)
+        free(e->data);
+    e->count = count;
+    e->data = indexes;
+    scratch_release(&command_scratch, indexes);
+    return 0;
+}
+
+int link_class_entry(root_handle root, const char *cldata_path, const char *class_path)
+{
+    return link_into_frame(root, cldata_path, 0, USAGE_CLASS, class_path);
+}
+
+int create_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
+                          const int *counts, int **arrays)
+{
+    bool given = counts && arrays;
+    auto drop_arrays_from = [&](int first) {
+        for (int i = first; given && i < n; i++)
+            drop_block(arrays[i]);
+    };
+    if (n < 0)
+        return ERR_BAD_PARAMETERS;
+    if (check_name_free(root, path) != 0) {
+        drop_arrays_from(0);
+        return ERR_ENTRY_EXISTS;
+    }
+    name_entry **members = static_cast<name_entry **>(
+        scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * sizeof(name_entry *)));
+    if (!members) {
+        drop_arrays_from(0);
+        return ERR_NO_MEMORY;
+    }
+    name_entry *frame = nullptr;
+    // The count grows as classes are placed, so a failure leaves a sound frame.
+    int r = insert_entry(root, path, TYPE_FRAME, USAGE_CLDATA, 0, members, &frame);
+    if (r) {
+        scratch_free_all(&command_scratch, members);
+        drop_arrays_from(0);
+        return r;
+    }
+    std::string base = prefix ? prefix : "";
+    for (int i = 0; i < n; i++) {
+        name_entry *c = nullptr;
+        r = new_entry((base + std::to_string(i)).c_str(), TYPE_INT, USAGE_CLASS,
+                      given ? counts[i] : 0, given ? arrays[i] : nullptr, &c);
+        if (r) {
+            drop_arrays_from(i);
+            return r;
+        }
+        c->referrers = static_cast<name_entry **>(malloc(sizeof(name_entry *)));
+        if (!c->referrers) {
+            c->data = nullptr;
+            free_entry_record(c);
+            drop_arrays_from(i);
+            return ERR_NO_MEMORY;
+        }
+        if (given)
+            scratch_release(&command_scratch, arrays[i]);
+        c->referrers[0] = frame;
+        c->ref_count = 1;
+        members[i] = c;
+        frame->count = i + 1;
+    }
+    forget_name_index(frame);
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,295 @@
+// Reading and writing the items of entries: "getdata", "viewdata",
+// "setdata" and "len".
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/namespace_words.h"
+#include "kernel/numbers/numbers.h"
+#include "kernel/interpreter/ret_buffer.h"
+#include "kernel/interpreter/tokens.h"
+#include "kernel/namespace/typed_vectors.h"
+#include "kernel/numbers/value_text.h"
+
+namespace ril {
+namespace {
+
+// The vector's type as RET_INT, then the vector.
+int put_typed_vector(ret_buffer **reply, const name_entry *e)
+{
+    int rc = ret_buffer_put_int(reply, e->type);
+    if (rc != 0)
+        return rc;
+    switch (e->type) {
+    case TYPE_INT:
+        return ret_buffer_put_ints(reply, static_cast<const int32_t *>(e->data), e->count);
+    case TYPE_FLOAT:
+        return ret_buffer_put_floats(reply, static_cast<const float *>(e->data), e->count);
+    default:
+        return ret_buffer_put_strings(reply, static_cast<const char *const *>(e->data), e->count);
+    }
+}
+
+// One printed line per item.
+void print_items(const name_entry *e)
+{
+    std::string text;
+    for (int i = 0; i < e->count; i++) {
+        text.clear();
+        append_vector_item(text, e->type, e->data, i, 6);
+        msg_printf("%s", text.c_str());
+    }
+}
+
+int view_entry(const name_entry *e, std::set<const name_entry *> &seen)
+{
+    if (e->usage == USAGE_FIELD) {
+        if (is_int_float_or_string(e->type)) {
+            msg_printf("%d", e->type);
+            print_items(e);
+        }
+        return 0;
+    }
+    if (e->usage == USAGE_CLASS && e->type == TYPE_INT) {
+        msg_printf("1");
+        print_items(e);
+        return 0;
+    }
+    if ((e->usage == USAGE_DATA || e->usage == USAGE_CLDATA) && e->type == TYPE_FRAME) {
+        // A frame linked into itself is shown once.
+        if (!seen.insert(e).second)
+            return 0;
+        name_entry *const *members = static_cast<name_entry *const *>(e->data);
+        for (int i = 0; i < e->count; i++) {
+            msg_printf("%s", members[i]->name);
+            int rc = view_entry(members[i], seen);
+            if (rc != 0)
+                return rc;
+        }
+        return 0;
+    }
+    return ERR_DATA_TYPES;
+}
+
+// The type word of "setdata -t"; 0 for none.
+bool type_from_word(const char *word, int *type)
+{
+    static const struct {
+        const char *word;
+        int type;
+    } types[] = {{"int", TYPE_INT}, {"float", TYPE_FLOAT}, {"string", TYPE_STRING}};
+    for (const auto &t : types) {
+        if (std::strcmp(word, t.word) == 0) {
+            *type = t.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of one pair, read by the entry's type; p ends after it.
+int read_pair_value(const char *&p, int type, std::string &value)
+{
+    value.clear();
+    if (type == TYPE_STRING) {
+        bool quoted = false;
+        for (; *p && (quoted || !is_white(*p)); p++) {
+            if (*p == '"')
+                quoted = !quoted;
+            else
+                value += *p;
+        }
+        return quoted ? ERR_BAD_PARAMETERS : 0;
+    }
+    if (*p == '-')
+        value += *p++;
+    bool digits = false;
+    for (; is_digit(*p) || (type == TYPE_FLOAT && *p == '.'); p++) {
+        digits = digits || is_digit(*p);
+        value += *p;
+    }
+    return digits ? 0 : ERR_BAD_PARAMETERS;
+}
+
+// Stores the pairs "index=value" of the list one by one; the pairs before
+// a failing one stay stored.
+int store_pairs(root_handle root, const char *path, const char *list, int type, int count)
+{
+    std::string value;
+    const char *p = list;
+    for (;;) {
+        while (is_white(*p))
+            p++;
+        if (!*p)
+            return 0;
+        if (!is_digit(*p))
+            return ERR_BAD_PARAMETERS;
+        const char *index_end = p;
+        long index = read_long(p, &index_end);
+        p = index_end;
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p != '=')
+            return ERR_BAD_PARAMETERS;
+        p++;
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (!*p)
+            return ERR_BAD_PARAMETERS;
+        if (index >= count)
+            return ERR_LENGTH_MISMATCH;
+        int rc = read_pair_value(p, type, value);
+        if (rc != 0)
+            return rc;
+        if (*p)
+            p++;  // the character that ended the value
+        int i = static_cast<int>(index);
+        if (type == TYPE_INT)
+            rc = set_int_item(root, path, i, read_long(value.c_str()));
+        else if (type == TYPE_FLOAT)
+            rc = set_float_item(root, path, i, static_cast<float>(read_double(value.c_str())));
+        else
+            rc = set_string_item(root, path, i, value.c_str());
+        if (rc != 0)
+            return rc;
+    }
+}
+
+}  // namespace
+
+int cmd_getdata(root_handle root, ret_buffer **reply)
+{
+    const char *path;
+    int rc = read_exact_arguments(&path, 1);
+    if (rc != 0)
+        return rc;
+    name_entry *e = nullptr;
+    if (find_entry(root, path, &e) != 0)
+        return 0;
+    if (e->usage == USAGE_FIELD)
+        return is_int_float_or_string(e->type) ? put_typed_vector(reply, e) : 0;
+    if (e->usage != USAGE_DATA || e->type != TYPE_FRAME)
+        return ERR_DATA_TYPES;
+    name_entry *const *members = static_cast<name_entry *const *>(e->data);
+    for (int i = 0; i < e->count; i++) {
+        rc = ret_buffer_put_string(reply, members[i]->name);
+        if (rc == 0 && is_int_float_or_string(members[i]->type))
+            rc = put_typed_vector(reply, members[i]);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+int cmd_viewdata(root_handle root, ret_buffer **)
+{
+    const char *path;
+    int rc = read_exact_arguments(&path, 1);
+    if (rc != 0)
+        return rc;
+    name_entry *e = nullptr;
+    rc = find_entry(root, path, &e);
+    if (rc != 0)
+        return rc;
+    std::set<const name_entry *> seen;
+    return view_entry(e, seen);
+}
+
+int cmd_setdata(root_handle root, ret_buffer **)
+{
+    const char *path = nullptr, *list = nullptr, *length = nullptr, *type_word = nullptr;
+    for (const char *opt = next_token(); opt; opt = next_token()) {
+        const char **slot = !std::strcmp(opt, "-f")     ? &path
+                            : !std::strcmp(opt, "-vals") ? &list
+                            : !std::strcmp(opt, "-len")  ? &length
+                            : !std::strcmp(opt, "-t")    ? &type_word
+                                                         : nullptr;
+        if (!slot || !(*slot = next_token()))
+            return ERR_BAD_PARAMETERS;
+    }
+    if (!path || !list)
+        return ERR_BAD_PARAMETERS;
+    int type = 0;
+    if (type_word && !type_from_word(type_word, &type))
+        return ERR_BAD_PARAMETERS;
+    long items = length ? read_long(length) : 0;
+    std::string field = path, pairs = list;
+
+    int found_type = type, usage = 0, count = 0;
+    if (get_entry_data(root, field.c_str(), &found_type, &usage, &count, nullptr) != 0) {
+        // Not there (or not of the asked type): make it, zeroed.
+        if (items < 1)
+            return ERR_LENGTH_MISMATCH;
+        void *data = nullptr;
+        int rc = alloc_typed_vector(type, static_cast<int>(items), &data);
+        if (rc != 0)
+            return rc;
+        rc = create_parent_frames(root, field.c_str(), USAGE_DATA);
+        if (rc == 0)
+            rc = insert_field(root, nullptr, field.c_str(), type, USAGE_FIELD,
+                              static_cast<int>(items), data);
+        if (rc != 0) {
+            free_typed_vector(type, static_cast<int>(items), data);
+            return rc;
+        }
+        found_type = type, usage = 0;
+        rc = get_entry_data(root, field.c_str(), &found_type, &usage, &count, nullptr);
+        if (rc != 0)
+            return rc;
+    }
+    if (found_type != TYPE_INT && found_type != TYPE_FLOAT && found_type != TYPE_STRING)
+        return ERR_DATA_TYPES;
+    return store_pairs(root, field.c_str(), pairs.c_str(), found_type, count);
+}
+
+int cmd_len(root_handle root, ret_buffer **)
+{
+    const char *path = nullptr, *field = nullptr, *frame = nullptr;
+    for (const char *opt = next_token(); opt; opt = next_token()) {
+        const char **slot = !std::strcmp(opt, "-n")      ? &path
+                            : !std::strcmp(opt, "-fout") ? &field
+                            : !std::strcmp(opt, "-dout") ? &frame
+                                                         : nullptr;
+        if (!slot || !(*slot = next_token()))
+            return ERR_BAD_PARAMETERS;
+    }
+    if (!path || !field)
+        return ERR_BAD_PARAMETERS;
+    name_entry *e = nullptr;
+    int rc = find_entry(root, path, &e);
+    if (rc != 0)
+        return rc;
+    int32_t count = e->count;
+    std::string target = frame ? std::string(frame) + "." + field : field;
+    name_entry *t = nullptr;
+    if (find_entry(root, target.c_str(), &t) == 0) {
+        if (t->type != TYPE_INT || t->usage != USAGE_FIELD)
+            return ERR_DATA_TYPES;
+        if (t->count != 1)
+            return ERR_LENGTH_MISMATCH;
+        static_cast<int32_t *>(t->data)[0] = count;
+        return 0;
+    }
+    if (frame) {
+        rc = create_data_frame(root, frame);
+        if (rc != 0 && rc != ERR_ENTRY_EXISTS)
+            return rc;
+    }
+    void *data = nullptr;
+    rc = alloc_typed_vector(TYPE_INT, 1, &data);
+    if (rc != 0)
+        return rc;
+    static_cast<int32_t *>(data)[0] = count;
+    rc = insert_field(root, frame, field, TYPE_INT, USAGE_FIELD, 1, data);
+    if (rc != 0)
+        free_typed_vector(TYPE_INT, 1, data);
+    return rc;
+}
+
+}  // namespace ril

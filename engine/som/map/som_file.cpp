@@ -1,0 +1,540 @@
+// The map file "ril_som": how a trained map leaves and re-enters the engine.
+//
+// The file is line text: the magic word, a header of keyword lines, the
+// weight names and one line per neuron. Counts in the header are untrusted:
+// nothing is allocated on their word, arrays grow as lines are read, and the
+// whole shape is checked against the lattice numbering before anything is
+// inserted into the name space.
+#include "som/map/som_file.h"
+
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/platform/c_locale.h"
+#include "kernel/namespace/scratch.h"
+#include "som/map/lattice.h"
+#include "som/map/som_record.h"
+
+namespace ril {
+
+namespace {
+
+constexpr int som_err_read_open = -200;   // the file cannot be opened for reading
+constexpr int som_err_no_end = -300;      // the file ends before "end_of_ril_som"
+constexpr int som_err_malformed = -301;   // empty file, malformed line, end inside a section
+constexpr int som_err_no_name = -310;     // no map name
+constexpr int som_err_write_open = -311;  // the file cannot be opened or written
+constexpr int som_err_counts = -312;      // counts and sections disagree
+constexpr int som_err_magic = -315;       // not a map file
+
+// ---- Reading lines ---------------------------------------------------------
+
+struct file_closer {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+
+// Lines of any length, cut at their first CR or LF.
+class line_reader {
+public:
+    explicit line_reader(std::FILE *file) : file_(file) {}
+    ~line_reader() { std::free(buffer_); }
+    line_reader(const line_reader &) = delete;
+    line_reader &operator=(const line_reader &) = delete;
+
+    // False at the end of the file (a read error counts as the end).
+    bool next(std::string_view &line)
+    {
+        const ssize_t length = getline(&buffer_, &capacity_, file_);
+        if (length < 0)
+            return false;
+        line = std::string_view(buffer_, static_cast<size_t>(length));
+        const size_t end = line.find_first_of("\r\n");
+        if (end != std::string_view::npos)
+            line = line.substr(0, end);
+        return true;
+    }
+
+private:
+    std::FILE *file_;
+    char *buffer_ = nullptr;
+    size_t capacity_ = 0;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view skip_blanks(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i]))
+        i++;
+    return text.substr(i);
+}
+
+// The next blank-delimited word of `text`, which moves past it; empty when
+// no word is left.
+std::string_view take_word(std::string_view &text)
+{
+    text = skip_blanks(text);
+    size_t end = 0;
+    while (end < text.size() && !is_blank(text[end]))
+        end++;
+    const std::string_view word = text.substr(0, end);
+    text = text.substr(end);
+    return word;
+}
+
+// Leading decimal digits with an optional sign, as counts and neuron numbers
+// are read: text without digits reads 0, values clamp to the int32 range.
+int32_t read_leading_int(std::string_view text)
+{
+    text = skip_blanks(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX)
+            value = int64_t(INT32_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value);
+}
+
+float clamp_to_float(double value)
+{
+    if (value > FLT_MAX)
+        return HUGE_VALF;
+    if (value < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+// A weight: a decimal float at the start of the word (what follows it is
+// ignored). False when the word does not begin with a number.
+bool read_weight(std::string_view word, float *value)
+{
+    if (!word.empty() && word[0] == '+')
+        word.remove_prefix(1);
+    const char *begin = word.data();
+    const char *end = begin + word.size();
+    const std::from_chars_result result = std::from_chars(begin, end, *value);
+    if (result.ec == std::errc())
+        return true;
+    if (result.ec != std::errc::result_out_of_range)
+        return false;
+    // Past the float range: let the C library saturate or underflow it.
+    const std::string copy(word);
+    *value = clamp_to_float(strtod_l(copy.c_str(), nullptr, c_locale()));
+    return true;
+}
+
+// ---- The header ------------------------------------------------------------
+
+enum class header_word { somname, begin_weights, neurons, nodes, weights, layers, dimension, end, other };
+
+struct keyword {
+    const char *text;
+    header_word word;
+};
+
+// Tried in this order; a first word matches when it is a prefix of the
+// keyword, so "n" means "neurons:" and "nod" means "nodes:".
+constexpr keyword header_keywords[] = {
+    {"somname:", header_word::somname},
+    {"begin_weight_info", header_word::begin_weights},
+    {"neurons:", header_word::neurons},
+    {"nodes:", header_word::nodes},
+    {"weights:", header_word::weights},
+    {"layers:", header_word::layers},
+    {"dimension:", header_word::dimension},
+    {"end_of_ril_som", header_word::end},
+};
+
+header_word classify_word(std::string_view word)
+{
+    for (const keyword &k : header_keywords) {
+        const std::string_view text(k.text);
+        if (word.size() <= text.size() && text.compare(0, word.size(), word) == 0)
+            return k.word;
+    }
+    return header_word::other;
+}
+
+// What a map file holds, as read.
+struct som_file_contents {
+    std::string name;
+    bool name_given = false;
+    int32_t neuron_count = 0;
+    int32_t data_dim = 0;
+    int32_t layer_count = 0;
+    int32_t map_dim = 0;
+    int counted = 0;  // counted keywords seen
+    std::vector<std::string> weight_names;
+    std::vector<int32_t> numbers;
+    std::vector<int32_t> layers;
+    std::vector<float> values;  // neuron after neuron, data_dim values each
+};
+
+int read_weight_names(line_reader &reader, som_file_contents &map)
+{
+    map.weight_names.clear();
+    std::string_view line;
+    while (reader.next(line)) {
+        if (line == "end_of_weight_info")
+            return static_cast<int32_t>(map.weight_names.size()) == map.data_dim ? 0 : som_err_counts;
+        if (static_cast<int32_t>(map.weight_names.size()) >= map.data_dim)
+            return som_err_counts;
+        // "<position> <name>": the position is not read, names come in order.
+        const size_t blank = line.find_first_of(" \t");
+        if (blank == std::string_view::npos)
+            return som_err_malformed;
+        const std::string_view name = skip_blanks(line.substr(blank));
+        if (name.empty())
+            return som_err_malformed;
+        map.weight_names.emplace_back(name);
+    }
+    return som_err_malformed;
+}
+
+int read_neuron_line(std::string_view line, som_file_contents &map)
+{
+    take_word(line);  // "neuron:"
+    const std::string_view number = take_word(line);
+    const std::string_view layer = take_word(line);
+    if (number.empty() || layer.empty())
+        return som_err_malformed;
+    map.numbers.push_back(read_leading_int(number));
+    map.layers.push_back(read_leading_int(layer));
+    for (int32_t k = 0; k < map.data_dim; k++) {
+        const std::string_view word = take_word(line);
+        float value = 0;
+        if (word.empty() || !read_weight(word, &value))
+            return som_err_malformed;
+        map.values.push_back(value);
+    }
+    return 0;
+}
+
+int read_neurons(line_reader &reader, som_file_contents &map)
+{
+    if (map.neuron_count <= 0 || map.data_dim <= 0)
+        return som_err_counts;
+    map.numbers.clear();
+    map.layers.clear();
+    map.values.clear();
+    std::string_view line;
+    while (reader.next(line)) {
+        const int32_t read = static_cast<int32_t>(map.numbers.size());
+        if (line == "end_of_neurons")
+            return read == map.neuron_count ? 0 : som_err_counts;
+        if (read >= map.neuron_count)
+            return som_err_counts;
+        const int code = read_neuron_line(line, map);
+        if (code != 0)
+            return code;
+    }
+    return som_err_malformed;
+}
+
+// One header line; 1 when it ends the header, 0 to go on, or an error.
+int read_header_line(std::string_view line, line_reader &reader, som_file_contents &map)
+{
+    std::string_view rest = line;
+    const std::string_view word = take_word(rest);
+    if (word.empty())
+        return 0;
+    switch (classify_word(word)) {
+    case header_word::somname:
+        if (!map.name_given)
+            map.name = std::string(skip_blanks(rest));
+        return 0;
+    case header_word::nodes:
+        map.neuron_count = read_leading_int(rest);
+        map.counted++;
+        return 0;
+    case header_word::weights:
+        map.data_dim = read_leading_int(rest);
+        map.counted++;
+        return 0;
+    case header_word::layers:
+        map.layer_count = read_leading_int(rest);
+        map.counted++;
+        return 0;
+    case header_word::dimension:
+        map.map_dim = read_leading_int(rest);
+        map.counted++;
+        return 0;
+    case header_word::begin_weights:
+        map.counted++;
+        return read_weight_names(reader, map);
+    case header_word::neurons:
+        map.counted++;
+        return read_neurons(reader, map);
+    case header_word::end:
+        return 1;
+    case header_word::other:
+        return 0;
+    }
+    return 0;
+}
+
+// Every neuron line must stand at its place in the numbering.
+bool neurons_follow_numbering(const som_file_contents &map)
+{
+    int32_t layer = 0;
+    int32_t layer_end = 1;
+    for (int32_t n = 0; n < map.neuron_count; n++) {
+        if (n == layer_end) {
+            layer++;
+            layer_end += som_layer_size(map.map_dim, layer);
+        }
+        if (map.numbers[n] != n || map.layers[n] != layer)
+            return false;
+    }
+    return true;
+}
+
+int check_shape(const som_file_contents &map)
+{
+    if (map.counted != 6)
+        return som_err_counts;
+    if (som_neuron_total(map.map_dim, map.layer_count) != map.neuron_count)
+        return som_err_counts;
+    if (static_cast<int32_t>(map.weight_names.size()) != map.data_dim ||
+        static_cast<int32_t>(map.numbers.size()) != map.neuron_count ||
+        map.values.size() != static_cast<size_t>(map.neuron_count) * map.data_dim)
+        return som_err_counts;
+    return neurons_follow_numbering(map) ? 0 : som_err_counts;
+}
+
+int read_contents(line_reader &reader, som_file_contents &map)
+{
+    std::string_view line;
+    if (!reader.next(line))
+        return som_err_malformed;
+    if (skip_blanks(line).substr(0, 7) != "ril_som")
+        return som_err_magic;
+    for (;;) {
+        if (!reader.next(line))
+            return som_err_no_end;
+        const int code = read_header_line(line, reader, map);
+        if (code < 0)
+            return code;
+        if (code == 1)
+            break;
+    }
+    const int code = check_shape(map);
+    if (code != 0)
+        return code;
+    // A read name is an entry name: the file does not choose the directory.
+    if (!map.name_given)
+        map.name = map.name.substr(map.name.find_last_of('/') + 1);
+    return map.name.empty() ? som_err_no_name : 0;
+}
+
+// ---- Into the name space -----------------------------------------------------
+
+// The weight columns as scratch blocks, so the name space can take them.
+struct weight_columns {
+    std::vector<float *> blocks;
+    ~weight_columns()
+    {
+        for (float *block : blocks)
+            if (block != nullptr)
+                scratch_free_all(&command_scratch, block);
+    }
+};
+
+int make_weight_columns(const som_file_contents &map, weight_columns &columns)
+{
+    const size_t n = static_cast<size_t>(map.neuron_count);
+    const size_t d = static_cast<size_t>(map.data_dim);
+    columns.blocks.assign(d, nullptr);
+    for (size_t j = 0; j < d; j++) {
+        columns.blocks[j] = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, n * sizeof(float)));
+        if (columns.blocks[j] == nullptr)
+            return ERR_NO_MEMORY;
+        for (size_t i = 0; i < n; i++)
+            columns.blocks[j][i] = map.values[i * d + j];
+    }
+    return 0;
+}
+
+int insert_map(root_handle root, som_file_contents &map)
+{
+    weight_columns columns;
+    std::unique_ptr<som_record> record(new_som_record());
+    int code = record ? 0 : ERR_NO_MEMORY;
+    if (code == 0)
+        code = make_weight_columns(map, columns);
+    if (code != 0)
+        return code;
+    std::vector<float>().swap(map.values);
+    record->neuron_index = std::move(map.numbers);
+    record->neuron_layer = std::move(map.layers);
+    record->neuron_count = map.neuron_count;
+    record->layer_count = map.layer_count;
+    record->data_dim = map.data_dim;
+    record->map_dim = map.map_dim;
+
+    // From here on a failure of the name space leaves what was made.
+    code = insert_struct(root, map.name.c_str(), USAGE_SOM, record.get(), free_som_record);
+    if (code != 0)
+        return code;
+    record.release();
+    const std::string frame = map.name + "_W";
+    code = create_data_frame(root, frame.c_str());
+    for (int32_t j = 0; code == 0 && j < map.data_dim; j++) {
+        code = insert_field(root, frame.c_str(), map.weight_names[j].c_str(), TYPE_FLOAT, USAGE_FIELD,
+                            map.neuron_count, columns.blocks[j]);
+        if (code == 0)
+            columns.blocks[j] = nullptr;  // the field owns it now
+    }
+    return code;
+}
+
+// ---- Writing -----------------------------------------------------------------
+
+void append_int(std::string &out, int32_t value)
+{
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, r.ptr);
+}
+
+// " %f": six decimals in the "C" locale, as the C library prints a float.
+void append_weight(std::string &out, float value)
+{
+    char digits[400];
+    digits[0] = ' ';
+    const std::to_chars_result r = std::to_chars(digits + 1, digits + sizeof digits, static_cast<double>(value),
+                                                 std::chars_format::fixed, 6);
+    out.append(digits, r.ptr);
+}
+
+constexpr size_t write_chunk = 1 << 16;
+
+bool flush(std::FILE *file, std::string &out)
+{
+    const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    out.clear();
+    return ok;
+}
+
+bool write_map(std::FILE *file, const som_record *record, const std::string &name, name_entry *const *fields)
+{
+    std::string out;
+    out.reserve(write_chunk + 4096);
+    out += "ril_som\nsomname: " + name + "\nnodes: ";
+    append_int(out, record->neuron_count);
+    out += "\nlayers: ";
+    append_int(out, record->layer_count);
+    out += "\nweights: ";
+    append_int(out, record->data_dim);
+    out += "\ndimension: ";
+    append_int(out, record->map_dim);
+    out += "\nbegin_weight_info\n";
+    for (int32_t j = 0; j < record->data_dim; j++) {
+        append_int(out, j);
+        out += ' ';
+        out += fields[j]->name;
+        out += '\n';
+    }
+    out += "end_of_weight_info\nneurons:\n";
+    bool ok = true;
+    for (int32_t n = 0; n < record->neuron_count && ok; n++) {
+        out += "neuron: ";
+        append_int(out, record->neuron_index[n]);
+        out += ' ';
+        append_int(out, record->neuron_layer[n]);
+        for (int32_t j = 0; j < record->data_dim; j++)
+            append_weight(out, static_cast<const float *>(fields[j]->data)[n]);
+        out += '\n';
+        if (out.size() >= write_chunk)
+            ok = flush(file, out);
+    }
+    out += "end_of_neurons\nend_of_ril_som\n";
+    return ok && flush(file, out);
+}
+
+}  // namespace
+
+int write_som_file(root_handle root, const char *file, const char *map_path)
+{
+    som_record *record = nullptr;
+    int code = get_som_record(root, map_path, &record);
+    if (code != 0)
+        return code;
+    name_entry **fields = nullptr;
+    int field_count = 0;
+    code = som_weight_fields(root, map_path, &fields, &field_count);
+    if (code != 0)
+        return code;
+    if (record->neuron_count < 0 || record->neuron_index.size() < static_cast<size_t>(record->neuron_count) ||
+        record->neuron_layer.size() < static_cast<size_t>(record->neuron_count))
+        return ERR_LENGTH_MISMATCH;
+    std::string name;
+    code = path_entry_name(map_path, name);
+    if (code != 0)
+        return code;
+
+    file_ptr out(std::fopen(file, "w"));
+    if (!out)
+        return som_err_write_open;
+    bool ok;
+    try {
+        ok = write_map(out.get(), record, name, fields);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    // A file cut short (a full disk) is a failure, not a saved map; it lacks
+    // its end lines, so it never loads as one either.
+    ok = std::fclose(out.release()) == 0 && ok;
+    return ok ? 0 : som_err_write_open;
+}
+
+int read_som_file(root_handle root, const char *file, const char *name)
+{
+    file_ptr in(std::fopen(file, "r"));
+    struct stat info;
+    if (!in || fstat(fileno(in.get()), &info) != 0 || S_ISDIR(info.st_mode))
+        return som_err_read_open;
+    try {
+        som_file_contents map;
+        if (name != nullptr && name[0] != '\0') {
+            map.name = name;
+            map.name_given = true;
+        }
+        line_reader reader(in.get());
+        int code = read_contents(reader, map);
+        in.reset();
+        if (code != 0)
+            return code;
+        return insert_map(root, map);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    } catch (const std::length_error &) {
+        return ERR_NO_MEMORY;
+    }
+}
+
+}  // namespace ril

@@ -1,0 +1,84 @@
+// The map record and its weight frame.
+#include <new>
+#include <string>
+
+#include "kernel/namespace/frames.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
+
+namespace ril {
+
+// Out of line: the training state is complete only here.
+som_record::som_record() = default;
+som_record::~som_record() = default;
+
+som_record *new_som_record() { return new (std::nothrow) som_record(); }
+
+int init_som_record(som_record *record)
+{
+    std::vector<int32_t>().swap(record->neuron_index);
+    std::vector<int32_t>().swap(record->neuron_layer);
+    record->neuron_count = 0;
+    record->layer_count = 0;
+    record->data_dim = 0;
+    record->map_dim = 0;
+    record->topology = SOM_LATTICE;
+    record->training.reset();
+    return 0;
+}
+
+int free_som_record(void *record)
+{
+    delete static_cast<som_record *>(record);
+    return 0;
+}
+
+int get_som_record(root_handle root, const char *map_path, som_record **record)
+{
+    int usage = USAGE_SOM;
+    void *data = nullptr;
+    *record = nullptr;
+    const int code = get_struct_data(root, map_path, &usage, &data);
+    if (code != 0)
+        return code;
+    *record = static_cast<som_record *>(data);
+    return 0;
+}
+
+int get_som_dimension(root_handle root, const char *map_path, int *dim)
+{
+    som_record *record = nullptr;
+    const int code = get_som_record(root, map_path, &record);
+    if (code != 0)
+        return code;
+    *dim = record->map_dim;
+    return 0;
+}
+
+int som_weight_fields(root_handle root, const char *map_path, name_entry ***fields, int *count)
+{
+    *fields = nullptr;
+    *count = 0;
+    som_record *record = nullptr;
+    int code = get_som_record(root, map_path, &record);
+    if (code != 0)
+        return code;
+
+    const std::string frame_path = std::string(map_path) + "_W";
+    int usage = USAGE_DATA;
+    int members = 0;
+    name_entry **member = nullptr;
+    code = get_frame_items(root, frame_path.c_str(), &usage, &members, &member);
+    if (code != 0)
+        return code;
+    if (record->data_dim < 1 || members != record->data_dim)
+        return ERR_LENGTH_MISMATCH;
+    for (int j = 0; j < members; j++)
+        if (member[j]->type != TYPE_FLOAT || member[j]->count < record->neuron_count)
+            return ERR_LENGTH_MISMATCH;
+    *fields = member;
+    *count = members;
+    return 0;
+}
+
+}  // namespace ril

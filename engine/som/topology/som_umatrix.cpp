@@ -1,0 +1,152 @@
+// "calcumat": U-matrix distances between lattice neighbours. For every
+// lattice axis a and direction c (0: step +1, 1: step -1) the float field
+// "d_<a>_<c>" of "<u>.data" holds per neuron the city-block distance between
+// its record of the per-neuron frame and its neighbour's (0 across the
+// border); "<u>.dminmax" holds per layer the smallest and largest distance.
+// Graphics and the shell read these names.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/record_distance.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "som/map/lattice.h"
+#include "data/scratch_fields.h"
+#include "som/map/som_record.h"
+#include "som/som_word_options.h"
+#include "som/som_words.h"
+
+namespace ril {
+
+namespace {
+
+enum umat_option { UM_D, UM_S, UM_UMAT, UM_COUNT };
+const som_option_entry umat_options[UM_COUNT] = {
+    {"-d", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-s", SOM_OPTION_TEXT, SOM_REQUIRED},
+    {"-umat", SOM_OPTION_TEXT, SOM_REQUIRED},
+};
+
+constexpr float no_minimum = 1e12f;
+constexpr float no_maximum = -1e12f;
+
+float *new_floats(int32_t count)
+{
+    void *data = nullptr;
+    return alloc_typed_vector(TYPE_FLOAT, count, &data) == 0 ? static_cast<float *>(data) : nullptr;
+}
+
+// Replaces the frame "<u>.<part>" by a new, empty data frame.
+int fresh_frame(root_handle root, const std::string &path)
+{
+    remove_entry_with_references(root, path.c_str());  // absent is fine
+    return create_data_frame(root, path.c_str());
+}
+
+int cmd_calcumat(root_handle root, const char *map_path, const char *data_path, const std::string &umat)
+{
+    som_record *map = nullptr;
+    int code = get_som_record(root, map_path, &map);
+    if (code != 0)
+        return code;
+    int usage = USAGE_DATA;
+    int field_count = 0;
+    name_entry **fields = nullptr;
+    if ((code = get_frame_items(root, data_path, &usage, &field_count, &fields)) != 0)
+        return code;
+    const int32_t count = map->neuron_count;
+    const int dim = map->map_dim;
+    const int layers = map->layer_count;
+    // Records are read by neuron number.
+    if (field_count < 1 || fields[0]->count < count)
+        return ERR_LENGTH_MISMATCH;
+
+    std::vector<std::vector<int32_t>> coords;
+    std::vector<float> minimum, maximum;
+    try {
+        coords.resize(static_cast<size_t>(count));
+        for (int32_t n = 0; n < count; n++)
+            coords[static_cast<size_t>(n)] = lattice_index_to_coords(dim, n);
+        minimum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_minimum);
+        maximum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_maximum);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+
+    const std::string data_frame = umat + ".data";
+    if ((code = fresh_frame(root, data_frame)) != 0)
+        return code;
+    // Looked up again: "-d" may have been the frame just replaced.
+    usage = USAGE_DATA;
+    if ((code = get_frame_items(root, data_path, &usage, &field_count, &fields)) != 0)
+        return code;
+    if (field_count < 1 || fields[0]->count < count)
+        return ERR_LENGTH_MISMATCH;
+    std::vector<int32_t> at(static_cast<size_t>(dim > 0 ? dim : 1));
+    for (int a = 0; a < dim; a++)
+        for (int c = 0; c < 2; c++) {
+            float *values = new_floats(count);
+            if (!values)
+                return ERR_NO_MEMORY;
+            for (int32_t n = 0; n < count; n++) {
+                const std::vector<int32_t> &own = coords[static_cast<size_t>(n)];
+                values[n] = 0.0f;
+                if (own.empty())
+                    continue;
+                const int layer = own[0];
+                const int64_t side = int64_t(1) << layer;
+                const int64_t moved = static_cast<int64_t>(own[static_cast<size_t>(a) + 1]) + 1 - 2 * c;
+                if (moved < 0 || moved >= side)
+                    continue;
+                for (int i = 0; i < dim; i++)
+                    at[static_cast<size_t>(i)] = own[static_cast<size_t>(i) + 1];
+                at[static_cast<size_t>(a)] = static_cast<int32_t>(moved);
+                const int32_t other = lattice_coords_to_index(layer, dim, at.data());
+                if (other < 0 || other >= count)
+                    continue;
+                float distance = 0.0f;
+                if ((code = record_difference(fields, n, fields, other, field_count, &distance, 1)) != 0)
+                    return code;
+                values[n] = distance;
+                if (layer < layers) {
+                    if (distance < minimum[static_cast<size_t>(layer)])
+                        minimum[static_cast<size_t>(layer)] = distance;
+                    if (distance > maximum[static_cast<size_t>(layer)])
+                        maximum[static_cast<size_t>(layer)] = distance;
+                }
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "d_%d_%d", a, c);
+            // A field that cannot be placed is left out; the others still are.
+            insert_scratch_field(root, data_frame.c_str(), name, TYPE_FLOAT, count, values);
+        }
+
+    const std::string minmax = umat + ".dminmax";
+    if ((code = fresh_frame(root, minmax)) != 0)
+        return code;
+    const std::vector<float> *columns[2] = {&minimum, &maximum};
+    const char *names[2] = {"min", "max"};
+    for (int i = 0; i < 2; i++) {
+        float *values = new_floats(layers);
+        if (!values)
+            return ERR_NO_MEMORY;
+        for (int g = 0; g < layers; g++)
+            values[g] = (*columns[i])[static_cast<size_t>(g)];
+        if ((code = insert_scratch_field(root, minmax.c_str(), names[i], TYPE_FLOAT, layers, values)) != 0)
+            return code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int calcumat_word(root_handle root, ret_buffer **)
+{
+    som_option_values v;
+    int code = read_som_word_options(umat_options, UM_COUNT, v);
+    if (code != 0)
+        return code;
+    return cmd_calcumat(root, v.value(UM_S), v.value(UM_D), v.value(UM_UMAT));
+}
+
+}  // namespace ril

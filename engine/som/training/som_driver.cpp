@@ -1,0 +1,405 @@
+// The training driver of "som" and "somtr": the map entry, the tree, the
+// copies of the data and of the per-field, weight and external frames, the
+// training and its outputs.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/numbers/numbers.h"
+#include "som/map/lattice.h"
+#include "som/training/som_options.h"
+#include "som/training/som_outputs.h"
+#include "som/map/som_record.h"
+#include "som/training/som_training.h"
+
+namespace ril {
+
+namespace {
+
+// The words of the "-fstat" rows 1 and 2 and their codes.
+struct kind_word {
+    const char *word;
+    int code;
+};
+const kind_word imputation_words[] = {
+    {"IMP_NONE", IMP_NONE}, {"IMP_NEIB", IMP_NONE}, {"IMP_DONOR", IMP_NONE},
+    {"IMP_MEAN", IMP_MEAN}, {"IMP_URAND", IMP_URAND}, {"IMP_NRAND", IMP_NRAND},
+};
+const kind_word editing_words[] = {
+    {"EDIT_CATEGORIAL", EDIT_CATEGORIAL}, {"EDIT_CONTINUOUS", EDIT_CONTINUOUS}, {"EDIT_NONE", EDIT_NONE},
+};
+
+template <size_t N>
+int code_of_word(const kind_word (&words)[N], const char *text)
+{
+    if (!text)
+        return -1;
+    for (const kind_word &w : words)
+        if (std::strcmp(w.word, text) == 0)
+            return w.code;
+    return -1;
+}
+
+// A frame of any usage and its members.
+int frame_of(root_handle root, const std::string &path, int *count, name_entry ***members)
+{
+    int usage = USAGE_ANY;
+    return get_frame_items(root, path.c_str(), &usage, count, members);
+}
+
+bool numeric(const name_entry *field)
+{
+    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
+}
+
+float numeric_value(const name_entry *field, int32_t i)
+{
+    return field->type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(field->data)[i])
+                                   : static_cast<const float *>(field->data)[i];
+}
+
+// The record's copy of the map's shape.
+void set_record_shape(som_record *record, const som_training_state &state)
+{
+    record->neuron_count = state.tree->total;
+    record->layer_count = state.layers;
+    record->map_dim = state.dim;
+    record->topology = state.topology;
+}
+
+// Range checks of the options, made before the map entry exists.
+int check_ranges(const som_training_state &state, const som_options &o)
+{
+    if (check_map_shape(state) != 0)
+        return ERR_BAD_PARAMETERS;
+    if (o.varq < 1)
+        return ERR_BAD_PARAMETERS;
+    if (o.stepwise && (o.stop_layer < 1 || o.stop_layer > state.layers))
+        return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+// "-fstat": one string field per data field with 1 to 5 rows.
+int read_field_status(root_handle root, som_training_state &state)
+{
+    som_options &o = *state.options;
+    int count = 0;
+    name_entry **members = nullptr;
+    int code = frame_of(root, o.fstat_name, &count, &members);
+    if (code != 0)
+        return code;
+    if (count != state.field_count)
+        return ERR_LENGTH_MISMATCH;
+    const int32_t rows = members[0]->count;
+    if (rows < 1 || rows > 5)
+        return ERR_LENGTH_MISMATCH;
+    for (int j = 0; j < count; j++)
+        if (members[j]->type != TYPE_STRING || members[j]->count < rows || !members[j]->data)
+            return ERR_LENGTH_MISMATCH;
+    for (int j = 0; j < count; j++) {
+        char *const *text = static_cast<char *const *>(members[j]->data);
+        const int imputation = code_of_word(imputation_words, text[0]);
+        if (imputation < 0)
+            return ERR_SOM_IMP_WORD;
+        o.imp_codes[j] = imputation;
+        if (rows >= 2) {
+            const int editing = code_of_word(editing_words, text[1]);
+            if (editing < 0)
+                return ERR_SOM_EDIT_WORD;
+            o.edit_codes[j] = editing;
+        }
+        if (rows >= 3)
+            o.edit_cut[j] = static_cast<float>(read_double(text[2]));
+        if (rows >= 4)
+            o.robust_factor[j] = static_cast<float>(read_double(text[3]));
+        if (rows >= 5)
+            o.imp_factor[j] = static_cast<float>(read_double(text[4]));
+    }
+    return 0;
+}
+
+// "-sw": one int or float field of record_count values.
+int read_sample_weights(root_handle root, som_training_state &state)
+{
+    int count = 0;
+    name_entry **members = nullptr;
+    int code = frame_of(root, state.options->sw_name, &count, &members);
+    if (code != 0)
+        return code;
+    if (count != 1 || members[0]->count != state.record_count || !numeric(members[0]))
+        return ERR_LENGTH_MISMATCH;
+    try {
+        state.sample_weights.resize(static_cast<size_t>(state.record_count));
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_DATA;
+    }
+    for (int32_t r = 0; r < state.record_count; r++)
+        state.sample_weights[static_cast<size_t>(r)] = numeric_value(members[0], r);
+    return 0;
+}
+
+// "-edata": the external fields, copied, and their statistics frame.
+int read_external_data(root_handle root, som_training_state &state)
+{
+    int count = 0;
+    name_entry **members = nullptr;
+    int code = frame_of(root, state.options->edata_name, &count, &members);
+    if (code != 0)
+        return code;
+    if (count < 1)
+        return ERR_LENGTH_MISMATCH;
+    if (members[0]->count != state.record_count)
+        return ERR_SOM_EDATA_COUNT;
+    for (int f = 0; f < count; f++) {
+        if (members[f]->count != members[0]->count)
+            return ERR_LENGTH_MISMATCH;
+        if (!numeric(members[f]))
+            return ERR_SOM_DATA_TYPE;
+    }
+    const size_t width = static_cast<size_t>(count);
+    const size_t span = static_cast<size_t>(state.tree->total) * width;
+    try {
+        state.external_rows.resize(static_cast<size_t>(state.record_count) * width);
+        state.external_names.assign(width, std::string());
+        state.external.mean.assign(span, 0.0f);
+        state.external.deviation.assign(span, 0.0f);
+        state.external.weight.assign(span, 0.0f);
+        state.external.prev_mean.assign(span, 0.0f);
+        state.external.prev_deviation.assign(span, 0.0f);
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_DATA;
+    }
+    state.external_count = count;
+    for (int f = 0; f < count; f++) {
+        state.external_names[static_cast<size_t>(f)] = members[f]->name ? members[f]->name : "";
+        for (int32_t r = 0; r < state.record_count; r++)
+            state.external_rows[static_cast<size_t>(r) * width + static_cast<size_t>(f)] = numeric_value(members[f], r);
+    }
+    return make_stat_frame(root, &state);
+}
+
+int start_curves(root_handle root, som_training_state &state, const std::string &map_name)
+{
+    try {
+        auto info = std::make_unique<som_training_info>();
+        info->error_avg.assign(training_curve_capacity, 0.0f);
+        info->error_max.assign(training_curve_capacity, 0.0f);
+        info->move_avg.assign(training_curve_capacity, 0.0f);
+        info->move_max.assign(training_curve_capacity, 0.0f);
+        info->epoch.assign(training_curve_capacity, 0);
+        state.training_info = std::move(info);
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_DATA;
+    }
+    return make_curve_frame(root, &state, map_name);
+}
+
+// Steps 7 to 11 of a training: the data and everything read with it, then
+// the training of the first layers (stepwise) or of all of them.
+int prepare_and_train(root_handle root, som_record *record, const std::string &map_name)
+{
+    som_training_state &state = *record->training;
+    som_options &o = *state.options;
+    som_tree *tree = state.tree.get();
+
+    int count = 0;
+    name_entry **fields = nullptr;
+    int code = frame_of(root, state.data_name, &count, &fields);
+    if (code != 0)
+        return code;
+    if (count < 1 || !fields)
+        return ERR_LENGTH_MISMATCH;
+    state.field_count = count;
+    record->data_dim = count;
+    state.record_count = fields[0]->count;
+    code = alloc_training_vectors(&state, tree);
+    if (code == 0)
+        code = copy_training_data(&state, fields, count);
+    if (code != 0)
+        return code;
+
+    // Output names are checked now rather than after a whole training.
+    code = check_output_field_names(&state, map_name + "_W", "_w");
+    if (code == 0 && o.do_vout && o.want_vout)
+        code = check_output_field_names(&state, o.vout_name, "_var");
+    if (code != 0)
+        return code;
+
+    if (o.fstat_given && (code = read_field_status(root, state)) != 0)
+        return code;
+    if (o.missing_mode) {
+        code = list_incomplete_records(&state);
+        if (code != 0)
+            return code;
+        if (o.incomplete_count == 0 && !o.use_oimp)
+            o.missing_mode = 0;
+    }
+    if (o.use_sw && (code = read_sample_weights(root, state)) != 0)
+        return code;
+
+    if (!o.stepwise)
+        o.stop_layer = state.layers;
+    o.stepwise_pending = 0;
+    state.training_info.reset();
+    if (o.record_curves && (code = start_curves(root, state, map_name)) != 0)
+        return code;
+    if (o.edata_given && (code = read_external_data(root, state)) != 0)
+        return code;
+    code = alloc_lookup_table(&state, tree);
+    if (code != 0)
+        return code;
+    return tssom_train(root, &state, tree, state.training_info.get());
+}
+
+}  // namespace
+
+int finish_som_training(root_handle root, som_record *record, const std::string &map_name)
+{
+    som_training_state &state = *record->training;
+    som_options &o = *state.options;
+    som_tree *tree = state.tree.get();
+    const int layer = o.last_layer;
+    int code = 0;
+    if (o.do_vout && o.want_vout && (code = write_spread_frame(root, &state, o.vout_name)) != 0)
+        return code;
+    if (o.do_edit &&
+        (code = edit_with_map(root, &state, tree, layer, o.eref_name.c_str(), o.eiout_name.c_str(),
+                              o.edout_name.c_str())) != 0)
+        return code;
+    if (o.do_impute &&
+        (code = impute_with_map(root, &state, tree, layer, o.icout_name.c_str(), o.eiout_name.c_str(),
+                                o.eref_name.c_str(), o.cliout_name.c_str())) != 0)
+        return code;
+
+    state.training_info.reset();
+    code = store_trained_map(root, record, map_name);
+    if (code != 0)
+        return code;
+    release_tree_work(tree);
+    release_training_copies(&state);
+    return 0;
+}
+
+int check_map_shape(const som_training_state &state)
+{
+    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < SOM_LATTICE ||
+        state.topology > SOM_TSVQ)
+        return ERR_BAD_PARAMETERS;
+    if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
+        return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+int build_map_tree(som_record *record)
+{
+    som_training_state &state = *record->training;
+    try {
+        state.tree = std::make_unique<som_tree>();
+        record->neuron_index.clear();
+        record->neuron_layer.clear();
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    int code = tssom_build_tree(&state, state.tree.get());
+    if (code != 0)
+        return code;
+    try {
+        record->neuron_index.resize(static_cast<size_t>(state.tree->total));
+        record->neuron_layer.resize(static_cast<size_t>(state.tree->total));
+    } catch (const std::bad_alloc &) {
+        return ERR_SOM_NEURON_LIST;
+    }
+    copy_neuron_positions(state.tree.get(), record->neuron_index.data(), record->neuron_layer.data());
+    set_record_shape(record, state);
+    return 0;
+}
+
+int store_trained_map(root_handle root, som_record *record, const std::string &map_name)
+{
+    som_training_state &state = *record->training;
+    free_mean_sums(state.tree.get());
+    int code = write_weight_frame(root, &state, map_name);
+    if (code != 0)
+        return code;
+    record->data_dim = state.field_count;
+    set_record_shape(record, state);
+    return 0;
+}
+
+std::unique_ptr<som_record> new_training_record(bool with_options)
+{
+    std::unique_ptr<som_record> owned(new_som_record());
+    if (!owned)
+        return nullptr;
+    try {
+        owned->training = std::make_unique<som_training_state>();
+        if (with_options)
+            owned->training->options = std::make_unique<som_options>();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    set_som_defaults(owned->training.get());
+    return owned;
+}
+
+int insert_map_entry(root_handle root, const std::string &map_name, std::unique_ptr<som_record> &owned)
+{
+    const int code = insert_struct(root, map_name.c_str(), USAGE_SOM, owned.get(), free_som_record);
+    if (code == 0)
+        owned.release();  // the map entry owns it now
+    return code;
+}
+
+int run_somtr(root_handle root, ret_buffer **reply)
+{
+    std::unique_ptr<som_record> owned = new_training_record(true);
+    if (!owned)
+        return ERR_NO_MEMORY;
+    som_record *record = owned.get();
+    som_training_state &state = *record->training;
+    som_options &o = *state.options;
+    std::string map_name = "som_result";
+
+    int mode = SOM_MODE_ALL;
+    int code = parse_somtr_options(&state, map_name, &mode, reply);
+    if (code != 0)
+        return code;
+    if (o.stepwise) {
+        o.stepwise_pending = 1;
+        o.layers_done = 0;
+    }
+    o.lim_active = o.lim > 0;
+    if (mode == SOM_MODE_HELP)
+        return 0;
+    // "train" alone has no tree to train: only "build" and "all" build one.
+    if (mode == SOM_MODE_TRAIN)
+        return ERR_SOM_PARSER;
+    code = check_ranges(state, o);
+    if (code != 0)
+        return code;
+
+    code = insert_map_entry(root, map_name, owned);
+    if (code != 0)
+        return code;
+    code = absolute_path(root, map_name, state.map_path);
+    if (code != 0)
+        return code;
+
+    code = build_map_tree(record);
+    if (code != 0)
+        return code;
+    if (mode == SOM_MODE_BUILD)
+        return 0;
+
+    code = prepare_and_train(root, record, map_name);
+    if (code != 0)
+        return code;
+    if (o.stepwise)
+        return 0;  // the map stays in training for "somstep" and "somcont"
+    return finish_som_training(root, record, map_name);
+}
+
+}  // namespace ril

@@ -1,0 +1,1011 @@
+// Training layer by layer: start neurons, layer initialisation, batch epochs
+// with their accumulation and smoothing, the stop test and the training
+// curves.
+//
+// An epoch walks the records in blocks. For each block the searches run
+// first, on every thread (each record reads only the layer's fixed weights
+// and spreads and writes only its own lookup entry and cache). Then the
+// block is added into the neurons' sums, on several threads in one of two
+// ways: on a layer of many neurons the records are sorted, in record order,
+// into lists per group of 8 neurons, and the threads take the groups one at
+// a time (the busiest first); on a layer of few neurons each thread adds its
+// own share of the fields of every record into sums of its own, copied into
+// the neurons when the epoch ends. The hits and error sums follow record
+// order too. Every sum thus grows in record order on any number of threads,
+// so the result never depends on it.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "kernel/interpreter/messages.h"
+#include "kernel/numbers/random.h"
+#include "som/map/som_allocation.h"
+#include "som/training/som_outputs.h"
+#include "som/training/som_search_core.h"
+#include "som/training/som_training.h"
+#include "som/training/som_workers.h"
+
+namespace ril {
+
+namespace {
+
+constexpr int32_t block_records = 8192;  // records searched before they are accumulated
+constexpr int32_t chunk_records = 128;   // records a thread takes at a time
+constexpr int32_t group_neurons = 8;     // neurons accumulated by one thread at a time
+constexpr int32_t prefetch_ahead = 4;    // records whose neurons are asked for before their turn
+
+// Scores need an options record; trainings without one never score.
+const som_options &no_options()
+{
+    static const som_options none;
+    return none;
+}
+
+enum record_kind : int32_t {
+    kind_complete = 0,   // all fields into the best neuron
+    kind_single = 1,     // present fields into the best neuron (layer smaller than K)
+    kind_candidates = 2  // present fields into each candidate
+};
+
+struct epoch_entry {
+    int32_t best;
+    int32_t kind;
+    int32_t count;     // candidates (kind_candidates)
+    int32_t groups;    // neuron groups the record adds to (several threads only)
+    double error_add;  // what error_avg grows by
+    double error_cmp;  // what error_max is compared with
+};
+
+// Everything one training run shares between its phases and threads.
+struct run_context {
+    som_training_state &state;
+    som_tree &tree;
+    const som_options *options;
+    score_context scores;
+    int32_t k = 4;
+    int width = 0;
+    std::unique_ptr<som_worker_pool> pool;
+    std::vector<epoch_entry> entries;
+    std::vector<int32_t> candidates;  // block_records x k
+
+    // Accumulation by neuron groups.
+    std::vector<int32_t> group_first;    // per group: start in group_records (and the end)
+    std::vector<int32_t> group_records;  // the block's records per group, in record order
+    std::vector<int32_t> record_groups;  // block_records x (k + 1): the groups of each record
+    std::vector<int32_t> group_order;    // groups by falling record count
+    std::atomic<int32_t> next_group{0};
+
+    // Accumulation by fields: each thread's slice of the fields.
+    struct field_sums {
+        int from = 0;
+        int to = 0;
+        std::vector<double> count, mean, spread;  // neuron-major over the slice
+    };
+    std::vector<field_sums> slices;  // one per thread
+    std::vector<double> slice_hits;  // per neuron of the layer
+    int32_t slice_neurons = 0;       // the largest layer that is split by fields
+    bool by_fields = false;
+
+    // The phase being run.
+    int layer = 0;
+    int epoch = 0;
+    int32_t block_first = 0;
+    int32_t block_count = 0;
+    std::atomic<int32_t> next_chunk{0};
+
+    run_context(som_training_state &s, som_tree &t)
+        : state(s), tree(t), options(s.options.get()),
+          scores(make_score_context(s, s.options ? *s.options : no_options()))
+    {
+    }
+
+    int threads() const { return pool ? pool->size() : 1; }
+    void run(const std::function<void(int)> &job)
+    {
+        if (pool)
+            pool->run(job);
+        else
+            job(0);
+    }
+};
+
+// One value x of field k into the sums of a neuron with weight w and spread
+// s there, in epoch e with weight v (the table of robust cases); answers the
+// field's deviation |w - x|.
+double accumulate_value(double &count, double &mean, double &spread_sum, float weight, float spread, float x,
+                        int k, int epoch, double v, const som_options *options)
+{
+    const double w = weight;
+    const double value = x;
+    const double d = std::fabs(w - value);
+    if (epoch < 2) {
+        count += v;
+        mean += w * v;
+        spread_sum += d * v;
+        return d;
+    }
+    if (!options || !options->fstat_given || options->robust_factor.size() <= static_cast<size_t>(k)) {
+        count += v;
+        mean += value * v;
+        spread_sum += d * v;
+        return d;
+    }
+    const bool categorial = options->edit_codes[k] == EDIT_CATEGORIAL;
+    const double cut = categorial ? options->robust_factor[k] : static_cast<double>(options->robust_factor[k]) * spread;
+    if (d < cut || (categorial && epoch < 4)) {
+        count += v;
+        mean += value * v;
+        spread_sum += d * v;
+    } else if (options->robust_h && !categorial && spread >= 0.0001f && spread <= 100.0f) {
+        count += v;
+        mean += (value >= w ? w + cut : w - cut) * v;
+        spread_sum += cut * v;
+    }
+    return d;
+}
+
+int32_t truncate_to_int(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+const float *row_of(const som_training_state &state, int32_t record)
+{
+    return state.rows.data() + static_cast<size_t>(record) * static_cast<size_t>(state.field_count);
+}
+
+bool missing_mode_on(const run_context &c)
+{
+    return c.options && c.options->missing_mode && !c.options->record_slot.empty();
+}
+
+int32_t slot_of(const run_context &c, int32_t record)
+{
+    return missing_mode_on(c) ? c.options->record_slot[static_cast<size_t>(record)] : -1;
+}
+
+// The record's candidate cache, or null when the training keeps none.
+int32_t *cache_of(run_context &c, int32_t slot, int32_t **count)
+{
+    som_options *o = c.state.options.get();
+    const size_t k = static_cast<size_t>(c.k);
+    if (!o || slot < 0 || static_cast<size_t>(slot) >= o->cache_counts.size() ||
+        (static_cast<size_t>(slot) + 1) * k > o->cache_neurons.size())
+        return nullptr;
+    *count = &o->cache_counts[static_cast<size_t>(slot)];
+    return &o->cache_neurons[static_cast<size_t>(slot) * k];
+}
+
+som_lanes absolute(som_lanes v)
+{
+    return v < 0.0f ? -v : v;
+}
+
+// A record's error on a neuron: the sum of |w - x| over its fields, each
+// multiplied by `keep` (0 for a missing value) when given. Eight lanes in
+// fixed order, as the distances.
+double deviation_sum(const run_context &c, int32_t neuron, const float *x, const float *keep)
+{
+    const float *w = c.tree.neurons[neuron].weights;
+    som_lanes low = {0, 0, 0, 0};
+    som_lanes high = {0, 0, 0, 0};
+    int k = 0;
+    if (keep) {
+        for (; k + 8 <= c.width; k += 8) {
+            low += load_lanes(keep + k) * absolute(load_lanes(w + k) - load_lanes(x + k));
+            high += load_lanes(keep + k + 4) * absolute(load_lanes(w + k + 4) - load_lanes(x + k + 4));
+        }
+    } else {
+        for (; k + 8 <= c.width; k += 8) {
+            low += absolute(load_lanes(w + k) - load_lanes(x + k));
+            high += absolute(load_lanes(w + k + 4) - load_lanes(x + k + 4));
+        }
+    }
+    for (int j = 0; k < c.width; k++, j++) {
+        const float d = (keep ? keep[k] : 1.0f) * std::fabs(w[k] - x[k]);
+        if (j < 4)
+            low[j] += d;
+        else
+            high[j - 4] += d;
+    }
+    return combine_lanes(low, high);
+}
+
+// Sizes the per-thread scratch and the block buffers before any epoch runs.
+int prepare_context(run_context &c)
+{
+    c.width = c.state.field_count;
+    c.k = c.options && c.options->candidates > 0 ? c.options->candidates : 4;
+    int threads = som_thread_count();
+    const int32_t per_thread = std::max(1, som_min_records_per_thread());
+    const int32_t useful = std::max(1, c.state.record_count / per_thread);
+    threads = std::max(1, std::min(threads, useful));
+    int code = allocation_step(ERR_SOM_DATA, [&] {
+        c.state.scratch.resize(static_cast<size_t>(threads));
+        for (som_search_scratch &s : c.state.scratch)
+            size_search_scratch(s, static_cast<size_t>(c.tree.total), static_cast<size_t>(c.k),
+                                static_cast<size_t>(std::max(0, c.width)));
+        c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
+        const size_t groups = static_cast<size_t>((c.tree.layer_size.back() + group_neurons - 1) / group_neurons);
+        c.group_first.assign(groups + 2, 0);
+        c.group_order.assign(groups, 0);
+        c.group_records.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
+        c.record_groups.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
+        c.candidates.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k), 0);
+        if (threads > 1) {
+            c.pool = std::make_unique<som_worker_pool>(threads);
+            // A worker that could not start leaves its share to the others.
+            threads = c.pool->size();
+            if (threads < 2)
+                c.pool.reset();
+        }
+        if (threads > 1) {
+            c.slice_neurons = 2 * group_neurons * threads - 1;
+            c.slices.resize(static_cast<size_t>(threads));
+            for (int t = 0; t < threads; t++) {
+                run_context::field_sums &f = c.slices[static_cast<size_t>(t)];
+                f.from = static_cast<int>(static_cast<int64_t>(c.width) * t / threads);
+                f.to = static_cast<int>(static_cast<int64_t>(c.width) * (t + 1) / threads);
+                const size_t values = static_cast<size_t>(c.slice_neurons) * static_cast<size_t>(f.to - f.from);
+                f.count.assign(values, 0.0);
+                f.mean.assign(values, 0.0);
+                f.spread.assign(values, 0.0);
+            }
+            c.slice_hits.assign(static_cast<size_t>(c.slice_neurons), 0.0);
+        }
+    });
+    return code;
+}
+
+// ---- Start neurons --------------------------------------------------------
+
+// The K neurons of layer P with the smallest scores for the record in s, in one pass in number
+// order: the first K fill the cache, a later one below the largest replaces it.
+void nearest_cache(run_context &c, som_search_scratch &s, int layer, int32_t *cache, int32_t *count)
+{
+    const int32_t first = c.tree.layer_first[layer];
+    const int32_t size = c.tree.layer_size[layer];
+    const int32_t k = std::min(c.k, size);
+    int32_t taken = 0;
+    int32_t largest = 0;
+    for (int32_t n = first; n < first + size; n++) {
+        const float score = neuron_score(c.tree, c.scores, n, s, std::numeric_limits<float>::infinity());
+        s.score[n] = score;
+        if (taken < k) {
+            cache[taken++] = n;
+        } else if (score < s.score[cache[largest]]) {
+            cache[largest] = n;
+        } else {
+            continue;
+        }
+        if (taken == k) {
+            largest = 0;
+            for (int32_t j = 1; j < k; j++)
+                if (s.score[cache[j]] > s.score[cache[largest]])
+                    largest = j;
+        }
+    }
+    *count = taken;
+}
+
+void correct_record(run_context &c, som_search_scratch &s, int layer, int32_t record)
+{
+    const float *x = row_of(c.state, record);
+    const int32_t slot = slot_of(c, record);
+    if (slot < 0) {
+        float score = 0.0f;
+        c.tree.lookup[static_cast<size_t>(record)] = scan_layer(c.tree, layer, x, c.width, &score);
+        return;
+    }
+    int32_t *count = nullptr;
+    int32_t *cache = cache_of(c, slot, &count);
+    if (!cache)
+        return;
+    fill_missing_mask(*c.options, x, c.width, s);
+    nearest_cache(c, s, layer, cache, count);
+}
+
+int correct_lookup_in(run_context &c, int layer)
+{
+    if (layer <= 0 || layer >= c.state.correction_layers || c.state.use_lookup != 1)
+        return 0;
+    if (c.tree.lookup.size() != static_cast<size_t>(c.state.record_count))
+        return 0;
+    c.next_chunk = 0;
+    const int32_t records = c.state.record_count;
+    c.run([&c, layer, records](int worker) {
+        som_search_scratch &s = c.state.scratch[static_cast<size_t>(worker)];
+        for (;;) {
+            const int32_t from = c.next_chunk.fetch_add(chunk_records);
+            if (from >= records)
+                break;
+            const int32_t to = std::min(records, from + chunk_records);
+            for (int32_t r = from; r < to; r++)
+                correct_record(c, s, layer, r);
+        }
+    });
+    return 0;
+}
+
+// ---- One epoch: searches --------------------------------------------------
+
+void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_entry &e,
+                   int32_t *candidates)
+{
+    const int layer = c.layer;
+    const float *x = row_of(c.state, record);
+    const int32_t slot = slot_of(c, record);
+    const bool lookup = c.state.use_lookup == 1 && !c.tree.lookup.empty();
+    e.count = 0;
+    if (slot < 0) {
+        float score = 0.0f;
+        int32_t best;
+        if (c.state.full_search == 1) {
+            best = scan_layer(c.tree, layer, x, c.width, &score);
+        } else if (layer == 0) {
+            best = 0;
+        } else {
+            int32_t *entry = lookup ? &c.tree.lookup[static_cast<size_t>(record)] : nullptr;
+            best = search_from_neuron(c.state, c.tree, entry ? *entry : 0, layer, x, entry, &score);
+        }
+        if (best < 0)
+            best = c.tree.layer_first[layer];
+        e.best = best;
+        e.kind = kind_complete;
+        e.error_add = e.error_cmp = deviation_sum(c, best, x, nullptr);
+        return;
+    }
+
+    fill_missing_mask(*c.options, x, c.width, s);
+    s.list[0] = 0;
+    s.count = 1;
+    int32_t best = 0;
+    if (layer > 0) {
+        int32_t *count = nullptr;
+        int32_t *cache = lookup ? cache_of(c, slot, &count) : nullptr;
+        best = search_missing(c.tree, c.scores, s, layer, cache, count);
+        if (best < 0)
+            best = c.tree.layer_first[layer];
+    }
+    e.best = best;
+    if (c.tree.layer_size[layer] < c.k || layer == 0) {
+        e.kind = kind_single;
+        e.error_add = e.error_cmp = deviation_sum(c, best, s.clean.data(), s.keep.data());
+        return;
+    }
+    e.kind = kind_candidates;
+    e.count = s.count;
+    const double n = static_cast<double>(s.count);
+    double sum = 0.0;
+    double add = 0.0;
+    for (int32_t j = 0; j < s.count; j++) {
+        candidates[j] = s.list[j];
+        const double error = deviation_sum(c, s.list[j], s.clean.data(), s.keep.data());
+        add += error / n;
+        sum += error;
+    }
+    e.error_add = add;
+    e.error_cmp = sum / n;
+}
+
+int32_t group_of(const run_context &c, int32_t neuron)
+{
+    return (neuron - c.tree.layer_first[c.layer]) / group_neurons;
+}
+
+// Notes the distinct neuron groups entry i adds to, the best's first.
+void note_groups(run_context &c, int32_t i)
+{
+    epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    int32_t *groups = &c.record_groups[static_cast<size_t>(i) * static_cast<size_t>(c.k + 1)];
+    int32_t count = 0;
+    groups[count++] = group_of(c, e.best);
+    if (e.kind == kind_candidates) {
+        const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+        for (int32_t j = 0; j < e.count; j++) {
+            const int32_t g = group_of(c, list[j]);
+            bool seen = false;
+            for (int32_t t = 0; t < count; t++)
+                seen = seen || groups[t] == g;
+            if (!seen)
+                groups[count++] = g;
+        }
+    }
+    e.groups = count;
+}
+
+void search_block(run_context &c, int worker)
+{
+    som_search_scratch &s = c.state.scratch[static_cast<size_t>(worker)];
+    for (;;) {
+        const int32_t from = c.next_chunk.fetch_add(chunk_records);
+        if (from >= c.block_count)
+            break;
+        const int32_t to = std::min(c.block_count, from + chunk_records);
+        for (int32_t i = from; i < to; i++) {
+            search_record(c, s, c.block_first + i, c.entries[static_cast<size_t>(i)],
+                          &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
+            if (c.pool && !c.by_fields)
+                note_groups(c, i);
+        }
+    }
+}
+
+// ---- One epoch: accumulation ----------------------------------------------
+
+bool value_missing(const som_options *o, float x)
+{
+    return o && o->missing_mode &&
+           std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
+}
+
+// All fields of a complete record into its neuron.
+void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
+{
+    if (c.epoch >= 2 && c.options && c.options->fstat_given) {
+        for (int k = 0; k < c.width; k++)
+            accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+        return;
+    }
+    const bool early = c.epoch < 2;
+    for (int k = 0; k < c.width; k++) {
+        const double w = n.weights[k];
+        const double value = early ? w : static_cast<double>(x[k]);
+        n.count_sum[k] += v;
+        n.mean_sum[k] += value * v;
+        n.spread_sum[k] += std::fabs(w - static_cast<double>(x[k])) * v;
+    }
+}
+
+// The present fields of an incomplete record into `count` neurons, field by
+// field, so each value is tested once; every sum still takes the record's
+// values in field order.
+void accumulate_present(const run_context &c, som_neuron *const *neurons, int32_t count, const float *x, double v)
+{
+    const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
+    const bool early = c.epoch < 2;
+    for (int k = 0; k < c.width; k++) {
+        if (value_missing(c.options, x[k]))
+            continue;
+        for (int32_t j = 0; j < count; j++) {
+            som_neuron &n = *neurons[j];
+            if (robust) {
+                accumulate_field(&n, x[k], k, c.epoch, v, c.options);
+                continue;
+            }
+            const double w = n.weights[k];
+            const double value = x[k];
+            n.count_sum[k] += v;
+            n.mean_sum[k] += (early ? w : value) * v;
+            n.spread_sum[k] += std::fabs(w - value) * v;
+        }
+    }
+}
+
+// The neurons of one record in one group (all of them for group -1), in the
+// order the record adds to them.
+void add_record_to_group(run_context &c, int32_t i, int32_t group)
+{
+    const int32_t record = c.block_first + i;
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const float *x = row_of(c.state, record);
+    const double v = record_weight(&c.state, record);
+    if (e.kind != kind_candidates) {
+        som_neuron *n = &c.tree.neurons[e.best];
+        n->hits += v;
+        if (e.kind == kind_complete)
+            accumulate_complete(c, *n, x, v);
+        else
+            accumulate_present(c, &n, 1, x, v);
+        return;
+    }
+    if (group < 0 || group_of(c, e.best) == group)
+        c.tree.neurons[e.best].hits += 0.5 * v;
+    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const double share = v / (0.5 * static_cast<double>(e.count));
+    // The candidates in batches of up to `batch`, in list order.
+    constexpr int32_t batch = 8;
+    som_neuron *chosen[batch];
+    int32_t taken = 0;
+    for (int32_t j = 0; j < e.count; j++) {
+        if (group >= 0 && group_of(c, list[j]) != group)
+            continue;
+        som_neuron &n = c.tree.neurons[list[j]];
+        n.hits += share;
+        chosen[taken++] = &n;
+        if (taken == batch) {
+            accumulate_present(c, chosen, taken, x, v);
+            taken = 0;
+        }
+    }
+    if (taken > 0)
+        accumulate_present(c, chosen, taken, x, v);
+}
+
+void add_errors(run_context &c, const epoch_entry &e)
+{
+    c.tree.error_avg += e.error_add;
+    if (e.error_cmp > c.tree.error_max)
+        c.tree.error_max = e.error_cmp;
+}
+
+// Asks for the sums, weights and spreads of one neuron a few records ahead
+// of their use: on a large layer they are spread over more memory than the
+// nearer caches hold, and record order makes each access a random one.
+void prefetch_neuron(const run_context &c, int32_t neuron)
+{
+    const som_neuron &n = c.tree.neurons[neuron];
+    const size_t bytes = static_cast<size_t>(c.width) * sizeof(double);
+    for (size_t at = 0; at < bytes; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.count_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.mean_sum) + at, 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread_sum) + at, 1);
+    }
+    for (size_t at = 0; at < bytes / 2; at += 64) {
+        __builtin_prefetch(reinterpret_cast<const char *>(n.weights) + at);
+        __builtin_prefetch(reinterpret_cast<const char *>(n.spread) + at);
+    }
+}
+
+void prefetch_record_neurons(const run_context &c, int32_t i)
+{
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    if (e.kind != kind_candidates) {
+        prefetch_neuron(c, e.best);
+        return;
+    }
+    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    for (int32_t j = 0; j < e.count; j++)
+        prefetch_neuron(c, list[j]);
+}
+
+// Sorts the block's records into lists per neuron group, in record order,
+// and adds up the error sums in record order.
+void group_block(run_context &c, int32_t groups)
+{
+    int32_t *first = c.group_first.data();
+    std::fill(first, first + groups + 2, 0);
+    const size_t width = static_cast<size_t>(c.k + 1);
+    for (int32_t i = 0; i < c.block_count; i++) {
+        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
+        for (int32_t t = 0; t < e.groups; t++)
+            first[touched[t] + 2]++;
+        add_errors(c, e);
+    }
+    for (int32_t g = 0; g < groups; g++)
+        c.group_order[static_cast<size_t>(g)] = g;
+    std::sort(c.group_order.begin(), c.group_order.begin() + groups, [first](int32_t a, int32_t b) {
+        return first[a + 2] != first[b + 2] ? first[a + 2] > first[b + 2] : a < b;
+    });
+    for (int32_t g = 0; g < groups; g++)
+        first[g + 2] += first[g + 1];
+    // first[g + 1] is now where group g starts; filling moves it to its end.
+    for (int32_t i = 0; i < c.block_count; i++) {
+        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
+        for (int32_t t = 0; t < e.groups; t++)
+            c.group_records[static_cast<size_t>(first[touched[t] + 1]++)] = i;
+    }
+}
+
+// Takes groups one at a time and adds their records into their neurons.
+void accumulate_groups(run_context &c, int32_t groups)
+{
+    for (;;) {
+        const int32_t next = c.next_group.fetch_add(1);
+        if (next >= groups)
+            return;
+        const int32_t g = c.group_order[static_cast<size_t>(next)];
+        for (int32_t at = c.group_first[static_cast<size_t>(g)]; at < c.group_first[static_cast<size_t>(g) + 1]; at++)
+            add_record_to_group(c, c.group_records[static_cast<size_t>(at)], g);
+    }
+}
+
+// Fields [f.from, f.to) of record i's neurons into this thread's own sums.
+void add_record_fields(run_context &c, run_context::field_sums &f, int32_t i)
+{
+    const int32_t record = c.block_first + i;
+    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const float *x = row_of(c.state, record);
+    const double v = record_weight(&c.state, record);
+    const int32_t first = c.tree.layer_first[c.layer];
+    const size_t width = static_cast<size_t>(f.to - f.from);
+    const bool present_only = e.kind != kind_complete;
+    const int32_t *list = e.kind == kind_candidates
+                              ? &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
+    const int32_t count = e.kind == kind_candidates ? e.count : 1;
+    for (int32_t j = 0; j < count; j++) {
+        const som_neuron &n = c.tree.neurons[list[j]];
+        const size_t row = static_cast<size_t>(list[j] - first) * width;
+        for (int k = f.from; k < f.to; k++) {
+            if (present_only && value_missing(c.options, x[k]))
+                continue;
+            const size_t at = row + static_cast<size_t>(k - f.from);
+            accumulate_value(f.count[at], f.mean[at], f.spread[at], n.weights[k], n.spread[k], x[k], k, c.epoch, v,
+                             c.options);
+        }
+    }
+}
+
+// The block in record order into this thread's fields; the first thread also
+// adds the hits and the error sums.
+void accumulate_fields_block(run_context &c, int worker)
+{
+    run_context::field_sums &f = c.slices[static_cast<size_t>(worker)];
+    if (f.from < f.to)
+        for (int32_t i = 0; i < c.block_count; i++)
+            add_record_fields(c, f, i);
+    if (worker != 0)
+        return;
+    const int32_t first = c.tree.layer_first[c.layer];
+    for (int32_t i = 0; i < c.block_count; i++) {
+        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+        const double v = record_weight(&c.state, c.block_first + i);
+        if (e.kind == kind_candidates) {
+            c.slice_hits[static_cast<size_t>(e.best - first)] += 0.5 * v;
+            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+            const double share = v / (0.5 * static_cast<double>(e.count));
+            for (int32_t j = 0; j < e.count; j++)
+                c.slice_hits[static_cast<size_t>(list[j] - first)] += share;
+        } else {
+            c.slice_hits[static_cast<size_t>(e.best - first)] += v;
+        }
+        add_errors(c, e);
+    }
+}
+
+void start_field_sums(run_context &c)
+{
+    for (run_context::field_sums &f : c.slices) {
+        std::fill(f.count.begin(), f.count.end(), 0.0);
+        std::fill(f.mean.begin(), f.mean.end(), 0.0);
+        std::fill(f.spread.begin(), f.spread.end(), 0.0);
+    }
+    std::fill(c.slice_hits.begin(), c.slice_hits.end(), 0.0);
+}
+
+void end_field_sums(run_context &c)
+{
+    const int32_t first = c.tree.layer_first[c.layer];
+    for (int32_t n = 0; n < c.tree.layer_size[c.layer]; n++) {
+        som_neuron &neuron = c.tree.neurons[first + n];
+        neuron.hits = c.slice_hits[static_cast<size_t>(n)];
+        for (const run_context::field_sums &f : c.slices) {
+            const size_t row = static_cast<size_t>(n) * static_cast<size_t>(f.to - f.from);
+            for (int k = f.from; k < f.to; k++) {
+                neuron.count_sum[k] = f.count[row + static_cast<size_t>(k - f.from)];
+                neuron.mean_sum[k] = f.mean[row + static_cast<size_t>(k - f.from)];
+                neuron.spread_sum[k] = f.spread[row + static_cast<size_t>(k - f.from)];
+            }
+        }
+    }
+}
+
+void map_records(run_context &c)
+{
+    const int32_t groups = (c.tree.layer_size[c.layer] + group_neurons - 1) / group_neurons;
+    c.by_fields = c.pool && c.tree.layer_size[c.layer] <= c.slice_neurons;
+    const std::function<void(int)> search = [&c](int worker) { search_block(c, worker); };
+    const std::function<void(int)> accumulate = [&c, groups](int) { accumulate_groups(c, groups); };
+    const std::function<void(int)> accumulate_fields = [&c](int worker) { accumulate_fields_block(c, worker); };
+    if (c.by_fields)
+        start_field_sums(c);
+    for (int32_t from = 0; from < c.state.record_count; from += block_records) {
+        c.block_first = from;
+        c.block_count = std::min(block_records, c.state.record_count - from);
+        c.next_chunk = 0;
+        c.run(search);
+        if (!c.pool) {
+            // One thread: the records in order, into all their neurons.
+            for (int32_t i = 0; i < c.block_count; i++) {
+                if (i + prefetch_ahead < c.block_count)
+                    prefetch_record_neurons(c, i + prefetch_ahead);
+                add_record_to_group(c, i, -1);
+                add_errors(c, c.entries[static_cast<size_t>(i)]);
+            }
+        } else if (c.by_fields) {
+            c.run(accumulate_fields);
+        } else {
+            group_block(c, groups);
+            c.next_group = 0;
+            c.run(accumulate);
+        }
+    }
+    if (c.by_fields)
+        end_field_sums(c);
+}
+
+// Step 3 of an epoch: the accumulated sums become means.
+void finish_means(run_context &c, int layer)
+{
+    const int32_t first = c.tree.layer_first[layer];
+    for (int32_t n = first; n < first + c.tree.layer_size[layer]; n++) {
+        som_neuron &neuron = c.tree.neurons[n];
+        if (neuron.hits == 0.0) {
+            for (int k = 0; k < c.width; k++) {
+                neuron.mean_sum[k] = neuron.weights[k];
+                neuron.spread_sum[k] = neuron.spread[k];
+            }
+        }
+        for (int k = 0; k < c.width; k++) {
+            if (neuron.count_sum[k] <= 0.00001) {
+                neuron.mean_sum[k] = neuron.weights[k];
+                neuron.spread_sum[k] = neuron.spread[k];
+            } else {
+                neuron.mean_sum[k] /= neuron.count_sum[k];
+                neuron.spread_sum[k] /= neuron.count_sum[k];
+            }
+        }
+    }
+}
+
+double curve_value(double m)
+{
+    return std::log10(std::log10(std::log(m + 1.0) + 1.0) + 1.0);
+}
+
+int record_curve(root_handle root, run_context &c, som_training_info *info, int epoch)
+{
+    if (!info || !c.options || !c.options->record_curves || info->epochs >= training_curve_capacity)
+        return 0;
+    som_tree &tree = c.tree;
+    tree.move_avg = curve_value(tree.move_avg);
+    tree.move_max = curve_value(tree.move_max);
+    const size_t at = static_cast<size_t>(info->epochs);
+    if (info->error_avg.size() < static_cast<size_t>(training_curve_capacity))
+        return ERR_LENGTH_MISMATCH;
+    info->error_avg[at] = static_cast<float>(tree.error_avg);
+    info->error_max[at] = static_cast<float>(tree.error_max);
+    info->move_avg[at] = static_cast<float>(tree.move_avg);
+    info->move_max[at] = static_cast<float>(tree.move_max);
+    info->epoch[at] = epoch;
+    info->largest_error_avg = std::max(info->largest_error_avg, tree.error_avg);
+    info->largest_error_max = std::max(info->largest_error_max, tree.error_max);
+    info->largest_move_avg = std::max(info->largest_move_avg, tree.move_avg);
+    info->largest_move_max = std::max(info->largest_move_max, tree.move_max);
+    info->epochs++;
+    return update_curve_frame(root, &c.state);
+}
+
+int train_layer(root_handle root, run_context &c, int layer, som_training_info *info, int *epochs)
+{
+    som_tree &tree = c.tree;
+    double reference = 0.0;
+    *epochs = 0;
+    for (int e = 0;; e++) {
+        tree.error_avg = tree.error_max = tree.move_avg = tree.move_max = 0.0;
+        reset_layer_accumulators(&c.state, &tree, layer);
+        c.layer = layer;
+        c.epoch = e;
+        map_records(c);
+        finish_means(c, layer);
+        if (c.state.record_count > 0)
+            tree.error_avg /= static_cast<double>(c.state.record_count);
+        int code = smooth_layer(&c.state, &tree, layer);
+        if (code != 0)
+            return code;
+        bool stop = false;
+        if ((layer == 0 && e < 4) || (layer >= 1 && e < 2))
+            reference += 0.5 * tree.move_max;
+        else
+            stop = e > c.state.max_epochs || tree.move_max < reference * c.state.stop_criterion;
+        code = record_curve(root, c, info, e);
+        if (code != 0)
+            return code;
+        if (stop) {
+            *epochs = e + 1;
+            return 0;
+        }
+    }
+}
+
+int father_of(const som_tree &tree, int32_t neuron)
+{
+    const som_neuron &n = tree.neurons[neuron];
+    if (n.layer < 1)
+        return -1;
+    const int32_t sons = tree.layer_size.size() > 1 ? tree.layer_size[1] : 1;
+    return (neuron - tree.layer_first[n.layer]) / sons + tree.layer_first[n.layer - 1];
+}
+
+}  // namespace
+
+// ---- Entry points ---------------------------------------------------------
+
+double accumulate_field(som_neuron *neuron, float x, int k, int epoch, double v,
+                        const som_options *options)
+{
+    som_neuron &n = *neuron;
+    return accumulate_value(n.count_sum[k], n.mean_sum[k], n.spread_sum[k], n.weights[k], n.spread[k], x, k,
+                            epoch, v, options);
+}
+
+void reset_layer_accumulators(som_training_state *state, som_tree *tree, int layer)
+{
+    const int width = state->field_count;
+    const int32_t first = tree->layer_first[layer];
+    for (int32_t n = first; n < first + tree->layer_size[layer]; n++) {
+        som_neuron &neuron = tree->neurons[n];
+        for (int k = 0; k < width; k++) {
+            neuron.mean_sum[k] = 0.0;
+            neuron.count_sum[k] = 0.0;
+            neuron.spread_sum[k] = 0.0;
+        }
+        const int32_t truncated = truncate_to_int(neuron.hits);
+        neuron.prev_hits = truncated == std::numeric_limits<int32_t>::max() ? truncated : truncated + 1;
+        neuron.hits = 0.0;
+    }
+}
+
+int smooth_layer(som_training_state *state, som_tree *tree, int layer)
+{
+    if (state->rule != 0 && state->rule != 1)
+        return ERR_SOM_TRAINING;
+    const int width = state->field_count;
+    const double g = static_cast<double>(state->weighting) * (layer < 2 ? 0.1 : 1.0);
+    const int32_t first = tree->layer_first[layer];
+    const int32_t size = tree->layer_size[layer];
+    for (int32_t number = first; number < first + size; number++) {
+        som_neuron &n = tree->neurons[number];
+        const double own = state->rule == 1 ? 1.0 : n.hits;
+        double total = own > 0.0 ? own : 1.0;
+        const bool lateral = g > 0.0 && layer > 0;
+        if (lateral)
+            for (int s = 0; s < n.neighbour_count; s++)
+                if (n.neighbours[s] >= 0)
+                    total += g * (state->rule == 1 ? 1.0 : tree->neurons[n.neighbours[s]].hits);
+        double move = 0.0;
+        for (int k = 0; k < width; k++) {
+            double weight = own > 0.0 ? own * n.mean_sum[k] : n.weights[k];
+            double spread = own > 0.0 ? own * n.spread_sum[k] : n.spread[k];
+            if (lateral)
+                for (int s = 0; s < n.neighbour_count; s++) {
+                    if (n.neighbours[s] < 0)
+                        continue;
+                    const som_neuron &m = tree->neurons[n.neighbours[s]];
+                    const double b = g * (state->rule == 1 ? 1.0 : m.hits);
+                    weight += b * m.mean_sum[k];
+                    spread += b * m.spread_sum[k];
+                }
+            const float updated = static_cast<float>(weight / total);
+            const double change = static_cast<double>(updated) - static_cast<double>(n.weights[k]);
+            move += change * change;
+            n.weights[k] = updated;
+            n.spread[k] = static_cast<float>(spread / total);
+        }
+        move = std::sqrt(move);
+        tree->move_avg += move / static_cast<double>(size);
+        if (move > tree->move_max)
+            tree->move_max = move;
+    }
+    update_score_factors(state, tree, layer);
+    return 0;
+}
+
+void update_score_factors(som_training_state *state, const som_tree *tree, int layer)
+{
+    const size_t width = static_cast<size_t>(state->field_count);
+    if (state->score_factor.size() != static_cast<size_t>(tree->total) * width ||
+        state->score_totals.size() != 2 * static_cast<size_t>(tree->total))
+        return;
+    const int32_t first = tree->layer_first[layer];
+    for (int32_t n = first; n < first + tree->layer_size[layer]; n++) {
+        const float *spread = tree->neurons[n].spread;
+        float *factor = &state->score_factor[static_cast<size_t>(n) * width];
+        double factor_sum = 0.0;
+        double spread_sum = 0.0;
+        for (size_t k = 0; k < width; k++) {
+            factor[k] = 1.0f / (2.0f * spread[k] * spread[k] + 0.01f);
+            factor_sum += factor[k];
+            spread_sum += static_cast<double>(spread[k]) * spread[k];
+        }
+        state->score_totals[2 * static_cast<size_t>(n)] = factor_sum;
+        state->score_totals[2 * static_cast<size_t>(n) + 1] = spread_sum;
+    }
+}
+
+int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer)
+{
+    if (layer < 1)
+        return 0;
+    const int width = state->field_count;
+    const int32_t first = tree->layer_first[layer];
+    const int32_t size = tree->layer_size[layer];
+    for (int32_t n = first; n < first + size; n++) {
+        const int32_t father = father_of(*tree, n);
+        if (father < 0 || !tree->neurons[n].weights || !tree->neurons[father].weights)
+            return ERR_SOM_SON_INIT;
+        std::copy(tree->neurons[father].weights, tree->neurons[father].weights + width, tree->neurons[n].weights);
+    }
+    if (layer == 1) {
+        for (int32_t n = first; n < first + size; n++) {
+            float *w = tree->neurons[n].weights;
+            for (int k = 0; k < width; k++) {
+                const double u = next_random() / 32768.0;
+                const double value = w[k];
+                w[k] = static_cast<float>(value >= 0.01 ? value + (0.5 - u) * 0.001 * value
+                                                        : value + (0.5 - u) * 0.001);
+            }
+        }
+    }
+    const double own_share = state->topology == SOM_RING ? 0.5 : 0.9;
+    for (int32_t n = first; n < first + size; n++) {
+        som_neuron &son = tree->neurons[n];
+        const int slots = son.neighbour_count;
+        for (int k = 0; k < width; k++) {
+            double sum = 0.0;
+            for (int s = 0; s < slots; s++)
+                sum += son.neighbours[s] >= 0 ? tree->neurons[son.neighbours[s]].weights[k] : son.weights[k];
+            tree->saved_weights[k] = static_cast<float>(sum / (slots > 0 ? slots : 1));
+        }
+        for (int k = 0; k < width; k++)
+            son.weights[k] = static_cast<float>(own_share * son.weights[k] +
+                                                (1.0 - own_share) * tree->saved_weights[k]);
+    }
+    return 0;
+}
+
+int correct_lookup(som_training_state *state, som_tree *tree, int layer)
+{
+    run_context c(*state, *tree);
+    const int code = prepare_context(c);
+    return code != 0 ? code : correct_lookup_in(c, layer);
+}
+
+int train_layer_epochs(root_handle root, som_training_state *state, som_tree *tree, int layer,
+                       som_training_info *info, int *epochs)
+{
+    run_context c(*state, *tree);
+    const int code = prepare_context(c);
+    return code != 0 ? code : train_layer(root, c, layer, info, epochs);
+}
+
+int tssom_train(root_handle root, som_training_state *state, som_tree *tree, som_training_info *info)
+{
+    const auto started = std::chrono::steady_clock::now();
+    som_options *o = state->options.get();
+    const bool stepwise = o && o->stepwise;
+    const int first = stepwise ? o->layers_done : 0;
+    const int last = stepwise ? std::min(o->stop_layer, state->layers) - 1 : state->layers - 1;
+    run_context c(*state, *tree);
+    int code = prepare_context(c);
+    if (code != 0)
+        return code;
+    for (int layer = first; layer <= last; layer++) {
+        if (layer > 0) {
+            code = correct_lookup_in(c, layer - 1);
+            if (code == 0)
+                code = init_layer_from_fathers(state, tree, layer);
+            if (code != 0)
+                return code;
+        }
+        int epochs = 0;
+        code = train_layer(root, c, layer, info, &epochs);
+        if (code == 0 && o && o->edata_given)
+            code = layer_external_statistics(root, state, tree, layer);
+        if (code != 0)
+            return code;
+        if (stepwise)
+            o->layers_done++;
+        if (o)
+            o->last_layer = layer;
+        msg_printf(" Trained layer %d - epochs %d", layer, epochs);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    msg_printf(" Training time: %.1f s", static_cast<double>(ms / 1000) + static_cast<double>(ms % 1000) * 0.001);
+    return 0;
+}
+
+}  // namespace ril

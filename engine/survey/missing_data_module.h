@@ -1,0 +1,215 @@
+// The missing-data and edit-rule command module: its word table, the reading
+// of options, and the conventions every handler of the module shares.
+//
+// Every option of this module takes the next token as its value, as text. The
+// module matches the word, reads the options into an md_args record, checks
+// the required ones and calls the word's handler, which converts the texts it
+// needs (md_integer, md_number, md_code). A table row's handler is a one-line
+// adapter in missing_data_commands.cpp that passes the texts on:
+//
+//     int run_bmim(root_handle root, const md_args &a)
+//     {
+//         return cmd_bmim(root, a.text("-d"), a.text("-dout"), a.text("-md"));
+//     }
+//
+// The cmd_ handlers are declared in missing_data_words.h and defined in the
+// source file of their topic.
+//
+// Results are entries of the name space or changes in place; no word writes
+// into the return buffer. Output vectors are ordinary heap blocks
+// (md_alloc_vector) handed to the name space with md_insert_field or
+// md_insert_class; a command that fails halfway leaves what it made.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+
+#include "data/missing_value.h"
+#include "ril.h"
+
+namespace ril {
+
+// "Class index overflow (index exceeds data field length)": a record or node
+// number outside the entry it indexes.
+constexpr int ERR_CLASS_INDEX = -208;
+
+// The command module (chain slot 14): answers -950 for every word not in the table.
+int missing_data_commands(root_handle root, const char *word, ret_buffer **reply);
+
+// ---- Word table and options --------------------------------------------
+
+struct md_option {
+    const char *name;        // "-d"
+    bool required;
+    const char *same_as;     // another name of an earlier option: both set one value
+};
+
+struct md_args;
+using md_handler = int (*)(root_handle root, const md_args &args);
+
+struct md_word {
+    const char *word;
+    const md_option *options;
+    int option_count;
+    int (*check)(const md_args &args);  // rules beyond the required set: 0 or -3; may be null
+    md_handler handler;
+};
+
+constexpr int md_max_options = 10;
+
+// The option values of one command. The texts are copies, so they stay valid
+// while a handler runs nested command lines.
+struct md_args {
+    const md_word *row = nullptr;
+    std::string values[md_max_options];
+    bool present[md_max_options] = {};
+    float scalar = 1.0f;   // -scalar (mfbs): checked and converted by the module
+    int random_draw = 0;   // -prc (debin): 1 when its leading integer is 1
+
+    // By option name (either name of a shared option); null when absent or
+    // when its value was missing at the end of the line. A name that is not
+    // the word's is a programming error.
+    const char *text(const char *option) const;
+    bool has(const char *option) const { return text(option) != nullptr; }
+};
+
+// The row of a word (compared whole, with case), or null.
+const md_word *find_md_word(const char *word);
+const md_word *md_word_table();
+int md_word_count();
+
+// Reads a row's options from tokens (those after the command word): every
+// option absent (-scalar 1.0), then each token matched with the options in
+// their test order, its value the next token; then the required set, -scalar,
+// -prc and the row's check. 0, or -3 for an unknown token, a required option
+// that is absent, or a bad -scalar.
+int parse_md_args(const md_word &row, const char *const *tokens, int count, md_args &args);
+
+// ---- Converting option texts -------------------------------------------
+
+// Counts, indexes, flags and modes: the leading decimal integer ("C" locale;
+// no number or null reads 0).
+int32_t md_integer(const char *text);
+// Codes and values: the leading decimal number as a 32-bit float.
+float md_number(const char *text);
+// The -md code: inactive for null (nothing is missing).
+inline missing_code md_code(const char *md_text) { return make_missing_code(md_text); }
+
+// ---- The missing test and reading items ----------------------------------
+
+// A numeric value (an int first converted to a 32-bit float) is missing when
+// |v - code| < 1e-10, the difference taken in double.
+inline bool md_value_missing(const missing_code &code, float v) { return is_missing(code, v); }
+// Item k of a string field; a null string reads as "".
+inline const char *md_item_text(const name_entry *field, int k)
+{
+    const char *text = static_cast<char *const *>(field->data)[k];
+    return text ? text : "";
+}
+
+// Item k as a 32-bit float: an int converted, a float unchanged, anything else 0.0.
+inline float md_item_float(const name_entry *field, int k)
+{
+    if (field->type == TYPE_FLOAT)
+        return static_cast<const float *>(field->data)[k];
+    if (field->type == TYPE_INT)
+        return static_cast<float>(static_cast<const int32_t *>(field->data)[k]);
+    return 0.0f;
+}
+
+// Item k of a field: ints as floats, floats unchanged, a string item when its
+// text equals the -md text (a null string reads as ""); other types never.
+inline bool md_item_missing(const missing_code &code, const name_entry *field, int k)
+{
+    if (!code.active)
+        return false;
+    switch (field->type) {
+    case TYPE_INT:
+        return md_value_missing(code, static_cast<float>(static_cast<const int32_t *>(field->data)[k]));
+    case TYPE_FLOAT:
+        return md_value_missing(code, static_cast<const float *>(field->data)[k]);
+    case TYPE_STRING:
+        return strcmp(md_item_text(field, k), code.text) == 0;
+    default:
+        return false;
+    }
+}
+
+// Toward zero into an int field; NaN gives 0, values beyond the int range clamp.
+int32_t md_truncate(double value);
+
+// ---- Inputs --------------------------------------------------------------
+
+// A data frame (usage 100) with its members; its record count is the length
+// of its first field (0 without fields). Lookup codes; -203 when a field's
+// length differs from the first one's.
+struct md_frame {
+    name_entry **fields = nullptr;
+    int field_count = 0;
+    int records = 0;
+};
+int md_lookup_frame(root_handle root, const char *path, md_frame &out);
+
+// A field (usage 101) of the given type (0 = any).
+int md_lookup_field(root_handle root, const char *path, int type, name_entry **out);
+
+// Class data (usage 200): its classes are int vectors of record numbers.
+// -118 when a member is not an int vector.
+struct md_cldata {
+    name_entry **classes = nullptr;
+    int class_count = 0;
+};
+int md_lookup_cldata(root_handle root, const char *path, md_cldata &out);
+
+inline const int32_t *md_class_items(const md_cldata &c, int k)
+{
+    return static_cast<const int32_t *>(c.classes[k]->data);
+}
+inline int md_class_size(const md_cldata &c, int k) { return c.classes[k]->count; }
+
+// ---- Outputs -------------------------------------------------------------
+
+// An output vector on the ordinary heap: zeroed items of type 1, 2 or 3 (null
+// strings). It frees itself (strings one by one) unless it was handed to the
+// name space.
+class md_vector {
+public:
+    md_vector() = default;
+    md_vector(const md_vector &) = delete;
+    md_vector &operator=(const md_vector &) = delete;
+    ~md_vector() { release(); }
+
+    // 0, -2 when memory runs out, -120 for another type. Frees what it held.
+    int alloc(int type, int count);
+    int type() const { return type_; }
+    int count() const { return count_; }
+    int32_t *ints() { return static_cast<int32_t *>(data_); }
+    float *floats() { return static_cast<float *>(data_); }
+    char **strings() { return static_cast<char **>(data_); }
+    // Gives up the block without freeing it (the name space owns it now).
+    void *hand_over();
+
+private:
+    void release();
+    int type_ = 0;
+    int count_ = 0;
+    void *data_ = nullptr;
+};
+
+// Inserts the vector as a field (usage 101) at frame.name, or at the path name
+// when frame is null; the name space owns it from then on. On failure the
+// vector keeps it and the insertion's code is answered (-100, -203, -211, ...).
+int md_insert_field(root_handle root, const char *frame, const char *name, md_vector &v);
+// Inserts a field of one int (one float) at the path name: the codes of
+// md_vector::alloc and md_insert_field.
+int md_insert_single_int(root_handle root, const char *path, int32_t value);
+int md_insert_single_float(root_handle root, const char *path, float value);
+// Inserts an int vector as a class (usage 201) at cldata.name.
+int md_insert_class(root_handle root, const char *cldata, const char *name, md_vector &v);
+// The same with the class named "c%d" with k.
+int md_insert_numbered_class(root_handle root, const char *cldata, int k, md_vector &v);
+
+}  // namespace ril

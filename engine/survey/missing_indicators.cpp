@@ -1,0 +1,329 @@
+// Missing indicators, fills and frame arithmetic with missing values: bmim,
+// fmd, mfbs, aftf, cuttoint, clamp, datadist, mdatadist, mvalcnt and cmp.
+//
+// Frames that a word combines correspond field by field in member order; a
+// pair of fields of different lengths gives -203 before anything is made, so
+// no word reads past the shorter field.
+#include <math.h>
+#include <stdlib.h>
+
+#include "kernel/namespace/frames.h"
+#include "survey/missing_data_module.h"
+#include "survey/missing_data_words.h"
+
+namespace ril {
+namespace {
+
+// Same number of fields, and field k of a as long as field k of b.
+int check_same_shape(const md_frame &a, const md_frame &b)
+{
+    if (a.field_count != b.field_count)
+        return ERR_LENGTH_MISMATCH;
+    for (int k = 0; k < a.field_count; k++)
+        if (a.fields[k]->count != b.fields[k]->count)
+            return ERR_LENGTH_MISMATCH;
+    return 0;
+}
+
+// Looks up two frames of the same shape.
+int lookup_pair(root_handle root, const char *d, const char *d2, md_frame &a, md_frame &b)
+{
+    int code = md_lookup_frame(root, d, a);
+    if (code)
+        return code;
+    code = md_lookup_frame(root, d2, b);
+    if (code)
+        return code;
+    return check_same_shape(a, b);
+}
+
+// Stores a number into item k of an int or float output vector.
+inline void store_number(md_vector &out, int k, float value)
+{
+    if (out.type() == TYPE_FLOAT)
+        out.floats()[k] = value;
+    else
+        out.ints()[k] = md_truncate(value);
+}
+
+// |a - b| of item k of two fields, each read with its own type: two ints
+// exactly, otherwise as 32-bit floats (a string item counts 0.0). A string
+// field in the first frame adds nothing.
+inline float absolute_difference(const name_entry *fa, const name_entry *fb, int k)
+{
+    if (fa->type == TYPE_STRING)
+        return 0.0f;
+    if (fa->type == TYPE_INT && fb->type == TYPE_INT) {
+        int64_t a = static_cast<const int32_t *>(fa->data)[k];
+        int64_t b = static_cast<const int32_t *>(fb->data)[k];
+        return static_cast<float>(a > b ? a - b : b - a);
+    }
+    return fabsf(md_item_float(fa, k) - md_item_float(fb, k));
+}
+
+// Makes frame `dout` with one field for each field of `in`, under its name:
+// an output vector of type_of(f), as long as field f, filled by fill(f, out).
+template <typename TypeOf, typename Fill>
+int write_field_by_field(root_handle root, const char *dout, const md_frame &in, TypeOf type_of,
+                         Fill fill)
+{
+    int code = create_data_frame(root, dout);
+    if (code)
+        return code;
+    for (int f = 0; f < in.field_count; f++) {
+        const name_entry *field = in.fields[f];
+        md_vector out;
+        code = out.alloc(type_of(f), field->count);
+        if (code)
+            return code;
+        fill(f, out);
+        code = md_insert_field(root, dout, field->name, out);
+        if (code)
+            return code;
+    }
+    return 0;
+}
+
+// The output type of a number field made from `field`: float stays float,
+// everything else becomes int.
+inline int number_type_of(const name_entry *field)
+{
+    return field->type == TYPE_FLOAT ? TYPE_FLOAT : TYPE_INT;
+}
+
+// Writes frame `dout` from two frames of the same shape: field f has the type
+// of b's field f (float stays float, else int) and combine(fa, fb, k) at item
+// k; a string field in b leaves its output zero.
+template <typename Combine>
+int write_combined_pair(root_handle root, const char *dout, const md_frame &a, const md_frame &b,
+                        Combine combine)
+{
+    return write_field_by_field(
+        root, dout, a, [&](int f) { return number_type_of(b.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *fa = a.fields[f];
+            const name_entry *fb = b.fields[f];
+            if (fb->type == TYPE_STRING)
+                return;
+            for (int k = 0; k < fa->count; k++)
+                store_number(out, k, combine(fa, fb, k));
+        });
+}
+
+}  // namespace
+
+int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
+{
+    md_frame in;
+    int code = md_lookup_frame(root, d, in);
+    if (code)
+        return code;
+    missing_code mc = md_code(md);
+    return write_field_by_field(
+        root, dout, in, [](int) { return TYPE_INT; },
+        [&](int f, md_vector &out) {
+            const name_entry *field = in.fields[f];
+            int32_t *flags = out.ints();
+            if (mc.active)
+                for (int k = 0; k < field->count; k++)
+                    flags[k] = md_item_missing(mc, field, k) ? 1 : 0;
+        });
+}
+
+int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, const char *md)
+{
+    md_frame a, b;
+    int code = lookup_pair(root, d, d2, a, b);
+    if (code)
+        return code;
+    missing_code mc = md_code(md);
+    return write_combined_pair(root, dout, a, b, [&](const name_entry *fa, const name_entry *fb, int k) {
+        return md_item_missing(mc, fa, k) ? md_item_float(fb, k) : md_item_float(fa, k);
+    });
+}
+
+int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, float scalar)
+{
+    md_frame in;
+    int code = md_lookup_frame(root, d, in);
+    if (code)
+        return code;
+    missing_code mc = md_code(md);
+    return write_field_by_field(
+        root, dout, in, [&](int f) { return number_type_of(in.fields[f]); },
+        [&](int f, md_vector &out) {
+            const name_entry *field = in.fields[f];
+            if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
+                return;
+            for (int k = 0; k < field->count; k++) {
+                float value = md_item_float(field, k);
+                store_number(out, k, md_value_missing(mc, value) ? mc.value : value * scalar);
+            }
+        });
+}
+
+int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
+{
+    md_frame a, b;
+    int code = lookup_pair(root, d, d2, a, b);
+    if (code)
+        return code;
+    return write_combined_pair(root, dout, a, b, [](const name_entry *fa, const name_entry *fb, int k) {
+        return md_item_float(fa, k) + md_item_float(fb, k);
+    });
+}
+
+int cmd_cuttoint(root_handle root, const char *d, const char *index)
+{
+    int32_t i = md_integer(index);
+    md_frame in;
+    int code = md_lookup_frame(root, d, in);
+    if (code)
+        return code;
+    if (i < 0 || i >= in.field_count)
+        return ERR_BAD_PARAMETERS;
+    name_entry *field = in.fields[i];
+    if (field->type != TYPE_FLOAT)
+        return 0;
+    float *values = static_cast<float *>(field->data);
+    for (int k = 0; k < field->count; k++)
+        values[k] = truncf(values[k]);
+    return 0;
+}
+
+int cmd_clamp(root_handle root, const char *d, const char *fmin, const char *fmax)
+{
+    md_frame in;
+    int code = md_lookup_frame(root, d, in);
+    if (code)
+        return code;
+    name_entry *low = nullptr;
+    name_entry *high = nullptr;
+    code = md_lookup_field(root, fmin, TYPE_FLOAT, &low);
+    if (code)
+        return code;
+    code = md_lookup_field(root, fmax, TYPE_FLOAT, &high);
+    if (code)
+        return code;
+    if (low->count != in.field_count || high->count != in.field_count)
+        return ERR_LENGTH_MISMATCH;
+    const float *lows = static_cast<const float *>(low->data);
+    const float *highs = static_cast<const float *>(high->data);
+    for (int f = 0; f < in.field_count; f++) {
+        name_entry *field = in.fields[f];
+        float lo = lows[f];
+        float hi = highs[f];
+        if (field->type == TYPE_FLOAT) {
+            float *values = static_cast<float *>(field->data);
+            for (int k = 0; k < field->count; k++) {
+                float v = values[k];
+                if (!(v >= lo))
+                    v = lo;
+                if (v > hi)
+                    v = hi;
+                values[k] = v;
+            }
+        } else if (field->type == TYPE_INT) {
+            // An int inside the limits keeps its exact value: its float may
+            // have lost low bits.
+            int32_t *values = static_cast<int32_t *>(field->data);
+            for (int k = 0; k < field->count; k++) {
+                float v = static_cast<float>(values[k]);
+                float clamped = v;
+                if (!(clamped >= lo))
+                    clamped = lo;
+                if (clamped > hi)
+                    clamped = hi;
+                if (clamped != v)
+                    values[k] = md_truncate(clamped);
+            }
+        }
+    }
+    return 0;
+}
+
+int cmd_datadist(root_handle root, const char *d, const char *d2, const char *fout)
+{
+    md_frame a, b;
+    int code = lookup_pair(root, d, d2, a, b);
+    if (code)
+        return code;
+    float sum = 0.0f;
+    for (int f = 0; f < a.field_count; f++)
+        for (int k = 0; k < a.fields[f]->count; k++)
+            sum += absolute_difference(a.fields[f], b.fields[f], k);
+    // The mean over no values at all is 0.
+    double values = static_cast<double>(a.records) * a.field_count;
+    float mean = values > 0 ? sum / static_cast<float>(values) : 0.0f;
+    return md_insert_single_float(root, fout, mean);
+}
+
+int cmd_mdatadist(root_handle root, const char *d, const char *d2, const char *d3, const char *md,
+                  const char *fout)
+{
+    missing_code mc = md_code(md);
+    md_frame a, b, c;
+    int code = lookup_pair(root, d, d2, a, b);
+    if (code)
+        return code;
+    code = md_lookup_frame(root, d3, c);
+    if (code)
+        return code;
+    code = check_same_shape(a, c);
+    if (code)
+        return code;
+    float sum = 0.0f;
+    int64_t counted = 0;
+    for (int f = 0; f < a.field_count; f++) {
+        for (int k = 0; k < a.fields[f]->count; k++) {
+            if (!md_item_missing(mc, c.fields[f], k))
+                continue;
+            sum += absolute_difference(a.fields[f], b.fields[f], k);
+            counted++;
+        }
+    }
+    float mean = counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
+    return md_insert_single_float(root, fout, mean);
+}
+
+int cmd_mvalcnt(root_handle root, const char *f, const char *fout, const char *md)
+{
+    missing_code mc = md_code(md);
+    name_entry *field = nullptr;
+    int code = md_lookup_field(root, f, TYPE_ANY, &field);
+    if (code)
+        return code;
+    int32_t count = 0;
+    // Here a string item counts as the number 0.0, whatever its text.
+    for (int k = 0; k < field->count; k++)
+        if (md_value_missing(mc, md_item_float(field, k)))
+            count++;
+    return md_insert_single_int(root, fout, count);
+}
+
+int cmd_cmp(root_handle root, const char *d, const char *d2, const char *md)
+{
+    missing_code mc = md_code(md);
+    md_frame a, b;
+    int code = lookup_pair(root, d, d2, a, b);
+    if (code)
+        return code;
+    int32_t int_code = md_truncate(mc.value);
+    for (int f = 0; f < a.field_count; f++) {
+        const name_entry *from = a.fields[f];
+        name_entry *to = b.fields[f];
+        if (to->type != TYPE_INT && to->type != TYPE_FLOAT)
+            continue;
+        for (int k = 0; k < from->count; k++) {
+            if (!md_item_missing(mc, from, k))
+                continue;
+            if (to->type == TYPE_INT)
+                static_cast<int32_t *>(to->data)[k] = int_code;
+            else
+                static_cast<float *>(to->data)[k] = mc.value;
+        }
+    }
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,191 @@
+// Series and row statistics: cumulative sums (calcsumfunc), row minimum,
+// maximum, average and sum (rowstat), the share of greater values (calcsr),
+// finite-difference slopes (grad1d) and the timing frame (times).
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "kernel/namespace/frames.h"
+#include "survey/missing_data_module.h"
+#include "survey/missing_data_words.h"
+
+namespace ril {
+
+int cmd_calcsumfunc(root_handle root, const char *f, const char *fout, const char *n)
+{
+    name_entry *field = nullptr;
+    int code = md_lookup_field(root, f, TYPE_ANY, &field);
+    if (code)
+        return code;
+    md_vector out;
+    code = out.alloc(TYPE_FLOAT, field->count);
+    if (code)
+        return code;
+    float *sums = out.floats();
+    float sum = 0.0f;
+    for (int k = 0; k < field->count; k++) {
+        sum += md_item_float(field, k);
+        sums[k] = sum;
+    }
+    if (n) {
+        float divisor = md_number(n);
+        // A divisor of 0 means the total, so that the series ends at 1; a
+        // total of 0 leaves the sums as they are.
+        if (fabs(static_cast<double>(divisor)) < 1e-10)
+            divisor = field->count > 0 ? sums[field->count - 1] : 0.0f;
+        if (divisor != 0.0f)
+            for (int k = 0; k < field->count; k++)
+                sums[k] /= divisor;
+    }
+    return md_insert_field(root, nullptr, fout, out);
+}
+
+int cmd_rowstat(root_handle root, const char *d, const char *fout, const char *statfunc)
+{
+    md_frame in;
+    int code = md_lookup_frame(root, d, in);
+    if (code)
+        return code;
+    if (in.field_count == 0 || in.records == 0)
+        return 0;
+    int32_t statistic = md_integer(statfunc);
+    if (statistic < 0 || statistic > 3)
+        return ERR_BAD_PARAMETERS;
+    md_vector out;
+    code = out.alloc(TYPE_FLOAT, in.records);
+    if (code)
+        return code;
+    float *row = out.floats();
+    float start = statistic == 0 ? 1e20f : statistic == 1 ? -1e20f : 0.0f;
+    std::fill(row, row + in.records, start);
+    // Field by field over all records: each record still sees its fields in
+    // member order, and the fields are read sequentially.
+    for (int f = 0; f < in.field_count; f++) {
+        const name_entry *field = in.fields[f];
+        if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
+            continue;
+        for (int k = 0; k < in.records; k++) {
+            float v = md_item_float(field, k);
+            if (statistic == 0) {
+                if (row[k] > v)
+                    row[k] = v;
+            } else if (statistic == 1) {
+                if (row[k] < v)
+                    row[k] = v;
+            } else {
+                row[k] += v;
+            }
+        }
+    }
+    if (statistic == 2)
+        for (int k = 0; k < in.records; k++)
+            row[k] /= static_cast<float>(in.field_count);
+    return md_insert_field(root, nullptr, fout, out);
+}
+
+namespace {
+
+// A key whose unsigned order is the order of the float (-0.0 taken as 0.0).
+inline uint32_t ordered_bits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+int cmd_calcsr(root_handle root, const char *f, const char *fout)
+{
+    name_entry *field = nullptr;
+    int code = md_lookup_field(root, f, TYPE_FLOAT, &field);
+    if (code)
+        return code;
+    const float *values = static_cast<const float *>(field->data);
+    int n = field->count;
+    // Sorted once, the values greater than a run of equal values are those
+    // after the run: O(n log n) instead of comparing every pair. A NaN is
+    // never greater than anything and has no greater values.
+    std::vector<uint64_t> keys;
+    keys.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++)
+        if (!isnan(values[k]))
+            keys.push_back(static_cast<uint64_t>(ordered_bits(values[k])) << 32 | static_cast<uint32_t>(k));
+    std::sort(keys.begin(), keys.end());
+    md_vector out;
+    code = out.alloc(TYPE_FLOAT, n);
+    if (code)
+        return code;
+    float *shares = out.floats();
+    size_t run_start = 0;
+    while (run_start < keys.size()) {
+        size_t run_end = run_start + 1;
+        while (run_end < keys.size() && keys[run_end] >> 32 == keys[run_start] >> 32)
+            run_end++;
+        float share = static_cast<float>(keys.size() - run_end) / static_cast<float>(n);
+        for (size_t m = run_start; m < run_end; m++)
+            shares[static_cast<uint32_t>(keys[m])] = share;
+        run_start = run_end;
+    }
+    return md_insert_field(root, nullptr, fout, out);
+}
+
+int cmd_grad1d(root_handle root, const char *fx, const char *fy, const char *fout)
+{
+    name_entry *xs = nullptr;
+    name_entry *ys = nullptr;
+    int code = md_lookup_field(root, fx, TYPE_FLOAT, &xs);
+    if (code)
+        return code;
+    code = md_lookup_field(root, fy, TYPE_FLOAT, &ys);
+    if (code)
+        return code;
+    if (xs->count != ys->count)
+        return ERR_BAD_PARAMETERS;
+    const float *x = static_cast<const float *>(xs->data);
+    const float *y = static_cast<const float *>(ys->data);
+    int n = xs->count;
+    for (int i = 0; i + 1 < n; i++)
+        if (x[i + 1] < x[i])
+            return ERR_BAD_PARAMETERS;
+    md_vector out;
+    code = out.alloc(TYPE_FLOAT, n);
+    if (code)
+        return code;
+    float *slope = out.floats();
+    for (int i = 0; i + 1 < n; i++) {
+        float dx = x[i + 1] - x[i];
+        if (fabs(static_cast<double>(dx)) > 1e-5)
+            slope[i] = (y[i + 1] - y[i]) / dx;
+        else
+            slope[i] = i > 0 ? slope[i - 1] : 0.0f;
+    }
+    if (n > 1)
+        slope[n - 1] = slope[n - 2];
+    return md_insert_field(root, nullptr, fout, out);
+}
+
+int cmd_times(root_handle root, const char *dout)
+{
+    int code = create_data_frame(root, dout);
+    if (code)
+        return code;
+    const char *names[] = {"elapsed_secs", "user_secs", "system_secs"};
+    for (const char *name : names) {
+        md_vector zero;
+        code = zero.alloc(TYPE_FLOAT, 1);
+        if (code)
+            return code;
+        code = md_insert_field(root, dout, name, zero);
+        if (code)
+            return code;
+    }
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,56 @@
+// A name space for tests of the missing-data module: builds frames, fields
+// and class data, reads them back, and runs one line through the module.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "survey/missing_data_module.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/interpreter/tokens.h"
+#include "testing/field_host.h"
+
+namespace ril {
+
+class MissingDataHost : public FieldHost {
+protected:
+    // Readers take fields (usage 101) only.
+    MissingDataHost() : FieldHost(missing_data_commands, USAGE_FIELD) {}
+
+    using texts = std::vector<std::optional<std::string>>;
+    using lists = std::vector<std::vector<int32_t>>;
+
+    // Class data with classes "c0", "c1", ...
+    void add_classes(const char *cldata, const lists &classes)
+    {
+        ASSERT_EQ(0, create_cldata(sys(), cldata));
+        for (size_t k = 0; k < classes.size(); k++)
+            add_class(cldata, ("c" + std::to_string(k)).c_str(), classes[k]);
+    }
+
+    // The classes of class data, in order (usage 200 checked).
+    lists classes_of(const char *path)
+    {
+        int usage = USAGE_CLDATA;
+        int count = 0;
+        name_entry **members = nullptr;
+        EXPECT_EQ(0, get_frame_items(sys(), path, &usage, &count, &members)) << path;
+        lists out;
+        for (int k = 0; k < count; k++) {
+            const int32_t *items = static_cast<const int32_t *>(members[k]->data);
+            out.emplace_back(items, items + members[k]->count);
+        }
+        return out;
+    }
+    int type_of(const char *path)
+    {
+        name_entry *entry = nullptr;
+        return find_entry(sys(), path, &entry) == 0 ? entry->type : 0;
+    }
+};
+
+}  // namespace ril

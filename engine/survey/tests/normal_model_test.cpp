@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/matrices/matrix.h"
+#include "kernel/interpreter/messages.h"
+#include "kernel/numbers/random.h"
+#include "methods/matrix_services.h"
+#include "survey/normal_model.h"
+#include "survey/tests/missing_data_host.h"
+#include "testing/matrix_rows.h"
+
+namespace ril {
+namespace {
+
+using ints = std::vector<int32_t>;
+using floats = std::vector<float>;
+using names = std::vector<std::string>;
+using rows = matrix_rows;
+
+class NormalModel : public MissingDataHost {
+protected:
+    void put_matrix(const char *path, const rows &values)
+    {
+        ASSERT_EQ(0, put_matrix_rows(sys(), path, values)) << path;
+    }
+    rows matrix_at(const char *path)
+    {
+        const matrix_record *m = matrix_record_at(sys(), path);
+        return m ? rows_of(m) : rows();
+    }
+    float single(const char *path) { return floats_at(path).at(0); }
+};
+
+// ---- ksdist ----
+
+TEST_F(NormalModel, KsdistOfIdenticalDisjointAndIntSamples)
+{
+    add_floats("", "a", {3, 1, 2, 2});
+    add_floats("", "b", {2, 3, 1, 2});
+    add_floats("", "far", {10, 11});
+    add_ints("", "ia", {1, 2, 3, 2});
+    add_floats("", "tiny", {1e-8f, 2e-8f});
+    add_floats("", "tiny2", {3e-8f});
+    add_floats("", "half", {1, 5});
+    add_floats("", "low", {1});
+    ASSERT_EQ(0, run("ksdist -f1 a -f2 b -fout same"));
+    EXPECT_FLOAT_EQ(0.0f, single("same"));
+    ASSERT_EQ(0, run("ksdist -f1 a -f2 far -fout apart"));
+    EXPECT_FLOAT_EQ(1.0f, single("apart"));
+    ASSERT_EQ(0, run("ksdist -f1 ia -f2 a -fout int_same"));
+    EXPECT_FLOAT_EQ(0.0f, single("int_same"));
+    // Values closer than 1e-7 are one value.
+    ASSERT_EQ(0, run("ksdist -f1 tiny -f2 tiny2 -fout close"));
+    EXPECT_FLOAT_EQ(0.0f, single("close"));
+    ASSERT_EQ(0, run("ksdist -f1 half -f2 low -fout half_way"));
+    EXPECT_FLOAT_EQ(0.5f, single("half_way"));
+}
+
+TEST_F(NormalModel, KsdistWeightsStayWithTheirValues)
+{
+    // All weight on the value 3, which "one" holds alone: the same
+    // distribution. Pairing the weights with the sorted values instead would
+    // put it on 1 and give 1.
+    add_floats("", "v", {3, 1, 2});
+    add_floats("", "w", {1, 0, 0});
+    add_floats("", "one", {3});
+    add_floats("", "zeros", {0, 0, 0});
+    add_floats("", "short", {1, 1});
+    ASSERT_EQ(0, run("ksdist -f1 v -f2 one -w1 w -fout d"));
+    EXPECT_FLOAT_EQ(0.0f, single("d"));
+    ASSERT_EQ(0, run("ksdist -f1 one -f2 v -w2 w -fout d2"));
+    EXPECT_FLOAT_EQ(0.0f, single("d2"));
+    // A weight sum of 0 is stored as the value -3.
+    ASSERT_EQ(0, run("ksdist -f1 v -f2 one -w1 zeros -fout bad"));
+    EXPECT_FLOAT_EQ(-3.0f, single("bad"));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("ksdist -f1 v -f2 one -w1 short -fout x"));
+}
+
+TEST_F(NormalModel, KsdistFailures)
+{
+    add_floats("", "v", {1, 2});
+    add_floats("", "empty", {});
+    add_strings("", "s", {"a"});
+    add_ints("", "iw", {1, 1});
+    add_floats("", "taken", {0});
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("ksdist -f1 v -f2 empty -fout x"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("ksdist -f1 v -f2 nothing -fout x"));
+    EXPECT_EQ(ERR_TYPE_OR_USAGE, run("ksdist -f1 s -f2 v -fout x"));
+    EXPECT_EQ(ERR_TYPE_OR_USAGE, run("ksdist -f1 v -f2 v -w1 iw -fout x"));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("ksdist -f1 v -f2 v -fout taken"));
+    EXPECT_FALSE(exists("x"));
+}
+
+TEST(KsStatistic, EmptySampleAndLargeSamples)
+{
+    const float one[] = {1};
+    EXPECT_EQ(-1.0, ks_statistic(one, one, 0, 1, nullptr, nullptr, 1e-7));
+    // Two shifted uniform grids of 1000 values: the distance is the shift.
+    std::vector<float> a(1000), b(1000);
+    for (int i = 0; i < 1000; i++) {
+        a[i] = static_cast<float>((i * 7919) % 1000);
+        b[i] = static_cast<float>(i + 100);
+    }
+    EXPECT_NEAR(0.1, ks_statistic(a.data(), b.data(), 1000, 1000, nullptr, nullptr, 1e-7), 1e-9);
+}
+
+// ---- linreg ----
+
+TEST_F(NormalModel, LinregAppliesCoefficients)
+{
+    add_floats("x", "a", {1, 2, 0.5f});
+    add_ints("x", "b", {1, 0, -2});
+    add_floats("", "c", {2, 3});
+    add_floats("", "c3", {2, 3, 4});
+    ASSERT_EQ(0, run("linreg -operand 1 -fin c -fout y -d x"));
+    EXPECT_EQ((floats{5, 4, -5}), floats_at("y"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("linreg -operand 1 -fin c3 -fout y2 -d x"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("linreg -operand 2 -fin c -fout y2 -d x"));
+    EXPECT_FALSE(exists("y2"));
+}
+
+TEST_F(NormalModel, LinregFitStopsOnceTheCostIsSmall)
+{
+    // A target the start coefficients already fit: one iteration.
+    add_floats("small", "x", {0.1f, 0.2f, 0.1f});
+    add_floats("", "zero", {0, 0, 0});
+    echo_flag = 0;
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin zero -fout c -d small"));
+    EXPECT_EQ(0, echo_flag);  // restored
+    const std::vector<std::string> &out = printed();
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ("Iteration 1 ", out[0]);
+    EXPECT_EQ("COEFFICIENTS{", out[1]);
+    EXPECT_EQ(0u, out[2].rfind("coeff=", 0));
+    EXPECT_EQ("}", out[3]);
+    EXPECT_EQ(0u, out[4].rfind("Cost function = ", 0));
+    EXPECT_EQ(5u, out.size());
+    // The start value drawn from the 15-bit runtime generator (first value 41).
+    EXPECT_FLOAT_EQ(static_cast<float>(41 * 0.0001 - 0.05), single("c"));
+
+    // y = 3 x: the descent reaches a cost below 0.5 well before its limit.
+    add_floats("line", "x", {1, 2, 3, 4, 5});
+    add_floats("", "y", {3, 6, 9, 12, 15});
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit -d line -iterations 1000"));
+    std::string last_cost;
+    int iterations = 0;
+    for (const std::string &line : printed()) {
+        if (line.rfind("Iteration ", 0) == 0)
+            iterations++;
+        if (line.rfind("Cost function = ", 0) == 0)
+            last_cost = line;
+    }
+    EXPECT_LT(iterations, 1000);
+    EXPECT_LT(std::stod(last_cost.substr(16)), 0.5);
+    EXPECT_NEAR(3.0, single("fit"), 0.3);
+}
+
+TEST_F(NormalModel, LinregFitRunsToItsLimit)
+{
+    add_floats("line", "x", {1, 2, 3, 4, 5});
+    add_floats("", "y", {30, 60, 90, 120, 150});
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit -d line -iterations 3 -epsilon 0.5"));
+    int iterations = 0, gradients = 0;
+    for (const std::string &line : printed()) {
+        iterations += line.rfind("Iteration ", 0) == 0;
+        gradients += line.rfind("gradient 0 = ", 0) == 0;
+    }
+    EXPECT_EQ(3, iterations);
+    EXPECT_EQ(3, gradients);
+    // The gradient stays below -1 (clipped) and the step grows by 1.1 each
+    // time: the start value plus 1.1 + 1.21 + 1.331.
+    EXPECT_NEAR(41 * 0.0001 - 0.05 + 3.641, single("fit"), 1e-5);
+}
+
+TEST_F(NormalModel, LinregRefusesFitsWithoutData)
+{
+    add_floats("line", "x", {1, 2, 3});
+    add_floats("", "y2", {1, 2});
+    add_floats("", "y0", {});
+    add_floats("empty", "x", {});
+    ASSERT_EQ(0, create_data_frame(sys(), "nofields"));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("linreg -operand 0 -fin y2 -fout c -d line"));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("linreg -operand 0 -fin y0 -fout c -d empty"));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("linreg -operand 0 -fin y2 -fout c -d nofields"));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("linreg -operand 1 -fin y2 -fout c -d nofields"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("linreg -operand 0 -fin y2 -fout c -d nothing"));
+    EXPECT_FALSE(exists("c"));
+}
+
+// ---- chol and gennorm ----
+
+TEST_F(NormalModel, CholFactorsAndRefusesWhatIsNotPositiveDefinite)
+{
+    put_matrix("sigma", {{4, 2}, {2, 3}});
+    ASSERT_EQ(0, run("chol -imat sigma -omat l"));
+    const rows l = matrix_at("l");
+    EXPECT_FLOAT_EQ(2.0f, l[0][0]);
+    EXPECT_FLOAT_EQ(0.0f, l[0][1]);
+    EXPECT_FLOAT_EQ(1.0f, l[1][0]);
+    EXPECT_FLOAT_EQ(std::sqrt(2.0f), l[1][1]);
+
+    put_matrix("indefinite", {{1, 2}, {2, 1}});
+    put_matrix("flat_pivot", {{0, 0}, {0, 1}});
+    put_matrix("wide", {{1, 2, 3}, {4, 5, 6}});
+    add_floats("", "field", {1});
+    clear_printed();
+    EXPECT_EQ(ERR_REPORTED, run("chol -imat indefinite -omat x"));
+    EXPECT_EQ((std::vector<std::string>{"Error: matrix is not positive definite "}), printed());
+    EXPECT_EQ(ERR_CHOLESKY_PIVOT, run("chol -imat flat_pivot -omat x"));
+    EXPECT_EQ(ERR_MATRIX_DIMENSIONS, run("chol -imat wide -omat x"));
+    EXPECT_EQ(ERR_DATA_TYPES, run("chol -imat field -omat x"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("chol -imat nothing -omat x"));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("chol -imat sigma -omat l"));
+    EXPECT_FALSE(exists("x"));
+}
+
+TEST_F(NormalModel, GennormDrawsMeanPlusFactorTimesDeviates)
+{
+    add_floats("", "mu", {1, 2});
+    put_matrix("l", {{2, 0}, {1, 3}});
+    ASSERT_EQ(0, run("gennorm -f mu -lmat l -dout g -s 3"));
+    EXPECT_EQ((names{"F0", "F1"}), members_of("g"));
+    const floats f0 = floats_at("g.F0"), f1 = floats_at("g.F1");
+    reset_random_state();
+    for (int v = 0; v < 3; v++) {
+        const double z0 = normal_deviate(), z1 = normal_deviate();
+        EXPECT_FLOAT_EQ(static_cast<float>(1 + 2 * z0), f0[v]) << v;
+        EXPECT_FLOAT_EQ(static_cast<float>(2 + z0 + 3 * z1), f1[v]) << v;
+    }
+}
+
+TEST_F(NormalModel, GennormCounts)
+{
+    add_floats("", "mu", {1, 2});
+    put_matrix("l", {{2, 0}, {1, 3}});
+    put_matrix("l3", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    ASSERT_EQ(0, run("gennorm -f mu -lmat l -dout none -s 0"));
+    EXPECT_FALSE(exists("none"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("gennorm -f mu -lmat l -dout x -s -1"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("gennorm -f mu -lmat l -dout x"));
+    EXPECT_EQ(ERR_MATRIX_DIMENSIONS, run("gennorm -f mu -lmat l3 -dout x -s 2"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("gennorm -lmat l -dout x -s 2"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("gennorm -f mu -dout x -s 2"));
+    EXPECT_EQ(ERR_DATA_TYPES, run("gennorm -f mu -lmat mu -dout x -s 2"));
+    EXPECT_FALSE(exists("x"));
+}
+
+// ---- imputenorm ----
+
+class Imputenorm : public NormalModel {
+protected:
+    void SetUp() override
+    {
+        NormalModel::SetUp();
+        add_floats("", "mu", {1, 2, 3});
+        put_matrix("sigma", {{4, 2, 1}, {2, 3, 1.5f}, {1, 1.5f, 2}});
+    }
+    // mu_u + Sigma_uP Sigma_PP^-1 (x_P - mu_P) for field u of the three, the
+    // other two present, in double.
+    double conditional_mean(int u, double xa, double xb)
+    {
+        const double mu[] = {1, 2, 3};
+        const double s[3][3] = {{4, 2, 1}, {2, 3, 1.5}, {1, 1.5, 2}};
+        const int a = u == 0 ? 1 : 0, b = u == 2 ? 1 : 2;
+        const double det = s[a][a] * s[b][b] - s[a][b] * s[b][a];
+        const double inv[2][2] = {{s[b][b] / det, -s[a][b] / det}, {-s[b][a] / det, s[a][a] / det}};
+        const double da = xa - mu[a], db = xb - mu[b];
+        return mu[u] + (s[u][a] * inv[0][0] + s[u][b] * inv[1][0]) * da +
+               (s[u][a] * inv[0][1] + s[u][b] * inv[1][1]) * db;
+    }
+};
+
+TEST_F(Imputenorm, ConditionalMeansCompleteAndEmptyRecords)
+{
+    add_floats("d", "a", {-9, 1.5f, -9, 7, -9});
+    add_ints("d", "b", {3, 2, -9, -9, 4});
+    add_floats("d", "c", {4, 2.5f, -9, 1, 0.5f});
+    ASSERT_EQ(0, run("imputenorm -d d -covmat sigma -f mu -md -9 -dout out"));
+    EXPECT_EQ((names{"a", "b", "c"}), members_of("out"));
+    EXPECT_EQ(TYPE_INT, type_of("out.b"));
+    const floats a = floats_at("out.a"), c = floats_at("out.c");
+    const ints b = ints_at("out.b");
+    // Record 0: a missing.
+    EXPECT_NEAR(conditional_mean(0, 3, 4), a[0], 1e-5);
+    EXPECT_EQ(3, b[0]);
+    EXPECT_EQ(4.0f, c[0]);
+    // Record 1: complete, copied.
+    EXPECT_EQ(1.5f, a[1]);
+    EXPECT_EQ(2, b[1]);
+    EXPECT_EQ(2.5f, c[1]);
+    // Record 2: all missing, the mean (b truncated).
+    EXPECT_EQ(1.0f, a[2]);
+    EXPECT_EQ(2, b[2]);
+    EXPECT_EQ(3.0f, c[2]);
+    // Record 3: b missing, its int value truncated toward zero.
+    EXPECT_EQ(static_cast<int32_t>(conditional_mean(1, 7, 1)), b[3]);
+    // Record 4: a missing again (the pattern of record 0).
+    EXPECT_NEAR(conditional_mean(0, 4, 0.5), a[4], 1e-5);
+    // The input is unchanged.
+    EXPECT_EQ((floats{-9, 1.5f, -9, 7, -9}), floats_at("d.a"));
+}
+
+TEST_F(Imputenorm, TouchesNoEntryOfTheNameSpace)
+{
+    add_floats("d", "a", {-9, 1});
+    add_floats("d", "b", {3, -9});
+    add_floats("d", "c", {4, 2});
+    add_floats("", "_matrMM", {42});
+    put_matrix("_UMmulinvMM", {{7}});
+    ASSERT_EQ(0, run("imputenorm -d d -covmat sigma -f mu -md -9 -dout out"));
+    EXPECT_EQ((floats{42}), floats_at("_matrMM"));
+    EXPECT_EQ((rows{{7}}), matrix_at("_UMmulinvMM"));
+    EXPECT_NEAR(conditional_mean(0, 3, 4), floats_at("out.a")[0], 1e-5);
+    EXPECT_FALSE(exists("_invmatrMM"));
+    EXPECT_FALSE(exists("_matrUM"));
+}
+
+TEST_F(Imputenorm, StochasticDrawsAroundTheStoredMean)
+{
+    // Independent fields: the conditional law of a missing field is its own.
+    put_matrix("diag", {{4, 0, 0}, {0, 9, 0}, {0, 0, 1}});
+    add_floats("d", "a", {-9, -9});
+    add_ints("d", "b", {5, -9});
+    add_floats("d", "c", {-9, -9});
+    ASSERT_EQ(0, run("imputenorm -d d -covmat diag -f mu -md -9 -dout out -stochastic 1"));
+    reset_random_state();
+    // Record 0: a and c missing, b present.
+    const double z0 = normal_deviate(), z1 = normal_deviate();
+    EXPECT_FLOAT_EQ(static_cast<float>(1 + 2 * z0), floats_at("out.a")[0]);
+    EXPECT_FLOAT_EQ(static_cast<float>(3 + 1 * z1), floats_at("out.c")[0]);
+    EXPECT_EQ(5, ints_at("out.b")[0]);
+    // Record 1: all missing, mu + L z with the factor of the whole matrix.
+    const double y0 = normal_deviate(), y1 = normal_deviate(), y2 = normal_deviate();
+    EXPECT_FLOAT_EQ(static_cast<float>(1 + 2 * y0), floats_at("out.a")[1]);
+    EXPECT_EQ(static_cast<int32_t>(2 + 3 * y1), ints_at("out.b")[1]);
+    EXPECT_FLOAT_EQ(static_cast<float>(3 + y2), floats_at("out.c")[1]);
+
+    // -stochastic 0 takes the conditional mean.
+    ASSERT_EQ(0, run("imputenorm -d d -covmat diag -f mu -md -9 -dout mean -STOCHASTIC 0"));
+    EXPECT_EQ((floats{1, 1}), floats_at("mean.a"));
+}
+
+TEST_F(Imputenorm, CorrelatedFieldsImputeWithoutRefinementFailure)
+{
+    // Four fields correlated 0.97..0.99: Sigma_PP is ill-conditioned enough
+    // that float refinement of its inverse would not converge.
+    add_floats("", "m4", {0, 0, 0, 0});
+    put_matrix("c4", {{1.0f, 0.99f, 0.98f, 0.97f},
+                      {0.99f, 1.0f, 0.99f, 0.98f},
+                      {0.98f, 0.99f, 1.0f, 0.99f},
+                      {0.97f, 0.98f, 0.99f, 1.0f}});
+    add_floats("d", "a", {1});
+    add_floats("d", "b", {1});
+    add_floats("d", "c", {1});
+    add_floats("d", "e", {-9});
+    ASSERT_EQ(0, run("imputenorm -d d -covmat c4 -f m4 -md -9 -dout out"));
+    // Three equal values of correlated fields predict nearly the same value.
+    EXPECT_NEAR(0.98, floats_at("out.e")[0], 0.03);
+}
+
+TEST_F(Imputenorm, Failures)
+{
+    add_floats("d", "a", {-9, 1});
+    add_floats("d", "b", {3, -9});
+    add_floats("d", "c", {4, 2});
+    add_floats("two", "a", {1});
+    add_floats("two", "b", {1});
+    add_floats("s", "a", {1});
+    add_floats("s", "b", {1});
+    add_strings("s", "t", {"x"});
+    add_floats("", "mu2", {1, 2});
+    put_matrix("wide", {{1, 2, 3}, {4, 5, 6}});
+    // Fields 0 and 1 perfectly correlated: Sigma_PP of record 1 is singular.
+    put_matrix("singular", {{1, 1, 0}, {1, 1, 0}, {0, 0, 1}});
+    add_floats("dup", "a", {1});
+    add_floats("dup", "b", {2});
+    add_floats("dup", "c", {-9});
+    // The conditional covariance of b given a is 1 - 4 < 0.
+    put_matrix("indefinite", {{1, 2, 0}, {2, 1, 0}, {0, 0, 1}});
+    add_floats("one_missing", "a", {1});
+    add_floats("one_missing", "b", {-9});
+    add_floats("one_missing", "c", {-9});
+
+    struct failure_case {
+        const char *line;
+        int code;
+    };
+    const failure_case cases[] = {
+        {"imputenorm -d d -covmat wide -f mu -md -9 -dout x", ERR_MATRIX_DIMENSIONS},
+        {"imputenorm -d d -covmat sigma -f mu2 -md -9 -dout x", ERR_MATRIX_DIMENSIONS},
+        {"imputenorm -d two -covmat sigma -f mu -md -9 -dout x", ERR_MATRIX_DIMENSIONS},
+        {"imputenorm -d s -covmat sigma -f mu -md -9 -dout x", ERR_BAD_PARAMETERS},
+        {"imputenorm -d d -covmat mu -f mu -md -9 -dout x", ERR_DATA_TYPES},
+        {"imputenorm -d d -covmat nothing -f mu -md -9 -dout x", ERR_NOT_FOUND},
+        {"imputenorm -d d -covmat sigma -f nothing -md -9 -dout x", ERR_NOT_FOUND},
+        {"imputenorm -d nothing -covmat sigma -f mu -md -9 -dout x", ERR_NOT_FOUND},
+        {"imputenorm -d dup -covmat singular -f mu -md -9 -dout x", ERR_DETERMINANT_ZERO},
+        {"imputenorm -d one_missing -covmat indefinite -f mu -md -9 -dout x -stochastic 1", ERR_REPORTED},
+        {"imputenorm -d d -covmat sigma -f mu -md -9 -dout d", ERR_ENTRY_EXISTS},
+    };
+    for (const failure_case &c : cases)
+        EXPECT_EQ(c.code, run(c.line)) << c.line;
+    EXPECT_FALSE(exists("x"));
+    // Without the draw the indefinite conditional covariance is not needed.
+    EXPECT_EQ(0, run("imputenorm -d one_missing -covmat indefinite -f mu -md -9 -dout ok"));
+}
+
+}  // namespace
+}  // namespace ril

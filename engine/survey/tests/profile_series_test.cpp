@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "survey/tests/missing_data_host.h"
+
+namespace ril {
+namespace {
+
+using ints = std::vector<int32_t>;
+using floats = std::vector<float>;
+using names = std::vector<std::string>;
+
+class ProfileTexts : public MissingDataHost {
+protected:
+    void SetUp() override
+    {
+        MissingDataHost::SetUp();
+        add_strings("ini", "line", {"[MAIN]", "Width=640", "[FORM]", "Width=800", "On=TRUE",
+                                    "Off=false", "Cut=falsified", "Cap=True", "Scale=0.25",
+                                    std::nullopt, "Empty=", "Bare", "Low=fals", "Num=1234x", "Neg=-7",
+                                    "[LAST]"});
+    }
+};
+
+TEST_F(ProfileTexts, KeysAreFoundByPrefixFromTheSection)
+{
+    struct int_case {
+        const char *options;
+        int32_t value;
+    };
+    const int_case cases[] = {
+        {"-s [FORM] -id Width", 800},
+        {"-id Width", 640},
+        {"-s [MAIN] -id Width", 640},   // the search does not stop at [FORM]
+        {"-id Wid", 0},                 // prefix match: the value read is "h=640"
+        {"-s [FO -id On", 1},           // the section is a prefix too
+        {"-id On", 1},
+        {"-id Off", 0},
+        {"-id Cut", 0},                 // "fals" is enough
+        {"-id Cap", 0},                 // "True" is read as a number
+        {"-id Scale", 0},
+        {"-id Low", 0},
+        {"-id Num", 1234},
+        {"-id Neg", -7},                // shorter than four characters: a number
+    };
+    int k = 0;
+    for (const int_case &c : cases) {
+        std::string out = "i" + std::to_string(k++);
+        std::string line = "getprofileint -d ini " + std::string(c.options) + " -o " + out;
+        ASSERT_EQ(0, run(line.c_str())) << line;
+        EXPECT_EQ((ints{c.value}), ints_at(out.c_str())) << line;
+    }
+}
+
+TEST_F(ProfileTexts, StringAndFloatValues)
+{
+    ASSERT_EQ(0, run("getprofilestring -d ini -s [FORM] -id Width -o s1"));
+    EXPECT_EQ((names{"800"}), strings_at("s1"));
+    ASSERT_EQ(0, run("getprofilefloat -d ini -id Scale -o f1"));
+    EXPECT_EQ((floats{0.25f}), floats_at("f1"));
+    ASSERT_EQ(0, run("getprofilefloat -d ini -id On -o f2"));
+    EXPECT_EQ((floats{1.0f}), floats_at("f2"));
+    ASSERT_EQ(0, run("getprofilefloat -d ini -id Off -o f3"));
+    EXPECT_EQ((floats{0.0f}), floats_at("f3"));
+
+    // An empty value: the string word answers 0 and makes nothing, the
+    // number words -3. A line that is only the key has no value either.
+    for (const char *key : {"Empty", "Bare"}) {
+        std::string s = std::string("getprofilestring -d ini -id ") + key + " -o none";
+        EXPECT_EQ(0, run(s.c_str())) << key;
+        EXPECT_FALSE(exists("none")) << key;
+        std::string i = std::string("getprofileint -d ini -id ") + key + " -o none";
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(i.c_str())) << key;
+        std::string f = std::string("getprofilefloat -d ini -id ") + key + " -o none";
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(f.c_str())) << key;
+    }
+}
+
+TEST_F(ProfileTexts, LookupFailures)
+{
+    add_ints("nums", "v", {1});
+    create_data_frame(sys(), "empty");
+    struct failure_case {
+        const char *line;
+        int code;
+    };
+    const failure_case cases[] = {
+        {"getprofileint -d ini -s [LAST] -id Width -o o", ERR_BAD_PARAMETERS},  // section is the last line
+        {"getprofileint -d ini -s [NONE] -id Width -o o", ERR_BAD_PARAMETERS},
+        {"getprofileint -d ini -id Height -o o", ERR_BAD_PARAMETERS},
+        {"getprofilestring -d nums -id v -o o", ERR_BAD_PARAMETERS},
+        {"getprofilestring -d empty -id v -o o", ERR_LENGTH_MISMATCH},
+        {"getprofilestring -d missing -id v -o o", ERR_NOT_FOUND},
+        {"getprofilestring -d ini -id Width", ERR_BAD_PARAMETERS},
+    };
+    for (const failure_case &c : cases)
+        EXPECT_EQ(c.code, run(c.line)) << c.line;
+    EXPECT_FALSE(exists("o"));
+}
+
+class SeriesStatistics : public MissingDataHost {};
+
+TEST_F(SeriesStatistics, GetfieldtypeCodes)
+{
+    add_ints("d", "i", {1});
+    add_floats("d", "f", {1});
+    add_strings("d", "s", {"a"});
+    ASSERT_EQ(0, run("getfieldtype -d d -i 0 -o t0"));
+    ASSERT_EQ(0, run("getfieldtype -d d -i 1 -o t1"));
+    ASSERT_EQ(0, run("getfieldtype -d d -i 2 -o t2"));
+    EXPECT_EQ((ints{0}), ints_at("t0"));
+    EXPECT_EQ((ints{1}), ints_at("t1"));
+    EXPECT_EQ((ints{2}), ints_at("t2"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("getfieldtype -d d -i 3 -o t3"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("getfieldtype -d d -i -1 -o t3"));
+}
+
+TEST_F(SeriesStatistics, CalcsumfuncSumsAndDivides)
+{
+    add_ints("", "f", {1, 2, 3});
+    add_floats("", "zero", {1.0f, -1.0f});
+    add_strings("", "s", {"4", "5"});
+    struct sum_case {
+        const char *line;
+        const char *out;
+        floats values;
+    };
+    const sum_case cases[] = {
+        {"calcsumfunc -f f -fout c1", "c1", {1, 3, 6}},
+        {"calcsumfunc -f f -fout c2 -n 0", "c2", {1.0f / 6.0f, 0.5f, 1.0f}},
+        {"calcsumfunc -f f -fout c3 -n 2", "c3", {0.5f, 1.5f, 3.0f}},
+        {"calcsumfunc -f zero -fout c4 -n 0", "c4", {1.0f, 0.0f}},  // total 0: undivided
+        {"calcsumfunc -f s -fout c5", "c5", {0.0f, 0.0f}},
+    };
+    for (const sum_case &c : cases) {
+        ASSERT_EQ(0, run(c.line)) << c.line;
+        EXPECT_EQ(c.values, floats_at(c.out)) << c.line;
+    }
+}
+
+TEST_F(SeriesStatistics, RowstatOverNumericFields)
+{
+    add_ints("d", "a", {3, -1});
+    add_floats("d", "b", {1.0f, 4.0f});
+    add_strings("d", "s", {"9", "9"});
+    add_floats("d", "c", {2.0f, 0.5f});
+    const floats expected[] = {{1.0f, -1.0f}, {3.0f, 4.0f}, {1.5f, 0.875f}, {6.0f, 3.5f}};
+    for (int code = 0; code < 4; code++) {
+        std::string out = "r" + std::to_string(code);
+        std::string line = "rowstat -d d -fout " + out + " -statfunc " + std::to_string(code);
+        ASSERT_EQ(0, run(line.c_str())) << line;
+        EXPECT_EQ(expected[code], floats_at(out.c_str())) << line;  // average counts the string field
+    }
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("rowstat -d d -fout r4 -statfunc 4"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("rowstat -d d -fout r4 -statfunc -1"));
+    create_data_frame(sys(), "empty");
+    EXPECT_EQ(0, run("rowstat -d empty -fout r5 -statfunc 4"));
+    EXPECT_FALSE(exists("r4") || exists("r5"));
+}
+
+TEST_F(SeriesStatistics, CalcsrSharesOfGreaterValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    add_floats("", "f", {1, 2, 2, 3});
+    add_floats("", "g", {nan, 1, 5, 1});
+    add_floats("", "e", {});
+    add_ints("", "i", {1});
+    ASSERT_EQ(0, run("calcsr -f f -fout sf"));
+    EXPECT_EQ((floats{0.75f, 0.25f, 0.25f, 0.0f}), floats_at("sf"));
+    ASSERT_EQ(0, run("calcsr -f g -fout sg"));
+    EXPECT_EQ((floats{0.0f, 0.25f, 0.0f, 0.25f}), floats_at("sg"));
+    ASSERT_EQ(0, run("calcsr -f e -fout se"));
+    EXPECT_TRUE(floats_at("se").empty());
+    EXPECT_EQ(ERR_TYPE_OR_USAGE, run("calcsr -f i -fout si"));
+}
+
+TEST_F(SeriesStatistics, CalcsrMatchesCountingEveryPair)
+{
+    std::vector<float> values;
+    for (int k = 0; k < 300; k++)
+        values.push_back(static_cast<float>((k * 37) % 23) * 0.5f - 3.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float special : {-0.0f, 0.0f, inf, -inf, -0.0f, inf})
+        values.push_back(special);
+    add_floats("", "v", values);
+    ASSERT_EQ(0, run("calcsr -f v -fout s"));
+    floats shares = floats_at("s");
+    for (size_t i = 0; i < values.size(); i++) {
+        int greater = 0;
+        for (float other : values)
+            greater += other > values[i];
+        EXPECT_EQ(static_cast<float>(greater) / static_cast<float>(values.size()), shares[i]) << i;
+    }
+}
+
+TEST_F(SeriesStatistics, Grad1dSlopes)
+{
+    add_floats("", "x", {0, 1, 1, 3});
+    add_floats("", "y", {0, 2, 5, 11});
+    ASSERT_EQ(0, run("grad1d -fx x -fy y -fout g"));
+    EXPECT_EQ((floats{2, 2, 3, 3}), floats_at("g"));
+
+    add_floats("", "x1", {4});
+    add_floats("", "y1", {7});
+    ASSERT_EQ(0, run("grad1d -fx x1 -fy y1 -fout g1"));
+    EXPECT_EQ((floats{0}), floats_at("g1"));
+
+    add_floats("", "flat_x", {1, 1, 2});
+    add_floats("", "flat_y", {5, 6, 8});
+    ASSERT_EQ(0, run("grad1d -fx flat_x -fy flat_y -fout g2"));
+    EXPECT_EQ((floats{0, 2, 2}), floats_at("g2"));
+
+    add_floats("", "back_x", {0, 2, 1});
+    add_floats("", "back_y", {0, 1, 2});
+    add_ints("", "ix", {0, 1, 2});
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("grad1d -fx back_x -fy back_y -fout bad"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("grad1d -fx x -fy back_y -fout bad"));
+    EXPECT_EQ(ERR_TYPE_OR_USAGE, run("grad1d -fx ix -fy back_y -fout bad"));
+    EXPECT_FALSE(exists("bad"));
+}
+
+TEST_F(SeriesStatistics, TimesMakesThreeZeroFields)
+{
+    ASSERT_EQ(0, run("times -dout t"));
+    EXPECT_EQ((names{"elapsed_secs", "user_secs", "system_secs"}), members_of("t"));
+    for (const char *f : {"t.elapsed_secs", "t.user_secs", "t.system_secs"})
+        EXPECT_EQ((floats{0.0f}), floats_at(f)) << f;
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("times -dout t"));
+}
+
+}  // namespace
+}  // namespace ril
