@@ -83,6 +83,7 @@ function(ril_engine_tests dir name)
     add_executable(${name} ${_tests})
     target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
+    target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}")

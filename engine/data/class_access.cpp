@@ -71,7 +71,7 @@ int check_class_elements(const cldata_view &cldata, int limit)
         const int32_t *items = cldata.items(i);
         for (int k = 0; k < cldata.size(i); k++) {
             if (items[k] < 0 || items[k] >= limit)
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
         }
     }
     return 0;

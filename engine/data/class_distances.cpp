@@ -52,7 +52,7 @@ int make_tables(const cldata_view &classes, int records, class_tables &t)
         for (int m = 0; m < classes.size(k); m++) {
             int32_t r = members[m];
             if (r < 0 || r >= records)
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
             t.masks[static_cast<size_t>(r)] |= 1u << k;
         }
     }

@@ -21,7 +21,6 @@
 namespace ril {
 namespace {
 
-
 // Label of each record: the 1-based number of the last class holding it.
 std::vector<int32_t> class_labels(const cldata_view &cldata, int records)
 {
@@ -190,7 +189,7 @@ int indicator_fields(root_handle root, const char *d, const char *c, const char 
         const int32_t *records = static_cast<const int32_t *>(members[i]->data);
         for (int k = 0; k < members[i]->count; k++) {
             if (records[k] < 0 || records[k] >= n)
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
             indicators[i][static_cast<size_t>(records[k])] = 1;
         }
     }

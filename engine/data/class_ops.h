@@ -13,11 +13,6 @@
 
 namespace ril {
 
-// Result codes of the class-data words.
-constexpr int ERR_CLASS_INDEX_OVERFLOW = -208;  // "Class index overflow (index exceeds data field length)"
-constexpr int ERR_NO_FIELDS = -210;             // "Data frame does not contain any fields"
-constexpr int ERR_NO_CLASSES = -480;            // "No classes exist"
-
 // class_set_operation's operation.
 constexpr int CLASS_INTERSECTION = 0;
 constexpr int CLASS_UNION = 1;

@@ -130,7 +130,7 @@ int for_each_result_field(const class_run &run, bool (*accepts)(int type), Make 
         if (!accepts(field->type))
             continue;
         if (!members_fit(run, field->count))
-            return ERR_CLASS_INDEX_OVERFLOW;
+            return ERR_CLASS_INDEX;
         int code = make(field);
         if (code != 0)
             return code;

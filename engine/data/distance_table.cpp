@@ -31,7 +31,6 @@ struct table_side {
     std::vector<int32_t> records;
 };
 
-
 // The class's members (each a record of the frame), or every record.
 int get_side_records(root_handle root, const char *cl, table_side &side)
 {
@@ -56,7 +55,7 @@ int get_side_records(root_handle root, const char *cl, table_side &side)
     }
     for (int32_t r : side.records) {
         if (r < 0 || r >= side.frame.records)
-            return ERR_CLASS_INDEX_OVERFLOW;
+            return ERR_CLASS_INDEX;
     }
     return 0;
 }

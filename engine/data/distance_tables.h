@@ -14,8 +14,6 @@ constexpr int DIST_EDIT = 2;  // of the string field named by lev
 
 // Most classes cldist tracks (one bit each in a record's mask).
 constexpr int cldist_max_classes = 32;
-// "Too many classes for specified operation (max 32)"
-constexpr int ERR_TOO_MANY_CLASSES = -260;
 // The frame of class means cldist makes in its group-average mode.
 constexpr const char *class_avg_frame = "/_class_avg";
 

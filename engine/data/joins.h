@@ -11,8 +11,6 @@
 
 namespace ril {
 
-constexpr int ERR_KEY_LENGTH = -250;  // "The length of specified key data does not match data frame"
-
 // uniq flags.
 constexpr int UNIQ_AUTO_NAMES = 1;  // classes named 0, 1, ...
 constexpr int UNIQ_NO_FIELD_NAMES = 2;

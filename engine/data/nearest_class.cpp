@@ -17,8 +17,6 @@
 namespace ril {
 namespace {
 
-constexpr int ERR_KEY_COUNT = -451;  // "Key count does not match"
-
 // The class members that are records of d1, in scan order: class i, record e.
 struct member_list {
     std::vector<int32_t> classes;

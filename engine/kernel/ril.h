@@ -82,48 +82,9 @@ typedef struct ret_buffer ret_buffer;
 
 /* ---- Result codes ------------------------------------------------------- */
 
-#define ERR_OK 0
-#define ERR_NO_MEMORY (-2)
-#define ERR_BAD_PARAMETERS (-3)
-#define ERR_LINE_TOO_LONG (-5)
-#define ERR_ENTRY_EXISTS (-100)
-#define ERR_ENTRY_ALLOC (-101)
-#define ERR_NAME_ALLOC (-102)
-#define ERR_NOT_FOUND (-104)
-#define ERR_FRAME_NOT_FOUND (-105)
-#define ERR_ENTRY_NOT_FOUND (-106)
-#define ERR_POINTER_LIST (-107)
-#define ERR_PARENT_NOT_FRAME (-109)
-#define ERR_EMPTY_LIST (-110)
-#define ERR_NOT_MEMBER (-111)
-#define ERR_NOT_REFERRED (-112)
-#define ERR_REFERENCE_ALLOC (-113)
-#define ERR_ALREADY_IN_FRAME (-114)
-#define ERR_NOT_A_FRAME (-115)
-#define ERR_TYPE_OR_USAGE (-118)
-#define ERR_NOT_BASIC_TYPE (-119)
-#define ERR_UNKNOWN_TYPE (-120)
-#define ERR_NO_DELETE_FUNCTION (-121)
-#define ERR_NOT_ALLOWED (-125)
-#define ERR_NO_ROOT (-130)
-#define ERR_BAD_NAME (-131)
-#define ERR_NO_DIRECTORY (-132)
-#define ERR_LINKING (-133)
-#define ERR_DIRECTORY_NOT_EMPTY (-134)
-#define ERR_PATH_TOO_LONG (-135)
-#define ERR_LENGTH_MISMATCH (-203)
-#define ERR_DATA_TYPES (-209)
-#define ERR_BAD_FIELD_NAME (-211)
-#define ERR_FILE_OPEN (-306)
-#define ERR_TYPE_MISMATCH (-450)
-#define ERR_SOM_PARSER (-910)
-#define ERR_UNKNOWN_COMMAND (-950)
-#define ERR_NOT_IMPLEMENTED (-999)
-#define ERR_NO_CALLBACK (-1000)
-#define ERR_INDEX_OVERFLOW (-1200)
-#define ERR_RETURN (-2001)
-#define ERR_HALTED (-9999)
-#define ERR_REPORTED (-10000)
+/* Every result code, made by the build from one list
+ * (engine/kernel/interpreter/result_codes.txt). */
+#include "ril_errors.h"
 
 /* ---- Host callbacks ----------------------------------------------------- */
 

@@ -19,11 +19,6 @@ namespace ril {
 
 struct matrix_record;
 
-constexpr int ERR_MATRIX_DIMENSIONS = -1302;  // "Matrix dimensions do not match"
-constexpr int ERR_DETERMINANT_ZERO = -1303;   // "LU factorization failed due to determinant being zero"
-constexpr int ERR_PIVOT_TOO_SMALL = -1304;    // a pivot of the elimination below 1e-6
-constexpr int ERR_NO_CONVERGENCE = -1305;     // the refinement of an inverse did not converge
-
 // ---- Name-space operations -------------------------------------------------
 
 // target := source^-1. 0, -100, lookup codes (-104, -118), -1302 (not square

@@ -32,10 +32,6 @@
 
 namespace ril {
 
-// "Class index overflow (index exceeds data field length)": a record or node
-// number outside the entry it indexes.
-constexpr int ERR_CLASS_INDEX = -208;
-
 // The command module (chain slot 14): answers -950 for every word not in the table.
 int missing_data_commands(root_handle root, const char *word, ret_buffer **reply);
 

@@ -15,8 +15,6 @@ struct dense_matrix;
 // "Error: matrix is not positive definite": printed, then answered as
 // already reported.
 constexpr int ERR_NOT_POSITIVE_DEFINITE = ERR_REPORTED;
-// A Cholesky pivot below 1e-5 in magnitude (no text).
-constexpr int ERR_CHOLESKY_PIVOT = -10001;
 
 // ---- Distribution distance ---------------------------------------------------
 

@@ -171,7 +171,7 @@ TEST_F(ClassStats, MembersOutsideTheFieldAreRefusedBeforeTheyAreRead)
     for (const char *cl : {"past", "negative"}) {
         for (const auto &w : words) {
             std::string line = std::string(w.word) + " -d d -c " + cl + " -dout o " + w.options;
-            EXPECT_EQ(ERR_CLASS_INDEX_OVERFLOW, run(line.c_str())) << line;
+            EXPECT_EQ(ERR_CLASS_INDEX, run(line.c_str())) << line;
         }
     }
     EXPECT_TRUE(members_of("o").empty());

@@ -92,9 +92,9 @@ TEST_F(Dist, ClassMembersOutsideTheFrameAndEmptyTables)
         const char *line;
         int code;
     } cases[] = {
-        {"dist -d1 d -cl1 c.past -dout t", ERR_CLASS_INDEX_OVERFLOW},
-        {"dist -d1 d -cl2 c.below -dout t", ERR_CLASS_INDEX_OVERFLOW},
-        {"dist -d1 d -d2 e -cl2 c.second -dout t", ERR_CLASS_INDEX_OVERFLOW},
+        {"dist -d1 d -cl1 c.past -dout t", ERR_CLASS_INDEX},
+        {"dist -d1 d -cl2 c.below -dout t", ERR_CLASS_INDEX},
+        {"dist -d1 d -d2 e -cl2 c.second -dout t", ERR_CLASS_INDEX},
         {"dist -d1 d -cl1 c.none -dout t -ham -davg a", ERR_LENGTH_MISMATCH},
         {"dist -d1 d -cl2 c.none -dout t -dmin a", ERR_LENGTH_MISMATCH},
         {"dist -d1 d -cl1 c.nothing -dout t", ERR_NOT_FOUND},
@@ -230,9 +230,9 @@ TEST_F(Cldist, Refusals)
         const char *line;
         int code;
     } cases[] = {
-        {"cldist -d d -c c -dout o1", ERR_CLASS_INDEX_OVERFLOW},
-        {"cldist -d d -c neg -dout o2", ERR_CLASS_INDEX_OVERFLOW},
-        {"cldist -d d -c neg -dout o3 -gavg", ERR_CLASS_INDEX_OVERFLOW},
+        {"cldist -d d -c c -dout o1", ERR_CLASS_INDEX},
+        {"cldist -d d -c neg -dout o2", ERR_CLASS_INDEX},
+        {"cldist -d d -c neg -dout o3 -gavg", ERR_CLASS_INDEX},
         {"cldist -d d -c many -dout o4", ERR_TOO_MANY_CLASSES},
         {"cldist -d empty -c ok -dout o5", ERR_NO_FIELDS},
         {"cldist -d s -c ok -dout o6", ERR_TYPE_MISMATCH},

@@ -205,8 +205,8 @@ TEST_F(RuleTrees, Errors)
         {"grp2rt -d1 d -d2 b3 -c1 g -c2 m -rtout rt", ERR_NO_FIELDS},
         {"grp2rt -d1 d -d2 b -c1 g -c2 short -rtout rt", ERR_LENGTH_MISMATCH},
         {"grp2rt -d1 d -d2 b -c1 none -c2 m -rtout rt", ERR_LENGTH_MISMATCH},
-        {"grp2rt -d1 d -d2 b -c1 g -c2 far -rtout rt", ERR_CLASS_INDEX_OVERFLOW},
-        {"grp2rt -d1 d -d2 b -c1 nobox -c2 m -rtout rt", ERR_CLASS_INDEX_OVERFLOW},
+        {"grp2rt -d1 d -d2 b -c1 g -c2 far -rtout rt", ERR_CLASS_INDEX},
+        {"grp2rt -d1 d -d2 b -c1 nobox -c2 m -rtout rt", ERR_CLASS_INDEX},
         {"grp2rt -d1 d -d2 missing -c1 g -c2 m -rtout rt", ERR_NOT_FOUND},
     };
     for (const error_case &c : cases)

@@ -14,23 +14,6 @@
 
 namespace ril {
 
-// Result codes of the expression language.
-constexpr int ERR_EXPR_PARSE = -402;            // "Parsing error"
-constexpr int ERR_EXPR_DIVISION_BY_ZERO = -403; // "Division by zero"
-constexpr int ERR_EXPR_OPERAND_COUNT = -405;    // "Invalid number of operands for operator"
-constexpr int ERR_EXPR_NO_FIELD_NAME = -406;    // "Field name in expression not available"
-constexpr int ERR_EXPR_FIELD_NOT_FOUND = -407;  // "A field in expression was not found"
-constexpr int ERR_EXPR_LENGTHS_DIFFER = -408;   // "Fields referred to by an expression have different lengths"
-constexpr int ERR_EXPR_TYPE_MISMATCH = -409;    // "Operand type mismatch for operator"
-constexpr int ERR_EXPR_UNKNOWN_TYPE = -410;     // "Unknown data type in expression"
-constexpr int ERR_EXPR_ILLEGAL_VALUE = -411;    // "Illegal value used as a parameter"
-constexpr int ERR_EXPR_UNQUOTED = -420;         // "Strings in expressions must be double quoted"
-constexpr int ERR_EXPR_STRING_DELIMITER = -421; // "Missing string delimiter in expression"
-constexpr int ERR_EXPR_FIELD_DELIMITER = -422;  // "Missing variable delimiter in expression"
-constexpr int ERR_EXPR_PARENTHESES = -423;      // "Parentheses do not match in expression"
-constexpr int ERR_EXPR_NO_OPERAND = -424;       // "Operand not available for operator"
-constexpr int ERR_EXPR_NOT_BOOLEAN = -440;      // "Expression does not produce boolean values" (selection commands)
-
 // Longest text of one token or group.
 constexpr int expr_max_token = 4095;
 // Deepest tree the parser accepts (-402 beyond); keeps the recursive walks

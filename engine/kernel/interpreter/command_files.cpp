@@ -18,12 +18,6 @@
 
 namespace ril {
 
-constexpr int ERR_NO_SCRIPT = -320;
-constexpr int ERR_MACRO_NO_NAME = -2002;
-constexpr int ERR_BLOCK_NOT_CLOSED = -2003;
-constexpr int ERR_BLOCK_EXTRA_END = -2004;
-constexpr int ERR_NO_CLOSING_ENDBEGIN = -2005;
-
 namespace {
 
 std::string &search_path()

@@ -11,9 +11,9 @@ struct error_entry {
     const char *text;
 };
 
-// Code and text pairs in table order, ended by {0, nullptr}.
+// Code and text pairs in the order of result_codes.txt, ended by {0, nullptr}.
 extern const error_entry error_table[];
-constexpr int error_table_size = 158;
+extern const int error_table_size;
 
 // *text := the code's text; 0. Unknown codes: "<undocumented error code>", -1.
 int error_text(int code, const char **text);

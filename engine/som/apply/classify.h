@@ -16,8 +16,6 @@ namespace ril {
 
 struct som_record;
 
-constexpr int ERR_KEY_COUNT = -451;  // "Key count does not match"
-
 // The distance of a descent: the squared Euclidean distance with early stop
 // (partial_sq_distance), or with skip_missing set the missing-aware distance
 // that leaves out record values within 1e-10 of missing_code.

@@ -22,10 +22,6 @@ namespace ril {
 
 namespace {
 
-constexpr int ERR_EDIT_INCOMPLETE_COUNT = -99923;  // another number of incomplete records than the training's
-constexpr int ERR_EDIT_NO_REFERENCE = -99925;      // the reference frame has no fields
-constexpr int ERR_EDIT_CATEGORY_VALUE = -99929;    // a categorical value other than 0 or 1
-
 struct edit_run {
     edit_run(root_handle r, som_training_state &s, som_tree &t, int l)
         : root(r), state(s), tree(t), o(*s.options), layer(l), width(s.field_count)

@@ -25,13 +25,6 @@ namespace ril {
 
 namespace {
 
-constexpr int ERR_IMP_KIND = -99921;          // an imputation kind outside 1 to 4
-constexpr int ERR_IMP_NO_EREF = -99922;       // "-oimp" without "-eref"
-constexpr int ERR_IMP_EIOUT_SHAPE = -99924;   // the probabilities frame lacks its fields
-constexpr int ERR_IMP_NO_REFERENCE = -99926;  // the reference frame has no fields
-constexpr int ERR_IMP_CLASS_COUNT = -99927;   // a lookup entry off the layer (counting)
-constexpr int ERR_IMP_CLASS_FILL = -99928;    // a lookup entry off the layer (filling)
-
 constexpr float unset_value = -10000.0f;      // imputed fields start with it
 
 // Where a record stands: its marks decide whether it is imputed and written.

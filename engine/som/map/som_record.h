@@ -20,13 +20,6 @@ constexpr int SOM_LATTICE = 0;
 constexpr int SOM_RING = 1;   // every layer closes on itself in each dimension
 constexpr int SOM_TSVQ = 2;   // no lateral search
 
-// Result codes of tree building.
-constexpr int ERR_SOM_NEURON = -901;         // "Neuron creation failed"
-constexpr int ERR_SOM_NEIGHBOURS = -902;     // "Neuron neighborhood creation failed"
-constexpr int ERR_SOM_WEIGHTS = -903;        // "Weight matrix creation failed"
-constexpr int ERR_SOM_SEARCH_SET = -904;     // "Search set creation failed"
-constexpr int ERR_SOM_NEURON_LIST = -905;    // "Neuron list creation failed"
-
 // One neuron of the working tree. The five vectors point into the tree's
 // per-layer blocks (one value per data field); sons, neighbour slots and
 // search sets are neuron numbers, -1 marking an empty neighbour slot.

@@ -17,10 +17,6 @@
 namespace ril {
 namespace {
 
-constexpr int ERR_CLASS_TYPE = -206;      // "Class has incorrect type"
-constexpr int ERR_CLASS_INDEX = -208;     // "Class index overflow (index exceeds data field length)"
-constexpr int ERR_NO_FIELDS = -210;       // "Data frame does not contain any fields"
-
 constexpr int max_mass = 100;
 
 struct makerules_options {

@@ -44,7 +44,7 @@ int cmd_grpumat(root_handle root, const char *map, const char *weights, const ch
         const int32_t *members = static_cast<const int32_t *>(classes[c]->data);
         for (int32_t i = 0; i < classes[c]->count; i++)
             if (members[i] < 0 || members[i] >= neurons)
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
     }
 
     // Membership of the class in hand: the class's number plus 1.

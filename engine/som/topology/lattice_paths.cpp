@@ -133,7 +133,7 @@ int cmd_somtcmp(root_handle root, const char *map, const char *weights, const ch
         for (int32_t g = 0; g < records; g++) {
             // Negative targets are skipped; a negative start is no neuron.
             if (numbers[g] >= total || (numbers[g] < 0 && j == 0))
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
         }
     }
 

@@ -36,8 +36,6 @@ const som_option_entry spread_options[SP_COUNT] = {
     {"-c", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-cout", SOM_OPTION_TEXT, SOM_REQUIRED},
 };
 
-constexpr int ERR_CLASS_TYPE = -206;  // "Class has incorrect type"
-
 struct spread_pair {
     float distance;
     int32_t class_number;
@@ -84,7 +82,7 @@ int read_classes(name_entry *const *members, int count, int32_t neurons, std::ve
         const int32_t *values = static_cast<const int32_t *>(e->data);
         for (int32_t i = 0; i < e->count; i++)
             if (values[i] < 0 || values[i] >= neurons)
-                return ERR_CLASS_INDEX_OVERFLOW;
+                return ERR_CLASS_INDEX;
         out[static_cast<size_t>(c)].assign(values, values + e->count);
     }
     return 0;

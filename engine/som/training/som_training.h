@@ -26,20 +26,6 @@
 
 namespace ril {
 
-// Result codes of the training.
-constexpr int ERR_SOM_DATA = -906;          // "SOM data creation failed"
-constexpr int ERR_SOM_TRAINING = -907;      // "SOM training failed"
-constexpr int ERR_SOM_SON_INIT = -908;      // "Neuron son initialization failed"
-constexpr int ERR_SOM_NO_RECORD = -909;     // "Tried to access training data that does not exist"
-constexpr int ERR_SOM_LOOKUP = -911;        // "SOM lookup table creation failed"
-constexpr int ERR_SOM_DATA_TYPE = -913;     // "Invalid data type in SOM training data"
-// Codes without a text.
-constexpr int ERR_SOM_IMP_WORD = -99900;    // "-fstat": unknown imputation word
-constexpr int ERR_SOM_EDIT_WORD = -9990;    // "-fstat": unknown editing word
-constexpr int ERR_SOM_LIST_COUNT = -99901;  // recount of incomplete records disagrees
-constexpr int ERR_SOM_EDATA_COUNT = -99903; // "-edata": another record count than the data
-constexpr int ERR_SOM_LOOKUP_COUNT = -99912;// recount while starting the lookup table disagrees
-
 // Per-field kinds of the "-fstat" frame.
 constexpr int IMP_NONE = 1;          // also "IMP_NEIB", "IMP_DONOR"
 constexpr int IMP_MEAN = 2;
@@ -50,7 +36,6 @@ constexpr int EDIT_CONTINUOUS = 6;
 constexpr int EDIT_NONE = 7;
 
 constexpr int training_curve_capacity = 300;  // epochs recorded by "-tc"
-
 
 // Search scratch of one thread: what the neurons' score and mark fields are
 // for a single-threaded search. Indexed by neuron number.
