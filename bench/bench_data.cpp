@@ -40,7 +40,7 @@ int bench_space::run_missing_data(const std::string &line)
     const char *args = nullptr;
     int code = ril::tokenize_line(line.c_str(), &args, ril::list_option_words, ril::list_option_ends);
     if (code == 0)
-        code = ril::missing_data_commands(sys, ril::first_token(), nullptr);
+        code = ril::missing_data_commands(ril::module_call{sys, ril::first_token(), nullptr, "", nullptr, 0});
     ril::scratch_free_all(&ril::command_scratch, nullptr);
     return code;
 }

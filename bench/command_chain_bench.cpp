@@ -9,7 +9,7 @@ void BM_ModuleRefusesWord(benchmark::State &state)
 {
     ret_buffer *reply = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ril::data_commands(nullptr, "nosuchword", &reply));
+        benchmark::DoNotOptimize(ril::data_commands(ril::module_call{nullptr, "nosuchword", &reply, "", nullptr, 0}));
 }
 BENCHMARK(BM_ModuleRefusesWord);
 

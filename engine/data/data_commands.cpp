@@ -505,8 +505,10 @@ int read_data_args(const data_word &row, data_args &args)
     return parse_data_args(row, tokens.data(), static_cast<int>(tokens.size()), args);
 }
 
-int data_commands(root_handle root, const char *word, ret_buffer **)
+int data_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
     const data_word *row = find_data_word(word);
     if (!row)
         return ERR_UNKNOWN_COMMAND;

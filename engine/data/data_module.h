@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
@@ -110,7 +111,7 @@ struct data_args {
 };
 
 // The command module (chain slot 7): answers -950 for every word not in the table.
-int data_commands(root_handle root, const char *word, ret_buffer **reply);
+int data_commands(const module_call &call);
 
 // The row of a word (compared whole, with case), or null.
 const data_word *find_data_word(const char *word);

@@ -4,7 +4,7 @@
 
 namespace ril {
 
-int graphics_commands(root_handle, const char *, ret_buffer **)
+int graphics_commands(const module_call &)
 {
     return ERR_UNKNOWN_COMMAND;
 }

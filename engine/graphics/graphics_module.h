@@ -1,10 +1,11 @@
 // The graphics command module (chain slot 4).
 #pragma once
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
-int graphics_commands(root_handle root, const char *word, ret_buffer **reply);
+int graphics_commands(const module_call &call);
 
 }  // namespace ril

@@ -4,7 +4,7 @@
 
 namespace ril {
 
-int image_analysis_commands(root_handle, const char *, ret_buffer **)
+int image_analysis_commands(const module_call &)
 {
     return ERR_UNKNOWN_COMMAND;
 }

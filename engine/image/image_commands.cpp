@@ -1,135 +1,92 @@
-// The image command module: reading, writing and converting images and
-// matrices. Each word reads its options here and hands the work to its
-// handler; the word table is compared in order, whole and with case.
-#include <string.h>
-
-#include "image/image_options.h"
+// The image command module (chain slot 8): reading, writing and converting
+// images and matrices. The words are compared in table order, whole and with
+// case; a name at the line's end counts as not given.
 #include "image/image_modules.h"
 #include "kernel/images/image.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/matrices/matrix.h"
-#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {
 
-struct image_word {
-    const char *word;
-    int (*run)(root_handle root, ret_buffer **reply);
-};
-
-// Up to two positional names; a third token answers -3.
-int read_two_names(const char **first, const char **second)
-{
-    if (!(*first = next_token()))
-        return ERR_BAD_PARAMETERS;
-    *second = next_token();
-    if (*second && next_token())
-        return ERR_BAD_PARAMETERS;
-    return 0;
-}
-
 // loadimg file [name]
-int word_loadimg(root_handle root, ret_buffer **)
+int cmd_loadimg(const module_call &call, const command_args &a)
 {
-    const char *file, *name;
-    int rc = read_two_names(&file, &name);
-    return rc != 0 ? rc : load_image_file(root, file, name);
+    return load_image_file(call.root, a.positional(0), a.positional(1));
 }
 
 // saveimg name [file]
-int word_saveimg(root_handle root, ret_buffer **)
+int cmd_saveimg(const module_call &call, const command_args &a)
 {
-    const char *name, *file;
-    int rc = read_two_names(&name, &file);
-    return rc != 0 ? rc : save_image_file(root, name, file);
+    return save_image_file(call.root, a.positional(0), a.positional(1));
 }
 
-// cnvimg -in a -out b -gray|-indc|-true
-int word_cnvimg(root_handle root, ret_buffer **)
+// cnvimg -in a -out b -gray|-indc|-true (the last of the three counts)
+constexpr option_spec cnvimg_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_flag("-gray", IMAGE_GREY, -1),
+    opt_flag_into("-indc", IMAGE_INDEXED, "-gray"), opt_flag_into("-true", IMAGE_TRUE_COLOUR, "-gray")};
+
+int check_cnvimg(const command_args &a)
 {
-    const char *in = nullptr, *out = nullptr;
-    int kind = -1;
-    const image_option options[] = {
-        {"-in", OPTION_NAME, &in, nullptr, 0},
-        {"-out", OPTION_NAME, &out, nullptr, 0},
-        {"-gray", OPTION_FLAG, nullptr, &kind, IMAGE_GREY},
-        {"-indc", OPTION_FLAG, nullptr, &kind, IMAGE_INDEXED},
-        {"-true", OPTION_FLAG, nullptr, &kind, IMAGE_TRUE_COLOUR},
-    };
-    int rc = read_image_options(options, sizeof options / sizeof options[0]);
-    if (rc != 0)
-        return rc;
-    if (!in || !out || kind < 0)
-        return ERR_BAD_PARAMETERS;
-    return convert_image(root, in, out, kind);
+    return a.integer("-gray") < 0 ? ERR_BAD_PARAMETERS : 0;
 }
 
-// matrix name [ ... ]: the body reads the rest of the line.
-int word_matrix(root_handle root, ret_buffer **)
+int cmd_cnvimg(const module_call &call, const command_args &a)
 {
-    return cmd_matrix(root);
+    return convert_image(call.root, a.text("-in"), a.text("-out"), a.integer("-gray"));
+}
+
+// matrix name [ ... ]: the list has a grammar of its own.
+int cmd_matrix(const module_call &call, const command_args &)
+{
+    return read_matrix_line(call.root);
 }
 
 // print name [-matr] [-f]: the flags change nothing.
-int word_print(root_handle root, ret_buffer **reply)
+constexpr option_spec print_options[] = {opt_flag("-matr"), opt_flag("-f")};
+
+int cmd_print(const module_call &call, const command_args &a)
 {
-    const char *name = next_token();
-    if (!name)
-        return ERR_BAD_PARAMETERS;
-    for (const char *flag = next_token(); flag; flag = next_token())
-        if (strcmp(flag, "-matr") != 0 && strcmp(flag, "-f") != 0)
-            return ERR_BAD_PARAMETERS;
-    return print_matrix(root, name, reply);
+    return print_matrix(call.root, a.positional(0), call.reply);
 }
 
-// Reads -in and -out, both required.
-int read_in_out(const char **in, const char **out)
-{
-    *in = *out = nullptr;
-    const image_option options[] = {
-        {"-in", OPTION_NAME, in, nullptr, 0},
-        {"-out", OPTION_NAME, out, nullptr, 0},
-    };
-    int rc = read_image_options(options, sizeof options / sizeof options[0]);
-    if (rc != 0)
-        return rc;
-    return *in && *out ? 0 : ERR_BAD_PARAMETERS;
-}
+constexpr option_spec in_out_options[] = {opt_text("-in", required), opt_text("-out", required)};
 
 // savem -in matrix -out file
-int word_savem(root_handle root, ret_buffer **)
+int cmd_savem(const module_call &call, const command_args &a)
 {
-    const char *matrix, *file;
-    int rc = read_in_out(&matrix, &file);
-    return rc != 0 ? rc : save_matrix_file(root, file, matrix);
+    return save_matrix_file(call.root, a.text("-out"), a.text("-in"));
 }
 
 // loadm -in file -out matrix
-int word_loadm(root_handle root, ret_buffer **)
+int cmd_loadm(const module_call &call, const command_args &a)
 {
-    const char *file, *matrix;
-    int rc = read_in_out(&file, &matrix);
-    return rc != 0 ? rc : load_matrix_file(root, file, matrix);
+    return load_matrix_file(call.root, a.text("-in"), a.text("-out"));
 }
 
-const image_word image_words[] = {
-    {"loadimg", word_loadimg},
-    {"saveimg", word_saveimg},
-    {"cnvimg", word_cnvimg},
-    {"matrix", word_matrix},
-    {"print", word_print},
-    {"savem", word_savem},
-    {"loadm", word_loadm},
+constexpr command_word image_words[] = {
+    arguments_range_row("loadimg", 1, 2, cmd_loadimg),
+    arguments_range_row("saveimg", 1, 2, cmd_saveimg),
+    word_row("cnvimg", cnvimg_options, cmd_cnvimg, check_cnvimg),
+    own_grammar_row("matrix", cmd_matrix),
+    positional_row("print", 1, print_options, cmd_print),
+    word_row("savem", in_out_options, cmd_savem),
+    word_row("loadm", in_out_options, cmd_loadm),
 };
+
+constexpr option_policy image_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    return p;
+}();
+
+constexpr word_table image_table = make_word_table("image", image_words, image_policy);
 
 }  // namespace
 
-int image_commands(root_handle root, const char *word, ret_buffer **reply)
+int image_commands(const module_call &call)
 {
-    for (const image_word &entry : image_words)
-        if (strcmp(entry.word, word) == 0)
-            return entry.run(root, reply);
-    return ERR_UNKNOWN_COMMAND;
+    return run_word_table(image_table, call);
 }
 
 }  // namespace ril

@@ -2,12 +2,13 @@
 // (chain slot 8), image analysis (slot 16) and the image-object toolbox (slot 17).
 #pragma once
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
-int image_commands(root_handle root, const char *word, ret_buffer **reply);
-int image_analysis_commands(root_handle root, const char *word, ret_buffer **reply);
-int toolbox_commands(root_handle root, const char *word, ret_buffer **reply);
+int image_commands(const module_call &call);
+int image_analysis_commands(const module_call &call);
+int toolbox_commands(const module_call &call);
 
 }  // namespace ril

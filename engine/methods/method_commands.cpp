@@ -4,7 +4,7 @@
 
 namespace ril {
 
-int method_commands(root_handle, const char *, ret_buffer **, const char *)
+int method_commands(const module_call &)
 {
     return ERR_UNKNOWN_COMMAND;
 }

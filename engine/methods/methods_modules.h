@@ -2,11 +2,12 @@
 // which also reads the raw argument text) and matrix and statistics words (slot 18).
 #pragma once
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
-int method_commands(root_handle root, const char *word, ret_buffer **reply, const char *args);
-int matrix_commands(root_handle root, const char *word, ret_buffer **reply);
+int method_commands(const module_call &call);
+int matrix_commands(const module_call &call);
 
 }  // namespace ril

@@ -1,10 +1,11 @@
 // Peer exchange of name-space items (chain slot 19).
 #pragma once
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
-int remote_commands(root_handle root, const char *word, ret_buffer **reply);
+int remote_commands(const module_call &call);
 
 }  // namespace ril

@@ -41,8 +41,11 @@ const som_word som_words[] = {
 
 }  // namespace
 
-int som_commands(root_handle root, const char *word, ret_buffer **reply)
+int som_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
+    ret_buffer **reply = call.reply;
     for (const som_word &w : som_words)
         if (std::strcmp(w.word, word) == 0)
             return w.handler(root, reply);

@@ -3,12 +3,13 @@
 // linguistic rules (slot 15).
 #pragma once
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
-int som_commands(root_handle root, const char *word, ret_buffer **reply);
-int sequence_commands(root_handle root, const char *word, ret_buffer **reply);
-int rule_commands(root_handle root, const char *word, ret_buffer **reply);
+int som_commands(const module_call &call);
+int sequence_commands(const module_call &call);
+int rule_commands(const module_call &call);
 
 }  // namespace ril

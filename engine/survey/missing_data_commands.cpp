@@ -223,8 +223,10 @@ int parse_md_args(const md_word &row, const char *const *tokens, int count, md_a
     return row.check ? row.check(args) : 0;
 }
 
-int missing_data_commands(root_handle root, const char *word, ret_buffer **)
+int missing_data_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
     const md_word *row = find_md_word(word);
     if (!row)
         return ERR_UNKNOWN_COMMAND;

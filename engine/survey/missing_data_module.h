@@ -28,12 +28,13 @@
 #include <string>
 
 #include "data/missing_value.h"
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
 namespace ril {
 
 // The command module (chain slot 14): answers -950 for every word not in the table.
-int missing_data_commands(root_handle root, const char *word, ret_buffer **reply);
+int missing_data_commands(const module_call &call);
 
 // ---- Word table and options --------------------------------------------
 

@@ -79,7 +79,7 @@ int FieldHost::run(const char *line)
     int code = tokenize_line(line, &args, list_option_words, list_option_ends);
     if (code != 0)
         return code;
-    code = module_(sys(), first_token(), nullptr);
+    code = module_(module_call{sys(), first_token(), nullptr, args, nullptr, 0});
     scratch_free_all(&command_scratch, nullptr);
     return code;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
 
@@ -13,7 +14,7 @@ namespace ril {
 
 class FieldHost : public KernelHost {
 protected:
-    using command_module = int (*)(root_handle root, const char *word, ret_buffer **reply);
+    using command_module = int (*)(const module_call &call);
 
     // module answers the lines run; the readers below refuse an entry of
     // another usage than read_usage (0: any usage).

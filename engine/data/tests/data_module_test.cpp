@@ -61,8 +61,8 @@ TEST(DataWordTable, OnlyTheWordsThemselvesWithCase)
     EXPECT_EQ(nullptr, find_data_word("clmi"));
     EXPECT_EQ(nullptr, find_data_word("clminx"));
     EXPECT_EQ(nullptr, find_data_word(""));
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(nullptr, "CLMIN", nullptr));
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(nullptr, "ls", nullptr));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(module_call{nullptr, "CLMIN", nullptr, "", nullptr, 0}));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(module_call{nullptr, "ls", nullptr, "", nullptr, 0}));
 }
 
 TEST(DataWordTable, OwnReadersOnlyMatchTheWord)

@@ -45,7 +45,7 @@ protected:
         const char *word = first_token();
         ret_buffer_free(&reply_);
         EXPECT_EQ(0, ret_buffer_init(&reply_));
-        return image_commands(sys(), word, &reply_);
+        return image_commands(module_call{sys(), word, &reply_, args, nullptr, 0});
     }
 
     int kind_of(const char *name)

@@ -192,8 +192,10 @@ constexpr file_word file_words[] = {
 
 }  // namespace
 
-int file_commands(root_handle root, const char *word, ret_buffer **)
+int file_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
     for (const file_word &w : file_words)
         if (std::strcmp(word, w.word) == 0)
             return w.run(root);

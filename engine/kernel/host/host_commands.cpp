@@ -169,8 +169,10 @@ const host_command host_command_table[] = {
 
 }  // namespace
 
-int host_commands(root_handle root, const char *word, ret_buffer **, const char *)
+int host_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
     for (const host_command &command : host_command_table)
         if (std::strcmp(word, command.word) == 0)
             return command.run(root);

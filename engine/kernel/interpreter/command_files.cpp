@@ -489,4 +489,9 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
     return result == ERR_RETURN ? 0 : result;
 }
 
+int script_commands(const module_call &call)
+{
+    return run_script(call.root, call.word, call.reply, call.args);
+}
+
 }  // namespace ril

@@ -70,7 +70,9 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, st
 // receives the macro's path. Answers 0, -5, -118, -320 or a load error.
 int load_macro(root_handle root, const char *name, std::string &macro_path);
 
-// run_script (command_modules.h) runs a macro or command file: the word no
-// module claimed, or the file of "runcmd file args".
+// Runs a macro or command file: the word no module claimed (script_commands,
+// the chain's last slot), or the file of "runcmd file args". args is the
+// text after the word; its words become $1, $2, ...
+int run_script(root_handle root, const char *word, ret_buffer **reply, const char *args);
 
 }  // namespace ril

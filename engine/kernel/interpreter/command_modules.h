@@ -11,18 +11,6 @@
 
 namespace ril {
 
-// The kernel's own modules.
-int executor_commands(root_handle root, const char *word, ret_buffer **reply,
-                      const char *args);                                            // 1 runcmd, cmdlog, help
-int namespace_commands(root_handle root, const char *word, ret_buffer **reply);     // 2
-int file_commands(root_handle root, const char *word, ret_buffer **reply);          // 3 load, save, wrps
-int host_commands(root_handle root, const char *word, ret_buffer **reply,
-                  const char *args);                                                // 11 show, showfz, draw
-int control_commands(root_handle root, const char *word, ret_buffer **reply,
-                     const char *args, char **argv, int argc);                      // 20
-int run_script(root_handle root, const char *word, ret_buffer **reply,
-               const char *args);                                                   // 21 macro or command file
-
 // Everything one command line hands to the chain.
 struct module_call {
     root_handle root;      // the "/sys" record: relative paths resolve from the current directory
@@ -32,6 +20,14 @@ struct module_call {
     char **argv;           // $N arguments of the calling command file
     int argc;
 };
+
+// The kernel's own modules.
+int executor_commands(const module_call &call);   // 1 runcmd, cmdlog, help
+int namespace_commands(const module_call &call);  // 2
+int file_commands(const module_call &call);       // 3 load, save, wrps
+int host_commands(const module_call &call);       // 11 show, showfz, draw
+int control_commands(const module_call &call);    // 20
+int script_commands(const module_call &call);     // 21 a macro or command file of the word's name
 
 struct chain_slot {
     const char *module;

@@ -348,9 +348,13 @@ int show_help(const char *topic, ret_buffer **reply)
     return 0;
 }
 
-int control_commands(root_handle root, const char *word, ret_buffer **, const char *args, char **argv,
-                     int argc)
+int control_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
+    const char *args = call.args;
+    char **argv = call.argv;
+    int argc = call.argc;
     if (!std::strcmp(word, "if"))
         return cmd_if(root, argv, argc);
     if (!std::strcmp(word, "while"))

@@ -268,8 +268,12 @@ int cmd_help(ret_buffer **reply)
 
 }  // namespace
 
-int executor_commands(root_handle root, const char *word, ret_buffer **reply, const char *args)
+int executor_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
+    ret_buffer **reply = call.reply;
+    const char *args = call.args;
     if (std::strcmp(word, "runcmd") == 0)
         return cmd_runcmd(root, reply, args);
     if (std::strcmp(word, "cmdlog") == 0)

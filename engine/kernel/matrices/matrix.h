@@ -103,6 +103,6 @@ int load_matrix_file(root_handle root, const char *file, const char *name);
 // matrix: reads its name and bracketed list through the token cursor (on the
 // command word) and makes a float matrix. 0; -3 bad list; codes of
 // create_matrix_entry.
-int cmd_matrix(root_handle root);
+int read_matrix_line(root_handle root);
 
 }  // namespace ril

@@ -13,7 +13,7 @@ constexpr size_t longest_list_text = 8191;
 
 }  // namespace
 
-int cmd_matrix(root_handle root)
+int read_matrix_line(root_handle root)
 {
     const char *name = next_token();
     if (!name)

@@ -113,8 +113,11 @@ constexpr namespace_word namespace_words[] = {
 
 }  // namespace
 
-int namespace_commands(root_handle root, const char *word, ret_buffer **reply)
+int namespace_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
+    ret_buffer **reply = call.reply;
     for (const namespace_word &w : namespace_words)
         if (std::strcmp(word, w.word) == 0)
             return w.run(root, reply);

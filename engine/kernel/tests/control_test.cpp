@@ -120,7 +120,7 @@ TEST_F(Control, EchoAndStopSwitches)
     EXPECT_EQ(0, run("stop -on").result);
     EXPECT_EQ(1, stop_on_error);
     EXPECT_EQ(ERR_RETURN, run("return with words").result);
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, control_commands(sys(), "other", nullptr, "", nullptr, 0));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, control_commands(module_call{sys(), "other", nullptr, "", nullptr, 0}));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(Executor, OwnWordsRefuseBadOptions)
     EXPECT_EQ(ERR_REPORTED, run("cmdlog").result);
     EXPECT_EQ(ERR_REPORTED, run("cmdlog -on").result);
     EXPECT_EQ(ERR_REPORTED, run("cmdlog -o " + std::string(5000, 'n')).result);
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, executor_commands(sys(), "other", nullptr, ""));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, executor_commands(module_call{sys(), "other", nullptr, "", nullptr, 0}));
 }
 
 TEST_F(Executor, CommandLogTeesMessages)

@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(0, tokenize_line(line, &args, list_option_words, list_option_ends));
         ret_buffer *reply = nullptr;
         EXPECT_EQ(0, ret_buffer_init(&reply));
-        int rc = host_commands(sys(), first_token(), &reply, args);
+        int rc = host_commands(module_call{sys(), first_token(), &reply, args, nullptr, 0});
         ret_buffer_free(&reply);
         return rc;
     }

@@ -203,8 +203,10 @@ int cmd_makerules(root_handle root, const char *data_frame, const char *class_da
     return rc;
 }
 
-int rule_commands(root_handle root, const char *word, ret_buffer **)
+int rule_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
     for (const rule_word &w : rule_words) {
         if (!std::strcmp(word, w.word))
             return w.run(root);

@@ -185,8 +185,11 @@ int read_options(const seq_word &row, seq_args &args)
 
 }  // namespace
 
-int sequence_commands(root_handle root, const char *word, ret_buffer **reply)
+int sequence_commands(const module_call &call)
 {
+    root_handle root = call.root;
+    const char *word = call.word;
+    ret_buffer **reply = call.reply;
     for (const seq_word &row : sequence_words) {
         if (std::strcmp(row.word, word) != 0)
             continue;

@@ -392,7 +392,7 @@ protected:
         if (rc != 0)
             return rc;
         first_token();
-        return rule_commands(sys(), "makerules", nullptr);
+        return rule_commands(module_call{sys(), "makerules", nullptr, args, nullptr, 0});
     }
 
     texts field_texts(const std::string &path)
@@ -601,7 +601,7 @@ TEST_F(MakeRules, TheExecutorReachesTheWordAndOthersPassOn)
     put_classes("c", {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}});
     EXPECT_EQ(0, run("makerules -d d -c c -fout out -mass 50 -var 1.5 -comb 10 -fuzzy").result);
     EXPECT_EQ(2u, field_texts("out").size());
-    EXPECT_EQ(ERR_UNKNOWN_COMMAND, rule_commands(sys(), "makerule", nullptr));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, rule_commands(module_call{sys(), "makerule", nullptr, "", nullptr, 0}));
     KernelHost::line_run failed = run("makerules -d d -c c -fout out2 -mass 101");
     EXPECT_EQ(ERR_REPORTED, failed.result);
     EXPECT_NE(std::string::npos, failed.printed.back().find("Returned error -3"));

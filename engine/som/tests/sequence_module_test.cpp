@@ -27,7 +27,7 @@ TEST_F(SequenceModule, OtherWordsGoToTheNextModule)
 {
     for (const char *word : {"somtr", "Clseq", "clseq2", "cl", "MDSOMTR", ""}) {
         ASSERT_EQ(0, tokenize_line(word, nullptr, list_option_words, list_option_ends));
-        EXPECT_EQ(ERR_UNKNOWN_COMMAND, sequence_commands(sys(), word, nullptr)) << word;
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, sequence_commands(module_call{sys(), word, nullptr, "", nullptr, 0})) << word;
     }
     EXPECT_EQ(ERR_BAD_PARAMETERS, code("clseq"));
 }

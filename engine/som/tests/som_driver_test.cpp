@@ -372,7 +372,7 @@ TEST_F(SomTraining, OtherWordsAreLeftToTheNextModule)
     ret_buffer *reply = nullptr;
     for (const char *word : {"somx", "So", "SOM", "somcl2", "edits", "imput", ""}) {
         SCOPED_TRACE(word);
-        EXPECT_EQ(ERR_UNKNOWN_COMMAND, som_commands(sys(), word, &reply));
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, som_commands(module_call{sys(), word, &reply, "", nullptr, 0}));
     }
     EXPECT_EQ(nullptr, reply);
 }

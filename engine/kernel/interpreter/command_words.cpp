@@ -1,0 +1,244 @@
+// The one reader of command-word options, and the dispatch of a word table.
+#include "kernel/interpreter/command_words.h"
+
+#include <assert.h>
+#include <string.h>
+
+#include "kernel/interpreter/tokens.h"
+#include "kernel/numbers/numbers.h"
+
+namespace ril {
+namespace {
+
+bool takes_value(option_kind kind) { return kind != option_kind::flag; }
+
+bool is_number(option_kind kind) { return kind == option_kind::integer || kind == option_kind::real; }
+
+int option_index(const command_word &row, const char *name)
+{
+    for (int k = 0; k < row.option_count; k++)
+        if (strcmp(row.options[k].name, name) == 0)
+            return k;
+    return -1;
+}
+
+// A second name's values live in its first name's slot.
+int option_slot(const command_word &row, int k)
+{
+    for (int depth = 0; k >= 0 && row.options[k].same_as && depth < row.option_count; depth++) {
+        int first = option_index(row, row.options[k].same_as);
+        if (first < 0)
+            break;
+        k = first;
+    }
+    return k;
+}
+
+// Checks and stores the value of option k. 0 or the policy's code.
+int take_value(const option_spec &option, const option_policy &policy, const char *value, int slot,
+               std::vector<std::string> &texts, std::vector<double> &numbers,
+               std::vector<uint8_t> &has_text)
+{
+    switch (option.kind) {
+    case option_kind::integer:
+        if (!is_integer_text(value))
+            return policy.value_code;
+        numbers[slot] = read_long(value);
+        break;
+    case option_kind::real:
+        if (!is_real_text(value))
+            return policy.value_code;
+        numbers[slot] = read_double(value);
+        break;
+    case option_kind::path:
+        if (policy.max_path_length > 0 && strlen(value) > static_cast<size_t>(policy.max_path_length))
+            return policy.long_path_code;
+        [[fallthrough]];
+    case option_kind::text:
+        texts[slot] = value;
+        has_text[slot] = 1;
+        break;
+    case option_kind::flag:
+        break;
+    }
+    if (is_number(option.kind) && option.ranged && !(numbers[slot] >= option.min && numbers[slot] <= option.max))
+        return policy.value_code;
+    return 0;
+}
+
+}  // namespace
+
+// ---- command_args -----------------------------------------------------------
+
+command_args::command_args(const command_word &row)
+    : row_(&row),
+      texts_(static_cast<size_t>(row.option_count)),
+      numbers_(static_cast<size_t>(row.option_count), 0.0),
+      has_text_(static_cast<size_t>(row.option_count), 0),
+      given_(static_cast<size_t>(row.option_count), 0)
+{
+    for (int k = 0; k < row.option_count; k++) {
+        const option_spec &option = row.options[k];
+        if (option.same_as)
+            continue;
+        numbers_[static_cast<size_t>(k)] = option.default_number;
+        if (option.default_text) {
+            texts_[static_cast<size_t>(k)] = option.default_text;
+            has_text_[static_cast<size_t>(k)] = 1;
+        }
+    }
+}
+
+int command_args::index_of(const char *option) const
+{
+    int k = row_ ? option_index(*row_, option) : -1;
+    assert(k >= 0 && "not an option of this word");
+    return k;
+}
+
+int command_args::slot_of(const char *option) const
+{
+    int k = index_of(option);
+    return k >= 0 ? option_slot(*row_, k) : -1;
+}
+
+const char *command_args::text(const char *option) const
+{
+    int k = slot_of(option);
+    return k >= 0 && has_text_[static_cast<size_t>(k)] ? texts_[static_cast<size_t>(k)].c_str() : nullptr;
+}
+
+double command_args::number(const char *option) const
+{
+    int k = slot_of(option);
+    return k >= 0 ? numbers_[static_cast<size_t>(k)] : 0.0;
+}
+
+int32_t command_args::integer(const char *option) const
+{
+    return static_cast<int32_t>(number(option));
+}
+
+float command_args::real(const char *option) const
+{
+    return static_cast<float>(number(option));
+}
+
+bool command_args::has(const char *option) const
+{
+    int k = index_of(option);
+    return k >= 0 && given_[static_cast<size_t>(k)];
+}
+
+const char *command_args::positional(int k) const
+{
+    return k >= 0 && k < positional_count() ? positionals_[static_cast<size_t>(k)].c_str() : nullptr;
+}
+
+// ---- Reading a line -------------------------------------------------------------
+
+int read_command_args(const command_word &row, const option_policy &policy, const char *const *tokens,
+                      int count, command_args &args)
+{
+    args = command_args(row);
+    if (policy.refuse_empty_line && count == 0)
+        return policy.value_code;
+
+    int at = 0;
+    for (int p = 0; p < row.positional_min; p++) {
+        if (at >= count)
+            return policy.value_code;
+        args.positionals_.emplace_back(tokens[at++]);
+    }
+    for (int p = row.positional_min; p < row.positional_max && at < count; p++) {
+        if (option_index(row, tokens[at]) >= 0)
+            break;
+        args.positionals_.emplace_back(tokens[at++]);
+    }
+
+    while (at < count) {
+        int k = option_index(row, tokens[at]);
+        at++;
+        if (k < 0) {
+            if (policy.ignore_unknown)
+                continue;
+            return policy.unknown_code;  // no option of this word, or a stray value
+        }
+        const option_spec &option = row.options[k];
+        const int slot = option_slot(row, k);
+        if (!takes_value(option.kind)) {
+            args.numbers_[static_cast<size_t>(slot)] = option.flag_value;
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[static_cast<size_t>(slot)] = 1;
+            if (option.ends_options)
+                break;
+            continue;
+        }
+        if (at >= count) {
+            if (policy.text_at_line_end_is_absent && !is_number(option.kind)) {
+                args.has_text_[static_cast<size_t>(slot)] = 0;
+                args.texts_[static_cast<size_t>(slot)].clear();
+                args.given_[static_cast<size_t>(k)] = 0;
+                args.given_[static_cast<size_t>(slot)] = 0;
+                break;
+            }
+            return policy.value_code;
+        }
+        int code = take_value(option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
+        if (code != 0)
+            return code;
+        args.given_[static_cast<size_t>(k)] = 1;
+        args.given_[static_cast<size_t>(slot)] = 1;
+        at++;
+    }
+
+    for (int k = 0; k < row.option_count; k++) {
+        if (row.options[k].presence == need::required && !args.given_[static_cast<size_t>(option_slot(row, k))])
+            return policy.required_code;
+    }
+    return row.check ? row.check(args) : 0;
+}
+
+// ---- Word tables ---------------------------------------------------------------
+
+const command_word *find_command_word(const word_table &table, const char *word)
+{
+    if (!word)
+        return nullptr;
+    for (int i = 0; i < table.count; i++)
+        if (strcmp(table.words[i].word, word) == 0)
+            return &table.words[i];
+    return nullptr;
+}
+
+int run_word_table(const word_table &table, const module_call &call)
+{
+    const command_word *row = find_command_word(table, call.word);
+    if (!row)
+        return ERR_UNKNOWN_COMMAND;
+    command_args args(*row);
+    if (row->grammar == word_grammar::options) {
+        std::vector<const char *> tokens;
+        for (const char *t = next_token(); t; t = next_token())
+            tokens.push_back(t);
+        int code = read_command_args(*row, table.policy, tokens.data(), static_cast<int>(tokens.size()), args);
+        if (code != 0)
+            return code;
+    }
+    return row->handler(call, args);
+}
+
+int run_word_line(const word_table &table, root_handle root, const char *line, ret_buffer **reply)
+{
+    const char *rest = nullptr;
+    int code = tokenize_line(line, &rest, list_option_words, list_option_ends);
+    if (code != 0)
+        return code;
+    const char *word = first_token();
+    if (!word)
+        return ERR_UNKNOWN_COMMAND;
+    module_call call{root, word, reply, rest, nullptr, 0};
+    return run_word_table(table, call);
+}
+
+}  // namespace ril

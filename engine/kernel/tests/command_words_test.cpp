@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/interpreter/command_words.h"
+#include "kernel/interpreter/tokens.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+constexpr option_spec probe_options[] = {
+    opt_text("-d", required),
+    opt_path("-dout"),
+    in_range(opt_int("-n", 5), 1, 10),
+    opt_float("-p", 0.5),
+    opt_flag("-desc", -1, 1),
+    opt_flag("-scale", 1),
+    opt_flag_into("-scale2", 2, "-scale"),
+    opt_alias("-D", opt_text("-d")),
+    opt_text("-md", optional, "-9999.0"),
+    opt_stop_flag("-h"),
+};
+
+int refuse_desc_with_dout(const command_args &a)
+{
+    return a.has("-desc") && a.has("-dout") ? -77 : 0;
+}
+
+// The handler keeps what it read, so the tests can look at it.
+command_args last_args;
+int keep_args(const module_call &, const command_args &a)
+{
+    last_args = a;
+    return 0;
+}
+
+constexpr command_word probe_words[] = {
+    word_row("probe", probe_options, keep_args, refuse_desc_with_dout),
+    positional_row("pos", 2, probe_options, keep_args),
+    arguments_row("two", 2, keep_args),
+    own_grammar_row("own", keep_args),
+};
+
+constexpr word_table strict_table = make_word_table("strict", probe_words);
+
+constexpr option_policy lenient_policy = [] {
+    option_policy p;
+    p.ignore_unknown = true;
+    p.text_at_line_end_is_absent = true;
+    return p;
+}();
+constexpr word_table lenient_table = make_word_table("lenient", probe_words, lenient_policy);
+
+constexpr option_policy training_policy = [] {
+    option_policy p;
+    p.unknown_code = ERR_SOM_PARSER;
+    p.refuse_empty_line = true;
+    p.max_path_length = 8;
+    p.long_path_code = ERR_SOM_PARSER;
+    return p;
+}();
+constexpr word_table training_table = make_word_table("training", probe_words, training_policy);
+
+class CommandWords : public KernelHost {
+protected:
+    int run(const word_table &table, const char *line)
+    {
+        last_args = command_args();
+        return run_word_line(table, sys(), line, nullptr);
+    }
+};
+
+TEST_F(CommandWords, ReadsTypedValuesAndDefaults)
+{
+    ASSERT_EQ(0, run(strict_table, "probe -d data -n 7 -p -1.25 -desc -scale2"));
+    EXPECT_STREQ("data", last_args.text("-d"));
+    EXPECT_EQ(nullptr, last_args.text("-dout"));
+    EXPECT_EQ(7, last_args.integer("-n"));
+    EXPECT_FLOAT_EQ(-1.25f, last_args.real("-p"));
+    EXPECT_EQ(-1, last_args.integer("-desc"));
+    EXPECT_EQ(2, last_args.integer("-scale"));  // set through its second flag
+    EXPECT_TRUE(last_args.has("-scale2"));
+    EXPECT_STREQ("-9999.0", last_args.text("-md"));
+    EXPECT_FALSE(last_args.has("-md"));
+
+    ASSERT_EQ(0, run(strict_table, "probe -D other"));
+    EXPECT_STREQ("other", last_args.text("-d"));  // a second name sets the same value
+    EXPECT_EQ(5, last_args.integer("-n"));
+    EXPECT_EQ(1, last_args.integer("-desc"));
+    EXPECT_DOUBLE_EQ(0.5, last_args.number("-p"));
+    EXPECT_EQ(std::string("probe"), last_args.word());
+}
+
+TEST_F(CommandWords, ARepeatedOptionKeepsItsLastValue)
+{
+    ASSERT_EQ(0, run(strict_table, "probe -d a -n 2 -d b -n 3 -scale2 -scale"));
+    EXPECT_STREQ("b", last_args.text("-d"));
+    EXPECT_EQ(3, last_args.integer("-n"));
+    EXPECT_EQ(1, last_args.integer("-scale"));
+}
+
+TEST_F(CommandWords, RefusalsFollowThePolicy)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {strict_table, "nosuch -d a", ERR_UNKNOWN_COMMAND},
+        {strict_table, "probe", ERR_BAD_PARAMETERS},                  // required -d
+        {strict_table, "probe -d a -x", ERR_BAD_PARAMETERS},          // unknown option
+        {strict_table, "probe -d a stray", ERR_BAD_PARAMETERS},       // a value without option
+        {strict_table, "probe -d", ERR_BAD_PARAMETERS},               // text without value
+        {strict_table, "probe -d a -n", ERR_BAD_PARAMETERS},          // number without value
+        {strict_table, "probe -d a -n 1.5", ERR_BAD_PARAMETERS},      // not an integer
+        {strict_table, "probe -d a -n +3", ERR_BAD_PARAMETERS},
+        {strict_table, "probe -d a -n 11", ERR_BAD_PARAMETERS},       // out of range
+        {strict_table, "probe -d a -n 0", ERR_BAD_PARAMETERS},
+        {strict_table, "probe -d a -p 1e3", ERR_BAD_PARAMETERS},      // no exponents
+        {strict_table, "probe -d a -p -.5", ERR_BAD_PARAMETERS},
+        {strict_table, "probe -d a -desc -dout x", -77},               // the row's check
+        {strict_table, "pos one", ERR_BAD_PARAMETERS},                // too few positional tokens
+        {strict_table, "two a", ERR_BAD_PARAMETERS},
+        {strict_table, "two a b c", ERR_BAD_PARAMETERS},
+        {lenient_table, "probe -d a -x -y", 0},                       // unknown tokens skipped
+        {lenient_table, "probe -d a -dout", 0},                       // text at the end: absent
+        {lenient_table, "probe -dout x -d", ERR_BAD_PARAMETERS},      // ... so -d is missing
+        {lenient_table, "probe -d a -n", ERR_BAD_PARAMETERS},         // numbers still need one
+        {training_table, "probe -d a -x", ERR_SOM_PARSER},
+        {training_table, "probe", ERR_BAD_PARAMETERS},                // nothing after the word
+        {training_table, "probe -d a -dout name_too_long", ERR_SOM_PARSER},
+        {training_table, "probe -d a -dout shortone", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+}
+
+TEST_F(CommandWords, AStopFlagEndsTheLine)
+{
+    // The required set is still checked: -d comes first here.
+    EXPECT_EQ(0, run(strict_table, "probe -d a -h -n 999 garbage"));
+    EXPECT_TRUE(last_args.has("-h"));
+    EXPECT_EQ(5, last_args.integer("-n"));
+}
+
+TEST_F(CommandWords, PositionalTokensComeFirst)
+{
+    ASSERT_EQ(0, run(strict_table, "pos -d second -d x -n 2"));
+    EXPECT_EQ(2, last_args.positional_count());
+    EXPECT_STREQ("-d", last_args.positional(0));  // taken as it is, even when it looks like an option
+    EXPECT_STREQ("second", last_args.positional(1));
+    EXPECT_EQ(nullptr, last_args.positional(2));
+    EXPECT_STREQ("x", last_args.text("-d"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "pos a b -n 2"));  // -d missing
+    ASSERT_EQ(0, run(strict_table, "two old new"));
+    EXPECT_STREQ("new", last_args.positional(1));
+}
+
+TEST_F(CommandWords, TextsOutliveTheTokenList)
+{
+    ASSERT_EQ(0, run(strict_table, "probe -d kept -dout also"));
+    const char *rest = nullptr;
+    ASSERT_EQ(0, tokenize_line("another line entirely", &rest, list_option_words, list_option_ends));
+    EXPECT_STREQ("kept", last_args.text("-d"));
+    EXPECT_STREQ("also", last_args.text("-dout"));
+}
+
+TEST_F(CommandWords, AnOwnGrammarWordReadsTheCursorItself)
+{
+    ASSERT_EQ(0, run(strict_table, "own -anything goes"));
+    EXPECT_STREQ("-anything", next_token());
+    EXPECT_STREQ("goes", next_token());
+}
+
+}  // namespace
+}  // namespace ril
