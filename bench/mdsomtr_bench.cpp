@@ -122,7 +122,7 @@ void BM_MdImputation(benchmark::State &bench)
     som_tree *tree = map.state.tree.get();
     const int layer = layers - 1;
     map.start_epoch_pool(records);
-    map.md.donor = estep < 0 ? 1 : 0;
+    map.md.donor = static_cast<uint8_t>(estep < 0 ? 1 : 0);
     map.md.estep = static_cast<uint8_t>(estep < 0 ? 255 : estep);
     for (auto _ : bench) {
         run_imputation_step(&map.state, tree, layer, &map.md);

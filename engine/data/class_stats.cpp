@@ -340,19 +340,19 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
-        int code = alloc_typed_vector(TYPE_FLOAT, classes, &low);
-        if (code != 0)
-            return code;
-        code = alloc_typed_vector(TYPE_FLOAT, classes, &high);
-        if (code != 0) {
+        int rc = alloc_typed_vector(TYPE_FLOAT, classes, &low);
+        if (rc != 0)
+            return rc;
+        rc = alloc_typed_vector(TYPE_FLOAT, classes, &high);
+        if (rc != 0) {
             free_typed_vector(TYPE_FLOAT, classes, low);
-            return code;
+            return rc;
         }
         fill_deviation_bounds(field, run, static_cast<float *>(low), static_cast<float *>(high));
-        code = insert_result(root, dout, result_name(field->name, ext1), TYPE_FLOAT, classes, low);
-        if (code != 0) {
+        rc = insert_result(root, dout, result_name(field->name, ext1), TYPE_FLOAT, classes, low);
+        if (rc != 0) {
             free_typed_vector(TYPE_FLOAT, classes, high);
-            return code;
+            return rc;
         }
         return insert_result(root, dout, result_name(field->name, ext2), TYPE_FLOAT, classes, high);
     });

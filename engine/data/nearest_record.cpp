@@ -56,7 +56,7 @@ struct msd_search {
 inline bool missing_at(const missing_code &code, const name_entry *field, int r)
 {
     double v = field->type == TYPE_FLOAT ? static_cast<const float *>(field->data)[r]
-                                         : static_cast<const int32_t *>(field->data)[r];
+                                         : static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
     return is_missing(code, v);
 }
 

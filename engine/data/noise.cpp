@@ -39,7 +39,7 @@ int cmd_noise(root_handle root, const char *source, const char *target, float pe
             return ERR_NO_MEMORY;
         for (int r = 0; r < n; r++) {
             double v = field->type == TYPE_FLOAT ? static_cast<const float *>(field->data)[r]
-                                                 : static_cast<const int32_t *>(field->data)[r];
+                                                 : static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
             out[r] = static_cast<float>(v + scale * normal_random());
         }
         code = insert_field(root, target, field->name, TYPE_FLOAT, USAGE_FIELD, n, out);

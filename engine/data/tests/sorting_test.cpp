@@ -78,7 +78,7 @@ TEST(SortRecords, LeavesTiesInTheOrderOfTheSchemeInBothDirections)
             weights[static_cast<size_t>(k)] = static_cast<float>(random() % 3) * 0.5f;
             int pick = static_cast<int>(random() % 4);
             names[static_cast<size_t>(k)] =
-                pick == 0 ? std::nullopt : std::optional<std::string>(std::string(1, 'a' + pick));
+                pick == 0 ? std::nullopt : std::optional<std::string>(std::string(1, static_cast<char>('a' + pick)));
         }
         // One int key (the fast path), one float key, and three mixed keys.
         field_list one_int;

@@ -130,7 +130,7 @@ TEST(ThreeD, MatricesUseRowsOfFour)
     MulMatMat(a, b, c);
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            EXPECT_FLOAT_EQ((i + 1) * (j + 1) + 10.0f * j, c[i * 4 + j]) << i << "," << j;
+            EXPECT_FLOAT_EQ(static_cast<float>((i + 1) * (j + 1)) + 10.0f * static_cast<float>(j), c[i * 4 + j]) << i << "," << j;
     for (int k : {3, 7, 11, 12, 13, 14, 15})
         EXPECT_FLOAT_EQ(-1, c[k]) << "untouched " << k;
 

@@ -139,7 +139,7 @@ int build_present_masks(som_training_state *state, som_tree *tree, mdsomtr_state
         for (size_t k = 0; k < width; k++) {
             mask[k] = std::fabs(code - static_cast<double>(x[k])) < 1e-10 ? 0 : 1;
             any |= mask[k];
-            fill |= md->present_for_imputation(mask[k]) ? 0 : 1;
+            fill = static_cast<uint8_t>(fill | (md->present_for_imputation(mask[k]) ? 0 : 1));
         }
         md->any_present[r] = any;
         md->fillable[r] = fill;

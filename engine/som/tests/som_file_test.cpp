@@ -58,7 +58,7 @@ int make_map(root_handle root, const std::string &path, int layers, int dim,
     return code;
 }
 
-float simple_weight(int n, int j) { return n * 0.25f - j; }
+float simple_weight(int n, int j) { return static_cast<float>(n) * 0.25f - static_cast<float>(j); }
 
 class SomFile : public KernelHost {
 protected:

@@ -182,8 +182,8 @@ TEST(SomTree, WeightsLoadFromFieldsAndCopyBack)
     ASSERT_EQ(0, build_som_tree(&tree, 3, 2, SOM_LATTICE));
     std::vector<float> a(21), b(21);
     for (int n = 0; n < 21; n++) {
-        a[n] = n * 0.5f;
-        b[n] = -n;
+        a[n] = static_cast<float>(n) * 0.5f;
+        b[n] = static_cast<float>(-n);
     }
     name_entry fa{}, fb{};
     fa.type = fb.type = TYPE_FLOAT;
