@@ -1,7 +1,15 @@
 # Sanitizers apply to everything built in this tree, tests and tools included,
 # so an error anywhere fails the run.
+option(RIL_SANITIZE_THREAD "Build with ThreadSanitizer (the threaded map training)" OFF)
+if(RIL_SANITIZE AND RIL_SANITIZE_THREAD)
+  message(FATAL_ERROR "RIL_SANITIZE and RIL_SANITIZE_THREAD cannot be combined")
+endif()
 if(RIL_SANITIZE)
   set(_ril_san -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${_ril_san} -O1 -g -fno-omit-frame-pointer)
   add_link_options(${_ril_san})
+endif()
+if(RIL_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -O1 -g -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
