@@ -77,7 +77,7 @@ void BM_MakeRules(benchmark::State &state)
     const bool fuzzy = state.range(1) != 0;
     int texts = 0;
     for (auto _ : state) {
-        int rc = cmd_makerules(&s.root, "d", "c", "rules", mass <= 0 ? 1 : 0, fuzzy, mass, 1.0, 2000000);
+        int rc = make_rules(&s.root, "d", "c", "rules", mass <= 0 ? 1 : 0, fuzzy, mass, 1.0, 2000000);
         if (rc != 0) {
             state.SkipWithError("makerules failed");
             break;

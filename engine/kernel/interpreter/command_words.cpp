@@ -221,7 +221,8 @@ int run_word_table(const word_table &table, const module_call &call)
         std::vector<const char *> tokens;
         for (const char *t = next_token(); t; t = next_token())
             tokens.push_back(t);
-        int code = read_command_args(*row, table.policy, tokens.data(), static_cast<int>(tokens.size()), args);
+        const option_policy &policy = row->policy ? *row->policy : table.policy;
+        int code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), args);
         if (code != 0)
             return code;
     }

@@ -126,6 +126,7 @@ constexpr option_spec in_range(option_spec o, double min, double max)
 }
 
 class command_args;
+struct option_policy;
 using command_handler = int (*)(const module_call &call, const command_args &args);
 
 enum class word_grammar : uint8_t {
@@ -143,19 +144,20 @@ struct command_word {
     int positional_max;     // beyond the minimum, further tokens that are no option of the word
     word_grammar grammar;
     int operation;          // for words that share a handler: which operation it runs
+    const option_policy *policy;  // the row's own policy, or null for the table's
 };
 
 template <size_t N>
 constexpr command_word word_row(const char *word, const option_spec (&options)[N], command_handler handler,
                                 int (*check)(const command_args &) = nullptr)
 {
-    return {word, options, static_cast<int>(N), handler, check, 0, 0, word_grammar::options, 0};
+    return {word, options, static_cast<int>(N), handler, check, 0, 0, word_grammar::options, 0, nullptr};
 }
 
 // A word without options (its line must end after the word).
 constexpr command_word bare_row(const char *word, command_handler handler)
 {
-    return {word, nullptr, 0, handler, nullptr, 0, 0, word_grammar::options, 0};
+    return {word, nullptr, 0, handler, nullptr, 0, 0, word_grammar::options, 0, nullptr};
 }
 
 // One of several words that share a handler; operation tells them apart.
@@ -163,7 +165,7 @@ template <size_t N>
 constexpr command_word operation_row(const char *word, int operation, const option_spec (&options)[N],
                                      command_handler handler, int (*check)(const command_args &) = nullptr)
 {
-    return {word, options, static_cast<int>(N), handler, check, 0, 0, word_grammar::options, operation};
+    return {word, options, static_cast<int>(N), handler, check, 0, 0, word_grammar::options, operation, nullptr};
 }
 
 // `positional` tokens come before the options.
@@ -171,7 +173,7 @@ template <size_t N>
 constexpr command_word positional_row(const char *word, int positional, const option_spec (&options)[N],
                                       command_handler handler, int (*check)(const command_args &) = nullptr)
 {
-    return {word, options, static_cast<int>(N), handler, check, positional, positional, word_grammar::options, 0};
+    return {word, options, static_cast<int>(N), handler, check, positional, positional, word_grammar::options, 0, nullptr};
 }
 
 // From `min` to `max` positional tokens come first: after the minimum, a token
@@ -180,25 +182,34 @@ template <size_t N>
 constexpr command_word positional_range_row(const char *word, int min, int max, const option_spec (&options)[N],
                                             command_handler handler, int (*check)(const command_args &) = nullptr)
 {
-    return {word, options, static_cast<int>(N), handler, check, min, max, word_grammar::options, 0};
+    return {word, options, static_cast<int>(N), handler, check, min, max, word_grammar::options, 0, nullptr};
 }
 
 // From `min` to `max` positional tokens and no options.
 constexpr command_word arguments_range_row(const char *word, int min, int max, command_handler handler)
 {
-    return {word, nullptr, 0, handler, nullptr, min, max, word_grammar::options, 0};
+    return {word, nullptr, 0, handler, nullptr, min, max, word_grammar::options, 0, nullptr};
 }
 
 // Exactly `positional` tokens and no options ("ren old new").
 constexpr command_word arguments_row(const char *word, int positional, command_handler handler)
 {
-    return {word, nullptr, 0, handler, nullptr, positional, positional, word_grammar::options, 0};
+    return {word, nullptr, 0, handler, nullptr, positional, positional, word_grammar::options, 0, nullptr};
 }
 
 // A word with a grammar of its own: the handler reads the cursor.
 constexpr command_word own_grammar_row(const char *word, command_handler handler, int operation = 0)
 {
-    return {word, nullptr, 0, handler, nullptr, 0, 0, word_grammar::own, operation};
+    return {word, nullptr, 0, handler, nullptr, 0, 0, word_grammar::own, operation, nullptr};
+}
+
+// A row that reads its line under a policy of its own instead of the table's:
+// a word whose grammar refuses tokens with other codes than its module's
+// other words (the training words among the map words).
+constexpr command_word with_policy(command_word row, const option_policy &policy)
+{
+    row.policy = &policy;
+    return row;
 }
 
 // What a module's words share.

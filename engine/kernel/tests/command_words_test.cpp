@@ -63,6 +63,13 @@ constexpr option_policy training_policy = [] {
 }();
 constexpr word_table training_table = make_word_table("training", probe_words, training_policy);
 
+// One table, one row reading under a policy of its own.
+constexpr command_word mixed_words[] = {
+    word_row("probe", probe_options, keep_args, refuse_desc_with_dout),
+    with_policy(word_row("train", probe_options, keep_args), training_policy),
+};
+constexpr word_table mixed_table = make_word_table("mixed", mixed_words);
+
 class CommandWords : public KernelHost {
 protected:
     int run(const word_table &table, const char *line)
@@ -135,6 +142,23 @@ TEST_F(CommandWords, RefusalsFollowThePolicy)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+}
+
+TEST_F(CommandWords, ARowWithItsOwnPolicyLeavesTheOthersAlone)
+{
+    const struct {
+        const char *line;
+        int code;
+    } cases[] = {
+        {"probe -d a -x", ERR_BAD_PARAMETERS},
+        {"train -d a -x", ERR_SOM_PARSER},
+        {"probe -d a -dout name_too_long", 0},
+        {"train -d a -dout name_too_long", ERR_SOM_PARSER},
+        {"train -d a -n", ERR_BAD_PARAMETERS},
+        {"train -d a -h -x", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(mixed_table, c.line)) << c.line;
 }
 
 TEST_F(CommandWords, AStopFlagEndsTheLine)

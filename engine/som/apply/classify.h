@@ -52,15 +52,15 @@ int classify_with_tree(const som_record *map, name_entry *const *weight_fields,
                        name_entry *const *data_fields, int field_count, int32_t record_count,
                        const som_distance &distance, som_class_lists &out);
 
-// "somcl": classifies the data frame `data_path` with the map `map_path` and
-// creates the class data `cout_path` of neuron_count classes "neuron_<n>".
-// `weight_path` (may be null) names a frame whose fields replace the map's
-// weight frame; `md_text` (may be null) is the missing-data code as text;
-// with `top` the class "neuron_0" lists every record. R = 0 answers 0 and
-// creates nothing. 0; lookup codes; -451 (field counts differ or are 0);
-// -203; -913; -1; -2; the creator's codes.
-int cmd_somcl(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
-              const char *cout_path, const char *md_text, int top);
+// Classifies the data frame `data_path` with the map `map_path` and creates
+// the class data `cout_path` of neuron_count classes "neuron_<n>" ("somcl",
+// "somtr -cout"). `weight_path` (may be null) names a frame whose fields
+// replace the map's weight frame; `distance` says whether values equal to a
+// missing-data code are left out; with `top` the class "neuron_0" lists every
+// record. R = 0 answers 0 and creates nothing. 0; lookup codes; -451 (field
+// counts differ or are 0); -203; -913; -1; -2; the creator's codes.
+int classify_data_frame(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
+                        const char *cout_path, const som_distance &distance, int top);
 
 // For each of `count` record indexes, out[i] := the number of the neuron of
 // layer `layer` whose class in the class data `cldata_path` holds records[i]

@@ -87,7 +87,7 @@ int layer_neuron_of_records(root_handle root, const char *map_path, const char *
     if (code != 0)
         return code;
     if (class_count != map->neuron_count)
-        return -1;
+        return ERR_GENERAL;
     if (count <= 0)
         return 0;
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
-#include "kernel/numbers/numbers.h"
 #include "kernel/namespace/scratch.h"
 #include "som/apply/classify.h"
 #include "som/map/som_record.h"
@@ -133,7 +132,7 @@ int classify_with_tree(const som_record *map, name_entry *const *weight_fields,
                        const som_distance &distance, som_class_lists &out)
 {
     if (map->neuron_count <= 0)
-        return -1;
+        return ERR_GENERAL;
     if (field_count < 1 || record_count < 0)
         return ERR_LENGTH_MISMATCH;
     int code = check_weight_fields(weight_fields, field_count, map->neuron_count);
@@ -191,8 +190,8 @@ int classify_with_tree(const som_record *map, name_entry *const *weight_fields,
     return 0;
 }
 
-int cmd_somcl(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
-              const char *cout_path, const char *md_text, int top)
+int classify_data_frame(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
+                        const char *cout_path, const som_distance &distance, int top)
 {
     som_record *map = nullptr;
     int code = get_som_record(root, map_path, &map);
@@ -221,11 +220,6 @@ int cmd_somcl(root_handle root, const char *map_path, const char *weight_path, c
     const int32_t records = data[0]->count;
     if (records == 0)
         return 0;
-    som_distance distance;
-    if (md_text) {
-        distance.skip_missing = 1;
-        distance.missing_code = static_cast<float>(read_double(md_text));
-    }
     som_class_lists classes;
     code = classify_with_tree(map, weights, data, data_count, records, distance, classes);
     if (code != 0)

@@ -10,39 +10,17 @@
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
 #include "som/training/som_training_access.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
-namespace {
-
-// "-stop" and the flags are read and have no effect.
-enum step_option { STEP_S, STEP_STOP, STEP_WV, STEP_WI, STEP_WE, STEP_COUNT };
-const som_option_entry step_options[STEP_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-stop", SOM_OPTION_INTEGER}, {"-wV", SOM_OPTION_FLAG},
-    {"-wI", SOM_OPTION_FLAG}, {"-wE", SOM_OPTION_FLAG},
-};
-
-// Reads the options and looks up the map in training that "-s" names; its
-// path is kept in map_path.
-int find_step_map(root_handle root, std::string &map_path, som_record **map, som_work *work)
+// somstep -s map: "-stop" and the flags are read and have no effect.
+int cmd_somstep(const module_call &call, const command_args &a)
 {
-    som_option_values v;
-    const int code = read_map_word_options(root, step_options, STEP_COUNT, STEP_S, v, map, work);
-    if (code == 0)
-        map_path = v.value(STEP_S);
-    return code;
-}
-
-}  // namespace
-
-int somstep_word(root_handle root, ret_buffer **)
-{
-    std::string map_path;
+    root_handle root = call.root;
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    int code = find_step_map(root, map_path, &map, &work);
+    int code = find_map_in_training(root, a.text("-s"), &map, &work);
     if (code != 0)
         return code;
     som_training_state &state = *map->training;
@@ -55,12 +33,14 @@ int somstep_word(root_handle root, ret_buffer **)
     return tssom_train(root, &state, state.tree.get(), state.training_info.get());
 }
 
-int somcont_word(root_handle root, ret_buffer **)
+// somcont -s map, options as "somstep".
+int cmd_somcont(const module_call &call, const command_args &a)
 {
-    std::string map_path;
+    root_handle root = call.root;
+    const std::string map_path = a.text("-s");
     som_record *map = nullptr;
     som_work work = SOM_WORK_NONE;
-    int code = find_step_map(root, map_path, &map, &work);
+    int code = find_map_in_training(root, map_path.c_str(), &map, &work);
     if (code != 0)
         return code;
     som_training_state &state = *map->training;

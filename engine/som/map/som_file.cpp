@@ -32,14 +32,6 @@ namespace ril {
 
 namespace {
 
-constexpr int som_err_read_open = -200;   // the file cannot be opened for reading
-constexpr int som_err_no_end = -300;      // the file ends before "end_of_ril_som"
-constexpr int som_err_malformed = -301;   // empty file, malformed line, end inside a section
-constexpr int som_err_no_name = -310;     // no map name
-constexpr int som_err_write_open = -311;  // the file cannot be opened or written
-constexpr int som_err_counts = -312;      // counts and sections disagree
-constexpr int som_err_magic = -315;       // not a map file
-
 // ---- Reading lines ---------------------------------------------------------
 
 struct file_closer {
@@ -200,19 +192,19 @@ int read_weight_names(line_reader &reader, som_file_contents &map)
     std::string_view line;
     while (reader.next(line)) {
         if (line == "end_of_weight_info")
-            return static_cast<int32_t>(map.weight_names.size()) == map.data_dim ? 0 : som_err_counts;
+            return static_cast<int32_t>(map.weight_names.size()) == map.data_dim ? 0 : ERR_SOM_FILE_READ;
         if (static_cast<int32_t>(map.weight_names.size()) >= map.data_dim)
-            return som_err_counts;
+            return ERR_SOM_FILE_READ;
         // "<position> <name>": the position is not read, names come in order.
         const size_t blank = line.find_first_of(" \t");
         if (blank == std::string_view::npos)
-            return som_err_malformed;
+            return ERR_END_OF_LINE;
         const std::string_view name = skip_blanks(line.substr(blank));
         if (name.empty())
-            return som_err_malformed;
+            return ERR_END_OF_LINE;
         map.weight_names.emplace_back(name);
     }
-    return som_err_malformed;
+    return ERR_END_OF_LINE;
 }
 
 int read_neuron_line(std::string_view line, som_file_contents &map)
@@ -221,14 +213,14 @@ int read_neuron_line(std::string_view line, som_file_contents &map)
     const std::string_view number = take_word(line);
     const std::string_view layer = take_word(line);
     if (number.empty() || layer.empty())
-        return som_err_malformed;
+        return ERR_END_OF_LINE;
     map.numbers.push_back(read_leading_int(number));
     map.layers.push_back(read_leading_int(layer));
     for (int32_t k = 0; k < map.data_dim; k++) {
         const std::string_view word = take_word(line);
         float value = 0;
         if (word.empty() || !read_weight(word, &value))
-            return som_err_malformed;
+            return ERR_END_OF_LINE;
         map.values.push_back(value);
     }
     return 0;
@@ -237,7 +229,7 @@ int read_neuron_line(std::string_view line, som_file_contents &map)
 int read_neurons(line_reader &reader, som_file_contents &map)
 {
     if (map.neuron_count <= 0 || map.data_dim <= 0)
-        return som_err_counts;
+        return ERR_SOM_FILE_READ;
     map.numbers.clear();
     map.layers.clear();
     map.values.clear();
@@ -245,14 +237,14 @@ int read_neurons(line_reader &reader, som_file_contents &map)
     while (reader.next(line)) {
         const int32_t read = static_cast<int32_t>(map.numbers.size());
         if (line == "end_of_neurons")
-            return read == map.neuron_count ? 0 : som_err_counts;
+            return read == map.neuron_count ? 0 : ERR_SOM_FILE_READ;
         if (read >= map.neuron_count)
-            return som_err_counts;
+            return ERR_SOM_FILE_READ;
         const int code = read_neuron_line(line, map);
         if (code != 0)
             return code;
     }
-    return som_err_malformed;
+    return ERR_END_OF_LINE;
 }
 
 // One header line; 1 when it ends the header, 0 to go on, or an error.
@@ -316,26 +308,26 @@ bool neurons_follow_numbering(const som_file_contents &map)
 int check_shape(const som_file_contents &map)
 {
     if (map.counted != 6)
-        return som_err_counts;
+        return ERR_SOM_FILE_READ;
     if (som_neuron_total(map.map_dim, map.layer_count) != map.neuron_count)
-        return som_err_counts;
+        return ERR_SOM_FILE_READ;
     if (static_cast<int32_t>(map.weight_names.size()) != map.data_dim ||
         static_cast<int32_t>(map.numbers.size()) != map.neuron_count ||
         map.values.size() != static_cast<size_t>(map.neuron_count) * map.data_dim)
-        return som_err_counts;
-    return neurons_follow_numbering(map) ? 0 : som_err_counts;
+        return ERR_SOM_FILE_READ;
+    return neurons_follow_numbering(map) ? 0 : ERR_SOM_FILE_READ;
 }
 
 int read_contents(line_reader &reader, som_file_contents &map)
 {
     std::string_view line;
     if (!reader.next(line))
-        return som_err_malformed;
+        return ERR_END_OF_LINE;
     if (skip_blanks(line).substr(0, 7) != "ril_som")
-        return som_err_magic;
+        return ERR_TSSOM_FILE;
     for (;;) {
         if (!reader.next(line))
-            return som_err_no_end;
+            return ERR_END_OF_FILE;
         const int code = read_header_line(line, reader, map);
         if (code < 0)
             return code;
@@ -348,7 +340,7 @@ int read_contents(line_reader &reader, som_file_contents &map)
     // A read name is an entry name: the file does not choose the directory.
     if (!map.name_given)
         map.name = map.name.substr(map.name.find_last_of('/') + 1);
-    return map.name.empty() ? som_err_no_name : 0;
+    return map.name.empty() ? ERR_NO_DATA_NAME : 0;
 }
 
 // ---- Into the name space -----------------------------------------------------
@@ -499,7 +491,7 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
 
     file_ptr out(std::fopen(file, "w"));
     if (!out)
-        return som_err_write_open;
+        return ERR_SOM_FILE_WRITE;
     bool ok;
     try {
         ok = write_map(out.get(), record, name, fields);
@@ -509,7 +501,7 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     // A file cut short (a full disk) is a failure, not a saved map; it lacks
     // its end lines, so it never loads as one either.
     ok = std::fclose(out.release()) == 0 && ok;
-    return ok ? 0 : som_err_write_open;
+    return ok ? 0 : ERR_SOM_FILE_WRITE;
 }
 
 int read_som_file(root_handle root, const char *file, const char *name)
@@ -517,7 +509,7 @@ int read_som_file(root_handle root, const char *file, const char *name)
     file_ptr in(std::fopen(file, "r"));
     struct stat info;
     if (!in || fstat(fileno(in.get()), &info) != 0 || S_ISDIR(info.st_mode))
-        return som_err_read_open;
+        return ERR_FILE_READ;
     try {
         som_file_contents map;
         if (name != nullptr && name[0] != '\0') {

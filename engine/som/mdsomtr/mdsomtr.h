@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/interpreter/command_words.h"
 #include "ril.h"
+#include "som/training/som_options.h"
 
 namespace ril {
 
@@ -110,15 +112,26 @@ struct mdsomtr_state {
 
 // ---- Driver and options (md_driver.cpp, md_options.cpp) ----------------------
 
-// The handler of "mdsomtr": reads its own tokens. 0 or an error code.
-int run_mdsomtr(root_handle root, ret_buffer **reply);
+// The options of "mdsomtr" beside those every training word reads (read
+// under training_policy). Its "-L" keeps the look-up on, unlike that of "somtr".
+inline constexpr option_spec mdsomtr_own_options[] = {
+    opt_flag("-L"),       opt_path("-dout"),       opt_path("-eout"), opt_float("-md", 0),
+    opt_int("-estep", 0), opt_flag("-donor"),      opt_float("-mmin", 0),
+};
 
-// Reads every token after the command word; *mode gets one of the SOM_MODE_*
-// of som_options.h. "-h" appends the usage text to the reply, stops reading
-// and sets the help mode. 0, -3 (a missing or malformed value),
-// -910 (an unknown token, a name of 80 or more characters), -2.
-int parse_mdsomtr_options(som_training_state *state, mdsomtr_state *md, std::string &map_name,
-                          int *mode, ret_buffer **reply);
+inline constexpr auto mdsomtr_training_options = training_options_with(shared_training_options, mdsomtr_own_options);
+
+// The handler of "mdsomtr": the usage text with "-h"; else trains. 0 or an
+// error code.
+int cmd_mdsomtr(const module_call &call, const command_args &a);
+
+// The options of "mdsomtr" given on the line into the training state and the
+// run's state; "-sout" into map_name.
+void set_mdsomtr_options(const command_args &a, som_training_state &state, mdsomtr_state &md,
+                         std::string &map_name);
+
+// The usage text of "mdsomtr -h" into the reply. 0 or -2.
+int put_mdsomtr_usage(ret_buffer **reply);
 
 // Masks, any_present and fillable from the state's data (which becomes the
 // working data); the per-neuron statistics start cleared. 0, -2.

@@ -164,8 +164,9 @@ int write_error_table(root_handle root, mdsomtr_state *md)
     return host_insert_floats(root, md->eout_name.c_str(), "max", md->table_length, md->table_max.get());
 }
 
-int run_mdsomtr(root_handle root, ret_buffer **reply)
+int cmd_mdsomtr(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
     std::unique_ptr<som_record> owned = new_training_record(false);
     if (!owned)
         return ERR_NO_MEMORY;
@@ -174,14 +175,14 @@ int run_mdsomtr(root_handle root, ret_buffer **reply)
     mdsomtr_state md;
     std::string map_name = "som_result";
 
-    int mode = SOM_MODE_ALL;
-    int code = parse_mdsomtr_options(&state, &md, map_name, &mode, reply);
-    if (code != 0 || mode == SOM_MODE_HELP)
-        return code;
+    set_mdsomtr_options(a, state, md, map_name);
+    const int mode = training_mode(a);
+    if (mode == SOM_MODE_HELP)
+        return put_mdsomtr_usage(call.reply);
     // "train" alone finds no tree: only "build" and "all" make one.
     if (mode == SOM_MODE_TRAIN)
         return ERR_SOM_PARSER;
-    code = check_ranges(state);
+    int code = check_ranges(state);
     if (code != 0)
         return code;
 

@@ -1,81 +1,22 @@
 // Linguistic classification rules: the word "makerules", its options, the
 // input checks, and the string field of rule texts it leaves.
+#include <stdint.h>
+
 #include <cstring>
+#include <limits>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "som/som_modules.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/numbers/numbers.h"
 #include "kernel/namespace/scratch.h"
 #include "som/rules/rule_internal.h"
 #include "som/rules/rules.h"
-#include "som/som_word_options.h"
+#include "som/som_modules.h"
 
 namespace ril {
 namespace {
-
-constexpr int max_mass = 100;
-
-struct makerules_options {
-    std::optional<std::string> data, classes, output;
-    int mass = -1;
-    double variance_factor = 1.0;
-    int combination_limit = 2000000;
-    bool fuzzy = false;
-};
-
-enum makerules_option { MR_D, MR_C, MR_FOUT, MR_MASS, MR_VAR, MR_COMB, MR_FUZZY, MR_COUNT };
-const som_option_entry makerules_table[MR_COUNT] = {
-    {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-fout", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-mass", SOM_OPTION_INTEGER},
-    {"-var", SOM_OPTION_DECIMAL},             {"-comb", SOM_OPTION_INTEGER},
-    {"-fuzzy", SOM_OPTION_FLAG},
-};
-
-// Reads every option, copying the texts.
-int read_makerules_options(makerules_options &o)
-{
-    som_option_values v;
-    const int rc = read_som_word_options(makerules_table, MR_COUNT, v);
-    if (rc != 0)
-        return rc;
-    o.data = v.value(MR_D);
-    o.classes = v.value(MR_C);
-    o.output = v.value(MR_FOUT);
-    if (v.has(MR_MASS))
-        o.mass = read_long(v.value(MR_MASS));
-    if (v.has(MR_VAR))
-        o.variance_factor = read_double(v.value(MR_VAR));
-    if (v.has(MR_COMB))
-        o.combination_limit = read_long(v.value(MR_COMB));
-    o.fuzzy = v.has(MR_FUZZY);
-    if (o.mass > max_mass || !(o.variance_factor >= 0))
-        return ERR_BAD_PARAMETERS;
-    return 0;
-}
-
-int word_makerules(root_handle root)
-{
-    makerules_options o;
-    int rc = read_makerules_options(o);
-    if (rc != 0)
-        return rc;
-    const int range_mode = o.mass <= 0 ? 1 : 0;
-    return cmd_makerules(root, o.data->c_str(), o.classes->c_str(), o.output->c_str(), range_mode,
-                         o.fuzzy, o.mass, o.variance_factor, o.combination_limit);
-}
-
-struct rule_word {
-    const char *word;
-    int (*run)(root_handle root);
-};
-
-constexpr rule_word rule_words[] = {
-    {"makerules", word_makerules},
-};
 
 // ---- Input --------------------------------------------------------------------
 
@@ -187,9 +128,8 @@ int learn_rules(root_handle root, const char *data_frame, const char *class_data
 
 }  // namespace
 
-int cmd_makerules(root_handle root, const char *data_frame, const char *class_data,
-                  const char *output, int range_mode, bool fuzzy, int mass,
-                  double variance_factor, int combination_limit)
+int make_rules(root_handle root, const char *data_frame, const char *class_data, const char *output, int range_mode,
+               bool fuzzy, int mass, double variance_factor, int combination_limit)
 {
     rule_config = {range_mode, mass * 0.01, variance_factor, combination_limit};
     free_rule_list(rule_store);
@@ -197,21 +137,50 @@ int cmd_makerules(root_handle root, const char *data_frame, const char *class_da
     try {
         rc = learn_rules(root, data_frame, class_data, output, fuzzy);
     } catch (const std::bad_alloc &) {
-        rc = ERR_NO_MEMORY;
+        rc = ERR_NO_MEMORY;  // the rule list is freed below either way
     }
     free_rule_list(rule_store);
     return rc;
 }
 
+namespace {
+
+// makerules -d data -c cldata -fout field [-mass percent] [-var factor] [-comb limit] [-fuzzy]:
+// without a positive "-mass" the classes' ranges are their whole spans.
+int cmd_makerules(const module_call &call, const command_args &a)
+{
+    const int mass = a.integer("-mass");
+    return make_rules(call.root, a.text("-d"), a.text("-c"), a.text("-fout"), mass <= 0 ? 1 : 0, a.has("-fuzzy"),
+                      mass, a.number("-var"), a.integer("-comb"));
+}
+
+constexpr option_spec makerules_options[] = {
+    opt_text("-d", required),
+    opt_text("-c", required),
+    opt_text("-fout", required),
+    in_range(opt_int("-mass", -1), INT32_MIN, 100),
+    in_range(opt_float("-var", 1.0), 0, std::numeric_limits<double>::infinity()),
+    opt_int("-comb", 2000000),
+    opt_flag("-fuzzy"),
+};
+
+constexpr command_word rule_words[] = {
+    word_row("makerules", makerules_options, cmd_makerules),
+};
+
+constexpr option_policy rule_policy = [] {
+    option_policy p;
+    p.refuse_empty_line = true;
+    return p;
+}();
+
+constexpr word_table rule_table = make_word_table("rules", rule_words, rule_policy);
+
+}  // namespace
+
 int rule_commands(const module_call &call)
 {
-    root_handle root = call.root;
-    const char *word = call.word;
-    for (const rule_word &w : rule_words) {
-        if (!std::strcmp(word, w.word))
-            return w.run(root);
-    }
-    return ERR_UNKNOWN_COMMAND;
+    return run_word_table(rule_table, call);
 }
 
 }  // namespace ril

@@ -24,8 +24,7 @@ void reset_rule_state();
 // a string field at output. range_mode as in rule_settings; mass is the -mass
 // percentage. 0, -2, -3, -100, -203, -206, -208, -209, -210, -211 and the
 // codes of the name-space lookups.
-int cmd_makerules(root_handle root, const char *data_frame, const char *class_data,
-                  const char *output, int range_mode, bool fuzzy, int mass,
-                  double variance_factor, int combination_limit);
+int make_rules(root_handle root, const char *data_frame, const char *class_data, const char *output, int range_mode,
+               bool fuzzy, int mass, double variance_factor, int combination_limit);
 
 }  // namespace ril

@@ -24,7 +24,7 @@ int read_numeric_field(root_handle root, const char *path, int32_t *count, const
     if (code != 0)
         return code;
     if (*type != TYPE_INT && *type != TYPE_FLOAT)
-        return -1;
+        return ERR_GENERAL;
     *data = values;
     return 0;
 }
@@ -63,8 +63,14 @@ int32_t advance(int32_t i, int32_t k, double step, int32_t n)
 
 }  // namespace
 
-int cmd_clseq(root_handle root, const char *field, const char *cout, int32_t len, double step)
+// clseq -f field -cout cldata [-len n] [-step s]
+int cmd_clseq(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *field = a.text("-f");
+    const char *cout = a.text("-cout");
+    const int32_t len = a.integer("-len");
+    const double step = a.number("-step");
     int32_t n = 0;
     const void *data = nullptr;
     int type = TYPE_ANY;
@@ -93,8 +99,13 @@ int cmd_clseq(root_handle root, const char *field, const char *cout, int32_t len
     return 0;
 }
 
-int cmd_cutseq(root_handle root, const char *field, const char *cout, double step)
+// cutseq -f field -cout cldata [-step s]
+int cmd_cutseq(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *field = a.text("-f");
+    const char *cout = a.text("-cout");
+    const double step = a.number("-step");
     int32_t n = 0;
     const void *data = nullptr;
     int type = TYPE_ANY;

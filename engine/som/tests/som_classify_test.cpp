@@ -164,6 +164,31 @@ TEST_F(SomClassify, TrainedMapsAndMapsReadFromFiles)
     EXPECT_EQ(0, code("somtr -d data -sout plain"));
 }
 
+TEST_F(SomClassify, SomtrClassifiesWithTheOptionsItTrainedWith)
+{
+    floats rows = clustered(60, 3);
+    for (size_t at : {1u, 11u, 40u, 95u, 130u, 170u})
+        rows[at] = -5.0f;
+    add_rows("data", 3, rows);
+
+    // "-md" serves the training and the classification alike.
+    ASSERT_EQ(0, code("somtr -d data -md -5 -sout m -cout c"));
+    ASSERT_EQ(0, code("somcl -s m -d data -md -5 -cout with_code"));
+    ASSERT_EQ(0, code("somcl -s m -d data -cout without_code"));
+    EXPECT_EQ(classes("with_code"), classes("c"));
+    EXPECT_NE(classes("without_code"), classes("c"));
+
+    // "-w" and "-top" reach the classification, not the training.
+    ASSERT_EQ(0, code("somtr -d data -sout m2 -w m_W -top -cout via_m"));
+    ASSERT_EQ(0, code("somcl -s m2 -w m_W -d data -top -cout expected"));
+    EXPECT_EQ(classes("expected"), classes("via_m"));
+
+    // "som" reads the same line and only trains.
+    ASSERT_EQ(0, code("som -d data -sout m3 -cout not_made"));
+    EXPECT_TRUE(exists("m3_W"));
+    EXPECT_FALSE(exists("not_made"));
+}
+
 TEST_F(SomClassify, LayerNeuronOfRecords)
 {
     make_map();

@@ -75,7 +75,6 @@ TEST(SomDistance, PartialSquaredDistance)
 
 TEST(SomDistance, MissingAwareDistance)
 {
-    som_distance_missing_code = -1.0f;
     const floats w{1, 1, 1, 1};
     const struct {
         floats record;
@@ -91,10 +90,9 @@ TEST(SomDistance, MissingAwareDistance)
     };
     for (const auto &c : cases) {
         int flag = 0;
-        EXPECT_EQ(c.result, missing_aware_distance(w.data(), c.record.data(), 4, c.bound, &flag));
+        EXPECT_EQ(c.result, missing_aware_distance(w.data(), c.record.data(), 4, c.bound, &flag, -1.0f));
         EXPECT_EQ(c.flag_out, flag);
     }
-    som_distance_missing_code = 0.0f;
 }
 
 TEST(SomSearch, TiesKeepTheEarlierCandidateAndLookupsFollowTheRule)

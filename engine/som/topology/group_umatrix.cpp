@@ -14,9 +14,15 @@
 
 namespace ril {
 
-int cmd_grpumat(root_handle root, const char *map, const char *weights, const char *cldata, const char *fout,
-                int inside)
+// grpumat -s map -w weights -c cldata -fout field [-in]
+int cmd_grpumat(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map = a.text("-s");
+    const char *weights = a.text("-w");
+    const char *cldata = a.text("-c");
+    const char *fout = a.text("-fout");
+    const int inside = a.has("-in");
     som_record *record = nullptr;
     int code = get_som_record(root, map, &record);
     if (code != 0)

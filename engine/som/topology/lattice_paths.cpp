@@ -99,8 +99,14 @@ int insert_float_field(root_handle root, const char *frame, const char *name, co
 
 }  // namespace
 
-int cmd_somtcmp(root_handle root, const char *map, const char *weights, const char *data, const char *dout)
+// somtcmp -s map -w weights -d data -dout out [-sort]
+int cmd_somtcmp(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map = a.text("-s");
+    const char *weights = a.text("-w");
+    const char *data = a.text("-d");
+    const char *dout = a.text("-dout");
     som_record *record = nullptr;
     int code = get_som_record(root, map, &record);
     if (code != 0)

@@ -121,9 +121,17 @@ int insert_vector(root_handle root, const char *frame, int64_t k, int type, cons
 
 }  // namespace
 
-int cmd_somcln(root_handle root, const char *map, const char *weights, const char *data, const char *dout,
-               const char *d2out, int32_t layer, int32_t nn)
+// somcln -s map [-w weights] -d data -dout out [-d2out out] -l layer -nn count
+int cmd_somcln(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map = a.text("-s");
+    const char *weights = a.text("-w");
+    const char *data = a.text("-d");
+    const char *dout = a.text("-dout");
+    const char *d2out = a.text("-d2out");
+    const int32_t layer = a.integer("-l");
+    const int32_t nn = a.integer("-nn");
     som_record *record = nullptr;
     int code = get_som_record(root, map, &record);
     if (code != 0)
@@ -149,7 +157,7 @@ int cmd_somcln(root_handle root, const char *map, const char *weights, const cha
     if (records == 0)
         return 0;
     if (record->neuron_count <= 0)
-        return -1;
+        return ERR_GENERAL;
     for (int j = 0; j < field_count; j++) {
         if (fields[j]->type != TYPE_INT && fields[j]->type != TYPE_FLOAT)
             return ERR_SOM_DATA_TYPE;

@@ -51,9 +51,16 @@ int measure_side(name_entry *const *weights, name_entry *const *data, int width,
 
 }  // namespace
 
-int cmd_somcoord(root_handle root, const char *map, const char *weights, const char *data, const char *cldata,
-                 int32_t layer, const char *dout)
+// somcoord -s map [-w weights] -d data -c cldata [-l layer] -dout out
+int cmd_somcoord(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map = a.text("-s");
+    const char *weights = a.text("-w");
+    const char *data = a.text("-d");
+    const char *cldata = a.text("-c");
+    const int32_t layer = a.integer("-l");
+    const char *dout = a.text("-dout");
     som_record *record = nullptr;
     int code = get_som_record(root, map, &record);
     if (code != 0)

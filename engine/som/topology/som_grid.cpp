@@ -10,19 +10,11 @@
 #include "kernel/namespace/scratch.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum grid_option { GR_S, GR_MIN, GR_MAX, GR_DOUT, GR_FOUT, GR_D, GR_DIM, GR_SCA, GR_COUNT };
-const som_option_entry grid_options[GR_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-min", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-max", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT}, {"-fout", SOM_OPTION_TEXT},
-    {"-d", SOM_OPTION_TEXT}, {"-dim", SOM_OPTION_INTEGER}, {"-sca", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
 
 // The ranges: element k of two numeric fields ("-sca vec"), else two numbers.
 struct grid_ranges {
@@ -52,16 +44,16 @@ int range_field(root_handle root, const char *path, std::vector<float> &out)
     return 0;
 }
 
-int read_ranges(root_handle root, const som_option_values &v, grid_ranges &ranges)
+int read_ranges(root_handle root, const command_args &a, grid_ranges &ranges)
 {
-    if (std::string(v.value(GR_SCA)) != "vec") {
-        ranges.min.assign(1, static_cast<float>(read_double(v.value(GR_MIN))));
-        ranges.max.assign(1, static_cast<float>(read_double(v.value(GR_MAX))));
+    if (std::string(a.text("-sca")) != "vec") {
+        ranges.min.assign(1, static_cast<float>(read_double(a.text("-min"))));
+        ranges.max.assign(1, static_cast<float>(read_double(a.text("-max"))));
         return 0;
     }
-    int code = range_field(root, v.value(GR_MIN), ranges.min);
+    int code = range_field(root, a.text("-min"), ranges.min);
     if (code == 0)
-        code = range_field(root, v.value(GR_MAX), ranges.max);
+        code = range_field(root, a.text("-max"), ranges.max);
     if (code != 0)
         return code;
     return ranges.min.size() == ranges.max.size() ? 0 : ERR_LENGTH_MISMATCH;
@@ -98,41 +90,37 @@ int grid_field_over_neurons(root_handle root, const som_record &map, float min, 
 
 }  // namespace
 
-int somgrid_word(root_handle root, ret_buffer **)
+// somgrid -s map -min a -max b -sca vec|... [-dim axis] [-d frame | -fout name] [-dout frame]
+int cmd_somgrid(const module_call &call, const command_args &a)
 {
-    som_option_values v;
-    int code = read_som_word_options(grid_options, GR_COUNT, v);
+    root_handle root = call.root;
+    const int axis = a.integer("-dim");
+    som_record *map = nullptr;
+    int code = get_som_record(root, a.text("-s"), &map);
     if (code != 0)
         return code;
-    const int axis = v.has(GR_DIM) ? read_long(v.value(GR_DIM)) : 0;
-    if (axis < 0)
-        return ERR_BAD_PARAMETERS;
-
-    som_record *map = nullptr;
-    if ((code = get_som_record(root, v.value(GR_S), &map)) != 0)
-        return code;
     grid_ranges ranges;
-    if ((code = read_ranges(root, v, ranges)) != 0)
+    if ((code = read_ranges(root, a, ranges)) != 0)
         return code;
     std::vector<std::string> names;
-    if (v.has(GR_D)) {
+    if (a.has("-d")) {
         int usage = USAGE_DATA;
         int count = 0;
         name_entry **fields = nullptr;
-        if ((code = get_frame_items(root, v.value(GR_D), &usage, &count, &fields)) != 0)
+        if ((code = get_frame_items(root, a.text("-d"), &usage, &count, &fields)) != 0)
             return code;
         for (int k = 0; k < count; k++)
             names.emplace_back(fields[k]->name ? fields[k]->name : "");
     } else {
         char name[32];
         std::snprintf(name, sizeof name, "f%d", 0);
-        names.emplace_back(v.has(GR_FOUT) ? v.value(GR_FOUT) : name);
+        names.emplace_back(a.has("-fout") ? a.text("-fout") : name);
     }
-    const bool vec = std::string(v.value(GR_SCA)) == "vec";
+    const bool vec = std::string(a.text("-sca")) == "vec";
     // "vec" gives field k the range k: with "-d" exactly one per data field.
-    if (vec && (v.has(GR_D) ? names.size() != ranges.min.size() : ranges.min.empty()))
+    if (vec && (a.has("-d") ? names.size() != ranges.min.size() : ranges.min.empty()))
         return ERR_LENGTH_MISMATCH;
-    const std::string prefix = v.has(GR_DOUT) ? std::string(v.value(GR_DOUT)) + "." : std::string();
+    const std::string prefix = a.has("-dout") ? std::string(a.text("-dout")) + "." : std::string();
     for (size_t k = 0; k < names.size(); k++) {
         const size_t range = vec ? k : 0;
         if ((code = grid_field_over_neurons(root, *map, ranges.min[range], ranges.max[range], axis,

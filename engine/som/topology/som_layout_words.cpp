@@ -7,22 +7,11 @@
 #include "som/map/lattice.h"
 #include "data/scratch_fields.h"
 #include "som/map/som_record.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum layer_option { LY_S, LY_FOUT, LY_COUNT };
-const som_option_entry layer_options[LY_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-fout", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
-
-enum index_option { IX_S, IX_DOUT, IX_COUNT };
-const som_option_entry index_options[IX_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
 
 // A new int vector of the map's neuron count on the scratch list, or null.
 int32_t *neuron_vector(const som_record &map)
@@ -38,33 +27,31 @@ int insert_int_field(root_handle root, const char *frame, const std::string &nam
 
 }  // namespace
 
-int somlayer_word(root_handle root, ret_buffer **)
+// somlayer -s map -fout field
+int cmd_somlayer(const module_call &call, const command_args &a)
 {
-    som_option_values v;
-    int code = read_som_word_options(layer_options, LY_COUNT, v);
-    if (code != 0)
-        return code;
+    root_handle root = call.root;
     som_record *map = nullptr;
-    if ((code = get_som_record(root, v.value(LY_S), &map)) != 0)
+    int code = get_som_record(root, a.text("-s"), &map);
+    if (code != 0)
         return code;
     int32_t *layers = neuron_vector(*map);
     if (!layers)
         return ERR_NO_MEMORY;
     for (int32_t n = 0; n < map->neuron_count; n++)
         layers[n] = static_cast<size_t>(n) < map->neuron_layer.size() ? map->neuron_layer[static_cast<size_t>(n)] : 0;
-    return insert_int_field(root, nullptr, v.value(LY_FOUT), map->neuron_count, layers);
+    return insert_int_field(root, nullptr, a.text("-fout"), map->neuron_count, layers);
 }
 
-int somindex_word(root_handle root, ret_buffer **)
+// somindex -s map -dout frame
+int cmd_somindex(const module_call &call, const command_args &a)
 {
-    som_option_values v;
-    int code = read_som_word_options(index_options, IX_COUNT, v);
+    root_handle root = call.root;
+    som_record *map = nullptr;
+    int code = get_som_record(root, a.text("-s"), &map);
     if (code != 0)
         return code;
-    som_record *map = nullptr;
-    if ((code = get_som_record(root, v.value(IX_S), &map)) != 0)
-        return code;
-    const char *frame = v.value(IX_DOUT);
+    const char *frame = a.text("-dout");
     if ((code = create_data_frame(root, frame)) != 0)
         return code;
 

@@ -15,18 +15,11 @@
 #include "som/map/lattice.h"
 #include "data/scratch_fields.h"
 #include "som/map/som_record.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum proj_option { PJ_S, PJ_W, PJ_D, PJ_C, PJ_DOUT, PJ_COUNT };
-const som_option_entry proj_options[PJ_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-w", SOM_OPTION_TEXT}, {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
 
 constexpr float both_zero = -1.01f;
 
@@ -122,9 +115,17 @@ int weight_members(root_handle root, const char *map_path, const char *weight_pa
     return get_frame_items(root, weight_path, &usage, count, fields);
 }
 
-int cmd_somproj(root_handle root, const char *map_path, const char *weight_path, const char *data_path,
-                const char *cldata_path, const char *out_path)
+}  // namespace
+
+// somproj -s map [-w weights] -d data -c cldata -dout out
+int cmd_somproj(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map_path = a.text("-s");
+    const char *weight_path = a.text("-w");
+    const char *data_path = a.text("-d");
+    const char *cldata_path = a.text("-c");
+    const char *out_path = a.text("-dout");
     som_record *map = nullptr;
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
@@ -190,17 +191,6 @@ int cmd_somproj(root_handle root, const char *map_path, const char *weight_path,
         }
     }
     return 0;
-}
-
-}  // namespace
-
-int somproj_word(root_handle root, ret_buffer **)
-{
-    som_option_values v;
-    int code = read_som_word_options(proj_options, PJ_COUNT, v);
-    if (code != 0)
-        return code;
-    return cmd_somproj(root, v.value(PJ_S), v.value(PJ_W), v.value(PJ_D), v.value(PJ_C), v.value(PJ_DOUT));
 }
 
 }  // namespace ril

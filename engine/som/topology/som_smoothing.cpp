@@ -8,24 +8,14 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace_commands.h"
-#include "kernel/numbers/numbers.h"
 #include "kernel/namespace/scratch.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum smooth_option { SM_S, SM_D, SM_DOUT, SM_HITS, SM_MAX, SM_COUNT };
-const som_option_entry smooth_options[SM_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-d", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-dout", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-hits", SOM_OPTION_TEXT}, {"-max", SOM_OPTION_INTEGER},
-};
-
-constexpr int default_iterations = 50;
 
 // Every neuron's lattice neighbours, flattened: those of n are
 // list[first[n] .. first[n + 1]).
@@ -123,11 +113,17 @@ int smooth_fields_over_lattice(const som_record &map, name_entry *const *fields,
     return 0;
 }
 
-int cmd_smhsom(root_handle root, const char *map_path, const char *data_path, const char *out_path,
-               const char *hits_path, int iterations)
+}  // namespace
+
+// smhsom -s map -d data -dout out [-hits field] [-max iterations]
+int cmd_smhsom(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *data_path = a.text("-d");
+    const char *out_path = a.text("-dout");
+    const char *hits_path = a.text("-hits");
     som_record *map = nullptr;
-    int code = get_som_record(root, map_path, &map);
+    int code = get_som_record(root, a.text("-s"), &map);
     if (code != 0)
         return code;
     if (map->neuron_layer.size() < static_cast<size_t>(map->neuron_count))
@@ -165,19 +161,8 @@ int cmd_smhsom(root_handle root, const char *map_path, const char *data_path, co
     usage = USAGE_DATA;
     if ((code = get_frame_items(root, out_path, &usage, &count, &fields)) != 0)
         return code;
-    return smooth_fields_over_lattice(*map, fields, count, hits.empty() ? nullptr : hits.data(), iterations);
-}
-
-}  // namespace
-
-int smhsom_word(root_handle root, ret_buffer **)
-{
-    som_option_values v;
-    int code = read_som_word_options(smooth_options, SM_COUNT, v);
-    if (code != 0)
-        return code;
-    const int iterations = v.has(SM_MAX) ? read_long(v.value(SM_MAX)) : default_iterations;
-    return cmd_smhsom(root, v.value(SM_S), v.value(SM_D), v.value(SM_DOUT), v.value(SM_HITS), iterations);
+    return smooth_fields_over_lattice(*map, fields, count, hits.empty() ? nullptr : hits.data(),
+                                      a.integer("-max"));
 }
 
 }  // namespace ril

@@ -23,18 +23,11 @@
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum spread_option { SP_S, SP_W, SP_C, SP_COUT, SP_COUNT };
-const som_option_entry spread_options[SP_COUNT] = {
-    {"-s", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-w", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-c", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-cout", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
 
 struct spread_pair {
     float distance;
@@ -155,9 +148,16 @@ int store_classes(name_entry *const *members, const std::vector<std::vector<int3
     return 0;
 }
 
-int cmd_somsprd(root_handle root, const char *map_path, const char *weight_path, const char *cldata_path,
-                const char *out_path)
+}  // namespace
+
+// somsprd -s map -w weights -c seeds -cout out
+int cmd_somsprd(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *map_path = a.text("-s");
+    const char *weight_path = a.text("-w");
+    const char *cldata_path = a.text("-c");
+    const char *out_path = a.text("-cout");
     som_record *map = nullptr;
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
@@ -204,17 +204,6 @@ int cmd_somsprd(root_handle root, const char *map_path, const char *weight_path,
         return ERR_NO_MEMORY;
     }
     return store_classes(members, run.classes);
-}
-
-}  // namespace
-
-int somsprd_word(root_handle root, ret_buffer **)
-{
-    som_option_values v;
-    int code = read_som_word_options(spread_options, SP_COUNT, v);
-    if (code != 0)
-        return code;
-    return cmd_somsprd(root, v.value(SP_S), v.value(SP_W), v.value(SP_C), v.value(SP_COUT));
 }
 
 }  // namespace ril

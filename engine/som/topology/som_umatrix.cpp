@@ -14,18 +14,11 @@
 #include "som/map/lattice.h"
 #include "data/scratch_fields.h"
 #include "som/map/som_record.h"
-#include "som/som_word_options.h"
 #include "som/som_words.h"
 
 namespace ril {
 
 namespace {
-
-enum umat_option { UM_D, UM_S, UM_UMAT, UM_COUNT };
-const som_option_entry umat_options[UM_COUNT] = {
-    {"-d", SOM_OPTION_TEXT, SOM_REQUIRED}, {"-s", SOM_OPTION_TEXT, SOM_REQUIRED},
-    {"-umat", SOM_OPTION_TEXT, SOM_REQUIRED},
-};
 
 constexpr float no_minimum = 1e12f;
 constexpr float no_maximum = -1e12f;
@@ -43,8 +36,15 @@ int fresh_frame(root_handle root, const std::string &path)
     return create_data_frame(root, path.c_str());
 }
 
-int cmd_calcumat(root_handle root, const char *map_path, const char *data_path, const std::string &umat)
+}  // namespace
+
+// calcumat -s map -d per-neuron data -umat out
+int cmd_calcumat(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *map_path = args.text("-s");
+    const char *data_path = args.text("-d");
+    const std::string umat = args.text("-umat");
     som_record *map = nullptr;
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
@@ -136,17 +136,6 @@ int cmd_calcumat(root_handle root, const char *map_path, const char *data_path, 
             return code;
     }
     return 0;
-}
-
-}  // namespace
-
-int calcumat_word(root_handle root, ret_buffer **)
-{
-    som_option_values v;
-    int code = read_som_word_options(umat_options, UM_COUNT, v);
-    if (code != 0)
-        return code;
-    return cmd_calcumat(root, v.value(UM_S), v.value(UM_D), v.value(UM_UMAT));
 }
 
 }  // namespace ril

@@ -353,7 +353,7 @@ int insert_map_entry(root_handle root, const std::string &map_name, std::unique_
     return code;
 }
 
-int run_somtr(root_handle root, ret_buffer **reply)
+int run_somtr(root_handle root, const command_args &a, ret_buffer **reply)
 {
     std::unique_ptr<som_record> owned = new_training_record(true);
     if (!owned)
@@ -363,8 +363,9 @@ int run_somtr(root_handle root, ret_buffer **reply)
     som_options &o = *state.options;
     std::string map_name = "som_result";
 
-    int mode = SOM_MODE_ALL;
-    int code = parse_somtr_options(&state, map_name, &mode, reply);
+    set_som_training_options(a, state, map_name);
+    const int mode = training_mode(a);
+    int code = mode == SOM_MODE_HELP ? put_som_usage(reply) : 0;
     if (code != 0)
         return code;
     if (o.stepwise) {

@@ -1,9 +1,9 @@
-// Options of the training words: defaults, the option table and the usage
-// text.
+// Options of the training words: defaults, the training state filled from
+// a line's options, and the usage text.
+#include <initializer_list>
 #include <string>
 
 #include "kernel/interpreter/ret_buffer.h"
-#include "som/training/option_words.h"
 #include "som/training/som_options.h"
 #include "som/training/som_training.h"
 
@@ -41,107 +41,31 @@ constexpr const char *usage_lines[] = {
 };
 constexpr int usage_line_count = static_cast<int>(sizeof usage_lines / sizeof usage_lines[0]);
 
-// Beside the options every training word reads (find_training_option).
-struct parse_target : training_target {
-    som_options &options;
-};
+void set_int(const command_args &a, const char *option, int32_t &field)
+{
+    if (a.has(option))
+        field = a.integer(option);
+}
 
-const option_word<parse_target> option_table[] = {
-    {"-s1", option_value::decimal, [](parse_target &t, const char *v) { t.options.s1 = option_float(v); }},
-    {"-s2", option_value::decimal, [](parse_target &t, const char *v) { t.options.s2 = option_float(v); }},
-    {"-s3", option_value::decimal, [](parse_target &t, const char *v) { t.options.s3 = option_float(v); }},
-    {"-cut", option_value::decimal, [](parse_target &t, const char *v) { t.options.cut = option_float(v); }},
-    {"-smooth", option_value::decimal, [](parse_target &t, const char *v) { t.options.smooth = option_float(v); }},
-    {"-varq", option_value::integer, [](parse_target &t, const char *v) { t.options.varq = option_int(v); }},
-    {"-L", option_value::none, [](parse_target &t, const char *) { t.state.use_lookup = 0; }},
-    {"-F", option_value::none, [](parse_target &t, const char *) { t.state.full_search = 1; }},
-    {"-stop", option_value::integer,
-     [](parse_target &t, const char *v) {
-         t.options.stop_layer = option_int(v);
-         t.options.stepwise = 1;
-     }},
-    {"-oimp", option_value::none, [](parse_target &t, const char *) { t.options.use_oimp = 1; }},
-    {"-wV", option_value::none, [](parse_target &t, const char *) { t.options.do_vout = 1; }},
-    {"-wI", option_value::none, [](parse_target &t, const char *) { t.options.do_impute = 1; }},
-    {"-wE", option_value::none, [](parse_target &t, const char *) { t.options.do_edit = 1; }},
-    {"-tc", option_value::none, [](parse_target &t, const char *) { t.options.record_curves = 1; }},
-    {"-H", option_value::none, [](parse_target &t, const char *) { t.options.robust_h = 1; }},
-    {"-lim", option_value::integer, [](parse_target &t, const char *v) { t.options.lim = option_int(v); }},
-    {"-clonly", option_value::none,
-     [](parse_target &t, const char *) {
-         t.options.classify = 0;
-         t.options.node_ids = 1;
-     }},
-    {"-class", option_value::none, [](parse_target &t, const char *) { t.options.node_ids = 1; }},
-    {"-cliout", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.cliout_name = v;
-         t.options.want_cliout = 1;
-     }},
-    {"-edata", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.edata_name = v;
-         t.options.edata_given = 1;
-     }},
-    {"-staout", option_value::name, [](parse_target &t, const char *v) { t.options.stat_name = v; }},
-    {"-fstat", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.fstat_name = v;
-         t.options.fstat_given = 1;
-     }},
-    {"-icout", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.icout_name = v;
-         t.options.impute = 1;
-         t.options.do_impute = 1;
-     }},
-    {"-edout", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.edout_name = v;
-         t.options.edit = 1;
-         t.options.want_edout = 1;
-         t.options.do_edit = 1;
-     }},
-    {"-eiout", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.eiout_name = v;
-         t.options.edit = 1;
-         t.options.want_eiout = 1;
-     }},
-    {"-eref", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.eref_name = v;
-         t.options.want_eref = 1;
-     }},
-    {"-vout", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.vout_name = v;
-         t.options.want_vout = 1;
-         t.options.do_vout = 1;
-     }},
-    {"-sw", option_value::name,
-     [](parse_target &t, const char *v) {
-         t.options.sw_name = v;
-         t.options.use_sw = 1;
-     }},
-    {"-md", option_value::decimal,
-     [](parse_target &t, const char *v) {
-         t.options.md_code = option_float(v);
-         t.options.missing_mode = 1;
-         t.options.md_given = 1;
-     }},
-    {"-ed", option_value::decimal,
-     [](parse_target &t, const char *v) {
-         t.options.ed_code = option_float(v);
-         t.options.missing_mode = 1;
-         t.options.second_code_mode = 1;
-         t.options.md_given = 1;
-     }},
-    // Read by the classification pass of "somtr".
-    {"-cout", option_value::skipped_name, nullptr},
-    {"-w", option_value::skipped_name, nullptr},
-    {"-top", option_value::none, nullptr},
-};
+void set_float(const command_args &a, const char *option, float &field)
+{
+    if (a.has(option))
+        field = a.real(option);
+}
+
+void set_name(const command_args &a, const char *option, std::string &field)
+{
+    if (a.has(option))
+        field = a.text(option);
+}
+
+// A flag or a name that switches settings on: each one given sets them to 1.
+void switch_on(const command_args &a, const char *option, std::initializer_list<int32_t *> settings)
+{
+    if (a.has(option))
+        for (int32_t *setting : settings)
+            *setting = 1;
+}
 
 }  // namespace
 
@@ -195,14 +119,79 @@ void set_som_defaults(som_training_state *state)
     o.md_given = 0;
 }
 
-int parse_somtr_options(som_training_state *state, std::string &map_name, int *mode,
-                        ret_buffer **reply)
+int training_mode(const command_args &a)
 {
-    parse_target target{{*state, map_name, SOM_MODE_ALL, false}, *state->options};
-    const int code = read_option_words(option_table, target);
-    *mode = target.help ? SOM_MODE_HELP : target.mode;
-    if (code != 0 || !target.help)
-        return code;
+    return a.has("-h") ? SOM_MODE_HELP : a.integer("build");
+}
+
+void set_shared_training_options(const command_args &a, som_training_state &state, std::string &map_name)
+{
+    set_int(a, "-l", state.layers);
+    set_int(a, "-t", state.topology);
+    set_int(a, "-D", state.dim);
+    set_float(a, "-wght", state.weighting);
+    set_float(a, "-c", state.stop_criterion);
+    set_int(a, "-m", state.max_epochs);
+    set_int(a, "-f", state.correction_layers);
+    set_int(a, "-r", state.rule);
+    set_name(a, "-d", state.data_name);
+    set_name(a, "-sout", map_name);
+}
+
+void set_som_training_options(const command_args &a, som_training_state &state, std::string &map_name)
+{
+    set_shared_training_options(a, state, map_name);
+    som_options &o = *state.options;
+    set_float(a, "-s1", o.s1);
+    set_float(a, "-s2", o.s2);
+    set_float(a, "-s3", o.s3);
+    set_float(a, "-cut", o.cut);
+    set_float(a, "-smooth", o.smooth);
+    set_int(a, "-varq", o.varq);
+    if (a.has("-L"))
+        state.use_lookup = 0;
+    if (a.has("-F"))
+        state.full_search = 1;
+    set_int(a, "-stop", o.stop_layer);
+    switch_on(a, "-stop", {&o.stepwise});
+    switch_on(a, "-oimp", {&o.use_oimp});
+    switch_on(a, "-wV", {&o.do_vout});
+    switch_on(a, "-wI", {&o.do_impute});
+    switch_on(a, "-wE", {&o.do_edit});
+    switch_on(a, "-tc", {&o.record_curves});
+    switch_on(a, "-H", {&o.robust_h});
+    set_int(a, "-lim", o.lim);
+    if (a.has("-clonly"))
+        o.classify = 0;
+    switch_on(a, "-clonly", {&o.node_ids});
+    switch_on(a, "-class", {&o.node_ids});
+    set_name(a, "-cliout", o.cliout_name);
+    switch_on(a, "-cliout", {&o.want_cliout});
+    set_name(a, "-edata", o.edata_name);
+    switch_on(a, "-edata", {&o.edata_given});
+    set_name(a, "-staout", o.stat_name);
+    set_name(a, "-fstat", o.fstat_name);
+    switch_on(a, "-fstat", {&o.fstat_given});
+    set_name(a, "-icout", o.icout_name);
+    switch_on(a, "-icout", {&o.impute, &o.do_impute});
+    set_name(a, "-edout", o.edout_name);
+    switch_on(a, "-edout", {&o.edit, &o.want_edout, &o.do_edit});
+    set_name(a, "-eiout", o.eiout_name);
+    switch_on(a, "-eiout", {&o.edit, &o.want_eiout});
+    set_name(a, "-eref", o.eref_name);
+    switch_on(a, "-eref", {&o.want_eref});
+    set_name(a, "-vout", o.vout_name);
+    switch_on(a, "-vout", {&o.want_vout, &o.do_vout});
+    set_name(a, "-sw", o.sw_name);
+    switch_on(a, "-sw", {&o.use_sw});
+    set_float(a, "-md", o.md_code);
+    switch_on(a, "-md", {&o.missing_mode, &o.md_given});
+    set_float(a, "-ed", o.ed_code);
+    switch_on(a, "-ed", {&o.missing_mode, &o.second_code_mode, &o.md_given});
+}
+
+int put_som_usage(ret_buffer **reply)
+{
     return reply ? ret_buffer_put_strings(reply, usage_lines, usage_line_count) : 0;
 }
 

@@ -11,8 +11,6 @@
 
 namespace ril {
 
-float som_distance_missing_code = 0.0f;
-
 namespace {
 
 const float *weights_of(const som_tree &tree, int32_t neuron) { return tree.neurons[neuron].weights; }
@@ -69,12 +67,6 @@ void store_candidates(som_options &o, som_tree *tree, const som_search_scratch &
 float partial_sq_distance(const float *a, const float *b, int count, float bound, int *below)
 {
     return sq_distance(a, b, count, bound, below);
-}
-
-float missing_aware_distance(const float *weights, const float *record, int count, float bound,
-                             int *below)
-{
-    return missing_aware_distance(weights, record, count, bound, below, som_distance_missing_code);
 }
 
 float missing_aware_distance(const float *weights, const float *record, int count, float bound,

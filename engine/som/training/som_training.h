@@ -258,14 +258,9 @@ void free_training_state(som_training_state *state);
 // changes the outcome.
 float partial_sq_distance(const float *a, const float *b, int count, float bound, int *below);
 
-// The engine-wide missing-data code of classification (set from "-md").
-extern float som_distance_missing_code;
-// Distance that skips record values within 1e-10 of som_distance_missing_code,
-// scaled by count / (count - missing); flag and bound as partial_sq_distance.
-// A record whose values are all missing has distance 0 with the flag set.
-float missing_aware_distance(const float *weights, const float *record, int count, float bound,
-                             int *below);
-// The same with the code passed in (classification keeps its code per run).
+// Distance that skips record values within 1e-10 of `code`, scaled by
+// count / (count - missing); flag and bound as partial_sq_distance. A record
+// whose values are all missing has distance 0 with the flag set.
 float missing_aware_distance(const float *weights, const float *record, int count, float bound,
                              int *below, float code);
 

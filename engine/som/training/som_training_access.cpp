@@ -3,7 +3,6 @@
 
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
-#include "som/som_word_options.h"
 
 namespace ril {
 
@@ -26,13 +25,9 @@ som_work som_training_work(const som_record &map)
     return live ? SOM_WORK_LIVE : SOM_WORK_BUILT;
 }
 
-int read_map_word_options(root_handle root, const som_option_entry *table, int count, int map_option,
-                          som_option_values &values, som_record **map, som_work *work)
+int find_map_in_training(root_handle root, const char *map_path, som_record **map, som_work *work)
 {
-    int code = read_som_word_options(table, count, values);
-    if (code != 0)
-        return code;
-    code = get_som_record(root, values.value(map_option), map);
+    const int code = get_som_record(root, map_path, map);
     if (code != 0)
         return code;
     *work = som_training_work(**map);

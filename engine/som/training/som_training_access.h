@@ -6,8 +6,6 @@
 
 namespace ril {
 
-struct som_option_entry;
-struct som_option_values;
 struct som_record;
 
 enum som_work {
@@ -21,11 +19,9 @@ enum som_work {
 // ERR_SOM_NO_RECORD (-909, "Tried to access training data that does not exist").
 som_work som_training_work(const som_record &map);
 
-// Reads the options of such a word through `table` (count entries) into
-// `values` and looks up the map that option `map_option` (a required one)
-// names, with how much of its training it carries. 0; -3 for bad options;
-// the codes of get_som_record; -909 for a map without a training state.
-int read_map_word_options(root_handle root, const som_option_entry *table, int count, int map_option,
-                          som_option_values &values, som_record **map, som_work *work);
+// Looks up the map `map_path` with how much of its training it carries, for
+// such a word. 0; the codes of get_som_record; -909 for a map without a
+// training state.
+int find_map_in_training(root_handle root, const char *map_path, som_record **map, som_work *work);
 
 }  // namespace ril
