@@ -99,8 +99,18 @@ int decode_group(const template_field &t, const std::vector<group_member> &group
 
 }  // namespace
 
-int cmd_debin(root_handle root, const char *d, const char *f, const char *d2, int mode)
+int debin_mode(const char *prc)
 {
+    return md_integer(prc) == 1 ? 1 : 0;
+}
+
+int cmd_debin(const module_call &call, const command_args &args)
+{
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *f = args.text("-f");
+    const char *d2 = args.text("-d2");
+    const int mode = debin_mode(args.text("-prc"));
     md_frame tmpl, coded;
     int rc = md_lookup_frame(root, d, tmpl);
     if (rc == 0)

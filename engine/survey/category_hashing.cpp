@@ -27,7 +27,6 @@ namespace {
 
 constexpr int32_t default_table_size = 100;
 constexpr float default_multiplier = 0.618034f;
-constexpr int err_row_overflow = -99999;
 
 struct hash_settings {
     int32_t table_size = default_table_size;
@@ -117,7 +116,7 @@ int row_of(float x, const hash_settings &s, int32_t *row)
     if (position >= static_cast<double>(s.table_size)) {
         msg_printf_long("Error: hash table row index overflow = %lu (%f)\n",
                         static_cast<unsigned long>(position), static_cast<double>(fraction));
-        return err_row_overflow;
+        return ERR_HASH_ROW_OVERFLOW;
     }
     *row = static_cast<int32_t>(position);
     return 0;
@@ -373,13 +372,20 @@ int read_settings(const char *tablesize, const char *md, const char *a, const ch
 
 }  // namespace
 
-int cmd_hashbin(root_handle root, const char *tablesize, const char *d, const char *dout,
-                const char *fout, const char *md, const char *remove, const char *a,
-                const char *h, const char *threshold)
+int cmd_hashbin(const module_call &call, const command_args &args)
 {
-    (void)remove;  // read, and without effect
+    root_handle root = call.root;
+    const char *tablesize = args.text("-tablesize");
+    const char *d = args.text("-d");
+    const char *dout = args.text("-dout");
+    const char *fout = args.text("-fout");
+    const char *md = args.text("-md");
+    const char *multiplier = args.text("-A");
+    const char *h = args.text("-h");
+    const char *threshold = args.text("-threshold");
+    // -remove is read and has no effect.
     hash_settings s;
-    int rc = read_settings(tablesize, md, a, h, threshold, dout, fout, s);
+    int rc = read_settings(tablesize, md, multiplier, h, threshold, dout, fout, s);
     if (rc != 0)
         return rc;
     md_frame in;

@@ -124,9 +124,13 @@ std::vector<int32_t> class_copy(const md_cldata &c, int32_t k)
 
 }  // namespace
 
-int cmd_attchcldat(root_handle root, const char *c1, const char *c2, const char *cout,
-                   const char *offset)
+int cmd_attchcldat(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *c1 = args.text("-c1");
+    const char *c2 = args.text("-c2");
+    const char *cout = args.text("-cout");
+    const char *offset = args.text("-offset");
     md_cldata first, second;
     int code = md_lookup_cldata(root, c1, first);
     if (code)
@@ -168,9 +172,15 @@ int cmd_attchcldat(root_handle root, const char *c1, const char *c2, const char 
     return 0;
 }
 
-int cmd_pickhl(root_handle root, const char *d, const char *dout, const char *c,
-               const char *clvis, const char *cout, const char *depth)
+int cmd_pickhl(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *dout = args.text("-dout");
+    const char *c = args.text("-c");
+    const char *clvis = args.text("-clvis");
+    const char *cout = args.text("-cout");
+    const char *depth = args.text("-l");
     int32_t levels = md_integer(depth);
     if (levels < 0)
         levels = unlimited_depth;
@@ -239,9 +249,13 @@ int cmd_pickhl(root_handle root, const char *d, const char *dout, const char *c,
     return insert_node_values(root, dout, t.values, nodes);
 }
 
-int cmd_build_svcld(root_handle root, const char *d, const char *cout, const char *clout,
-                    const char *md)
+int cmd_build_svcld(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *cout = args.text("-cout");
+    const char *clout = args.text("-clout");
+    const char *md = args.text("-md");
     missing_code mc = md_code(md);
     md_frame in;
     int code = md_lookup_frame(root, d, in);

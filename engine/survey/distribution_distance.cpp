@@ -50,9 +50,14 @@ int lookup_weights(root_handle root, const char *path, int count, const float **
 
 }  // namespace
 
-int cmd_ksdist(root_handle root, const char *f1, const char *f2, const char *w1, const char *w2,
-               const char *fout)
+int cmd_ksdist(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *f1 = args.text("-f1");
+    const char *f2 = args.text("-f2");
+    const char *w1 = args.text("-w1");
+    const char *w2 = args.text("-w2");
+    const char *fout = args.text("-fout");
     std::vector<float> copy1, copy2;
     const float *values1 = nullptr, *values2 = nullptr;
     int n1 = 0, n2 = 0;

@@ -234,10 +234,17 @@ int insert_count(root_handle root, const char *path, unsigned long value)
 
 }  // namespace
 
-int cmd_editrules(root_handle root, const char *d, const char *erd, const char *dout,
-                  const char *md, const char *edit, const char *fout, const char *fout2,
-                  const char *dataout)
+int cmd_editrules(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *erd = args.text("-erd");
+    const char *dout = args.text("-dout");
+    const char *md = args.text("-md");
+    const char *edit = args.text("-edit");
+    const char *fout = args.text("-fout");
+    const char *fout2 = args.text("-fout2");
+    const char *dataout = args.text("-dataout");
     const int32_t code = md_integer(md);
     int rc = 0;
     if (dataout) {

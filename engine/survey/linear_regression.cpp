@@ -124,17 +124,20 @@ int fit_coefficients(root_handle root, const md_frame &x, const char *fin, const
 
 }  // namespace
 
-int cmd_linreg(root_handle root, const char *operand, const char *fin, const char *fout,
-               const char *d, const char *iterations, const char *epsilon)
+int cmd_linreg(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *operand = args.text("-operand");
+    const char *fin = args.text("-fin");
+    const char *fout = args.text("-fout");
+    const char *d = args.text("-d");
+    const char *iterations = args.text("-iterations");
     const int32_t operation = md_integer(operand);
     if (operation != 0 && operation != 1)
         return ERR_BAD_PARAMETERS;
     int32_t limit = iterations ? md_integer(iterations) : default_iterations;
     if (limit < 1)
         limit = 1;
-    // -epsilon is read and takes no part in the fit.
-    (void)epsilon;
 
     md_frame x;
     int rc = md_lookup_frame(root, d, x);

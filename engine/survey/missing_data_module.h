@@ -1,24 +1,16 @@
-// The missing-data and edit-rule command module: its word table, the reading
-// of options, and the conventions every handler of the module shares.
+// The missing-data and edit-rule command module: its entry in the chain, and the
+// conventions every handler of the module shares (the word table is in
+// missing_data_commands.cpp).
 //
-// Every option of this module takes the next token as its value, as text. The
-// module matches the word, reads the options into an md_args record, checks
-// the required ones and calls the word's handler, which converts the texts it
-// needs (md_integer, md_number, md_code). A table row's handler is a one-line
-// adapter in missing_data_commands.cpp that passes the texts on:
-//
-//     int run_bmim(root_handle root, const md_args &a)
-//     {
-//         return cmd_bmim(root, a.text("-d"), a.text("-dout"), a.text("-md"));
-//     }
-//
-// The cmd_ handlers are declared in missing_data_words.h and defined in the
-// source file of their topic.
+// The kernel's reader reads a word's options into a command_args record; the
+// handler (cmd_<word>, declared in missing_data_words.h and defined in the
+// source file of its topic) takes the texts it needs and converts them
+// itself (md_integer, md_number, md_code).
 //
 // Results are entries of the name space or changes in place; no word writes
-// into the return buffer. Output vectors are ordinary heap blocks
-// (md_alloc_vector) handed to the name space with md_insert_field or
-// md_insert_class; a command that fails halfway leaves what it made.
+// into the return buffer. Output vectors are ordinary heap blocks (md_vector)
+// handed to the name space with md_insert_field or md_insert_class; a
+// command that fails halfway leaves what it made.
 #pragma once
 
 #include <stddef.h>
@@ -35,55 +27,6 @@ namespace ril {
 
 // The command module (chain slot 14): answers -950 for every word not in the table.
 int missing_data_commands(const module_call &call);
-
-// ---- Word table and options --------------------------------------------
-
-struct md_option {
-    const char *name;        // "-d"
-    bool required;
-    const char *same_as;     // another name of an earlier option: both set one value
-};
-
-struct md_args;
-using md_handler = int (*)(root_handle root, const md_args &args);
-
-struct md_word {
-    const char *word;
-    const md_option *options;
-    int option_count;
-    int (*check)(const md_args &args);  // rules beyond the required set: 0 or -3; may be null
-    md_handler handler;
-};
-
-constexpr int md_max_options = 10;
-
-// The option values of one command. The texts are copies, so they stay valid
-// while a handler runs nested command lines.
-struct md_args {
-    const md_word *row = nullptr;
-    std::string values[md_max_options];
-    bool present[md_max_options] = {};
-    float scalar = 1.0f;   // -scalar (mfbs): checked and converted by the module
-    int random_draw = 0;   // -prc (debin): 1 when its leading integer is 1
-
-    // By option name (either name of a shared option); null when absent or
-    // when its value was missing at the end of the line. A name that is not
-    // the word's is a programming error.
-    const char *text(const char *option) const;
-    bool has(const char *option) const { return text(option) != nullptr; }
-};
-
-// The row of a word (compared whole, with case), or null.
-const md_word *find_md_word(const char *word);
-const md_word *md_word_table();
-int md_word_count();
-
-// Reads a row's options from tokens (those after the command word): every
-// option absent (-scalar 1.0), then each token matched with the options in
-// their test order, its value the next token; then the required set, -scalar,
-// -prc and the row's check. 0, or -3 for an unknown token, a required option
-// that is absent, or a bad -scalar.
-int parse_md_args(const md_word &row, const char *const *tokens, int count, md_args &args);
 
 // ---- Converting option texts -------------------------------------------
 

@@ -112,8 +112,12 @@ int write_combined_pair(root_handle root, const char *dout, const md_frame &a, c
 
 }  // namespace
 
-int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
+int cmd_bmim(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *dout = args.text("-dout");
+    const char *md = args.text("-md");
     md_frame in;
     int code = md_lookup_frame(root, d, in);
     if (code)
@@ -130,8 +134,13 @@ int cmd_bmim(root_handle root, const char *d, const char *dout, const char *md)
         });
 }
 
-int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, const char *md)
+int cmd_fmd(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *dout = args.text("-dout");
+    const char *md = args.text("-md");
     md_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
@@ -142,8 +151,13 @@ int cmd_fmd(root_handle root, const char *d, const char *d2, const char *dout, c
     });
 }
 
-int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, float scalar)
+int cmd_mfbs(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *dout = args.text("-dout");
+    const char *md = args.text("-md");
+    const float scalar = args.real("-scalar");
     md_frame in;
     int code = md_lookup_frame(root, d, in);
     if (code)
@@ -162,8 +176,12 @@ int cmd_mfbs(root_handle root, const char *d, const char *dout, const char *md, 
         });
 }
 
-int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
+int cmd_aftf(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *dout = args.text("-dout");
     md_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
@@ -173,8 +191,11 @@ int cmd_aftf(root_handle root, const char *d, const char *d2, const char *dout)
     });
 }
 
-int cmd_cuttoint(root_handle root, const char *d, const char *index)
+int cmd_cuttoint(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *index = args.text("-i");
     int32_t i = md_integer(index);
     md_frame in;
     int code = md_lookup_frame(root, d, in);
@@ -191,8 +212,12 @@ int cmd_cuttoint(root_handle root, const char *d, const char *index)
     return 0;
 }
 
-int cmd_clamp(root_handle root, const char *d, const char *fmin, const char *fmax)
+int cmd_clamp(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *fmin = args.text("-fmin");
+    const char *fmax = args.text("-fmax");
     md_frame in;
     int code = md_lookup_frame(root, d, in);
     if (code)
@@ -242,8 +267,12 @@ int cmd_clamp(root_handle root, const char *d, const char *fmin, const char *fma
     return 0;
 }
 
-int cmd_datadist(root_handle root, const char *d, const char *d2, const char *fout)
+int cmd_datadist(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *fout = args.text("-fout");
     md_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
@@ -258,9 +287,14 @@ int cmd_datadist(root_handle root, const char *d, const char *d2, const char *fo
     return md_insert_single_float(root, fout, mean);
 }
 
-int cmd_mdatadist(root_handle root, const char *d, const char *d2, const char *d3, const char *md,
-                  const char *fout)
+int cmd_mdatadist(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *d3 = args.text("-d3");
+    const char *md = args.text("-md");
+    const char *fout = args.text("-fout");
     missing_code mc = md_code(md);
     md_frame a, b, c;
     int code = lookup_pair(root, d, d2, a, b);
@@ -286,8 +320,12 @@ int cmd_mdatadist(root_handle root, const char *d, const char *d2, const char *d
     return md_insert_single_float(root, fout, mean);
 }
 
-int cmd_mvalcnt(root_handle root, const char *f, const char *fout, const char *md)
+int cmd_mvalcnt(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *f = args.text("-f");
+    const char *fout = args.text("-fout");
+    const char *md = args.text("-md");
     missing_code mc = md_code(md);
     name_entry *field = nullptr;
     int code = md_lookup_field(root, f, TYPE_ANY, &field);
@@ -301,8 +339,12 @@ int cmd_mvalcnt(root_handle root, const char *f, const char *fout, const char *m
     return md_insert_single_int(root, fout, count);
 }
 
-int cmd_cmp(root_handle root, const char *d, const char *d2, const char *md)
+int cmd_cmp(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *md = args.text("-md");
     missing_code mc = md_code(md);
     md_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);

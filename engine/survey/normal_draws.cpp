@@ -12,8 +12,11 @@
 
 namespace ril {
 
-int cmd_chol(root_handle root, const char *imat, const char *omat)
+int cmd_chol(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *imat = args.text("-imat");
+    const char *omat = args.text("-omat");
     dense_matrix a;
     int rc = lookup_model_matrix(root, imat, a);
     if (rc != 0)
@@ -28,9 +31,13 @@ int cmd_chol(root_handle root, const char *imat, const char *omat)
     return create_dense_matrix_entry(root, omat, l, USAGE_DATA);
 }
 
-int cmd_gennorm(root_handle root, const char *dout, const char *f, const char *lmat,
-                const char *count)
+int cmd_gennorm(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *dout = args.text("-dout");
+    const char *f = args.text("-f");
+    const char *lmat = args.text("-lmat");
+    const char *count = args.text("-s");
     name_entry *mean = nullptr;
     int rc = md_lookup_field(root, f, TYPE_FLOAT, &mean);
     if (rc != 0)

@@ -259,9 +259,15 @@ int lookup_inputs(root_handle root, const char *d, const char *f, const char *co
 
 }  // namespace
 
-int cmd_imputenorm(root_handle root, const char *d, const char *f, const char *covmat,
-                   const char *md, const char *dout, const char *stochastic)
+int cmd_imputenorm(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *f = args.text("-f");
+    const char *covmat = args.text("-covmat");
+    const char *md = args.text("-md");
+    const char *dout = args.text("-dout");
+    const char *stochastic = args.text("-stochastic");
     normal_imputation job;
     job.code = md_code(md);
     job.stochastic = md_integer(stochastic) == 1;

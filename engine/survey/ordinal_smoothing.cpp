@@ -33,8 +33,12 @@ void touched_fields(int j, int n, int *first, int *last)
 
 }  // namespace
 
-int cmd_sord(root_handle root, const char *d, const char *md, const char *v)
+int cmd_sord(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *md = args.text("-md");
+    const char *v = args.text("-v");
     const double weight = md_number(v);
     const double c2 = 1.0 / sqrt(weight * weight + 1.0);
     const double c3 = 1.0 / sqrt(2.0 * weight * weight + 1.0);

@@ -81,9 +81,13 @@ int profile_boolean(const char *value)
 
 }  // namespace
 
-int cmd_getprofilestring(root_handle root, const char *d, const char *section, const char *key,
-                         const char *out)
+int cmd_getprofilestring(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *section = args.text("-s");
+    const char *key = args.text("-id");
+    const char *out = args.text("-o");
     const char *value = nullptr;
     int code = find_profile_value(root, d, section, key, &value);
     if (code)
@@ -100,9 +104,13 @@ int cmd_getprofilestring(root_handle root, const char *d, const char *section, c
     return md_insert_field(root, nullptr, out, text);
 }
 
-int cmd_getprofileint(root_handle root, const char *d, const char *section, const char *key,
-                      const char *out)
+int cmd_getprofileint(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *section = args.text("-s");
+    const char *key = args.text("-id");
+    const char *out = args.text("-o");
     const char *value = nullptr;
     int code = find_profile_number(root, d, section, key, &value);
     if (code)
@@ -111,9 +119,13 @@ int cmd_getprofileint(root_handle root, const char *d, const char *section, cons
     return md_insert_single_int(root, out, boolean >= 0 ? boolean : md_integer(value));
 }
 
-int cmd_getprofilefloat(root_handle root, const char *d, const char *section, const char *key,
-                        const char *out)
+int cmd_getprofilefloat(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *section = args.text("-s");
+    const char *key = args.text("-id");
+    const char *out = args.text("-o");
     const char *value = nullptr;
     int code = find_profile_number(root, d, section, key, &value);
     if (code)
@@ -122,8 +134,12 @@ int cmd_getprofilefloat(root_handle root, const char *d, const char *section, co
     return md_insert_single_float(root, out, boolean >= 0 ? static_cast<float>(boolean) : md_number(value));
 }
 
-int cmd_getfieldtype(root_handle root, const char *d, const char *index, const char *out)
+int cmd_getfieldtype(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *index = args.text("-i");
+    const char *out = args.text("-o");
     md_frame in;
     int code = md_lookup_frame(root, d, in);
     if (code)

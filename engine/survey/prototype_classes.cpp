@@ -237,8 +237,13 @@ bool record_complete(const md_frame &frame, int r, const missing_code &mc)
 
 }  // namespace
 
-int cmd_bmpcl(root_handle root, const char *d, const char *d2, const char *cout, const char *md)
+int cmd_bmpcl(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *cout = args.text("-cout");
+    const char *md = args.text("-md");
     missing_code mc = md_code(md);
     md_frame protos, data;
     int code = md_lookup_frame(root, d, protos);
@@ -266,9 +271,15 @@ int cmd_bmpcl(root_handle root, const char *d, const char *d2, const char *cout,
     return insert_class_lists(root, cout, lists);
 }
 
-int cmd_accl(root_handle root, const char *d, const char *d2, const char *c, const char *cout,
-             const char *minhits, const char *md)
+int cmd_accl(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *d2 = args.text("-d2");
+    const char *c = args.text("-c");
+    const char *cout = args.text("-cout");
+    const char *minhits = args.text("-minhits");
+    const char *md = args.text("-md");
     int32_t least = md_integer(minhits);
     if (least == 0)
         return ERR_BAD_PARAMETERS;

@@ -14,8 +14,12 @@
 
 namespace ril {
 
-int cmd_calcsumfunc(root_handle root, const char *f, const char *fout, const char *n)
+int cmd_calcsumfunc(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *f = args.text("-f");
+    const char *fout = args.text("-fout");
+    const char *n = args.text("-n");
     name_entry *field = nullptr;
     int code = md_lookup_field(root, f, TYPE_ANY, &field);
     if (code)
@@ -43,8 +47,12 @@ int cmd_calcsumfunc(root_handle root, const char *f, const char *fout, const cha
     return md_insert_field(root, nullptr, fout, out);
 }
 
-int cmd_rowstat(root_handle root, const char *d, const char *fout, const char *statfunc)
+int cmd_rowstat(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *d = args.text("-d");
+    const char *fout = args.text("-fout");
+    const char *statfunc = args.text("-statfunc");
     md_frame in;
     int code = md_lookup_frame(root, d, in);
     if (code)
@@ -100,8 +108,11 @@ inline uint32_t ordered_bits(float value)
 
 }  // namespace
 
-int cmd_calcsr(root_handle root, const char *f, const char *fout)
+int cmd_calcsr(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *f = args.text("-f");
+    const char *fout = args.text("-fout");
     name_entry *field = nullptr;
     int code = md_lookup_field(root, f, TYPE_FLOAT, &field);
     if (code)
@@ -135,8 +146,12 @@ int cmd_calcsr(root_handle root, const char *f, const char *fout)
     return md_insert_field(root, nullptr, fout, out);
 }
 
-int cmd_grad1d(root_handle root, const char *fx, const char *fy, const char *fout)
+int cmd_grad1d(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *fx = args.text("-fx");
+    const char *fy = args.text("-fy");
+    const char *fout = args.text("-fout");
     name_entry *xs = nullptr;
     name_entry *ys = nullptr;
     int code = md_lookup_field(root, fx, TYPE_FLOAT, &xs);
@@ -170,8 +185,10 @@ int cmd_grad1d(root_handle root, const char *fx, const char *fy, const char *fou
     return md_insert_field(root, nullptr, fout, out);
 }
 
-int cmd_times(root_handle root, const char *dout)
+int cmd_times(const module_call &call, const command_args &args)
 {
+    root_handle root = call.root;
+    const char *dout = args.text("-dout");
     int code = create_data_frame(root, dout);
     if (code)
         return code;

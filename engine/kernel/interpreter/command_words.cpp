@@ -156,6 +156,11 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         args.positionals_.emplace_back(tokens[at++]);
     }
 
+    // Number values waiting for the end of the line (numbers_checked_at_end).
+    std::vector<const char *> pending;
+    if (policy.numbers_checked_at_end)
+        pending.assign(static_cast<size_t>(row.option_count), nullptr);
+
     while (at < count) {
         int k = option_index(row, tokens[at]);
         at++;
@@ -184,12 +189,25 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             }
             return policy.value_code;
         }
-        int code = take_value(option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
-        if (code != 0)
-            return code;
+        if (policy.numbers_checked_at_end && is_number(option.kind)) {
+            pending[static_cast<size_t>(slot)] = tokens[at];
+        } else {
+            int code = take_value(option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
+            if (code != 0)
+                return code;
+        }
         args.given_[static_cast<size_t>(k)] = 1;
         args.given_[static_cast<size_t>(slot)] = 1;
         at++;
+    }
+
+    for (size_t slot = 0; slot < pending.size(); slot++) {
+        if (!pending[slot])
+            continue;
+        int code = take_value(row.options[slot], policy, pending[slot], static_cast<int>(slot), args.texts_,
+                              args.numbers_, args.has_text_);
+        if (code != 0)
+            return code;
     }
 
     for (int k = 0; k < row.option_count; k++) {

@@ -221,6 +221,8 @@ struct option_policy {
     bool text_at_line_end_is_absent = false; // a text or path option without its value at the
                                              // line's end counts as not given (else refused)
     bool refuse_empty_line = false;   // a line with nothing after the word is refused (value_code)
+    bool numbers_checked_at_end = false;  // a number is checked once the line is read, so only
+                                          // its last value is (a bad value given again is no fault)
     int max_path_length = 0;          // paths longer than this are refused with long_path_code (0: no cap)
     int long_path_code = ERR_BAD_PARAMETERS;
 };

@@ -70,6 +70,13 @@ constexpr command_word mixed_words[] = {
 };
 constexpr word_table mixed_table = make_word_table("mixed", mixed_words);
 
+constexpr option_policy checked_at_end_policy = [] {
+    option_policy p;
+    p.numbers_checked_at_end = true;
+    return p;
+}();
+constexpr word_table checked_at_end_table = make_word_table("checked at end", probe_words, checked_at_end_policy);
+
 class CommandWords : public KernelHost {
 protected:
     int run(const word_table &table, const char *line)
@@ -159,6 +166,29 @@ TEST_F(CommandWords, ARowWithItsOwnPolicyLeavesTheOthersAlone)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(mixed_table, c.line)) << c.line;
+}
+
+TEST_F(CommandWords, ANumberCheckedAtTheEndIsCheckedInItsLastValue)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {strict_table, "probe -d a -n x -n 3", ERR_BAD_PARAMETERS},
+        {checked_at_end_table, "probe -d a -n x -n 3", 0},
+        {checked_at_end_table, "probe -d a -n 11 -p 1e3 -D b -p 2. -n 4", 0},
+        {checked_at_end_table, "probe -d a -n 3 -n x", ERR_BAD_PARAMETERS},
+        {checked_at_end_table, "probe -d a -n 3 -n 11", ERR_BAD_PARAMETERS},  // range too
+        {checked_at_end_table, "probe -d a -p x -n 3", ERR_BAD_PARAMETERS},
+        {checked_at_end_table, "probe -d a -n 3 -n", ERR_BAD_PARAMETERS},     // still needs a value
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+    ASSERT_EQ(0, run(checked_at_end_table, "probe -d a -n 11 -p 1e3 -p -2.5 -n 4"));
+    EXPECT_EQ(4, last_args.integer("-n"));
+    EXPECT_FLOAT_EQ(-2.5f, last_args.real("-p"));
+    EXPECT_TRUE(last_args.has("-p"));
 }
 
 TEST_F(CommandWords, AStopFlagEndsTheLine)

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kernel/interpreter/command_words.h"
 #include "survey/missing_data_module.h"
+#include "survey/missing_data_words.h"
 #include "survey/tests/missing_data_host.h"
 #include "testing/decimal_comma.h"
 
@@ -19,19 +24,25 @@ protected:
     }
 };
 
-TEST(MissingDataWords, TableHoldsTheWordsInOrder)
+// Every word of the module is taken (and refused without its options);
+// words are compared whole and with case.
+TEST_F(MissingDataModule, AnswersItsThirtyThreeWords)
 {
-    const char *expected[] = {
+    const char *words[] = {
         "bmim",     "fmd",       "mfbs",        "aftf",     "getprofilestring", "getprofileint",
         "getprofilefloat", "getfieldtype", "editrules", "bmpcl", "debin", "clamp", "datadist",
         "mdatadist", "cuttoint", "mvalcnt",     "hashbin",  "accl",   "cmp",    "attchcldat",
         "pickhl",   "ksdist",    "linreg",      "calcsumfunc", "build_svcld", "rowstat", "sord",
         "calcsr",   "grad1d",    "times",       "gennorm",  "chol",   "imputenorm"};
-    ASSERT_EQ(33, md_word_count());
-    for (int k = 0; k < md_word_count(); k++)
-        EXPECT_STREQ(expected[k], md_word_table()[k].word);
-    EXPECT_EQ(nullptr, find_md_word("BMIM"));
-    EXPECT_EQ(nullptr, find_md_word("bmi"));
+    ASSERT_EQ(33u, std::size(words));
+    for (const char *word : words) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(word)) << word;
+        std::string upper = word;
+        for (char &ch : upper)
+            ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, run(upper.c_str())) << upper;
+    }
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("bmi -d x -dout y"));
 }
 
 TEST_F(MissingDataModule, OtherWordsGoOnDownTheChain)
@@ -89,7 +100,7 @@ TEST_F(MissingDataModule, RepeatedOptionKeepsItsLastValue)
 
 TEST(MissingDataArgs, OptionTextsAndTheDrawMode)
 {
-    const md_word *debin = find_md_word("debin");
+    const command_word *debin = find_command_word(missing_data_table, "debin");
     ASSERT_NE(nullptr, debin);
     struct prc_case {
         const char *value;
@@ -98,20 +109,21 @@ TEST(MissingDataArgs, OptionTextsAndTheDrawMode)
     for (const prc_case &c : {prc_case{"1", 1}, prc_case{"0", 0}, prc_case{"2", 0},
                               prc_case{"1x", 1}, prc_case{"x", 0}}) {
         const char *tokens[] = {"-d", "a", "-d2", "b", "-f", "c", "-prc", c.value};
-        md_args args;
-        ASSERT_EQ(0, parse_md_args(*debin, tokens, 8, args)) << c.value;
-        EXPECT_EQ(c.draw, args.random_draw) << c.value;
+        command_args args;
+        ASSERT_EQ(0, read_command_args(*debin, missing_data_table.policy, tokens, 8, args)) << c.value;
+        EXPECT_EQ(c.draw, debin_mode(args.text("-prc"))) << c.value;
         EXPECT_STREQ("b", args.text("-d2"));
     }
 
-    const md_word *imputenorm = find_md_word("imputenorm");
+    const command_word *imputenorm = find_command_word(missing_data_table, "imputenorm");
+    ASSERT_NE(nullptr, imputenorm);
     const char *tokens[] = {"-d", "a", "-covmat", "m", "-f", "f", "-md", "0", "-dout", "o",
                             "-stochastic", "0", "-STOCHASTIC", "1"};
-    md_args args;
-    ASSERT_EQ(0, parse_md_args(*imputenorm, tokens, 14, args));
+    command_args args;
+    ASSERT_EQ(0, read_command_args(*imputenorm, missing_data_table.policy, tokens, 14, args));
     EXPECT_STREQ("1", args.text("-stochastic"));
     EXPECT_STREQ("1", args.text("-STOCHASTIC"));
-    EXPECT_FALSE(md_args().has("-d"));
+    EXPECT_FALSE(command_args(*imputenorm).has("-d"));
 }
 
 TEST_F(MissingDataModule, HandlersRunOnlyAfterTheOptionCheck)
