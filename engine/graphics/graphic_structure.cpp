@@ -1,5 +1,6 @@
 // Making and freeing graphic structures, and binding their sources.
 #include <memory>
+#include <type_traits>
 
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_structure.h"
@@ -22,6 +23,22 @@ std::string source_name(const char *name)
     if (kept.size() > static_cast<size_t>(graphic_source_name_length))
         kept.resize(static_cast<size_t>(graphic_source_name_length));
     return kept;
+}
+
+// The names of an absolute directory path, from the root down.
+std::vector<std::string> directory_names(const std::string &path)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 void store_som_name(graphic_structure &g, const char *name)
@@ -70,8 +87,18 @@ int find_graphic_structure(root_handle root, const char *path, graphic_structure
 int structure_directory(const graphic_structure &g, name_entry **list)
 {
     *list = nullptr;
-    name_entry *top = g.header.root;
-    return resolve_directory(&top, g.home.c_str(), list);
+    name_entry *cell = g.header.root;
+    if (!cell)
+        return ERR_NO_ROOT;
+    for (const std::string &name : g.home) {
+        name_entry *inner = nullptr;
+        int r = resolve_directory(&cell, name.c_str(), &inner);
+        if (r)
+            return r;
+        cell = inner;
+    }
+    *list = cell;
+    return 0;
 }
 
 int create_graphic_structure(root_handle root, const char *path)
@@ -81,8 +108,11 @@ int create_graphic_structure(root_handle root, const char *path)
             return ERR_NO_ROOT;
         auto g = std::make_unique<graphic_structure>();
         int r = find_root(*root, &g->header.root);
+        std::string home;
         if (!r)
-            r = print_working_directory(*root, g->home);
+            r = print_working_directory(*root, home);
+        if (!r)
+            g->home = directory_names(home);
         if (!r)
             r = insert_struct(root, path, USAGE_GRAPHIC, g.get(), free_graphic_structure);
         if (r)

@@ -4,9 +4,9 @@
 // builders made of them, and the view settings.
 //
 // Sources are looked up by name through the directory that was current when
-// the structure was made; the structure keeps that directory's absolute path
-// and resolves it at each use (structure_directory), so a removed directory
-// makes the lookups fail instead of reading freed entries.
+// the structure was made; the structure keeps that directory's path from the
+// root and resolves it at each use (structure_directory), so a removed
+// directory makes the lookups fail instead of reading freed entries.
 #pragma once
 
 #include <cstdint>
@@ -107,7 +107,9 @@ constexpr int display_mask_count = 5;
 // place. The rest is the engine's own.
 struct graphic_structure {
     graphic_header header = {GRAPHIC_VIEW_UNBOUND, nullptr, {}};
-    std::string home;         // absolute path of the directory current at creation
+    // The directory current at creation: its names from the root down (none
+    // for the root), walked one by one so no path length limit applies.
+    std::vector<std::string> home;
     std::string cldata_name;  // bound class data, "" when none
     std::string data_name;    // bound data frame, "" when none
     std::vector<subgraph> subgraphs;

@@ -201,7 +201,7 @@ void renumber_positions(int type, const char *name, int index, spec_list &list)
 void make_room_for_position(int type, const char *name, const char *moving_name, int position,
                             spec_list &list)
 {
-    const std::string moving = moving_name ? moving_name : "";
+    const char *moving = moving_name ? moving_name : "";
     int current = 1000;  // no spec of that name yet
     for (const std::unique_ptr<primitive_spec> &spec : list) {
         if (spec->type == type && spec->name == moving) {

@@ -33,7 +33,7 @@ TEST_F(Structure, StartsWithTheInitialValuesAndIsReadableThroughItsHeader)
     EXPECT_STREQ("", seen->som_name);
     EXPECT_EQ(root_entry(), seen->root);
 
-    EXPECT_EQ("/", g->home);
+    EXPECT_TRUE(g->home.empty());
     float xy = -1, yz = -1;
     point3 offset;
     ASSERT_EQ(0, get_viewpoint(sys(), "g", &xy, &yz, &offset));
@@ -381,7 +381,7 @@ TEST_F(Structure, ARemovedCreationDirectoryFailsTheUpdateAndTheStructureStillGoe
     ASSERT_EQ(0, create_graphic_structure(sys(), "/b/g"));
     graphic_structure *g = structure("/b/g");
     ASSERT_NE(nullptr, g);
-    EXPECT_EQ("/a", g->home);
+    EXPECT_EQ(std::vector<std::string>{"a"}, g->home);
     name_entry *directory = nullptr;
     ASSERT_EQ(0, structure_directory(*g, &directory));
     EXPECT_EQ(find("/a")->data, directory);
@@ -398,6 +398,20 @@ TEST_F(Structure, ARemovedCreationDirectoryFailsTheUpdateAndTheStructureStillGoe
     EXPECT_EQ(0, update_graphic(sys(), "/b/g"));
     ASSERT_EQ(0, run("rm /b/g").result);
     EXPECT_FALSE(exists("/b/g"));
+}
+
+TEST_F(Structure, ADeepCreationDirectoryStillResolves)
+{
+    const std::string name(60, 'd');
+    for (int level = 0; level < 6; level++) {
+        ASSERT_EQ(0, run("mkdir " + name).result);
+        ASSERT_EQ(0, run("cd " + name).result);
+    }
+    graphic_structure *g = make("g");
+    ASSERT_EQ(6u, g->home.size());
+    ASSERT_EQ(0, set_nsize_spec(sys(), "g", 1.0f, 0));
+    EXPECT_EQ(0, update_graphic(sys(), "g"));
+    EXPECT_EQ(0, g->specs[0]->flags);
 }
 
 TEST_F(Structure, FreeingReleasesEverythingItHolds)

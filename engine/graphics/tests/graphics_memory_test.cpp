@@ -14,26 +14,48 @@
 #include "graphic_host.h"
 #include "graphics/graphic_settings.h"
 
+// GCC sees the replacement operator delete free() what the replacement
+// operator new took from malloc() and warns; that pairing is the point.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 
 long allocations_left = -1;  // below 0: never fail
 
-}  // namespace
-
-void *operator new(std::size_t size)
+// A block from malloc, or null when the countdown says this one fails.
+void *counted_block(std::size_t size)
 {
     if (allocations_left == 0)
-        throw std::bad_alloc();
+        return nullptr;
     if (allocations_left > 0)
         allocations_left--;
-    void *block = std::malloc(size ? size : 1);
+    return std::malloc(size ? size : 1);
+}
+
+void *throwing_block(std::size_t size)
+{
+    void *block = counted_block(size);
     if (!block)
         throw std::bad_alloc();
     return block;
 }
 
+}  // namespace
+
+// The whole unaligned family is replaced, so every block comes from malloc
+// and goes back to free.
+void *operator new(std::size_t size) { return throwing_block(size); }
+void *operator new[](std::size_t size) { return throwing_block(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return counted_block(size); }
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return counted_block(size); }
 void operator delete(void *block) noexcept { std::free(block); }
+void operator delete[](void *block) noexcept { std::free(block); }
 void operator delete(void *block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void *block, std::size_t) noexcept { std::free(block); }
+void operator delete(void *block, const std::nothrow_t &) noexcept { std::free(block); }
+void operator delete[](void *block, const std::nothrow_t &) noexcept { std::free(block); }
 
 namespace ril {
 namespace {
