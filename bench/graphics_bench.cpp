@@ -3,6 +3,12 @@
 // Counters: "per_add" (time per added subgraph), "per_subgraph_spec" (time
 // per add divided by subgraphs and bar specs present), "per_spec" (time per
 // spec walked).
+//
+// The subgraph array grows by doubling into fresh memory, so where a page
+// fault is expensive (some virtual machines) first-touch faults dominate
+// the add figures. Running with
+//   GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295
+// keeps the heap between iterations and measures the adds themselves.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -37,7 +43,7 @@ void BM_AddSubgraphs(benchmark::State &state)
     }
     state.counters["per_add"] = ril_bench::per_item(adds);
 }
-BENCHMARK(BM_AddSubgraphs)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSubgraphs)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 10^4 adds with three bar specs present: each add rebuilds the bars over
 // every subgraph made so far (n(n+1)/2 subgraph visits per bar spec).
