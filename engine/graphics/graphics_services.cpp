@@ -1,5 +1,6 @@
-// Placeholders of the graphics engine's services until it is built: every
-// operation fails cleanly with ERR_NOT_IMPLEMENTED.
+// Placeholders of the graphics engine's services that are not built yet
+// (display lists, frames, PostScript): each fails cleanly with
+// ERR_NOT_IMPLEMENTED.
 #include "graphics/graphics_services.h"
 
 namespace ril {
@@ -31,19 +32,6 @@ int write_graphic_postscript(root_handle, const char *, const char *, const char
 {
     return ERR_NOT_IMPLEMENTED;
 }
-
-int create_graphic_structure(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
-int init_vector_graphic(root_handle, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
-
-int add_subgraph(root_handle, const char *, int *) { return ERR_NOT_IMPLEMENTED; }
-
-int set_saxis_spec(root_handle, const char *, int, const char *, int, const char *, const char *,
-                   const char *, int)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
-int update_graphic(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
 
 // The library start-up calls these without testing their results.
 int register_graphics_window_class(void *) { return 0; }

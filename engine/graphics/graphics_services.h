@@ -15,12 +15,23 @@ int get_frame_member_place(root_handle root, const char *frame_path, const char 
 int write_graphic_postscript(root_handle root, const char *name, const char *file,
                              const char *view, int x0, int y0, int width, int height,
                              int font_height);
+
+// Graphic structures (graphic_structure.h, graphic_settings.h, update_cycle.h
+// tell the rest). A new structure (usage 500) at path: 0; -100 when the name
+// is taken; -2 (no entry made); the insertion's code.
 int create_graphic_structure(root_handle root, const char *path);
+// Binds a structure to vectors (view mode 1), data_name (null: unchanged) as
+// its data source, with the default node settings; no subgraphs.
 int init_vector_graphic(root_handle root, const char *path, const char *data_name);
+// Appends a subgraph (id and index its position, stored in *index) and
+// rebuilds the kinds "all". 0; the lookup's code; -2.
 int add_subgraph(root_handle root, const char *path, int *index);
+// Merges a sub-axis setting for one subgraph (-1: every subgraph).
 int set_saxis_spec(root_handle root, const char *path, int subgraph, const char *axis,
                    int scaling, const char *field, const char *min_text,
                    const char *max_text, int steps);
+// Builds the specs flagged for a rebuild and deletes those flagged for
+// deletion; the first failure's code.
 int update_graphic(root_handle root, const char *path);
 
 int register_graphics_window_class(void *instance);

@@ -1,0 +1,166 @@
+// The update cycle and the table of primitive kinds it dispatches on.
+#include "graphics/update_cycle.h"
+
+#include "graphics/memory_guard.h"
+#include "graphics/primitive_deleters.h"
+#include "kernel/interpreter/messages.h"
+
+namespace ril {
+namespace {
+
+// One row per type code: its builder and what deleting it undoes (null:
+// nothing). Builders come with the builder modules.
+struct primitive_kind {
+    int32_t type;
+    primitive_fn build;
+    primitive_fn remove;
+};
+
+constexpr primitive_kind primitive_kinds[] = {
+    {PRIM_AXIS, nullptr, nullptr},
+    {PRIM_LAYER, nullptr, nullptr},
+    {PRIM_TOPO, nullptr, delete_topo},
+    {PRIM_DATPLC, nullptr, delete_data_points},
+    {PRIM_TRAJ, nullptr, delete_trajectory},
+    {PRIM_CNTR, nullptr, delete_contour},
+    {PRIM_NCONN, nullptr, delete_connectors},
+    {PRIM_SONS, nullptr, delete_sons},
+    {PRIM_SAXIS, nullptr, nullptr},
+    {PRIM_NPLC, nullptr, delete_node_places},
+    {PRIM_NSIZE, nullptr, nullptr},
+    {PRIM_UMAT, nullptr, delete_umatrix},
+    {PRIM_NSHAPE, nullptr, nullptr},
+    {PRIM_NGRAY, nullptr, delete_grey_levels},
+    {PRIM_NDIAM, nullptr, delete_diameters},
+    {PRIM_NCOLOR, nullptr, nullptr},
+    {PRIM_NVSBL, nullptr, nullptr},
+    {PRIM_BAR, nullptr, delete_bars},
+    {PRIM_RLAB, nullptr, delete_rule_labels},
+    {PRIM_FVAL, nullptr, nullptr},
+    {PRIM_RECLAB, nullptr, delete_record_labels},
+    {PRIM_RNGPLT, nullptr, delete_ranges},
+    {PRIM_LDGR, nullptr, delete_line_graphs},
+    {PRIM_LDGRC, nullptr, nullptr},
+    {PRIM_LDGRV, nullptr, delete_line_graphs},
+    {PRIM_GCOLOR, nullptr, nullptr},
+    {PRIM_LDGRCLD, nullptr, nullptr},
+    {PRIM_HST, nullptr, nullptr},
+    {PRIM_NDATPLC, nullptr, nullptr},
+    {PRIM_VECFLD, nullptr, nullptr},
+    {PRIM_PMAT, nullptr, nullptr},
+    {PRIM_FUNC1, nullptr, nullptr},
+    {PRIM_FREEPOLYGON, nullptr, delete_free_polygons},
+    {PRIM_FREETEXT, nullptr, delete_free_texts},
+};
+
+const primitive_kind *kind_of(int type)
+{
+    for (const primitive_kind &kind : primitive_kinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+int run_primitive_fn(primitive_fn fn, root_handle root, primitive_spec &spec, graphic_structure &g)
+{
+    if (!fn)
+        return 0;
+    return memory_guard([&] { return fn(root, spec, g); });
+}
+
+bool kind_matches(const primitive_spec &spec, int type, const char *name)
+{
+    return spec.type == type && spec_matches(spec, type, name, -1);
+}
+
+// Position of spec in the list from `from` on (a builder may have shifted
+// the list), or the list's size.
+size_t position_of(const spec_list &list, const primitive_spec *spec, size_t from)
+{
+    for (size_t i = from; i < list.size(); i++)
+        if (list[i].get() == spec)
+            return i;
+    for (size_t i = 0; i < from && i < list.size(); i++)
+        if (list[i].get() == spec)
+            return i;
+    return list.size();
+}
+
+}  // namespace
+
+int build_primitive(root_handle root, primitive_spec &spec, graphic_structure &g)
+{
+    const primitive_kind *kind = kind_of(spec.type);
+    return kind ? run_primitive_fn(kind->build, root, spec, g) : 0;
+}
+
+int delete_primitive(root_handle root, primitive_spec &spec, graphic_structure &g)
+{
+    const primitive_kind *kind = kind_of(spec.type);
+    return kind ? run_primitive_fn(kind->remove, root, spec, g) : 0;
+}
+
+int rebuild_primitive_kind(graphic_structure &g, int type, const char *name)
+{
+    bool any = false;
+    for (const std::unique_ptr<primitive_spec> &spec : g.specs)
+        if (kind_matches(*spec, type, name)) {
+            any = true;
+            break;
+        }
+    if (!any)
+        return 0;
+    name_entry *directory = nullptr;
+    int r = structure_directory(g, &directory);
+    if (r)
+        return r;
+    int last = 0;
+    for (size_t i = 0; i < g.specs.size(); i++)
+        if (kind_matches(*g.specs[i], type, name))
+            last = build_primitive(&directory, *g.specs[i], g);
+    return last;
+}
+
+int update_graphic(root_handle root, const char *path)
+{
+    graphic_structure *g = nullptr;
+    int r = find_graphic_structure(root, path, &g);
+    if (r)
+        return r;
+    name_entry *directory = nullptr;
+    r = structure_directory(*g, &directory);
+    if (r)
+        return r;
+    int answer = 0;
+    size_t i = 0;
+    while (i < g->specs.size()) {
+        primitive_spec *spec = g->specs[i].get();
+        int32_t flags = spec->flags;
+        if (flags & SPEC_REBUILD) {
+            spec->flags = 0;
+            r = build_primitive(&directory, *spec, *g);
+            if (r < 0) {
+                msg_printf_long("Warning from %s: primitive %d %s failed", path, spec->type, spec->name.c_str());
+                if (!answer)
+                    answer = r;
+            }
+        }
+        if (flags & SPEC_DELETE) {
+            r = delete_primitive(&directory, *spec, *g);
+            if (r < 0) {
+                msg_printf_long("Warning from %s: primitive %d %s could not be deleted", path, spec->type,
+                                spec->name.c_str());
+                if (!answer)
+                    answer = r;
+            }
+            i = position_of(g->specs, spec, i);
+            if (i < g->specs.size())
+                g->specs.erase(g->specs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;  // the successor now stands at i
+        }
+        i = position_of(g->specs, spec, i) + 1;
+    }
+    return answer;
+}
+
+}  // namespace ril
