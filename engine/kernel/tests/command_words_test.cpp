@@ -63,6 +63,18 @@ constexpr option_policy training_policy = [] {
 }();
 constexpr word_table training_table = make_word_table("training", probe_words, training_policy);
 
+constexpr option_spec count_options[] = {
+    opt_int("-k", -1, required), opt_int("-len", -1), opt_int("-acc", 6), opt_float("-r", 1)};
+constexpr command_word count_words[] = {word_row("count", count_options, keep_args)};
+constexpr option_policy counting_policy = [] {
+    option_policy p;
+    p.minus_one_is_absent = true;
+    p.real_may_lack_digits = true;
+    return p;
+}();
+constexpr word_table counting_table = make_word_table("counting", count_words, counting_policy);
+constexpr word_table plain_count_table = make_word_table("plain", count_words);
+
 class CommandWords : public KernelHost {
 protected:
     int run(const word_table &table, const char *line)
@@ -135,6 +147,35 @@ TEST_F(CommandWords, RefusalsFollowThePolicy)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+}
+
+TEST_F(CommandWords, MinusOneAndDotsOnlyPolicies)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {counting_table, "count -k -1", ERR_BAD_PARAMETERS},        // -1 is "not given"
+        {counting_table, "count -k 4 -k -1", ERR_BAD_PARAMETERS},   // ... also as the last value
+        {counting_table, "count -k -2", 0},
+        {counting_table, "count -k 1 -acc -1", 0},                  // its default is not -1
+        {counting_table, "count -k 1 -r .", 0},
+        {counting_table, "count -k 1 -r ..", 0},
+        {counting_table, "count -k 1 -r -.", ERR_BAD_PARAMETERS},
+        {counting_table, "count -k 1 -r -.5", ERR_BAD_PARAMETERS},
+        {plain_count_table, "count -k -1", 0},
+        {plain_count_table, "count -k 1 -r .", ERR_BAD_PARAMETERS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -len -1 -acc -1 -r ."));
+    EXPECT_FALSE(last_args.has("-len"));
+    EXPECT_EQ(-1, last_args.integer("-len"));
+    EXPECT_TRUE(last_args.has("-acc"));
+    EXPECT_EQ(-1, last_args.integer("-acc"));
+    EXPECT_DOUBLE_EQ(0.0, last_args.number("-r"));
 }
 
 TEST_F(CommandWords, AStopFlagEndsTheLine)
