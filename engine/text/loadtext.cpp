@@ -291,7 +291,7 @@ int load_documents(root_handle root, const loadtext_request &rq)
 int load_text_file(root_handle root, const char *file, const char *dout, const char *aout,
                    const char *astxt, const char *asis, int sep, bool sen)
 {
-    if (asis && !all_digits(asis))
+    if (asis && (!all_digits(asis) || !aout))
         return ERR_BAD_PARAMETERS;
     if (!astxt || std::strlen(astxt) != 1 || !is_ascii_digit(static_cast<unsigned char>(astxt[0])))
         return ERR_BAD_PARAMETERS;

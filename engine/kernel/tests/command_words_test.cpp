@@ -176,6 +176,8 @@ TEST_F(CommandWords, MinusOneAndDotsOnlyPolicies)
     EXPECT_TRUE(last_args.has("-acc"));
     EXPECT_EQ(-1, last_args.integer("-acc"));
     EXPECT_DOUBLE_EQ(0.0, last_args.number("-r"));
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -r 1.2.3"));
+    EXPECT_DOUBLE_EQ(1.2, last_args.number("-r"));  // the longest decimal prefix
 }
 
 TEST_F(CommandWords, AStopFlagEndsTheLine)
