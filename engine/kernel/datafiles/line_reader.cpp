@@ -99,7 +99,7 @@ bool line_reader::next(char **line, std::size_t *length)
             std::size_t n = static_cast<std::size_t>(lf - begin);
             start_ += n + 1;
             consumed_ += static_cast<long long>(n + 1);
-            if (n > 0 && begin[n - 1] == '\r')
+            if (!keep_cr_ && n > 0 && begin[n - 1] == '\r')
                 n--;
             begin[n] = '\0';
             *line = begin;
@@ -116,7 +116,7 @@ bool line_reader::next(char **line, std::size_t *length)
                 return false;
             start_ = end_;
             consumed_ += static_cast<long long>(n);
-            if (begin[n - 1] == '\r')
+            if (!keep_cr_ && begin[n - 1] == '\r')
                 n--;
             begin[n] = '\0';
             *line = begin;

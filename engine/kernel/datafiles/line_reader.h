@@ -1,6 +1,6 @@
 // Reading text files line by line, in binary, lines of any length. A CR
 // before the LF belongs to the line end, so files written on either system
-// read alike.
+// read alike; readers that treat the CR as text of the line keep it.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,10 @@ public:
     // Back to the first line. False when the file cannot be repositioned.
     bool rewind();
 
+    // Keep a CR before the LF (and at the end of the file) as the line's
+    // last character instead of dropping it with the line end.
+    void keep_carriage_returns(bool keep) { keep_cr_ = keep; }
+
     // Bytes of the file after the last line handed out: what the rest of the
     // file can still hold.
     long long remaining() const;
@@ -49,6 +53,7 @@ private:
     bool at_eof_ = false;
     bool failed_ = false;
     bool out_of_memory_ = false;
+    bool keep_cr_ = false;
     long long size_ = 0;      // file size when opened
     long long consumed_ = 0;  // bytes handed out as lines and line ends
 };

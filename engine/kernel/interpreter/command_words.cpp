@@ -14,6 +14,22 @@ bool takes_value(option_kind kind) { return kind != option_kind::flag; }
 
 bool is_number(option_kind kind) { return kind == option_kind::integer || kind == option_kind::real; }
 
+bool is_dots_only(const char *text)
+{
+    if (!*text)
+        return false;
+    while (*text == '.')
+        text++;
+    return *text == '\0';
+}
+
+// The value -1 of an integer option whose default is -1 stands for "not given".
+bool is_absent_minus_one(const option_spec &option, const option_policy &policy, double value)
+{
+    return policy.minus_one_is_absent && option.kind == option_kind::integer && option.default_number == -1.0 &&
+           value == -1.0;
+}
+
 int option_index(const command_word &row, const char *name)
 {
     for (int k = 0; k < row.option_count; k++)
@@ -46,7 +62,7 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
         numbers[slot] = read_long(value);
         break;
     case option_kind::real:
-        if (!is_real_text(value))
+        if (!is_real_text(value) && !(policy.real_may_lack_digits && is_dots_only(value)))
             return policy.value_code;
         numbers[slot] = read_double(value);
         break;
@@ -191,13 +207,16 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         }
         if (policy.numbers_checked_at_end && is_number(option.kind)) {
             pending[static_cast<size_t>(slot)] = tokens[at];
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[static_cast<size_t>(slot)] = 1;
         } else {
             int code = take_value(option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
             if (code != 0)
                 return code;
+            const uint8_t given = is_absent_minus_one(option, policy, args.numbers_[static_cast<size_t>(slot)]) ? 0 : 1;
+            args.given_[static_cast<size_t>(k)] = given;
+            args.given_[static_cast<size_t>(slot)] = given;
         }
-        args.given_[static_cast<size_t>(k)] = 1;
-        args.given_[static_cast<size_t>(slot)] = 1;
         at++;
     }
 

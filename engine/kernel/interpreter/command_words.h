@@ -225,6 +225,9 @@ struct option_policy {
                                           // its last value is (a bad value given again is no fault)
     int max_path_length = 0;          // paths longer than this are refused with long_path_code (0: no cap)
     int long_path_code = ERR_BAD_PARAMETERS;
+    bool minus_one_is_absent = false; // an integer option whose default is -1 counts as not given
+                                      // when its value is -1 (a required one is then missing)
+    bool real_may_lack_digits = false;  // a real may be "." characters alone ("." reads as 0)
 };
 
 struct word_table {

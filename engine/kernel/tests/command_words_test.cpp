@@ -77,6 +77,8 @@ constexpr option_policy checked_at_end_policy = [] {
 }();
 constexpr word_table checked_at_end_table = make_word_table("checked at end", probe_words, checked_at_end_policy);
 
+
+
 class CommandWords : public KernelHost {
 protected:
     int run(const word_table &table, const char *line)
@@ -190,6 +192,18 @@ TEST_F(CommandWords, ANumberCheckedAtTheEndIsCheckedInItsLastValue)
     EXPECT_FLOAT_EQ(-2.5f, last_args.real("-p"));
     EXPECT_TRUE(last_args.has("-p"));
 }
+
+constexpr option_spec count_options[] = {
+    opt_int("-k", -1, required), opt_int("-len", -1), opt_int("-acc", 6), opt_float("-r", 1)};
+constexpr command_word count_words[] = {word_row("count", count_options, keep_args)};
+constexpr option_policy counting_policy = [] {
+    option_policy p;
+    p.minus_one_is_absent = true;
+    p.real_may_lack_digits = true;
+    return p;
+}();
+constexpr word_table counting_table = make_word_table("counting", count_words, counting_policy);
+constexpr word_table plain_count_table = make_word_table("plain", count_words);
 
 TEST_F(CommandWords, AStopFlagEndsTheLine)
 {

@@ -44,6 +44,18 @@ TEST_F(LineReaderTest, LineEndsOfEitherSystemAndNoneAtTheEnd)
     EXPECT_FALSE(in.failed());
 }
 
+TEST_F(LineReaderTest, CarriageReturnsKeptOnRequest)
+{
+    write("a\r\nb\n\r\n\nlast\r");
+    line_reader in;
+    in.keep_carriage_returns(true);
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"a\r", "b", "\r", "", "last\r"}), read_all(in));
+    ASSERT_TRUE(in.rewind());
+    in.keep_carriage_returns(false);
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "", "", "last"}), read_all(in));
+}
+
 TEST_F(LineReaderTest, LinesLongerThanItsBufferComeWhole)
 {
     std::string longest(300000, 'x');
