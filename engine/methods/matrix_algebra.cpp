@@ -182,7 +182,7 @@ int crout_decompose(const float *a, float *l, float *u, int n, float *determinan
     }
 }
 
-int invert_matrix(const float *a, int n, float *inverse)
+int refined_inverse(const float *a, int n, float *inverse)
 {
     try {
         return invert(a, n, inverse);

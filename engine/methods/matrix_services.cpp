@@ -56,7 +56,7 @@ int inverse_of(root_handle root, const char *source, const char *target)
     if (a.rows != a.columns)
         return ERR_MATRIX_DIMENSIONS;
     dense_matrix x = result_matrix(a.rows, a.rows);
-    if ((rc = invert_matrix(a.values.data(), a.rows, x.values.data())) != 0)
+    if ((rc = refined_inverse(a.values.data(), a.rows, x.values.data())) != 0)
         return rc;
     return store_result(root, target, x);
 }

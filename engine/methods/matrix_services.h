@@ -60,7 +60,9 @@ int crout_decompose(const float *a, float *l, float *u, int n, float *determinan
 // below 1e-6: -1304), then refinement X := X + X (I - A X) in double until
 // the Frobenius norm of I - A X is at most 1e-6 (more than 100 passes:
 // -1305); X is rounded to float once at the end. 0, -1303, -1304, -1305, -2.
-int invert_matrix(const float *a, int n, float *inverse);
+// (The analysis methods' invert_matrix, float_matrix.h, neither pivots nor
+// refines: a different result, hence a different name.)
+int refined_inverse(const float *a, int n, float *inverse);
 
 // c := a (rows x inner) x b (inner x columns), products summed in float.
 void multiply_matrices(const float *a, const float *b, int rows, int inner, int columns, float *c);

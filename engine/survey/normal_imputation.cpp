@@ -105,7 +105,7 @@ int normal_imputation::build_model(pattern_model &m) const
     const int p = static_cast<int>(m.present.size());
     const int u = static_cast<int>(m.missing.size());
     std::vector<float> inverse(static_cast<size_t>(p) * p);
-    int rc = invert_matrix(block(m.present, m.present).data(), p, inverse.data());
+    int rc = refined_inverse(block(m.present, m.present).data(), p, inverse.data());
     if (rc != 0)
         return rc;
     m.b.resize(static_cast<size_t>(u) * p);

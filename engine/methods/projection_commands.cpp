@@ -1,0 +1,21 @@
+// Projections (psl, ssl, whitening, gps). Their words are known here so the
+// family takes them; until they are built each answers -999.
+#include "methods/method_family.h"
+
+namespace ril {
+namespace {
+
+constexpr method_word projection_words[] = {
+    {"psl", not_implemented_yet},
+    {"ssl", not_implemented_yet},
+    {"whitening", not_implemented_yet},
+    {"gps", not_implemented_yet},
+};
+
+constexpr method_table projection_table = make_method_table("projection", projection_words);
+
+}  // namespace
+
+int projection_commands(const method_call &call) { return run_method_table(projection_table, call); }
+
+}  // namespace ril

@@ -1,0 +1,7 @@
+# The family takes its words in any case; methods not built yet say so.
+BP -di a -do b
+bp2t -di a
+kmeans -d a -nclu 3
+warnings -on
+# A word of no module goes on along the chain.
+nosuchmethod -d a

@@ -1,0 +1,150 @@
+// The method family's dispatcher, its command-word rule and its error
+// reporter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "methods/method_errors.h"
+#include "methods/method_family.h"
+#include "methods/methods_modules.h"
+#include "testing/field_host.h"
+
+namespace ril {
+namespace {
+
+// The dispatcher alone: its own answers, not the executor's report.
+class MethodFamily : public FieldHost {
+protected:
+    MethodFamily() : FieldHost(method_commands, 0) {}
+    void TearDown() override
+    {
+        warnings_flag = 0;
+        verbose_flag = 0;
+        FieldHost::TearDown();
+    }
+    // What the executor shows for a line.
+    std::vector<std::string> shown(const std::string &line)
+    {
+        clear_printed();
+        KernelHost::run(line);
+        return printed();
+    }
+};
+
+TEST(MethodWords, CommandWordRule)
+{
+    const struct {
+        const char *line;
+        const char *word;
+        int result;
+    } cases[] = {
+        {"bp -di x", "bp", 0},
+        {"BP -di x", "bp", 0},
+        {"Bp", "bp", 0},
+        {"   bp -di x", "bp", 0},
+        {"bp2t -di x", "bp", 1},   // the whole first word must match
+        {"b -di x", "bp", -1},
+        {"bp\t-di x", "bp", 1},    // only a blank ends the word
+        {"", "bp", -1},
+        {"kmeans", "KMEANS", 0},   // the table's word is lower-cased too
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.result, match_command_word(c.line, c.word)) << c.line;
+}
+
+TEST(MethodWords, Bp2tIsNotAPerceptronWord)
+{
+    const method_call bp2t{nullptr, "bp2t -di x", nullptr};
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, mlp_commands(bp2t));
+    EXPECT_EQ(ERR_NOT_IMPLEMENTED, bp2t_commands(bp2t));
+    const method_call bp{nullptr, "BP -di x", nullptr};
+    EXPECT_EQ(ERR_NOT_IMPLEMENTED, mlp_commands(bp));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, bp2t_commands(bp));
+}
+
+TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
+{
+    // Words whose methods are not built yet answer -999; the arithmetic words
+    // are built and refuse a line without operands.
+    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "sammon", "classical",
+                             "fcm", "psl", "ssl", "whitening", "gps", "hclust", "d2m", "shape", "f2m", "m2d", "i2f",
+                             "f2i", "covar", "pca", "maplin", "int2float", "float2int", "verbose", "warnings",
+                             "rec2f", "kmeans", "bp2t"})
+        EXPECT_EQ(ERR_NOT_IMPLEMENTED, run((std::string(word) + " -d x").c_str())) << word;
+    for (const char *word : {"plus", "minus", "sqrt", "sqr", "div", "let", "vsum"})
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(word)) << word;
+    EXPECT_EQ(ERR_NOT_IMPLEMENTED, run("KMeans -d x"));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("nosuch -d x"));
+    EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("kmean -d x"));
+}
+
+TEST_F(MethodFamily, UnknownWordsGoOnAlongTheChain)
+{
+    std::vector<std::string> out = shown("nosuchword");
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(std::string::npos, out.back().find("Returned error -320")) << out.back();
+}
+
+TEST_F(MethodFamily, JoinedLineOf8190CharactersAtMost)
+{
+    // "kmeans" (6) and a blank, then argument text: word plus text 8190.
+    const std::string args = "-d " + std::string(8190 - 6 - 3, 'x');
+    EXPECT_EQ(ERR_NOT_IMPLEMENTED, run(("kmeans " + args).c_str()));
+    EXPECT_EQ(ERR_NO_CALLBACK, run(("kmeans " + args + "x").c_str()));
+    EXPECT_EQ(-1000, ERR_NO_CALLBACK);
+
+    // Through the executor: the longest line it takes (8192 characters)
+    // reaches the family, which refuses it and prints nothing itself.
+    std::vector<std::string> out = shown("kmeans " + args + "x");
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ("RIL> kmeans -d xxx", out[0].substr(0, 18));
+    EXPECT_EQ(" Returned error -1000: <undocumented error code>", out[1]);
+}
+
+TEST_F(MethodFamily, ErrorTable)
+{
+    const int codes[] = {-1, -2, -3, -10, -11, -12, -100, -200, -1000, -2000, -2001};
+    int n = 0;
+    for (; method_error_table[n].code != 0; n++)
+        EXPECT_EQ(codes[n], method_error_table[n].code) << n;
+    EXPECT_EQ(11, n);
+}
+
+TEST_F(MethodFamily, Reporting)
+{
+    const struct {
+        int code;
+        int mode;
+        const char *text;
+        int warnings;
+        int result;
+        const char *printed;  // null: nothing
+    } cases[] = {
+        {-2001, 0, nullptr, 0, 0, nullptr},
+        {-2001, 0, nullptr, 1, 0, "-No maximum iterations given (-imax <int>). Using default."},
+        {-1000, 0, nullptr, 1, 0, "-Missing fuzzyness index (-fi <float>) . Using default."},
+        {-3, 2, "abc", 0, ERR_REPORTED, "-Can't find frame abc."},
+        {-3, 2, nullptr, 0, ERR_REPORTED, "-Can't find frame ."},
+        {-3, 2, "a%sb%d", 0, ERR_REPORTED, "-Can't find frame a%sb%d."},
+        {-1, 2, "ignored", 0, ERR_REPORTED, "-Missing input frame (-d <data>)."},
+        {-11, 2, nullptr, 0, ERR_REPORTED, "-Missing training frame for outputs (-do <data>)."},
+        {-100, 2, nullptr, 0, ERR_REPORTED, nullptr},
+        {-100, 2, nullptr, 1, ERR_REPORTED, "-Divide by zero."},
+        {-5, 2, "x", 0, ERR_REPORTED, "Unknown error code in methods"},
+        {-5, 0, nullptr, 0, ERR_REPORTED, "Unknown error code in methods"},
+    };
+    for (const auto &c : cases) {
+        clear_printed();
+        warnings_flag = c.warnings;
+        EXPECT_EQ(c.result, report_method_error(c.code, c.mode, c.text)) << c.code;
+        if (c.printed) {
+            ASSERT_EQ(1u, printed().size()) << c.code;
+            EXPECT_EQ(c.printed, printed()[0]);
+        } else {
+            EXPECT_TRUE(printed().empty()) << c.code << " printed " << printed_text();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ril
