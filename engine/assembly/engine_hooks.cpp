@@ -2,6 +2,7 @@
 // the map floor and the graphics engine.
 #include "graphics/graphics_services.h"
 #include "kernel/interpreter/engine_hooks.h"
+#include "methods/method_errors.h"
 #include "som/map/som_file.h"
 #include "som/rules/rules.h"
 
@@ -11,6 +12,7 @@ namespace {
 void reset_modules()
 {
     reset_rule_state();
+    reset_method_switches();
 }
 
 // The window classes matter only to hosts that show the engine's own

@@ -11,6 +11,12 @@ namespace ril {
 int warnings_flag = 0;
 int verbose_flag = 0;
 
+void reset_method_switches()
+{
+    warnings_flag = 0;
+    verbose_flag = 0;
+}
+
 const method_error_row method_error_table[] = {
     {-1, 0, "-Missing input frame (%s <data>).", "-d"},
     {-2, 0, "-Missing output frame (%s <data>).", "-dout"},

@@ -21,6 +21,8 @@ extern const method_error_row method_error_table[];
 extern int warnings_flag;
 // Progress messages of the methods that have them are printed while set (0 at load).
 extern int verbose_flag;
+// Both switches off again (part of the engine-wide reset).
+void reset_method_switches();
 
 // Prints the row of code (unless it is a warning and warnings are off) with
 // its option text, else text, else nothing in place of "%s". Mode 0 answers
