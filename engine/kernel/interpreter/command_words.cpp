@@ -14,6 +14,13 @@ bool takes_value(option_kind kind) { return kind != option_kind::flag; }
 
 bool is_number(option_kind kind) { return kind == option_kind::integer || kind == option_kind::real; }
 
+bool starts_with_digit(const char *text)
+{
+    if (*text == '-')
+        text++;
+    return *text >= '0' && *text <= '9';
+}
+
 bool is_dots_only(const char *text)
 {
     if (!*text)
@@ -63,6 +70,8 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
         break;
     case option_kind::real:
         if (!is_real_text(value) && !(policy.real_may_lack_digits && is_dots_only(value)))
+            return policy.value_code;
+        if (policy.real_starts_with_digit && !starts_with_digit(value))
             return policy.value_code;
         numbers[slot] = read_double(value);
         break;

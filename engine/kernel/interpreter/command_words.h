@@ -228,6 +228,7 @@ struct option_policy {
     bool minus_one_is_absent = false; // an integer option whose default is -1 counts as not given
                                       // when its value is -1 (a required one is then missing)
     bool real_may_lack_digits = false;  // a real may be "." characters alone ("." reads as 0)
+    bool real_starts_with_digit = false;  // a real begins with a digit after its "-" (".5" refused)
 };
 
 struct word_table {
