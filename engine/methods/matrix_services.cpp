@@ -4,7 +4,6 @@
 // entries.
 #include <stdlib.h>
 
-#include <algorithm>
 #include <new>
 
 #include "kernel/namespace/frames.h"
@@ -15,30 +14,6 @@
 
 namespace ril {
 namespace {
-
-// Copies the values of m, shaped rows x columns, into out: element (r, c)
-// at r * row_step + c * column_step. Square tiles keep the record's rows and
-// the output's lines in cache whichever order is asked for.
-void copy_matrix_values(const matrix_record *m, int32_t rows, int32_t columns, float *out,
-                        size_t row_step, size_t column_step)
-{
-    constexpr int32_t tile = 32;
-    const bool ints = m->value_type == MATRIX_INT;
-    for (int32_t r0 = 0; r0 < rows; r0 += tile) {
-        const int32_t r1 = std::min(rows, r0 + tile);
-        for (int32_t c0 = 0; c0 < columns; c0 += tile) {
-            const int32_t c1 = std::min(columns, c0 + tile);
-            for (int32_t r = r0; r < r1; r++)
-                for (int32_t c = c0; c < c1; c++) {
-                    const int32_t index[2] = {r, c};  // a 1-D record reads index[0] only
-                    const void *element = matrix_element(m, index);
-                    out[r * row_step + c * column_step] =
-                        ints ? static_cast<float>(*static_cast<const int32_t *>(element))
-                             : *static_cast<const float *>(element);
-                }
-        }
-    }
-}
 
 int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
 {
@@ -159,8 +134,7 @@ int read_dense_matrix(const matrix_record *m, dense_matrix &out)
     }
     out.rows = rows;
     out.columns = columns;
-    copy_matrix_values(m, rows, columns, out.values.data(), static_cast<size_t>(columns), 1);
-    return 0;
+    return matrix_copy_floats(m, out.values.data(), static_cast<size_t>(columns), 1);
 }
 
 int read_column_matrix(const matrix_record *m, column_matrix &out)
@@ -176,8 +150,7 @@ int read_column_matrix(const matrix_record *m, column_matrix &out)
     }
     out.rows = rows;
     out.columns = columns;
-    copy_matrix_values(m, rows, columns, out.values.data(), 1, static_cast<size_t>(rows));
-    return 0;
+    return matrix_copy_floats(m, out.values.data(), 1, static_cast<size_t>(rows));
 }
 
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
