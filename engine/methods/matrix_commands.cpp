@@ -1,5 +1,7 @@
 // The matrix and statistics command module (chain slot 18): its word table,
-// the options of every word, and the handlers that hand the values on.
+// the options of every word, and the handlers that hand the values on. The
+// options of inputsearch, plan, principal, t_func, t_inv and conf_bands are
+// read and checked here already; their work is not built yet.
 // Words are compared whole and with case, in table order. Numbers: an
 // integer is digits after an optional "-"; a real is digits and "." after
 // an optional "-" and must begin with a digit (no ".5", no exponent).
@@ -23,18 +25,17 @@ constexpr double no_limit = std::numeric_limits<double>::infinity();
 // t_func's mark of a -val that was not given.
 constexpr float no_value = -111111.0f;
 
-// Words whose work comes with later issues: the options are read and
-// checked here, the work is not there yet.
-int cmd_not_built(const module_call &, const command_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 // inputsearch -n net -d wanted -dout found [-p P] [-it sweeps] [-fac phi]
 constexpr option_spec inputsearch_options[] = {
     opt_text("-n", required), opt_text("-d", required), opt_text("-dout", required),
     in_range(opt_int("-p", 1), 1, INT32_MAX), in_range(opt_int("-it", 1000), 1, INT32_MAX),
     in_range(opt_float("-fac", 0.7), above_zero, below_one)};
+
+// The search itself is not built yet.
+int cmd_inputsearch(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
 
 // svd -m A [-u U] [-w W] [-v V]
 constexpr option_spec svd_options[] = {
@@ -117,9 +118,21 @@ int cmd_mxnum(const module_call &call, const command_args &a)
 constexpr option_spec plan_options[] = {in_range(opt_int("-fac", 0, required), 1, INT32_MAX),
                                         opt_text("-dout", required), opt_flag("-full")};
 
+// Not built yet.
+int cmd_plan(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
 // principal -d F [-cov C] -dout S [-e E]
 constexpr option_spec principal_options[] = {opt_text("-d", required), opt_text("-cov"), opt_text("-dout", required),
                                              opt_text("-e", optional, "eigen")};
+
+// Not built yet.
+int cmd_principal(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
 
 // t_func -deg df -val x [-fout F]; -deg is passed on truncated toward zero.
 constexpr option_spec t_func_options[] = {in_range(opt_float("-deg", 0, required), above_zero, no_limit),
@@ -132,11 +145,23 @@ int check_t_func(const command_args &a)
     return a.real("-val") == no_value ? ERR_BAD_PARAMETERS : 0;
 }
 
+// Not built yet.
+int cmd_t_func(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
 // t_inv -deg df -conf p [-fout F]: a missing -deg or -conf keeps its mark
 // -1, which the range refuses.
 constexpr option_spec t_inv_options[] = {in_range(opt_float("-deg", -1, required), above_zero, no_limit),
                                          in_range(opt_float("-conf", -1, required), above_zero, no_limit),
                                          opt_text("-fout", optional, "value")};
+
+// Not built yet.
+int cmd_t_inv(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
 
 // conf_bands -f y -d X -d2 X0 [-conf level] -fout b -dout bands
 constexpr option_spec conf_bands_options[] = {
@@ -144,13 +169,19 @@ constexpr option_spec conf_bands_options[] = {
     in_range(opt_float("-conf", 0.95), above_zero, below_one), opt_text("-fout", required),
     opt_text("-dout", required)};
 
+// Not built yet.
+int cmd_conf_bands(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
 int cmd_inverse(const module_call &call, const command_args &a)
 {
     return matrix_inverse(call.root, a.text("-m"), a.text("-mout"));
 }
 
 constexpr command_word matrix_words[] = {
-    word_row("inputsearch", inputsearch_options, cmd_not_built),
+    word_row("inputsearch", inputsearch_options, cmd_inputsearch),
     word_row("svd", svd_options, cmd_svd),
     word_row("pinv", in_out_options, cmd_pinv),
     word_row("data2mat", data2mat_options, cmd_data2mat),
@@ -161,11 +192,11 @@ constexpr command_word matrix_words[] = {
     word_row("trans", in_out_options, cmd_trans),
     word_row("lu", lu_options, cmd_lu),
     word_row("mxnum", mxnum_options, cmd_mxnum),
-    word_row("plan", plan_options, cmd_not_built),
-    word_row("principal", principal_options, cmd_not_built),
-    word_row("t_func", t_func_options, cmd_not_built, check_t_func),
-    word_row("t_inv", t_inv_options, cmd_not_built),
-    word_row("conf_bands", conf_bands_options, cmd_not_built),
+    word_row("plan", plan_options, cmd_plan),
+    word_row("principal", principal_options, cmd_principal),
+    word_row("t_func", t_func_options, cmd_t_func, check_t_func),
+    word_row("t_inv", t_inv_options, cmd_t_inv),
+    word_row("conf_bands", conf_bands_options, cmd_conf_bands),
     word_row("inverse", in_out_options, cmd_inverse),
 };
 
