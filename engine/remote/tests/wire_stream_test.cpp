@@ -16,10 +16,11 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
 #include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of live heap bytes (its runtime provides it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "kernel/namespace/frames.h"
@@ -302,26 +303,30 @@ TEST_F(WireStream, ClaimedCountCostsOnlyWhatArrives)
 {
     const size_t sent_bytes = 3u << 20;
     std::vector<unsigned char> payload(sent_bytes, 0x5A);
-    size_t before = allocated_bytes();
     auto read = std::async(std::launch::async, [&] {
         wire_field field;
         return get_field(reader, &field);
     });
+    // Wait until the reader took every byte off the socket.
+    auto wait_until_read = [&] {
+        int pending = 1;
+        for (int i = 0; i < 500 && pending > 0; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(0, ioctl(reader_end.get(), FIONREAD, &pending));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
     bytes head = hex("0001 10000000 40000000");
     ASSERT_EQ(10, send(writer_end.get(), head.data(), head.size(), MSG_NOSIGNAL));
+    wait_until_read();
+    size_t before = allocated_bytes();  // the reader waits for its values
     wire_stream w;
     w.fd = writer_end.get();
     ASSERT_EQ(0, put_bytes(w, payload.data(), payload.size()));
     ASSERT_EQ(0, flush_stream(w));
-    // Wait until the reader took every byte off the socket.
-    int pending = 1;
-    for (int i = 0; i < 500 && pending > 0; i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(0, ioctl(reader_end.get(), FIONREAD, &pending));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wait_until_read();
     size_t during = allocated_bytes();
-    EXPECT_LT(during, before + sent_bytes + 2 * receive_piece_bytes + (256u << 10));
+    EXPECT_LT(during, before + sent_bytes + receive_piece_bytes + (256u << 10));
     shutdown(writer_end.get(), SHUT_WR);
     EXPECT_EQ(ERR_SOCKET_RECEIVE, read.get());
     EXPECT_EQ(0u, scratch_count(&command_scratch));
