@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "remote/socket_io.h"
 #include "remote/wire_format.h"
 #include "remote/wire_stream.h"
+#include "ril.h"
 
 namespace {
 
@@ -86,16 +86,18 @@ void BM_OfferToFirstByte(benchmark::State &state)
         state.SkipWithError("no service");
         return;
     }
-    std::atomic<bool> done{false};
+    // The taker echoes one byte per connection; a connection closed without
+    // a byte ends it.
     std::thread taking([&] {
-        while (!done) {
+        for (;;) {
             uint32_t address = 0;
             uint16_t port = 0;
             int kind = KIND_ANY, status = 0;
             socket_fd connection(taker.take_offer(&address, &port, &kind, &status, true));
             char byte;
-            if (connection.valid() && recv(connection.get(), &byte, 1, 0) == 1)
-                send(connection.get(), &byte, 1, MSG_NOSIGNAL);
+            if (!connection.valid() || recv(connection.get(), &byte, 1, 0) != 1)
+                return;
+            send(connection.get(), &byte, 1, MSG_NOSIGNAL);
         }
     });
     for (auto _ : state) {
@@ -108,7 +110,6 @@ void BM_OfferToFirstByte(benchmark::State &state)
             recv(connection.get(), &byte, 1, 0) != 1)
             state.SkipWithError("offer failed");
     }
-    done = true;
     uint32_t address = loopback_address;
     uint16_t port = taker.service_port();
     int status = 0;
