@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -325,8 +326,14 @@ TEST_F(WireStream, ClaimedCountCostsOnlyWhatArrives)
     ASSERT_EQ(0, put_bytes(w, payload.data(), payload.size()));
     ASSERT_EQ(0, flush_stream(w));
     wait_until_read();
+    // The least of a few samples: a realloc in flight briefly holds two blocks.
     size_t during = allocated_bytes();
-    EXPECT_LT(during, before + sent_bytes + receive_piece_bytes + (256u << 10));
+    for (int i = 0; i < 10; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        during = std::min(during, allocated_bytes());
+    }
+    // Far below the 1 GiB claimed: what arrived, and at most one piece more.
+    EXPECT_LT(during, before + sent_bytes + 2 * receive_piece_bytes);
     shutdown(writer_end.get(), SHUT_WR);
     EXPECT_EQ(ERR_SOCKET_RECEIVE, read.get());
     EXPECT_EQ(0u, scratch_count(&command_scratch));
