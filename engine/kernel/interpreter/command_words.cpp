@@ -252,10 +252,22 @@ const command_word *find_command_word(const word_table &table, const char *word)
 
 int read_line_args(const command_word &row, const option_policy &policy, command_args &args)
 {
-    std::vector<const char *> tokens;
-    for (const char *t = next_token(); t; t = next_token())
-        tokens.push_back(t);
-    return read_command_args(row, policy, tokens.data(), static_cast<int>(tokens.size()), args);
+    // Most lines have few tokens: those need no list on the heap.
+    constexpr int few = 32;
+    const char *few_tokens[few];
+    std::vector<const char *> many;
+    int count = 0;
+    for (const char *t = next_token(); t; t = next_token()) {
+        if (count < few) {
+            few_tokens[count++] = t;
+            continue;
+        }
+        if (many.empty())
+            many.assign(few_tokens, few_tokens + few);
+        many.push_back(t);
+        count++;
+    }
+    return read_command_args(row, policy, many.empty() ? few_tokens : many.data(), count, args);
 }
 
 int run_word_table(const word_table &table, const module_call &call)

@@ -273,6 +273,15 @@ TEST_F(CommandWords, AnyCountTakesEveryWord)
     EXPECT_STREQ("d", last_args.positional(3));
     ASSERT_EQ(0, run(strict_table, "many"));
     EXPECT_EQ(0, last_args.positional_count());
+    // A long line keeps every word in order.
+    std::string line = "many";
+    for (int k = 0; k < 100; k++)
+        line += " w" + std::to_string(k);
+    ASSERT_EQ(0, run(strict_table, line.c_str()));
+    ASSERT_EQ(100, last_args.positional_count());
+    EXPECT_STREQ("w31", last_args.positional(31));
+    EXPECT_STREQ("w32", last_args.positional(32));
+    EXPECT_STREQ("w99", last_args.positional(99));
 }
 
 TEST_F(CommandWords, AnOwnGrammarWordMayReadTheRestThroughTheReader)
