@@ -196,6 +196,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             continue;
         }
         if (at >= count) {
+            if (policy.value_at_line_end_is_ignored)
+                break;
             if (policy.text_at_line_end_is_absent && !is_number(option.kind)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
@@ -248,6 +250,26 @@ const command_word *find_command_word(const word_table &table, const char *word)
     return nullptr;
 }
 
+int read_line_args(const command_word &row, const option_policy &policy, command_args &args)
+{
+    // Most lines have few tokens: those need no list on the heap.
+    constexpr int few = 32;
+    const char *few_tokens[few];
+    std::vector<const char *> many;
+    int count = 0;
+    for (const char *t = next_token(); t; t = next_token()) {
+        if (count < few) {
+            few_tokens[count++] = t;
+            continue;
+        }
+        if (many.empty())
+            many.assign(few_tokens, few_tokens + few);
+        many.push_back(t);
+        count++;
+    }
+    return read_command_args(row, policy, many.empty() ? few_tokens : many.data(), count, args);
+}
+
 int run_word_table(const word_table &table, const module_call &call)
 {
     const command_word *row = find_command_word(table, call.word);
@@ -255,11 +277,8 @@ int run_word_table(const word_table &table, const module_call &call)
         return ERR_UNKNOWN_COMMAND;
     command_args args(*row);
     if (row->grammar == word_grammar::options) {
-        std::vector<const char *> tokens;
-        for (const char *t = next_token(); t; t = next_token())
-            tokens.push_back(t);
         const option_policy &policy = row->policy ? *row->policy : table.policy;
-        int code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), args);
+        int code = read_line_args(*row, policy, args);
         if (code != 0)
             return code;
     }
