@@ -275,13 +275,15 @@ int run_word_table(const word_table &table, const module_call &call)
     const command_word *row = find_command_word(table, call.word);
     if (!row)
         return ERR_UNKNOWN_COMMAND;
-    command_args args(*row);
-    if (row->grammar == word_grammar::options) {
-        const option_policy &policy = row->policy ? *row->policy : table.policy;
-        int code = read_line_args(*row, policy, args);
-        if (code != 0)
-            return code;
+    if (row->grammar == word_grammar::own) {
+        command_args defaults(*row);
+        return row->handler(call, defaults);
     }
+    command_args args;  // read_command_args fills it from the row once
+    const option_policy &policy = row->policy ? *row->policy : table.policy;
+    int code = read_line_args(*row, policy, args);
+    if (code != 0)
+        return code;
     return row->handler(call, args);
 }
 

@@ -244,6 +244,37 @@ TEST_F(CommandWords, AnIgnoredValueAtTheLineEndLeavesTheEarlierOne)
     EXPECT_FALSE(last_args.has("-dout"));
 }
 
+TEST_F(CommandWords, MinusOneAndDotsOnlyPolicies)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {counting_table, "count -k -1", ERR_BAD_PARAMETERS},        // -1 is "not given"
+        {counting_table, "count -k 4 -k -1", ERR_BAD_PARAMETERS},   // ... also as the last value
+        {counting_table, "count -k -2", 0},
+        {counting_table, "count -k 1 -acc -1", 0},                  // its default is not -1
+        {counting_table, "count -k 1 -r .", 0},
+        {counting_table, "count -k 1 -r ..", 0},
+        {counting_table, "count -k 1 -r -.", ERR_BAD_PARAMETERS},
+        {counting_table, "count -k 1 -r -.5", ERR_BAD_PARAMETERS},
+        {plain_count_table, "count -k -1", 0},
+        {plain_count_table, "count -k 1 -r .", ERR_BAD_PARAMETERS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -len -1 -acc -1 -r ."));
+    EXPECT_FALSE(last_args.has("-len"));
+    EXPECT_EQ(-1, last_args.integer("-len"));
+    EXPECT_TRUE(last_args.has("-acc"));
+    EXPECT_EQ(-1, last_args.integer("-acc"));
+    EXPECT_DOUBLE_EQ(0.0, last_args.number("-r"));
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -r 1.2.3"));
+    EXPECT_DOUBLE_EQ(1.2, last_args.number("-r"));  // the longest decimal prefix
+}
+
 TEST_F(CommandWords, AStopFlagEndsTheLine)
 {
     // The required set is still checked: -d comes first here.
