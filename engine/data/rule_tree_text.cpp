@@ -7,7 +7,6 @@
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
 #include "kernel/namespace/frames.h"
@@ -168,18 +167,10 @@ int rt2text_body(root_handle root, const char *tree_path, float significance,
 
 }  // namespace
 
-int cmd_rt2text(root_handle root, const char *rule_tree_path, float significance,
-                const char *levels, int sort, const char *file_name)
+int cmd_rt2text(const module_call &call, const command_args &a)
 {
-    return guarded([&] {
-        return rt2text_body(root, rule_tree_path, significance, levels, sort, file_name);
-    });
-}
-
-int run_rt2text(root_handle root, const data_args &a)
-{
-    return cmd_rt2text(root, a.text("-rt"), a.real("-sig"), a.text("-d"), a.integer("-sort"),
-                       a.text("-o"));
+    return rt2text_body(call.root, a.text("-rt"), a.real("-sig"), a.text("-d"), a.integer("-sort"),
+                        a.text("-o"));
 }
 
 }  // namespace ril
