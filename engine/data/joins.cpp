@@ -21,8 +21,6 @@
 namespace ril {
 namespace {
 
-constexpr int key_count_error = -451;  // "Key count does not match"
-
 // A vector field of the frame holds fewer than `records` items.
 bool has_short_field(const frame_view &frame, int records)
 {
@@ -52,7 +50,7 @@ int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view 
     if (code < 0)
         return code;
     if (first.count != second.count || first.count == 0)
-        return key_count_error;
+        return ERR_KEY_COUNT;
     for (int k = 0; k < first.count; k++) {
         if (first.fields[k]->type != second.fields[k]->type)
             return ERR_DATA_TYPES;

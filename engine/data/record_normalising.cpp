@@ -67,7 +67,7 @@ int target_columns(root_handle root, const char *target, std::vector<float *> &c
     if (code != 0)
         return code;
     if (count == 0)
-        return -1;
+        return ERR_GENERAL;
     try {
         columns.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc &) {

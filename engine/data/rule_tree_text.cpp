@@ -154,14 +154,14 @@ int rt2text_body(root_handle root, const char *tree_path, float significance,
     const rule_tree *tree = static_cast<const rule_tree *>(record);
     FILE *file = fopen(file_name, "w");
     if (!file)
-        return -1;
+        return ERR_GENERAL;
     bool written = true;
     for (const auto &group : tree->groups) {
         std::string text = group_text(*group, significance, levels_path ? &levels : nullptr, sort);
         written = written && fwrite(text.data(), 1, text.size(), file) == text.size();
     }
     if (fclose(file) != 0 || !written)
-        return -1;
+        return ERR_GENERAL;
     return 0;
 }
 
