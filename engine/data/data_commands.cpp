@@ -82,6 +82,9 @@ constexpr option_spec cmpquar_options[] = {
 constexpr option_spec fldhisto_options[] = {
     opt_text("-dout", required), opt_text("-f", required), opt_int("-max", 1), opt_flag("-cum", 1),
     opt_flag("-bounds", 1)};
+constexpr option_spec prepro_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_flag("-n", 1), opt_flag("-e", 1),
+    opt_flag("-edev", 1), opt_text("-d2"), opt_text("-md")};
 constexpr option_spec equ_options[] = {
     opt_text("-d", required), opt_text("-d2"), opt_text("-dout", required), opt_text("-md")};
 constexpr option_spec norm_options[] = {
@@ -221,6 +224,22 @@ int check_serie(const command_args &a)
 
 // ---- The table ---------------------------------------------------------------------
 
+// A name or code option at the line's end counts as not given; a real may be
+// "." characters alone (it reads 0).
+constexpr option_policy data_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.real_may_lack_digits = true;
+    return p;
+}();
+
+// prepro alone refuses a name or code option at the line's end.
+constexpr option_policy prepro_policy = [] {
+    option_policy p = data_policy;
+    p.text_at_line_end_is_absent = false;
+    return p;
+}();
+
 // The 79 words in test order.
 constexpr command_word data_words[] = {
     word_row("sort", sort_options, cmd_sort),
@@ -256,7 +275,7 @@ constexpr command_word data_words[] = {
     word_row("fldquar", fldquar_options, cmd_fldquar),
     word_row("cmpquar", cmpquar_options, cmd_cmpquar),
     word_row("fldhisto", fldhisto_options, cmd_fldhisto),
-    own_grammar_row("prepro", cmd_prepro),
+    with_policy(word_row("prepro", prepro_options, cmd_prepro), prepro_policy),
     word_row("equ", equ_options, cmd_equ),
     word_row("norm", norm_options, cmd_norm),
     word_row("noise", noise_options, cmd_noise),
@@ -306,11 +325,6 @@ constexpr command_word data_words[] = {
 
 static_assert(std::size(data_words) == 79, "the module knows 79 words");
 
-constexpr option_policy data_policy = [] {
-    option_policy p;
-    p.text_at_line_end_is_absent = true;
-    return p;
-}();
 
 }  // namespace
 

@@ -34,8 +34,7 @@ int cmd_clhits(const module_call &call, const command_args &a);
 int cmd_clquar(const module_call &call, const command_args &a);
 int cmd_cldinsec(const module_call &call, const command_args &a);
 
-// Preprocessing, memberships and location codes. prepro reads its line
-// itself: a name or code option without its value is refused there.
+// Preprocessing, memberships and location codes.
 int cmd_prepro(const module_call &call, const command_args &a);
 int cmd_equ(const module_call &call, const command_args &a);
 int cmd_norm(const module_call &call, const command_args &a);

@@ -15,7 +15,6 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
-#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {
@@ -188,16 +187,6 @@ int equalise_by_deviation(root_handle root, const char *source, const char *targ
 
 namespace {
 
-// prepro reads its own line: unlike the module's other words it refuses a
-// name or code option that ends the line without its value.
-constexpr option_spec prepro_options[] = {
-    opt_text("-d", required), opt_text("-dout", required), opt_flag("-n"), opt_flag("-e"),
-    opt_flag("-edev"), opt_text("-d2"), opt_text("-md")};
-
-constexpr command_word prepro_row = word_row("prepro", prepro_options, nullptr);
-
-constexpr option_policy prepro_policy = {};
-
 using equaliser = int (*)(root_handle, const char *, const char *, const char *, const char *);
 
 int prepro(root_handle root, const char *d, const char *dout, int normalise, equaliser equalise_fn,
@@ -220,16 +209,8 @@ int prepro(root_handle root, const char *d, const char *dout, int normalise, equ
 
 }  // namespace
 
-int cmd_prepro(const module_call &call, const command_args &)
+int cmd_prepro(const module_call &call, const command_args &a)
 {
-    std::vector<const char *> tokens;
-    for (const char *t = next_token(); t; t = next_token())
-        tokens.push_back(t);
-    command_args a;
-    int code = read_command_args(prepro_row, prepro_policy, tokens.data(),
-                                 static_cast<int>(tokens.size()), a);
-    if (code != 0)
-        return code;
     equaliser equalise_fn = nullptr;
     if (a.integer("-e"))
         equalise_fn = equalise_by_range;

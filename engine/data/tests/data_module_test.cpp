@@ -26,8 +26,8 @@ parsed parse(const char *word, std::vector<const char *> tokens)
         p.code = ERR_UNKNOWN_COMMAND;
         return p;
     }
-    p.code = read_command_args(*row, data_table.policy, tokens.data(),
-                               static_cast<int>(tokens.size()), p.args);
+    const option_policy &policy = row->policy ? *row->policy : data_table.policy;
+    p.code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), p.args);
     return p;
 }
 
@@ -125,6 +125,9 @@ TEST(DataOptions, ATextOptionAtTheEndOfTheLineIsAbsent)
     p = parse("fldmin", {"-d", "d", "-fout", "m", "-md", "1", "-md"});
     ASSERT_EQ(0, p.code);
     EXPECT_EQ(nullptr, p.args.text("-md"));
+    // prepro alone refuses it.
+    EXPECT_EQ(ERR_BAD_PARAMETERS, parse("prepro", {"-d", "d", "-dout", "o", "-n", "-md"}).code);
+    EXPECT_EQ(0, parse("prepro", {"-d", "d", "-dout", "o", "-n", "-md", "1"}).code);
 }
 
 TEST(DataOptions, ANumberOptionAtTheEndOfTheLineIsBad)
@@ -150,7 +153,7 @@ TEST(DataOptions, NumberTexts)
     };
     const number_case floats[] = {
         {"-5", 0, -5.0f}, {"50.5.1", 0, 50.5f}, {"", ERR_BAD_PARAMETERS, 0}, {"7", 0, 7.0f},
-        {".5", 0, 0.5f}, {".", ERR_BAD_PARAMETERS, 0},
+        {".5", 0, 0.5f}, {".", 0, 0.0f}, {"..", 0, 0.0f},
         {"-0.25", 0, -0.25f}, {"-.5", ERR_BAD_PARAMETERS, 0}, {"5e1", ERR_BAD_PARAMETERS, 0},
         {"+5", ERR_BAD_PARAMETERS, 0}, {"-", ERR_BAD_PARAMETERS, 0}, {"--5", ERR_BAD_PARAMETERS, 0},
         {"5,5", ERR_BAD_PARAMETERS, 0}, {" 5", ERR_BAD_PARAMETERS, 0},
