@@ -31,16 +31,21 @@ void split_sources(const std::string &text, std::string &cldata, std::string &of
     offsets = blank == std::string::npos ? std::string() : text.substr(blank + 1);
 }
 
-// The largest record number any class of the class data holds; -1 when none.
-int32_t largest_record(name_entry *const *classes, int count)
+// The records of low .. high that some class of the class data holds,
+// ascending: only they can have a neuron, and there are no more of them
+// than the class data has members, however wide the range.
+std::vector<int32_t> held_records(name_entry *const *classes, int count, int64_t low, int64_t high)
 {
-    int32_t largest = -1;
+    std::vector<int32_t> records;
     for (int c = 0; c < count; c++) {
         const class_members members = members_of(classes, c);
         for (int k = 0; k < members.count; k++)
-            largest = std::max(largest, members.items[k]);
+            if (members.items[k] >= low && members.items[k] <= high)
+                records.push_back(members.items[k]);
     }
-    return largest;
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    return records;
 }
 
 // A float cut toward zero into 64 bits (NaN 0, the extremes clamped).
@@ -174,14 +179,10 @@ int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &
             return r;
     }
 
-    // Only records some class holds can have a neuron: ask for those alone.
+    // Records no class holds have no neuron: ask for the others alone.
     const int64_t first = cut_to_int64(spec.min);
     const int64_t last = first + cut_to_int64(span) - 1;
-    const int64_t low = std::max<int64_t>(first, 0);
-    const int64_t high = std::min<int64_t>(last, largest_record(classes, class_count));
-    std::vector<int32_t> records;
-    for (int64_t record = low; record <= high; record++)
-        records.push_back(static_cast<int32_t>(record));
+    const std::vector<int32_t> records = held_records(classes, class_count, std::max<int64_t>(first, 0), last);
     std::vector<int32_t> neurons(records.size(), -1);
     r = layer_neuron_of_records(root, g.header.som_name, cldata.c_str(), g.last_layer, records.data(),
                                 static_cast<int32_t>(records.size()), neurons.data());

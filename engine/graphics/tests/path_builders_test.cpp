@@ -30,6 +30,7 @@ protected:
         members[2] = {12};
         members[3] = {13};  // record 11 lies in no class
         members[7] = {11};  // ... of layer 1
+        members[4] = {2000000000};
         make_classes("c", members);
     }
 
@@ -56,8 +57,10 @@ TEST_F(PathBuilders, TrajectoriesFollowTheRecordsThroughTheirNeurons)
          "\"t\" colour 1004 rows [(0.25,0.25,0) (0.75,0.25,0) (0.25,0.75,0)] labels [\"10\" - \"13\"]"},
         {10, 13, 0, nullptr, "\"t\" colour 1004 rows [(0.25,0.25,0) (0.75,0.25,0) (0.25,0.75,0)]"},
         {-5, 11, 1, nullptr, "\"t\" colour 1004 rows [(0.25,0.25,0)] labels [\"10\"]"},
-        // The rows do not depend on how far past the classes the range reaches.
-        {12, 2000000000, 1, nullptr, "\"t\" colour 1004 rows [(0.75,0.25,0) (0.25,0.75,0)] labels [\"12\" \"13\"]"},
+        // A range up to a record far past the others costs no more than the classes.
+        {12, 2000000000, 1, nullptr,
+         "\"t\" colour 1004 rows [(0.75,0.25,0) (0.25,0.75,0) (0.75,0.75,0)] labels [\"12\" \"13\" \"2000000000\"]"},
+        {12, 1999999000, 1, nullptr, "\"t\" colour 1004 rows [(0.75,0.25,0) (0.25,0.75,0)] labels [\"12\" \"13\"]"},
         // A label field of 11 values labels record 10 alone.
         {10, 12, 1, "lab", "\"t\" colour 1004 rows [(0.25,0.25,0) (0.75,0.25,0)] labels [\"110\" -]"},
         {10, 12, 1, "flab", "\"t\" colour 1004 rows [(0.25,0.25,0) (0.75,0.25,0)] labels [\"0.500000\" -]"},
