@@ -145,15 +145,11 @@ int label_rows(root_handle root, const primitive_spec &spec, int64_t first, cons
     return 0;
 }
 
-}  // namespace
-
-int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &g)
+// The trajectory's points (after the offsets) and their records, in
+// record order. 0 or the first failure's code.
+int trace_records(root_handle root, const primitive_spec &spec, const graphic_structure &g, int64_t *first,
+                  std::vector<point3> &points, std::vector<int32_t> &row_records)
 {
-    drawable *d = nullptr;
-    int r = fresh_drawable(g.trajectories, spec.name.c_str(), &d);
-    if (r)
-        return r;
-    d->colour = spec.fg;
     const double span = static_cast<double>(spec.max) - static_cast<double>(spec.min) + 1.0;
     if (!(span >= 1.0))
         return ERR_NO_TRAJECTORY;
@@ -163,7 +159,7 @@ int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &
     split_sources(spec.text, cldata, offsets_name);
 
     som_record *map = nullptr;
-    r = get_som_record(root, g.header.som_name, &map);
+    int r = get_som_record(root, g.header.som_name, &map);
     if (r)
         return r;
     int usage = USAGE_CLDATA, class_count = 0;
@@ -180,28 +176,70 @@ int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &
     }
 
     // Records no class holds have no neuron: ask for the others alone.
-    const int64_t first = cut_to_int64(spec.min);
-    const int64_t last = first + cut_to_int64(span) - 1;
-    const std::vector<int32_t> records = held_records(classes, class_count, std::max<int64_t>(first, 0), last);
+    *first = cut_to_int64(spec.min);
+    const int64_t last = *first + cut_to_int64(span) - 1;
+    const std::vector<int32_t> records = held_records(classes, class_count, std::max<int64_t>(*first, 0), last);
     std::vector<int32_t> neurons(records.size(), -1);
     r = layer_neuron_of_records(root, g.header.som_name, cldata.c_str(), g.last_layer, records.data(),
                                 static_cast<int32_t>(records.size()), neurons.data());
     if (r)
         return r;
 
-    std::vector<int32_t> row_records;
+    points.reserve(records.size());
+    row_records.reserve(records.size());
     for (size_t q = 0; q < records.size(); q++) {
         const int32_t n = neurons[q];
         if (n < 0 || static_cast<size_t>(n) >= g.subgraphs.size())
             continue;
         const subgraph &s = g.subgraphs[static_cast<size_t>(n)];
-        float point[3] = {s.x, s.y, s.z};
-        if (offsets.fields)
+        point3 p = {s.x, s.y, s.z};
+        if (offsets.fields) {
+            const float scale = per_side(0.5f, s.layer);
             for (int j = 0; j < 3 && j < map->map_dim; j++)
-                point[j] += offsets.at(s.layer, j, records[q]) * per_side(0.5f, s.layer);
-        append_row(*d, {point[0], point[1], point[2]});
+                (j == 0 ? p.x : j == 1 ? p.y : p.z) += offsets.at(s.layer, j, records[q]) * scale;
+        }
+        points.push_back(p);
         row_records.push_back(records[q]);
     }
+    return 0;
+}
+
+// Rows := the points, written over the drawable's old rows so that a
+// rebuild reuses their blocks; the labels are emptied, keeping their room.
+void write_rows(drawable &d, const std::vector<point3> &points)
+{
+    std::vector<std::vector<float>> &rows = d.values;
+    for (size_t k = 0; k < points.size(); k++) {
+        const point3 &p = points[k];
+        if (k < rows.size())
+            rows[k].assign({p.x, p.y, p.z});
+        else
+            rows.push_back({p.x, p.y, p.z});
+    }
+    rows.resize(points.size());
+    d.rows = static_cast<int32_t>(points.size());
+    d.columns = points.empty() ? 0 : 3;
+    d.labels.clear();
+}
+
+}  // namespace
+
+int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &g)
+{
+    drawable *d = nullptr;
+    int r = find_or_add_drawable(g.trajectories, spec.name.c_str(), &d);
+    if (r)
+        return r;
+    d->colour = spec.fg;
+    int64_t first = 0;
+    std::vector<point3> points;
+    std::vector<int32_t> row_records;
+    r = trace_records(root, spec, g, &first, points, row_records);
+    if (r) {
+        clear_drawable(*d);
+        return r;
+    }
+    write_rows(*d, points);
     if (spec.scaling > 0 && !row_records.empty())
         return label_rows(root, spec, first, row_records, *d);
     return 0;
