@@ -215,6 +215,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             continue;
         }
         if (at >= count) {
+            if (policy.value_at_line_end_is_ignored)
+                break;
             if (policy.text_at_line_end_is_absent &&
                 (option.kind == option_kind::text || option.kind == option_kind::path)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
@@ -268,21 +270,40 @@ const command_word *find_command_word(const word_table &table, const char *word)
     return nullptr;
 }
 
+int read_line_args(const command_word &row, const option_policy &policy, command_args &args)
+{
+    // Most lines have few tokens: those need no list on the heap.
+    constexpr int few = 32;
+    const char *few_tokens[few];
+    std::vector<const char *> many;
+    int count = 0;
+    for (const char *t = next_token(); t; t = next_token()) {
+        if (count < few) {
+            few_tokens[count++] = t;
+            continue;
+        }
+        if (many.empty())
+            many.assign(few_tokens, few_tokens + few);
+        many.push_back(t);
+        count++;
+    }
+    return read_command_args(row, policy, many.empty() ? few_tokens : many.data(), count, args);
+}
+
 int run_word_table(const word_table &table, const module_call &call)
 {
     const command_word *row = find_command_word(table, call.word);
     if (!row)
         return ERR_UNKNOWN_COMMAND;
-    command_args args(*row);
-    if (row->grammar == word_grammar::options) {
-        std::vector<const char *> tokens;
-        for (const char *t = next_token(); t; t = next_token())
-            tokens.push_back(t);
-        const option_policy &policy = row->policy ? *row->policy : table.policy;
-        int code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), args);
-        if (code != 0)
-            return code;
+    if (row->grammar == word_grammar::own) {
+        command_args defaults(*row);
+        return row->handler(call, defaults);
     }
+    command_args args;  // read_command_args fills it from the row once
+    const option_policy &policy = row->policy ? *row->policy : table.policy;
+    int code = read_line_args(*row, policy, args);
+    if (code != 0)
+        return code;
     return row->handler(call, args);
 }
 
