@@ -23,6 +23,22 @@ bool is_dots_only(const char *text)
     return *text == '\0';
 }
 
+// Whether a text of is_integer_text reads within the 32-bit range.
+bool fits_int32(const char *text)
+{
+    bool negative = *text == '-';
+    if (negative)
+        text++;
+    while (*text == '0' && text[1])
+        text++;
+    if (strlen(text) > 10)
+        return false;
+    int64_t value = 0;
+    for (; *text; text++)
+        value = value * 10 + (*text - '0');
+    return negative ? -value >= INT32_MIN : value <= INT32_MAX;
+}
+
 // The value -1 of an integer option whose default is -1 stands for "not given".
 bool is_absent_minus_one(const option_spec &option, const option_policy &policy, double value)
 {
@@ -57,12 +73,14 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
 {
     switch (option.kind) {
     case option_kind::integer:
-        if (!is_integer_text(value))
+        if (!is_integer_text(value) || (policy.integers_within_int32 && !fits_int32(value)))
             return policy.value_code;
         numbers[slot] = read_long(value);
         break;
     case option_kind::real:
         if (!is_real_text(value) && !(policy.real_may_lack_digits && is_dots_only(value)))
+            return policy.value_code;
+        if (policy.real_needs_leading_digit && *(value[0] == '-' ? value + 1 : value) == '.')
             return policy.value_code;
         numbers[slot] = read_double(value);
         break;
@@ -71,6 +89,7 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
             return policy.long_path_code;
         [[fallthrough]];
     case option_kind::text:
+    case option_kind::word:
         texts[slot] = value;
         has_text[slot] = 1;
         break;
@@ -198,7 +217,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         if (at >= count) {
             if (policy.value_at_line_end_is_ignored)
                 break;
-            if (policy.text_at_line_end_is_absent && !is_number(option.kind)) {
+            if (policy.text_at_line_end_is_absent &&
+                (option.kind == option_kind::text || option.kind == option_kind::path)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
                 args.given_[static_cast<size_t>(k)] = 0;

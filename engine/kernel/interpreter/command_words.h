@@ -47,6 +47,8 @@ enum class option_kind : uint8_t {
     real,     // the next token: digits and "." after an optional "-"
     text,     // the next token as it is
     path,     // the next token, naming an entry (policies may cap its length)
+    word,     // the next token as it is, needed even where a text at the line's end
+              // counts as absent (a colour or scaling word)
 };
 
 enum class need : uint8_t { optional, required };
@@ -74,6 +76,11 @@ constexpr option_spec opt_text(const char *name, need n = optional, const char *
 constexpr option_spec opt_path(const char *name, need n = optional, const char *default_text = nullptr)
 {
     return {name, option_kind::path, n, default_text, 0, 0, nullptr, false, 0, 0, false};
+}
+
+constexpr option_spec opt_word(const char *name, const char *default_text = nullptr)
+{
+    return {name, option_kind::word, optional, default_text, 0, 0, nullptr, false, 0, 0, false};
 }
 
 constexpr option_spec opt_int(const char *name, int32_t default_value, need n = optional)
@@ -233,6 +240,8 @@ struct option_policy {
     bool minus_one_is_absent = false; // an integer option whose default is -1 counts as not given
                                       // when its value is -1 (a required one is then missing)
     bool real_may_lack_digits = false;  // a real may be "." characters alone ("." reads as 0)
+    bool integers_within_int32 = false;  // an integer outside the 32-bit range is refused (else clamped)
+    bool real_needs_leading_digit = false;  // a real starts with a digit after its "-" (".5" refused)
 };
 
 struct word_table {

@@ -275,6 +275,52 @@ TEST_F(CommandWords, MinusOneAndDotsOnlyPolicies)
     EXPECT_DOUBLE_EQ(1.2, last_args.number("-r"));  // the longest decimal prefix
 }
 
+constexpr option_spec strict_number_options[] = {
+    opt_int("-n", 0), opt_float("-p", 0), opt_text("-name"), opt_word("-co", "none")};
+constexpr command_word strict_number_words[] = {word_row("num", strict_number_options, keep_args)};
+constexpr option_policy strict_number_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
+    p.real_needs_leading_digit = true;
+    return p;
+}();
+constexpr word_table strict_number_table = make_word_table("strict numbers", strict_number_words,
+                                                           strict_number_policy);
+constexpr word_table loose_number_table = make_word_table("loose numbers", strict_number_words);
+
+TEST_F(CommandWords, NumbersMayBeHeldToTheirWrittenForm)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {strict_number_table, "num -n 2147483647", 0},
+        {strict_number_table, "num -n -2147483648", 0},
+        {strict_number_table, "num -n 000000000002147483647", 0},  // leading zeros are no digits of size
+        {strict_number_table, "num -n 2147483648", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -n -2147483649", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -n 99999999999999999999", ERR_BAD_PARAMETERS},
+        {loose_number_table, "num -n 99999999999999999999", 0},  // clamped
+        {strict_number_table, "num -p .5", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -p -.5", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -p 0.5.7", 0},
+        {loose_number_table, "num -p .5", 0},
+        {strict_number_table, "num -name", 0},                    // a text at the end: absent
+        {strict_number_table, "num -co", ERR_BAD_PARAMETERS},     // a word needs its value
+        {loose_number_table, "num -co", ERR_BAD_PARAMETERS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+    ASSERT_EQ(0, run(strict_number_table, "num -p 2.5.9 -co red"));
+    EXPECT_FLOAT_EQ(2.5f, last_args.real("-p"));  // read up to the second point
+    EXPECT_STREQ("red", last_args.text("-co"));
+    ASSERT_EQ(0, run(strict_number_table, "num -n -0"));
+    EXPECT_STREQ("none", last_args.text("-co"));
+    EXPECT_FALSE(last_args.has("-co"));
+}
+
 TEST_F(CommandWords, AStopFlagEndsTheLine)
 {
     // The required set is still checked: -d comes first here.
