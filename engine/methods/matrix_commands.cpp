@@ -202,7 +202,7 @@ constexpr command_word matrix_words[] = {
 
 constexpr option_policy matrix_policy = [] {
     option_policy p;
-    p.real_starts_with_digit = true;
+    p.real_needs_leading_digit = true;
     return p;
 }();
 
