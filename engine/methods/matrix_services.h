@@ -14,11 +14,11 @@
 #pragma once
 
 #include <stdint.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <vector>
 
+#include "kernel/platform/block_size.h"
 #include "kernel/ril.h"
 
 namespace ril {
@@ -69,10 +69,7 @@ int read_column_matrix(const matrix_record *m, column_matrix &out);
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out);
 
 // A block an entry can own (malloc'd, freed by the entry).
-struct free_block {
-    void operator()(void *block) const { free(block); }
-};
-using float_block = std::unique_ptr<float[], free_block>;
+using float_block = std::unique_ptr<float[], free_deleter>;
 
 // count zeroed floats; null when memory runs out.
 float_block new_float_block(int64_t count);
