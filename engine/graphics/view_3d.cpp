@@ -10,6 +10,10 @@
 #include "graphics/image_items.h"
 #include "graphics/memory_guard.h"
 
+#ifdef __FAST_MATH__
+#error "clipping tests for NaN and a distance of 0 relies on IEEE infinities: build without fast-math"
+#endif
+
 namespace ril {
 namespace {
 
