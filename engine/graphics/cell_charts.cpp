@@ -135,12 +135,6 @@ int render_box_bars(const cell &c, ImageItem **list)
     return 0;
 }
 
-std::string member_name(const std::string &name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 // Each bar's name in a box under its slot.
 int render_bar_labels(const cell &c, ImageItem **list)
 {

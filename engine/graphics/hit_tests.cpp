@@ -2,6 +2,7 @@
 #include "graphics/hit_tests.h"
 
 #include <cmath>
+#include <iterator>
 #include <unordered_set>
 
 #include "graphics/memory_guard.h"
@@ -65,15 +66,22 @@ bool ellipse_holds(const ImageItem &item, double x, double y)
     return std::sqrt(dx * dx + dy * dy) <= e.radius;
 }
 
-bool polygon_holds(const ImageItem &item, double x, double y, std::vector<double> &corners)
+// Node outlines have four corners: those stay on the stack.
+bool polygon_holds(const ImageItem &item, double x, double y, std::vector<double> &spill)
 {
     const PointList &list = *static_cast<const PointList *>(item.shape);
-    corners.resize(2 * static_cast<size_t>(list.count));
-    for (int32_t i = 0; i < list.count; i++) {
-        corners[2 * static_cast<size_t>(i)] = static_cast<double>(item.x) + list.points[i]->x;
-        corners[2 * static_cast<size_t>(i) + 1] = static_cast<double>(item.y) + list.points[i]->y;
+    const size_t count = list.count > 0 ? static_cast<size_t>(list.count) : 0;
+    double few[16];
+    double *corners = few;
+    if (2 * count > std::size(few)) {
+        spill.resize(2 * count);
+        corners = spill.data();
     }
-    return point_in_polygon(corners.data(), list.count, x, y) != 0;
+    for (size_t i = 0; i < count; i++) {
+        corners[2 * i] = static_cast<double>(item.x) + list.points[i]->x;
+        corners[2 * i + 1] = static_cast<double>(item.y) + list.points[i]->y;
+    }
+    return point_in_polygon(corners, static_cast<int>(count), x, y) != 0;
 }
 
 // A text without a box is hit only at its corner.
@@ -99,7 +107,7 @@ int find_object_at_point(float x, float y, int32_t *id, const ImageItem *first)
 {
     return memory_guard([&] {
         *id = -1;
-        std::vector<double> corners;
+        std::vector<double> spill;
         bool hit = false;
         for (const ImageItem *item = first; item; item = item->next) {
             if (!takes_part(*item))
@@ -108,7 +116,7 @@ int find_object_at_point(float x, float y, int32_t *id, const ImageItem *first)
             if (item->kind == ITEM_ELLIPSE)
                 inside = ellipse_holds(*item, x, y);
             else if (item->kind == ITEM_POLYGON)
-                inside = polygon_holds(*item, x, y, corners);
+                inside = polygon_holds(*item, x, y, spill);
             else if (item->kind == ITEM_TEXT)
                 inside = text_box_holds(*item, x, y);
             if (inside) {

@@ -130,12 +130,6 @@ int render_group_rings(const subgraph &s, int shape, ImageItem **list)
     return 0;
 }
 
-std::string member_name(const std::string &name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 // The place of the gcolor spec of that class among the structure's gcolor
 // specs; 0 when there is none.
 int group_place(const graphic_structure &g, const std::string &group)

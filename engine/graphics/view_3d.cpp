@@ -124,36 +124,44 @@ void turn_shape(const turn &t, double distance, ImageItem &item)
     }
 }
 
-// Whether a drawn before b: further back (larger z), then larger order.
-bool drawn_before(const ImageItem *a, const ImageItem *b)
+// The sort keys of an item, kept beside it so that the sort compares
+// neighbouring memory instead of items spread over the heap.
+struct sort_key {
+    float z;
+    float order;
+    ImageItem *item;
+};
+
+// Whether a is drawn before b: further back (larger z), then larger order.
+bool drawn_before(const sort_key &a, const sort_key &b)
 {
-    return a->z > b->z || (a->z == b->z && a->order > b->order);
+    return a.z > b.z || (a.z == b.z && a.order > b.order);
 }
 
 // Quicksort with the middle element as pivot and two scans that swap pairs
 // standing on the wrong side. The smaller part recurses and the larger one
 // loops, so the depth stays logarithmic.
-void quicksort(std::vector<ImageItem *> &items, ptrdiff_t lo, ptrdiff_t hi)
+void quicksort(std::vector<sort_key> &keys, ptrdiff_t lo, ptrdiff_t hi)
 {
     while (lo < hi) {
-        const ImageItem *pivot = items[static_cast<size_t>(lo + (hi - lo) / 2)];
+        const sort_key pivot = keys[static_cast<size_t>(lo + (hi - lo) / 2)];
         ptrdiff_t i = lo, j = hi;
         do {
-            while (drawn_before(items[static_cast<size_t>(i)], pivot))
+            while (drawn_before(keys[static_cast<size_t>(i)], pivot))
                 i++;
-            while (drawn_before(pivot, items[static_cast<size_t>(j)]))
+            while (drawn_before(pivot, keys[static_cast<size_t>(j)]))
                 j--;
             if (i <= j) {
-                std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
+                std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
                 i++;
                 j--;
             }
         } while (i <= j);
         if (j - lo < hi - i) {
-            quicksort(items, lo, j);
+            quicksort(keys, lo, j);
             lo = i;
         } else {
-            quicksort(items, i, hi);
+            quicksort(keys, i, hi);
             hi = j;
         }
     }
@@ -251,20 +259,20 @@ int sort_image(ImageItem **head)
 {
     if (!*head)
         return 0;
-    std::vector<ImageItem *> items;
+    std::vector<sort_key> keys;
     int r = memory_guard([&] {
-        items.reserve(count_image_items(*head));
+        keys.reserve(count_image_items(*head));
         return 0;
     });
     if (r)
         return r;
     for (ImageItem *item = *head; item; item = item->next)
-        items.push_back(item);
-    quicksort(items, 0, static_cast<ptrdiff_t>(items.size()) - 1);
-    for (size_t i = 0; i + 1 < items.size(); i++)
-        items[i]->next = items[i + 1];
-    items.back()->next = nullptr;
-    *head = items.front();
+        keys.push_back({item->z, item->order, item});
+    quicksort(keys, 0, static_cast<ptrdiff_t>(keys.size()) - 1);
+    for (size_t i = 0; i + 1 < keys.size(); i++)
+        keys[i].item->next = keys[i + 1].item;
+    keys.back().item->next = nullptr;
+    *head = keys.front().item;
     return 0;
 }
 

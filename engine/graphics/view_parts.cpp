@@ -113,6 +113,12 @@ int render_marker(const drawable &d, const item_place &at, ImageItem **list)
 
 }  // namespace
 
+std::string member_name(const std::string &name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
 std::string fixed_text(double value, int decimals, int width)
 {
     char buffer[400];
@@ -203,16 +209,15 @@ int render_axes(const graphic_structure &g, const cell_rect &cell, ImageItem **l
     return 0;
 }
 
+// Clipping keeps the order of what it keeps, so clipping before sorting
+// gives the same list; it then walks the items in the order they were made
+// (neighbours in memory) and leaves fewer to sort.
 int finish_view(const graphic_structure &g, bool rotate, bool sort, ImageItem **list)
 {
     if (rotate)
         rotate_project_image(g.viewpoint[3], g.viewpoint[4], g.viewpoint, *list);
-    if (sort) {
-        int r = sort_image(list);
-        if (r)
-            return r;
-    }
-    return clip_image(list);
+    clip_image(list);
+    return sort ? sort_image(list) : 0;
 }
 
 }  // namespace ril

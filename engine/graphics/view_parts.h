@@ -28,9 +28,12 @@ int render_data_points(const drawable_list &points, const cell_rect &r, ImageIte
 int render_axes(const graphic_structure &g, const cell_rect &r, ImageItem **list);
 // n ticks from a to b labelled over (lo, hi).
 int render_ticks(int n, point3 a, point3 b, float lo, float hi, ImageItem **list);
-// Rotate and project with the structure's viewpoint, sort, then clip; the
-// first failure's code.
+// Rotate and project with the structure's viewpoint, clip, then sort; the
+// sort's code.
 int finish_view(const graphic_structure &g, bool rotate, bool sort, ImageItem **list);
+
+// The part of a name after its last "." (all of it without one).
+std::string member_name(const std::string &name);
 
 // value written as printf "%<width>.<decimals>f" in the "C" locale.
 std::string fixed_text(double value, int decimals, int width = 0);
