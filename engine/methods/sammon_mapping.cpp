@@ -52,47 +52,59 @@ void size_work(sammon_work &work, int n, int p)
 }
 
 // The factors of row i's pairs that do not depend on the component.
-void pair_factors(const float *target, int len, sammon_work &work)
+// The factors of a row's pairs that do not depend on the component. A pair
+// at distance 0 gets weights of 0: it is formed with a stand-in target of 1
+// (so nothing divides by 0) and multiplied out, which keeps every division
+// unconditional and the loop in vector registers.
+void pair_factors(const float *__restrict target, int len, float *__restrict dist, float *__restrict weight,
+                  float *__restrict inverse, float *__restrict slope, float *__restrict diff)
 {
     const float floor = machine_epsilon;
-    float *dist = work.dist.data();
     for (int q = 0; q < len; q++) {
-        const float ts = target[q];
+        const bool apart = target[q] != 0.0f;
+        const float ts = apart ? target[q] : 1.0f;
+        const float keep = apart ? 1.0f : 0.0f;
         const float d = dist[q] < floor ? floor : dist[q];
         const float df = ts - d;
         const float prod = d * ts;
-        const bool apart = ts != 0.0f;
         dist[q] = d;
-        work.weight[static_cast<size_t>(q)] = apart ? df / prod : 0.0f;  // (d* - d) / (d d*)
-        work.inverse[static_cast<size_t>(q)] = apart ? 1.0f / prod : 0.0f;  // 1 / (d* d)
-        work.slope[static_cast<size_t>(q)] = df / d + 1.0f;
-        work.diff[static_cast<size_t>(q)] = df;
+        weight[q] = keep * (df / prod);     // (d* - d) / (d d*)
+        inverse[q] = keep * (1.0f / prod);  // 1 / (d* d)
+        slope[q] = df / d + 1.0f;
+        diff[q] = df;
     }
 }
 
-// Component j of row i's pair terms: added to the later points at once, to
-// point i in order.
-void row_derivatives(const sammon_config &y, int i, int j, int len, sammon_work &work)
+// One component's terms over a row's pairs: added at once to the later
+// points (which see -dy), kept in g_terms and h_terms for the row's own
+// sums. The arrays are distinct blocks; __restrict tells the compiler so,
+// where checking each pair of them for overlap would keep the loop scalar.
+void component_terms(int len, float yi, const float *__restrict other, const float *__restrict weight,
+                     const float *__restrict inverse, const float *__restrict slope, const float *__restrict diff,
+                     const float *__restrict dist, float *__restrict g_other, float *__restrict h_other,
+                     float *__restrict g_terms, float *__restrict h_terms)
 {
-    const size_t base = static_cast<size_t>(j) * static_cast<size_t>(y.n) + static_cast<size_t>(i);
-    const float *col = y.component(j);
-    const float yi = col[i];
-    const float *other = col + i + 1;
-    float *g_other = work.gradient.data() + base + 1;
-    float *h_other = work.curvature.data() + base + 1;
-    float *g_terms = work.terms.data();
-    float *h_terms = g_terms + len;
-    const float *weight = work.weight.data(), *inverse = work.inverse.data();
-    const float *slope = work.slope.data(), *diff = work.diff.data(), *dist = work.dist.data();
     for (int q = 0; q < len; q++) {
         const float dy = yi - other[q];
         const float g = weight[q] * dy;
         const float h = inverse[q] * (diff[q] - slope[q] * (dy * dy) / dist[q]);
-        g_other[q] -= g;  // point k sees -dy
+        g_other[q] -= g;
         h_other[q] += h;
         g_terms[q] = g;
         h_terms[q] = h;
     }
+}
+
+// Row i's pair terms of component j, and point i's sums completed in order.
+void row_derivatives(const sammon_config &y, int i, int j, int len, sammon_work &work)
+{
+    const size_t base = static_cast<size_t>(j) * static_cast<size_t>(y.n) + static_cast<size_t>(i);
+    const float *col = y.component(j);
+    float *g_terms = work.terms.data();
+    float *h_terms = g_terms + len;
+    component_terms(len, col[i], col + i + 1, work.weight.data(), work.inverse.data(), work.slope.data(),
+                    work.diff.data(), work.dist.data(), work.gradient.data() + base + 1,
+                    work.curvature.data() + base + 1, g_terms, h_terms);
     float g_sum = work.gradient[base], h_sum = work.curvature[base];
     for (int q = 0; q < len; q++) {
         g_sum += g_terms[q];
@@ -100,6 +112,20 @@ void row_derivatives(const sammon_config &y, int i, int j, int len, sammon_work 
     }
     work.gradient[base] = g_sum;
     work.curvature[base] = h_sum;
+}
+
+// A row's error terms (d* - d')^2 / c, 0 for pairs at distance 0: added at
+// once to the later points, kept in terms for the row's own sum.
+void error_terms(int len, const float *__restrict target, const float *__restrict dist, float c,
+                 float *__restrict later, float *__restrict terms)
+{
+    for (int q = 0; q < len; q++) {
+        const float keep = target[q] != 0.0f ? 1.0f : 0.0f;
+        const float df = target[q] - dist[q];
+        const float term = keep * (df * df / c);
+        later[q] += term;
+        terms[q] = term;
+    }
 }
 
 }  // namespace
@@ -131,7 +157,8 @@ float sammon_step(const sammon_targets &targets, const sammon_config &y, sammon_
     for (int i = 0; i + 1 < n; i++) {
         const int len = n - 1 - i;
         distances_from(y, i, len, work.dist.data());
-        pair_factors(targets.row(i), len, work);
+        pair_factors(targets.row(i), len, work.dist.data(), work.weight.data(), work.inverse.data(),
+                     work.slope.data(), work.diff.data());
         for (int j = 0; j < p; j++)
             row_derivatives(y, i, j, len, work);
     }
@@ -157,16 +184,9 @@ float sammon_error(const sammon_targets &targets, const sammon_config &y, sammon
     for (int i = 0; i + 1 < n; i++) {
         const int len = n - 1 - i;
         const float *target = targets.row(i);
-        float *dist = work.dist.data();
         float *terms = work.terms.data();
-        float *later = work.row_error.data() + i + 1;
-        distances_from(y, i, len, dist);
-        for (int q = 0; q < len; q++) {
-            const float df = target[q] - dist[q];
-            const float term = target[q] != 0.0f ? df * df / c : 0.0f;
-            later[q] += term;
-            terms[q] = term;
-        }
+        distances_from(y, i, len, work.dist.data());
+        error_terms(len, target, work.dist.data(), c, work.row_error.data() + i + 1, terms);
         float sum = work.row_error[static_cast<size_t>(i)];
         for (int q = 0; q < len; q++)
             sum += terms[q];
