@@ -161,6 +161,10 @@ TEST_F(Sammon, DuplicateAndEqualRecords)
         next_random();
     }
     EXPECT_EQ(want, columns("SE")[0]);
+    // No records at all: an output of no records.
+    add_floats("N", "a", {});
+    ASSERT_EQ(0, run("sammon -d N -dout SN"));
+    EXPECT_EQ((std::vector<floats>{{}, {}}), columns("SN"));
 }
 
 TEST_F(Sammon, RefusalsCreateNothing)
