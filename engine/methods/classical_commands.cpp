@@ -8,7 +8,6 @@
 // the origin), and the scale is sqrt|lambda|: the series commands read the
 // axes frame and reproduce these coordinates from it.
 #include <math.h>
-#include <string.h>
 
 #include <string>
 #include <vector>

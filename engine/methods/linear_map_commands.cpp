@@ -1,6 +1,5 @@
 // covar, pca, maplin and whitening.
 #include <math.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@
 namespace ril {
 namespace {
 
-// -d and -dout of covar and pca, with their messages when missing.
+// -d and -dout of covar, pca and maplin, with their messages when missing.
 int read_frame_names(const char *line, std::string &input, std::string &output)
 {
     if (get_string_option(line, "-d", input) != 0) {
@@ -145,14 +144,9 @@ int cmd_pca(const method_call &call)
 int cmd_maplin(const method_call &call)
 {
     std::string input, output, multiplier;
-    if (get_string_option(call.line, "-d", input) != 0) {
-        msg_fprintf(nullptr, "Missing input data frame (%s).", "-d");
-        return ERR_BAD_PARAMETERS;
-    }
-    if (get_string_option(call.line, "-dout", output) != 0) {
-        msg_fprintf(nullptr, "Missing output data frame (%s).", "-dout");
-        return ERR_BAD_PARAMETERS;
-    }
+    int code = read_frame_names(call.line, input, output);
+    if (code != 0)
+        return code;
     if (get_string_option(call.line, "-m", multiplier) != 0) {
         msg_fprintf(nullptr, "Missing multiplier frame (%s).", "-m");
         return ERR_BAD_PARAMETERS;
