@@ -16,6 +16,7 @@
 #include "methods/float_matrix.h"
 #include "methods/methods_modules.h"
 #include "methods/sammon_mapping.h"
+#include "testing/decimal_comma.h"
 #include "testing/field_host.h"
 #include "testing/scratch_dir.h"
 
@@ -204,6 +205,36 @@ TEST_F(Sammon, RefusalsCreateNothing)
     EXPECT_NE(0, run("sammon -d X"));  // no -dout: its creation fails
     // With -dinit its field count wins over a -dim of 0.
     EXPECT_EQ(0, run("sammon -d X -dout S -dinit Y -dim 0 -imax 1"));
+}
+
+class SammonHost : public FieldHost {
+protected:
+    SammonHost() : FieldHost(method_commands, 0) {}
+};
+
+class SammonInDecimalComma : public DecimalCommaHost<SammonHost> {};
+
+TEST_F(SammonInDecimalComma, TraceAndOptionsKeepThePoint)
+{
+    ScratchDir dir;
+    dir.enter();
+    add_floats("X", "a", {0, 1, 0, 5, 6, 5});
+    add_floats("X", "b", {0, 0, 1, 5, 5, 6});
+    random_state = 1234;
+    // -eps 0.9 read with its point stops long before the count; read as 0
+    // it would run all 30 steps.
+    ASSERT_EQ(0, run("sammon -d X -dout S -eps 0.9 -magic 0.25 -ef t.txt"));
+    const std::vector<std::string> lines = printed();
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_LT(lines.size(), 30u);
+    std::ifstream in(dir.file("t.txt"));
+    std::string line;
+    for (const std::string &shown : lines) {
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(shown, line + " ");
+        EXPECT_EQ(std::string::npos, line.find(','));
+        EXPECT_NE(std::string::npos, line.find('.'));
+    }
 }
 
 TEST(SammonStep, MatchesTheFormulasPairByPair)
