@@ -25,6 +25,7 @@ int float_fields(root_handle root, const char *d, name_entry ***fields, int *cou
     return 0;
 }
 
+// The entropy is 0 - sum: a sum of zero terms gives 0, not -0.
 float add_term(float sum, double term)
 {
     return static_cast<float>(static_cast<double>(sum) + term);
@@ -59,7 +60,7 @@ int probability_entropy(root_handle root, const char *d, const char *fout)
             if (v[k] != 0.0f)
                 sum = add_term(sum, static_cast<double>(v[k]) * std::log2(static_cast<double>(v[k])));
     }
-    return store_entropy(root, fout, -sum);
+    return store_entropy(root, fout, 0.0f - sum);
 }
 
 int conditional_entropy(root_handle root, const char *d, const char *fout)
@@ -83,7 +84,7 @@ int conditional_entropy(root_handle root, const char *d, const char *fout)
             if (v[k] != 0.0f)
                 sum = add_term(sum, static_cast<double>(v[k]) * log_sum);
     }
-    return store_entropy(root, fout, -sum);
+    return store_entropy(root, fout, 0.0f - sum);
 }
 
 }  // namespace ril
