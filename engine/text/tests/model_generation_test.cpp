@@ -13,6 +13,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "testing/decimal_comma.h"
 #include "testing/field_host.h"
 #include "text/text_module.h"
 #include "text/transition_models.h"
@@ -144,6 +145,16 @@ TEST_F(ModelGeneration, StartValuesAboveHalfTheLargestMakeTheStrings)
     // The summary stands before each string, the second after the damping.
     EXPECT_EQ(2 * 8u, static_cast<std::size_t>(std::count(twice.begin(), twice.end(), '\n')));
     EXPECT_NE(std::string::npos, twice.find(" 0.400 0.000 0.000 0.000 0.000 0.000 0.000\n\n"));
+}
+
+using ModelGenerationDecimalComma = DecimalCommaHost<ModelGeneration>;
+
+TEST_F(ModelGenerationDecimalComma, TheSummaryWritesAPoint)
+{
+    letter_model("m", {{space, 0, 0.25f}, {0, space, 1.0f}});
+    const std::string summary = printed_by("prob2str -d m -fout s");
+    EXPECT_NE(std::string::npos, summary.find(" 0.250 0.000")) << summary;
+    EXPECT_EQ(std::string::npos, summary.find(',')) << summary;
 }
 
 TEST_F(ModelGeneration, DampingCarriesOverBetweenStrings)
