@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench_data.h"
 #include "kernel/namespace/frames.h"
@@ -85,6 +86,35 @@ void BM_CodeProb(benchmark::State &state)
     state.counters["fields"] = fields;
 }
 BENCHMARK(BM_CodeProb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under codeprob: its output alone, as many zeroed float fields of
+// 10^6 values as the generated words use pairs. The blocks freed between
+// iterations are reused, so the cost of fresh pages (paid by a command's
+// first large output) is not in this figure.
+void BM_CodeProbOutputAlone(benchmark::State &state)
+{
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    insert_words(space.sys);
+    space.execute("codeprob -f words -dout cp");
+    int usage = USAGE_DATA;
+    int fields = 0;
+    name_entry **members = nullptr;
+    ril::get_frame_items(space.sys, "cp", &usage, &fields, &members);
+    space.drop("cp");
+    std::vector<void *> columns(static_cast<std::size_t>(fields));
+    for (auto _ : state) {
+        for (void *&column : columns)
+            if (ril::alloc_typed_vector(TYPE_FLOAT, word_count, &column) != 0)
+                state.SkipWithError("alloc_typed_vector");
+        state.PauseTiming();
+        for (void *column : columns)
+            ril::free_typed_vector(TYPE_FLOAT, word_count, column);
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_word"] = ril_bench::per_item(word_count);
+    state.counters["fields"] = fields;
+}
+BENCHMARK(BM_CodeProbOutputAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TextProb(benchmark::State &state)
 {
