@@ -23,6 +23,24 @@ bool is_dots_only(const char *text)
     return *text == '\0';
 }
 
+// Whether an integer text ("-" and digits) lies within the 32-bit range.
+bool fits_int32(const char *text)
+{
+    const bool negative = *text == '-';
+    if (negative)
+        text++;
+    while (*text == '0')
+        text++;
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    int64_t value = 0;
+    for (; *text; text++) {
+        value = value * 10 + (*text - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
 // The value -1 of an integer option whose default is -1 stands for "not given".
 bool is_absent_minus_one(const option_spec &option, const option_policy &policy, double value)
 {
@@ -57,7 +75,7 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
 {
     switch (option.kind) {
     case option_kind::integer:
-        if (!is_integer_text(value))
+        if (!is_integer_text(value) || (policy.refuse_wide_integers && !fits_int32(value)))
             return policy.value_code;
         numbers[slot] = read_long(value);
         break;
@@ -218,6 +236,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             args.given_[static_cast<size_t>(slot)] = given;
         }
         at++;
+        if (option.ends_options)
+            break;
     }
 
     for (size_t slot = 0; slot < pending.size(); slot++) {

@@ -63,7 +63,7 @@ struct option_spec {
     const char *same_as;         // an earlier option whose value this one sets (second names, flag groups)
     bool ranged;                 // numbers: a value outside min..max is refused
     double min, max;
-    bool ends_options;           // flags: the reader stops here and ignores the rest of the line
+    bool ends_options;           // the reader stops after this option (and its value) and ignores the rest of the line
 };
 
 constexpr option_spec opt_text(const char *name, need n = optional, const char *default_text = nullptr)
@@ -122,6 +122,14 @@ constexpr option_spec in_range(option_spec o, double min, double max)
     o.ranged = true;
     o.min = min;
     o.max = max;
+    return o;
+}
+
+// Any option after whose value (or, for a flag, after which) the reader
+// stops and leaves the rest of the line unread ("photohisto pic -fout h ...").
+constexpr option_spec ends_line(option_spec o)
+{
+    o.ends_options = true;
     return o;
 }
 
@@ -228,6 +236,8 @@ struct option_policy {
     bool minus_one_is_absent = false; // an integer option whose default is -1 counts as not given
                                       // when its value is -1 (a required one is then missing)
     bool real_may_lack_digits = false;  // a real may be "." characters alone ("." reads as 0)
+    bool refuse_wide_integers = false;  // an integer outside the 32-bit range is refused (value_code)
+                                        // instead of clamped to it
 };
 
 struct word_table {
