@@ -84,9 +84,16 @@ function(ril_engine_tests dir name)
     target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
     target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # A folder may cap each test's run time:
+    # set_property(GLOBAL PROPERTY RIL_TESTS_TIMEOUT_<name> <seconds>).
+    set(_props ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}")
+    get_property(_timeout GLOBAL PROPERTY RIL_TESTS_TIMEOUT_${name})
+    if(_timeout)
+      list(APPEND _props TIMEOUT ${_timeout})
+    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}")
+      PROPERTIES ${_props})
   endif()
   if(IS_DIRECTORY ${dir}/tests/golden)
     ril_add_golden_tests(${dir}/tests/golden)

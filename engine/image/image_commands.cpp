@@ -263,7 +263,7 @@ constexpr command_word image_words[] = {
 constexpr option_policy image_policy = [] {
     option_policy p;
     p.text_at_line_end_is_absent = true;
-    p.refuse_wide_integers = true;
+    p.integers_within_int32 = true;
     return p;
 }();
 

@@ -1,0 +1,134 @@
+// The rendezvous service: how two engine instances agree on one transfer.
+// Each running service has a UDP service socket and a listener thread that
+// answers discovery queries while a take waits, queues incoming offers and
+// acknowledges them. An offering instance sends its offer to a known peer or
+// to whoever answers a query, then waits on a TCP port of its own for the
+// taker; a taking instance picks a matching offer from its queue (waiting for
+// one if asked to) and connects to the offering instance.
+//
+// Threads: the command thread runs start, stop, offers and takes; the
+// listener only receives, queues and acknowledges. The list mutex is taken
+// before the filter mutex, never the reverse, and the listener never holds
+// both. The arrival signal is a condition variable on the list mutex.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "remote/cursor_list.h"
+#include "remote/offers.h"
+#include "remote/socket_io.h"
+#include "remote/wire_format.h"
+
+namespace ril {
+
+struct rendezvous_config {
+    uint32_t bind_address;                  // where the service and transfer sockets listen
+    int reply_timeout_ms;                   // wait for an acknowledgement or an answer
+    std::vector<uint16_t> discovery_ports;  // where queries go
+    uint32_t group_address;                 // where queries go; joined only when multicast
+};
+
+// Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7.
+rendezvous_config engine_rendezvous_config();
+
+// Offers queued although no take waited for them when they came: at most
+// this many (an unsolicited flood must not grow the queue without bound).
+constexpr size_t max_unsolicited_offers = 64;
+
+// Status values of offer_item and take_offer.
+constexpr int XFER_FAILED = 0;       // failed after the offer was accepted, or the peer had no list
+constexpr int XFER_CONNECTED = 1;
+constexpr int XFER_NOTHING = 2;      // no offer found, or nobody waits for the offer
+constexpr int XFER_NO_ANSWER = 3;    // nobody answered the discovery
+
+class RendezvousService {
+public:
+    explicit RendezvousService(rendezvous_config config);
+    RendezvousService(const RendezvousService &) = delete;
+    RendezvousService &operator=(const RendezvousService &) = delete;
+    // Stops a running service (a joinable listener is never left behind).
+    ~RendezvousService();
+
+    // Opens the service socket on the port (0: any free port) and starts the
+    // listener. 0; -1 already running (nothing changed); -3 no memory for the
+    // list; -4 a socket could not be opened or bound; -5 no thread.
+    int start_service(uint16_t port);
+    // Ends the listener with a stop datagram that only this service can send,
+    // joins it and frees the queued offers. 0; -1 not started; -2 join failed.
+    int stop_service();
+    bool service_started() const { return started_; }
+    // The service socket's port while running.
+    uint16_t service_port() const { return port_; }
+
+    // Offers an item of the kind: to the peer when *address is not 0, else to
+    // whoever answers a discovery (blocking: until someone does). The
+    // connected socket, with the peer filled in and *status 1; or -1 with
+    // *status 0 (failed after acceptance), 2 (nobody waits) or 3 (nobody
+    // answered). The accept waits without limit and takes only the peer.
+    int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
+    // Takes a queued offer that passes the filter made of the peer (any peer
+    // when the address or port is 0) and the kind (KIND_ANY: any but a
+    // macro); blocking: waits for one. The connected socket, with peer and
+    // kind filled in and *status 1; or -1 with *status 2 (nothing found) or
+    // 0 (the connect failed; the offer stays queued).
+    int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
+
+    // One offer datagram of the type to the record's peer, and its
+    // acknowledgement's status; -2 no reply in time (or no socket), -3 the
+    // receive failed or the reply was short, -4 the reply came from another
+    // port, -5 from another address.
+    int send_offer(int type, const offer_record &record);
+    // Queries the discovery ports and offers to the answering peers until one
+    // queues the offer: 1 with the peer in *record; 3 nobody answered; -4 an
+    // offer failed; -1 no socket.
+    int discover_and_offer(int type, offer_record *record);
+
+    // A copy of the queued offers, oldest first.
+    std::vector<offer_record> pending_offers() const;
+
+private:
+    struct queued_offer {
+        offer_record offer;
+        bool unsolicited;  // did not pass the filter when it came
+    };
+
+    void listen();
+    void answer_datagram(const datagram &dg, uint32_t from, uint16_t from_port);
+    int queue_offer(const offer_record &offer, bool passes);
+    void reply(int type, int16_t word1, int16_t word2, uint32_t to, uint16_t to_port);
+    bool passes_filter(const offer_record &offer);
+    void set_filter(bool any, uint32_t address, uint16_t port, int kind);
+    void close_filter();
+    // Under the list mutex: the first queued offer that passes the filter.
+    bool find_offer(offer_record *found);
+    void remove_offer(const offer_record &offer);
+    bool wait_for_answer(int fd, int64_t deadline_ms, uint32_t *address, uint16_t *port);
+    void release_sockets();
+
+    const rendezvous_config config_;
+    bool started_ = false;
+    uint16_t port_ = 0;
+    socket_fd service_socket_;  // the listener receives; acknowledgements leave from it
+    socket_fd stop_socket_;     // 127.0.0.1: the only source of an accepted stop datagram
+    uint16_t stop_port_ = 0;
+    std::atomic<bool> stop_requested_{false};
+    std::thread listener_;
+
+    mutable std::mutex list_mutex_;
+    std::condition_variable arrival_;  // an offer was queued, or the listener ended
+    std::unique_ptr<cursor_list<queued_offer>> pending_;
+    size_t unsolicited_count_ = 0;
+    bool waiting_ = false;         // a blocking take sleeps on the arrival signal
+    bool listener_done_ = false;
+
+    std::mutex filter_mutex_;
+    wait_filter filter_{false, 0, 0, FILTER_CLOSED};
+};
+
+}  // namespace ril

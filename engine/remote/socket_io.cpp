@@ -1,0 +1,277 @@
+#include "remote/socket_io.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ril {
+namespace {
+
+sockaddr_in socket_address(uint32_t address, uint16_t port)
+{
+    sockaddr_in sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(address);
+    sa.sin_port = htons(port);
+    return sa;
+}
+
+sockaddr *as_sockaddr(sockaddr_in *sa) { return reinterpret_cast<sockaddr *>(sa); }
+
+bool bind_to(int fd, uint32_t address, uint16_t port)
+{
+    sockaddr_in sa = socket_address(address, port);
+    return bind(fd, as_sockaddr(&sa), sizeof sa) == 0;
+}
+
+// Polls one descriptor for events, retrying EINTR with the time left.
+// 1 ready, 0 timed out, -1 error.
+int poll_one(int fd, short events, int timeout_ms)
+{
+    int64_t deadline = timeout_ms < 0 ? 0 : steady_now_ms() + timeout_ms;
+    for (;;) {
+        pollfd p = {fd, events, 0};
+        int left = timeout_ms < 0 ? -1 : remaining_ms(deadline);
+        int n = poll(&p, 1, left);
+        if (n > 0)
+            return 1;
+        if (n == 0)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool set_blocking(int fd, bool blocking)
+{
+    int flags = fcntl(fd, F_GETFL, 0);
+    if (flags < 0)
+        return false;
+    flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+    return fcntl(fd, F_SETFL, flags) == 0;
+}
+
+// Item transfers write in few large pieces; small heads must not wait for
+// acknowledgements of earlier segments.
+void send_at_once(int fd)
+{
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool is_dotted_text(const char *text)
+{
+    for (const char *c = text; *c; c++)
+        if ((*c < '0' || *c > '9') && *c != '.')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+socket_fd &socket_fd::operator=(socket_fd &&other) noexcept
+{
+    if (this != &other)
+        reset(other.release());
+    return *this;
+}
+
+int socket_fd::release()
+{
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void socket_fd::reset(int fd)
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = fd;
+}
+
+int open_udp_socket()
+{
+    return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+}
+
+int open_bound_udp_socket(uint32_t address, uint16_t port)
+{
+    socket_fd fd(open_udp_socket());
+    if (!fd.valid() || !bind_to(fd.get(), address, port))
+        return -1;
+    return fd.release();
+}
+
+int open_tcp_listener(uint32_t address)
+{
+    socket_fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid() || !bind_to(fd.get(), address, 0) || listen(fd.get(), 5) != 0)
+        return -1;
+    return fd.release();
+}
+
+int connect_tcp(uint32_t address, uint16_t port, int timeout_ms)
+{
+    socket_fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid() || !set_blocking(fd.get(), false))
+        return -1;
+    sockaddr_in sa = socket_address(address, port);
+    if (connect(fd.get(), as_sockaddr(&sa), sizeof sa) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR)
+            return -1;
+        if (poll_one(fd.get(), POLLOUT, timeout_ms) != 1)
+            return -1;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+            return -1;
+    }
+    if (!set_blocking(fd.get(), true))
+        return -1;
+    send_at_once(fd.get());
+    return fd.release();
+}
+
+int accept_from(int listener, uint32_t peer_address)
+{
+    for (;;) {
+        sockaddr_in from;
+        socklen_t size = sizeof from;
+        int fd = accept4(listener, as_sockaddr(&from), &size, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return -1;
+        }
+        if (from.sin_family == AF_INET && ntohl(from.sin_addr.s_addr) == peer_address) {
+            send_at_once(fd);
+            return fd;
+        }
+        close(fd);  // not the peer that took the offer
+    }
+}
+
+bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,
+                   uint16_t port)
+{
+    sockaddr_in sa = socket_address(address, port);
+    for (;;) {
+        ssize_t n = sendto(fd, bytes, length, MSG_NOSIGNAL, as_sockaddr(&sa), sizeof sa);
+        if (n >= 0)
+            return static_cast<size_t>(n) == length;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+long receive_datagram(int fd, unsigned char *bytes, size_t capacity, uint32_t *address,
+                      uint16_t *port)
+{
+    for (;;) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof from);
+        socklen_t size = sizeof from;
+        ssize_t n = recvfrom(fd, bytes, capacity, 0, as_sockaddr(&from), &size);
+        if (n >= 0) {
+            *address = ntohl(from.sin_addr.s_addr);
+            *port = ntohs(from.sin_port);
+            return static_cast<long>(n);
+        }
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+int wait_readable(int fd, int timeout_ms)
+{
+    return poll_one(fd, POLLIN, timeout_ms);
+}
+
+int wait_writable(int fd, int timeout_ms)
+{
+    return poll_one(fd, POLLOUT, timeout_ms);
+}
+
+int local_port(int fd)
+{
+    sockaddr_in sa;
+    socklen_t size = sizeof sa;
+    if (getsockname(fd, as_sockaddr(&sa), &size) != 0 || sa.sin_family != AF_INET)
+        return -1;
+    return ntohs(sa.sin_port);
+}
+
+bool set_multicast_sending(int fd)
+{
+    unsigned char ttl = 1;
+    unsigned char loop = 1;
+    return setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) == 0 &&
+           setsockopt(fd, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop) == 0;
+}
+
+bool join_group(int fd, uint32_t group)
+{
+    ip_mreq request;
+    request.imr_multiaddr.s_addr = htonl(group);
+    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    return setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) == 0;
+}
+
+bool is_multicast_address(uint32_t address)
+{
+    return (address >> 28) == 0xE;
+}
+
+uint32_t resolve_host(const char *text)
+{
+    if (!text || !*text)
+        return 0;
+    in_addr parsed;
+    if (inet_pton(AF_INET, text, &parsed) == 1)
+        return ntohl(parsed.s_addr);
+    if (is_dotted_text(text))
+        return 0;  // a malformed address is no host name
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_INET;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(text, nullptr, &hints, &found) != 0 || !found)
+        return 0;
+    uint32_t address = 0;
+    for (addrinfo *a = found; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            sockaddr_in sa;
+            std::memcpy(&sa, a->ai_addr, sizeof sa);
+            address = ntohl(sa.sin_addr.s_addr);
+            break;
+        }
+    }
+    freeaddrinfo(found);
+    return address;
+}
+
+int64_t steady_now_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int remaining_ms(int64_t deadline_ms)
+{
+    int64_t left = deadline_ms - steady_now_ms();
+    if (left < 0)
+        return 0;
+    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
+}
+
+}  // namespace ril

@@ -1,0 +1,77 @@
+// The few socket operations the peer exchange needs, over POSIX sockets.
+// Addresses are IPv4 in host order; they meet network order only here. Every
+// wait is a poll with EINTR retried; a negative timeout waits without limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ril {
+
+constexpr uint32_t any_address = 0;             // INADDR_ANY
+constexpr uint32_t loopback_address = 0x7F000001;  // 127.0.0.1
+
+// Owns one socket descriptor and closes it when it goes.
+class socket_fd {
+public:
+    socket_fd() = default;
+    explicit socket_fd(int fd) : fd_(fd) {}
+    socket_fd(socket_fd &&other) noexcept : fd_(other.release()) {}
+    socket_fd &operator=(socket_fd &&other) noexcept;
+    socket_fd(const socket_fd &) = delete;
+    socket_fd &operator=(const socket_fd &) = delete;
+    ~socket_fd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Hands the descriptor over; this object no longer closes it.
+    int release();
+    // Closes the current descriptor and keeps fd.
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// A UDP socket, not bound (the system picks a port at the first send). -1.
+int open_udp_socket();
+// A UDP socket bound to address and port (0: any free port); no SO_REUSEADDR,
+// so two services cannot share a port. -1.
+int open_bound_udp_socket(uint32_t address, uint16_t port);
+// A listening TCP socket on address at a free port, backlog 5. -1.
+int open_tcp_listener(uint32_t address);
+// A TCP connection to address and port, given up after timeout_ms. -1.
+int connect_tcp(uint32_t address, uint16_t port, int timeout_ms);
+// Waits without limit for a connection from peer_address; one from any other
+// address is closed at once and the wait goes on. The connection, or -1.
+int accept_from(int listener, uint32_t peer_address);
+
+// Sends one datagram; false when the system refused it.
+bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,
+                   uint16_t port);
+// Receives one datagram, at most capacity bytes of it; its length, or -1.
+long receive_datagram(int fd, unsigned char *bytes, size_t capacity, uint32_t *address,
+                      uint16_t *port);
+// 1 when fd is readable within timeout_ms, 0 when the time ran out, -1 on error.
+int wait_readable(int fd, int timeout_ms);
+// 1 when fd can take more bytes within timeout_ms, 0 when the time ran out, -1 on error.
+int wait_writable(int fd, int timeout_ms);
+// The local port a socket is bound to, or -1.
+int local_port(int fd);
+
+// Multicast time-to-live 1 and loop-back on; false when either cannot be set.
+bool set_multicast_sending(int fd);
+// Joins the group on any interface; false when the system refuses.
+bool join_group(int fd, uint32_t group);
+// 224.0.0.0 to 239.255.255.255.
+bool is_multicast_address(uint32_t address);
+
+// Dotted text read as an address, a name looked up for IPv4; the first address,
+// or 0 when the text is neither.
+uint32_t resolve_host(const char *text);
+
+// Milliseconds left until deadline_ms of a steady clock (never negative).
+int64_t steady_now_ms();
+int remaining_ms(int64_t deadline_ms);
+
+}  // namespace ril

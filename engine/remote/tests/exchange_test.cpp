@@ -1,0 +1,383 @@
+// Offering and taking between services and played peers on loopback:
+// acknowledgements, discovery, and the connection of a transfer.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "kernel/namespace/typed_vectors.h"
+#include "remote/rendezvous.h"
+#include "remote/socket_io.h"
+#include "remote/tests/peer_fixtures.h"
+#include "remote/wire_stream.h"
+#include "ril.h"
+
+namespace ril {
+namespace {
+
+using Exchange = PeerTest;
+using clock_type = std::chrono::steady_clock;
+
+struct offer_result {
+    int fd = -1;
+    int status = -1;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    int kind = -1;
+};
+
+offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind,
+                   bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.offer_item(&r.address, &r.port, kind, &r.status, blocking);
+    return r;
+}
+
+offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind,
+                  bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.take_offer(&r.address, &r.port, &r.kind, &r.status, blocking);
+    return r;
+}
+
+TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
+{
+    RendezvousService &service = started_service();
+    enum reply_mode { ack_1, ack_2, ack_0, other_port, other_address, short_reply, silence };
+    struct reply_case {
+        const char *what;
+        reply_mode mode;
+        int expected;
+    };
+    const reply_case cases[] = {
+        {"queued", ack_1, 1},
+        {"nobody waits", ack_2, 2},
+        {"no list", ack_0, 0},
+        {"reply from another port", other_port, -4},
+        {"reply from another address", other_address, -5},
+        {"reply of 2 bytes", short_reply, -3},
+        {"no reply", silence, -2},
+    };
+    for (const reply_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_peer peer;
+        auto played = std::async(std::launch::async, [&] {
+            received_datagram dg;
+            if (!peer.receive(&dg))
+                return false;
+            bool right = dg.complete && dg.decoded.type == DG_OFFER &&
+                         dg.decoded.words[0] == KIND_FIELD &&
+                         word_port(dg.decoded.words[1]) == service.service_port() &&
+                         word_port(dg.decoded.words[2]) == 45678;
+            datagram ack{DG_ACK, {static_cast<int16_t>(c.mode == ack_2 ? 2 : c.mode == ack_0 ? 0 : 1), 0, 0}};
+            if (c.mode == ack_1 || c.mode == ack_2 || c.mode == ack_0) {
+                peer.send(ack, dg.from_port);
+            } else if (c.mode == other_port) {
+                fake_peer(loopback_address).send(ack, dg.from_port);
+            } else if (c.mode == other_address) {
+                fake_peer(stranger_address, peer.port()).send(ack, dg.from_port);
+            } else if (c.mode == short_reply) {
+                peer.send_bytes({0x00, 0x00}, dg.from_port);
+            }
+            return right;
+        });
+        auto start = clock_type::now();
+        EXPECT_EQ(c.expected,
+                  service.send_offer(DG_OFFER, offer_record{peer.port(), loopback_address, 45678, KIND_FIELD}));
+        EXPECT_TRUE(played.get());
+        if (c.mode == silence) {
+            EXPECT_GE(clock_type::now() - start, std::chrono::milliseconds(test_reply_ms - 20));
+        }
+    }
+}
+
+// A take that waits for one peer leaves another's offer queued; the offer
+// of its peer reaches it, it connects, and a field travels over the connection.
+TEST_F(Exchange, OfferToATakingPeer)
+{
+    RendezvousService &giver = started_service();
+    RendezvousService &taker = started_service();
+    socket_fd unused(open_tcp_listener(loopback_address));
+    fake_peer other;
+    other.send(datagram{DG_BLOCKING_OFFER,
+                        {KIND_FIELD, port_word(other.port()),
+                         port_word(static_cast<uint16_t>(local_port(unused.get())))}},
+               taker.service_port());
+    received_datagram ack;
+    ASSERT_TRUE(other.receive(&ack));
+    auto taken = std::async(std::launch::async, [&] {
+        return take(taker, loopback_address, giver.service_port(), KIND_FIELD, true);
+    });
+    offer_result given = offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    offer_result got = taken.get();
+    socket_fd give_end(given.fd), take_end(got.fd);
+    ASSERT_TRUE(give_end.valid());
+    ASSERT_TRUE(take_end.valid());
+    EXPECT_EQ(XFER_CONNECTED, given.status);
+    EXPECT_EQ(loopback_address, given.address);
+    EXPECT_EQ(taker.service_port(), given.port);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(loopback_address, got.address);
+    EXPECT_EQ(giver.service_port(), got.port);
+    EXPECT_EQ(KIND_FIELD, got.kind);
+    ASSERT_EQ(1u, taker.pending_offers().size());  // the other peer's offer
+    EXPECT_EQ(other.port(), taker.pending_offers()[0].service_port);
+
+    wire_stream out, in;
+    out.fd = give_end.get();
+    in.fd = take_end.get();
+    const int32_t values[] = {3, -4, 5};
+    ASSERT_EQ(0, put_text(out, "f"));
+    ASSERT_EQ(0, put_field(out, TYPE_INT, 3, values));
+    ASSERT_EQ(0, flush_stream(out));
+    char *name = nullptr;
+    ASSERT_EQ(0, get_name(in, &name));
+    EXPECT_STREQ("f", name);
+    free(name);
+    wire_field field;
+    ASSERT_EQ(0, get_field(in, &field));
+    ASSERT_EQ(3, field.count);
+    EXPECT_EQ(-4, static_cast<int32_t *>(field.data)[1]);
+    free_typed_vector(field.type, field.count, field.data);
+}
+
+TEST_F(Exchange, OffersWhereNobodyWaits)
+{
+    RendezvousService &giver = started_service();
+    RendezvousService &other = started_service();
+    // Not blocking: acknowledged 2, nothing queued there.
+    offer_result r = offer(giver, loopback_address, other.service_port(), KIND_IMAGE, false);
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NOTHING, r.status);
+    EXPECT_TRUE(other.pending_offers().empty());
+
+    // Blocking: queued there, and taken later by a take that does not wait.
+    auto given = std::async(std::launch::async, [&] {
+        return offer(giver, loopback_address, other.service_port(), KIND_IMAGE, true);
+    });
+    for (int i = 0; i < 500 && other.pending_offers().empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(1u, other.pending_offers().size());
+    offer_result got = take(other, 0, 0, KIND_ANY, false);
+    socket_fd take_end(got.fd);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(KIND_IMAGE, got.kind);
+    offer_result sent = given.get();
+    socket_fd give_end(sent.fd);
+    EXPECT_EQ(XFER_CONNECTED, sent.status);
+    write_text(give_end.get(), "item");
+    give_end.reset();
+    EXPECT_EQ("item", read_all(take_end.get()));
+}
+
+TEST_F(Exchange, TakeWhoseConnectFailsKeepsTheOffer)
+{
+    RendezvousService &taker = started_service();
+    uint16_t dead_port;
+    {
+        socket_fd gone(open_tcp_listener(loopback_address));
+        dead_port = static_cast<uint16_t>(local_port(gone.get()));
+    }
+    fake_peer peer;
+    peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(dead_port)}},
+              taker.service_port());
+    received_datagram ack;
+    ASSERT_TRUE(peer.receive(&ack));
+    offer_result r = take(taker, 0, 0, KIND_FIELD, false);
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_FAILED, r.status);
+    ASSERT_EQ(1u, taker.pending_offers().size());
+    EXPECT_EQ(dead_port, taker.pending_offers()[0].transfer_port);
+}
+
+// Whoever connects first does not get the item: only the peer that took
+// the offer does.
+TEST_F(Exchange, StrangerAtTheTransferPortIsTurnedAway)
+{
+    RendezvousService &giver = started_service();
+    RendezvousService &taker = started_service();
+    auto given = std::async(std::launch::async, [&] {
+        return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    });
+    for (int i = 0; i < 500 && taker.pending_offers().empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(1u, taker.pending_offers().size());
+    uint16_t transfer_port = taker.pending_offers()[0].transfer_port;
+
+    socket_fd stranger(socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(stranger_address);
+    to.sin_addr.s_addr = htonl(loopback_address);
+    to.sin_port = htons(transfer_port);
+    ASSERT_EQ(0, bind(stranger.get(), reinterpret_cast<sockaddr *>(&from), sizeof from));
+    ASSERT_EQ(0, connect(stranger.get(), reinterpret_cast<sockaddr *>(&to), sizeof to));
+    EXPECT_EQ("", read_all(stranger.get()));  // closed by the giver, nothing sent
+
+    offer_result got = take(taker, 0, 0, KIND_FIELD, false);
+    socket_fd take_end(got.fd);
+    ASSERT_TRUE(take_end.valid());
+    offer_result sent = given.get();
+    socket_fd give_end(sent.fd);
+    ASSERT_TRUE(give_end.valid());
+    write_text(give_end.get(), "for the taker");
+    give_end.reset();
+    EXPECT_EQ("for the taker", read_all(take_end.get()));
+}
+
+// Offers that arrive while a blocking take searches, or between its search
+// and its sleep, always wake it.
+TEST_F(Exchange, BlockingTakeWakesForEveryArrival)
+{
+    RendezvousService &taker = started_service();
+    socket_fd transfer(open_tcp_listener(loopback_address));
+    uint16_t transfer_port = static_cast<uint16_t>(local_port(transfer.get()));
+    for (int round = 0; round < 40; round++) {
+        SCOPED_TRACE(round);
+        fake_peer peer;
+        auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
+        if (round % 2)
+            std::this_thread::sleep_for(std::chrono::microseconds(50 * round));
+        peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(transfer_port)}},
+                  taker.service_port());
+        ASSERT_EQ(std::future_status::ready, taken.wait_for(std::chrono::seconds(10)));
+        offer_result got = taken.get();
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(peer.port(), got.port);
+        socket_fd accepted(accept_from(transfer.get(), loopback_address));
+    }
+    EXPECT_TRUE(taker.pending_offers().empty());
+}
+
+// ---- Discovery -------------------------------------------------------------------
+
+std::vector<fake_peer> discovery_sockets()
+{
+    std::vector<fake_peer> sockets;
+    for (int i = 0; i < 5; i++)
+        sockets.emplace_back();
+    return sockets;
+}
+
+std::vector<uint16_t> ports_of(const std::vector<fake_peer> &sockets)
+{
+    std::vector<uint16_t> ports;
+    for (const fake_peer &s : sockets)
+        ports.push_back(s.port());
+    return ports;
+}
+
+TEST_F(Exchange, DiscoveryThatNobodyAnswers)
+{
+    std::vector<fake_peer> listeners = discovery_sockets();
+    RendezvousService &giver = started_service(ports_of(listeners));
+    auto start = clock_type::now();
+    offer_result r = offer(giver, 0, 0, KIND_MATRIX, false);
+    auto took = clock_type::now() - start;
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NO_ANSWER, r.status);
+    EXPECT_GE(took, std::chrono::milliseconds(test_reply_ms - 20));
+    EXPECT_LT(took, std::chrono::milliseconds(test_reply_ms * 10));
+    for (fake_peer &s : listeners) {
+        received_datagram query;
+        ASSERT_TRUE(s.receive(&query, 0));
+        EXPECT_TRUE(query.complete);
+        EXPECT_EQ(DG_QUERY, query.decoded.type);
+        EXPECT_EQ(KIND_MATRIX, query.decoded.words[0]);
+        EXPECT_EQ(giver.service_port(), word_port(query.decoded.words[1]));
+        EXPECT_FALSE(s.receive(&query, 0));  // one query each
+    }
+}
+
+// A blocking offer asks again every reply timeout; this peer stays silent in
+// round 1 and answers in round 2, after two datagrams discovery must skip.
+TEST_F(Exchange, BlockingDiscoveryAnsweredInTheSecondRound)
+{
+    std::vector<fake_peer> listeners = discovery_sockets();
+    RendezvousService &giver = started_service(ports_of(listeners));
+    fake_peer &peer = listeners[2];
+    auto played = std::async(std::launch::async, [&] {
+        received_datagram query;
+        if (!peer.receive(&query) || !peer.receive(&query))
+            return std::string("no second query");
+        peer.send_bytes({0x00, 0x05, 0x00, 0x00}, query.from_port);  // a short answer
+        peer.send(datagram{DG_ACK, {1, 0, 0}}, query.from_port);       // not an answer
+        peer.send(datagram{DG_ANSWER, {0, port_word(peer.port()), 0}}, query.from_port);
+        received_datagram dg;
+        if (!peer.receive(&dg) || dg.decoded.type != DG_BLOCKING_OFFER)
+            return std::string("no blocking offer");
+        peer.send(datagram{DG_ACK, {1, 0, 0}}, dg.from_port);
+        socket_fd connection(connect_tcp(loopback_address, word_port(dg.decoded.words[2]), 2000));
+        write_text(connection.get(), "x");
+        return std::string("ok");
+    });
+    offer_result r = offer(giver, 0, 0, KIND_FIELD, true);
+    socket_fd give_end(r.fd);
+    EXPECT_EQ("ok", played.get());
+    ASSERT_TRUE(give_end.valid());
+    EXPECT_EQ(XFER_CONNECTED, r.status);
+    EXPECT_EQ(loopback_address, r.address);
+    EXPECT_EQ(peer.port(), r.port);
+    EXPECT_EQ("x", read_all(give_end.get()));
+    for (size_t i = 0; i < listeners.size(); i++) {
+        if (i == 2)
+            continue;
+        received_datagram query;
+        int queries = 0;
+        while (listeners[i].receive(&query, 0))
+            queries++;
+        EXPECT_GE(queries, 2) << i;
+    }
+}
+
+// Discovery finds a real service while it takes: the answer names it and
+// the offer goes to it.
+TEST_F(Exchange, DiscoveryFindsATakingService)
+{
+    RendezvousService &taker = started_service();
+    RendezvousService &giver = started_service({taker.service_port()});
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_ANY, true); });
+    wait_until_taking(taker, KIND_CLASS_DATA);
+    offer_result r = offer(giver, 0, 0, KIND_CLASS_DATA, false);
+    socket_fd give_end(r.fd);
+    offer_result got = taken.get();
+    socket_fd take_end(got.fd);
+    EXPECT_EQ(XFER_CONNECTED, r.status);
+    EXPECT_EQ(taker.service_port(), r.port);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(KIND_CLASS_DATA, got.kind);
+    EXPECT_EQ(giver.service_port(), got.port);
+}
+
+TEST(ResolveHost, DottedTextAndLocalhost)
+{
+    struct host_case {
+        const char *text;
+        uint32_t address;
+    };
+    const host_case cases[] = {
+        {"127.0.0.1", 0x7F000001}, {"10.1.2.3", 0x0A010203},   {"255.255.255.255", 0xFFFFFFFF},
+        {"localhost", 0x7F000001}, {"1.2.3", 0},               {"256.1.1.1", 0},
+        {"1.2.3.4.5", 0},          {"", 0},                    {nullptr, 0},
+    };
+    for (const host_case &c : cases)
+        EXPECT_EQ(c.address, resolve_host(c.text)) << (c.text ? c.text : "(null)");
+}
+
+}  // namespace
+}  // namespace ril

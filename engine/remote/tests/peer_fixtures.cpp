@@ -1,0 +1,105 @@
+#include "remote/tests/peer_fixtures.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace ril {
+
+rendezvous_config test_config(std::vector<uint16_t> discovery_ports)
+{
+    return rendezvous_config{loopback_address, test_reply_ms, std::move(discovery_ports),
+                             loopback_address};
+}
+
+fake_peer::fake_peer(uint32_t address, uint16_t port)
+    : fd_(open_bound_udp_socket(address, port))
+{
+    EXPECT_TRUE(fd_.valid());
+    int bound = local_port(fd_.get());
+    EXPECT_GT(bound, 0);
+    port_ = static_cast<uint16_t>(bound);
+}
+
+void fake_peer::send_bytes(const std::vector<unsigned char> &bytes, uint16_t to_port, uint32_t to)
+{
+    EXPECT_TRUE(send_datagram(fd_.get(), bytes.data(), bytes.size(), to, to_port));
+}
+
+void fake_peer::send(const datagram &dg, uint16_t to_port, uint32_t to)
+{
+    unsigned char bytes[max_datagram_bytes];
+    size_t length = encode_datagram(dg, bytes);
+    send_bytes(std::vector<unsigned char>(bytes, bytes + length), to_port, to);
+}
+
+bool fake_peer::receive(received_datagram *out, int timeout_ms)
+{
+    if (wait_readable(fd_.get(), timeout_ms) != 1)
+        return false;
+    unsigned char bytes[64];
+    long n = receive_datagram(fd_.get(), bytes, sizeof bytes, &out->from, &out->from_port);
+    if (n < 0)
+        return false;
+    out->bytes.assign(bytes, bytes + n);
+    out->complete = decode_datagram(bytes, static_cast<size_t>(n), &out->decoded);
+    return true;
+}
+
+void PeerTest::TearDown()
+{
+    for (auto &service : services_)
+        if (service->service_started()) {
+            EXPECT_EQ(0, service->stop_service());
+        }
+    services_.clear();
+}
+
+RendezvousService &PeerTest::make_service(std::vector<uint16_t> discovery_ports)
+{
+    services_.push_back(std::make_unique<RendezvousService>(test_config(std::move(discovery_ports))));
+    return *services_.back();
+}
+
+RendezvousService &PeerTest::started_service(std::vector<uint16_t> discovery_ports)
+{
+    RendezvousService &service = make_service(std::move(discovery_ports));
+    EXPECT_EQ(0, service.start_service(0));
+    return service;
+}
+
+void PeerTest::wait_until_taking(RendezvousService &service, int kind)
+{
+    fake_peer probe;
+    int64_t deadline = steady_now_ms() + 10000;
+    while (steady_now_ms() < deadline) {
+        probe.send(datagram{DG_QUERY, {static_cast<int16_t>(kind), port_word(probe.port()), 0}},
+                   service.service_port());
+        received_datagram answer;
+        if (probe.receive(&answer, 50) && answer.complete && answer.decoded.type == DG_ANSWER)
+            return;
+    }
+    FAIL() << "the service never began its take";
+}
+
+std::string read_all(int fd)
+{
+    std::string text;
+    for (;;) {
+        if (wait_readable(fd, 5000) != 1)
+            return text + "<timeout>";
+        char buffer[4096];
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return text;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void write_text(int fd, const std::string &text)
+{
+    EXPECT_EQ(static_cast<ssize_t>(text.size()), send(fd, text.data(), text.size(), MSG_NOSIGNAL));
+}
+
+}  // namespace ril

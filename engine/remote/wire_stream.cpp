@@ -1,0 +1,373 @@
+#include "remote/wire_stream.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+
+#include "kernel/namespace/scratch.h"
+#include "kernel/namespace/typed_vectors.h"
+#include "remote/socket_io.h"
+#include "ril.h"
+
+namespace ril {
+namespace {
+
+// Queued bytes are sent once this many have gathered.
+constexpr size_t send_piece_bytes = 256 * 1024;
+// Small reads are served from a buffer of this size; larger ones go straight
+// into the caller's memory.
+constexpr size_t read_ahead_bytes = 64 * 1024;
+
+// ---- Sending ---------------------------------------------------------------
+
+int send_all(wire_stream &s, const unsigned char *bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = send(s.fd, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (wait_writable(s.fd, s.stall_ms) != 1)
+                return ERR_SOCKET_SEND;
+        } else {
+            return ERR_SOCKET_SEND;
+        }
+    }
+    return 0;
+}
+
+int send_queued_when_full(wire_stream &s)
+{
+    if (s.out.size() < send_piece_bytes)
+        return 0;
+    return flush_stream(s);
+}
+
+int queue_bytes(wire_stream &s, const void *bytes, size_t length)
+{
+    const unsigned char *from = static_cast<const unsigned char *>(bytes);
+    s.out.insert(s.out.end(), from, from + length);
+    return send_queued_when_full(s);
+}
+
+// Appends count 32-bit words big-endian, in pieces so the queue stays small.
+int queue_words(wire_stream &s, const void *words, size_t count)
+{
+    const unsigned char *from = static_cast<const unsigned char *>(words);
+    while (count > 0) {
+        size_t n = std::min(count, send_piece_bytes / 4);
+        size_t at = s.out.size();
+        s.out.resize(at + 4 * n);
+        unsigned char *to = s.out.data() + at;
+        for (size_t i = 0; i < n; i++) {
+            uint32_t w;
+            std::memcpy(&w, from + 4 * i, 4);
+            w = htonl(w);
+            std::memcpy(to + 4 * i, &w, 4);
+        }
+        from += 4 * n;
+        count -= n;
+        int rc = send_queued_when_full(s);
+        if (rc)
+            return rc;
+    }
+    return 0;
+}
+
+// ---- Receiving -------------------------------------------------------------
+
+// Some bytes, at least one and at most length, straight into `into`: their
+// number, or -1 when the peer closed, the socket failed or nothing came for
+// the stall time.
+long receive_some(wire_stream &s, unsigned char *into, size_t length)
+{
+    for (;;) {
+        ssize_t n = recv(s.fd, into, length, MSG_DONTWAIT);
+        if (n > 0)
+            return static_cast<long>(n);
+        if (n == 0)
+            return -1;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        if (wait_readable(s.fd, s.stall_ms) != 1)
+            return -1;
+    }
+}
+
+size_t take_read_ahead(wire_stream &s, unsigned char *into, size_t length)
+{
+    size_t n = std::min(length, s.in_end - s.in_pos);
+    if (n) {
+        std::memcpy(into, s.in.data() + s.in_pos, n);
+        s.in_pos += n;
+    }
+    return n;
+}
+
+void words_from_big_endian(unsigned char *bytes, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        uint32_t w;
+        std::memcpy(&w, bytes + 4 * i, 4);
+        w = ntohl(w);
+        std::memcpy(bytes + 4 * i, &w, 4);
+    }
+}
+
+// count ints or floats: one block whose length must be 4 x count. The block
+// grows by at most one receive piece beyond what arrived.
+int get_number_block(wire_stream &s, uint32_t count, void **data)
+{
+    uint32_t length;
+    int rc = get_u32(s, &length);
+    if (rc)
+        return rc;
+    uint64_t total = static_cast<uint64_t>(count) * 4;
+    if (length != total)
+        return ERR_SOCKET_RECEIVE;
+    unsigned char *block = nullptr;
+    size_t have = 0;
+    while (have < total) {
+        size_t piece = std::min(static_cast<size_t>(total) - have, receive_piece_bytes);
+        void *grown = scratch_alloc(&command_scratch, block, have + piece);
+        if (!grown) {
+            scratch_free_all(&command_scratch, block);
+            return ERR_NO_MEMORY;
+        }
+        block = static_cast<unsigned char *>(grown);
+        rc = get_bytes(s, block + have, piece);
+        if (rc) {
+            scratch_free_all(&command_scratch, block);
+            return rc;
+        }
+        words_from_big_endian(block + have, piece / 4);
+        have += piece;
+    }
+    *data = block;
+    return 0;
+}
+
+// count texts; the pointer array grows with the texts that arrived.
+int get_string_list(wire_stream &s, uint32_t count, void **data)
+{
+    constexpr size_t pointers_per_piece = receive_piece_bytes / sizeof(char *);
+    char **texts = nullptr;
+    size_t capacity = 0;
+    size_t got = 0;
+    while (got < count) {
+        if (got == capacity) {
+            size_t more = std::min(static_cast<size_t>(count) - capacity, pointers_per_piece);
+            void *grown =
+                scratch_alloc(&command_scratch, texts, (capacity + more) * sizeof(char *));
+            if (!grown) {
+                free_typed_vector(TYPE_STRING, static_cast<int>(got), texts);
+                return ERR_NO_MEMORY;
+            }
+            texts = static_cast<char **>(grown);
+            capacity += more;
+        }
+        char *text = nullptr;
+        int rc = get_text(s, max_text_bytes, &text);
+        if (rc) {
+            free_typed_vector(TYPE_STRING, static_cast<int>(got), texts);
+            return rc;
+        }
+        texts[got++] = text;
+    }
+    *data = texts;
+    return 0;
+}
+
+}  // namespace
+
+// ---- Writing -----------------------------------------------------------------
+
+int put_u16(wire_stream &s, uint16_t value)
+{
+    unsigned char b[2] = {static_cast<unsigned char>(value >> 8),
+                          static_cast<unsigned char>(value & 0xFF)};
+    return queue_bytes(s, b, sizeof b);
+}
+
+int put_u32(wire_stream &s, uint32_t value)
+{
+    uint32_t w = htonl(value);
+    return queue_bytes(s, &w, sizeof w);
+}
+
+int put_bytes(wire_stream &s, const void *bytes, size_t length)
+{
+    if (length < send_piece_bytes)
+        return queue_bytes(s, bytes, length);
+    int rc = flush_stream(s);
+    return rc ? rc : send_all(s, static_cast<const unsigned char *>(bytes), length);
+}
+
+int put_text(wire_stream &s, const char *text)
+{
+    if (!text)
+        return put_u32(s, 0);
+    size_t length = std::strlen(text) + 1;
+    if (length > UINT32_MAX)
+        return ERR_SOCKET_SEND;
+    int rc = put_u32(s, static_cast<uint32_t>(length));
+    return rc ? rc : put_bytes(s, text, length);
+}
+
+int put_block(wire_stream &s, const void *bytes, uint32_t length)
+{
+    int rc = put_u32(s, length);
+    return rc ? rc : put_bytes(s, bytes, length);
+}
+
+int put_field(wire_stream &s, int type, int count, const void *data)
+{
+    if (!is_int_float_or_string(type))
+        return ERR_NOT_BASIC_TYPE;
+    uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
+    if (n > max_field_count)
+        return ERR_SOCKET_SEND;  // no peer would accept it
+    int rc = put_u16(s, static_cast<uint16_t>(type));
+    if (!rc)
+        rc = put_u32(s, n);
+    if (rc || n == 0)
+        return rc;
+    if (type == TYPE_STRING) {
+        char *const *texts = static_cast<char *const *>(data);
+        for (uint32_t i = 0; i < n && !rc; i++)
+            rc = put_text(s, texts[i]);
+        return rc;
+    }
+    rc = put_u32(s, 4 * n);
+    return rc ? rc : queue_words(s, data, n);
+}
+
+int flush_stream(wire_stream &s)
+{
+    int rc = send_all(s, s.out.data(), s.out.size());
+    s.out.clear();
+    return rc;
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+int get_bytes(wire_stream &s, void *into, size_t length)
+{
+    unsigned char *to = static_cast<unsigned char *>(into);
+    size_t done = take_read_ahead(s, to, length);
+    while (done < length) {
+        size_t left = length - done;
+        if (left >= read_ahead_bytes) {
+            long n = receive_some(s, to + done, left);
+            if (n < 0)
+                return ERR_SOCKET_RECEIVE;
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (s.in.size() < read_ahead_bytes)
+            s.in.resize(read_ahead_bytes);
+        long n = receive_some(s, s.in.data(), s.in.size());
+        if (n < 0)
+            return ERR_SOCKET_RECEIVE;
+        s.in_pos = 0;
+        s.in_end = static_cast<size_t>(n);
+        done += take_read_ahead(s, to + done, left);
+    }
+    return 0;
+}
+
+int get_u16(wire_stream &s, uint16_t *value)
+{
+    unsigned char b[2];
+    int rc = get_bytes(s, b, sizeof b);
+    if (rc)
+        return rc;
+    *value = static_cast<uint16_t>((b[0] << 8) | b[1]);
+    return 0;
+}
+
+int get_u32(wire_stream &s, uint32_t *value)
+{
+    uint32_t w;
+    int rc = get_bytes(s, &w, sizeof w);
+    if (rc)
+        return rc;
+    *value = ntohl(w);
+    return 0;
+}
+
+int get_text(wire_stream &s, uint32_t max_bytes, char **text)
+{
+    *text = nullptr;
+    uint32_t length;
+    int rc = get_u32(s, &length);
+    if (rc || length == 0)
+        return rc;
+    if (length > max_bytes)
+        return ERR_SOCKET_RECEIVE;
+    char *buffer = nullptr;
+    size_t have = 0;
+    while (have < length) {
+        size_t piece = std::min(static_cast<size_t>(length) - have, receive_piece_bytes);
+        char *grown = static_cast<char *>(std::realloc(buffer, have + piece));
+        if (!grown) {
+            std::free(buffer);
+            return ERR_NO_MEMORY;
+        }
+        buffer = grown;
+        rc = get_bytes(s, buffer + have, piece);
+        if (rc) {
+            std::free(buffer);
+            return rc;
+        }
+        have += piece;
+    }
+    if (buffer[length - 1] != '\0' || std::memchr(buffer, '\0', length - 1)) {
+        std::free(buffer);
+        return ERR_SOCKET_RECEIVE;
+    }
+    *text = buffer;
+    return 0;
+}
+
+int get_name(wire_stream &s, char **name)
+{
+    return get_text(s, max_name_bytes, name);
+}
+
+int get_field(wire_stream &s, wire_field *field)
+{
+    *field = wire_field{};
+    uint16_t type;
+    uint32_t count;
+    int rc = get_u16(s, &type);
+    if (!rc)
+        rc = get_u32(s, &count);
+    if (rc)
+        return rc;
+    if (!is_int_float_or_string(type))
+        return ERR_NOT_BASIC_TYPE;
+    if (count > max_field_count)
+        return ERR_SOCKET_RECEIVE;
+    void *data = nullptr;
+    if (count > 0) {
+        rc = type == TYPE_STRING ? get_string_list(s, count, &data)
+                                 : get_number_block(s, count, &data);
+        if (rc)
+            return rc;
+    }
+    field->type = type;
+    field->count = static_cast<int>(count);
+    field->data = data;
+    return 0;
+}
+
+}  // namespace ril

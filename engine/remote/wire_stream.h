@@ -1,0 +1,73 @@
+// The stream elements of an item transfer over a connected socket: u16, u32,
+// text, block and field, big-endian. A peer is untrusted: every length and
+// count it sends is checked before anything is allocated, buffers grow only
+// with the bytes that actually arrived, and a read or write that makes no
+// progress for the stream's stall time fails instead of hanging.
+//
+// Writers queue their bytes and send them in large pieces; flush_stream sends
+// the rest and must end every transfer. Results: 0, -1403 (the socket refused
+// a write), -1404 (a read failed, ended early, stalled or carried a bad
+// length or count), -119 (an element type other than int, float or string),
+// -2 (no memory).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "remote/wire_format.h"
+
+namespace ril {
+
+struct wire_stream {
+    int fd = -1;                      // a connected stream socket, not owned
+    int stall_ms = default_stall_ms;  // no progress for this long fails a read or write
+    std::vector<unsigned char> out;   // queued bytes not yet sent
+    std::vector<unsigned char> in;    // bytes received ahead of the reader
+    size_t in_pos = 0;                // first unread byte of `in`
+    size_t in_end = 0;                // end of the received bytes in `in`
+};
+
+// ---- Writing -----------------------------------------------------------------
+
+int put_u16(wire_stream &s, uint16_t value);
+int put_u32(wire_stream &s, uint32_t value);
+// Raw bytes, no length head (palette arrays and image rows).
+int put_bytes(wire_stream &s, const void *bytes, size_t length);
+// Length counting the NUL, then the characters and the NUL; a null text is a
+// length of 0.
+int put_text(wire_stream &s, const char *text);
+// Byte length, then the bytes.
+int put_block(wire_stream &s, const void *bytes, uint32_t length);
+// Element type and count; for int and float one block of 4 x count bytes,
+// for strings one text each. data holds count items of the type (a field's
+// data as the name space keeps it). -119 for another type, nothing written.
+int put_field(wire_stream &s, int type, int count, const void *data);
+// Sends every queued byte.
+int flush_stream(wire_stream &s);
+
+// ---- Reading -----------------------------------------------------------------
+
+int get_u16(wire_stream &s, uint16_t *value);
+int get_u32(wire_stream &s, uint32_t *value);
+// Exactly length bytes into the caller's memory.
+int get_bytes(wire_stream &s, void *into, size_t length);
+// A text of at most max_bytes (its NUL included) whose last byte is its only
+// NUL; *text is a malloc block the caller frees, null for a null text.
+int get_text(wire_stream &s, uint32_t max_bytes, char **text);
+// An item name: a text of at most max_name_bytes.
+int get_name(wire_stream &s, char **name);
+
+// A field as it arrives: data is a block on the command scratch list (strings
+// malloc copies, a null string kept null), null for a count of 0.
+struct wire_field {
+    int type = 0;
+    int count = 0;
+    void *data = nullptr;
+};
+
+// Reads a field (count at most max_field_count). On failure nothing stays
+// allocated and *field is empty.
+int get_field(wire_stream &s, wire_field *field);
+
+}  // namespace ril
