@@ -115,22 +115,45 @@ void average_filter(const image_record *image, const window_plan &plan, Value va
 
 // The median of a grey image of one byte per pixel: a histogram of the
 // window slides along each row; `level` is the median and `below` the number
-// of window values under it.
+// of window values under it. A window wider than the image holds a row or
+// column many times over, so each source row and column is counted once with
+// its multiplicity: a row's work stays within the image's size whatever the
+// radius.
 void grey_median_filter(const image_record *source, const window_plan &plan, image_record *target)
 {
     const size_t side = static_cast<size_t>(plan.side);
     const int64_t middle = (plan.positions + 1) / 2 - 1;
-    std::vector<const unsigned char *> rows(side);
+    std::vector<int64_t> row_weight(static_cast<size_t>(source->height));
+    std::vector<int64_t> column_weight(static_cast<size_t>(source->width));
+    std::vector<const unsigned char *> rows;
+    std::vector<int64_t> weights;
     for (int32_t y = 0; y < source->height; y++) {
+        // The window's distinct rows with their counts (the counts are reset as they are taken).
+        rows.clear();
+        weights.clear();
         for (size_t r = 0; r < side; r++)
-            rows[r] = source->rows[plan.row_at[static_cast<size_t>(y) + r]];
+            row_weight[static_cast<size_t>(plan.row_at[static_cast<size_t>(y) + r])]++;
+        for (size_t r = 0; r < side; r++) {
+            const int32_t row = plan.row_at[static_cast<size_t>(y) + r];
+            if (row_weight[static_cast<size_t>(row)] > 0) {
+                rows.push_back(source->rows[row]);
+                weights.push_back(row_weight[static_cast<size_t>(row)]);
+                row_weight[static_cast<size_t>(row)] = 0;
+            }
+        }
+
         int64_t histogram[256] = {};
-        auto add_column = [&](int32_t column, int64_t step) {
-            for (size_t r = 0; r < side; r++)
-                histogram[rows[r][column]] += step;
-        };
         for (size_t c = 0; c < side; c++)
-            add_column(plan.column_at[c], 1);
+            column_weight[static_cast<size_t>(plan.column_at[c])]++;
+        for (size_t c = 0; c < side; c++) {
+            const size_t column = static_cast<size_t>(plan.column_at[c]);
+            if (column_weight[column] == 0)
+                continue;
+            for (size_t r = 0; r < rows.size(); r++)
+                histogram[rows[r][column]] += weights[r] * column_weight[column];
+            column_weight[column] = 0;
+        }
+
         int32_t level = 0;
         int64_t below = 0;
         unsigned char *out = target->rows[y];
@@ -144,11 +167,11 @@ void grey_median_filter(const image_record *source, const window_plan &plan, ima
                 break;
             const int32_t leaving = plan.column_at[static_cast<size_t>(x)];
             const int32_t entering = plan.column_at[static_cast<size_t>(x) + side];
-            for (size_t r = 0; r < side; r++) {
+            for (size_t r = 0; r < rows.size(); r++) {
                 const unsigned char gone = rows[r][leaving], come = rows[r][entering];
-                histogram[gone]--;
-                histogram[come]++;
-                below += (come < level) - (gone < level);
+                histogram[gone] -= weights[r];
+                histogram[come] += weights[r];
+                below += weights[r] * ((come < level) - (gone < level));
             }
         }
     }

@@ -59,9 +59,10 @@ int image_size_frame(root_handle root, const char *in, const char *out)
     const int32_t width = image->width, height = image->height;
     if ((rc = create_data_frame(root, out)) != 0)
         return rc;
-    if ((rc = insert_int_item(root, out, "width", width)) != 0)
-        return rc;
-    return insert_int_item(root, out, "height", height);
+    if ((rc = insert_int_item(root, out, "width", width)) != 0 ||
+        (rc = insert_int_item(root, out, "height", height)) != 0)
+        remove_entry(root, out);  // a field name too long for the frame's path: no half-made frame stays
+    return rc;
 }
 
 }  // namespace ril

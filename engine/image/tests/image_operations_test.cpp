@@ -313,7 +313,7 @@ TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
                     source->rows[y][x] = static_cast<unsigned char>(next() % (kind == IMAGE_GREY ? 256 : 4));
             const std::string in = "src" + std::to_string(serial++);
             enter(in.c_str(), source);
-            for (int32_t radius : {0, 1, 2, 6}) {
+            for (int32_t radius : {0, 1, 2, 6, 30}) {
                 for (int method : {filter_average, filter_median}) {
                     const std::string out = in + "_" + std::to_string(radius) + "_" + std::to_string(method);
                     ASSERT_EQ(0, filter_image(sys(), in.c_str(), out.c_str(), radius, method));
@@ -395,6 +395,10 @@ TEST_F(ImageOperations, FilterRefusals)
     EXPECT_EQ(ERR_UNKNOWN_FEATURE, filter_image(sys(), "pic", "f", 1, 2));
     ASSERT_EQ(0, run("filter -in pic -out big -med -avg -rad 23169"));  // the largest window
     EXPECT_EQ(bytes_of(image("big")), (std::vector<int>{2, 2, 2, 2}));
+    // The grey median counts each clamped row and column once with its
+    // multiplicity: the huge window is quick, and its weights decide.
+    ASSERT_EQ(0, run("filter -in pic -out bigm -avg -med -rad 23169"));
+    EXPECT_EQ(bytes_of(image("bigm")), (std::vector<int>{3, 3, 2, 2}));
 }
 
 // ---- crop --------------------------------------------------------------------
@@ -593,6 +597,9 @@ TEST_F(ImageOperations, ImageSizeFrame)
     EXPECT_EQ(ERR_NOT_FOUND, run("idim -in nothing -out d"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("idim -in photo -out size"));
     EXPECT_FALSE(exists("d"));
+    const std::string long_name(43, 'f');  // the frame and its "width" fit, "height" does not
+    EXPECT_NE(0, run("idim -in photo -out " + long_name));
+    EXPECT_FALSE(exists(long_name.c_str()));
 }
 
 // ---- A 16-colour image with bytes past its palette ---------------------------------
