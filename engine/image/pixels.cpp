@@ -31,7 +31,7 @@ void write_index(unsigned char *bytes, int32_t count, uint64_t index)
 {
     for (int32_t k = 0; k < count; k++) {
         const int64_t shift = 8 * int64_t{count - 1 - k};
-        bytes[k] = shift < 64 ? static_cast<unsigned char>(index >> shift) : 0;
+        bytes[k] = static_cast<unsigned char>(shift < 64 ? index >> shift : 0);
     }
 }
 
