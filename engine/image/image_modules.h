@@ -11,4 +11,8 @@ int image_commands(const module_call &call);
 int image_analysis_commands(const module_call &call);
 int toolbox_commands(const module_call &call);
 
+// The word table of slot 8, for the checks that walk every command word.
+struct word_table;
+extern const word_table image_table;
+
 }  // namespace ril
