@@ -25,6 +25,8 @@ const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 // get no help section until they are built: the issue that builds a word
 // removes it from this list and adds its section in the same change.
 const std::set<std::string> unbuilt_words = {
+    // files: the PostScript drawing of a graphic
+    "wrps",
     // graphics: charts, labels, views, images, queries, events, frames, free drawing
     "bar", "rngplt", "ldgr", "ldgrc", "ldgrcld", "ldgrv", "hst", "func1", "rlab", "fval", "reclab", "gcolor",
     "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",
@@ -166,6 +168,27 @@ TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
         EXPECT_TRUE(first == name || first.rfind(name + " ", 0) == 0)
             << "section " << name << " (line " << section->first_line << ") does not open with its syntax line";
     }
+}
+
+// The general section's list of topics names every word that has a section.
+TEST(HelpFile, GeneralSectionListsEveryTopic)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    std::set<std::string> listed;
+    for (const help_section &s : help.sections) {
+        if (!s.name.empty())
+            continue;
+        for (const std::string &line : s.lines) {
+            std::istringstream words(line);
+            for (std::string w; words >> w;)
+                listed.insert(w);
+        }
+    }
+    std::vector<std::string> unlisted;
+    for (const help_section &s : help.sections)
+        if (!s.name.empty() && !listed.count(s.name))
+            unlisted.push_back(s.name);
+    EXPECT_TRUE(unlisted.empty()) << "topics missing from the general section: " << joined(unlisted);
 }
 
 TEST(HelpFile, EveryChainModuleWithWordsIsCatalogued)
