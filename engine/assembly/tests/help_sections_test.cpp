@@ -31,14 +31,13 @@ const std::set<std::string> unbuilt_words = {
     "bar", "rngplt", "ldgr", "ldgrc", "ldgrcld", "ldgrv", "hst", "func1", "rlab", "fval", "reclab", "gcolor",
     "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",
     "mkgf", "addgf", "setgfplc", "setgfimg", "pmat", "vecfld", "freetext", "freepolygon",
-    // text coding: probabilities, model comparison, sentences, result pages
-    "codeprob", "textprob", "text3dprob", "condprob", "condent", "probent", "prob2str", "3d2str", "pd2cld",
+    // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
-    "evalkern", "descand", "tolower", "fihyph", "cldoc2www", "scalecod", "idf", "matchrec",
+    "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
     // analysis methods: perceptrons, projections, clustering, conversions
-    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "sammon", "classical", "fcm", "psl", "ssl",
-    "whitening", "gps", "hclust", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "covar", "pca", "maplin",
-    "int2float", "float2int", "verbose", "warnings", "rec2f", "kmeans", "bp2t",
+    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "psl", "ssl", "gps", "hclust", "d2m",
+    "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int", "verbose", "warnings", "rec2f", "kmeans",
+    "bp2t",
 };
 
 // Chain slots that hold no word table: the empty slot, the command-file
