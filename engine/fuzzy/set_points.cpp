@@ -150,12 +150,12 @@ int set_fuzzy_point(root_handle root, const char *name, const char *set, int64_t
                     bool lock)
 {
     const std::string path = std::string(name) + ".sets." + set;
+    // The lookup's code for a set that is missing or no float field.
     int type = TYPE_FLOAT, usage = USAGE_FIELD;
-    name_entry *entry = nullptr;
-    void *data = nullptr;
-    int rc = get_entry_data(root, path.c_str(), &type, &usage, nullptr, &data);
+    int rc = get_entry_data(root, path.c_str(), &type, &usage, nullptr, nullptr);
     if (rc != 0)
         return rc;
+    name_entry *entry = nullptr;
     find_entry(root, path.c_str(), &entry);
     const int t = fuzzy_set_type(entry);
     if (t == 0)
