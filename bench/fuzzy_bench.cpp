@@ -46,7 +46,7 @@ void BM_Calcfz(benchmark::State &state)
     space.time_execute(state, "calcfz S -f d.f0 -dout out", {"out"});
     set_per_value_and_set(state);
 }
-BENCHMARK(BM_Calcfz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calcfz)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FuzzifyVector(benchmark::State &state)
 {
@@ -70,6 +70,6 @@ void BM_FuzzifyVector(benchmark::State &state)
     }
     set_per_value_and_set(state);
 }
-BENCHMARK(BM_FuzzifyVector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuzzifyVector)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

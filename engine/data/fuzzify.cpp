@@ -34,25 +34,27 @@ int fuzzy_set_type(const name_entry *set)
     }
 }
 
+membership_function membership_function_of(int type)
+{
+    switch (type) {
+    case FUZZY_GAUSS:
+        return mf_gauss;
+    case FUZZY_TRIANGLE:
+        return mf_triangle;
+    case FUZZY_TRAPEZOID:
+        return mf_trapezoid;
+    case FUZZY_SMOOTHED_TRAPEZOID:
+        return mf_smoothed_trapezoid;
+    default:
+        return nullptr;
+    }
+}
+
 float fuzzy_degree(int type, const float *p, float x)
 {
     float degree = 0;
-    switch (type) {
-    case FUZZY_GAUSS:
-        mf_gauss(x, p, &degree);
-        break;
-    case FUZZY_TRIANGLE:
-        mf_triangle(x, p, &degree);
-        break;
-    case FUZZY_TRAPEZOID:
-        mf_trapezoid(x, p, &degree);
-        break;
-    case FUZZY_SMOOTHED_TRAPEZOID:
-        mf_smoothed_trapezoid(x, p, &degree);
-        break;
-    default:
-        break;
-    }
+    if (membership_function mf = membership_function_of(type))
+        mf(x, p, &degree);
     return degree;
 }
 
@@ -65,6 +67,18 @@ int fuzzify_vector(name_entry *const *sets, int count, float x, float *degrees)
     return 0;
 }
 
+namespace {
+
+// The degree of every value in one set, value by value into column.
+template <class Value>
+void fuzzify_column(membership_function mf, const float *p, const Value *values, int count, float *column)
+{
+    for (int j = 0; j < count; j++)
+        mf(static_cast<float>(values[j]), p, &column[j]);
+}
+
+}  // namespace
+
 int cmd_calcfz(root_handle root, const char *field, const char *name, const char *output)
 {
     const std::string sets_path = std::string(name) + ".sets";
@@ -75,7 +89,6 @@ int cmd_calcfz(root_handle root, const char *field, const char *name, const char
         return rc;
     // A copy: making the output may move the frame's member array.
     const std::vector<name_entry *> sets(members, members + n);
-    std::vector<float> degrees(sets.size());
 
     int type = 0, field_usage = USAGE_FIELD, count = 0;
     void *data = nullptr;
@@ -85,28 +98,30 @@ int cmd_calcfz(root_handle root, const char *field, const char *name, const char
     if (type != TYPE_INT && type != TYPE_FLOAT)
         return ERR_FUZZY_NOT_NUMERIC;
 
+    // Set by set over the field: the degrees fuzzify_vector gives each value,
+    // with each set's type read once. A set of unknown type keeps its zeros.
     std::vector<float *> columns(sets.size());
-    for (float *&column : columns) {
+    for (size_t i = 0; i < sets.size(); i++) {
         void *block = nullptr;
         rc = alloc_typed_vector(TYPE_FLOAT, count, &block);
         if (rc != 0)
             return rc;
-        column = static_cast<float *>(block);
-    }
-    for (int j = 0; j < count; j++) {
-        const float x = type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(data)[j])
-                                         : static_cast<const float *>(data)[j];
-        fuzzify_vector(sets.data(), n, x, degrees.data());
-        for (int i = 0; i < n; i++)
-            columns[static_cast<size_t>(i)][j] = degrees[static_cast<size_t>(i)];
+        columns[i] = static_cast<float *>(block);
+        const membership_function mf = membership_function_of(fuzzy_set_type(sets[i]));
+        if (!mf)
+            continue;
+        const float *p = fuzzy_parameters(sets[i]);
+        if (type == TYPE_INT)
+            fuzzify_column(mf, p, static_cast<const int32_t *>(data), count, columns[i]);
+        else
+            fuzzify_column(mf, p, static_cast<const float *>(data), count, columns[i]);
     }
 
     rc = create_data_frame(root, output);
     if (rc != 0)
         return rc;
-    for (int i = 0; i < n; i++) {
-        rc = insert_field(root, output, sets[static_cast<size_t>(i)]->name, TYPE_FLOAT, USAGE_FIELD, count,
-                          columns[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < sets.size(); i++) {
+        rc = insert_field(root, output, sets[i]->name, TYPE_FLOAT, USAGE_FIELD, count, columns[i]);
         if (rc != 0)
             return rc;
     }

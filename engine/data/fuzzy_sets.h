@@ -55,6 +55,11 @@ int mf_triangle(float x, const float *p, float *out);
 int mf_trapezoid(float x, const float *p, float *out);
 int mf_smoothed_trapezoid(float x, const float *p, float *out);
 
+using membership_function = int (*)(float x, const float *p, float *out);
+
+// The function of a type; null for any other type.
+membership_function membership_function_of(int type);
+
 // The degree of x in a set of that type; 0 for any other type.
 float fuzzy_degree(int type, const float *p, float x);
 
