@@ -174,6 +174,35 @@ TEST_F(Calcfz, OneDegreeFieldPerSetInSetOrder)
     EXPECT_EQ((floats{0.5f, 1, 0, 0}), floats_at("dx.high"));
 }
 
+// calcfz fills its fields set by set: the degrees are those fuzzify_vector
+// gives value by value.
+TEST_F(Calcfz, AgreesWithFuzzifyVector)
+{
+    make_sets({{"g", {2, 3, 1.5f}},
+               {"t", {3, 0, 2.5f, 4}},
+               {"r", {4, 1, 2, 2, 6}},
+               {"s", {8, -1, 0, 1, 3, 4, 4, 5.5f, 0.2f}},
+               {"short", {8, 0, 1, 2}}});
+    floats values;
+    for (int k = -8; k <= 56; k++)
+        values.push_back(static_cast<float>(k) / 8);
+    add_floats("d", "x", values);
+    ASSERT_EQ(0, cmd_calcfz(sys(), "d.x", "S", "out"));
+
+    std::vector<name_entry *> sets;
+    for (const char *name : {"S.sets.g", "S.sets.t", "S.sets.r", "S.sets.s", "S.sets.short"})
+        sets.push_back(find(name));
+    std::vector<floats> columns;
+    for (const char *name : {"out.g", "out.t", "out.r", "out.s", "out.short"})
+        columns.push_back(floats_at(name));
+    floats degrees(sets.size());
+    for (size_t j = 0; j < values.size(); j++) {
+        fuzzify_vector(sets.data(), static_cast<int>(sets.size()), values[j], degrees.data());
+        for (size_t i = 0; i < sets.size(); i++)
+            EXPECT_EQ(degrees[i], columns[i][j]) << "set " << i << " at " << values[j];
+    }
+}
+
 TEST_F(Calcfz, RefusesWithoutChangingTheOutput)
 {
     make_sets({{"a", {3, 0, 1, 2}}});
