@@ -160,7 +160,7 @@ int32_t count_threshold(const image_record &image, int32_t x0, int32_t y0, int32
     int64_t best_count = -1;
     for (int32_t t = lo; t <= hi; t++) {
         if (label_rectangle(image, x0, y0, x1, y1, t, region_bookkeeping::sizes, work) != 0)
-            return lo;
+            return ERR_NO_MEMORY;
         int64_t regions = 0;
         for (uint32_t label = 1; label <= work.count; label++)
             if (work.is_root(label) && work.sizes[label] >= minimum_size)

@@ -74,7 +74,8 @@ int label_rectangle(const image_record &image, int32_t x0, int32_t y0, int32_t x
 
 // The grey level t in lo..hi whose threshold segmentation of the rectangle
 // has the most regions of at least `minimum_size` pixels; of equal counts the
-// first. -1 when lo > hi (there is no level to try).
+// first. -1 when lo > hi (there is no level to try); ERR_NO_MEMORY for a
+// rectangle too large to label.
 int32_t count_threshold(const image_record &image, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         uint32_t minimum_size, int32_t lo, int32_t hi);
 
