@@ -135,7 +135,7 @@ void BM_Join(benchmark::State &state)
     ril::link_field(sys, "vb", "b.idb");
     int64_t pairs = 0;
     for (auto _ : state) {
-        int code = ril::cmd_join(sys, "va", "vb", "ka", "kb", "o", 0);
+        int code = ril::join_frames(sys, "va", "vb", "ka", "kb", "o", 0);
         if (code != 0)
             state.SkipWithError("join failed");
         int count = 0;

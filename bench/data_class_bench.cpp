@@ -44,7 +44,7 @@ void BM_Findcl(benchmark::State &state)
         space.add_class("c2", std::to_string(i), v);
     }
     for (auto _ : state) {
-        if (ril::cmd_findcl(space.sys, "c1", "c2", 0, "f") != 0)
+        if (ril::find_element_classes(space.sys, "c1", "c2", 0, "f") != 0)
             state.SkipWithError("findcl failed");
         space.drop("f");
     }
@@ -62,7 +62,7 @@ void BM_Uniqcl(benchmark::State &state)
     ril::create_cldata(space.sys, "c");
     space.add_class("c", "a", v);
     for (auto _ : state) {
-        if (ril::cmd_uniqcl(space.sys, "c", "u") != 0)
+        if (ril::unique_class_elements(space.sys, "c", "u") != 0)
             state.SkipWithError("uniqcl failed");
         space.drop("u");
     }
@@ -124,7 +124,7 @@ void BM_SelrecTenFields(benchmark::State &state)
     bench_space space(bench_space::echo_off);
     fill_selection_frame(space);
     for (auto _ : state) {
-        if (ril::cmd_selrec(space.sys, "d", "s", selection, 0) != 0)
+        if (ril::select_records(space.sys, "d", "s", selection, 0) != 0)
             state.SkipWithError("selrec failed");
         space.drop("s");
     }
@@ -154,7 +154,7 @@ void BM_ExprReplaceField(benchmark::State &state)
     bench_space space(bench_space::echo_off);
     fill_selection_frame(space);
     for (auto _ : state) {
-        if (ril::cmd_expr(space.sys, "d", "f1", "'d.f2'", 0, nullptr) != 0)
+        if (ril::store_expression_field(space.sys, "d", "f1", "'d.f2'", 0, nullptr) != 0)
             state.SkipWithError("expr failed");
         ril::scratch_free_all(&ril::command_scratch, nullptr);
     }
@@ -189,7 +189,7 @@ void BM_Bmucl(benchmark::State &state)
         space.add_class("c", std::to_string(i), v);
     }
     for (auto _ : state) {
-        if (ril::cmd_bmucl(space.sys, "c", "d1", "d2", "o", 0) != 0)
+        if (ril::nearest_record_classes(space.sys, "c", "d1", "d2", "o", 0) != 0)
             state.SkipWithError("bmucl failed");
         space.drop("o");
     }
@@ -213,7 +213,7 @@ void BM_EvalrecsEmptyMacro(benchmark::State &state)
     macro[0] = strdup("0");
     ril::insert_field(space.sys, nullptr, "/macros/empty", TYPE_STRING, USAGE_FIELD, 1, block);
     for (auto _ : state) {
-        if (ril::cmd_evalrecs(space.sys, "d", "r", "empty") != 0)
+        if (ril::run_macro_per_record(space.sys, "d", "r", "empty") != 0)
             state.SkipWithError("evalrecs failed");
     }
     state.SetItemsProcessed(state.iterations() * records);

@@ -52,8 +52,8 @@ void BM_DistTable(benchmark::State &state)
     add_frame(space, "a", 20, records, 1);
     add_frame(space, "b", 20, records, 2);
     for (auto _ : state) {
-        if (ril::cmd_dist(space.sys, "a", "b", nullptr, nullptr, "t", nullptr, "avg", nullptr,
-                          ril::DIST_EUCLIDEAN, nullptr) != 0)
+        if (ril::record_distance_table(space.sys, "a", "b", nullptr, nullptr, "t", nullptr, "avg",
+                                       nullptr, ril::DIST_EUCLIDEAN, nullptr) != 0)
             state.SkipWithError("dist failed");
         space.drop("t");
         space.drop("avg");
@@ -78,7 +78,7 @@ void BM_CldistSingleLinkage(benchmark::State &state)
         space.add_class("c", std::to_string(k), v);
     }
     for (auto _ : state) {
-        if (ril::cmd_cldist(space.sys, "d", "c", "o", nullptr, nullptr, 1, 0) != 0)
+        if (ril::distances_to_classes(space.sys, "d", "c", "o", nullptr, nullptr, 1, 0) != 0)
             state.SkipWithError("cldist failed");
         space.drop("o");
     }
@@ -94,7 +94,8 @@ void BM_MsdNearestRecord(benchmark::State &state)
     bench_space space(bench_space::echo_off);
     add_frame(space, "d", fields, records, 4, 10);
     for (auto _ : state) {
-        if (ril::cmd_msd(space.sys, "d", nullptr, "o", nullptr, "-9999", 1 << 30, 0, 0) != 0)
+        if (ril::fill_from_nearest_records(space.sys, "d", nullptr, "o", nullptr, "-9999", 1 << 30,
+                                           0, 0) != 0)
             state.SkipWithError("msd failed");
         space.drop("o");
     }
@@ -127,7 +128,7 @@ void BM_LinearWord(benchmark::State &state)
             code = ril::normalise_records(space.sys, "d", "o", "-9999");
             break;
         case NOISE:
-            code = ril::cmd_noise(space.sys, "d", "o", 10.0f);
+            code = ril::add_normal_noise(space.sys, "d", "o", 10.0f);
             break;
         }
         if (code != 0)

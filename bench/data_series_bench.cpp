@@ -114,7 +114,7 @@ void BM_Fldhisto(benchmark::State &state)
     bench_space space;
     insert_floats(space.sys, "d", "x", normal_values(million, 2));
     for (auto _ : state) {
-        if (ril::cmd_fldhisto(space.sys, "d.x", 1000, "h", 0, 1) != 0)
+        if (ril::field_histogram(space.sys, "d.x", 1000, "h", 0, 1) != 0)
             state.SkipWithError("fldhisto failed");
         ril::scratch_free_all(&ril::command_scratch, nullptr);
     }
@@ -136,7 +136,7 @@ void BM_Clhisto(benchmark::State &state)
         insert_class(space.sys, "c", std::to_string(c),
                      std::vector<int32_t>(order.begin() + c * 10000, order.begin() + (c + 1) * 10000));
     for (auto _ : state) {
-        if (ril::cmd_clhisto(space.sys, "c", "d.x", 1000, "h") != 0)
+        if (ril::class_histograms(space.sys, "c", "d.x", 1000, "h") != 0)
             state.SkipWithError("clhisto failed");
         ril::scratch_free_all(&ril::command_scratch, nullptr);
     }
@@ -172,7 +172,7 @@ void BM_Concseq(benchmark::State &state)
     bench_space space;
     make_frame(space.sys, "d", million, wide, 6);
     for (auto _ : state) {
-        if (ril::cmd_concseq(space.sys, "d", nullptr, "o", 2, 1, 1, 0) != 0)
+        if (ril::concatenate_runs(space.sys, "d", nullptr, "o", 2, 1, 1, 0) != 0)
             state.SkipWithError("concseq failed");
         state.PauseTiming();
         ril::remove_entry(space.sys, "o");
@@ -190,7 +190,7 @@ void BM_Compact(benchmark::State &state)
     make_frame(space.sys, "d", million, wide, 7);
     int kept = 0;
     for (auto _ : state) {
-        if (ril::cmd_compact(space.sys, "d", "o", "idx") != 0)
+        if (ril::drop_repeated_records(space.sys, "d", "o", "idx") != 0)
             state.SkipWithError("compact failed");
         state.PauseTiming();
         ril::get_entry_data(space.sys, "idx", nullptr, nullptr, &kept, nullptr);
@@ -231,7 +231,7 @@ void BM_Mixseq(benchmark::State &state)
     }
     int rows = 0;
     for (auto _ : state) {
-        if (ril::cmd_mixseq(space.sys, "k1", "d1", "k2", "d2", "o") != 0)
+        if (ril::merge_key_sequences(space.sys, "k1", "d1", "k2", "d2", "o") != 0)
             state.SkipWithError("mixseq failed");
         state.PauseTiming();
         ril::get_entry_data(space.sys, "o.key", nullptr, nullptr, &rows, nullptr);
@@ -305,7 +305,7 @@ void BM_RuleEvaluation(benchmark::State &state)
     make_rule_inputs(space.sys);
     {
         quiet_console quiet;
-        ril::cmd_grp2rt(space.sys, "d", "b", "g", "m", 0.5f, -1.0f, 0, "rt");
+        ril::build_rule_tree(space.sys, "d", "b", "g", "m", 0.5f, -1.0f, 0, "rt");
     }
     int usage = USAGE_RULE_TREE;
     void *record = nullptr;
@@ -346,7 +346,7 @@ void BM_Grp2rt(benchmark::State &state)
     make_rule_inputs(space.sys);
     for (auto _ : state) {
         quiet_console quiet;
-        if (ril::cmd_grp2rt(space.sys, "d", "b", "g", "m", 0.5f, -1.0f, 5, "rt") != 0)
+        if (ril::build_rule_tree(space.sys, "d", "b", "g", "m", 0.5f, -1.0f, 5, "rt") != 0)
             state.SkipWithError("grp2rt failed");
         ril::remove_entry(space.sys, "rt");
     }

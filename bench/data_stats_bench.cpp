@@ -87,7 +87,7 @@ void BM_Fldquar(benchmark::State &state)
     std::mt19937 random(3);
     space.add_floats("d", "x", random_floats(random, n));
     for (auto _ : state) {
-        int code = ril::cmd_fldquar(space.sys, "d", 50.0f, "q", "-9999", nullptr, 0);
+        int code = ril::percentile_fields(space.sys, "d", 50.0f, "q", "-9999", nullptr, 0);
         if (code != 0)
             state.SkipWithError("fldquar failed");
         state.PauseTiming();
@@ -107,7 +107,7 @@ void BM_Cmpquar(benchmark::State &state)
     space.add_floats("r", "x", random_floats(random, n));
     space.add_floats("t", "x", random_floats(random, n));
     for (auto _ : state) {
-        int code = ril::cmd_cmpquar(space.sys, "r", "t", "o");
+        int code = ril::member_percentile_ranks(space.sys, "r", "t", "o");
         if (code != 0)
             state.SkipWithError("cmpquar failed");
         state.PauseTiming();

@@ -1,8 +1,11 @@
 // Graphic structures: adding subgraphs (with the rebuild of the kinds "all"
-// each add runs) and the update cycle's walk over a long spec list.
+// each add runs), the update cycle's walk over a long spec list, and the
+// builders on their hot paths: placement and grey levels over 10^5
+// records, rectangle corners, neighbour links over a map of 5,461 neurons
+// and a trajectory through 10^5 records.
 // Counters: "per_add" (time per added subgraph), "per_subgraph_spec" (time
 // per add divided by subgraphs and bar specs present), "per_spec" (time per
-// spec walked).
+// spec walked), "per_subgraph" and "per_record" (time per item built).
 //
 // The subgraph array grows by doubling into fresh memory, so where a page
 // fault is expensive (some virtual machines) first-touch faults dominate
@@ -16,7 +19,11 @@
 #include "bench_data.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_structure.h"
+#include "graphics/primitive_builders.h"
+#include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "som/map/lattice.h"
+#include "som/map/som_record.h"
 
 namespace {
 
@@ -94,5 +101,118 @@ void BM_UpdateLongSpecList(benchmark::State &state)
     state.counters["per_spec"] = ril_bench::per_item(specs);
 }
 BENCHMARK(BM_UpdateLongSpecList)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A data graph of one subgraph per record of the frame "d" (fields f0, f1
+// with values in [0, 1)).
+graphic_structure *record_graph(ril_bench::bench_space &space, int records)
+{
+    space.float_frame("d", records, 2, 7u, [](int, int) { return false; });
+    create_graphic_structure(space.sys, "g");
+    init_data_graphic(space.sys, "g", "d");
+    set_axis_spec(space.sys, "g", "x", SCALING_ABS, nullptr, "0", "1", 0);
+    update_graphic(space.sys, "g");
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    return g;
+}
+
+// A map of D = 2 and layers 0 .. layers - 1, bound to the structure "g".
+graphic_structure *map_graph(ril_bench::bench_space &space, int layers)
+{
+    som_record *map = new_som_record();
+    for (int layer = 0; layer < layers; layer++)
+        for (int32_t k = 0; k < som_layer_size(2, layer); k++) {
+            map->neuron_index.push_back(static_cast<int32_t>(map->neuron_index.size()));
+            map->neuron_layer.push_back(layer);
+        }
+    map->neuron_count = static_cast<int32_t>(map->neuron_index.size());
+    map->layer_count = layers;
+    map->map_dim = 2;
+    insert_struct(space.sys, "m", USAGE_SOM, map, free_som_record);
+    create_graphic_structure(space.sys, "g");
+    init_som_graphic(space.sys, "g", "m");
+    update_graphic(space.sys, "g");
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    return g;
+}
+
+// Placement along x by a field and grey levels by another, over 10^5
+// subgraphs: one update builds both (and the corners the placement asks for).
+void BM_PlaceAndGrey(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    record_graph(space, records);
+    set_nplc_spec(space.sys, "g", "x", "d.f0");
+    set_ngray_spec(space.sys, "g", "d.f1", SCALING_DATA, nullptr, nullptr, 0);
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    for (auto _ : state) {
+        for (auto &spec : g->specs)
+            if (spec->type == PRIM_NPLC || spec->type == PRIM_NGRAY)
+                spec->flags = SPEC_REBUILD;
+        benchmark::DoNotOptimize(update_graphic(space.sys, "g"));
+    }
+    state.counters["per_subgraph"] = ril_bench::per_item(records);
+}
+BENCHMARK(BM_PlaceAndGrey)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Rectangle corners of 10^5 subgraphs.
+void BM_RectangleCorners(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = record_graph(space, records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(apply_node_shapes(space.sys, *g));
+    state.counters["per_subgraph"] = ril_bench::per_item(records);
+}
+BENCHMARK(BM_RectangleCorners)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Neighbour links of every layer of a map of 5,461 neurons (layers 0 .. 6).
+void BM_TopoOnAMap(benchmark::State &state)
+{
+    ril_bench::bench_space space;
+    graphic_structure *g = map_graph(space, 7);
+    set_layer_spec(space.sys, "g", 6, 0);
+    set_topo_spec(space.sys, "g", nullptr, 1, 0);
+    update_graphic(space.sys, "g");
+    primitive_spec *topo = nullptr;
+    find_primitive_spec(PRIM_TOPO, "*", -1, g->specs, nullptr, &topo);
+    name_entry *directory = nullptr;
+    structure_directory(*g, &directory);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build_primitive(&directory, *topo, *g));
+    state.counters["per_subgraph"] = ril_bench::per_item(static_cast<double>(g->subgraphs.size()));
+}
+BENCHMARK(BM_TopoOnAMap)->Unit(benchmark::kMicrosecond);
+
+// A trajectory through 10^5 records, each held by one class of the map's
+// last layer (5,461 neurons, layers 0 .. 6).
+void BM_Trajectory(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = map_graph(space, 7);
+    const int32_t first = som_layer_first(2, 6), size = som_layer_size(2, 6);
+    std::vector<std::vector<int32_t>> members(g->subgraphs.size());
+    for (int32_t r = 0; r < records; r++)
+        members[static_cast<size_t>(first + (r * 7919) % size)].push_back(r);
+    create_cldata(space.sys, "cl");
+    for (size_t c = 0; c < members.size(); c++)
+        space.add_class("cl", "neuron_" + std::to_string(c), members[c]);
+    set_layer_spec(space.sys, "g", 6, -2);
+    set_traj_spec(space.sys, "g", "t", "cl", nullptr, 0, records - 1, -1, 100, nullptr);
+    update_graphic(space.sys, "g");
+    primitive_spec *traj = nullptr;
+    find_primitive_spec(PRIM_TRAJ, "t", -1, g->specs, nullptr, &traj);
+    name_entry *directory = nullptr;
+    structure_directory(*g, &directory);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build_primitive(&directory, *traj, *g));
+    state.counters["per_record"] = ril_bench::per_item(records);
+}
+BENCHMARK(BM_Trajectory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

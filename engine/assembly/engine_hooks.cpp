@@ -1,6 +1,7 @@
 // The kernel's hooks into the floors above it, filled with the functions of
 // the map floor and the graphics engine.
 #include "graphics/graphics_services.h"
+#include "graphics/view_flags.h"
 #include "kernel/interpreter/engine_hooks.h"
 #include "methods/method_errors.h"
 #include "som/map/som_file.h"
@@ -13,6 +14,7 @@ void reset_modules()
 {
     reset_rule_state();
     reset_method_switches();
+    reset_net_view_flags();
 }
 
 // The window classes matter only to hosts that show the engine's own

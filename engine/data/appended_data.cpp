@@ -11,7 +11,6 @@
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
-#include "data/memory_guard.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"
@@ -144,7 +143,9 @@ int append_records(const frame_fields &target, const frame_fields &source)
     return 0;
 }
 
-int append_body(root_handle root, const char *target_path, const char *source_path)
+}  // namespace
+
+int append_frame_records(root_handle root, const char *target_path, const char *source_path)
 {
     if (check_name_free(root, target_path) == 0)
         return copy_data_frame(root, source_path, target_path);
@@ -167,16 +168,9 @@ int append_body(root_handle root, const char *target_path, const char *source_pa
     return append_records(target, source);
 }
 
-}  // namespace
-
-int append_frame_records(root_handle root, const char *target, const char *source)
+int cmd_attchdat(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return append_body(root, target, source); });
-}
-
-int run_attchdat(root_handle root, const data_args &a)
-{
-    return append_frame_records(root, a.text("-dout"), a.text("-d"));
+    return append_frame_records(call.root, a.text("-dout"), a.text("-d"));
 }
 
 }  // namespace ril

@@ -85,9 +85,18 @@ bool has_missing(const frame_view &data, const missing_code &code, int r)
 
 }  // namespace
 
-int cmd_msdbycen(root_handle root, const char *frame, const char *cldata, const char *centres,
-                 const char *output, const char *md, int verbose)
+// A copy of the frame -d at -dout whose records with missing values take the
+// values of record k of the centre frame -d2, k the first class of -c that
+// holds the record. -3 without -c or -d2; -210, -203.
+int cmd_msdbycen(const module_call &call, const command_args &a)
 {
+    root_handle root = call.root;
+    const char *frame = a.text("-d");
+    const char *cldata = a.text("-c");
+    const char *centres = a.text("-d2");
+    const char *output = a.text("-dout");
+    const char *md = a.text("-md");
+    int verbose = a.integer("-ver");
     if (!cldata || !centres)
         return ERR_BAD_PARAMETERS;
     missing_code code = make_missing_code(md ? md : msd_default_code);
@@ -127,12 +136,6 @@ int cmd_msdbycen(root_handle root, const char *frame, const char *cldata, const 
         replace_missing(data, centre, code, rec, k, verbose);
     }
     return 0;
-}
-
-int run_msdbycen(root_handle root, const data_args &a)
-{
-    return cmd_msdbycen(root, a.text("-d"), a.text("-c"), a.text("-d2"), a.text("-dout"),
-                        a.text("-md"), a.integer("-ver"));
 }
 
 }  // namespace ril

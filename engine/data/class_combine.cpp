@@ -6,7 +6,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "data/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
@@ -55,8 +54,10 @@ void merge_descending(const int32_t *a, int na, const int32_t *b, int nb, int op
         out.push_back(b[j]);
 }
 
-int set_operation(root_handle root, const char *clout, const char *cl1, const char *cl2,
-                  int operation)
+}  // namespace
+
+int class_set_operation(root_handle root, const char *clout, const char *cl1, const char *cl2,
+                        int operation)
 {
     int32_t *a = nullptr;
     int32_t *b = nullptr;
@@ -93,8 +94,22 @@ int set_operation(root_handle root, const char *clout, const char *cl1, const ch
     return insert_class_copy(root, nullptr, clout, result);
 }
 
-int merge_groupings(root_handle root, const char *c1, const char *c2, const char *cout)
+// clinsec, clunion and cldiff.
+int cmd_clinsec(const module_call &call, const command_args &a)
 {
+    return class_set_operation(call.root, a.text("-clout"), a.text("-cl1"), a.text("-cl2"),
+                               a.operation());
+}
+
+// Composes two groupings: the elements of -c1's classes are class numbers of
+// -c2; each class of -cout joins the classes of -c2 its -c1 class names.
+// -1200 for an element that is no class number of -c2 (before -cout is made).
+int cmd_mergecld(const module_call &call, const command_args &a)
+{
+    root_handle root = call.root;
+    const char *c1 = a.text("-c1");
+    const char *c2 = a.text("-c2");
+    const char *cout = a.text("-cout");
     cldata_view outer;
     cldata_view inner;
     int code = get_cldata(root, c1, outer);
@@ -130,7 +145,8 @@ int merge_groupings(root_handle root, const char *c1, const char *c2, const char
     return first_failure;
 }
 
-int find_classes(root_handle root, const char *c1, const char *c2, int first, const char *cout)
+int find_element_classes(root_handle root, const char *c1, const char *c2, int first,
+                         const char *cout)
 {
     cldata_view targets;
     cldata_view groups;
@@ -191,41 +207,10 @@ int find_classes(root_handle root, const char *c1, const char *c2, int first, co
     return first_failure;
 }
 
-}  // namespace
-
-int class_set_operation(root_handle root, const char *clout, const char *cl1, const char *cl2,
-                        int operation)
+int cmd_findcl(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return set_operation(root, clout, cl1, cl2, operation); });
-}
-
-int cmd_mergecld(root_handle root, const char *c1, const char *c2, const char *cout)
-{
-    return guarded([&] { return merge_groupings(root, c1, c2, cout); });
-}
-
-int cmd_findcl(root_handle root, const char *c1, const char *c2, int first, const char *cout)
-{
-    return guarded([&] { return find_classes(root, c1, c2, first, cout); });
-}
-
-// ---- Words -------------------------------------------------------------------
-
-int run_class_set(root_handle root, const data_args &args)
-{
-    return class_set_operation(root, args.text("-clout"), args.text("-cl1"), args.text("-cl2"),
-                               args.operation());
-}
-
-int run_mergecld(root_handle root, const data_args &args)
-{
-    return cmd_mergecld(root, args.text("-c1"), args.text("-c2"), args.text("-cout"));
-}
-
-int run_findcl(root_handle root, const data_args &args)
-{
-    return cmd_findcl(root, args.text("-c1"), args.text("-c2"), args.integer("-first"),
-                      args.text("-cout"));
+    return find_element_classes(call.root, a.text("-c1"), a.text("-c2"), a.integer("-first"),
+                                a.text("-cout"));
 }
 
 }  // namespace ril

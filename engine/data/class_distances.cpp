@@ -146,7 +146,7 @@ int group_average(const frame_view &frame, const frame_view &means, int classes,
 int class_means(root_handle root, const char *d, const char *c, const frame_view &frame, int classes,
                 frame_view &means, class_tables &t)
 {
-    int code = cmd_clavg(root, d, c, class_avg_frame, nullptr, nullptr, nullptr);
+    int code = class_avg_fields(root, d, c, class_avg_frame, nullptr, nullptr, nullptr);
     if (code < 0)
         return code;
     code = get_data_frame(root, class_avg_frame, means);
@@ -191,8 +191,8 @@ int insert_class_limits(root_handle root, const char *dmax, const cldata_view &c
 
 }  // namespace
 
-int cmd_cldist(root_handle root, const char *d, const char *c, const char *dout, const char *dmax,
-               const char *fmin, int single_linkage_mode, int local)
+int distances_to_classes(root_handle root, const char *d, const char *c, const char *dout,
+                         const char *dmax, const char *fmin, int single_linkage_mode, int local)
 {
     frame_view frame;
     int code = get_data_frame_with_fields(root, d, frame);
@@ -269,10 +269,11 @@ int cmd_cldist(root_handle root, const char *d, const char *c, const char *dout,
     return 0;
 }
 
-int run_cldist(root_handle root, const data_args &a)
+int cmd_cldist(const module_call &call, const command_args &a)
 {
-    return cmd_cldist(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-dmax"),
-                      a.text("-fmin"), a.integer("-gavg"), a.integer("-local"));
+    return distances_to_classes(call.root, a.text("-d"), a.text("-c"), a.text("-dout"),
+                                a.text("-dmax"), a.text("-fmin"), a.integer("-gavg"),
+                                a.integer("-local"));
 }
 
 }  // namespace ril

@@ -9,7 +9,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 
@@ -106,7 +105,7 @@ int shift_classes(root_handle root, const char *c, const char *cout, int32_t shi
 
 int copy_cldata(root_handle root, const char *source, const char *target)
 {
-    return guarded([&] { return copy_cldata_classes(root, source, target); });
+    return copy_cldata_classes(root, source, target);
 }
 
 int copy_class(root_handle root, const char *class_path, const char *cldata, const char *new_name)
@@ -121,8 +120,31 @@ int copy_class(root_handle root, const char *class_path, const char *cldata, con
     return insert_class_copy(root, cldata, new_name, static_cast<const int32_t *>(data), count);
 }
 
-int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_always)
+int unique_class_elements(root_handle root, const char *c, const char *cout)
 {
+    return unique_in_order(root, c, cout);
+}
+
+// ---- Words -------------------------------------------------------------------
+
+int cmd_addcld(const module_call &call, const command_args &a)
+{
+    return create_cldata(call.root, a.text("-c"));
+}
+
+int cmd_addcl(const module_call &call, const command_args &a)
+{
+    return insert_class(call.root, a.text("-c"), a.text("-cl"), 0, nullptr);
+}
+
+// Toggles -id in the class -cl: removes its last occurrence, or appends it
+// when it is absent or when -new is given.
+int cmd_updcl(const module_call &call, const command_args &a)
+{
+    root_handle root = call.root;
+    const char *class_path = a.text("-cl");
+    int32_t id = a.integer("-id");
+    int append_always = a.integer("-new");
     int type = TYPE_INT;
     int usage = USAGE_CLASS;
     int count = 0;
@@ -161,51 +183,27 @@ int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_a
     return code;
 }
 
-int cmd_shftcld(root_handle root, const char *c, const char *cout, int32_t shift)
+// Adds -id to every element of every class of -c, or of a copy made at
+// -cout. -1200 when a result leaves the int32 range (nothing is copied or
+// changed).
+int cmd_shftcld(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return shift_classes(root, c, cout, shift); });
+    return shift_classes(call.root, a.text("-c"), a.text("-cout"), a.integer("-id"));
 }
 
-int cmd_uniqcl(root_handle root, const char *c, const char *cout)
+int cmd_uniqcl(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return unique_in_order(root, c, cout); });
+    return unique_in_order(call.root, a.text("-c"), a.text("-cout"));
 }
 
-// ---- Words -------------------------------------------------------------------
-
-int run_addcld(root_handle root, const data_args &args)
+int cmd_cpcld(const module_call &call, const command_args &a)
 {
-    return create_cldata(root, args.text("-c"));
+    return copy_cldata(call.root, a.text("-c"), a.text("-cout"));
 }
 
-int run_addcl(root_handle root, const data_args &args)
+int cmd_cpcl(const module_call &call, const command_args &a)
 {
-    return insert_class(root, args.text("-c"), args.text("-cl"), 0, nullptr);
-}
-
-int run_updcl(root_handle root, const data_args &args)
-{
-    return cmd_updcl(root, args.text("-cl"), args.integer("-id"), args.integer("-new"));
-}
-
-int run_shftcld(root_handle root, const data_args &args)
-{
-    return cmd_shftcld(root, args.text("-c"), args.text("-cout"), args.integer("-id"));
-}
-
-int run_uniqcl(root_handle root, const data_args &args)
-{
-    return cmd_uniqcl(root, args.text("-c"), args.text("-cout"));
-}
-
-int run_cpcld(root_handle root, const data_args &args)
-{
-    return copy_cldata(root, args.text("-c"), args.text("-cout"));
-}
-
-int run_cpcl(root_handle root, const data_args &args)
-{
-    return copy_class(root, args.text("-cl"), args.text("-cout"), args.text("-clout"));
+    return copy_class(call.root, a.text("-cl"), a.text("-cout"), a.text("-clout"));
 }
 
 }  // namespace ril

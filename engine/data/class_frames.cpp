@@ -1,6 +1,5 @@
 // cldind, clcomb, bin and pickrec: class data against the records of a
 // data frame.
-#include "data/class_frames.h"
 
 #include <limits.h>
 #include <math.h>
@@ -12,7 +11,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -244,52 +242,39 @@ int pick_records(root_handle root, const char *d, const char *c, const char *dou
 
 }  // namespace
 
-int cmd_cldind(root_handle root, const char *c, const char *d, const char *fout)
+// An int field at -fout: the 1-based number of the last class of -c holding
+// each record of -d, 0 for none.
+int cmd_cldind(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return label_field(root, c, d, fout); });
+    return label_field(call.root, a.text("-c"), a.text("-d"), a.text("-fout"));
 }
 
-int cmd_clcomb(root_handle root, const char *d, const char *c1, const char *c2, const char *cout,
-               const char *dout, const char *lout, int binary)
+// The -c1 labels of the records of -d counted per class of -c2: -dout (one
+// int field per class of -c2, one record per class of -c1; 0/1 with -bin),
+// -cout (per class of -c2 the 0-based -c1 class of each labelled record) and
+// -lout (per class of -c2 the records no -c1 class holds). Outputs not given
+// are skipped.
+int cmd_clcomb(const module_call &call, const command_args &a)
 {
-    return guarded([&] {
-        return combine_groupings(root, d, c1, c2, combine_outputs{cout, dout, lout, binary != 0});
-    });
+    return combine_groupings(call.root, a.text("-d"), a.text("-c1"), a.text("-c2"),
+                             combine_outputs{a.text("-cout"), a.text("-dout"), a.text("-lout"),
+                                             a.integer("-bin") != 0});
 }
 
-int cmd_bin(root_handle root, const char *d, const char *c, const char *dout, const char *prefix,
-            const char *code_text)
+// One 0/1 int field per class of -c into -dout (made when missing), named
+// "<-pre>_<class number>" or by the class; with -md, the records of the class
+// named "..._<code>" get the code in every field and that class gets no field.
+int cmd_bin(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return indicator_fields(root, d, c, dout, prefix, code_text); });
+    return indicator_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-pre"),
+                            a.text("-md"));
 }
 
-int cmd_pickrec(root_handle root, const char *d, const char *c, const char *dout)
+// The records of -d listed by the classes of -c, in class order with
+// repeats, as the new data frame -dout.
+int cmd_pickrec(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return pick_records(root, d, c, dout); });
-}
-
-// ---- Words -------------------------------------------------------------------
-
-int run_cldind(root_handle root, const data_args &args)
-{
-    return cmd_cldind(root, args.text("-c"), args.text("-d"), args.text("-fout"));
-}
-
-int run_clcomb(root_handle root, const data_args &args)
-{
-    return cmd_clcomb(root, args.text("-d"), args.text("-c1"), args.text("-c2"), args.text("-cout"),
-                      args.text("-dout"), args.text("-lout"), args.integer("-bin"));
-}
-
-int run_bin(root_handle root, const data_args &args)
-{
-    return cmd_bin(root, args.text("-d"), args.text("-c"), args.text("-dout"), args.text("-pre"),
-                   args.text("-md"));
-}
-
-int run_pickrec(root_handle root, const data_args &args)
-{
-    return cmd_pickrec(root, args.text("-d"), args.text("-c"), args.text("-dout"));
+    return pick_records(call.root, a.text("-d"), a.text("-c"), a.text("-dout"));
 }
 
 }  // namespace ril

@@ -6,7 +6,8 @@
 // Copying and combining class data without looking at record values. The
 // map code and the macro-driven runs call copy_cldata and copy_class; the
 // class-data set words call class_set_operation once per pair of classes.
-// Every function answers 0 or a negative result code.
+// Every function answers 0 or a negative result code; memory exhaustion
+// throws std::bad_alloc, which the executor answers with -2.
 #pragma once
 
 #include "ril.h"
@@ -42,31 +43,11 @@ int class_set_operation(root_handle root, const char *clout, const char *cl1, co
 int cldata_set_operation(root_handle root, const char *cout, const char *c1, const char *c2,
                          int operation);
 
-// ---- Handlers of the class-data words ------------------------------------
-
-// Toggles id in the class: removes its last occurrence, or appends it when
-// it is absent or when append_always is set.
-int cmd_updcl(root_handle root, const char *class_path, int32_t id, int append_always);
-// Adds shift to every element of every class of c, or of a copy made at cout.
-// -1200 when a result leaves the int32 range (nothing is copied or changed).
-int cmd_shftcld(root_handle root, const char *c, const char *cout, int32_t shift);
-// Composes two groupings: the elements of c1's classes are class numbers of
-// c2; each class of cout joins the classes of c2 its c1 class names. -1200
-// for an element that is no class number of c2 (before cout is made).
-int cmd_mergecld(root_handle root, const char *c1, const char *c2, const char *cout);
 // For each class of c2, the c1 class numbers holding each of its elements,
 // in scan order (with first set, only the first per element).
-int cmd_findcl(root_handle root, const char *c1, const char *c2, int first, const char *cout);
+int find_element_classes(root_handle root, const char *c1, const char *c2, int first,
+                         const char *cout);
 // The distinct elements of every class, in the order of first occurrence.
-int cmd_uniqcl(root_handle root, const char *c, const char *cout);
-// A class of the ascending positions where the expression is > 0, inserted
-// into cout (made when missing) in place of a class of the same name.
-int cmd_selcl(root_handle root, const char *cout, const char *clout, const char *expression,
-              int verbose);
-// Links the classes of c whose expression value is > 0 into the new class
-// data cout (the entries themselves, shared by both); with empty_others set
-// the other classes get an empty class of the same name.
-int cmd_selcld(root_handle root, const char *c, const char *cout, const char *expression,
-               int empty_others, int verbose);
+int unique_class_elements(root_handle root, const char *c, const char *cout);
 
 }  // namespace ril

@@ -7,7 +7,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
@@ -99,32 +98,21 @@ int select_classes(root_handle root, const char *c, const char *cout, const char
 
 }  // namespace
 
-int cmd_selcl(root_handle root, const char *cout, const char *clout, const char *expression,
-              int verbose)
+// A class of the ascending positions where the expression is > 0, inserted
+// into -cout (made when missing) in place of a class of the same name.
+int cmd_selcl(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return select_class(root, cout, clout, expression, verbose); });
+    return select_class(call.root, a.text("-cout"), a.text("-clout"), a.text("-expr"),
+                        a.integer("-v"));
 }
 
-int cmd_selcld(root_handle root, const char *c, const char *cout, const char *expression,
-               int empty_others, int verbose)
+// Links the classes of -c whose expression value is > 0 into the new class
+// data -cout (the entries themselves, shared by both); with -empty the other
+// classes get an empty class of the same name.
+int cmd_selcld(const module_call &call, const command_args &a)
 {
-    return guarded([&] {
-        return select_classes(root, c, cout, expression, empty_others, verbose);
-    });
-}
-
-// ---- Words -------------------------------------------------------------------
-
-int run_selcl(root_handle root, const data_args &args)
-{
-    return cmd_selcl(root, args.text("-cout"), args.text("-clout"), args.text("-expr"),
-                     args.integer("-v"));
-}
-
-int run_selcld(root_handle root, const data_args &args)
-{
-    return cmd_selcld(root, args.text("-c"), args.text("-cout"), args.text("-expr"),
-                      args.integer("-empty"), args.integer("-v"));
+    return select_classes(call.root, a.text("-c"), a.text("-cout"), a.text("-expr"),
+                          a.integer("-empty"), a.integer("-v"));
 }
 
 }  // namespace ril

@@ -11,7 +11,6 @@
 
 #include "data/class_ops.h"
 #include "data/field_stats.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -492,58 +491,58 @@ int class_stat_setup(root_handle root, const char *d, const char *c, const char 
                      const char *md, class_stat_input &out)
 {
     class_run run;
-    int code = guarded([&] { return start_run(root, d, c, dout, md, nullptr, run); });
+    int code = start_run(root, d, c, dout, md, nullptr, run);
     if (code == 0)
         out = run.in;
     return code;
 }
 
-int cmd_clsum(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw)
+int class_sum_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw)
 {
-    return guarded([&] { return float_statistic(root, d, c, dout, ext, md, sw, class_word::sum, true); });
+    return float_statistic(root, d, c, dout, ext, md, sw, class_word::sum, true);
 }
 
-int cmd_clavg(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw)
+int class_avg_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw)
 {
-    return guarded([&] { return float_statistic(root, d, c, dout, ext, md, sw, class_word::avg, true); });
+    return float_statistic(root, d, c, dout, ext, md, sw, class_word::avg, true);
 }
 
-int cmd_clvar(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw)
+int class_var_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw)
 {
-    return guarded([&] { return float_statistic(root, d, c, dout, ext, md, sw, class_word::var, false); });
+    return float_statistic(root, d, c, dout, ext, md, sw, class_word::var, false);
 }
 
-int cmd_clmin(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md)
+int class_min_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md)
 {
-    return guarded([&] { return float_statistic(root, d, c, dout, ext, md, nullptr, class_word::min, true); });
+    return float_statistic(root, d, c, dout, ext, md, nullptr, class_word::min, true);
 }
 
-int cmd_clmax(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md)
+int class_max_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md)
 {
-    return guarded([&] { return float_statistic(root, d, c, dout, ext, md, nullptr, class_word::max, true); });
+    return float_statistic(root, d, c, dout, ext, md, nullptr, class_word::max, true);
 }
 
-int cmd_cladev(root_handle root, const char *d, const char *c, const char *dout, const char *ext1,
-               const char *ext2, const char *md)
+int class_adev_fields(root_handle root, const char *d, const char *c, const char *dout,
+                      const char *ext1, const char *ext2, const char *md)
 {
-    return guarded([&] { return deviation_bounds(root, d, c, dout, ext1, ext2, md); });
+    return deviation_bounds(root, d, c, dout, ext1, ext2, md);
 }
 
-int cmd_clkey(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md)
+int class_key_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md)
 {
-    return guarded([&] { return first_keys(root, d, c, dout, ext, md); });
+    return first_keys(root, d, c, dout, ext, md);
 }
 
-int cmd_clquar(root_handle root, const char *d, const char *c, float percent, const char *dout,
-               const char *ext, const char *md, const char *sw)
+int class_quantile_fields(root_handle root, const char *d, const char *c, float percent,
+                          const char *dout, const char *ext, const char *md, const char *sw)
 {
-    return guarded([&] { return class_percentiles(root, d, c, percent, dout, ext, md, sw); });
+    return class_percentiles(root, d, c, percent, dout, ext, md, sw);
 }
 
 }  // namespace ril

@@ -50,35 +50,29 @@ constexpr int CLSTAT_ALL = CLSTAT_SUM | CLSTAT_AVG | CLSTAT_VAR | CLSTAT_MIN | C
                            CLSTAT_HITS | CLSTAT_ADEV | CLSTAT_QUAR | CLSTAT_MED | CLSTAT_NAME |
                            CLSTAT_ID;
 
-// ---- Handlers of the class words (ext, md and sw may be null) --------------
+// ---- The statistics of the class words (ext, md and sw may be null) --------
 
-// Class names as a string field (names_flag 1) or the numbers 0..n-1 as an
-// int field (names_flag 0), at dout.fout (dout made when missing) or at fout.
-int cmd_clname(root_handle root, const char *c, const char *fout, int names_flag, const char *dout);
-// Member counts as an int field, placed as in cmd_clname.
-int cmd_clhits(root_handle root, const char *c, const char *fout, const char *dout);
-
-int cmd_clmin(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md);
-int cmd_clmax(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md);
-int cmd_clsum(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw);
-int cmd_clavg(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw);
+int class_min_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md);
+int class_max_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md);
+int class_sum_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw);
+int class_avg_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw);
 // Int and float fields only.
-int cmd_clvar(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md, const char *sw);
+int class_var_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md, const char *sw);
 // Int and float fields only: mean - half deviation under ext1, mean + half
 // deviation under ext2, without weights.
-int cmd_cladev(root_handle root, const char *d, const char *c, const char *dout, const char *ext1,
-               const char *ext2, const char *md);
+int class_adev_fields(root_handle root, const char *d, const char *c, const char *dout,
+                      const char *ext1, const char *ext2, const char *md);
 // The first member value not equal to the code, in the field's own type.
-int cmd_clkey(root_handle root, const char *d, const char *c, const char *dout, const char *ext,
-              const char *md);
+int class_key_fields(root_handle root, const char *d, const char *c, const char *dout,
+                     const char *ext, const char *md);
 // Int and float fields only: the value at percentile `percent`, in the field's own type.
-int cmd_clquar(root_handle root, const char *d, const char *c, float percent, const char *dout,
-               const char *ext, const char *md, const char *sw);
+int class_quantile_fields(root_handle root, const char *d, const char *c, float percent,
+                          const char *dout, const char *ext, const char *md, const char *sw);
 
 // The statistics whose bits are set, under their fixed names and extensions;
 // the first nonzero code ends the run. No bit: nothing is made, 0.

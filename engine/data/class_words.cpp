@@ -12,7 +12,6 @@
 #include "data/class_ops.h"
 #include "data/class_stats.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -55,6 +54,8 @@ int insert_int_per_class(root_handle root, const char *dout, const char *fout, i
     return insert_per_class(root, dout, fout, TYPE_INT, count, data);
 }
 
+// Class names as a string field (names_flag 1) or the numbers 0..n-1 as an
+// int field (names_flag 0), at dout.fout (dout made when missing) or at fout.
 int class_names(root_handle root, const char *c, const char *fout, int names_flag,
                 const char *dout)
 {
@@ -83,6 +84,7 @@ int class_names(root_handle root, const char *c, const char *fout, int names_fla
     return insert_int_per_class(root, dout, fout, count, [](int j) { return j; });
 }
 
+// Member counts as an int field, placed as in class_names.
 int class_hits(root_handle root, const char *c, const char *fout, const char *dout)
 {
     int count = 0;
@@ -146,20 +148,10 @@ int set_operation_by_name(root_handle root, const char *cout, const char *c1, co
 
 }  // namespace
 
-int cmd_clname(root_handle root, const char *c, const char *fout, int names_flag, const char *dout)
-{
-    return guarded([&] { return class_names(root, c, fout, names_flag, dout); });
-}
-
-int cmd_clhits(root_handle root, const char *c, const char *fout, const char *dout)
-{
-    return guarded([&] { return class_hits(root, c, fout, dout); });
-}
-
 int cldata_set_operation(root_handle root, const char *cout, const char *c1, const char *c2,
                          int operation)
 {
-    return guarded([&] { return set_operation_by_name(root, cout, c1, c2, operation); });
+    return set_operation_by_name(root, cout, c1, c2, operation);
 }
 
 int clstat_run(root_handle root, const char *d, const char *c, const char *dout, const char *md,
@@ -167,126 +159,107 @@ int clstat_run(root_handle root, const char *d, const char *c, const char *dout,
 {
     int code = 0;
     if (code == 0 && (statistics & CLSTAT_ID))
-        code = cmd_clname(root, c, "n_id", 0, dout);
+        code = class_names(root, c, "n_id", 0, dout);
     if (code == 0 && (statistics & CLSTAT_NAME))
-        code = cmd_clname(root, c, "n_name", 1, dout);
+        code = class_names(root, c, "n_name", 1, dout);
     if (code == 0 && (statistics & CLSTAT_HITS))
-        code = cmd_clhits(root, c, "hits", dout);
+        code = class_hits(root, c, "hits", dout);
     if (code == 0 && (statistics & CLSTAT_SUM))
-        code = cmd_clsum(root, d, c, dout, "sum", md, sw);
+        code = class_sum_fields(root, d, c, dout, "sum", md, sw);
     if (code == 0 && (statistics & CLSTAT_AVG))
-        code = cmd_clavg(root, d, c, dout, "avg", md, sw);
+        code = class_avg_fields(root, d, c, dout, "avg", md, sw);
     if (code == 0 && (statistics & CLSTAT_MIN))
-        code = cmd_clmin(root, d, c, dout, "min", md);
+        code = class_min_fields(root, d, c, dout, "min", md);
     if (code == 0 && (statistics & CLSTAT_MAX))
-        code = cmd_clmax(root, d, c, dout, "max", md);
+        code = class_max_fields(root, d, c, dout, "max", md);
     if (code == 0 && (statistics & CLSTAT_VAR))
-        code = cmd_clvar(root, d, c, dout, "var", md, sw);
+        code = class_var_fields(root, d, c, dout, "var", md, sw);
     if (code == 0 && (statistics & CLSTAT_ADEV))
-        code = cmd_cladev(root, d, c, dout, "amd", "apd", md);
+        code = class_adev_fields(root, d, c, dout, "amd", "apd", md);
     if (code == 0 && (statistics & CLSTAT_MED))
-        code = cmd_clquar(root, d, c, 50.0f, dout, "med", md, sw);
+        code = class_quantile_fields(root, d, c, 50.0f, dout, "med", md, sw);
     if (code == 0 && (statistics & CLSTAT_QUAR))
-        code = cmd_clquar(root, d, c, 25.0f, dout, "25", md, sw);
+        code = class_quantile_fields(root, d, c, 25.0f, dout, "25", md, sw);
     if (code == 0 && (statistics & CLSTAT_QUAR))
-        code = cmd_clquar(root, d, c, 75.0f, dout, "75", md, sw);
+        code = class_quantile_fields(root, d, c, 75.0f, dout, "75", md, sw);
     return code;
 }
 
 // ---- Words ------------------------------------------------------------------------
 
-namespace {
-
-constexpr need R = need::required;
-
-constexpr data_option clstat_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_text("-md"), opt_text("-sw"),
-    opt_flag("-all", CLSTAT_ALL), opt_flag("-min", CLSTAT_MIN), opt_flag("-max", CLSTAT_MAX),
-    opt_flag("-sum", CLSTAT_SUM), opt_flag("-avg", CLSTAT_AVG), opt_flag("-var", CLSTAT_VAR),
-    opt_flag("-adev", CLSTAT_ADEV), opt_flag("-quar", CLSTAT_QUAR), opt_flag("-med", CLSTAT_MED),
-    opt_flag("-hits", CLSTAT_HITS), opt_flag("-name", CLSTAT_NAME), opt_flag("-id", CLSTAT_ID)};
-
-constexpr const char *clstat_flags[] = {"-all", "-min", "-max", "-sum", "-avg", "-var",
-                                        "-adev", "-quar", "-med", "-hits", "-name", "-id"};
-
-constexpr data_word clstat_row = {
-    "clstat", clstat_options, static_cast<int>(std::size(clstat_options)), 0, false, 0,
-    nullptr, nullptr};
-
-}  // namespace
-
-int run_clstat(root_handle root, const data_args &)
+int cmd_clstat(const module_call &call, const command_args &a)
 {
-    data_args a;
-    int code = read_data_args(clstat_row, a);
-    if (code != 0)
-        return code;
     int statistics = 0;
-    for (const char *flag : clstat_flags)
+    for (const char *flag : {"-all", "-min", "-max", "-sum", "-avg", "-var", "-adev", "-quar",
+                             "-med", "-hits", "-name", "-id"})
         statistics |= a.integer(flag);
-    // The texts stay valid: no nested line runs before the statistics end.
-    return clstat_run(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-md"), a.text("-sw"),
-                      statistics);
+    return clstat_run(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-md"),
+                      a.text("-sw"), statistics);
 }
 
-int run_clname(root_handle root, const data_args &a)
+int cmd_clname(const module_call &call, const command_args &a)
 {
-    return cmd_clname(root, a.text("-c"), a.text("-fout"), a.integer("-id"), a.text("-dout"));
+    return class_names(call.root, a.text("-c"), a.text("-fout"), a.integer("-id"), a.text("-dout"));
 }
 
-int run_clmin(root_handle root, const data_args &a)
+int cmd_clmin(const module_call &call, const command_args &a)
 {
-    return cmd_clmin(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"));
+    return class_min_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"));
 }
 
-int run_clmax(root_handle root, const data_args &a)
+int cmd_clmax(const module_call &call, const command_args &a)
 {
-    return cmd_clmax(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"));
+    return class_max_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"));
 }
 
-int run_clsum(root_handle root, const data_args &a)
+int cmd_clsum(const module_call &call, const command_args &a)
 {
-    return cmd_clsum(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"),
-                     a.text("-sw"));
+    return class_sum_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"), a.text("-sw"));
 }
 
-int run_clavg(root_handle root, const data_args &a)
+int cmd_clavg(const module_call &call, const command_args &a)
 {
-    return cmd_clavg(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"),
-                     a.text("-sw"));
+    return class_avg_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"), a.text("-sw"));
 }
 
-int run_clvar(root_handle root, const data_args &a)
+int cmd_clvar(const module_call &call, const command_args &a)
 {
-    return cmd_clvar(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"),
-                     a.text("-sw"));
+    return class_var_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"), a.text("-sw"));
 }
 
-int run_cladev(root_handle root, const data_args &a)
+int cmd_cladev(const module_call &call, const command_args &a)
 {
-    return cmd_cladev(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext1"),
-                      a.text("-ext2"), a.text("-md"));
+    return class_adev_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"),
+                             a.text("-ext1"), a.text("-ext2"), a.text("-md"));
 }
 
-int run_clkey(root_handle root, const data_args &a)
+int cmd_clkey(const module_call &call, const command_args &a)
 {
-    return cmd_clkey(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"), a.text("-md"));
+    return class_key_fields(call.root, a.text("-d"), a.text("-c"), a.text("-dout"), a.text("-ext"),
+                            a.text("-md"));
 }
 
-int run_clhits(root_handle root, const data_args &a)
+int cmd_clhits(const module_call &call, const command_args &a)
 {
-    return cmd_clhits(root, a.text("-c"), a.text("-fout"), a.text("-dout"));
+    return class_hits(call.root, a.text("-c"), a.text("-fout"), a.text("-dout"));
 }
 
-int run_clquar(root_handle root, const data_args &a)
+int cmd_clquar(const module_call &call, const command_args &a)
 {
-    return cmd_clquar(root, a.text("-d"), a.text("-c"), a.real("-v"), a.text("-dout"), a.text("-ext"),
-                      a.text("-md"), a.text("-sw"));
+    return class_quantile_fields(call.root, a.text("-d"), a.text("-c"), a.real("-v"),
+                                 a.text("-dout"), a.text("-ext"), a.text("-md"), a.text("-sw"));
 }
 
-int run_cldata_set(root_handle root, const data_args &a)
+// cldinsec, cldunion and clddiff.
+int cmd_cldinsec(const module_call &call, const command_args &a)
 {
-    return cldata_set_operation(root, a.text("-cout"), a.text("-c1"), a.text("-c2"), a.operation());
+    return cldata_set_operation(call.root, a.text("-cout"), a.text("-c1"), a.text("-c2"),
+                                a.operation());
 }
 
 }  // namespace ril

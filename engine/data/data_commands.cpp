@@ -1,525 +1,338 @@
-// The data command module: the word table and the reading of options.
-#include <assert.h>
-#include <string.h>
+// The data command module: the word table. The kernel's reader fills each
+// word's command_args record before its handler runs.
+#include <stdint.h>
 
 #include <iterator>
-#include <new>
-#include <vector>
 
+#include "data/class_ops.h"
+#include "data/class_stats.h"
 #include "data/data_module.h"
 #include "data/data_words.h"
-#include "data/numeric_text.h"
-#include "data/data_module.h"
-#include "kernel/interpreter/tokens.h"
+#include "data/field_stats.h"
+#include "data/joins.h"
 
 namespace ril {
 namespace {
 
-constexpr need R = need::required;
-
 // ---- Options of each word, in the order they are tested ----------------------
 
-constexpr data_option sort_options[] = {
-    opt_text("-k", R), opt_text("-d", R), opt_text("-dout", R), opt_flag("-desc", -1, 1)};
-constexpr data_option expr_options[] = {
-    opt_text("-dout"), opt_text("-fout", R), opt_text("-failcode"), opt_text("-expr", R),
-    opt_flag("-v", 1)};
-constexpr data_option clname_options[] = {
-    opt_text("-c", R), opt_text("-fout", R), opt_flag("-id", 0, 1), opt_text("-dout", R)};
-constexpr data_option clmin_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_text("-ext"), opt_text("-md")};
-constexpr data_option clsum_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_text("-ext"), opt_text("-md"),
-    opt_text("-sw")};
-constexpr data_option cladev_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_text("-ext1", R),
-    opt_text("-ext2", R), opt_text("-md")};
-constexpr data_option clhits_options[] = {
-    opt_text("-c", R), opt_text("-fout", R), opt_text("-dout")};
-constexpr data_option clhisto_options[] = {
-    opt_text("-c", R), opt_text("-f", R), opt_text("-dout", R), opt_int("-max", 2)};
-constexpr data_option clquar_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_float("-v", 50.0f),
+// A sequence holds at least one record.
+constexpr option_spec sequence_length = in_range(opt_int("-len", -1, required), 1, INT32_MAX);
+
+constexpr option_spec sort_options[] = {
+    opt_text("-k", required), opt_text("-d", required), opt_text("-dout", required),
+    opt_flag("-desc", -1, 1)};
+constexpr option_spec expr_options[] = {
+    opt_text("-dout"), opt_text("-fout", required), opt_text("-failcode"),
+    opt_text("-expr", required), opt_flag("-v", 1)};
+constexpr option_spec clstat_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
+    opt_text("-md"), opt_text("-sw"), opt_flag("-all", CLSTAT_ALL), opt_flag("-min", CLSTAT_MIN),
+    opt_flag("-max", CLSTAT_MAX), opt_flag("-sum", CLSTAT_SUM), opt_flag("-avg", CLSTAT_AVG),
+    opt_flag("-var", CLSTAT_VAR), opt_flag("-adev", CLSTAT_ADEV), opt_flag("-quar", CLSTAT_QUAR),
+    opt_flag("-med", CLSTAT_MED), opt_flag("-hits", CLSTAT_HITS), opt_flag("-name", CLSTAT_NAME),
+    opt_flag("-id", CLSTAT_ID)};
+constexpr option_spec clname_options[] = {
+    opt_text("-c", required), opt_text("-fout", required), opt_flag("-id", 0, 1),
+    opt_text("-dout", required)};
+constexpr option_spec clmin_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
+    opt_text("-ext"), opt_text("-md")};
+constexpr option_spec clsum_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
     opt_text("-ext"), opt_text("-md"), opt_text("-sw")};
-constexpr data_option cldist_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R), opt_text("-dmax"),
-    opt_text("-fmin"), opt_flag("-gavg", 0, 1), opt_flag("-local", 1)};
-constexpr data_option dist_options[] = {
-    opt_text("-d1", R), opt_text("-d2"), opt_text("-cl1"), opt_text("-cl2"), opt_text("-dout", R),
-    opt_text("-dmin"), opt_text("-davg"), opt_text("-dmax"), opt_text("-lev"), opt_flag("-ham", 1)};
-constexpr data_option class_set_options[] = {
-    opt_text("-clout", R), opt_text("-cl1", R), opt_text("-cl2", R)};
-constexpr data_option cldata_set_options[] = {
-    opt_text("-cout", R), opt_text("-c1", R), opt_text("-c2", R)};
-constexpr data_option cldind_options[] = {
-    opt_text("-c", R), opt_text("-d", R), opt_text("-fout", R)};
-constexpr data_option fldmin_options[] = {
-    opt_text("-d", R), opt_text("-dout"), opt_text("-fout", R), opt_text("-md")};
-constexpr data_option fldsum_options[] = {
-    opt_text("-d", R), opt_text("-dout"), opt_text("-fout", R), opt_text("-md"), opt_text("-sw")};
-constexpr data_option fldquar_options[] = {
-    opt_text("-d", R), opt_text("-fout", R), opt_float("-v", 50.0f), opt_text("-md"),
+constexpr option_spec cladev_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
+    opt_text("-ext1", required), opt_text("-ext2", required), opt_text("-md")};
+constexpr option_spec clhits_options[] = {
+    opt_text("-c", required), opt_text("-fout", required), opt_text("-dout")};
+constexpr option_spec clhisto_options[] = {
+    opt_text("-c", required), opt_text("-f", required), opt_text("-dout", required),
+    opt_int("-max", 2)};
+constexpr option_spec clquar_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
+    opt_float("-v", 50.0), opt_text("-ext"), opt_text("-md"), opt_text("-sw")};
+constexpr option_spec cldist_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
+    opt_text("-dmax"), opt_text("-fmin"), opt_flag("-gavg", 0, 1), opt_flag("-local", 1)};
+constexpr option_spec dist_options[] = {
+    opt_text("-d1", required), opt_text("-d2"), opt_text("-cl1"), opt_text("-cl2"),
+    opt_text("-dout", required), opt_text("-dmin"), opt_text("-davg"), opt_text("-dmax"),
+    opt_text("-lev"), opt_flag("-ham", 1)};
+constexpr option_spec class_set_options[] = {
+    opt_text("-clout", required), opt_text("-cl1", required), opt_text("-cl2", required)};
+constexpr option_spec cldata_set_options[] = {
+    opt_text("-cout", required), opt_text("-c1", required), opt_text("-c2", required)};
+constexpr option_spec cldind_options[] = {
+    opt_text("-c", required), opt_text("-d", required), opt_text("-fout", required)};
+constexpr option_spec fldstat_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-md"), opt_text("-sw"),
+    opt_flag("-min", FLDSTAT_MIN), opt_flag("-max", FLDSTAT_MAX), opt_flag("-sum", FLDSTAT_SUM),
+    opt_flag("-var", FLDSTAT_VAR), opt_flag("-avg", FLDSTAT_AVG), opt_flag("-dev", FLDSTAT_DEV)};
+constexpr option_spec fldmin_options[] = {
+    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_text("-md")};
+constexpr option_spec fldsum_options[] = {
+    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_text("-md"),
     opt_text("-sw")};
-constexpr data_option cmpquar_options[] = {
-    opt_text("-d1", R), opt_text("-d2", R), opt_text("-dout", R)};
-constexpr data_option fldhisto_options[] = {
-    opt_text("-dout", R), opt_text("-f", R), opt_int("-max", 1), opt_flag("-cum", 1),
+constexpr option_spec fldquar_options[] = {
+    opt_text("-d", required), opt_text("-fout", required), opt_float("-v", 50.0), opt_text("-md"),
+    opt_text("-sw")};
+constexpr option_spec cmpquar_options[] = {
+    opt_text("-d1", required), opt_text("-d2", required), opt_text("-dout", required)};
+constexpr option_spec fldhisto_options[] = {
+    opt_text("-dout", required), opt_text("-f", required), opt_int("-max", 1), opt_flag("-cum", 1),
     opt_flag("-bounds", 1)};
-constexpr data_option equ_options[] = {
-    opt_text("-d", R), opt_text("-d2"), opt_text("-dout", R), opt_text("-md")};
-constexpr data_option norm_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-md")};
-constexpr data_option noise_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_float("-p", -1.0f)};
-constexpr data_option grpms_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-dmax"), opt_float("-maxdist", -1.0f),
-    opt_float("-npow", 1.0f), opt_flag("-logsig", 1), opt_flag("-scale", 1),
-    opt_flag_into("-scale1", 2, "-scale"), opt_flag_into("-limit1", 3, "-scale"),
-    opt_flag("-null", 1)};
-constexpr data_option loccode_options[] = {
-    opt_text("-f", R), opt_text("-fout", R), opt_int("-l", 0)};
-constexpr data_option lcode2bin_options[] = {
-    opt_text("-f", R), opt_text("-dout", R), opt_int("-bits", 0), opt_int("-grps", 0),
-    opt_float("-wght", 0.0f)};
-constexpr data_option sums2prob_options[] = {opt_text("-d", R), opt_text("-dout", R)};
-constexpr data_option clcomb_options[] = {
-    opt_text("-d", R), opt_text("-c1", R), opt_text("-c2", R), opt_text("-cout"), opt_text("-dout"),
-    opt_text("-lout"), opt_flag("-bin", 1)};
-constexpr data_option ijoin_options[] = {
-    opt_text("-d1"), opt_text("-d2"), opt_text("-k1", R), opt_text("-k2", R), opt_text("-dout", R)};
-constexpr data_option join_options[] = {
-    opt_text("-d1"), opt_text("-d2"), opt_text("-k1", R), opt_text("-k2", R), opt_text("-dout", R),
-    opt_flag("-ordered", 1)};
-constexpr data_option joinind_options[] = {
-    opt_text("-k1", R), opt_text("-k2", R), opt_text("-cout", R), opt_flag("-full", 1),
-    opt_flag("-first", 1)};
-constexpr data_option uniq_options[] = {
-    opt_text("-d", R), opt_text("-cout", R), opt_flag("-auto", 1), opt_flag("-nofld", 2)};
-constexpr data_option selrec_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-expr", R), opt_flag("-v", 1)};
-constexpr data_option serie_options[] = {
-    opt_text("-d"), opt_int("-len", -1), opt_text("-fout", R), opt_int("-start", 0),
-    opt_int("-step", 1)};
-constexpr data_option gen_options[] = {
-    opt_text("-dout", R), opt_int("-s", 10), opt_int("-dim", 1)};
-constexpr data_option attchdat_options[] = {opt_text("-dout", R), opt_text("-d", R)};
-constexpr data_option selcl_options[] = {
-    opt_text("-clout", R), opt_text("-cout", R), opt_text("-expr", R), opt_flag("-v", 1)};
-constexpr data_option evalrecs_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-mac", R)};
-constexpr data_option addcld_options[] = {opt_text("-c", R)};
-constexpr data_option addcl_options[] = {opt_text("-c", R), opt_text("-cl", R)};
-constexpr data_option updcl_options[] = {
-    opt_text("-cl", R), opt_int("-id", 0, R), opt_flag("-new", 1)};
-constexpr data_option shftcld_options[] = {
-    opt_text("-c", R), opt_text("-cout"), opt_int("-id", 0)};
-constexpr data_option mergecld_options[] = {
-    opt_text("-c1", R), opt_text("-c2", R), opt_text("-cout", R)};
-constexpr data_option findcl_options[] = {
-    opt_text("-c1", R), opt_text("-c2", R), opt_flag("-first", 1), opt_text("-cout", R)};
-constexpr data_option cldata_pair_options[] = {opt_text("-c", R), opt_text("-cout", R)};
-constexpr data_option cpcl_options[] = {
-    opt_text("-cl", R), opt_text("-clout", R), opt_text("-cout", R)};
-constexpr data_option selcld_options[] = {
-    opt_text("-c", R), opt_text("-cout", R), opt_text("-expr", R), opt_flag("-v", 1),
-    opt_flag("-empty", 1)};
-constexpr data_option pickrec_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-dout", R)};
-constexpr data_option bin_options[] = {
-    opt_text("-d", R), opt_text("-c", R), opt_text("-pre"), opt_text("-dout", R), opt_text("-md")};
-constexpr data_option evalcld_options[] = {
-    opt_text("-c", R), opt_text("-clout", R), opt_text("-mac", R)};
-constexpr data_option bmucl_options[] = {
-    opt_text("-d2", R), opt_text("-c1", R), opt_text("-d1", R), opt_text("-cout", R),
-    opt_int("-min", 0)};
-constexpr data_option gagrps_options[] = {
-    opt_text("-cmac", R), opt_text("-emac", R), opt_text("-min", R), opt_text("-max", R),
-    opt_int("-imax", 10), opt_int("-gmax", 5), opt_text("-cout", R)};
-constexpr data_option time_options[] = {
-    opt_text("-f", R), opt_text("-fout", R), opt_text("-sep")};
-constexpr data_option selseq_options[] = {
-    opt_text("-d", R), opt_text("-cout", R), opt_int("-len", -1, R), opt_int("-step1", 1),
+constexpr option_spec prepro_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_flag("-n", 1), opt_flag("-e", 1),
+    opt_flag("-edev", 1), opt_text("-d2"), opt_text("-md")};
+constexpr option_spec equ_options[] = {
+    opt_text("-d", required), opt_text("-d2"), opt_text("-dout", required), opt_text("-md")};
+constexpr option_spec norm_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-md")};
+constexpr option_spec noise_options[] = {
+    opt_text("-d", required), opt_text("-dout", required),
+    in_range(opt_float("-p", -1.0, required), 0, 100)};
+constexpr option_spec grpms_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-dmax"),
+    opt_float("-maxdist", -1.0), opt_float("-npow", 1.0), opt_flag("-logsig", 1),
+    opt_flag("-scale", 1), opt_flag_into("-scale1", 2, "-scale"),
+    opt_flag_into("-limit1", 3, "-scale"), opt_flag("-null", 1)};
+constexpr option_spec loccode_options[] = {
+    opt_text("-f", required), opt_text("-fout", required),
+    in_range(opt_int("-l", 0, required), 1, INT32_MAX)};
+constexpr option_spec lcode2bin_options[] = {
+    opt_text("-f", required), opt_text("-dout", required),
+    in_range(opt_int("-bits", 0, required), 1, INT32_MAX), opt_int("-grps", 0),
+    opt_float("-wght", 0.0)};
+constexpr option_spec sums2prob_options[] = {
+    opt_text("-d", required), opt_text("-dout", required)};
+constexpr option_spec clcomb_options[] = {
+    opt_text("-d", required), opt_text("-c1", required), opt_text("-c2", required),
+    opt_text("-cout"), opt_text("-dout"), opt_text("-lout"), opt_flag("-bin", 1)};
+constexpr option_spec ijoin_options[] = {
+    opt_text("-d1"), opt_text("-d2"), opt_text("-k1", required), opt_text("-k2", required),
+    opt_text("-dout", required)};
+constexpr option_spec join_options[] = {
+    opt_text("-d1"), opt_text("-d2"), opt_text("-k1", required), opt_text("-k2", required),
+    opt_text("-dout", required), opt_flag("-ordered", 1)};
+constexpr option_spec joinind_options[] = {
+    opt_text("-k1", required), opt_text("-k2", required), opt_text("-cout", required),
+    opt_flag("-full", 1), opt_flag("-first", 1)};
+constexpr option_spec uniq_options[] = {
+    opt_text("-d", required), opt_text("-cout", required), opt_flag("-auto", UNIQ_AUTO_NAMES),
+    opt_flag("-nofld", UNIQ_NO_FIELD_NAMES)};
+constexpr option_spec selrec_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-expr", required),
+    opt_flag("-v", 1)};
+constexpr option_spec serie_options[] = {
+    opt_text("-d"), in_range(opt_int("-len", -1), -1, INT32_MAX), opt_text("-fout", required),
+    opt_int("-start", 0), opt_int("-step", 1)};
+constexpr option_spec gen_options[] = {
+    opt_text("-dout", required), in_range(opt_int("-s", 10), 0, INT32_MAX), opt_int("-dim", 1)};
+constexpr option_spec attchdat_options[] = {
+    opt_text("-dout", required), opt_text("-d", required)};
+constexpr option_spec selcl_options[] = {
+    opt_text("-clout", required), opt_text("-cout", required), opt_text("-expr", required),
+    opt_flag("-v", 1)};
+constexpr option_spec evalrecs_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-mac", required)};
+constexpr option_spec addcld_options[] = {
+    opt_text("-c", required)};
+constexpr option_spec addcl_options[] = {
+    opt_text("-c", required), opt_text("-cl", required)};
+constexpr option_spec updcl_options[] = {
+    opt_text("-cl", required), opt_int("-id", 0, required), opt_flag("-new", 1)};
+constexpr option_spec shftcld_options[] = {
+    opt_text("-c", required), opt_text("-cout"), opt_int("-id", 0)};
+constexpr option_spec mergecld_options[] = {
+    opt_text("-c1", required), opt_text("-c2", required), opt_text("-cout", required)};
+constexpr option_spec findcl_options[] = {
+    opt_text("-c1", required), opt_text("-c2", required), opt_flag("-first", 1),
+    opt_text("-cout", required)};
+constexpr option_spec cldata_pair_options[] = {
+    opt_text("-c", required), opt_text("-cout", required)};
+constexpr option_spec cpcl_options[] = {
+    opt_text("-cl", required), opt_text("-clout", required), opt_text("-cout", required)};
+constexpr option_spec selcld_options[] = {
+    opt_text("-c", required), opt_text("-cout", required), opt_text("-expr", required),
+    opt_flag("-v", 1), opt_flag("-empty", 1)};
+constexpr option_spec pickrec_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required)};
+constexpr option_spec bin_options[] = {
+    opt_text("-d", required), opt_text("-c", required), opt_text("-pre"),
+    opt_text("-dout", required), opt_text("-md")};
+constexpr option_spec evalcld_options[] = {
+    opt_text("-c", required), opt_text("-clout", required), opt_text("-mac", required)};
+constexpr option_spec bmucl_options[] = {
+    opt_text("-d2", required), opt_text("-c1", required), opt_text("-d1", required),
+    opt_text("-cout", required), opt_int("-min", 0)};
+constexpr option_spec gagrps_options[] = {
+    opt_text("-cmac", required), opt_text("-emac", required), opt_text("-min", required),
+    opt_text("-max", required), opt_int("-imax", 10), opt_int("-gmax", 5),
+    opt_text("-cout", required)};
+constexpr option_spec time_options[] = {
+    opt_text("-f", required), opt_text("-fout", required), opt_text("-sep")};
+constexpr option_spec selseq_options[] = {
+    opt_text("-d", required), opt_text("-cout", required), sequence_length, opt_int("-step1", 1),
     opt_int("-step2", 1)};
-constexpr data_option concseq_options[] = {
-    opt_text("-d", R), opt_text("-c"), opt_text("-dout", R), opt_int("-len", -1, R),
+constexpr option_spec concseq_options[] = {
+    opt_text("-d", required), opt_text("-c"), opt_text("-dout", required), sequence_length,
     opt_int("-step1", 1), opt_int("-step2", 1), opt_flag("-empty", 1)};
-constexpr data_option equrec_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_float("-min", 0.0f), opt_float("-max", 1.0f),
-    opt_flag("-global", 1)};
-constexpr data_option mixseq_options[] = {
-    opt_text("-k1", R), opt_text("-d1", R), opt_text("-k2", R), opt_text("-d2", R),
-    opt_text("-dout", R)};
-constexpr data_option compact_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-fout")};
-constexpr data_option fnoise_options[] = {
-    opt_text("-d", R), opt_text("-f", R), opt_text("-dout", R), opt_text("-fout", R),
-    opt_float("-step", 0.1f), opt_int("-max", 2)};
-constexpr data_option msd_options[] = {
-    opt_text("-d", R), opt_text("-ddist"), opt_text("-dout", R), opt_text("-cout"),
-    opt_text("-md", need::optional, "-9999.0"), opt_int("-num", 1073741824), opt_flag("-ver", 1),
+constexpr option_spec equrec_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_float("-min", 0.0),
+    opt_float("-max", 1.0), opt_flag("-global", 1)};
+constexpr option_spec mixseq_options[] = {
+    opt_text("-k1", required), opt_text("-d1", required), opt_text("-k2", required),
+    opt_text("-d2", required), opt_text("-dout", required)};
+constexpr option_spec compact_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-fout")};
+constexpr option_spec fnoise_options[] = {
+    opt_text("-d", required), opt_text("-f", required), opt_text("-dout", required),
+    opt_text("-fout", required), opt_float("-step", 0.1),
+    in_range(opt_int("-max", 2), 1, INT32_MAX)};
+constexpr option_spec msd_options[] = {
+    opt_text("-d", required), opt_text("-ddist"), opt_text("-dout", required), opt_text("-cout"),
+    opt_text("-md", optional, "-9999.0"), opt_int("-num", 1073741824), opt_flag("-ver", 1),
     opt_flag("-stat", 1)};
-constexpr data_option msdbycen_options[] = {
-    opt_text("-d", R), opt_text("-d2"), opt_text("-c"), opt_text("-dout", R),
-    opt_text("-md", need::optional, "-9999.0"), opt_flag("-ver", 1)};
-constexpr data_option grp2rt_options[] = {
-    opt_text("-d1", R), opt_text("-d2", R), opt_text("-c1", R), opt_text("-c2", R),
-    opt_float("-error", 0.5f), opt_float("-sig", -1.0f), opt_int("-imax", 1),
-    opt_text("-rtout", R)};
-constexpr data_option rt2text_options[] = {
-    opt_text("-rt", R), opt_float("-sig", -1.0f), opt_text("-d"), opt_text("-o", R),
+constexpr option_spec msdbycen_options[] = {
+    opt_text("-d", required), opt_text("-d2"), opt_text("-c"), opt_text("-dout", required),
+    opt_text("-md", optional, "-9999.0"), opt_flag("-ver", 1)};
+constexpr option_spec grp2rt_options[] = {
+    opt_text("-d1", required), opt_text("-d2", required), opt_text("-c1", required),
+    opt_text("-c2", required), opt_float("-error", 0.5), opt_float("-sig", -1.0),
+    opt_int("-imax", 1), opt_text("-rtout", required)};
+constexpr option_spec rt2text_options[] = {
+    opt_text("-rt", required), opt_float("-sig", -1.0), opt_text("-d"), opt_text("-o", required),
     opt_flag("-sort", 1)};
 
-// ---- Checks after the required set (each answers 0 or -3) ------------------
+// ---- Rules across options (each answers 0 or -3) ------------------------------
 
-int check_noise(const data_args &a)
-{
-    float p = a.real("-p");
-    return p >= 0.0f && p <= 100.0f ? 0 : ERR_BAD_PARAMETERS;
-}
-
-int check_grpms(const data_args &a)
+int check_grpms(const command_args &a)
 {
     return a.real("-npow") > 0.0f && a.real("-maxdist") != 0.0f ? 0 : ERR_BAD_PARAMETERS;
 }
 
-int check_loccode(const data_args &a)
-{
-    return a.integer("-l") > 0 ? 0 : ERR_BAD_PARAMETERS;
-}
-
-int check_lcode2bin(const data_args &a)
-{
-    return a.integer("-bits") > 0 ? 0 : ERR_BAD_PARAMETERS;
-}
-
-int check_clcomb(const data_args &a)
+int check_clcomb(const command_args &a)
 {
     return a.has("-dout") || a.has("-cout") ? 0 : ERR_BAD_PARAMETERS;
 }
 
-int check_serie(const data_args &a)
+int check_serie(const command_args &a)
 {
     return a.has("-d") || a.integer("-len") != -1 ? 0 : ERR_BAD_PARAMETERS;
 }
 
-// A sequence holds at least one record (-len -1 stands for an absent length).
-int check_sequence_length(const data_args &a)
-{
-    return a.integer("-len") >= 1 ? 0 : ERR_BAD_PARAMETERS;
-}
+// ---- The table ---------------------------------------------------------------------
 
-// ---- Rows --------------------------------------------------------------------
+// A name or code option at the line's end counts as not given; a real may be
+// "." characters alone (it reads 0).
+constexpr option_policy data_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.real_may_lack_digits = true;
+    return p;
+}();
 
-template <size_t N>
-constexpr data_word row(const char *word, const data_option (&options)[N], data_handler handler,
-                        int (*check)(const data_args &) = nullptr)
-{
-    return {word, options, static_cast<int>(N), 0, false, 0, check, handler};
-}
-
-// One of several words that share a handler; operation tells them apart.
-template <size_t N>
-constexpr data_word operation_row(const char *word, const data_option (&options)[N], int operation,
-                                  data_handler handler)
-{
-    return {word, options, static_cast<int>(N), 0, false, operation, nullptr, handler};
-}
-
-// A word whose handler reads the token cursor itself.
-constexpr data_word own_reading_row(const char *word, data_handler handler)
-{
-    return {word, nullptr, 0, 0, true, 0, nullptr, handler};
-}
-
-template <size_t N>
-constexpr data_word positional_row(const char *word, int positional,
-                                   const data_option (&options)[N], data_handler handler)
-{
-    return {word, options, static_cast<int>(N), positional, false, 0, nullptr, handler};
-}
+// prepro alone refuses a name or code option at the line's end.
+constexpr option_policy prepro_policy = [] {
+    option_policy p = data_policy;
+    p.text_at_line_end_is_absent = false;
+    return p;
+}();
 
 // The 79 words in test order.
-constexpr data_word data_words[] = {
-    row("sort", sort_options, run_sort),
-    row("expr", expr_options, run_expr),
-    own_reading_row("clstat", run_clstat),
-    row("clname", clname_options, run_clname),
-    row("clmin", clmin_options, run_clmin),
-    row("clmax", clmin_options, run_clmax),
-    row("clsum", clsum_options, run_clsum),
-    row("clavg", clsum_options, run_clavg),
-    row("clvar", clsum_options, run_clvar),
-    row("cladev", cladev_options, run_cladev),
-    row("clkey", clmin_options, run_clkey),
-    row("clhits", clhits_options, run_clhits),
-    row("clhisto", clhisto_options, run_clhisto),
-    row("clquar", clquar_options, run_clquar),
-    row("cldist", cldist_options, run_cldist),
-    row("dist", dist_options, run_dist),
-    operation_row("clinsec", class_set_options, 0, run_class_set),
-    operation_row("clunion", class_set_options, 1, run_class_set),
-    operation_row("cldiff", class_set_options, 2, run_class_set),
-    operation_row("cldinsec", cldata_set_options, 0, run_cldata_set),
-    operation_row("cldunion", cldata_set_options, 1, run_cldata_set),
-    operation_row("clddiff", cldata_set_options, 2, run_cldata_set),
-    row("cldind", cldind_options, run_cldind),
-    own_reading_row("fldstat", run_fldstat),
-    row("fldmin", fldmin_options, run_fldmin),
-    row("fldmax", fldmin_options, run_fldmax),
-    row("fldsum", fldsum_options, run_fldsum),
-    row("fldavg", fldsum_options, run_fldavg),
-    row("fldvar", fldsum_options, run_fldvar),
-    row("flddev", fldsum_options, run_flddev),
-    row("fldquar", fldquar_options, run_fldquar),
-    row("cmpquar", cmpquar_options, run_cmpquar),
-    row("fldhisto", fldhisto_options, run_fldhisto),
-    own_reading_row("prepro", run_prepro),
-    row("equ", equ_options, run_equ),
-    row("norm", norm_options, run_norm),
-    row("noise", noise_options, run_noise, check_noise),
-    row("grpms", grpms_options, run_grpms, check_grpms),
-    row("loccode", loccode_options, run_loccode, check_loccode),
-    row("lcode2bin", lcode2bin_options, run_lcode2bin, check_lcode2bin),
-    row("sums2prob", sums2prob_options, run_sums2prob),
-    row("clcomb", clcomb_options, run_clcomb, check_clcomb),
-    row("ijoin", ijoin_options, run_ijoin),
-    row("join", join_options, run_join),
-    row("joinind", joinind_options, run_joinind),
-    row("uniq", uniq_options, run_uniq),
-    row("selrec", selrec_options, run_selrec),
-    row("serie", serie_options, run_serie, check_serie),
-    positional_row("gen", 3, gen_options, run_gen),
-    row("attchdat", attchdat_options, run_attchdat),
-    row("selcl", selcl_options, run_selcl),
-    row("evalrecs", evalrecs_options, run_evalrecs),
-    row("addcld", addcld_options, run_addcld),
-    row("addcl", addcl_options, run_addcl),
-    row("updcl", updcl_options, run_updcl),
-    row("shftcld", shftcld_options, run_shftcld),
-    row("mergecld", mergecld_options, run_mergecld),
-    row("findcl", findcl_options, run_findcl),
-    row("uniqcl", cldata_pair_options, run_uniqcl),
-    row("cpcld", cldata_pair_options, run_cpcld),
-    row("cpcl", cpcl_options, run_cpcl),
-    row("selcld", selcld_options, run_selcld),
-    row("pickrec", pickrec_options, run_pickrec),
-    row("bin", bin_options, run_bin),
-    row("evalcld", evalcld_options, run_evalcld),
-    row("bmucl", bmucl_options, run_bmucl),
-    row("gagrps", gagrps_options, run_gagrps),
-    row("time2sec", time_options, run_time2sec),
-    row("sec2time", time_options, run_sec2time),
-    row("selseq", selseq_options, run_selseq, check_sequence_length),
-    row("concseq", concseq_options, run_concseq, check_sequence_length),
-    row("equrec", equrec_options, run_equrec),
-    row("mixseq", mixseq_options, run_mixseq),
-    row("compact", compact_options, run_compact),
-    row("fnoise", fnoise_options, run_fnoise),
-    row("msd", msd_options, run_msd),
-    row("msdbycen", msdbycen_options, run_msdbycen),
-    row("grp2rt", grp2rt_options, run_grp2rt),
-    row("rt2text", rt2text_options, run_rt2text),
+constexpr command_word data_words[] = {
+    word_row("sort", sort_options, cmd_sort),
+    word_row("expr", expr_options, cmd_expr),
+    word_row("clstat", clstat_options, cmd_clstat),
+    word_row("clname", clname_options, cmd_clname),
+    word_row("clmin", clmin_options, cmd_clmin),
+    word_row("clmax", clmin_options, cmd_clmax),
+    word_row("clsum", clsum_options, cmd_clsum),
+    word_row("clavg", clsum_options, cmd_clavg),
+    word_row("clvar", clsum_options, cmd_clvar),
+    word_row("cladev", cladev_options, cmd_cladev),
+    word_row("clkey", clmin_options, cmd_clkey),
+    word_row("clhits", clhits_options, cmd_clhits),
+    word_row("clhisto", clhisto_options, cmd_clhisto),
+    word_row("clquar", clquar_options, cmd_clquar),
+    word_row("cldist", cldist_options, cmd_cldist),
+    word_row("dist", dist_options, cmd_dist),
+    operation_row("clinsec", CLASS_INTERSECTION, class_set_options, cmd_clinsec),
+    operation_row("clunion", CLASS_UNION, class_set_options, cmd_clinsec),
+    operation_row("cldiff", CLASS_SYMMETRIC_DIFFERENCE, class_set_options, cmd_clinsec),
+    operation_row("cldinsec", CLASS_INTERSECTION, cldata_set_options, cmd_cldinsec),
+    operation_row("cldunion", CLASS_UNION, cldata_set_options, cmd_cldinsec),
+    operation_row("clddiff", CLASS_SYMMETRIC_DIFFERENCE, cldata_set_options, cmd_cldinsec),
+    word_row("cldind", cldind_options, cmd_cldind),
+    word_row("fldstat", fldstat_options, cmd_fldstat),
+    word_row("fldmin", fldmin_options, cmd_fldmin),
+    word_row("fldmax", fldmin_options, cmd_fldmax),
+    word_row("fldsum", fldsum_options, cmd_fldsum),
+    word_row("fldavg", fldsum_options, cmd_fldavg),
+    word_row("fldvar", fldsum_options, cmd_fldvar),
+    word_row("flddev", fldsum_options, cmd_flddev),
+    word_row("fldquar", fldquar_options, cmd_fldquar),
+    word_row("cmpquar", cmpquar_options, cmd_cmpquar),
+    word_row("fldhisto", fldhisto_options, cmd_fldhisto),
+    with_policy(word_row("prepro", prepro_options, cmd_prepro), prepro_policy),
+    word_row("equ", equ_options, cmd_equ),
+    word_row("norm", norm_options, cmd_norm),
+    word_row("noise", noise_options, cmd_noise),
+    word_row("grpms", grpms_options, cmd_grpms, check_grpms),
+    word_row("loccode", loccode_options, cmd_loccode),
+    word_row("lcode2bin", lcode2bin_options, cmd_lcode2bin),
+    word_row("sums2prob", sums2prob_options, cmd_sums2prob),
+    word_row("clcomb", clcomb_options, cmd_clcomb, check_clcomb),
+    word_row("ijoin", ijoin_options, cmd_ijoin),
+    word_row("join", join_options, cmd_join),
+    word_row("joinind", joinind_options, cmd_joinind),
+    word_row("uniq", uniq_options, cmd_uniq),
+    word_row("selrec", selrec_options, cmd_selrec),
+    word_row("serie", serie_options, cmd_serie, check_serie),
+    positional_row("gen", 3, gen_options, cmd_gen),
+    word_row("attchdat", attchdat_options, cmd_attchdat),
+    word_row("selcl", selcl_options, cmd_selcl),
+    word_row("evalrecs", evalrecs_options, cmd_evalrecs),
+    word_row("addcld", addcld_options, cmd_addcld),
+    word_row("addcl", addcl_options, cmd_addcl),
+    word_row("updcl", updcl_options, cmd_updcl),
+    word_row("shftcld", shftcld_options, cmd_shftcld),
+    word_row("mergecld", mergecld_options, cmd_mergecld),
+    word_row("findcl", findcl_options, cmd_findcl),
+    word_row("uniqcl", cldata_pair_options, cmd_uniqcl),
+    word_row("cpcld", cldata_pair_options, cmd_cpcld),
+    word_row("cpcl", cpcl_options, cmd_cpcl),
+    word_row("selcld", selcld_options, cmd_selcld),
+    word_row("pickrec", pickrec_options, cmd_pickrec),
+    word_row("bin", bin_options, cmd_bin),
+    word_row("evalcld", evalcld_options, cmd_evalcld),
+    word_row("bmucl", bmucl_options, cmd_bmucl),
+    word_row("gagrps", gagrps_options, cmd_gagrps),
+    word_row("time2sec", time_options, cmd_time2sec),
+    word_row("sec2time", time_options, cmd_sec2time),
+    word_row("selseq", selseq_options, cmd_selseq),
+    word_row("concseq", concseq_options, cmd_concseq),
+    word_row("equrec", equrec_options, cmd_equrec),
+    word_row("mixseq", mixseq_options, cmd_mixseq),
+    word_row("compact", compact_options, cmd_compact),
+    word_row("fnoise", fnoise_options, cmd_fnoise),
+    word_row("msd", msd_options, cmd_msd),
+    word_row("msdbycen", msdbycen_options, cmd_msdbycen),
+    word_row("grp2rt", grp2rt_options, cmd_grp2rt),
+    word_row("rt2text", rt2text_options, cmd_rt2text),
 };
 
-constexpr int data_words_count = static_cast<int>(std::size(data_words));
-static_assert(data_words_count == 79, "the module knows 79 words");
+static_assert(std::size(data_words) == 79, "the module knows 79 words");
 
-int option_index(const data_word &row, const char *name)
-{
-    for (int k = 0; k < row.option_count; k++) {
-        if (strcmp(row.options[k].name, name) == 0)
-            return k;
-    }
-    return -1;
-}
-
-// The slot of an option the handler asks for; a name the word does not have
-// is a programming error in the handler.
-int value_index(const data_args &args, const char *name)
-{
-    int k = args.row ? option_index(*args.row, name) : -1;
-    assert(k >= 0 && "not an option of this word");
-    return k;
-}
-
-void set_defaults(const data_word &row, data_args &args)
-{
-    for (int k = 0; k < row.option_count; k++) {
-        const data_option &option = row.options[k];
-        args.texts[k] = option.default_text;
-        args.ints[k] = option.default_int;
-        args.floats[k] = option.default_float;
-        args.given[k] = false;
-    }
-}
-
-// Reads the value token of option k at tokens[at]. 0 or -3.
-int take_value(const data_option &option, int k, const char *value, data_args &args)
-{
-    switch (option.kind) {
-    case OPTION_TEXT:
-        args.texts[k] = value;
-        break;
-    case OPTION_INT:
-        if (!option_number_text_ok(value, false))
-            return ERR_BAD_PARAMETERS;
-        args.ints[k] = text_to_int32(value);
-        break;
-    case OPTION_FLOAT:
-        if (!option_number_text_ok(value, true))
-            return ERR_BAD_PARAMETERS;
-        args.floats[k] = static_cast<float>(text_to_double(value));
-        break;
-    case OPTION_FLAG:
-        break;
-    }
-    args.given[k] = true;
-    return 0;
-}
 
 }  // namespace
 
-// ---- data_args -----------------------------------------------------------------
-
-const char *data_args::text(const char *option) const
-{
-    int k = value_index(*this, option);
-    return k >= 0 ? texts[k] : nullptr;
-}
-
-int32_t data_args::integer(const char *option) const
-{
-    int k = value_index(*this, option);
-    return k >= 0 ? ints[k] : 0;
-}
-
-float data_args::real(const char *option) const
-{
-    int k = value_index(*this, option);
-    return k >= 0 ? floats[k] : 0.0f;
-}
-
-bool data_args::has(const char *option) const
-{
-    int k = value_index(*this, option);
-    return k >= 0 && given[k];
-}
-
-const char *data_args::positional(int k) const
-{
-    return k >= 0 && k < data_max_positional ? positional_texts[k] : nullptr;
-}
-
-// ---- The table -------------------------------------------------------------------
-
-const data_word *find_data_word(const char *word)
-{
-    if (!word)
-        return nullptr;
-    for (const data_word &row : data_words) {
-        if (strcmp(row.word, word) == 0)
-            return &row;
-    }
-    return nullptr;
-}
-
-const data_word *data_word_table()
-{
-    return data_words;
-}
-
-int data_word_count()
-{
-    return data_words_count;
-}
-
-int parse_data_args(const data_word &row, const char *const *tokens, int count, data_args &args)
-{
-    args = data_args();
-    args.row = &row;
-    if (row.option_count > data_max_options || row.positional_count > data_max_positional)
-        return ERR_BAD_PARAMETERS;
-    set_defaults(row, args);
-
-    int at = 0;
-    for (int p = 0; p < row.positional_count; p++) {
-        if (at >= count)
-            return ERR_BAD_PARAMETERS;
-        args.positional_texts[p] = tokens[at++];
-    }
-
-    while (at < count) {
-        int k = option_index(row, tokens[at]);
-        if (k < 0)
-            return ERR_BAD_PARAMETERS;  // no option of this word, or a stray value
-        const data_option &option = row.options[k];
-        at++;
-        if (option.kind == OPTION_FLAG) {
-            int slot = option.shared_with ? option_index(row, option.shared_with) : k;
-            if (slot < 0)
-                slot = k;
-            args.ints[slot] = option.flag_value;
-            args.given[k] = true;
-            continue;
-        }
-        if (at >= count) {
-            // A text option without its value is absent; a number needs one.
-            if (option.kind != OPTION_TEXT)
-                return ERR_BAD_PARAMETERS;
-            args.texts[k] = nullptr;
-            args.given[k] = false;
-            break;
-        }
-        int code = take_value(option, k, tokens[at], args);
-        if (code != 0)
-            return code;
-        at++;
-    }
-
-    for (int k = 0; k < row.option_count; k++) {
-        if (row.options[k].presence == need::required && !args.given[k])
-            return ERR_BAD_PARAMETERS;
-    }
-    if (row.check && row.check(args) != 0)
-        return ERR_BAD_PARAMETERS;
-    return 0;
-}
-
-int rest_of_line(std::vector<const char *> &tokens)
-{
-    try {
-        for (const char *t = next_token(); t; t = next_token())
-            tokens.push_back(t);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
-    return 0;
-}
-
-int read_data_args(const data_word &row, data_args &args)
-{
-    std::vector<const char *> tokens;
-    int code = rest_of_line(tokens);
-    if (code != 0)
-        return code;
-    return parse_data_args(row, tokens.data(), static_cast<int>(tokens.size()), args);
-}
+constexpr word_table data_table = make_word_table("data", data_words, data_policy);
 
 int data_commands(const module_call &call)
 {
-    root_handle root = call.root;
-    const char *word = call.word;
-    const data_word *row = find_data_word(word);
-    if (!row)
-        return ERR_UNKNOWN_COMMAND;
-    data_args args;
-    args.row = row;
-    if (!row->reads_own_options) {
-        int code = read_data_args(*row, args);
-        if (code != 0)
-            return code;
-    }
-    return row->handler(root, args);
+    return run_word_table(data_table, call);
 }
 
 }  // namespace ril

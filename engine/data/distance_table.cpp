@@ -195,9 +195,9 @@ int insert_column_records(root_handle root, const char *dout, const std::vector<
 
 }  // namespace
 
-int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, const char *cl2,
-             const char *dout, const char *dmin, const char *davg, const char *dmax, int mode,
-             const char *lev)
+int record_distance_table(root_handle root, const char *d1, const char *d2, const char *cl1,
+                          const char *cl2, const char *dout, const char *dmin, const char *davg,
+                          const char *dmax, int mode, const char *lev)
 {
     table_side rows;
     table_side cols;
@@ -277,11 +277,12 @@ int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, 
     return 0;
 }
 
-int run_dist(root_handle root, const data_args &a)
+int cmd_dist(const module_call &call, const command_args &a)
 {
     int mode = a.text("-lev") ? DIST_EDIT : (a.integer("-ham") ? DIST_HAMMING : DIST_EUCLIDEAN);
-    return cmd_dist(root, a.text("-d1"), a.text("-d2"), a.text("-cl1"), a.text("-cl2"), a.text("-dout"),
-                    a.text("-dmin"), a.text("-davg"), a.text("-dmax"), mode, a.text("-lev"));
+    return record_distance_table(call.root, a.text("-d1"), a.text("-d2"), a.text("-cl1"),
+                                 a.text("-cl2"), a.text("-dout"), a.text("-dmin"), a.text("-davg"),
+                                 a.text("-dmax"), mode, a.text("-lev"));
 }
 
 }  // namespace ril

@@ -25,9 +25,9 @@ constexpr const char *class_avg_frame = "/_class_avg";
 // the edit mode) or summaries of an empty table; -450 for fields the mode
 // cannot compare; -104 for a lev name not found; -208 for a class member
 // outside its frame's records. These come before dout is made.
-int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, const char *cl2,
-             const char *dout, const char *dmin, const char *davg, const char *dmax, int mode,
-             const char *lev);
+int record_distance_table(root_handle root, const char *d1, const char *d2, const char *cl1,
+                          const char *cl2, const char *dout, const char *dmin, const char *davg,
+                          const char *dmax, int mode, const char *lev);
 
 // One float field per class (named as the class) of one value per record of
 // d into dout (made when missing): the distance to the nearest member
@@ -36,7 +36,7 @@ int cmd_dist(root_handle root, const char *d1, const char *d2, const char *cl1, 
 // made when missing) gets one value per class, fmin the smallest separation.
 // -210 for a frame without fields, -260 for more than 32 classes, -208 for
 // a member outside the records, -203 for class means of another field count.
-int cmd_cldist(root_handle root, const char *d, const char *c, const char *dout, const char *dmax,
-               const char *fmin, int single_linkage, int local);
+int distances_to_classes(root_handle root, const char *d, const char *c, const char *dout,
+                         const char *dmax, const char *fmin, int single_linkage, int local);
 
 }  // namespace ril

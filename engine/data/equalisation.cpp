@@ -2,7 +2,6 @@
 // optionally followed by scaling every record to unit length.
 #include <string.h>
 
-#include <iterator>
 #include <new>
 #include <optional>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
-#include "kernel/interpreter/tokens.h"
 
 namespace ril {
 namespace {
@@ -189,43 +187,6 @@ int equalise_by_deviation(root_handle root, const char *source, const char *targ
 
 namespace {
 
-constexpr need R = need::required;
-
-constexpr data_option prepro_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_flag("-n", 1), opt_flag("-e", 1),
-    opt_flag("-edev", 1), opt_text("-d2"), opt_text("-md")};
-
-constexpr data_word prepro_row = {
-    "prepro", prepro_options, static_cast<int>(std::size(prepro_options)), 0, false, 0,
-    nullptr, nullptr};
-
-// prepro refuses a name or code option that ends the line without its value.
-bool value_missing_at_end(const std::vector<const char *> &tokens)
-{
-    for (size_t at = 0; at < tokens.size(); at++) {
-        const char *t = tokens[at];
-        bool takes_value = strcmp(t, "-d") == 0 || strcmp(t, "-dout") == 0 ||
-                           strcmp(t, "-d2") == 0 || strcmp(t, "-md") == 0;
-        if (!takes_value)
-            continue;
-        if (at + 1 >= tokens.size())
-            return true;
-        at++;  // skip the value
-    }
-    return false;
-}
-
-int read_prepro_args(data_args &args)
-{
-    std::vector<const char *> tokens;
-    int code = rest_of_line(tokens);
-    if (code != 0)
-        return code;
-    if (value_missing_at_end(tokens))
-        return ERR_BAD_PARAMETERS;
-    return parse_data_args(prepro_row, tokens.data(), static_cast<int>(tokens.size()), args);
-}
-
 using equaliser = int (*)(root_handle, const char *, const char *, const char *, const char *);
 
 int prepro(root_handle root, const char *d, const char *dout, int normalise, equaliser equalise_fn,
@@ -248,24 +209,21 @@ int prepro(root_handle root, const char *d, const char *dout, int normalise, equ
 
 }  // namespace
 
-int run_prepro(root_handle root, const data_args &)
+int cmd_prepro(const module_call &call, const command_args &a)
 {
-    data_args a;
-    int code = read_prepro_args(a);
-    if (code != 0)
-        return code;
     equaliser equalise_fn = nullptr;
     if (a.integer("-e"))
         equalise_fn = equalise_by_range;
     else if (a.integer("-edev"))
         equalise_fn = equalise_by_deviation;
-    return prepro(root, a.text("-d"), a.text("-dout"), a.integer("-n"), equalise_fn, a.text("-d2"),
-                  a.text("-md"));
+    return prepro(call.root, a.text("-d"), a.text("-dout"), a.integer("-n"), equalise_fn,
+                  a.text("-d2"), a.text("-md"));
 }
 
-int run_equ(root_handle root, const data_args &a)
+int cmd_equ(const module_call &call, const command_args &a)
 {
-    return equalise_by_range(root, a.text("-d"), a.text("-dout"), a.text("-d2"), a.text("-md"));
+    return equalise_by_range(call.root, a.text("-d"), a.text("-dout"), a.text("-d2"),
+                             a.text("-md"));
 }
 
 }  // namespace ril

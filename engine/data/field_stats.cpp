@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "data/memory_guard.h"
 #include "data/missing_value.h"
 #include "data/sorting.h"
 
@@ -293,10 +292,9 @@ int field_percentile_record(const name_entry *field, const int32_t *records, int
                             float percent, const char *md, int32_t *out_record,
                             const float *weights)
 {
-    // The record is set last, after every allocation: -1 after a failure.
+    // The record is set last, after every allocation: -1 when one fails.
     *out_record = -1;
-    return guarded(
-        [&] { return percentile_record(field, records, count, percent, md, out_record, weights); });
+    return percentile_record(field, records, count, percent, md, out_record, weights);
 }
 
 }  // namespace ril

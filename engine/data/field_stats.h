@@ -59,12 +59,13 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
 // weights (one per list entry, in list order) the first record whose share
 // of the kept weight reaches the percentile, or the last kept record when
 // rounding leaves none. *out_record is -1 when nothing is kept or the kept
-// weight is within 1e-10 of 0. The list itself is not changed. 0 or -2.
+// weight is within 1e-10 of 0. The list itself is not changed. Answers 0
+// (memory exhaustion throws std::bad_alloc, which the executor answers with -2).
 int field_percentile_record(const name_entry *field, const int32_t *records, int count,
                             float percent, const char *md, int32_t *out_record,
                             const float *weights);
 
-// ---- Handlers of the field words ------------------------------------------
+// ---- The work of the field words --------------------------------------------
 
 // fldstat's statistics, one bit each; the fields are made in this order.
 constexpr int FLDSTAT_MIN = 1;
@@ -83,8 +84,8 @@ int fldstat_run(root_handle root, const char *d, const char *dout, const char *m
 // frames above it made as data frames). weights may be null; weight_count is
 // its length (-203 when shorter than a member). -210 for no members, -203 for
 // a first member of length 0.
-int cmd_fldquar(root_handle root, const char *d, float percent, const char *fout,
-                const char *md, const float *weights, int weight_count);
+int percentile_fields(root_handle root, const char *d, float percent, const char *fout,
+                      const char *md, const float *weights, int weight_count);
 
 // For each member T of d2 and the member R of d1 at the same position, the
 // field (named as T) of j / (N - 1) into the new data frame dout, where j is
@@ -92,6 +93,6 @@ int cmd_fldquar(root_handle root, const char *d, float percent, const char *fout
 // value of T (N when all are smaller). -210 (d1 has no members), -203 (member
 // counts differ, or a reference of fewer than two records), -209 (types
 // differ at a position), -100 (dout exists).
-int cmd_cmpquar(root_handle root, const char *d1, const char *d2, const char *dout);
+int member_percentile_ranks(root_handle root, const char *d1, const char *d2, const char *dout);
 
 }  // namespace ril

@@ -8,7 +8,6 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/field_stats.h"
-#include "data/memory_guard.h"
 #include "data/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -314,35 +313,22 @@ int fldstat_run(root_handle root, const char *d, const char *dout, const char *m
     return 0;
 }
 
-int cmd_fldquar(root_handle root, const char *d, float percent, const char *fout,
-                const char *md, const float *weights, int weight_count)
+int percentile_fields(root_handle root, const char *d, float percent, const char *fout,
+                      const char *md, const float *weights, int weight_count)
 {
-    return guarded([&] {
-        return field_quantiles(root, d, percent, fout, md, weights, weight_count);
-    });
+    return field_quantiles(root, d, percent, fout, md, weights, weight_count);
 }
 
-int cmd_cmpquar(root_handle root, const char *d1, const char *d2, const char *dout)
+int member_percentile_ranks(root_handle root, const char *d1, const char *d2, const char *dout)
 {
-    return guarded([&] { return compare_quantiles(root, d1, d2, dout); });
+    return compare_quantiles(root, d1, d2, dout);
 }
 
 // ---- Words ------------------------------------------------------------------------
 
 namespace {
 
-constexpr need R = need::required;
-
-constexpr data_option fldstat_options[] = {
-    opt_text("-d", R), opt_text("-dout", R), opt_text("-md"), opt_text("-sw"),
-    opt_flag("-min", FLDSTAT_MIN), opt_flag("-max", FLDSTAT_MAX), opt_flag("-sum", FLDSTAT_SUM),
-    opt_flag("-var", FLDSTAT_VAR), opt_flag("-avg", FLDSTAT_AVG), opt_flag("-dev", FLDSTAT_DEV)};
-
-constexpr data_word fldstat_row = {
-    "fldstat", fldstat_options, static_cast<int>(std::size(fldstat_options)), 0, false, 0,
-    nullptr, nullptr};
-
-int run_statistic(const data_args &a, root_handle root, const char *statistic, bool weighted)
+int field_word(const command_args &a, root_handle root, const char *statistic, bool weighted)
 {
     return field_statistic(root, a.text("-d"), a.text("-fout"), a.text("-dout"), statistic,
                            a.text("-md"), weighted ? a.text("-sw") : nullptr);
@@ -350,42 +336,61 @@ int run_statistic(const data_args &a, root_handle root, const char *statistic, b
 
 }  // namespace
 
-int run_fldstat(root_handle root, const data_args &)
+int cmd_fldstat(const module_call &call, const command_args &a)
 {
-    data_args a;
-    int code = read_data_args(fldstat_row, a);
-    if (code != 0)
-        return code;
     int statistics = 0;
     for (const char *flag : {"-min", "-max", "-sum", "-var", "-avg", "-dev"})
         statistics |= a.integer(flag);
-    return fldstat_run(root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
+    return fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
                        statistics);
 }
 
-int run_fldmin(root_handle root, const data_args &a) { return run_statistic(a, root, "min", false); }
-int run_fldmax(root_handle root, const data_args &a) { return run_statistic(a, root, "max", false); }
-int run_fldsum(root_handle root, const data_args &a) { return run_statistic(a, root, "sum", true); }
-int run_fldavg(root_handle root, const data_args &a) { return run_statistic(a, root, "avg", true); }
-int run_fldvar(root_handle root, const data_args &a) { return run_statistic(a, root, "var", true); }
-int run_flddev(root_handle root, const data_args &a) { return run_statistic(a, root, "dev", true); }
+int cmd_fldmin(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "min", false);
+}
 
-int run_fldquar(root_handle root, const data_args &a)
+int cmd_fldmax(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "max", false);
+}
+
+int cmd_fldsum(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "sum", true);
+}
+
+int cmd_fldavg(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "avg", true);
+}
+
+int cmd_fldvar(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "var", true);
+}
+
+int cmd_flddev(const module_call &call, const command_args &a)
+{
+    return field_word(a, call.root, "dev", true);
+}
+
+int cmd_fldquar(const module_call &call, const command_args &a)
 {
     const float *weights = nullptr;
     int weight_count = 0;
     if (const char *sw = a.text("-sw")) {
-        int code = get_weight_field(root, sw, &weights, &weight_count);
+        int code = get_weight_field(call.root, sw, &weights, &weight_count);
         if (code < 0)
             return code;
     }
-    return cmd_fldquar(root, a.text("-d"), a.real("-v"), a.text("-fout"), a.text("-md"), weights,
-                       weight_count);
+    return percentile_fields(call.root, a.text("-d"), a.real("-v"), a.text("-fout"), a.text("-md"),
+                             weights, weight_count);
 }
 
-int run_cmpquar(root_handle root, const data_args &a)
+int cmd_cmpquar(const module_call &call, const command_args &a)
 {
-    return cmd_cmpquar(root, a.text("-d1"), a.text("-d2"), a.text("-dout"));
+    return member_percentile_ranks(call.root, a.text("-d1"), a.text("-d2"), a.text("-dout"));
 }
 
 }  // namespace ril

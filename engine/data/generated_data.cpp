@@ -8,7 +8,6 @@
 #include "data/data_words.h"
 #include "data/frame_fields.h"
 #include "data/generated_data.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
@@ -204,66 +203,56 @@ int fnoise_body(root_handle root, const char *d, const char *dout, const char *f
 int create_sequence_field(root_handle root, const char *frame, int length, const char *field_path,
                           int start, int step)
 {
-    return guarded([&] { return sequence_body(root, frame, length, field_path, start, step); });
+    return sequence_body(root, frame, length, field_path, start, step);
 }
 
 int create_uniform_fields(root_handle root, double a, double b, const char *frame, int records,
                           int fields)
 {
-    return guarded([&] {
-        return random_fields_body(root, a, b, frame, records, fields, uniform_value);
-    });
+    return random_fields_body(root, a, b, frame, records, fields, uniform_value);
 }
 
 int create_normal_fields(root_handle root, double mean, double variance, const char *frame,
                          int records, int fields)
 {
-    return guarded([&] {
-        return random_fields_body(root, mean, variance, frame, records, fields, normal_value);
-    });
-}
-
-int cmd_fnoise(root_handle root, const char *d, const char *dout, const char *fout,
-               const char *field, float step, int copies)
-{
-    return guarded([&] { return fnoise_body(root, d, dout, fout, field, step, copies); });
+    return random_fields_body(root, mean, variance, frame, records, fields, normal_value);
 }
 
 // ---- Handlers of the module's words ------------------------------------------
 
-int run_serie(root_handle root, const data_args &a)
+int cmd_serie(const module_call &call, const command_args &a)
 {
-    if (a.integer("-len") < -1)
-        return ERR_BAD_PARAMETERS;
-    return create_sequence_field(root, a.text("-d"), a.integer("-len"), a.text("-fout"),
+    return create_sequence_field(call.root, a.text("-d"), a.integer("-len"), a.text("-fout"),
                                  a.integer("-start"), a.integer("-step"));
 }
 
-int run_gen(root_handle root, const data_args &a)
+// gen -U a b | -N mean variance, then the options.
+int cmd_gen(const module_call &call, const command_args &a)
 {
     const char *kind = a.positional(0);
-    if (!kind || a.integer("-s") < 0)
-        return ERR_BAD_PARAMETERS;
     double first = text_to_double(a.positional(1));
     double second = text_to_double(a.positional(2));
     if (strcmp(kind, "-U") == 0)
-        return create_uniform_fields(root, first, second, a.text("-dout"), a.integer("-s"),
+        return create_uniform_fields(call.root, first, second, a.text("-dout"), a.integer("-s"),
                                      a.integer("-dim"));
     // The normal form takes the square root of the variance.
     if (strcmp(kind, "-N") == 0 && second < 0.0)
         return ERR_BAD_PARAMETERS;
     if (strcmp(kind, "-N") == 0)
-        return create_normal_fields(root, first, second, a.text("-dout"), a.integer("-s"),
+        return create_normal_fields(call.root, first, second, a.text("-dout"), a.integer("-s"),
                                     a.integer("-dim"));
     return ERR_BAD_PARAMETERS;
 }
 
-int run_fnoise(root_handle root, const data_args &a)
+// Every record of -d as -max records of the new frame -dout; record
+// e * copies + k gets value + -step * (k - (copies - 1) * 0.5) in the field
+// -f (made a float field), and that offset goes into a float field at -fout.
+// The other fields are copied exactly (strings too). -104 when -f is no
+// member of -d, -209 when it is not numeric, -100 when -dout exists.
+int cmd_fnoise(const module_call &call, const command_args &a)
 {
-    if (a.integer("-max") < 1)
-        return ERR_BAD_PARAMETERS;
-    return cmd_fnoise(root, a.text("-d"), a.text("-dout"), a.text("-fout"), a.text("-f"),
-                      a.real("-step"), a.integer("-max"));
+    return fnoise_body(call.root, a.text("-d"), a.text("-dout"), a.text("-fout"), a.text("-f"),
+                       a.real("-step"), a.integer("-max"));
 }
 
 }  // namespace ril

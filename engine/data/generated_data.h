@@ -1,8 +1,8 @@
 // Data made or extended without statistics: records appended from one data
 // frame to another (attchdat), an arithmetic int sequence (serie), uniform
-// and normal random fields (gen) and records replicated with evenly spaced
-// offsets on one field (fnoise). Random values come from next_random, so a
-// run after "srand" repeats.
+// and normal random fields (gen); fnoise's handler replicates records with
+// evenly spaced offsets on one field. Random values come from next_random,
+// so a run after "srand" repeats.
 #pragma once
 
 #include "ril.h"
@@ -32,13 +32,5 @@ int create_uniform_fields(root_handle root, double a, double b, const char *fram
                           int fields);
 int create_normal_fields(root_handle root, double mean, double variance, const char *frame,
                          int records, int fields);
-
-// Every record of d as `copies` records of the new frame dout; record
-// e * copies + k gets field + step * (k - (copies - 1) * 0.5) in the named
-// field (made a float field), and that offset goes into a float field at
-// fout. The other fields are copied exactly (strings too). -104 when field is
-// no member of d, -209 when it is not numeric, -100 when dout exists.
-int cmd_fnoise(root_handle root, const char *d, const char *dout, const char *fout,
-               const char *field, float step, int copies);
 
 }  // namespace ril

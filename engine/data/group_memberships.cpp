@@ -87,11 +87,12 @@ double scaled(double u, double c, double largest_c, int groups, int mode, int nu
     }
 }
 
-}  // namespace
-
-int cmd_grpms(root_handle root, const char *source, const char *target, const char *dmax,
-              float /*maxdist: read, checked and without effect*/, float npow, int logsig, int mode,
-              int null_below)
+// Memberships of records in groups from their dissimilarities (one float
+// field per group). dmax may be null. -210 without groups; -203 for a dmax
+// frame of another field count or with an empty field; -209 for a string
+// field in it; -450 for a group field that is not a float field.
+int group_memberships(root_handle root, const char *source, const char *target, const char *dmax,
+                      float npow, int logsig, int mode, int null_below)
 {
     frame_view groups;
     int code = get_data_frame_with_fields(root, source, groups);
@@ -168,10 +169,14 @@ int cmd_grpms(root_handle root, const char *source, const char *target, const ch
     return 0;
 }
 
-int run_grpms(root_handle root, const data_args &a)
+}  // namespace
+
+// -maxdist is read and checked and has no effect.
+int cmd_grpms(const module_call &call, const command_args &a)
 {
-    return cmd_grpms(root, a.text("-d"), a.text("-dout"), a.text("-dmax"), a.real("-maxdist"),
-                     a.real("-npow"), a.integer("-logsig"), a.integer("-scale"), a.integer("-null"));
+    return group_memberships(call.root, a.text("-d"), a.text("-dout"), a.text("-dmax"),
+                             a.real("-npow"), a.integer("-logsig"), a.integer("-scale"),
+                             a.integer("-null"));
 }
 
 }  // namespace ril

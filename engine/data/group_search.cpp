@@ -12,7 +12,6 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/macro_runs.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
@@ -56,9 +55,9 @@ private:
 };
 
 struct search_options {
-    std::string core_macro;
-    std::string eval_macro;
-    std::string cout;
+    const char *core_macro;
+    const char *eval_macro;
+    const char *cout;
     core_value_draw values;
     int32_t imax;
     int32_t gmax;
@@ -147,7 +146,7 @@ int evaluate_grouping(root_handle root, const search_options &o, const std::stri
         if ((code = set_float_item(root, best_score, 0, best)) < 0)
             return code;
         remove_entry_with_references(root, best_groups);
-        copy_cldata(root, o.cout.c_str(), best_groups);
+        copy_cldata(root, o.cout, best_groups);
     }
     return 0;
 }
@@ -156,9 +155,9 @@ int search_groupings(root_handle root, const search_options &o)
 {
     std::string build_line;
     std::string score_line;
-    int code = build_macro_line({o.core_macro.c_str(), core_classes, o.cout.c_str()}, build_line);
+    int code = build_macro_line({o.core_macro, core_classes, o.cout}, build_line);
     if (code == 0)
-        code = build_macro_line({o.eval_macro.c_str(), o.cout.c_str(), score_field}, score_line);
+        code = build_macro_line({o.eval_macro, o.cout, score_field}, score_line);
     if (code != 0)
         return code;
 
@@ -192,35 +191,33 @@ int search_groupings(root_handle root, const search_options &o)
         remove_entry_with_references(root, core_classes);
     }
 
-    remove_entry_with_references(root, o.cout.c_str());
-    copy_cldata(root, best_groups, o.cout.c_str());
+    remove_entry_with_references(root, o.cout);
+    copy_cldata(root, best_groups, o.cout);
     code = run_nested_line(root, score_line);
     return code < 0 ? code : 0;
 }
 
 }  // namespace
 
-int cmd_gagrps(root_handle root, const char *lo_text, const char *hi_text, const char *core_macro,
-               const char *eval_macro, int32_t imax, int32_t gmax, const char *cout)
+int search_macro_groupings(root_handle root, const char *lo_text, const char *hi_text,
+                           const char *core_macro, const char *eval_macro, int32_t imax,
+                           int32_t gmax, const char *cout)
 {
-    return guarded([&] {
-        // Token texts die with the first nested run.
-        search_options o{core_macro,
-                         eval_macro,
-                         cout,
-                         core_value_draw(static_cast<float>(text_to_int32(lo_text)),
-                                         static_cast<float>(text_to_int32(hi_text))),
-                         imax,
-                         gmax};
-        return search_groupings(root, o);
-    });
+    search_options o{core_macro,
+                     eval_macro,
+                     cout,
+                     core_value_draw(static_cast<float>(text_to_int32(lo_text)),
+                                     static_cast<float>(text_to_int32(hi_text))),
+                     imax,
+                     gmax};
+    return search_groupings(root, o);
 }
 
-int run_gagrps(root_handle root, const data_args &args)
+int cmd_gagrps(const module_call &call, const command_args &a)
 {
-    return cmd_gagrps(root, args.text("-min"), args.text("-max"), args.text("-cmac"),
-                      args.text("-emac"), args.integer("-imax"), args.integer("-gmax"),
-                      args.text("-cout"));
+    return search_macro_groupings(call.root, a.text("-min"), a.text("-max"), a.text("-cmac"),
+                                  a.text("-emac"), a.integer("-imax"), a.integer("-gmax"),
+                                  a.text("-cout"));
 }
 
 }  // namespace ril

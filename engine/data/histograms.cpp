@@ -10,7 +10,6 @@
 
 #include "data/class_access.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -323,27 +322,28 @@ void histogram_counts(const float *values, int count, int bins, const float *low
     counts_of(values, count, bins, lower, upper, counts);
 }
 
-int cmd_fldhisto(root_handle root, const char *field, int bins, const char *output, int cumulative,
-                 int bounds)
+int field_histogram(root_handle root, const char *field, int bins, const char *output,
+                    int cumulative, int bounds)
 {
-    return guarded([&] { return fldhisto_body(root, field, bins, output, cumulative, bounds); });
+    return fldhisto_body(root, field, bins, output, cumulative, bounds);
 }
 
-int cmd_clhisto(root_handle root, const char *cldata, const char *field, int bins,
-                const char *output)
+int class_histograms(root_handle root, const char *cldata, const char *field, int bins,
+                     const char *output)
 {
-    return guarded([&] { return clhisto_body(root, cldata, field, bins, output); });
+    return clhisto_body(root, cldata, field, bins, output);
 }
 
-int run_fldhisto(root_handle root, const data_args &a)
+int cmd_fldhisto(const module_call &call, const command_args &a)
 {
-    return cmd_fldhisto(root, a.text("-f"), a.integer("-max"), a.text("-dout"), a.integer("-cum"),
-                        a.integer("-bounds"));
+    return field_histogram(call.root, a.text("-f"), a.integer("-max"), a.text("-dout"),
+                           a.integer("-cum"), a.integer("-bounds"));
 }
 
-int run_clhisto(root_handle root, const data_args &a)
+int cmd_clhisto(const module_call &call, const command_args &a)
 {
-    return cmd_clhisto(root, a.text("-c"), a.text("-f"), a.integer("-max"), a.text("-dout"));
+    return class_histograms(call.root, a.text("-c"), a.text("-f"), a.integer("-max"),
+                            a.text("-dout"));
 }
 
 }  // namespace ril

@@ -31,14 +31,14 @@ void histogram_counts(const float *values, int count, int bins, const float *low
 // with cumulative set). The old output entry is removed first; bins <= 0
 // then answers 0. -209 for a field that is not int or float, -203 for one
 // without items.
-int cmd_fldhisto(root_handle root, const char *field, int bins, const char *output, int cumulative,
-                 int bounds);
+int field_histogram(root_handle root, const char *field, int bins, const char *output,
+                    int cumulative, int bounds);
 
 // clhisto: the data frame output with the bin centres "x" and the data frame
 // "<output>.data" with one int field per bin ("0", "1", ...) holding one count
 // per class. A class member outside the field counts as the value 0. A field
 // that is missing, or not int or float, gives -209; one without items -203.
-int cmd_clhisto(root_handle root, const char *cldata, const char *field, int bins,
-                const char *output);
+int class_histograms(root_handle root, const char *cldata, const char *field, int bins,
+                     const char *output);
 
 }  // namespace ril

@@ -11,7 +11,6 @@
 #include "data/class_access.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/namespace/frames.h"
@@ -21,8 +20,6 @@
 
 namespace ril {
 namespace {
-
-constexpr int key_count_error = -451;  // "Key count does not match"
 
 // A vector field of the frame holds fewer than `records` items.
 bool has_short_field(const frame_view &frame, int records)
@@ -53,7 +50,7 @@ int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view 
     if (code < 0)
         return code;
     if (first.count != second.count || first.count == 0)
-        return key_count_error;
+        return ERR_KEY_COUNT;
     for (int k = 0; k < first.count; k++) {
         if (first.fields[k]->type != second.fields[k]->type)
             return ERR_DATA_TYPES;
@@ -491,68 +488,51 @@ int uniq_body(root_handle root, const char *frame_path, const char *cldata, int 
 
 }  // namespace
 
-int cmd_sort(root_handle root, const char *key_frame, const char *data_frame, const char *target,
-             int direction)
+int join_frames(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
+                const char *target, int ordered)
 {
-    return guarded([&] { return sort_body(root, key_frame, data_frame, target, direction); });
-}
-
-int cmd_ijoin(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
-              const char *target)
-{
-    return guarded([&] { return ijoin_body(root, d1, d2, k1, k2, target); });
-}
-
-int cmd_join(root_handle root, const char *d1, const char *d2, const char *k1, const char *k2,
-             const char *target, int ordered)
-{
-    return guarded([&] { return join_body(root, d1, d2, k1, k2, target, ordered); });
-}
-
-int cmd_joinind(root_handle root, const char *k1, const char *k2, const char *cldata, int first)
-{
-    return guarded([&] { return joinind_body(root, k1, k2, cldata, first); });
-}
-
-int cmd_joinind_full(root_handle root, const char *k1, const char *k2, const char *cldata)
-{
-    return guarded([&] { return joinind_full_body(root, k1, k2, cldata); });
-}
-
-int cmd_uniq(root_handle root, const char *frame, const char *cldata, int flags)
-{
-    return guarded([&] { return uniq_body(root, frame, cldata, flags); });
+    return join_body(root, d1, d2, k1, k2, target, ordered);
 }
 
 // ---- Handlers of the module's words ------------------------------------------
 
-int run_sort(root_handle root, const data_args &a)
+// Copies -d to -dout (unless they are the same text: then in place) and
+// reorders the records of -dout by the key frame -k, ascending or with
+// -desc descending.
+int cmd_sort(const module_call &call, const command_args &a)
 {
-    return cmd_sort(root, a.text("-k"), a.text("-d"), a.text("-dout"), a.integer("-desc"));
+    return sort_body(call.root, a.text("-k"), a.text("-d"), a.text("-dout"), a.integer("-desc"));
 }
 
-int run_ijoin(root_handle root, const data_args &a)
+// One-to-one join: every record pairs with at most one of the other frame.
+int cmd_ijoin(const module_call &call, const command_args &a)
 {
-    return cmd_ijoin(root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
-                     a.text("-dout"));
+    return ijoin_body(call.root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
+                      a.text("-dout"));
 }
 
-int run_join(root_handle root, const data_args &a)
+int cmd_join(const module_call &call, const command_args &a)
 {
-    return cmd_join(root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
-                    a.text("-dout"), a.integer("-ordered"));
+    return join_frames(call.root, a.text("-d1"), a.text("-d2"), a.text("-k1"), a.text("-k2"),
+                       a.text("-dout"), a.integer("-ordered"));
 }
 
-int run_joinind(root_handle root, const data_args &a)
+// The paired record numbers as classes "0" (of -k1) and "1" (of -k2); with
+// -full one class per record of -k1 ("0", "1", ...) holding the matching
+// records of -k2.
+int cmd_joinind(const module_call &call, const command_args &a)
 {
     if (a.integer("-full"))
-        return cmd_joinind_full(root, a.text("-k1"), a.text("-k2"), a.text("-cout"));
-    return cmd_joinind(root, a.text("-k1"), a.text("-k2"), a.text("-cout"), a.integer("-first"));
+        return joinind_full_body(call.root, a.text("-k1"), a.text("-k2"), a.text("-cout"));
+    return joinind_body(call.root, a.text("-k1"), a.text("-k2"), a.text("-cout"),
+                        a.integer("-first"));
 }
 
-int run_uniq(root_handle root, const data_args &a)
+// One class per distinct key of the records of -d.
+int cmd_uniq(const module_call &call, const command_args &a)
 {
-    return cmd_uniq(root, a.text("-d"), a.text("-cout"), a.integer("-auto") | a.integer("-nofld"));
+    return uniq_body(call.root, a.text("-d"), a.text("-cout"),
+                     a.integer("-auto") | a.integer("-nofld"));
 }
 
 }  // namespace ril

@@ -51,9 +51,9 @@ int insert_at_path(root_handle root, const std::string &path, int type, int coun
     return insert_field(root, nullptr, path.c_str(), type, USAGE_FIELD, count, data);
 }
 
-}  // namespace
-
-int cmd_loccode(root_handle root, const char *f, const char *prefix, int levels)
+// Location codes of the neuron numbers in the int field f for a map of
+// `levels` levels: levels / 6 + 1 int fields "prefix_w", one bit per level.
+int location_code_fields(root_handle root, const char *f, const char *prefix, int levels)
 {
     int type = TYPE_INT;
     int usage = USAGE_FIELD;
@@ -95,8 +95,6 @@ int cmd_loccode(root_handle root, const char *f, const char *prefix, int levels)
     return 0;
 }
 
-namespace {
-
 // The zero bits next to a set bit in each ring of `groups` consecutive bit
 // vectors become weight; bits are visited in order and changed in place.
 void weight_neighbours(const std::vector<float *> &bits, int n, int groups, float weight)
@@ -117,10 +115,12 @@ void weight_neighbours(const std::vector<float *> &bits, int n, int groups, floa
     }
 }
 
-}  // namespace
-
-int cmd_lcode2bin(root_handle root, const char *prefix, const char *dout, int bits, int groups,
-                  float weight)
+// The first `bits` bits of the int fields "prefix_0", "prefix_1", ... as float
+// fields "dout.tail_k" (tail: prefix after its last "."); with weight not 0
+// the zero bits next to a set bit in rings of `groups` bits become weight.
+// -3 for a weight without groups; -203 when the word fields differ in length.
+int location_code_bits(root_handle root, const char *prefix, const char *dout, int bits, int groups,
+                       float weight)
 {
     if (weight != 0.0f && groups < 1)
         return ERR_BAD_PARAMETERS;
@@ -174,15 +174,17 @@ int cmd_lcode2bin(root_handle root, const char *prefix, const char *dout, int bi
     return 0;
 }
 
-int run_loccode(root_handle root, const data_args &a)
+}  // namespace
+
+int cmd_loccode(const module_call &call, const command_args &a)
 {
-    return cmd_loccode(root, a.text("-f"), a.text("-fout"), a.integer("-l"));
+    return location_code_fields(call.root, a.text("-f"), a.text("-fout"), a.integer("-l"));
 }
 
-int run_lcode2bin(root_handle root, const data_args &a)
+int cmd_lcode2bin(const module_call &call, const command_args &a)
 {
-    return cmd_lcode2bin(root, a.text("-f"), a.text("-dout"), a.integer("-bits"), a.integer("-grps"),
-                         a.real("-wght"));
+    return location_code_bits(call.root, a.text("-f"), a.text("-dout"), a.integer("-bits"),
+                              a.integer("-grps"), a.real("-wght"));
 }
 
 }  // namespace ril

@@ -7,7 +7,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "kernel/interpreter/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -25,75 +24,73 @@ int one_item(const name_entry *field, int record, void **out)
     return copy_typed_vector(field->type, 1, item, out);
 }
 
-int run_per_record(root_handle root, const std::string &d, const std::string &dout,
-                   const std::string &macro)
+}  // namespace
+
+int run_macro_per_record(root_handle root, const char *d, const char *dout, const char *macro)
 {
     frame_view frame;
-    int code = get_data_frame(root, d.c_str(), frame);
+    int code = get_data_frame(root, d, frame);
     if (code < 0)
         return code;
     if (frame.count == 0)
         return ERR_LENGTH_MISMATCH;
     // The work frame is ours to remove: a user entry of that name stays.
-    if (check_name_free(root, dout.c_str()) == ERR_ENTRY_EXISTS)
+    if (check_name_free(root, dout) == ERR_ENTRY_EXISTS)
         return ERR_ENTRY_EXISTS;
     std::string line;
-    code = build_macro_line({macro.c_str(), dout.c_str()}, line);
+    code = build_macro_line({macro, dout}, line);
     if (code != 0)
         return code;
 
     for (int record = 0;; record++) {
         // The macro may change or remove the source: look it up every time.
-        if (get_data_frame(root, d.c_str(), frame) != 0 || record >= frame.records)
+        if (get_data_frame(root, d, frame) != 0 || record >= frame.records)
             break;
-        if (copy_record_to_frame(root, d.c_str(), record, dout.c_str()) < 0)
+        if (copy_record_to_frame(root, d, record, dout) < 0)
             break;
         if (run_nested_line(root, line) < 0)
             break;
-        if (remove_entry_with_references(root, dout.c_str()) < 0)
+        if (remove_entry_with_references(root, dout) < 0)
             break;
     }
-    remove_entry_with_references(root, dout.c_str());
+    remove_entry_with_references(root, dout);
     return 0;
 }
 
-int run_per_class(root_handle root, const std::string &c, const std::string &clout,
-                  const std::string &macro)
+int run_macro_per_class(root_handle root, const char *c, const char *clout, const char *macro)
 {
     cldata_view classes;
-    int code = get_cldata(root, c.c_str(), classes);
+    int code = get_cldata(root, c, classes);
     if (code < 0)
         return code;
     if (classes.count == 0)
         return ERR_LENGTH_MISMATCH;
-    if (check_name_free(root, clout.c_str()) == ERR_ENTRY_EXISTS)
+    if (check_name_free(root, clout) == ERR_ENTRY_EXISTS)
         return ERR_ENTRY_EXISTS;
     std::string line;
-    code = build_macro_line({macro.c_str(), clout.c_str()}, line);
+    code = build_macro_line({macro, clout}, line);
     if (code != 0)
         return code;
 
     int result = 0;
     for (int i = 0; result == 0; i++) {
-        if ((code = get_cldata(root, c.c_str(), classes)) < 0) {
+        if ((code = get_cldata(root, c, classes)) < 0) {
             result = code;
             break;
         }
         if (i >= classes.count)
             break;
-        std::string source = member_path(c.c_str(), classes.name(i));
-        code = copy_class(root, source.c_str(), nullptr, clout.c_str());
+        std::string source = member_path(c, classes.name(i));
+        code = copy_class(root, source.c_str(), nullptr, clout);
         if (code == 0)
             code = run_nested_line(root, line);
         if (code < 0)
             result = code;
-        remove_entry_with_references(root, clout.c_str());
+        remove_entry_with_references(root, clout);
     }
-    remove_entry_with_references(root, clout.c_str());
+    remove_entry_with_references(root, clout);
     return result;
 }
-
-}  // namespace
 
 int build_macro_line(std::initializer_list<const char *> words, std::string &line)
 {
@@ -141,31 +138,16 @@ int copy_record_to_frame(root_handle root, const char *frame_path, int record,
     return 0;
 }
 
-int cmd_evalrecs(root_handle root, const char *d, const char *dout, const char *macro)
-{
-    try {
-        // Token texts die with the first nested run.
-        return run_per_record(root, d, dout, macro);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
-}
-
-int cmd_evalcld(root_handle root, const char *c, const char *clout, const char *macro)
-{
-    return guarded([&] { return run_per_class(root, c, clout, macro); });
-}
-
 // ---- Words -------------------------------------------------------------------
 
-int run_evalrecs(root_handle root, const data_args &args)
+int cmd_evalrecs(const module_call &call, const command_args &a)
 {
-    return cmd_evalrecs(root, args.text("-d"), args.text("-dout"), args.text("-mac"));
+    return run_macro_per_record(call.root, a.text("-d"), a.text("-dout"), a.text("-mac"));
 }
 
-int run_evalcld(root_handle root, const data_args &args)
+int cmd_evalcld(const module_call &call, const command_args &a)
 {
-    return cmd_evalcld(root, args.text("-c"), args.text("-clout"), args.text("-mac"));
+    return run_macro_per_class(call.root, a.text("-c"), a.text("-clout"), a.text("-mac"));
 }
 
 }  // namespace ril

@@ -3,8 +3,9 @@
 //
 // Every call is a nested line "runcmd <macro> <arguments>" run through the
 // executor without its echo and with its reply discarded. Each nested run
-// resets the token list and frees the scratch list, so the handlers copy
-// their option texts first, keep their working data in their own vectors and
+// resets the token list and frees the scratch list, so the texts passed in
+// must not be token texts (the handlers pass their command_args record's
+// copies), and the runs keep their working data in their own vectors and
 // look every name-space entry up again after each run.
 #pragma once
 
@@ -29,19 +30,20 @@ int copy_record_to_frame(root_handle root, const char *frame_path, int record,
 // loop (the executor has reported it) and the answer is still 0. -100 when
 // dout exists before the command (it is left alone), -203 for a frame
 // without fields.
-int cmd_evalrecs(root_handle root, const char *d, const char *dout, const char *macro);
+int run_macro_per_record(root_handle root, const char *d, const char *dout, const char *macro);
 
 // Runs the macro once per class of c with a copy of the class at the plain
 // path clout. The first failure ends the loop and is the answer; -100 when
 // clout exists before the command, -203 for class data without classes.
-int cmd_evalcld(root_handle root, const char *c, const char *clout, const char *macro);
+int run_macro_per_class(root_handle root, const char *c, const char *clout, const char *macro);
 
 // Random search over core values in [lo, hi): for group counts 2 .. gmax-1,
 // core_macro builds the grouping cout from the core classes "_core_cls",
 // eval_macro scores it into "_res_fld" (lower is better); the best grouping
 // ends in cout. Leaves "evaldat", "best_groups" and "_res_fld" behind.
-int cmd_gagrps(root_handle root, const char *lo_text, const char *hi_text, const char *core_macro,
-               const char *eval_macro, int32_t imax, int32_t gmax, const char *cout);
+int search_macro_groupings(root_handle root, const char *lo_text, const char *hi_text,
+                           const char *core_macro, const char *eval_macro, int32_t imax,
+                           int32_t gmax, const char *cout);
 
 // "runcmd" and the words joined by blanks; -5 when the line is longer than
 // the executor takes.

@@ -10,7 +10,6 @@
 #include "data/class_frames.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "data/record_distance.h"
 #include "kernel/namespace/frames.h"
 
@@ -186,16 +185,16 @@ int nearest_classes(root_handle root, const char *c1, const char *d1, const char
 
 }  // namespace
 
-int cmd_bmucl(root_handle root, const char *c1, const char *d1, const char *d2, const char *cout,
-              int32_t offset)
+int nearest_record_classes(root_handle root, const char *c1, const char *d1, const char *d2,
+                           const char *cout, int32_t offset)
 {
-    return guarded([&] { return nearest_classes(root, c1, d1, d2, cout, offset); });
+    return nearest_classes(root, c1, d1, d2, cout, offset);
 }
 
-int run_bmucl(root_handle root, const data_args &args)
+int cmd_bmucl(const module_call &call, const command_args &a)
 {
-    return cmd_bmucl(root, args.text("-c1"), args.text("-d1"), args.text("-d2"), args.text("-cout"),
-                     args.integer("-min"));
+    return nearest_record_classes(call.root, a.text("-c1"), a.text("-d1"), a.text("-d2"),
+                                  a.text("-cout"), a.integer("-min"));
 }
 
 }  // namespace ril

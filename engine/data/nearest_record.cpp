@@ -206,8 +206,9 @@ int insert_record_classes(root_handle root, const char *cldata, const msd_output
 
 }  // namespace
 
-int cmd_msd(root_handle root, const char *frame, const char *distance_frame, const char *output,
-            const char *cldata, const char *md, int limit, int verbose, int statistics)
+int fill_from_nearest_records(root_handle root, const char *frame, const char *distance_frame,
+                              const char *output, const char *cldata, const char *md, int limit,
+                              int verbose, int statistics)
 {
     if (!md)
         md = msd_default_code;
@@ -318,10 +319,11 @@ int cmd_msd(root_handle root, const char *frame, const char *distance_frame, con
     return 0;
 }
 
-int run_msd(root_handle root, const data_args &a)
+int cmd_msd(const module_call &call, const command_args &a)
 {
-    return cmd_msd(root, a.text("-d"), a.text("-ddist"), a.text("-dout"), a.text("-cout"),
-                   a.text("-md"), a.integer("-num"), a.integer("-ver"), a.integer("-stat"));
+    return fill_from_nearest_records(call.root, a.text("-d"), a.text("-ddist"), a.text("-dout"),
+                                     a.text("-cout"), a.text("-md"), a.integer("-num"),
+                                     a.integer("-ver"), a.integer("-stat"));
 }
 
 }  // namespace ril

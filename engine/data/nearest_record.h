@@ -19,13 +19,8 @@ constexpr const char *equdata_frame = "_equdata";
 // frame, or on frame itself when distance_frame is null), the rest dropped.
 // cldata (may be null) receives the classes "preserved" and "discarded".
 // N = 0 answers 0 with nothing made. -210, -203, -450 (output left empty).
-int cmd_msd(root_handle root, const char *frame, const char *distance_frame, const char *output,
-            const char *cldata, const char *md, int limit, int verbose, int statistics);
-
-// A copy of frame at output whose records with missing values take the
-// values of record k of the centre frame, k the first class of cldata that
-// holds the record. -3 without cldata or centres; -210, -203.
-int cmd_msdbycen(root_handle root, const char *frame, const char *cldata, const char *centres,
-                 const char *output, const char *md, int verbose);
+int fill_from_nearest_records(root_handle root, const char *frame, const char *distance_frame,
+                              const char *output, const char *cldata, const char *md, int limit,
+                              int verbose, int statistics);
 
 }  // namespace ril

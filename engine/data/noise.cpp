@@ -11,7 +11,7 @@
 
 namespace ril {
 
-int cmd_noise(root_handle root, const char *source, const char *target, float percent)
+int add_normal_noise(root_handle root, const char *source, const char *target, float percent)
 {
     frame_view frame;
     int code = get_data_frame_with_fields(root, source, frame);
@@ -49,9 +49,9 @@ int cmd_noise(root_handle root, const char *source, const char *target, float pe
     return 0;
 }
 
-int run_noise(root_handle root, const data_args &a)
+int cmd_noise(const module_call &call, const command_args &a)
 {
-    return cmd_noise(root, a.text("-d"), a.text("-dout"), a.real("-p"));
+    return add_normal_noise(call.root, a.text("-d"), a.text("-dout"), a.real("-p"));
 }
 
 }  // namespace ril

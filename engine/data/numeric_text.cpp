@@ -9,20 +9,6 @@
 
 namespace ril {
 
-bool option_number_text_ok(const char *text, bool points)
-{
-    if (!text)
-        return false;
-    if (text[0] == '-' && text[1] >= '0' && text[1] <= '9')
-        text++;
-    for (; *text; text++) {
-        bool digit = *text >= '0' && *text <= '9';
-        if (!digit && !(points && *text == '.'))
-            return false;
-    }
-    return true;
-}
-
 int32_t text_to_int32(const char *text)
 {
     return text ? read_long(text) : 0;

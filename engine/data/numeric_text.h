@@ -10,11 +10,6 @@
 
 namespace ril {
 
-// The check of an option's number text: one leading "-" is allowed when a
-// digit follows it, then only digits (and "." when points is set). An empty
-// text passes (it reads as 0); "+5", "5e1", "-.5" and "-" do not.
-bool option_number_text_ok(const char *text, bool points);
-
 // The text read as a 32-bit C atol did: optional sign and digits, clamped to
 // the int32 range; no number reads 0; null reads 0.
 int32_t text_to_int32(const char *text);

@@ -1,7 +1,8 @@
 // Whole-frame transformations before analysis: scaling of fields by range or
 // by mean and deviation, scaling of records to unit length or to shares of
-// their sum, normal noise, memberships of records in groups, and location
-// codes of tree-map neurons with their bit fields.
+// their sum and normal noise; the words grpms (memberships of records in
+// groups), loccode and lcode2bin (location codes of tree-map neurons and
+// their bit fields) do their work in their handlers' files.
 //
 // Common rules:
 //   - Targets are new data frames (-100 when one exists); result fields are
@@ -50,31 +51,12 @@ int sums_to_probabilities(root_handle root, const char *source, const char *targ
 // Every value plus 0.01 * percent * variance * normal_random(), drawn field
 // by field, record by record. -210 for a source without fields; -450 for a
 // field that is neither int nor float (target made and left empty).
-int cmd_noise(root_handle root, const char *source, const char *target, float percent);
+int add_normal_noise(root_handle root, const char *source, const char *target, float percent);
 
 // grpms scaling modes.
 constexpr int GRPMS_NO_SCALING = 0;
 constexpr int GRPMS_SCALE = 1;   // by the largest record sum
 constexpr int GRPMS_SCALE1 = 2;  // each record to sum 1
 constexpr int GRPMS_LIMIT1 = 3;  // records above sum 1 down to 1
-
-// Memberships of records in groups from their dissimilarities (one float
-// field per group). dmax may be null; maxdist is accepted and unused.
-// -210 without groups; -203 for a dmax frame of another field count or with
-// an empty field; -209 for a string field in it; -450 for a group field
-// that is not a float field.
-int cmd_grpms(root_handle root, const char *source, const char *target, const char *dmax,
-              float maxdist, float npow, int logsig, int mode, int null_below);
-
-// Location codes of the neuron numbers in the int field f for a map of
-// `levels` levels: levels / 6 + 1 int fields "prefix_w", one bit per level.
-int cmd_loccode(root_handle root, const char *f, const char *prefix, int levels);
-
-// The first `bits` bits of the int fields "prefix_0", "prefix_1", ... as float
-// fields "dout.tail_k" (tail: prefix after its last "."); with weight not 0
-// the zero bits next to a set bit in rings of `groups` bits become weight.
-// -3 for a weight without groups; -203 when the word fields differ in length.
-int cmd_lcode2bin(root_handle root, const char *prefix, const char *dout, int bits, int groups,
-                  float weight);
 
 }  // namespace ril

@@ -67,7 +67,7 @@ int target_columns(root_handle root, const char *target, std::vector<float *> &c
     if (code != 0)
         return code;
     if (count == 0)
-        return -1;
+        return ERR_GENERAL;
     try {
         columns.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc &) {
@@ -153,14 +153,14 @@ int sums_to_probabilities(root_handle root, const char *source, const char *targ
 
 // ---- Words ----------------------------------------------------------------------
 
-int run_norm(root_handle root, const data_args &a)
+int cmd_norm(const module_call &call, const command_args &a)
 {
-    return normalise_records(root, a.text("-d"), a.text("-dout"), a.text("-md"));
+    return normalise_records(call.root, a.text("-d"), a.text("-dout"), a.text("-md"));
 }
 
-int run_sums2prob(root_handle root, const data_args &a)
+int cmd_sums2prob(const module_call &call, const command_args &a)
 {
-    return sums_to_probabilities(root, a.text("-d"), a.text("-dout"));
+    return sums_to_probabilities(call.root, a.text("-d"), a.text("-dout"));
 }
 
 }  // namespace ril

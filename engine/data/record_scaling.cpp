@@ -7,7 +7,6 @@
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
@@ -129,16 +128,15 @@ void pooled_record_variance(name_entry *const *fields, int n, double *variance)
     *variance = sum / (items - 1.0);
 }
 
-int cmd_equrec(root_handle root, const char *frame, const char *output, float low, float high,
-               int global)
+// A new data frame -dout of float copies of the fields of -d (strings 0.0),
+// each record mapped linearly onto -min .. -max (a constant record to 0);
+// with -global each value becomes (x - record mean) / sqrt(pooled variance)
+// instead (0 when that variance is 0). -210 for a frame without fields, -203
+// for one without records.
+int cmd_equrec(const module_call &call, const command_args &a)
 {
-    return guarded([&] { return equrec_body(root, frame, output, low, high, global); });
-}
-
-int run_equrec(root_handle root, const data_args &a)
-{
-    return cmd_equrec(root, a.text("-d"), a.text("-dout"), a.real("-min"), a.real("-max"),
-                      a.integer("-global"));
+    return equrec_body(call.root, a.text("-d"), a.text("-dout"), a.real("-min"), a.real("-max"),
+                       a.integer("-global"));
 }
 
 }  // namespace ril

@@ -9,7 +9,6 @@
 #include "data/class_access.h"
 #include "data/class_ops.h"
 #include "data/data_words.h"
-#include "data/memory_guard.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
@@ -50,6 +49,8 @@ int replace_existing_field(root_handle root, const std::string &target, int type
         return code;
     return replace_field_data(root, target.c_str(), type, count, data);
 }
+
+}  // namespace
 
 int select_records(root_handle root, const char *source, const char *target,
                    const char *expression, int verbose)
@@ -107,10 +108,8 @@ int select_records(root_handle root, const char *source, const char *target,
     return copy_records_to_frame(root, frame, target, selected);
 }
 
-}  // namespace
-
-int cmd_expr(root_handle root, const char *dout, const char *fout, const char *expression,
-             int verbose, const char *failure_text)
+int store_expression_field(root_handle root, const char *dout, const char *fout,
+                           const char *expression, int verbose, const char *failure_text)
 {
     int type = 0;
     int count = 0;
@@ -138,24 +137,18 @@ int cmd_expr(root_handle root, const char *dout, const char *fout, const char *e
     return code;
 }
 
-int cmd_selrec(root_handle root, const char *source, const char *target, const char *expression,
-               int verbose)
-{
-    return guarded([&] { return select_records(root, source, target, expression, verbose); });
-}
-
 // ---- Words -------------------------------------------------------------------
 
-int run_expr(root_handle root, const data_args &args)
+int cmd_expr(const module_call &call, const command_args &a)
 {
-    return cmd_expr(root, args.text("-dout"), args.text("-fout"), args.text("-expr"),
-                    args.integer("-v"), args.text("-failcode"));
+    return store_expression_field(call.root, a.text("-dout"), a.text("-fout"), a.text("-expr"),
+                                  a.integer("-v"), a.text("-failcode"));
 }
 
-int run_selrec(root_handle root, const data_args &args)
+int cmd_selrec(const module_call &call, const command_args &a)
 {
-    return cmd_selrec(root, args.text("-d"), args.text("-dout"), args.text("-expr"),
-                      args.integer("-v"));
+    return select_records(call.root, a.text("-d"), a.text("-dout"), a.text("-expr"),
+                          a.integer("-v"));
 }
 
 }  // namespace ril

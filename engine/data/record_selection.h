@@ -13,15 +13,15 @@ namespace ril {
 // (-203, nothing changed); an existing entry that is no field gives -118.
 // failure_text: the value stored for records whose evaluation fails (boolean
 // expressions only), or null.
-int cmd_expr(root_handle root, const char *dout, const char *fout, const char *expression,
-             int verbose, const char *failure_text);
+int store_expression_field(root_handle root, const char *dout, const char *fout,
+                           const char *expression, int verbose, const char *failure_text);
 
 // Copies the records of source whose expression value is > 0 (a result of
 // length 1 applies to every record) into the new data frame target, keeping
 // member names, types and usages. Prints the number selected; creates nothing
 // when none is. -210 for a source without fields, -440 for a result that is
 // not boolean or int, -408 for a result of another length.
-int cmd_selrec(root_handle root, const char *source, const char *target, const char *expression,
-               int verbose);
+int select_records(root_handle root, const char *source, const char *target,
+                   const char *expression, int verbose);
 
 }  // namespace ril

@@ -115,11 +115,9 @@ int undo_merge(rule_group &group, rule_node *node);
 
 // ---- Commands -------------------------------------------------------------------
 
-int cmd_grp2rt(root_handle root, const char *data_frame, const char *box_frame, const char *groups,
-               const char *box_members, float tolerance, float significance, int candidates,
-               const char *output);
-
-int cmd_rt2text(root_handle root, const char *rule_tree_path, float significance,
-                const char *levels, int sort, const char *file_name);
+// grp2rt: the rule tree of the groups at output.
+int build_rule_tree(root_handle root, const char *data_frame, const char *box_frame,
+                    const char *groups, const char *box_members, float tolerance,
+                    float significance, int candidates, const char *output);
 
 }  // namespace ril

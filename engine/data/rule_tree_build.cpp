@@ -11,7 +11,6 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
 #include "kernel/namespace/frames.h"
@@ -251,20 +250,18 @@ int grp2rt_body(root_handle root, const char *data_frame, const char *box_frame,
 
 }  // namespace
 
-int cmd_grp2rt(root_handle root, const char *data_frame, const char *box_frame, const char *groups,
-               const char *box_members, float tolerance, float significance, int candidates,
-               const char *output)
+int build_rule_tree(root_handle root, const char *data_frame, const char *box_frame,
+                    const char *groups, const char *box_members, float tolerance,
+                    float significance, int candidates, const char *output)
 {
-    return guarded([&] {
-        return grp2rt_body(root, data_frame, box_frame, groups, box_members, tolerance,
-                           significance, candidates, output);
-    });
+    return grp2rt_body(root, data_frame, box_frame, groups, box_members, tolerance, significance,
+                       candidates, output);
 }
 
-int run_grp2rt(root_handle root, const data_args &a)
+int cmd_grp2rt(const module_call &call, const command_args &a)
 {
-    return cmd_grp2rt(root, a.text("-d1"), a.text("-d2"), a.text("-c1"), a.text("-c2"),
-                      a.real("-error"), a.real("-sig"), a.integer("-imax"), a.text("-rtout"));
+    return build_rule_tree(call.root, a.text("-d1"), a.text("-d2"), a.text("-c1"), a.text("-c2"),
+                           a.real("-error"), a.real("-sig"), a.integer("-imax"), a.text("-rtout"));
 }
 
 }  // namespace ril

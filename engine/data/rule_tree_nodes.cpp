@@ -279,7 +279,7 @@ rule_node *merge_rule_nodes(rule_group &group, rule_node *a, rule_node *b)
 int undo_merge(rule_group &group, rule_node *node)
 {
     if (node->parent)
-        return -1;
+        return ERR_GENERAL;
     if (node->first_child)
         node->first_child->parent = nullptr;
     if (node->second_child)

@@ -7,7 +7,6 @@
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/rule_tree.h"
 #include "kernel/namespace/frames.h"
@@ -155,31 +154,23 @@ int rt2text_body(root_handle root, const char *tree_path, float significance,
     const rule_tree *tree = static_cast<const rule_tree *>(record);
     FILE *file = fopen(file_name, "w");
     if (!file)
-        return -1;
+        return ERR_GENERAL;
     bool written = true;
     for (const auto &group : tree->groups) {
         std::string text = group_text(*group, significance, levels_path ? &levels : nullptr, sort);
         written = written && fwrite(text.data(), 1, text.size(), file) == text.size();
     }
     if (fclose(file) != 0 || !written)
-        return -1;
+        return ERR_GENERAL;
     return 0;
 }
 
 }  // namespace
 
-int cmd_rt2text(root_handle root, const char *rule_tree_path, float significance,
-                const char *levels, int sort, const char *file_name)
+int cmd_rt2text(const module_call &call, const command_args &a)
 {
-    return guarded([&] {
-        return rt2text_body(root, rule_tree_path, significance, levels, sort, file_name);
-    });
-}
-
-int run_rt2text(root_handle root, const data_args &a)
-{
-    return cmd_rt2text(root, a.text("-rt"), a.real("-sig"), a.text("-d"), a.integer("-sort"),
-                       a.text("-o"));
+    return rt2text_body(call.root, a.text("-rt"), a.real("-sig"), a.text("-d"), a.integer("-sort"),
+                        a.text("-o"));
 }
 
 }  // namespace ril

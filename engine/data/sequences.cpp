@@ -12,7 +12,6 @@
 #include "data/class_ops.h"
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "data/sorting.h"
 #include "kernel/namespace/frames.h"
@@ -403,54 +402,52 @@ int compact_body(root_handle root, const char *frame, const char *output, const 
 
 }  // namespace
 
-int cmd_selseq(root_handle root, const char *frame, const char *cldata, int length, int step1,
-               int step2)
+int concatenate_runs(root_handle root, const char *frame, const char *cldata, const char *output,
+                     int length, int step1, int step2, int pad_short)
 {
-    return guarded([&] { return selseq_body(root, frame, cldata, length, step1, step2); });
+    return concseq_body(root, frame, cldata, output, length, step1, step2, pad_short);
 }
 
-int cmd_concseq(root_handle root, const char *frame, const char *cldata, const char *output,
-                int length, int step1, int step2, int pad_short)
+int merge_key_sequences(root_handle root, const char *keys1, const char *data1, const char *keys2,
+                        const char *data2, const char *output)
 {
-    return guarded([&] {
-        return concseq_body(root, frame, cldata, output, length, step1, step2, pad_short);
-    });
+    return mixseq_body(root, keys1, data1, keys2, data2, output);
 }
 
-int cmd_mixseq(root_handle root, const char *keys1, const char *data1, const char *keys2,
-               const char *data2, const char *output)
+int drop_repeated_records(root_handle root, const char *frame, const char *output,
+                          const char *index_field)
 {
-    return guarded([&] { return mixseq_body(root, keys1, data1, keys2, data2, output); });
-}
-
-int cmd_compact(root_handle root, const char *frame, const char *output, const char *index_field)
-{
-    return guarded([&] { return compact_body(root, frame, output, index_field); });
+    return compact_body(root, frame, output, index_field);
 }
 
 // ---- Handlers of the module's words ------------------------------------------
 
-int run_selseq(root_handle root, const data_args &a)
+// One class per run of -len records s, s + -step2, ... for s = 0, -step1,
+// ... while the run fits, named by s. An existing class data -cout receives
+// the classes (classes already there keep their records). -210 for a frame
+// without fields, -118 when -cout names something that is no class data.
+int cmd_selseq(const module_call &call, const command_args &a)
 {
-    return cmd_selseq(root, a.text("-d"), a.text("-cout"), a.integer("-len"), a.integer("-step1"),
-                      a.integer("-step2"));
+    return selseq_body(call.root, a.text("-d"), a.text("-cout"), a.integer("-len"),
+                       a.integer("-step1"), a.integer("-step2"));
 }
 
-int run_concseq(root_handle root, const data_args &a)
+int cmd_concseq(const module_call &call, const command_args &a)
 {
-    return cmd_concseq(root, a.text("-d"), a.text("-c"), a.text("-dout"), a.integer("-len"),
-                       a.integer("-step1"), a.integer("-step2"), a.integer("-empty"));
+    return concatenate_runs(call.root, a.text("-d"), a.text("-c"), a.text("-dout"),
+                            a.integer("-len"), a.integer("-step1"), a.integer("-step2"),
+                            a.integer("-empty"));
 }
 
-int run_mixseq(root_handle root, const data_args &a)
+int cmd_mixseq(const module_call &call, const command_args &a)
 {
-    return cmd_mixseq(root, a.text("-k1"), a.text("-d1"), a.text("-k2"), a.text("-d2"),
-                      a.text("-dout"));
+    return merge_key_sequences(call.root, a.text("-k1"), a.text("-d1"), a.text("-k2"),
+                               a.text("-d2"), a.text("-dout"));
 }
 
-int run_compact(root_handle root, const data_args &a)
+int cmd_compact(const module_call &call, const command_args &a)
 {
-    return cmd_compact(root, a.text("-d"), a.text("-dout"), a.text("-fout"));
+    return drop_repeated_records(call.root, a.text("-d"), a.text("-dout"), a.text("-fout"));
 }
 
 }  // namespace ril

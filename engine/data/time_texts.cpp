@@ -7,7 +7,6 @@
 
 #include "data/data_words.h"
 #include "data/frame_fields.h"
-#include "data/memory_guard.h"
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
@@ -138,29 +137,25 @@ std::string format_time_text(int32_t seconds, const char *separator)
 int times_to_seconds(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    return guarded([&] {
-        return convert_field(root, field, field_path, TYPE_STRING, TYPE_INT, texts_to_seconds,
-                             separator);
-    });
+    return convert_field(root, field, field_path, TYPE_STRING, TYPE_INT, texts_to_seconds,
+                         separator);
 }
 
 int seconds_to_times(root_handle root, const char *field, const char *field_path,
                      const char *separator)
 {
-    return guarded([&] {
-        return convert_field(root, field, field_path, TYPE_INT, TYPE_STRING, seconds_to_texts,
-                             separator);
-    });
+    return convert_field(root, field, field_path, TYPE_INT, TYPE_STRING, seconds_to_texts,
+                         separator);
 }
 
-int run_time2sec(root_handle root, const data_args &a)
+int cmd_time2sec(const module_call &call, const command_args &a)
 {
-    return times_to_seconds(root, a.text("-f"), a.text("-fout"), a.text("-sep"));
+    return times_to_seconds(call.root, a.text("-f"), a.text("-fout"), a.text("-sep"));
 }
 
-int run_sec2time(root_handle root, const data_args &a)
+int cmd_sec2time(const module_call &call, const command_args &a)
 {
-    return seconds_to_times(root, a.text("-f"), a.text("-fout"), a.text("-sep"));
+    return seconds_to_times(call.root, a.text("-f"), a.text("-fout"), a.text("-sep"));
 }
 
 }  // namespace ril

@@ -114,7 +114,7 @@ int create_graphic_structure(root_handle root, const char *path)
         if (!r)
             g->home = directory_names(home);
         if (!r)
-            r = insert_struct(root, path, USAGE_GRAPHIC, g.get(), free_graphic_structure);
+            r = insert_struct(root, path, USAGE_GRAPHIC, g.get(), free_graphic_structure, &g->entry);
         if (r)
             return r;
         g.release();  // the entry owns it now

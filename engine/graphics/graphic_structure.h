@@ -110,6 +110,9 @@ struct graphic_structure {
     // The directory current at creation: its names from the root down (none
     // for the root), walked one by one so no path length limit applies.
     std::vector<std::string> home;
+    // The entry that owns the structure (renames keep it): its name is the
+    // structure's own name as a frame member.
+    name_entry *entry = nullptr;
     std::string cldata_name;  // bound class data, "" when none
     std::string data_name;    // bound data frame, "" when none
     std::vector<subgraph> subgraphs;

@@ -1,12 +1,197 @@
-// The graphics command module.
-// Not built yet: the word is left to the next module of the chain.
+// The graphics command module (chain slot 4): 57 words, compared whole and
+// with case in this order. Every word but gproj names its graphic structure
+// first. Options follow the module's rules: an integer is digits after an
+// optional "-" and must fit 32 bits; a real also holds "." but starts with a
+// digit; a name at the line's end counts as not given, while a colour or
+// scaling word needs its value; a repeated option keeps its last value.
+// Checks across options run after the line is read, before anything changes.
 #include "graphics/graphics_module.h"
+#include "graphics/graphics_words.h"
 
 namespace ril {
+namespace {
 
-int graphics_commands(const module_call &)
+constexpr need R = need::required;
+
+int refuse_unless(bool ok) { return ok ? 0 : static_cast<int>(ERR_BAD_PARAMETERS); }
+
+// ---- Structures and sources ------------------------------------------------------
+
+constexpr option_spec mkgrp_options[] = {opt_text("-s"), opt_text("-d")};
+int check_mkgrp(const command_args &a) { return refuse_unless(!(a.has("-s") && a.has("-d"))); }
+
+constexpr option_spec setsg_options[] = {opt_int("-inx", -1, R), opt_int("-rec", -1, R)};
+int check_setsg(const command_args &a)
 {
-    return ERR_UNKNOWN_COMMAND;
+    return refuse_unless(a.integer("-inx") != -1 && a.integer("-rec") != -1);
+}
+
+constexpr option_spec rmsg_options[] = {opt_int("-inx", -1, R)};
+int check_rmsg(const command_args &a) { return refuse_unless(a.integer("-inx") != -1); }
+
+// ---- The map and its axes ------------------------------------------------------
+
+constexpr option_spec axis_options[] = {
+    opt_text("-ax"), opt_text("-f"), opt_word("-sca", "data"), opt_text("-min"), opt_text("-max"),
+    opt_int("-step", 0), opt_flag("-rm")};
+int check_axis(const command_args &a) { return refuse_unless(a.has("-ax")); }
+
+constexpr option_spec nplc_options[] = {opt_text("-ax"), opt_text("-f"), opt_flag("-rm")};
+int check_nplc(const command_args &a)
+{
+    return refuse_unless(a.has("-ax") && (a.has("-rm") || a.has("-f")));
+}
+
+constexpr option_spec datplc_options[] = {
+    opt_text("-n"), opt_text("-ax"), opt_text("-f"), opt_text("-volume"), opt_text("-shape"),
+    opt_text("-shape_data"), opt_word("-co"), opt_flag("-rm")};
+int check_datplc(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || (a.has("-ax") && a.has("-f"))));
+}
+
+constexpr option_spec saxis_options[] = {
+    opt_text("-ax"), opt_int("-inx", -1), opt_text("-f"), opt_word("-sca", "data"), opt_text("-min"),
+    opt_text("-max"), opt_int("-step", 0), opt_flag("-rm")};
+int check_saxis(const command_args &a) { return refuse_unless(a.has("-ax")); }
+
+constexpr option_spec ndatplc_options[] = {
+    opt_text("-n"), opt_text("-ax"), opt_text("-f"), opt_text("-c"), opt_word("-co"), opt_flag("-rm")};
+int check_ndatplc(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || (a.has("-ax") && a.has("-f") && a.has("-c"))));
+}
+
+// Layers index the scale table and give the lattice side 2^L: 0 .. 30.
+constexpr option_spec layer_options[] = {in_range(opt_int("-l", -1), 0, 30), in_range(opt_int("-min", -2), -2, 30)};
+int check_layer(const command_args &a) { return refuse_unless(a.has("-l")); }
+
+constexpr option_spec traj_options[] = {
+    opt_text("-n"), opt_text("-c"), opt_text("-d"), opt_int("-min", -1), opt_int("-max", -1), opt_word("-co"),
+    opt_int("-step", 0), opt_text("-f"), opt_flag("-rm")};
+int check_traj(const command_args &a)
+{
+    if (!a.has("-n"))
+        return ERR_BAD_PARAMETERS;
+    return refuse_unless(a.has("-rm") || (a.integer("-min") != -1 && a.integer("-max") != -1));
+}
+
+constexpr option_spec nconn_options[] = {
+    opt_text("-n"), opt_text("-c"), opt_text("-tgrp"), opt_text("-gf"), opt_word("-co"), opt_float("-min", 0.0),
+    opt_float("-max", 1.01), opt_flag("-nolab"), opt_flag("-rm")};
+int check_nconn(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || a.has("-c")));
+}
+
+constexpr option_spec cntr_options[] = {
+    opt_text("-n"), opt_text("-f"), opt_float("-v", 0.0), opt_word("-co"), opt_int("-t", 0), opt_flag("-rm")};
+int check_cntr(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || a.has("-f")));
+}
+
+// ---- The look of the nodes -------------------------------------------------------
+
+constexpr option_spec nvsbl_options[] = {opt_text("-expr"), opt_flag("-v")};
+int check_nvsbl(const command_args &a) { return refuse_unless(a.has("-expr")); }
+
+constexpr option_spec nsize_options[] = {opt_float("-v", 1.0), opt_flag("-abs")};
+
+constexpr option_spec umat_options[] = {opt_text("-umat"), opt_flag("-rm")};
+int check_umat(const command_args &a) { return refuse_unless(a.has("-rm") || a.has("-umat")); }
+
+constexpr option_spec ndiam_options[] = {
+    opt_text("-f"), opt_word("-sca", "data"), opt_text("-min"), opt_text("-max"), opt_flag("-rm")};
+int check_ndiam(const command_args &a) { return refuse_unless(a.has("-rm") || a.has("-f")); }
+
+constexpr option_spec ncolor_options[] = {opt_word("-fg"), opt_word("-bg"), opt_text("-expr")};
+
+constexpr option_spec ngray_options[] = {
+    opt_text("-f"), opt_text("-min"), opt_text("-max"), opt_word("-sca", "data"), opt_flag("-rgb")};
+int check_ngray(const command_args &a) { return refuse_unless(a.has("-f")); }
+
+// ---- The table ---------------------------------------------------------------------
+
+constexpr command_word graphics_words[] = {
+    positional_row("mkgrp", 1, mkgrp_options, cmd_mkgrp, check_mkgrp),
+    own_grammar_row("setgdat", cmd_setgdat),
+    own_grammar_row("setgcld", cmd_setgcld),
+    own_grammar_row("gproj", cmd_gproj),
+    own_grammar_row("addsg", cmd_addsg),
+    positional_row("setsg", 1, setsg_options, cmd_setsg, check_setsg),
+    positional_row("rmsg", 1, rmsg_options, cmd_rmsg, check_rmsg),
+    positional_row("axis", 1, axis_options, cmd_axis, check_axis),
+    positional_row("nplc", 1, nplc_options, cmd_nplc, check_nplc),
+    positional_row("datplc", 1, datplc_options, cmd_datplc, check_datplc),
+    positional_row("saxis", 1, saxis_options, cmd_saxis, check_saxis),
+    positional_row("ndatplc", 1, ndatplc_options, cmd_ndatplc, check_ndatplc),
+    positional_row("layer", 1, layer_options, cmd_layer, check_layer),
+    own_grammar_row("topo", cmd_topo),
+    own_grammar_row("sons", cmd_sons),
+    positional_row("traj", 1, traj_options, cmd_traj, check_traj),
+    positional_row("nconn", 1, nconn_options, cmd_nconn, check_nconn),
+    positional_row("cntr", 1, cntr_options, cmd_cntr, check_cntr),
+    positional_row("nvsbl", 1, nvsbl_options, cmd_nvsbl, check_nvsbl),
+    own_grammar_row("nshape", cmd_nshape),
+    positional_row("nsize", 1, nsize_options, cmd_nsize),
+    positional_row("umat", 1, umat_options, cmd_umat, check_umat),
+    positional_row("ndiam", 1, ndiam_options, cmd_ndiam, check_ndiam),
+    positional_row("ncolor", 1, ncolor_options, cmd_ncolor),
+    positional_row("ngray", 1, ngray_options, cmd_ngray, check_ngray),
+    // Diagrams in subgraphs and free drawings.
+    own_grammar_row("bar", cmd_not_built),
+    own_grammar_row("rngplt", cmd_not_built),
+    own_grammar_row("ldgr", cmd_not_built),
+    own_grammar_row("ldgrc", cmd_not_built),
+    own_grammar_row("ldgrcld", cmd_not_built),
+    own_grammar_row("ldgrv", cmd_not_built),
+    own_grammar_row("hst", cmd_not_built),
+    own_grammar_row("func1", cmd_not_built),
+    own_grammar_row("rlab", cmd_not_built),
+    own_grammar_row("fval", cmd_not_built),
+    own_grammar_row("reclab", cmd_not_built),
+    own_grammar_row("gcolor", cmd_not_built),
+    // Display modes, view, images, queries, events and frames.
+    own_grammar_row("en", cmd_not_built),
+    own_grammar_row("dis", cmd_not_built),
+    own_grammar_row("viewp", cmd_not_built),
+    own_grammar_row("updgr", cmd_not_built),
+    own_grammar_row("setimg", cmd_not_built),
+    own_grammar_row("rmimg", cmd_not_built),
+    own_grammar_row("fndpnt", cmd_not_built),
+    own_grammar_row("fndreg", cmd_not_built),
+    own_grammar_row("runevent", cmd_not_built),
+    own_grammar_row("getg", cmd_not_built),
+    own_grammar_row("savegrp", cmd_not_built),
+    own_grammar_row("bgimg", cmd_not_built),
+    own_grammar_row("mkgf", cmd_not_built),
+    own_grammar_row("addgf", cmd_not_built),
+    own_grammar_row("setgfplc", cmd_not_built),
+    own_grammar_row("setgfimg", cmd_not_built),
+    own_grammar_row("pmat", cmd_not_built),
+    own_grammar_row("vecfld", cmd_not_built),
+    own_grammar_row("freetext", cmd_not_built),
+    own_grammar_row("freepolygon", cmd_not_built),
+};
+
+static_assert(sizeof graphics_words / sizeof graphics_words[0] == 57, "the module has 57 words");
+
+constexpr option_policy graphics_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
+    p.real_needs_leading_digit = true;
+    return p;
+}();
+
+constexpr word_table graphics_table = make_word_table("graphics", graphics_words, graphics_policy);
+
+}  // namespace
+
+int graphics_commands(const module_call &call)
+{
+    return run_word_table(graphics_table, call);
 }
 
 }  // namespace ril

@@ -2,8 +2,10 @@
 // undo, so a missing one is no failure.
 #include <algorithm>
 
+#include "graphics/builder_tools.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/memory_guard.h"
+#include "graphics/primitive_builders.h"
 #include "graphics/primitive_deleters.h"
 #include "kernel/namespace/namespace.h"
 
@@ -56,23 +58,24 @@ int delete_connectors(root_handle, primitive_spec &spec, graphic_structure &g)
     return 0;
 }
 
-int delete_node_places(root_handle, primitive_spec &spec, graphic_structure &g)
+int delete_node_places(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     int axis = -1;
     if (axis_number(spec.name.c_str(), &axis) != 0)
         return 0;  // no axis of that name was ever placed
-    for (subgraph &s : g.subgraphs) {
-        float &coordinate = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-        coordinate = 0.0f;
-    }
+    for (subgraph &s : g.subgraphs)
+        coordinate(s, axis) = 0.0f;
+    apply_node_shapes(root, g);
+    rebuild_primitive_kind(g, PRIM_TOPO, "");
+    rebuild_primitive_kind(g, PRIM_CNTR, "*");
     return 0;
 }
 
-int delete_umatrix(root_handle, primitive_spec &, graphic_structure &g)
+int delete_umatrix(root_handle root, primitive_spec &, graphic_structure &g)
 {
     for (subgraph &s : g.subgraphs)
         release(s.shape_data);
-    return 0;
+    return apply_node_shapes(root, g);
 }
 
 int delete_grey_levels(root_handle, primitive_spec &, graphic_structure &g)

@@ -2,6 +2,7 @@
 #include "graphics/update_cycle.h"
 
 #include "graphics/memory_guard.h"
+#include "graphics/primitive_builders.h"
 #include "graphics/primitive_deleters.h"
 #include "kernel/interpreter/messages.h"
 
@@ -9,7 +10,7 @@ namespace ril {
 namespace {
 
 // One row per type code: its builder and what deleting it undoes (null:
-// nothing). Builders come with the builder modules.
+// nothing to build or undo yet).
 struct primitive_kind {
     int32_t type;
     primitive_fn build;
@@ -17,23 +18,23 @@ struct primitive_kind {
 };
 
 constexpr primitive_kind primitive_kinds[] = {
-    {PRIM_AXIS, nullptr, nullptr},
-    {PRIM_LAYER, nullptr, nullptr},
-    {PRIM_TOPO, nullptr, delete_topo},
-    {PRIM_DATPLC, nullptr, delete_data_points},
-    {PRIM_TRAJ, nullptr, delete_trajectory},
-    {PRIM_CNTR, nullptr, delete_contour},
-    {PRIM_NCONN, nullptr, delete_connectors},
-    {PRIM_SONS, nullptr, delete_sons},
-    {PRIM_SAXIS, nullptr, nullptr},
-    {PRIM_NPLC, nullptr, delete_node_places},
-    {PRIM_NSIZE, nullptr, nullptr},
-    {PRIM_UMAT, nullptr, delete_umatrix},
-    {PRIM_NSHAPE, nullptr, nullptr},
-    {PRIM_NGRAY, nullptr, delete_grey_levels},
-    {PRIM_NDIAM, nullptr, delete_diameters},
-    {PRIM_NCOLOR, nullptr, nullptr},
-    {PRIM_NVSBL, nullptr, nullptr},
+    {PRIM_AXIS, build_axis, nullptr},
+    {PRIM_LAYER, build_layer, nullptr},
+    {PRIM_TOPO, build_topo, delete_topo},
+    {PRIM_DATPLC, build_data_points, delete_data_points},
+    {PRIM_TRAJ, build_trajectory, delete_trajectory},
+    {PRIM_CNTR, build_contour, delete_contour},
+    {PRIM_NCONN, build_connectors, delete_connectors},
+    {PRIM_SONS, build_sons, delete_sons},
+    {PRIM_SAXIS, build_sub_axis, nullptr},
+    {PRIM_NPLC, build_node_places, delete_node_places},
+    {PRIM_NSIZE, build_node_sizes, nullptr},
+    {PRIM_UMAT, build_umatrix, delete_umatrix},
+    {PRIM_NSHAPE, build_node_shapes, nullptr},
+    {PRIM_NGRAY, build_grey_levels, delete_grey_levels},
+    {PRIM_NDIAM, build_diameters, delete_diameters},
+    {PRIM_NCOLOR, build_node_colours, nullptr},
+    {PRIM_NVSBL, build_visibility, nullptr},
     {PRIM_BAR, nullptr, delete_bars},
     {PRIM_RLAB, nullptr, delete_rule_labels},
     {PRIM_FVAL, nullptr, nullptr},
@@ -121,7 +122,9 @@ int rebuild_primitive_kind(graphic_structure &g, int type, const char *name)
     return last;
 }
 
-int update_graphic(root_handle root, const char *path)
+namespace {
+
+int update_structure(root_handle root, const char *path)
 {
     graphic_structure *g = nullptr;
     int r = find_graphic_structure(root, path, &g);
@@ -161,6 +164,14 @@ int update_graphic(root_handle root, const char *path)
         i = position_of(g->specs, spec, i) + 1;
     }
     return answer;
+}
+
+}  // namespace
+
+int update_graphic(root_handle root, const char *path)
+{
+    // A host's print function may run out of memory while a warning goes out.
+    return memory_guard([&] { return update_structure(root, path); });
 }
 
 }  // namespace ril

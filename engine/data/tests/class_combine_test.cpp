@@ -193,7 +193,7 @@ TEST_F(ClassCombine, FindclAgreesWithTheDirectScan)
             expected.emplace_back(name, found);
         }
         std::string out = "f" + std::to_string(first);
-        EXPECT_EQ(0, cmd_findcl(sys(), "c1", "c2", first, out.c_str()));
+        EXPECT_EQ(0, find_element_classes(sys(), "c1", "c2", first, out.c_str()));
         EXPECT_EQ(expected, cldata_at(out.c_str())) << first;
     }
 }

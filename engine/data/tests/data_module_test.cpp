@@ -1,78 +1,90 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/data_module.h"
-#include "data/data_module.h"
+#include "data/tests/data_host.h"
 
 namespace ril {
 namespace {
 
-// Parses the options of `word` from tokens.
+// Reads the options of `word` from tokens as the module does.
 struct parsed {
     int code;
-    data_args args;
+    command_args args;
 };
 
 parsed parse(const char *word, std::vector<const char *> tokens)
 {
     parsed p{};
-    const data_word *row = find_data_word(word);
+    const command_word *row = find_command_word(data_table, word);
     EXPECT_NE(nullptr, row) << word;
     if (!row) {
         p.code = ERR_UNKNOWN_COMMAND;
         return p;
     }
-    p.code = parse_data_args(*row, tokens.data(), static_cast<int>(tokens.size()), p.args);
+    const option_policy &policy = row->policy ? *row->policy : data_table.policy;
+    p.code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), p.args);
     return p;
 }
 
-TEST(DataWordTable, HoldsTheSeventyNineWordsInTestOrder)
+class DataWordTable : public DataHost {};
+
+// The module answers these words and no other; each refuses an empty line
+// before anything runs.
+TEST_F(DataWordTable, AnswersItsSeventyNineWords)
 {
-    const char *expected =
-        "sort expr clstat clname clmin clmax clsum clavg clvar cladev clkey clhits clhisto clquar "
-        "cldist dist clinsec clunion cldiff cldinsec cldunion clddiff cldind fldstat fldmin fldmax "
-        "fldsum fldavg fldvar flddev fldquar cmpquar fldhisto prepro equ norm noise grpms loccode "
-        "lcode2bin sums2prob clcomb ijoin join joinind uniq selrec serie gen attchdat selcl evalrecs "
-        "addcld addcl updcl shftcld mergecld findcl uniqcl cpcld cpcl selcld pickrec bin evalcld "
-        "bmucl gagrps time2sec sec2time selseq concseq equrec mixseq compact fnoise msd msdbycen "
-        "grp2rt rt2text";
-    std::string words;
-    for (int k = 0; k < data_word_count(); k++) {
-        const data_word &row = data_word_table()[k];
-        if (k > 0)
-            words += ' ';
-        words += row.word;
-        EXPECT_EQ(&row, find_data_word(row.word));
-        EXPECT_LE(row.option_count, data_max_options) << row.word;
-        EXPECT_NE(nullptr, row.handler) << row.word;
+    const char *words[] = {
+        "sort", "expr", "clstat", "clname", "clmin", "clmax", "clsum", "clavg", "clvar", "cladev",
+        "clkey", "clhits", "clhisto", "clquar", "cldist", "dist", "clinsec", "clunion", "cldiff",
+        "cldinsec", "cldunion", "clddiff", "cldind", "fldstat", "fldmin", "fldmax", "fldsum",
+        "fldavg", "fldvar", "flddev", "fldquar", "cmpquar", "fldhisto", "prepro", "equ", "norm",
+        "noise", "grpms", "loccode", "lcode2bin", "sums2prob", "clcomb", "ijoin", "join", "joinind",
+        "uniq", "selrec", "serie", "gen", "attchdat", "selcl", "evalrecs", "addcld", "addcl",
+        "updcl", "shftcld", "mergecld", "findcl", "uniqcl", "cpcld", "cpcl", "selcld", "pickrec",
+        "bin", "evalcld", "bmucl", "gagrps", "time2sec", "sec2time", "selseq", "concseq", "equrec",
+        "mixseq", "compact", "fnoise", "msd", "msdbycen", "grp2rt", "rt2text"};
+    EXPECT_EQ(79, static_cast<int>(std::size(words)));
+    EXPECT_EQ(static_cast<int>(std::size(words)), data_table.count);
+    for (const char *word : words)
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(word)) << word;
+    for (int k = 0; k < data_table.count; k++) {
+        const command_word &row = data_table.words[k];
         for (int o = 0; o < row.option_count; o++)
             EXPECT_EQ('-', row.options[o].name[0]) << row.word;
     }
-    EXPECT_EQ(expected, words);
-    EXPECT_EQ(79, data_word_count());
 }
 
-TEST(DataWordTable, OnlyTheWordsThemselvesWithCase)
+TEST_F(DataWordTable, OnlyTheWordsThemselvesWithCase)
 {
-    EXPECT_EQ(nullptr, find_data_word("CLMIN"));
-    EXPECT_EQ(nullptr, find_data_word("clmi"));
-    EXPECT_EQ(nullptr, find_data_word("clminx"));
-    EXPECT_EQ(nullptr, find_data_word(""));
+    EXPECT_EQ(nullptr, find_command_word(data_table, "CLMIN"));
+    EXPECT_EQ(nullptr, find_command_word(data_table, "clmi"));
+    EXPECT_EQ(nullptr, find_command_word(data_table, "clminx"));
+    EXPECT_EQ(nullptr, find_command_word(data_table, ""));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(module_call{nullptr, "CLMIN", nullptr, "", nullptr, 0}));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, data_commands(module_call{nullptr, "ls", nullptr, "", nullptr, 0}));
 }
 
-TEST(DataWordTable, OwnReadersOnlyMatchTheWord)
+// clstat and fldstat read their flags like every other word (a name at the
+// line's end counts as not given); prepro alone refuses a name or code
+// option without its value.
+TEST_F(DataWordTable, StatisticFlagsAndPreproLines)
 {
-    for (const char *word : {"clstat", "fldstat", "prepro"}) {
-        const data_word *row = find_data_word(word);
-        ASSERT_NE(nullptr, row);
-        EXPECT_TRUE(row->reads_own_options) << word;
-    }
-    EXPECT_EQ(3, find_data_word("gen")->positional_count);
+    add_floats("d", "x", {1.0f, 3.0f});
+    add_class("c", "a", {0, 1});
+    ASSERT_EQ(0, run("fldstat -d d -dout f -min -avg -md"));
+    EXPECT_EQ((std::vector<std::string>{"min", "avg"}), members_of("f"));
+    ASSERT_EQ(0, run("clstat -d d -c c -dout s -hits -max -sw"));
+    EXPECT_EQ((std::vector<std::string>{"hits", "x_max"}), members_of("s"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("fldstat -d d -dout g -min -mean"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("clstat -d d -c c -dout t -all 1"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("prepro -d d -dout p -n -md"));
+    EXPECT_FALSE(exists("p"));
+    ASSERT_EQ(0, run("prepro -d d -dout p -n -md -1"));
+    EXPECT_TRUE(exists("p"));
 }
 
 TEST(DataOptions, TakeTheNextTokenWhateverItsText)
@@ -113,6 +125,9 @@ TEST(DataOptions, ATextOptionAtTheEndOfTheLineIsAbsent)
     p = parse("fldmin", {"-d", "d", "-fout", "m", "-md", "1", "-md"});
     ASSERT_EQ(0, p.code);
     EXPECT_EQ(nullptr, p.args.text("-md"));
+    // prepro alone refuses it.
+    EXPECT_EQ(ERR_BAD_PARAMETERS, parse("prepro", {"-d", "d", "-dout", "o", "-n", "-md"}).code);
+    EXPECT_EQ(0, parse("prepro", {"-d", "d", "-dout", "o", "-n", "-md", "1"}).code);
 }
 
 TEST(DataOptions, ANumberOptionAtTheEndOfTheLineIsBad)
@@ -137,7 +152,8 @@ TEST(DataOptions, NumberTexts)
         float value;
     };
     const number_case floats[] = {
-        {"-5", 0, -5.0f}, {"50.5.1", 0, 50.5f}, {"", 0, 0.0f}, {"7", 0, 7.0f}, {".5", 0, 0.5f},
+        {"-5", 0, -5.0f}, {"50.5.1", 0, 50.5f}, {"", ERR_BAD_PARAMETERS, 0}, {"7", 0, 7.0f},
+        {".5", 0, 0.5f}, {".", 0, 0.0f}, {"..", 0, 0.0f},
         {"-0.25", 0, -0.25f}, {"-.5", ERR_BAD_PARAMETERS, 0}, {"5e1", ERR_BAD_PARAMETERS, 0},
         {"+5", ERR_BAD_PARAMETERS, 0}, {"-", ERR_BAD_PARAMETERS, 0}, {"--5", ERR_BAD_PARAMETERS, 0},
         {"5,5", ERR_BAD_PARAMETERS, 0}, {" 5", ERR_BAD_PARAMETERS, 0},
@@ -156,7 +172,7 @@ TEST(DataOptions, NumberTexts)
         int32_t value;
     };
     const int_case ints[] = {
-        {"07", 0, 7}, {"-3", 0, -3}, {"", 0, 0}, {"99999999999", 0, 2147483647},
+        {"07", 0, 7}, {"-3", 0, -3}, {"", ERR_BAD_PARAMETERS, 0}, {"99999999999", 0, 2147483647},
         {"-99999999999", 0, -2147483647 - 1}, {"1.5", ERR_BAD_PARAMETERS, 0},
         {"+1", ERR_BAD_PARAMETERS, 0}, {"1e3", ERR_BAD_PARAMETERS, 0},
     };
@@ -193,8 +209,8 @@ TEST(DataOptions, OnlyMsdAndMsdbycenDefaultTheMissingCode)
     EXPECT_STREQ("-9999.0", parse("msd", {"-d", "d", "-dout", "o"}).args.text("-md"));
     EXPECT_STREQ("-9999.0", parse("msdbycen", {"-d", "d", "-dout", "o"}).args.text("-md"));
     EXPECT_STREQ("1", parse("msd", {"-d", "d", "-dout", "o", "-md", "1"}).args.text("-md"));
-    for (int k = 0; k < data_word_count(); k++) {
-        const data_word &row = data_word_table()[k];
+    for (int k = 0; k < data_table.count; k++) {
+        const command_word &row = data_table.words[k];
         bool defaulted = std::strcmp(row.word, "msd") == 0 || std::strcmp(row.word, "msdbycen") == 0;
         for (int o = 0; o < row.option_count; o++) {
             if (defaulted && std::strcmp(row.options[o].name, "-md") == 0)
@@ -237,6 +253,14 @@ TEST(DataOptions, RangeChecks)
         {"serie", {"-fout", "s", "-len", "-1"}, ERR_BAD_PARAMETERS},
         {"serie", {"-fout", "s", "-len", "5"}, 0},
         {"serie", {"-fout", "s", "-d", "d"}, 0},
+        {"serie", {"-fout", "s", "-d", "d", "-len", "-2"}, ERR_BAD_PARAMETERS},
+        {"gen", {"-U", "0", "1", "-dout", "g", "-s", "-1"}, ERR_BAD_PARAMETERS},
+        {"gen", {"-U", "0", "1", "-dout", "g", "-s", "0"}, 0},
+        {"fnoise", {"-d", "d", "-f", "x", "-dout", "o", "-fout", "s", "-max", "0"},
+         ERR_BAD_PARAMETERS},
+        {"fnoise", {"-d", "d", "-f", "x", "-dout", "o", "-fout", "s", "-max", "1"}, 0},
+        // A value out of range is refused where it stands, whatever follows it.
+        {"noise", {"-d", "d", "-dout", "o", "-p", "101", "-p", "50"}, ERR_BAD_PARAMETERS},
     };
     for (const range_case &c : cases) {
         std::string line = c.word;
@@ -257,8 +281,10 @@ TEST(DataOptions, SharedBlocksPassTheirOperation)
         p = parse(cldata_words[op], {"-c1", "a", "-c2", "b", "-cout", "o"});
         ASSERT_EQ(0, p.code);
         EXPECT_EQ(op, p.args.operation()) << cldata_words[op];
-        EXPECT_EQ(find_data_word(class_words[0])->handler, find_data_word(class_words[op])->handler);
-        EXPECT_EQ(find_data_word(cldata_words[0])->handler, find_data_word(cldata_words[op])->handler);
+        EXPECT_EQ(find_command_word(data_table, class_words[0])->handler,
+                  find_command_word(data_table, class_words[op])->handler);
+        EXPECT_EQ(find_command_word(data_table, cldata_words[0])->handler,
+                  find_command_word(data_table, cldata_words[op])->handler);
     }
 }
 

@@ -304,10 +304,10 @@ using DecimalComma = DecimalCommaHost<DataHost>;
 
 TEST_F(DecimalComma, OptionsAndUniqNamesUseAPoint)
 {
-    const data_word *row = find_data_word("clquar");
+    const command_word *row = find_command_word(data_table, "clquar");
     const char *tokens[] = {"-d", "d", "-c", "c", "-dout", "o", "-v", "50.25"};
-    data_args args;
-    ASSERT_EQ(0, parse_data_args(*row, tokens, 8, args));
+    command_args args;
+    ASSERT_EQ(0, read_command_args(*row, data_table.policy, tokens, 8, args));
     EXPECT_FLOAT_EQ(50.25f, args.real("-v"));
 
     add_floats("d", "w", {2.5f});

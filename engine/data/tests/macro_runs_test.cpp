@@ -131,10 +131,10 @@ TEST_F(MacroRuns, NestedLinesLongerThanTheExecutorTakesAreRefused)
     add_ints("d", "x", {5});
     add_cldata("c", {{"a", {1}}});
     std::string long_macro(8200, 'm');
-    EXPECT_EQ(ERR_LINE_TOO_LONG, cmd_evalrecs(sys(), "d", "r", long_macro.c_str()));
-    EXPECT_EQ(ERR_LINE_TOO_LONG, cmd_evalcld(sys(), "c", "k", long_macro.c_str()));
+    EXPECT_EQ(ERR_LINE_TOO_LONG, run_macro_per_record(sys(), "d", "r", long_macro.c_str()));
+    EXPECT_EQ(ERR_LINE_TOO_LONG, run_macro_per_class(sys(), "c", "k", long_macro.c_str()));
     EXPECT_EQ(ERR_LINE_TOO_LONG,
-              cmd_gagrps(sys(), "0", "10", long_macro.c_str(), "e", 1, 3, "g"));
+              search_macro_groupings(sys(), "0", "10", long_macro.c_str(), "e", 1, 3, "g"));
     EXPECT_FALSE(exists("r"));
     EXPECT_FALSE(exists("k"));
     EXPECT_FALSE(exists("evaldat"));

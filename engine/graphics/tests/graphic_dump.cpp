@@ -63,8 +63,52 @@ std::string dump_subgraph(const subgraph &s)
                        float_text(s.diameter) + " shape " + std::to_string(s.node_shape) + " corners [";
     for (size_t c = 0; c < s.corners.size(); c++)
         line += (c ? " " : "") + point_text(s.corners[c].x, s.corners[c].y, s.corners[c].z);
-    return line + "] fill " + std::to_string(s.fill_colour) + " ramp " + std::to_string(s.fill_ramp) +
-           " line " + std::to_string(s.line_colour);
+    line += "] fill " + std::to_string(s.fill_colour) + " ramp " + std::to_string(s.fill_ramp) + " line " +
+            std::to_string(s.line_colour);
+    if (!s.shape_data.empty()) {
+        line += " shape_data [";
+        for (size_t k = 0; k < s.shape_data.size(); k++)
+            line += (k ? " " : "") + float_text(s.shape_data[k]);
+        line += "]";
+    }
+    return line;
+}
+
+std::string dump_drawable(const drawable &d)
+{
+    std::string line = quoted(d.name) + " colour " + std::to_string(d.colour) + " rows [";
+    for (size_t r = 0; r < d.values.size(); r++) {
+        line += r ? " (" : "(";
+        for (size_t c = 0; c < d.values[r].size(); c++)
+            line += (c ? "," : "") + float_text(d.values[r][c]);
+        line += ")";
+    }
+    line += "]";
+    if (!d.labels.empty()) {
+        line += " labels [";
+        for (size_t r = 0; r < d.labels.size(); r++)
+            line += (r ? " " : "") + (d.labels[r] ? quoted(*d.labels[r]) : std::string("-"));
+        line += "]";
+    }
+    return line;
+}
+
+std::string dump_drawable(const drawable_list &list, const char *name)
+{
+    for (const auto &d : list)
+        if (d->name == name)
+            return dump_drawable(*d);
+    return "none";
+}
+
+std::string dump_links(const std::optional<link_set> &links)
+{
+    if (!links)
+        return "none";
+    std::string line = quoted(links->name) + " [";
+    for (size_t k = 0; k + 1 < links->pairs.size(); k += 2)
+        line += (k ? " " : "") + std::to_string(links->pairs[k]) + "-" + std::to_string(links->pairs[k + 1]);
+    return line + "]";
 }
 
 std::vector<std::string> dump_subgraphs(const graphic_structure &g)

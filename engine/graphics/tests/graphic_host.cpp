@@ -1,8 +1,12 @@
 #include "graphic_host.h"
 
+#include <algorithm>
+
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "som/map/lattice.h"
 #include "som/map/som_record.h"
 #include "testing/field_fixtures.h"
 
@@ -31,6 +35,37 @@ void GraphicHost::make_map(const char *path, const std::vector<int32_t> &numbers
     map->neuron_count = static_cast<int32_t>(numbers.size());
     map->map_dim = 2;
     ASSERT_EQ(0, insert_struct(sys(), path, USAGE_SOM, map, free_som_record));
+}
+
+void GraphicHost::make_lattice_map(const char *path, int dim, int layers)
+{
+    std::vector<int32_t> numbers, in_layer;
+    for (int layer = 0; layer < layers; layer++)
+        for (int32_t k = 0; k < som_layer_size(dim, layer); k++) {
+            numbers.push_back(static_cast<int32_t>(numbers.size()));
+            in_layer.push_back(layer);
+        }
+    make_map(path, numbers, in_layer);
+    som_record *map = nullptr;
+    ASSERT_EQ(0, get_som_record(sys(), path, &map));
+    map->map_dim = dim;
+    map->layer_count = layers;
+}
+
+void GraphicHost::make_classes(const char *path, const std::vector<std::vector<int32_t>> &members)
+{
+    ASSERT_EQ(0, create_cldata(sys(), path));
+    for (size_t c = 0; c < members.size(); c++) {
+        int32_t *items = nullptr;
+        if (!members[c].empty()) {
+            items = static_cast<int32_t *>(
+                scratch_alloc(&command_scratch, nullptr, members[c].size() * sizeof(int32_t)));
+            ASSERT_NE(nullptr, items);
+            std::copy(members[c].begin(), members[c].end(), items);
+        }
+        ASSERT_EQ(0, insert_class(sys(), path, ("neuron_" + std::to_string(c)).c_str(),
+                                  static_cast<int>(members[c].size()), items));
+    }
 }
 
 void GraphicHost::make_frame(const char *path, const std::vector<std::vector<float>> &columns)

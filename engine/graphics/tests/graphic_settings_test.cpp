@@ -9,6 +9,7 @@
 #include "graphic_host.h"
 #include "graphics/graphic_settings.h"
 #include "kernel/namespace/frames.h"
+#include "testing/field_fixtures.h"
 
 namespace ril {
 namespace {
@@ -200,6 +201,7 @@ TEST_F(Settings, ASecondSettingReplacesTheFirst)
 
 TEST_F(Settings, GreyLevelsAndColoursReplaceEachOther)
 {
+    ASSERT_EQ(0, put_float_field(sys(), "f", {1, 2, 3, 4}));
     ASSERT_EQ(0, set_ncolor_spec(sys(), "g", 1, 2, nullptr));
     ASSERT_EQ(0, set_ngray_spec(sys(), "g", "f", SCALING_DATA, nullptr, nullptr, 0));
     EXPECT_EQ((std::vector<std::string>{"17  -1 2", "15  0 1"}), spec_keys(*g));

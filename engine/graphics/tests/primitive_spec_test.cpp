@@ -8,6 +8,7 @@
 #include "graphic_host.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/update_cycle.h"
+#include "testing/field_fixtures.h"
 
 namespace ril {
 namespace {
@@ -196,8 +197,9 @@ using Update = GraphicHost;
 TEST_F(Update, BuildsDeletesAndUnlinksWhatIsFlagged)
 {
     graphic_structure *g = make("g");
+    ASSERT_EQ(0, put_float_field(sys(), "f", {1, 2}));
     ASSERT_EQ(0, set_nsize_spec(sys(), "g", 0.5f, 0));
-    ASSERT_EQ(0, set_umat_spec(sys(), "g", "u"));
+    ASSERT_EQ(0, set_ndiam_spec(sys(), "g", "f", SCALING_DATA, nullptr, nullptr));
     ASSERT_EQ(0, set_axis_spec(sys(), "g", "x", SCALING_DATA, "f", nullptr, nullptr, 0));
     g->specs[1]->flags = SPEC_REBUILD | SPEC_DELETE;
     g->specs[2]->flags = 0;
@@ -243,6 +245,7 @@ TEST_F(Update, UnknownTypeCodesBuildAndDeleteNothing)
 TEST_F(Update, TwoSubAxesOfOneNameAreDeletedByIndexOrTogether)
 {
     graphic_structure *g = make("g");
+    ASSERT_EQ(0, put_float_field(sys(), "f", {1, 2}));
     ASSERT_EQ(0, set_saxis_spec(sys(), "g", 0, "x", SCALING_DATA, "f", nullptr, nullptr, 0));
     ASSERT_EQ(0, set_saxis_spec(sys(), "g", 3, "x", SCALING_DATA, "f", nullptr, nullptr, 0));
     ASSERT_EQ(0, update_graphic(sys(), "g"));

@@ -51,9 +51,9 @@ int read_cldata_header(line_reader &in, cldata_read &cl)
         if (starts_with(line, "name:")) {
             cl.name = header_value(line);
         } else if (starts_with(line, "classes:")) {
-            rc = read_header_count(line, max_file_fields, err_field_count, &cl.classes);
+            rc = read_header_count(line, max_file_fields, ERR_FIELD_COUNT, &cl.classes);
         } else if (starts_with(line, "delimitter:")) {
-            rc = read_header_delimiter(line, err_cldata_file, &cl.delimiter);
+            rc = read_header_delimiter(line, ERR_CLDATA_FILE, &cl.delimiter);
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
@@ -63,9 +63,9 @@ int read_cldata_header(line_reader &in, cldata_read &cl)
             return rc;
     }
     if (kind != cldata_file_kind || contents != USAGE_CLDATA)
-        return err_cldata_file;
+        return ERR_CLDATA_FILE;
     if (cl.classes <= 0)
-        return err_field_count;
+        return ERR_FIELD_COUNT;
     return 0;
 }
 
@@ -91,17 +91,17 @@ int read_class_line(char *line, std::size_t length, char delimiter, class_read &
     char *part = nullptr;
     for (int skip = 0; skip < 2; skip++)
         if (!next_part(p, end, delimiter))
-            return err_end_of_line;
+            return ERR_END_OF_LINE;
     if (!(part = next_part(p, end, delimiter)))
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     c.name = part;
     if (!(part = next_part(p, end, delimiter)))
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     long count = read_long(part);
     msg_printf(" - field <%s> (count: %ld)", c.name.c_str(), count);
     // Every index takes at least one character and a delimiter of the line.
     if (count < 0 || count > (end - p + 1) / 2 + 1)
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     c.count = static_cast<int>(count);
     if (count == 0)
         return 0;
@@ -112,7 +112,7 @@ int read_class_line(char *line, std::size_t length, char delimiter, class_read &
     c.indexes = static_cast<int32_t *>(block);
     for (int i = 0; i < c.count; i++) {
         if (!(part = next_part(p, end, delimiter)))
-            return err_end_of_line;
+            return ERR_END_OF_LINE;
         c.indexes[i] = read_long(part);
     }
     return 0;
@@ -124,7 +124,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
 {
     line_reader in;
     if (!in.open(file))
-        return err_file_read;
+        return ERR_FILE_READ;
     msg_printf(" Loading cldata '%s':", file);
     cldata_read cl;
     int rc = read_cldata_header(in, cl);
@@ -152,7 +152,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
         rc = insert_class(root, target.c_str(), c.name.c_str(), c.count, c.indexes);
         if (rc != 0) {
             remove_entry_with_references(root, made.c_str());
-            return rc == ERR_ENTRY_EXISTS ? err_duplicate_field : rc;
+            return rc == ERR_ENTRY_EXISTS ? ERR_DUPLICATE_FIELD : rc;
         }
         c.indexes = nullptr;
         c.count = 0;
@@ -169,14 +169,14 @@ int write_cldata_file(root_handle root, const char *cldata, const char *file)
         return ERR_BAD_PARAMETERS;
     int rc = get_frame_items(root, cldata, &usage, &n, &classes);
     if (rc == ERR_TYPE_OR_USAGE)
-        return err_cldata_file;
+        return ERR_CLDATA_FILE;
     if (rc != 0)
         return ERR_FRAME_NOT_FOUND;
     if (n <= 0 || n > max_file_fields)
-        return err_field_count;
+        return ERR_FIELD_COUNT;
     for (int c = 0; c < n; c++)
         if (classes[c]->type != TYPE_INT || classes[c]->usage != USAGE_CLASS)
-            return err_cldata_file;
+            return ERR_CLDATA_FILE;
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;

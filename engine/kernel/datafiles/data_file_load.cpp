@@ -27,7 +27,7 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
 {
     // Readers fail before a record beyond what they allocated.
     if (st.capacity != st.records)
-        return err_end_of_file;
+        return ERR_END_OF_FILE;
     std::string made = first_new_frame(root, name);
     int rc = create_frame_path(root, name.c_str(), st.usage);
     if (rc != 0)
@@ -38,7 +38,7 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
                           col.items);
         if (rc != 0) {
             remove_entry_with_references(root, made.c_str());
-            return rc == ERR_ENTRY_EXISTS ? err_duplicate_field : rc;
+            return rc == ERR_ENTRY_EXISTS ? ERR_DUPLICATE_FIELD : rc;
         }
         col.items = nullptr;
     }
@@ -97,11 +97,11 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
         return ERR_BAD_PARAMETERS;
     line_reader in;
     if (!in.open(file))
-        return err_file_read;
+        return ERR_FILE_READ;
     char *line;
     std::size_t length;
     if (!in.next(&line, &length))
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     if (starts_with(line, "ril_cldata")) {
         in.close();
         return read_cldata_file(root, file, name);

@@ -65,7 +65,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
         return ERR_FRAME_NOT_FOUND;
     const char *extension = default_extension(usage);
     if (!extension)
-        return err_save_usage;
+        return ERR_SAVE_UNKNOWN_TYPE;
     std::string target;
     if (file) {
         target = file;

@@ -46,7 +46,7 @@ int read_failure(const line_reader &in)
 {
     if (in.out_of_memory())
         return ERR_NO_MEMORY;
-    return in.failed() ? err_end_of_line : err_end_of_file;
+    return in.failed() ? ERR_END_OF_LINE : ERR_END_OF_FILE;
 }
 
 bool file_field_allowed(long type, long usage)
@@ -117,9 +117,9 @@ int read_header_delimiter(const char *line, int error, int *delimiter)
 int read_count_line(const char *line, data_file_state &st)
 {
     if (starts_with(line, "records:"))
-        return read_header_count(line, max_file_records, err_record_count, &st.records);
+        return read_header_count(line, max_file_records, ERR_RECORD_COUNT, &st.records);
     if (starts_with(line, "fields:"))
-        return read_header_count(line, max_file_fields, err_field_count, &st.fields);
+        return read_header_count(line, max_file_fields, ERR_FIELD_COUNT, &st.fields);
     return 0;
 }
 
@@ -127,7 +127,7 @@ int read_field_lines(line_reader &in, data_file_state &st,
                      int (*read_column)(char *line, data_column &col))
 {
     if (st.fields <= 0)
-        return err_field_count;
+        return ERR_FIELD_COUNT;
     st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
     for (data_column &col : st.columns) {
         char *line;
@@ -143,9 +143,9 @@ int read_field_lines(line_reader &in, data_file_state &st,
 int check_header_counts(const data_file_state &st)
 {
     if (st.records <= 0)
-        return err_record_count;
+        return ERR_RECORD_COUNT;
     if (st.fields <= 0)
-        return err_field_count;
+        return ERR_FIELD_COUNT;
     return 0;
 }
 

@@ -12,23 +12,6 @@
 
 namespace ril {
 
-// Result codes of the data files.
-constexpr int err_general = -1;
-constexpr int err_file_read = -200;
-constexpr int err_end_of_file = -300;
-constexpr int err_end_of_line = -301;
-constexpr int err_field_count = -302;
-constexpr int err_record_count = -303;
-constexpr int err_data_format = -304;
-constexpr int err_duplicate_field = -305;
-constexpr int err_save_type = -307;
-constexpr int err_save_field_type = -308;
-constexpr int err_old_contents = -309;
-constexpr int err_data_file = -313;
-constexpr int err_cldata_file = -314;
-constexpr int err_field_item_null = -324;
-constexpr int err_save_usage = -325;
-
 // Limits of the counts in file headers.
 constexpr long max_file_fields = 10000;
 constexpr long max_file_records = 10000000;

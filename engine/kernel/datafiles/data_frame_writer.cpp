@@ -99,13 +99,13 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     if (!frame || get_frame_items(root, frame, &usage, &n, &fields) != 0)
         return ERR_FRAME_NOT_FOUND;
     if (n <= 0 || n > max_file_fields)
-        return err_field_count;
+        return ERR_FIELD_COUNT;
     for (int f = 0; f < n; f++) {
         int type = fields[f]->type;
         if (format == SAVE_OLD && type == TYPE_STRING)
-            return err_save_field_type;
+            return ERR_SAVE_FIELD_TYPE;
         if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
-            return err_save_type;
+            return ERR_SAVE_TYPE;
     }
     // Records are read across all fields: a field shorter than the first
     // would be read past its end.

@@ -17,7 +17,7 @@ int read_old_field_info(char *line, data_column &col)
     int n = 0;
     const char *word = next_word(line, &end, &n);
     if (!word)
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     col.name.assign(word, static_cast<std::size_t>(n));
     col.minimum = static_cast<float>(read_double(end));
     const char *after = end;
@@ -37,7 +37,7 @@ int read_old_header(line_reader &in, data_file_state &st)
     });
     if (rc != 0)
         return rc;
-    return have_info ? 0 : err_old_contents;
+    return have_info ? 0 : ERR_OLD_FILE;
 }
 
 // "label v v x1 x2 ...": the label, two skipped values, then the fields.
@@ -45,7 +45,7 @@ int read_old_record(char *line, data_file_state &st, long record)
 {
     char *blank = std::strchr(line, ' ');
     if (!blank)
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     char *label = copy_text(line, static_cast<std::size_t>(blank - line));
     if (!label)
         return ERR_NO_MEMORY;
@@ -55,7 +55,7 @@ int read_old_record(char *line, data_file_state &st, long record)
         const char *end = p;
         read_double(p, &end);
         if (end == p)
-            return err_end_of_line;
+            return ERR_END_OF_LINE;
         p = end;
     }
     for (data_column &col : st.columns) {

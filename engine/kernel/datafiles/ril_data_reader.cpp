@@ -43,13 +43,13 @@ int read_field_info(char *line, data_column &col)
         p = blank + 1;
     }
     if (n < 3 || !*words[2])
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     long usage = read_long(words[0]);
     long type = read_long(words[1]);
     msg_printf(" - field <%s> (type: %s, usage: %d)", words[2], type_label(type),
                static_cast<int>(usage));
     if (!file_field_allowed(type, usage))
-        return err_data_file;
+        return ERR_DATA_FILE;
     col.name = words[2];
     col.type = static_cast<int>(type);
     col.usage = static_cast<int>(usage);
@@ -68,13 +68,13 @@ int read_header(line_reader &in, data_file_state &st)
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
         } else if (starts_with(line, "delimitter:")) {
-            return read_header_delimiter(line, err_data_file, &st.delimiter);
+            return read_header_delimiter(line, ERR_DATA_FILE, &st.delimiter);
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
             long usage = read_long(header_value(line));
             if (!file_frame_usage_allowed(usage))
-                return err_data_file;
+                return ERR_DATA_FILE;
             st.usage = static_cast<int>(usage);
         } else if (starts_with(line, "field_info")) {
             have_info = true;
@@ -85,9 +85,9 @@ int read_header(line_reader &in, data_file_state &st)
     if (rc != 0)
         return rc;
     if (kind != KIND_RIL_DATA)
-        return err_data_format;
+        return ERR_DATA_FORMAT;
     if (!have_info || static_cast<long>(st.columns.size()) != st.fields)
-        return err_data_file;
+        return ERR_DATA_FILE;
     return 0;
 }
 
@@ -99,7 +99,7 @@ int read_record_line(char *line, std::size_t length, data_file_state &st, long r
     char *end = line + length;
     for (data_column &col : st.columns) {
         if (p >= end)
-            return err_field_item_null;
+            return ERR_NULL_ITEM;
         char *stop = find_char_or_end(p, end, delimiter);
         *stop = '\0';
         std::size_t n = static_cast<std::size_t>(stop - p);

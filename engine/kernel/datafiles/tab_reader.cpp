@@ -184,7 +184,7 @@ bool skip_lines(line_reader &in, long count)
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
 {
     if (!in.rewind())
-        return err_file_read;
+        return ERR_FILE_READ;
     char *line;
     std::size_t length;
     long start = opt.first > 0 ? opt.first : 0;
@@ -193,11 +193,11 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     long first_index = 0;
     if (!opt.header) {
         if (!skip_lines(in, start))
-            return err_end_of_line;
+            return ERR_END_OF_LINE;
         first_index = start;
     }
     if (!in.next(&line, &length))
-        return err_end_of_line;
+        return ERR_END_OF_LINE;
     int rc = read_names(line, length, opt, st);
     if (rc != 0)
         return rc;
@@ -215,7 +215,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     if (in.failed())
         return read_failure(in);
     if (classified == 0)
-        return err_record_count;
+        return ERR_RECORD_COUNT;
     for (std::size_t i = 0; i < classes.size(); i++)
         st.columns[i].type = classes[i] == CLASS_INT     ? TYPE_INT
                              : classes[i] == CLASS_FLOAT ? TYPE_FLOAT
@@ -223,21 +223,21 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
 
     long total = first_index + classified;  // records, numbered from the file's first
     if (start >= total)
-        return err_end_of_file;
+        return ERR_END_OF_FILE;
     long last = total - 1;
     if (opt.last >= 0 && opt.last < last)
         last = opt.last;
     if (last < start)
-        return err_record_count;
+        return ERR_RECORD_COUNT;
     if (last - start + 1 > INT_MAX)
-        return err_record_count;
+        return ERR_RECORD_COUNT;
     st.records = last - start + 1;
     rc = allocate_columns(st, LLONG_MAX / 2, 1, false);
     if (rc != 0)
         return rc;
 
     if (!in.rewind() || !skip_lines(in, (opt.header ? 1 : 0) + start))
-        return err_end_of_file;
+        return ERR_END_OF_FILE;
     std::string missing_text = std::to_string(opt.missing);
     for (long record = 0; record < st.records; record++) {
         if (!in.next(&line, &length))

@@ -117,7 +117,7 @@ bool read_count_word(word_scanner &words, long *value, int *code)
     const char *end = text;
     *value = read_long(text, &end);
     if (end == text) {
-        *code = err_general;
+        *code = ERR_GENERAL;
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ int read_items(word_scanner &words, int type, int count, void *items)
     for (int i = 0; i < count; i++) {
         if (type == TYPE_STRING) {
             if (!words.item(&text, &n))
-                return err_end_of_line;
+                return ERR_END_OF_LINE;
             char *copy = copy_text(text, n);
             if (!copy)
                 return ERR_NO_MEMORY;
@@ -161,10 +161,10 @@ int read_member(root_handle root, const std::string &frame, word_scanner &words)
         !read_count_word(words, &count, &code))
         return code;
     if (!file_field_allowed(type, usage) || count < 0)
-        return err_general;
+        return ERR_GENERAL;
     // Every item takes at least one character of the file.
     if (count > words.remaining())
-        return err_end_of_file;
+        return ERR_END_OF_FILE;
     void *items = nullptr;
     if (count > 0) {
         int rc = alloc_typed_vector(static_cast<int>(type), static_cast<int>(count), &items);
@@ -186,21 +186,21 @@ int read_vdata_file(root_handle root, const char *file, const char *name)
 {
     line_reader in;
     if (!in.open(file))
-        return err_general;
+        return ERR_GENERAL;
     char *line;
     std::size_t length;
     if (!in.next(&line, &length))
-        return err_general;
+        return ERR_GENERAL;
     cut_header_line(line);
     std::string file_name, usage_text, count_text;
     if (std::strcmp(line, "ril_vdata") != 0 || !read_key_line(in, "name:", file_name) ||
         !read_key_line(in, "usage:", usage_text) ||
         !read_key_line(in, "num_of_fields:", count_text))
-        return err_general;
+        return ERR_GENERAL;
     long usage = read_long(usage_text.c_str());
     long members = read_long(count_text.c_str());
     if (!file_frame_usage_allowed(usage) || members < 0)
-        return err_general;
+        return ERR_GENERAL;
     std::string frame = name ? name : file_name;
     if (frame.empty())
         return ERR_BAD_PARAMETERS;
@@ -229,7 +229,7 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
     for (int m = 0; m < n; m++) {
         int type = members[m]->type;
         if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
-            return err_save_field_type;
+            return ERR_SAVE_FIELD_TYPE;
     }
     text_file_writer w;
     if (!w.open(file))

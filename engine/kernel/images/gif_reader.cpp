@@ -19,7 +19,6 @@
 namespace ril {
 namespace {
 
-constexpr int gif_bad = -1;
 constexpr long most_stray_bytes = 100000;
 constexpr int lzw_codes = 4096;
 constexpr int lzw_widest = 12;
@@ -68,7 +67,7 @@ int read_colour_table(byte_cursor &in, int bits, palette_ptr &palette)
     const int count = 1 << bits;
     const unsigned char *bytes;
     if (!in.take(static_cast<size_t>(count) * 3, &bytes))
-        return gif_bad;
+        return ERR_GENERAL;
     image_palette *table;
     int rc = create_image_palette(count, &table);
     if (rc != 0)
@@ -103,12 +102,12 @@ int skip_sub_blocks(byte_cursor &in)
     for (;;) {
         int length = in.next_byte();
         if (length < 0)
-            return gif_bad;
+            return ERR_GENERAL;
         if (length == 0)
             return 0;
         const unsigned char *skipped;
         if (!in.take(static_cast<size_t>(length), &skipped))
-            return gif_bad;
+            return ERR_GENERAL;
     }
 }
 
@@ -120,16 +119,16 @@ int find_image_descriptor(byte_cursor &in)
     for (;;) {
         int byte = in.next_byte();
         if (byte < 0)
-            return gif_bad;
+            return ERR_GENERAL;
         if (byte == 0x2C)
             return 0;
         if (byte == 0x21) {
             if (in.next_byte() < 0 || skip_sub_blocks(in) != 0)
-                return gif_bad;
+                return ERR_GENERAL;
             continue;
         }
         if (++stray > most_stray_bytes)
-            return gif_bad;
+            return ERR_GENERAL;
     }
 }
 
@@ -179,7 +178,7 @@ int lzw_decode(const std::vector<unsigned char> &data, int min_size, unsigned ch
             if (read_at >= byte_count)
                 // Data that stop short of the end code are only acceptable
                 // once every pixel is there.
-                return written == total ? 0 : gif_bad;
+                return written == total ? 0 : ERR_GENERAL;
             bits |= static_cast<uint64_t>(bytes[read_at++]) << bit_count;
             bit_count += 8;
         }
@@ -199,7 +198,7 @@ int lzw_decode(const std::vector<unsigned char> &data, int min_size, unsigned ch
             if (code >= next)
                 code = 0;
             if (written >= total)
-                return gif_bad;
+                return ERR_GENERAL;
             out[written++] = static_cast<unsigned char>(code);
             previous = code;
             first = static_cast<unsigned char>(code);
@@ -214,17 +213,17 @@ int lzw_decode(const std::vector<unsigned char> &data, int min_size, unsigned ch
         }
         while (walk >= clear) {
             if (depth >= lzw_longest_chain)
-                return gif_bad;
+                return ERR_GENERAL;
             stack[depth++] = suffix[walk];
             walk = prefix[walk];
         }
         if (depth >= lzw_longest_chain)
-            return gif_bad;
+            return ERR_GENERAL;
         stack[depth++] = static_cast<unsigned char>(walk);
         first = static_cast<unsigned char>(walk);
 
         if (total - written < static_cast<size_t>(depth))
-            return gif_bad;
+            return ERR_GENERAL;
         unsigned char *to = out + written;
         written += depth;
         while (depth > 0)
@@ -284,7 +283,7 @@ int decode_image(const unsigned char *data, size_t size, image_record *record)
     byte_cursor in{data, data + size};
     const unsigned char *header;
     if (!in.take(13, &header) || memcmp(header, "GIF", 3) != 0)
-        return gif_bad;
+        return ERR_GENERAL;
     int32_t width = read_u16(header + 6);
     int32_t height = read_u16(header + 8);
     const int screen_flags = header[10];
@@ -297,7 +296,7 @@ int decode_image(const unsigned char *data, size_t size, image_record *record)
 
     const unsigned char *descriptor;
     if (find_image_descriptor(in) != 0 || !in.take(9, &descriptor))
-        return gif_bad;
+        return ERR_GENERAL;
     width = read_u16(descriptor + 4);
     height = read_u16(descriptor + 6);
     const int image_flags = descriptor[8];
@@ -309,18 +308,18 @@ int decode_image(const unsigned char *data, size_t size, image_record *record)
             return rc;
     }
     if (width == 0 || height == 0)
-        return gif_bad;
+        return ERR_GENERAL;
     if (!palette && (rc = make_grey_palette(bits, palette)) != 0)
         return rc;
 
     int min_size = in.next_byte();
     if (min_size < 2 || min_size > 8)
-        return gif_bad;
+        return ERR_GENERAL;
     // Each code takes at least 3 bits and yields at most 4096 pixels: an
     // image larger than that bound is a lie about its size.
     const uint64_t pixel_count = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (pixel_count > static_cast<uint64_t>(in.left()) * 8 / 3 * lzw_codes)
-        return gif_bad;
+        return ERR_GENERAL;
 
     std::vector<unsigned char> codes;
     std::unique_ptr<unsigned char, free_deleter> pixels;
@@ -359,7 +358,7 @@ int read_gif_image(const char *file, image_record *record)
     memset(record, 0, sizeof(*record));
     FILE *in = fopen(file, "rb");
     if (!in)
-        return gif_bad;
+        return ERR_GENERAL;
     std::vector<unsigned char> bytes;
     int rc = 0;
     try {
@@ -368,7 +367,7 @@ int read_gif_image(const char *file, image_record *record)
         while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
             bytes.insert(bytes.end(), chunk, chunk + n);
         if (ferror(in))
-            rc = gif_bad;
+            rc = ERR_GENERAL;
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;
     }

@@ -14,9 +14,6 @@
 namespace ril {
 namespace {
 
-constexpr int err_cannot_save_type = -325;
-constexpr int err_file_open = -306;
-
 constexpr int hash_slots = 5003;
 constexpr int lzw_codes = 4096;
 constexpr int lzw_widest = 12;
@@ -174,14 +171,14 @@ void compress(const image_record *image, int min_size, code_writer &out)
 int check_gif_writable(const image_record *image)
 {
     if (!image || image->kind != IMAGE_INDEXED || image->bytes_per_pixel != 1)
-        return err_cannot_save_type;
+        return ERR_SAVE_UNKNOWN_TYPE;
     const int bits = image->bits_per_pixel;
     if (bits < 1 || bits > 8)
-        return err_cannot_save_type;
+        return ERR_SAVE_UNKNOWN_TYPE;
     // The file holds each side in 16 bits, and an empty image has no codes.
     if (image->width < 1 || image->width > largest_side || image->height < 1 ||
         image->height > largest_side || !image->rows)
-        return err_cannot_save_type;
+        return ERR_SAVE_UNKNOWN_TYPE;
     // A pixel of 2^bits or more would collide with the clear and end codes.
     if (bits < 8) {
         const unsigned limit = 1u << bits;
@@ -191,7 +188,7 @@ int check_gif_writable(const image_record *image)
             for (int32_t x = 0; x < image->width; x++)
                 seen |= row[x];
             if (seen >= limit)
-                return err_cannot_save_type;
+                return ERR_SAVE_UNKNOWN_TYPE;
         }
     }
     return 0;
@@ -250,11 +247,11 @@ int write_gif_file(const char *file, const image_record *image)
         return rc;
     FILE *out = fopen(file, "wb");
     if (!out)
-        return err_file_open;
+        return ERR_FILE_OPEN;
     bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (fclose(out) != 0)
         written = false;
-    return written ? 0 : err_file_open;
+    return written ? 0 : ERR_FILE_OPEN;
 }
 
 }  // namespace ril

@@ -6,8 +6,6 @@
 namespace ril {
 namespace {
 
-constexpr int err_cannot_convert = -326;
-
 int expected_bytes_per_pixel(int kind)
 {
     return kind == IMAGE_TRUE_COLOUR ? 3 : 1;
@@ -105,12 +103,12 @@ int convert_image_record(const image_record *source, int kind, const char *name,
 {
     *out = nullptr;
     if (!is_kind(kind) || !is_kind(source->kind) || kind == source->kind)
-        return err_cannot_convert;
+        return ERR_CONVERT_ITEM;
     if (source->kind == IMAGE_TRUE_COLOUR && kind == IMAGE_INDEXED)
-        return err_cannot_convert;  // no colour reduction
+        return ERR_CONVERT_ITEM;  // no colour reduction
     if (source->bytes_per_pixel != expected_bytes_per_pixel(source->kind) || source->width < 0 ||
         source->height < 0 || (source->height > 0 && !source->rows))
-        return err_cannot_convert;
+        return ERR_CONVERT_ITEM;
 
     image_record *target;
     int rc = create_image_record(name, source->width, source->height, kind, &target);

@@ -11,8 +11,6 @@
 namespace ril {
 namespace {
 
-constexpr int err_cannot_convert = -326;
-
 // "pics/flower.gif" -> "flower": the text after the last "/" up to its last ".".
 std::string image_name_of_file(const char *file)
 {
@@ -71,7 +69,7 @@ int convert_image(root_handle root, const char *source, const char *target, int 
         return rc;
     const image_record *from = static_cast<const image_record *>(record);
     if (kind == from->kind || (from->kind == IMAGE_TRUE_COLOUR && kind == IMAGE_INDEXED))
-        return err_cannot_convert;
+        return ERR_CONVERT_ITEM;
     if (check_name_free(root, target) != 0)
         return ERR_ENTRY_EXISTS;
     image_record *converted;

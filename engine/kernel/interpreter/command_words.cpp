@@ -25,6 +25,22 @@ bool is_dots_only(const char *text)
     return *text == '\0';
 }
 
+// Whether a text of is_integer_text reads within the 32-bit range.
+bool fits_int32(const char *text)
+{
+    bool negative = *text == '-';
+    if (negative)
+        text++;
+    while (*text == '0' && text[1])
+        text++;
+    if (strlen(text) > 10)
+        return false;
+    int64_t value = 0;
+    for (; *text; text++)
+        value = value * 10 + (*text - '0');
+    return negative ? -value >= INT32_MIN : value <= INT32_MAX;
+}
+
 // The value -1 of an integer option whose default is -1 stands for "not given".
 bool is_absent_minus_one(const option_spec &option, const option_policy &policy, double value)
 {
@@ -59,12 +75,14 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
 {
     switch (option.kind) {
     case option_kind::integer:
-        if (!is_integer_text(value))
+        if (!is_integer_text(value) || (policy.integers_within_int32 && !fits_int32(value)))
             return policy.value_code;
         numbers[slot] = read_long(value);
         break;
     case option_kind::real:
         if (!is_real_text(value) && !(policy.real_may_lack_digits && is_dots_only(value)))
+            return policy.value_code;
+        if (policy.real_needs_leading_digit && *(value[0] == '-' ? value + 1 : value) == '.')
             return policy.value_code;
         numbers[slot] = read_double(value);
         break;
@@ -73,6 +91,7 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
             return policy.long_path_code;
         [[fallthrough]];
     case option_kind::text:
+    case option_kind::word:
         texts[slot] = value;
         has_text[slot] = 1;
         break;
@@ -240,7 +259,10 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             continue;
         }
         if (at >= count) {
-            if (policy.text_at_line_end_is_absent && !is_number(option.kind)) {
+            if (policy.value_at_line_end_is_ignored)
+                break;
+            if (policy.text_at_line_end_is_absent &&
+                (option.kind == option_kind::text || option.kind == option_kind::path)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
                 args.given_[static_cast<size_t>(k)] = 0;
@@ -292,21 +314,40 @@ const command_word *find_command_word(const word_table &table, const char *word)
     return nullptr;
 }
 
+int read_line_args(const command_word &row, const option_policy &policy, command_args &args)
+{
+    // Most lines have few tokens: those need no list on the heap.
+    constexpr int few = 32;
+    const char *few_tokens[few];
+    std::vector<const char *> many;
+    int count = 0;
+    for (const char *t = next_token(); t; t = next_token()) {
+        if (count < few) {
+            few_tokens[count++] = t;
+            continue;
+        }
+        if (many.empty())
+            many.assign(few_tokens, few_tokens + few);
+        many.push_back(t);
+        count++;
+    }
+    return read_command_args(row, policy, many.empty() ? few_tokens : many.data(), count, args);
+}
+
 int run_word_table(const word_table &table, const module_call &call)
 {
     const command_word *row = find_command_word(table, call.word);
     if (!row)
         return ERR_UNKNOWN_COMMAND;
-    command_args args(*row);
-    if (row->grammar == word_grammar::options) {
-        std::vector<const char *> tokens;
-        for (const char *t = next_token(); t; t = next_token())
-            tokens.push_back(t);
-        const option_policy &policy = row->policy ? *row->policy : table.policy;
-        int code = read_command_args(*row, policy, tokens.data(), static_cast<int>(tokens.size()), args);
-        if (code != 0)
-            return code;
+    if (row->grammar == word_grammar::own) {
+        command_args defaults(*row);
+        return row->handler(call, defaults);
     }
+    command_args args;  // read_command_args fills it from the row once
+    const option_policy &policy = row->policy ? *row->policy : table.policy;
+    int code = read_line_args(*row, policy, args);
+    if (code != 0)
+        return code;
     return row->handler(call, args);
 }
 

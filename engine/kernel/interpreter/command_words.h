@@ -47,6 +47,8 @@ enum class option_kind : uint8_t {
     real,     // the next token: digits and "." after an optional "-"
     text,     // the next token as it is
     path,     // the next token, naming an entry (policies may cap its length)
+    word,     // the next token as it is, needed even where a text at the line's end
+              // counts as absent (a colour or scaling word)
     colour,   // one or three integers (red, green, blue); see opt_colour
 };
 
@@ -75,6 +77,11 @@ constexpr option_spec opt_text(const char *name, need n = optional, const char *
 constexpr option_spec opt_path(const char *name, need n = optional, const char *default_text = nullptr)
 {
     return {name, option_kind::path, n, default_text, 0, 0, nullptr, false, 0, 0, false};
+}
+
+constexpr option_spec opt_word(const char *name, const char *default_text = nullptr)
+{
+    return {name, option_kind::word, optional, default_text, 0, 0, nullptr, false, 0, 0, false};
 }
 
 constexpr option_spec opt_int(const char *name, int32_t default_value, need n = optional)
@@ -197,6 +204,9 @@ constexpr command_word positional_range_row(const char *word, int min, int max, 
     return {word, options, static_cast<int>(N), handler, check, min, max, word_grammar::options, 0, nullptr};
 }
 
+// A positional maximum that takes every further token ("draw a b c ...").
+constexpr int any_count = INT32_MAX;
+
 // From `min` to `max` positional tokens and no options.
 constexpr command_word arguments_range_row(const char *word, int min, int max, command_handler handler)
 {
@@ -232,6 +242,8 @@ struct option_policy {
     int required_code = ERR_BAD_PARAMETERS;  // a required option not given
     bool text_at_line_end_is_absent = false; // a text or path option without its value at the
                                              // line's end counts as not given (else refused)
+    bool value_at_line_end_is_ignored = false; // an option of any kind without its value at the
+                                               // line's end changes nothing: earlier values stay
     bool refuse_empty_line = false;   // a line with nothing after the word is refused (value_code)
     bool numbers_checked_at_end = false;  // a number is checked once the line is read, so only
                                           // its last value is (a bad value given again is no fault)
@@ -240,6 +252,8 @@ struct option_policy {
     bool minus_one_is_absent = false; // an integer option whose default is -1 counts as not given
                                       // when its value is -1 (a required one is then missing)
     bool real_may_lack_digits = false;  // a real may be "." characters alone ("." reads as 0)
+    bool integers_within_int32 = false;  // an integer outside the 32-bit range is refused (else clamped)
+    bool real_needs_leading_digit = false;  // a real starts with a digit after its "-" (".5" refused)
 };
 
 struct word_table {
@@ -302,6 +316,11 @@ private:
 // value, then the required set and the row's check. 0 or the policy's code.
 int read_command_args(const command_word &row, const option_policy &policy, const char *const *tokens,
                       int count, command_args &args);
+
+// Reads the rest of the current line (the tokens after the cursor) as
+// read_command_args does: for a word with its own grammar that reads its
+// first tokens itself and its options through the row.
+int read_line_args(const command_word &row, const option_policy &policy, command_args &args);
 
 // The row of a word (compared whole, with case), or null.
 const command_word *find_command_word(const word_table &table, const char *word);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/executor.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
@@ -121,17 +122,17 @@ const char *text_or_null(const std::optional<std::string> &text)
     return text ? text->c_str() : nullptr;
 }
 
-int cmd_if(root_handle root, char **argv, int argc)
+int cmd_if(const module_call &call, const command_args &)
 {
     if_options o;
     int rc = read_if_options(o);
     if (rc != 0)
         return rc;
-    return run_if(root, text_or_null(o.expr), text_or_null(o.name), text_or_null(o.file), o.negate,
-                  o.cmd->c_str(), text_or_null(o.cmd2), text_or_null(o.else_cmd), argv, argc);
+    return run_if(call.root, text_or_null(o.expr), text_or_null(o.name), text_or_null(o.file), o.negate,
+                  o.cmd->c_str(), text_or_null(o.cmd2), text_or_null(o.else_cmd), call.argv, call.argc);
 }
 
-int cmd_while(root_handle root, char **argv, int argc)
+int cmd_while(const module_call &call, const command_args &)
 {
     std::optional<std::string> expr, cmd, loop;
     for (const char *opt = next_token(); opt; opt = next_token()) {
@@ -151,14 +152,16 @@ int cmd_while(root_handle root, char **argv, int argc)
     }
     if (!expr || !cmd)
         return ERR_BAD_PARAMETERS;
-    return run_while(root, expr->c_str(), cmd->c_str(), text_or_null(loop), argv, argc);
+    return run_while(call.root, expr->c_str(), cmd->c_str(), text_or_null(loop), call.argv, call.argc);
 }
 
 // ---- echo, stop, return, cwd ---------------------------------------------
 
-int cmd_echo(const char *args)
+// echo [-on | -off | text]: the text is the line after the word as it
+// stands, quotes and blanks kept.
+int cmd_echo(const module_call &call, const command_args &a)
 {
-    const char *word = next_token();
+    const char *word = a.positional(0);
     if (!word) {
         msg_print("");
     } else if (!std::strcmp(word, "-off")) {
@@ -168,15 +171,16 @@ int cmd_echo(const char *args)
     } else {
         int saved = echo_flag;
         echo_flag = 1;
-        msg_print(args ? args : "");
+        msg_print(call.args ? call.args : "");
         echo_flag = saved;
     }
     return 0;
 }
 
-int cmd_stop()
+// stop [-on | -off]: the first word decides, later ones are not read.
+int cmd_stop(const module_call &, const command_args &a)
 {
-    const char *word = next_token();
+    const char *word = a.positional(0);
     if (!word)
         return ERR_HALTED;
     if (!std::strcmp(word, "-on"))
@@ -188,9 +192,15 @@ int cmd_stop()
     return 0;
 }
 
-int cmd_cwd()
+int cmd_return(const module_call &, const command_args &)
 {
-    const char *dir = next_token();
+    return ERR_RETURN;
+}
+
+// cwd [directory]: prints the process's working directory, or changes it.
+int cmd_cwd(const module_call &, const command_args &a)
+{
+    const char *dir = a.positional(0);
     if (!dir) {
         std::string cwd;
         if (!current_directory(cwd))
@@ -198,47 +208,49 @@ int cmd_cwd()
         msg_print(cwd.c_str());
         return 0;
     }
-    if (next_token())
-        return ERR_BAD_PARAMETERS;
     return change_directory(dir) ? 0 : ERR_NO_DIRECTORY;
 }
 
 // ---- randomize, srand, opsys -----------------------------------------------
 
-int cmd_randomize()
+int cmd_randomize(const module_call &, const command_args &)
 {
-    if (next_token())
-        return ERR_BAD_PARAMETERS;
     random_state = -1;
     runtime_srand(static_cast<uint32_t>(std::time(nullptr)));
     return 0;
 }
 
-int cmd_srand()
+// srand [seed]: the seed is read as atol reads it; 1 when absent.
+int cmd_srand(const module_call &, const command_args &a)
 {
-    const char *seed = next_token();
-    if (seed && next_token())
-        return ERR_BAD_PARAMETERS;
+    const char *seed = a.positional(0);
     random_state = -1;
     runtime_srand(static_cast<uint32_t>(seed ? read_long(seed) : 1));
     return 0;
 }
 
-int cmd_opsys(root_handle root)
+constexpr option_spec opsys_options[] = {opt_path("-fout", required)};
+
+int cmd_opsys(const module_call &call, const command_args &a)
 {
-    std::optional<std::string> name;
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        if (std::strcmp(opt, "-fout") != 0)
-            return ERR_BAD_PARAMETERS;
-        const char *value = next_token();
-        if (!value)
-            return ERR_BAD_PARAMETERS;
-        name = value;
-    }
-    if (!name)
-        return ERR_BAD_PARAMETERS;
-    return store_opsys_name(root, name->c_str());
+    return store_opsys_name(call.root, a.text("-fout"));
 }
+
+// if, while: options of their own (list options, a pair of exclusive
+// conditions) read through the cursor.
+constexpr command_word control_words[] = {
+    own_grammar_row("if", cmd_if),
+    own_grammar_row("while", cmd_while),
+    arguments_range_row("echo", 0, any_count, cmd_echo),
+    arguments_range_row("stop", 0, any_count, cmd_stop),
+    arguments_range_row("return", 0, any_count, cmd_return),
+    arguments_range_row("cwd", 0, 1, cmd_cwd),
+    bare_row("randomize", cmd_randomize),
+    arguments_range_row("srand", 0, 1, cmd_srand),
+    word_row("opsys", opsys_options, cmd_opsys),
+};
+
+constexpr word_table control_table = make_word_table("control", control_words);
 
 }  // namespace
 
@@ -350,30 +362,7 @@ int show_help(const char *topic, ret_buffer **reply)
 
 int control_commands(const module_call &call)
 {
-    root_handle root = call.root;
-    const char *word = call.word;
-    const char *args = call.args;
-    char **argv = call.argv;
-    int argc = call.argc;
-    if (!std::strcmp(word, "if"))
-        return cmd_if(root, argv, argc);
-    if (!std::strcmp(word, "while"))
-        return cmd_while(root, argv, argc);
-    if (!std::strcmp(word, "echo"))
-        return cmd_echo(args);
-    if (!std::strcmp(word, "stop"))
-        return cmd_stop();
-    if (!std::strcmp(word, "return"))
-        return ERR_RETURN;
-    if (!std::strcmp(word, "cwd"))
-        return cmd_cwd();
-    if (!std::strcmp(word, "randomize"))
-        return cmd_randomize();
-    if (!std::strcmp(word, "srand"))
-        return cmd_srand();
-    if (!std::strcmp(word, "opsys"))
-        return cmd_opsys(root);
-    return ERR_UNKNOWN_COMMAND;
+    return run_word_table(control_table, call);
 }
 
 }  // namespace ril

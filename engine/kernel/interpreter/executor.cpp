@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "kernel/interpreter/command_files.h"
 #include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/control.h"
 #include "kernel/interpreter/error_table.h"
 #include "kernel/namespace/frames.h"
@@ -210,77 +210,90 @@ const char *after_first_word(const char *args)
     return *p ? p : nullptr;
 }
 
-int cmd_runcmd(root_handle root, ret_buffer **reply, const char *args)
+// runcmd file [arguments]: the arguments are the line's text after the
+// file name, quotes kept, so the word reads the cursor itself.
+int cmd_runcmd(const module_call &call, const command_args &)
 {
     const char *file = next_token();
     if (!file)
         return ERR_BAD_PARAMETERS;
     std::string name = file;  // the token arena is reset by the lines the file runs
-    return run_script(root, name.c_str(), reply, after_first_word(args));
+    return run_script(call.root, name.c_str(), call.reply, after_first_word(call.args));
 }
 
-int cmd_cmdlog()
+void start_command_log()
 {
-    const char *option = next_token();
-    if (!option)
-        return ERR_BAD_PARAMETERS;
-    if (std::strcmp(option, "-o") == 0) {
-        const char *name = next_token();
-        if (name) {
+    if (!cmdlog_active) {
+        // Never save the log writer itself: it would forward to itself.
+        if (print_function != cmdlog_print)
+            saved_print_function = print_function;
+        print_function = cmdlog_print;
+    }
+    cmdlog_active = 1;
+}
+
+void stop_command_log()
+{
+    cmdlog_active = 0;
+    if (saved_print_function) {
+        print_function = saved_print_function;
+        saved_print_function = nullptr;
+    }
+}
+
+// cmdlog -o [file] | cmdlog -off: the first word decides, later ones are not read.
+int cmd_cmdlog(const module_call &, const command_args &a)
+{
+    const char *mode = a.positional(0);
+    if (std::strcmp(mode, "-o") == 0) {
+        if (const char *name = a.positional(1)) {
             if (std::strlen(name) >= static_cast<size_t>(cmdlog_file_name_size))
                 return ERR_PATH_TOO_LONG;
             std::strcpy(cmdlog_file_name, name);
         }
-        if (!cmdlog_active) {
-            // Never save the log writer itself: it would forward to itself.
-            if (print_function != cmdlog_print)
-                saved_print_function = print_function;
-            print_function = cmdlog_print;
-        }
-        cmdlog_active = 1;
+        start_command_log();
         return 0;
     }
-    if (std::strcmp(option, "-off") == 0) {
-        cmdlog_active = 0;
-        if (saved_print_function) {
-            print_function = saved_print_function;
-            saved_print_function = nullptr;
-        }
+    if (std::strcmp(mode, "-off") == 0) {
+        stop_command_log();
         return 0;
     }
     return ERR_BAD_PARAMETERS;
 }
 
-int cmd_help(ret_buffer **reply)
+// help [topic ...]: the general section, or each topic's in turn.
+int cmd_help(const module_call &call, const command_args &a)
 {
-    std::vector<std::string> topics;
-    for (const char *t = next_token(); t; t = next_token())
-        topics.emplace_back(t);
-    if (topics.empty())
-        return show_help(nullptr, reply);
-    for (const std::string &topic : topics) {
-        int rc = show_help(topic.c_str(), reply);
+    if (a.positional_count() == 0)
+        return show_help(nullptr, call.reply);
+    for (int k = 0; k < a.positional_count(); k++) {
+        int rc = show_help(a.positional(k), call.reply);
         if (rc != 0)
             return rc;
     }
     return 0;
 }
 
+constexpr command_word executor_words[] = {
+    own_grammar_row("runcmd", cmd_runcmd),
+    arguments_range_row("cmdlog", 1, 2, cmd_cmdlog),
+    arguments_range_row("help", 0, any_count, cmd_help),
+};
+
+// cmdlog does not read past its file name.
+constexpr option_policy executor_policy = [] {
+    option_policy p;
+    p.ignore_unknown = true;
+    return p;
+}();
+
+constexpr word_table executor_table = make_word_table("executor", executor_words, executor_policy);
+
 }  // namespace
 
 int executor_commands(const module_call &call)
 {
-    root_handle root = call.root;
-    const char *word = call.word;
-    ret_buffer **reply = call.reply;
-    const char *args = call.args;
-    if (std::strcmp(word, "runcmd") == 0)
-        return cmd_runcmd(root, reply, args);
-    if (std::strcmp(word, "cmdlog") == 0)
-        return cmd_cmdlog();
-    if (std::strcmp(word, "help") == 0)
-        return cmd_help(reply);
-    return ERR_UNKNOWN_COMMAND;
+    return run_word_table(executor_table, call);
 }
 
 }  // namespace ril

@@ -15,14 +15,12 @@
 namespace ril {
 namespace {
 
-constexpr int file_bad = -1;
-
 // The whole file, or false when it cannot be opened or read.
 int read_whole_file(const char *file, std::vector<char> &bytes)
 {
     FILE *in = fopen(file, "rb");
     if (!in)
-        return file_bad;
+        return ERR_GENERAL;
     int rc = 0;
     try {
         char chunk[65536];
@@ -30,7 +28,7 @@ int read_whole_file(const char *file, std::vector<char> &bytes)
         while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
             bytes.insert(bytes.end(), chunk, chunk + n);
         if (ferror(in))
-            rc = file_bad;
+            rc = ERR_GENERAL;
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;
     }

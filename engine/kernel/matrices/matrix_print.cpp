@@ -13,7 +13,6 @@
 namespace ril {
 namespace {
 
-constexpr int err_not_float_matrix = -1700;
 constexpr int values_per_line = 5;
 
 void append_right_aligned(std::string &line, const char *text, size_t length, size_t width)
@@ -128,7 +127,7 @@ int print_matrix(root_handle root, const char *path, ret_buffer **reply)
             return ERR_DATA_TYPES;
         const matrix_record *m = static_cast<const matrix_record *>(entry->data);
         if (m->value_type != MATRIX_FLOAT)
-            return err_not_float_matrix;
+            return ERR_NOT_FLOAT_MATRIX;
         return print_float_matrix(m, reply);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;

@@ -24,7 +24,6 @@
 namespace ril {
 namespace {
 
-constexpr int file_bad = -1;
 constexpr size_t write_chunk = 1 << 16;
 
 // ---- Writing ---------------------------------------------------------------
@@ -220,12 +219,12 @@ int read_values(text_cursor &in, matrix_record *m)
             int32_t *values = static_cast<int32_t *>(row);
             for (int32_t j = 0; j < row_length; j++)
                 if (!in.read_integer(values[j]))
-                    return file_bad;
+                    return ERR_GENERAL;
         } else {
             float *values = static_cast<float *>(row);
             for (int32_t j = 0; j < row_length; j++)
                 if (!in.read_float(values[j]))
-                    return file_bad;
+                    return ERR_GENERAL;
         }
     } while (next_matrix_index(index.data(), m->dims, outer));
     return 0;
@@ -279,21 +278,21 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     text_cursor in{data, data + size};
     std::string_view line, type_text, ndims_text, unused_name;
     if (!in.line(line) || line != "ril_matrix")
-        return file_bad;
+        return ERR_GENERAL;
     if (!header_line(in, "name:", unused_name) || !header_line(in, "type:", type_text) ||
         !header_line(in, "ndims:", ndims_text))
-        return file_bad;
+        return ERR_GENERAL;
     const int64_t value_type = header_number(type_text);
     const int64_t ndims = header_number(ndims_text);
     if (ndims < 1 || ndims > MATRIX_MAX_DIMS)
-        return file_bad;
+        return ERR_GENERAL;
     if (in.word().substr(0, 11) != "dimensions:")
-        return file_bad;
+        return ERR_GENERAL;
     int32_t dims[MATRIX_MAX_DIMS];
     for (int k = 0; k < ndims; k++) {
         int64_t d;
         if (!in.read_integer(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
-            return file_bad;
+            return ERR_GENERAL;
         dims[k] = static_cast<int32_t>(d);
     }
     if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT)
@@ -303,7 +302,7 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     const uint64_t left = in.left();
     if (bounded_product(dims, static_cast<int>(ndims), left / 2) > left / 2 ||
         bounded_product(dims, static_cast<int>(ndims) - 1, left) > left)
-        return file_bad;
+        return ERR_GENERAL;
 
     matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
     if (!m)

@@ -8,7 +8,6 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/namespace/namespace_words.h"
-#include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
@@ -158,34 +157,21 @@ int link_members_into_frame(root_handle root, const char *target, const char *so
     return rc != 0 ? rc : link_source(root, target, source, usage);
 }
 
-int cmd_copy(root_handle root, ret_buffer **)
+// copy source target | copy -f source target
+int cmd_copy(const module_call &call, const command_args &a)
 {
-    const char *first = next_token();
-    if (!first)
+    const bool vector = std::strcmp(a.positional(0), "-f") == 0;
+    if (a.positional_count() != (vector ? 3 : 2))
         return ERR_BAD_PARAMETERS;
-    const char *args[2];
-    if (std::strcmp(first, "-f") == 0) {
-        int rc = read_exact_arguments(args, 2);
-        return rc != 0 ? rc : copy_vector_entry(root, args[0], args[1]);
-    }
-    int rc = read_exact_arguments(args, 1);
-    return rc != 0 ? rc : copy_data_frame(root, first, args[0]);
+    if (vector)
+        return copy_vector_entry(call.root, a.positional(1), a.positional(2));
+    return copy_data_frame(call.root, a.positional(0), a.positional(1));
 }
 
-int cmd_transpose(root_handle root, ret_buffer **)
+int cmd_transpose(const module_call &call, const command_args &a)
 {
-    const char *source = nullptr, *target = nullptr, *prefix = "f";
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        const char **slot = !std::strcmp(opt, "-d")      ? &source
-                            : !std::strcmp(opt, "-dout") ? &target
-                            : !std::strcmp(opt, "-pre")  ? &prefix
-                                                         : nullptr;
-        if (!slot || !(*slot = next_token()))
-            return ERR_BAD_PARAMETERS;
-    }
-    if (!source || !target)
-        return ERR_BAD_PARAMETERS;
-    std::string out = target, pre = prefix;
+    root_handle root = call.root;
+    const char *source = a.text("-d"), *out = a.text("-dout"), *pre = a.text("-pre");
     std::vector<name_entry *> fields;
     int rc = frame_members(root, source, USAGE_DATA, fields);
     if (rc != 0)
@@ -202,7 +188,7 @@ int cmd_transpose(root_handle root, ret_buffer **)
     for (const name_entry *f : fields)
         if (f->count != records)
             return ERR_LENGTH_MISMATCH;
-    rc = create_parent_frames(root, (out + "." + pre + "1").c_str(), USAGE_DATA);
+    rc = create_parent_frames(root, (std::string(out) + "." + pre + "1").c_str(), USAGE_DATA);
     if (rc != 0)
         return rc;
     int n = static_cast<int>(fields.size());
@@ -212,7 +198,7 @@ int cmd_transpose(root_handle root, ret_buffer **)
         if (rc != 0)
             return rc;
         std::string name = pre + std::to_string(j + 1);
-        rc = insert_field(root, out.c_str(), name.c_str(), type, USAGE_FIELD, n, items);
+        rc = insert_field(root, out, name.c_str(), type, USAGE_FIELD, n, items);
         if (rc != 0) {
             free_typed_vector(type, n, items);
             return rc;
@@ -221,29 +207,26 @@ int cmd_transpose(root_handle root, ret_buffer **)
     return 0;
 }
 
-int cmd_select(root_handle root, ret_buffer **)
+// select target kind source ...: kind "-f", "-d", "-cl", "-c" or "-n".
+int cmd_select(const module_call &call, const command_args &a)
 {
     static const struct {
         const char *word;
         int usage;
     } kinds[] = {{"-f", USAGE_FIELD}, {"-d", USAGE_DATA}, {"-cl", USAGE_CLASS},
                  {"-c", USAGE_CLDATA}, {"-n", USAGE_ANY}};
-    const char *target = next_token();
-    const char *kind = target ? next_token() : nullptr;
-    if (!kind)
-        return ERR_BAD_PARAMETERS;
     int usage = -1;
     for (const auto &k : kinds)
-        if (std::strcmp(kind, k.word) == 0)
+        if (std::strcmp(a.positional(1), k.word) == 0)
             usage = k.usage;
     if (usage < 0)
         return ERR_BAD_PARAMETERS;
-    std::string frame = target;
-    int rc = create_link_target(root, frame.c_str(), usage);
+    const char *frame = a.positional(0);
+    int rc = create_link_target(call.root, frame, usage);
     if (rc != 0)
         return rc;
-    for (const char *source = next_token(); source; source = next_token()) {
-        rc = link_source(root, frame.c_str(), source, usage);
+    for (int k = 2; k < a.positional_count(); k++) {
+        rc = link_source(call.root, frame, a.positional(k), usage);
         if (rc != 0)
             return rc;
     }

@@ -10,7 +10,6 @@
 #include "kernel/namespace/namespace_words.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/ret_buffer.h"
-#include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
 
@@ -163,14 +162,11 @@ int store_pairs(root_handle root, const char *path, const char *list, int type, 
 
 }  // namespace
 
-int cmd_getdata(root_handle root, ret_buffer **reply)
+int cmd_getdata(const module_call &call, const command_args &a)
 {
-    const char *path;
-    int rc = read_exact_arguments(&path, 1);
-    if (rc != 0)
-        return rc;
+    ret_buffer **reply = call.reply;
     name_entry *e = nullptr;
-    if (find_entry(root, path, &e) != 0)
+    if (find_entry(call.root, a.positional(0), &e) != 0)
         return 0;
     if (e->usage == USAGE_FIELD)
         return is_int_float_or_string(e->type) ? put_typed_vector(reply, e) : 0;
@@ -178,7 +174,7 @@ int cmd_getdata(root_handle root, ret_buffer **reply)
         return ERR_DATA_TYPES;
     name_entry *const *members = static_cast<name_entry *const *>(e->data);
     for (int i = 0; i < e->count; i++) {
-        rc = ret_buffer_put_string(reply, members[i]->name);
+        int rc = ret_buffer_put_string(reply, members[i]->name);
         if (rc == 0 && is_int_float_or_string(members[i]->type))
             rc = put_typed_vector(reply, members[i]);
         if (rc != 0)
@@ -187,42 +183,29 @@ int cmd_getdata(root_handle root, ret_buffer **reply)
     return 0;
 }
 
-int cmd_viewdata(root_handle root, ret_buffer **)
+int cmd_viewdata(const module_call &call, const command_args &a)
 {
-    const char *path;
-    int rc = read_exact_arguments(&path, 1);
-    if (rc != 0)
-        return rc;
     name_entry *e = nullptr;
-    rc = find_entry(root, path, &e);
+    int rc = find_entry(call.root, a.positional(0), &e);
     if (rc != 0)
         return rc;
     std::set<const name_entry *> seen;
     return view_entry(e, seen);
 }
 
-int cmd_setdata(root_handle root, ret_buffer **)
+// setdata -f path -vals list [-len count] [-t type]: the count is read as
+// atol reads it.
+int cmd_setdata(const module_call &call, const command_args &a)
 {
-    const char *path = nullptr, *list = nullptr, *length = nullptr, *type_word = nullptr;
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        const char **slot = !std::strcmp(opt, "-f")     ? &path
-                            : !std::strcmp(opt, "-vals") ? &list
-                            : !std::strcmp(opt, "-len")  ? &length
-                            : !std::strcmp(opt, "-t")    ? &type_word
-                                                         : nullptr;
-        if (!slot || !(*slot = next_token()))
-            return ERR_BAD_PARAMETERS;
-    }
-    if (!path || !list)
-        return ERR_BAD_PARAMETERS;
+    root_handle root = call.root;
     int type = 0;
-    if (type_word && !type_from_word(type_word, &type))
+    if (a.text("-t") && !type_from_word(a.text("-t"), &type))
         return ERR_BAD_PARAMETERS;
-    long items = length ? read_long(length) : 0;
-    std::string field = path, pairs = list;
+    const long items = read_long(a.text("-len"));
+    const char *field = a.text("-f");
 
     int found_type = type, usage = 0, count = 0;
-    if (get_entry_data(root, field.c_str(), &found_type, &usage, &count, nullptr) != 0) {
+    if (get_entry_data(root, field, &found_type, &usage, &count, nullptr) != 0) {
         // Not there (or not of the asked type): make it, zeroed.
         if (items < 1)
             return ERR_LENGTH_MISMATCH;
@@ -230,37 +213,28 @@ int cmd_setdata(root_handle root, ret_buffer **)
         int rc = alloc_typed_vector(type, static_cast<int>(items), &data);
         if (rc != 0)
             return rc;
-        rc = create_parent_frames(root, field.c_str(), USAGE_DATA);
+        rc = create_parent_frames(root, field, USAGE_DATA);
         if (rc == 0)
-            rc = insert_field(root, nullptr, field.c_str(), type, USAGE_FIELD,
+            rc = insert_field(root, nullptr, field, type, USAGE_FIELD,
                               static_cast<int>(items), data);
         if (rc != 0) {
             free_typed_vector(type, static_cast<int>(items), data);
             return rc;
         }
         found_type = type, usage = 0;
-        rc = get_entry_data(root, field.c_str(), &found_type, &usage, &count, nullptr);
+        rc = get_entry_data(root, field, &found_type, &usage, &count, nullptr);
         if (rc != 0)
             return rc;
     }
     if (found_type != TYPE_INT && found_type != TYPE_FLOAT && found_type != TYPE_STRING)
         return ERR_DATA_TYPES;
-    return store_pairs(root, field.c_str(), pairs.c_str(), found_type, count);
+    return store_pairs(root, field, a.text("-vals"), found_type, count);
 }
 
-int cmd_len(root_handle root, ret_buffer **)
+int cmd_len(const module_call &call, const command_args &a)
 {
-    const char *path = nullptr, *field = nullptr, *frame = nullptr;
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        const char **slot = !std::strcmp(opt, "-n")      ? &path
-                            : !std::strcmp(opt, "-fout") ? &field
-                            : !std::strcmp(opt, "-dout") ? &frame
-                                                         : nullptr;
-        if (!slot || !(*slot = next_token()))
-            return ERR_BAD_PARAMETERS;
-    }
-    if (!path || !field)
-        return ERR_BAD_PARAMETERS;
+    root_handle root = call.root;
+    const char *path = a.text("-n"), *field = a.text("-fout"), *frame = a.text("-dout");
     name_entry *e = nullptr;
     int rc = find_entry(root, path, &e);
     if (rc != 0)

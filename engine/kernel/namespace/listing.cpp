@@ -45,6 +45,8 @@ struct listing_item {
 
 using listing = std::vector<listing_item>;
 
+// ls reads its own line: the directory may stand anywhere among the
+// options, and -stn and -fr take their value only when one follows.
 int read_listing_options(listing_options &o, const char **directory)
 {
     *directory = nullptr;
@@ -382,8 +384,9 @@ int put_listing_field(root_handle root, const listing &items, const char *field)
 
 }  // namespace
 
-int cmd_ls(root_handle root, ret_buffer **reply)
+int cmd_ls(const module_call &call, const command_args &)
 {
+    root_handle root = call.root;
     listing_options o;
     const char *directory = nullptr;
     int rc = read_listing_options(o, &directory);
@@ -409,7 +412,7 @@ int cmd_ls(root_handle root, ret_buffer **reply)
         std::string field = o.fout;
         return put_listing_field(root, items, field.c_str());
     }
-    return put_listing(items, reply);
+    return put_listing(items, call.reply);
 }
 
 }  // namespace ril

@@ -6,122 +6,112 @@
 #include <string>
 
 #include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_words.h"
 #include "kernel/interpreter/ret_buffer.h"
-#include "kernel/interpreter/tokens.h"
 
 namespace ril {
-
-int read_exact_arguments(const char **args, int n)
-{
-    for (int i = 0; i < n; i++)
-        if (!(args[i] = next_token()))
-            return ERR_BAD_PARAMETERS;
-    return next_token() ? ERR_BAD_PARAMETERS : 0;
-}
-
 namespace {
 
-int cmd_md(root_handle root, ret_buffer **)
+int cmd_md(const module_call &call, const command_args &a)
 {
-    const char *path;
-    int rc = read_exact_arguments(&path, 1);
-    return rc != 0 ? rc : make_directory(root, path);
+    return make_directory(call.root, a.positional(0));
 }
 
-int cmd_rd(root_handle root, ret_buffer **)
+int cmd_rd(const module_call &call, const command_args &a)
 {
-    const char *path;
-    int rc = read_exact_arguments(&path, 1);
-    return rc != 0 ? rc : remove_directory(root, path);
+    return remove_directory(call.root, a.positional(0));
 }
 
 // The current directory lives in the "/sys" record, which is what root
 // points into: changing *root changes it for every later command.
-int cmd_cd(root_handle root, ret_buffer **)
+int cmd_cd(const module_call &call, const command_args &a)
 {
-    const char *path;
-    int rc = read_exact_arguments(&path, 1);
-    if (rc != 0)
-        return rc;
     name_entry *list = nullptr;
-    rc = resolve_directory(root, path, &list);
+    int rc = resolve_directory(call.root, a.positional(0), &list);
     if (rc != 0)
         return rc;
     if (!list)
         return ERR_NO_DIRECTORY;
-    *root = list;
+    *call.root = list;
     return 0;
 }
 
-int cmd_pwd(root_handle root, ret_buffer **reply)
+int cmd_pwd(const module_call &call, const command_args &)
 {
-    int rc = read_exact_arguments(nullptr, 0);
-    if (rc != 0)
-        return rc;
     std::string path;
-    rc = print_working_directory(*root, path);
-    return rc != 0 ? rc : ret_buffer_put_string(reply, path.c_str());
+    int rc = print_working_directory(*call.root, path);
+    return rc != 0 ? rc : ret_buffer_put_string(call.reply, path.c_str());
 }
 
-int cmd_rm(root_handle root, ret_buffer **)
+// rm path | rm -r path | rm -ref path | rm -fr frame member: the first word
+// sets how many follow. "rm *" names an entry "*"; only "rm -r *" clears a
+// directory.
+int cmd_rm(const module_call &call, const command_args &a)
 {
-    const char *first = next_token();
-    if (!first)
-        return ERR_BAD_PARAMETERS;
-    const char *args[2];
-    int rc;
-    if (std::strcmp(first, "-r") == 0) {
-        rc = read_exact_arguments(args, 1);
-        return rc != 0 ? rc : remove_path(root, args[0]);
-    }
-    if (std::strcmp(first, "-ref") == 0) {
-        rc = read_exact_arguments(args, 1);
-        return rc != 0 ? rc : remove_entry_with_references(root, args[0]);
-    }
-    if (std::strcmp(first, "-fr") == 0) {
-        rc = read_exact_arguments(args, 2);
-        return rc != 0 ? rc : remove_frame_member(root, args[0], args[1]);
-    }
-    // "rm *" names an entry "*"; only "rm -r *" clears a directory.
-    rc = read_exact_arguments(args, 0);
-    return rc != 0 ? rc : remove_entry(root, first);
+    const char *first = a.positional(0);
+    const int count = a.positional_count();
+    if (std::strcmp(first, "-r") == 0)
+        return count == 2 ? remove_path(call.root, a.positional(1)) : ERR_BAD_PARAMETERS;
+    if (std::strcmp(first, "-ref") == 0)
+        return count == 2 ? remove_entry_with_references(call.root, a.positional(1)) : ERR_BAD_PARAMETERS;
+    if (std::strcmp(first, "-fr") == 0)
+        return count == 3 ? remove_frame_member(call.root, a.positional(1), a.positional(2))
+                          : ERR_BAD_PARAMETERS;
+    return count == 1 ? remove_entry(call.root, first) : ERR_BAD_PARAMETERS;
 }
 
-int cmd_ren(root_handle root, ret_buffer **)
+int cmd_ren(const module_call &call, const command_args &a)
 {
-    const char *args[2];
-    int rc = read_exact_arguments(args, 2);
-    return rc != 0 ? rc : rename_entry(root, args[0], args[1]);
+    return rename_entry(call.root, a.positional(0), a.positional(1));
 }
 
-struct namespace_word {
-    const char *word;
-    int (*run)(root_handle root, ret_buffer **reply);
+constexpr option_spec transpose_options[] = {
+    opt_path("-d", required), opt_path("-dout", required), opt_text("-pre", optional, "f")};
+
+constexpr option_spec setdata_options[] = {
+    opt_path("-f", required), opt_text("-vals", required), opt_text("-len"), opt_text("-t")};
+
+constexpr option_spec len_options[] = {
+    opt_path("-n", required), opt_path("-fout", required), opt_path("-dout")};
+
+constexpr option_spec flds2str_options[] = {
+    opt_path("-d", required), opt_path("-fout", required), opt_text("-sep", optional, "")};
+
+constexpr option_spec insmacro_options[] = {opt_path("-f", required), opt_text("-n")};
+
+// Compared in this order. ls reads its own line: its directory may stand
+// anywhere among the options, and -stn and -fr take their value only when
+// one follows.
+constexpr command_word namespace_words[] = {
+    arguments_row("md", 1, cmd_md),
+    arguments_row("mkdir", 1, cmd_md),
+    arguments_row("rd", 1, cmd_rd),
+    arguments_row("rmdir", 1, cmd_rd),
+    arguments_row("cd", 1, cmd_cd),
+    bare_row("pwd", cmd_pwd),
+    own_grammar_row("ls", cmd_ls),
+    arguments_range_row("rm", 1, 3, cmd_rm),
+    arguments_row("ren", 2, cmd_ren),
+    arguments_range_row("copy", 2, 3, cmd_copy),
+    word_row("transpose", transpose_options, cmd_transpose),
+    arguments_range_row("select", 2, any_count, cmd_select),
+    arguments_row("getdata", 1, cmd_getdata),
+    arguments_row("viewdata", 1, cmd_viewdata),
+    word_row("setdata", setdata_options, cmd_setdata),
+    word_row("len", len_options, cmd_len),
+    word_row("flds2str", flds2str_options, cmd_flds2str),
+    word_row("insmacro", insmacro_options, cmd_insmacro),
 };
 
-// Compared in this order.
-constexpr namespace_word namespace_words[] = {
-    {"md", cmd_md},           {"mkdir", cmd_md},         {"rd", cmd_rd},
-    {"rmdir", cmd_rd},        {"cd", cmd_cd},            {"pwd", cmd_pwd},
-    {"ls", cmd_ls},           {"rm", cmd_rm},            {"ren", cmd_ren},
-    {"copy", cmd_copy},       {"transpose", cmd_transpose}, {"select", cmd_select},
-    {"getdata", cmd_getdata}, {"viewdata", cmd_viewdata}, {"setdata", cmd_setdata},
-    {"len", cmd_len},         {"flds2str", cmd_flds2str}, {"insmacro", cmd_insmacro},
-};
+constexpr word_table namespace_table = make_word_table("namespace", namespace_words);
 
 }  // namespace
 
 int namespace_commands(const module_call &call)
 {
-    root_handle root = call.root;
-    const char *word = call.word;
-    ret_buffer **reply = call.reply;
-    for (const namespace_word &w : namespace_words)
-        if (std::strcmp(word, w.word) == 0)
-            return w.run(root, reply);
-    return ERR_UNKNOWN_COMMAND;
+    return run_word_table(namespace_table, call);
 }
 
 }  // namespace ril

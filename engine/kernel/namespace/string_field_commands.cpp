@@ -7,7 +7,6 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_words.h"
-#include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
 
@@ -24,38 +23,20 @@ void append_limited(std::string &text, const std::string &piece)
         text += piece;
 }
 
-int read_options(const char *const *words, const char **values, int n)
-{
-    for (const char *opt = next_token(); opt; opt = next_token()) {
-        int k = 0;
-        while (k < n && std::strcmp(opt, words[k]) != 0)
-            k++;
-        if (k == n || !(values[k] = next_token()))
-            return ERR_BAD_PARAMETERS;
-    }
-    return 0;
-}
-
 }  // namespace
 
-int cmd_flds2str(root_handle root, ret_buffer **)
+int cmd_flds2str(const module_call &call, const command_args &a)
 {
-    static const char *const words[] = {"-d", "-fout", "-sep"};
-    const char *values[3] = {};
-    int rc = read_options(words, values, 3);
-    if (rc != 0)
-        return rc;
-    if (!values[0] || !values[1])
-        return ERR_BAD_PARAMETERS;
-    std::string target = values[1];
-    std::string separator = values[2] ? values[2] : "";
+    root_handle root = call.root;
+    const char *target = a.text("-fout");
+    const std::string separator = a.text("-sep");
     int usage = USAGE_DATA, n = 0;
     name_entry **fields = nullptr;
-    rc = get_frame_items(root, values[0], &usage, &n, &fields);
+    int rc = get_frame_items(root, a.text("-d"), &usage, &n, &fields);
     if (rc != 0)
         return rc;
     if (n == 0)
-        return err_no_fields;
+        return ERR_NO_FIELDS;
     int records = fields[0]->count;
     for (int f = 1; f < n; f++)
         if (fields[f]->count != records)
@@ -76,36 +57,31 @@ int cmd_flds2str(root_handle root, ret_buffer **)
     rc = make_string_vector(texts, &vector);
     if (rc != 0)
         return rc;
-    rc = create_parent_frames(root, target.c_str(), USAGE_DATA);
+    rc = create_parent_frames(root, target, USAGE_DATA);
     if (rc == 0)
-        rc = insert_field(root, nullptr, target.c_str(), TYPE_STRING, USAGE_FIELD, records, vector);
+        rc = insert_field(root, nullptr, target, TYPE_STRING, USAGE_FIELD, records, vector);
     if (rc != 0)
         free_typed_vector(TYPE_STRING, records, vector);
     return rc;
 }
 
-int cmd_insmacro(root_handle root, ret_buffer **)
+int cmd_insmacro(const module_call &call, const command_args &a)
 {
-    static const char *const words[] = {"-f", "-n"};
-    const char *values[2] = {};
-    int rc = read_options(words, values, 2);
-    if (rc != 0)
-        return rc;
-    if (!values[0])
-        return ERR_BAD_PARAMETERS;
+    root_handle root = call.root;
+    const char *source_path = a.text("-f");
     int type = TYPE_STRING, usage = USAGE_FIELD, count = 0;
     void *data = nullptr;
-    rc = get_entry_data(root, values[0], &type, &usage, &count, &data);
+    int rc = get_entry_data(root, source_path, &type, &usage, &count, &data);
     if (rc != 0)
         return rc;
     std::string name;
-    if (values[1]) {
-        name = values[1];
+    if (const char *given = a.text("-n")) {
+        name = given;
         if (name.find('/') != std::string::npos)
             return ERR_BAD_NAME;
     } else {
-        const char *slash = std::strrchr(values[0], '/');
-        name = slash ? slash + 1 : values[0];
+        const char *slash = std::strrchr(source_path, '/');
+        name = slash ? slash + 1 : source_path;
     }
     if (name.empty())
         return ERR_BAD_NAME;

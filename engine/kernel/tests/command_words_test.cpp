@@ -36,14 +36,30 @@ int keep_args(const module_call &, const command_args &a)
     return 0;
 }
 
+const command_word &probe_words_row();
+
+// Reads its first word itself, then the rest of the line through the reader.
+std::string first_word;
+int read_first_then_options(const module_call &, const command_args &)
+{
+    const char *word = next_token();
+    first_word = word ? word : "";
+    option_policy policy;
+    return read_line_args(probe_words_row(), policy, last_args);
+}
+
 constexpr command_word probe_words[] = {
     word_row("probe", probe_options, keep_args, refuse_desc_with_dout),
     positional_row("pos", 2, probe_options, keep_args),
     arguments_row("two", 2, keep_args),
     own_grammar_row("own", keep_args),
+    arguments_range_row("many", 0, any_count, keep_args),
+    own_grammar_row("first", read_first_then_options),
 };
 
 constexpr word_table strict_table = make_word_table("strict", probe_words);
+
+const command_word &probe_words_row() { return probe_words[0]; }
 
 constexpr option_policy lenient_policy = [] {
     option_policy p;
@@ -61,6 +77,13 @@ constexpr option_policy training_policy = [] {
     p.long_path_code = ERR_SOM_PARSER;
     return p;
 }();
+constexpr option_policy ignoring_policy = [] {
+    option_policy p;
+    p.value_at_line_end_is_ignored = true;
+    return p;
+}();
+constexpr word_table ignoring_table = make_word_table("ignoring", probe_words, ignoring_policy);
+
 constexpr word_table training_table = make_word_table("training", probe_words, training_policy);
 
 // One table, one row reading under a policy of its own.
@@ -144,6 +167,9 @@ TEST_F(CommandWords, RefusalsFollowThePolicy)
         {lenient_table, "probe -d a -dout", 0},                       // text at the end: absent
         {lenient_table, "probe -dout x -d", ERR_BAD_PARAMETERS},      // ... so -d is missing
         {lenient_table, "probe -d a -n", ERR_BAD_PARAMETERS},         // numbers still need one
+        {ignoring_table, "probe -d a -n", 0},                         // any value at the end: ignored
+        {ignoring_table, "probe -d", ERR_BAD_PARAMETERS},             // ... so -d is missing
+        {ignoring_table, "probe -d a -x", ERR_BAD_PARAMETERS},        // unknown options still refused
         {training_table, "probe -d a -x", ERR_SOM_PARSER},
         {training_table, "probe", ERR_BAD_PARAMETERS},                // nothing after the word
         {training_table, "probe -d a -dout name_too_long", ERR_SOM_PARSER},
@@ -205,6 +231,96 @@ constexpr option_policy counting_policy = [] {
 constexpr word_table counting_table = make_word_table("counting", count_words, counting_policy);
 constexpr word_table plain_count_table = make_word_table("plain", count_words);
 
+TEST_F(CommandWords, AnIgnoredValueAtTheLineEndLeavesTheEarlierOne)
+{
+    ASSERT_EQ(0, run(ignoring_table, "probe -d a -n 7 -dout x -d b -n"));
+    EXPECT_STREQ("b", last_args.text("-d"));
+    EXPECT_EQ(7, last_args.integer("-n"));
+    ASSERT_EQ(0, run(ignoring_table, "probe -d a -dout x -dout"));
+    EXPECT_STREQ("x", last_args.text("-dout"));
+    EXPECT_TRUE(last_args.has("-dout"));
+    // Against the lenient policy, where the last -dout counts as not given.
+    ASSERT_EQ(0, run(lenient_table, "probe -d a -dout x -dout"));
+    EXPECT_FALSE(last_args.has("-dout"));
+}
+
+TEST_F(CommandWords, MinusOneAndDotsOnlyPolicies)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {counting_table, "count -k -1", ERR_BAD_PARAMETERS},        // -1 is "not given"
+        {counting_table, "count -k 4 -k -1", ERR_BAD_PARAMETERS},   // ... also as the last value
+        {counting_table, "count -k -2", 0},
+        {counting_table, "count -k 1 -acc -1", 0},                  // its default is not -1
+        {counting_table, "count -k 1 -r .", 0},
+        {counting_table, "count -k 1 -r ..", 0},
+        {counting_table, "count -k 1 -r -.", ERR_BAD_PARAMETERS},
+        {counting_table, "count -k 1 -r -.5", ERR_BAD_PARAMETERS},
+        {plain_count_table, "count -k -1", 0},
+        {plain_count_table, "count -k 1 -r .", ERR_BAD_PARAMETERS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -len -1 -acc -1 -r ."));
+    EXPECT_FALSE(last_args.has("-len"));
+    EXPECT_EQ(-1, last_args.integer("-len"));
+    EXPECT_TRUE(last_args.has("-acc"));
+    EXPECT_EQ(-1, last_args.integer("-acc"));
+    EXPECT_DOUBLE_EQ(0.0, last_args.number("-r"));
+    ASSERT_EQ(0, run(counting_table, "count -k 3 -r 1.2.3"));
+    EXPECT_DOUBLE_EQ(1.2, last_args.number("-r"));  // the longest decimal prefix
+}
+
+constexpr option_spec strict_number_options[] = {
+    opt_int("-n", 0), opt_float("-p", 0), opt_text("-name"), opt_word("-co", "none")};
+constexpr command_word strict_number_words[] = {word_row("num", strict_number_options, keep_args)};
+constexpr option_policy strict_number_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
+    p.real_needs_leading_digit = true;
+    return p;
+}();
+constexpr word_table strict_number_table = make_word_table("strict numbers", strict_number_words,
+                                                           strict_number_policy);
+constexpr word_table loose_number_table = make_word_table("loose numbers", strict_number_words);
+
+TEST_F(CommandWords, NumbersMayBeHeldToTheirWrittenForm)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+    } cases[] = {
+        {strict_number_table, "num -n 2147483647", 0},
+        {strict_number_table, "num -n -2147483648", 0},
+        {strict_number_table, "num -n 000000000002147483647", 0},  // leading zeros are no digits of size
+        {strict_number_table, "num -n 2147483648", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -n -2147483649", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -n 99999999999999999999", ERR_BAD_PARAMETERS},
+        {loose_number_table, "num -n 99999999999999999999", 0},  // clamped
+        {strict_number_table, "num -p .5", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -p -.5", ERR_BAD_PARAMETERS},
+        {strict_number_table, "num -p 0.5.7", 0},
+        {loose_number_table, "num -p .5", 0},
+        {strict_number_table, "num -name", 0},                    // a text at the end: absent
+        {strict_number_table, "num -co", ERR_BAD_PARAMETERS},     // a word needs its value
+        {loose_number_table, "num -co", ERR_BAD_PARAMETERS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+    ASSERT_EQ(0, run(strict_number_table, "num -p 2.5.9 -co red"));
+    EXPECT_FLOAT_EQ(2.5f, last_args.real("-p"));  // read up to the second point
+    EXPECT_STREQ("red", last_args.text("-co"));
+    ASSERT_EQ(0, run(strict_number_table, "num -n -0"));
+    EXPECT_STREQ("none", last_args.text("-co"));
+    EXPECT_FALSE(last_args.has("-co"));
+}
+
 TEST_F(CommandWords, AStopFlagEndsTheLine)
 {
     // The required set is still checked: -d comes first here.
@@ -224,6 +340,35 @@ TEST_F(CommandWords, PositionalTokensComeFirst)
     EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "pos a b -n 2"));  // -d missing
     ASSERT_EQ(0, run(strict_table, "two old new"));
     EXPECT_STREQ("new", last_args.positional(1));
+}
+
+TEST_F(CommandWords, AnyCountTakesEveryWord)
+{
+    ASSERT_EQ(0, run(strict_table, "many a -d b d"));
+    ASSERT_EQ(4, last_args.positional_count());
+    EXPECT_STREQ("-d", last_args.positional(1));
+    EXPECT_STREQ("d", last_args.positional(3));
+    ASSERT_EQ(0, run(strict_table, "many"));
+    EXPECT_EQ(0, last_args.positional_count());
+    // A long line keeps every word in order.
+    std::string line = "many";
+    for (int k = 0; k < 100; k++)
+        line += " w" + std::to_string(k);
+    ASSERT_EQ(0, run(strict_table, line.c_str()));
+    ASSERT_EQ(100, last_args.positional_count());
+    EXPECT_STREQ("w31", last_args.positional(31));
+    EXPECT_STREQ("w32", last_args.positional(32));
+    EXPECT_STREQ("w99", last_args.positional(99));
+}
+
+TEST_F(CommandWords, AnOwnGrammarWordMayReadTheRestThroughTheReader)
+{
+    ASSERT_EQ(0, run(strict_table, "first -n -d data -n 3"));
+    EXPECT_EQ("-n", first_word);
+    EXPECT_STREQ("data", last_args.text("-d"));
+    EXPECT_EQ(3, last_args.integer("-n"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "first word -n 3"));  // -d missing
+    EXPECT_EQ(-77, run(strict_table, "first word -d a -desc -dout b"));  // the row's check
 }
 
 TEST_F(CommandWords, TextsOutliveTheTokenList)

@@ -1,0 +1,51 @@
+// Handlers of the graphics command words (the table is graphics_commands.cpp).
+// Every word but gproj names its graphic structure first; a setting word
+// stores or removes one setting and then runs the update.
+#pragma once
+
+#include "kernel/interpreter/command_words.h"
+
+namespace ril {
+
+// Structures and their sources (structure_words.cpp).
+int cmd_mkgrp(const module_call &call, const command_args &a);
+int cmd_setgdat(const module_call &call, const command_args &a);
+int cmd_setgcld(const module_call &call, const command_args &a);
+int cmd_gproj(const module_call &call, const command_args &a);
+int cmd_addsg(const module_call &call, const command_args &a);
+int cmd_setsg(const module_call &call, const command_args &a);
+int cmd_rmsg(const module_call &call, const command_args &a);
+// Words whose work is not built yet: Not implemented yet.
+int cmd_not_built(const module_call &call, const command_args &a);
+
+// The map and its axes (map_words.cpp).
+int cmd_axis(const module_call &call, const command_args &a);
+int cmd_nplc(const module_call &call, const command_args &a);
+int cmd_datplc(const module_call &call, const command_args &a);
+int cmd_saxis(const module_call &call, const command_args &a);
+int cmd_ndatplc(const module_call &call, const command_args &a);
+int cmd_layer(const module_call &call, const command_args &a);
+int cmd_topo(const module_call &call, const command_args &a);
+int cmd_sons(const module_call &call, const command_args &a);
+int cmd_traj(const module_call &call, const command_args &a);
+int cmd_nconn(const module_call &call, const command_args &a);
+int cmd_cntr(const module_call &call, const command_args &a);
+
+// The look of the nodes (node_words.cpp).
+int cmd_nvsbl(const module_call &call, const command_args &a);
+int cmd_nshape(const module_call &call, const command_args &a);
+int cmd_nsize(const module_call &call, const command_args &a);
+int cmd_umat(const module_call &call, const command_args &a);
+int cmd_ndiam(const module_call &call, const command_args &a);
+int cmd_ncolor(const module_call &call, const command_args &a);
+int cmd_ngray(const module_call &call, const command_args &a);
+
+// Shared by the handlers: the structure's name, a colour option (-1 when
+// not given), a scaling option, and the common end of a setting word (a
+// failing setter's or remover's code, else the update's).
+const char *structure_name(const command_args &a);
+int32_t colour_option(const command_args &a, const char *option);
+int32_t scaling_option(const command_args &a);
+int then_update(const module_call &call, const char *name, int stored);
+
+}  // namespace ril
