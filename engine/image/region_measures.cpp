@@ -111,15 +111,6 @@ int64_t object_volume(const object_mask &mask)
     return volume;
 }
 
-float roundness(const object_mask &mask, int64_t rim)
-{
-    const int64_t area = object_area(mask);
-    if (area == 0)
-        return 0.0f;
-    const float p = static_cast<float>(rim);
-    return p * p / (4.0f * static_cast<float>(pi) * static_cast<float>(area));
-}
-
 float radius_ratio(const object_mask &mask, int64_t *rim)
 {
     const index_sums s = sum_indexes(mask);
@@ -164,27 +155,80 @@ float central_moment(const object_mask &mask, int p, int q)
     return sum / area;
 }
 
+namespace {
+
+// The three second-order central moments, summed in one pass over the mask
+// (each in its own float sum, as central_moment sums it).
+struct second_moments {
+    int64_t area = 0;
+    float mu20 = 0.0f, mu02 = 0.0f, mu11 = 0.0f;
+};
+
+second_moments second_order_moments(const object_mask &mask)
+{
+    second_moments m;
+    const index_sums s = sum_indexes(mask);
+    m.area = s.area;
+    if (s.area == 0)
+        return m;
+    const float area = static_cast<float>(s.area);
+    const float mx = static_cast<float>(s.sum_i) / area, my = static_cast<float>(s.sum_j) / area;
+    float s20 = 0.0f, s02 = 0.0f, s11 = 0.0f;
+    for (int32_t j = 0; j < mask.height; j++)
+        for (int32_t i = 0; i < mask.width; i++)
+            if (in_region(mask, i, j)) {
+                const float di = static_cast<float>(i) - mx, dj = static_cast<float>(j) - my;
+                s20 += power(di, 2) * power(dj, 0);
+                s02 += power(di, 0) * power(dj, 2);
+                s11 += power(di, 1) * power(dj, 1);
+            }
+    m.mu20 = s20 / area;
+    m.mu02 = s02 / area;
+    m.mu11 = s11 / area;
+    return m;
+}
+
 // Four times mu(1,1) itself, not its square: the measure as the features
 // have always been computed.
-float eccentricity(const object_mask &mask)
+float eccentricity_of(const second_moments &m)
 {
-    const int64_t area = object_area(mask);
+    if (m.area == 0)
+        return 0.0f;
+    const float spread = m.mu20 - m.mu02;
+    return (spread * spread + 4.0f * m.mu11) / static_cast<float>(m.area);
+}
+
+float orientation_of(const second_moments &m)
+{
+    if (m.mu11 == 0.0f && m.mu20 == m.mu02)
+        return 0.0f;
+    const double angle = atan2(2.0 * static_cast<double>(m.mu11), static_cast<double>(m.mu20 - m.mu02));
+    return without_negative_zero(static_cast<float>(-(90.0 / pi) * angle));
+}
+
+float roundness_of(int64_t rim, int64_t area)
+{
     if (area == 0)
         return 0.0f;
-    const float mu20 = central_moment(mask, 2, 0), mu02 = central_moment(mask, 0, 2);
-    const float mu11 = central_moment(mask, 1, 1);
-    const float spread = mu20 - mu02;
-    return (spread * spread + 4.0f * mu11) / static_cast<float>(area);
+    const float p = static_cast<float>(rim);
+    return p * p / (4.0f * static_cast<float>(pi) * static_cast<float>(area));
+}
+
+}  // namespace
+
+float roundness(const object_mask &mask, int64_t rim)
+{
+    return roundness_of(rim, object_area(mask));
+}
+
+float eccentricity(const object_mask &mask)
+{
+    return eccentricity_of(second_order_moments(mask));
 }
 
 float orientation(const object_mask &mask)
 {
-    const float mu20 = central_moment(mask, 2, 0), mu02 = central_moment(mask, 0, 2);
-    const float mu11 = central_moment(mask, 1, 1);
-    if (mu11 == 0.0f && mu20 == mu02)
-        return 0.0f;
-    const double angle = atan2(2.0 * static_cast<double>(mu11), static_cast<double>(mu20 - mu02));
-    return without_negative_zero(static_cast<float>(-(90.0 / pi) * angle));
+    return orientation_of(second_order_moments(mask));
 }
 
 float steepness(const object_mask &mask)
@@ -225,13 +269,14 @@ float steepness(const object_mask &mask)
 object_measures measure_object(const object_mask &mask)
 {
     object_measures m{};
-    m.area = object_area(mask);
+    const second_moments moments = second_order_moments(mask);
+    m.area = moments.area;
     m.volume = object_volume(mask);
     m.radius_ratio = radius_ratio(mask, &m.rim);
-    m.roundness = roundness(mask, m.rim);
-    m.eccentricity = eccentricity(mask);
+    m.roundness = roundness_of(m.rim, m.area);
+    m.eccentricity = eccentricity_of(moments);
     m.steepness = steepness(mask);
-    m.orientation = orientation(mask);
+    m.orientation = orientation_of(moments);
     return m;
 }
 
