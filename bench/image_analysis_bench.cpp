@@ -63,6 +63,7 @@ void BM_LabelRegions(benchmark::State &state)
     image_record *image = noise_image(side);
     const auto kind = state.range(0) ? region_bookkeeping::boxes : region_bookkeeping::sizes;
     region_labels labels;
+    label_regions(*image, 128, kind, labels);  // the tables' memory, reused from run to run
     for (auto _ : state) {
         label_regions(*image, 128, kind, labels);
         benchmark::DoNotOptimize(labels.count);
@@ -90,11 +91,23 @@ void BM_Imgfeat(benchmark::State &state)
 }
 BENCHMARK(BM_Imgfeat)->Arg(40)->Arg(-200)->ArgName("val")->Unit(benchmark::kMillisecond);
 
+// A plateau of one grey level: one seed survives the thinning and its flood
+// takes every pixel.
+image_record *plateau_image(int32_t side)
+{
+    image_record *image = blank_image(side);
+    for (int32_t y = 0; y < side; y++)
+        for (int32_t x = 0; x < side; x++)
+            image->rows[y][x] = 100;
+    return image;
+}
+
 void BM_SegmentByMinima(benchmark::State &state)
 {
     const int32_t side = static_cast<int32_t>(state.range(0));
-    image_record *image = state.range(1) ? blob_image(side) : blank_image(side);
+    image_record *image = state.range(1) ? blob_image(side) : plateau_image(side);
     region_labels labels;
+    segment_by_minima(*image, labels);
     for (auto _ : state) {
         segment_by_minima(*image, labels);
         benchmark::DoNotOptimize(labels.count);
@@ -103,6 +116,10 @@ void BM_SegmentByMinima(benchmark::State &state)
     per_pixel(state, double(side) * side);
     free_image_record(image);
 }
-BENCHMARK(BM_SegmentByMinima)->Args({2048, 1})->Args({4096, 0})->ArgNames({"side", "blobs"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentByMinima)
+    ->Args({2048, 1})
+    ->Args({4096, 0})
+    ->ArgNames({"side", "blobs"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace ril {
 namespace {
@@ -16,11 +17,16 @@ uint64_t pixel_count(int64_t width, int64_t height)
     return width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
 }
 
-void clear_labels(region_labels &out, int32_t width, int32_t height)
+// Empties the tables for a new run, keeping their memory. The label image
+// is zeroed only when asked: the raster pass writes every pixel anyway.
+void clear_labels(region_labels &out, int32_t width, int32_t height, bool zero_image)
 {
     out.width = width;
     out.height = height;
-    out.labels.assign(pixel_count(width, height), 0);
+    if (zero_image)
+        out.labels.assign(pixel_count(width, height), 0);
+    else
+        out.labels.resize(pixel_count(width, height));
     out.table.assign(1, 0);
     out.sizes.assign(1, 0);
     out.boxes.assign(1, region_box{0, 0, 0, 0});
@@ -137,7 +143,7 @@ int label_rectangle(const image_record &image, int32_t x0, int32_t y0, int32_t x
     const int32_t height = y1 >= y0 ? y1 - y0 + 1 : 0;
     if (pixel_count(width, height) > max_pixels)
         return ERR_NO_MEMORY;
-    clear_labels(out, width, height);
+    clear_labels(out, width, height, false);
     if (kind == region_bookkeeping::sizes)
         label_pass<region_bookkeeping::sizes>(image, x0, y0, threshold, out);
     else
@@ -177,67 +183,73 @@ int32_t count_threshold(const image_record &image, int32_t x0, int32_t y0, int32
 
 namespace {
 
-// The extreme value of each window and whether it occurs more than once
-// there, found separably: along the row, then down the column.
-struct window_extreme {
-    std::vector<uint8_t> value;
-    std::vector<uint8_t> repeats;  // 1: the value occurs once, 2: more often
-};
-
 // Values as the minima test sees them: maxima become minima of 255 - v.
 uint8_t oriented(unsigned char grey, int mode)
 {
     return mode == 1 ? static_cast<uint8_t>(255 - grey) : grey;
 }
 
-void find_window_extremes(const image_record &image, int32_t radius, int mode, window_extreme &out)
+// A repeat count plus `weight` when `hit`, capped at 2; in byte arithmetic
+// without a branch, so the loops around it run on vectors.
+inline uint8_t count_repeat(uint8_t repeats, bool hit, uint8_t weight)
 {
-    const int32_t w = image.width, h = image.height;
-    const size_t n = pixel_count(w, h);
-    std::vector<uint8_t> row_value(n), row_repeats(n);
-    for (int32_t y = 0; y < h; y++) {
-        const unsigned char *grey = image.rows[y];
-        const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int32_t x = 0; x < w; x++) {
-            const int32_t from = std::max(0, x - radius), to = std::min(w - 1, x + radius);
-            uint8_t best = 255;
-            uint8_t repeats = 0;
-            for (int32_t k = from; k <= to; k++) {
-                const uint8_t v = oriented(grey[k], mode);
-                if (v < best || repeats == 0) {
-                    best = v;
-                    repeats = 1;
-                } else if (v == best) {
-                    repeats = 2;
-                }
-            }
-            row_value[base + static_cast<size_t>(x)] = best;
-            row_repeats[base + static_cast<size_t>(x)] = repeats;
-        }
+    const uint8_t sum = static_cast<uint8_t>(repeats + static_cast<uint8_t>(hit) * weight);
+    return std::min<uint8_t>(sum, 2);
+}
+
+// The least value over each window of one line (the values within `radius`
+// of each place, clipped at the line's ends) and how often it occurs there,
+// counting `weight` per occurrence and capped at 2. Offset by offset over the
+// whole line, so the loops carry no branch on the data.
+void line_window_extremes(const uint8_t *values, const uint8_t *weights, int32_t length, int32_t radius,
+                          uint8_t *best, uint8_t *repeats)
+{
+    for (int32_t x = 0; x < length; x++) {
+        best[x] = 255;
+        repeats[x] = 0;
     }
-    out.value.assign(n, 0);
-    out.repeats.assign(n, 0);
-    for (int32_t y = 0; y < h; y++) {
-        const int32_t from = std::max(0, y - radius), to = std::min(h - 1, y + radius);
-        const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int32_t x = 0; x < w; x++) {
-            uint8_t best = 255;
-            uint8_t repeats = 0;
-            for (int32_t k = from; k <= to; k++) {
-                const size_t at = static_cast<size_t>(k) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                const uint8_t v = row_value[at];
-                if (v < best || repeats == 0) {
-                    best = v;
-                    repeats = row_repeats[at];
-                } else if (v == best) {
-                    repeats = 2;
-                }
-            }
-            out.value[base + static_cast<size_t>(x)] = best;
-            out.repeats[base + static_cast<size_t>(x)] = repeats;
+    for (int32_t d = -radius; d <= radius; d++) {
+        const int32_t from = std::max(0, -d), to = std::min(length, length - d);
+        for (int32_t x = from; x < to; x++)
+            best[x] = std::min(best[x], values[x + d]);
+    }
+    for (int32_t d = -radius; d <= radius; d++) {
+        const int32_t from = std::max(0, -d), to = std::min(length, length - d);
+        for (int32_t x = from; x < to; x++) {
+            repeats[x] = count_repeat(repeats[x], values[x + d] == best[x], weights[x + d]);
         }
     }
 }
+
+// The window extremes found separably: each row's windows along the row,
+// kept for the 2 * radius + 1 rows a window spans (a ring of rows), then
+// combined down each column.
+struct row_windows {
+    int32_t width, height, radius, mode;
+    size_t ring;                  // rows kept
+    std::vector<uint8_t> value;   // per kept row: the least value of each row window
+    std::vector<uint8_t> repeats; // and how often it occurs there (1, or 2 for more)
+
+    row_windows(int32_t w, int32_t h, int32_t r, int m)
+        : width(w), height(h), radius(r), mode(m),
+          ring(static_cast<size_t>(std::min<int64_t>(2 * static_cast<int64_t>(r) + 1, h))),
+          value(ring * static_cast<size_t>(w)), repeats(ring * static_cast<size_t>(w))
+    {
+    }
+    size_t row_start(int32_t y) const { return static_cast<size_t>(y) % ring * static_cast<size_t>(width); }
+    uint8_t *value_row(int32_t y) { return value.data() + row_start(y); }
+    uint8_t *repeats_row(int32_t y) { return repeats.data() + row_start(y); }
+
+    void compute_row(const image_record &image, int32_t y, uint8_t *line, const uint8_t *ones)
+    {
+        const unsigned char *grey = image.rows[y];
+        const int32_t w = width;
+        const int m = mode;
+        for (int32_t x = 0; x < w; x++)
+            line[x] = oriented(grey[x], m);
+        line_window_extremes(line, ones, w, radius, value_row(y), repeats_row(y));
+    }
+};
 
 }  // namespace
 
@@ -246,20 +258,45 @@ void find_window_extremes(const image_record &image, int32_t radius, int mode, w
 // value also occurs only once.
 void mark_extrema(const image_record &image, int32_t radius, bool strict, int mode, std::vector<uint8_t> &marks)
 {
-    const int32_t w = image.width, h = image.height;
-    radius = std::clamp(radius, 0, std::max(std::max(w, h), 0));
-    window_extreme window;
-    find_window_extremes(image, radius, mode, window);
+    const int32_t w = std::max(image.width, 0), h = std::max(image.height, 0);
+    radius = std::clamp(radius, 0, std::max(w, h));
     marks.assign(pixel_count(w, h), 0);
+    if (w == 0 || h == 0)
+        return;
+    row_windows rows(w, h, radius, mode);
+    const size_t width = static_cast<size_t>(w);
+    // Raw pointers: a byte store could alias a vector's own pointer and stop
+    // the compiler from keeping it in a register.
+    std::vector<uint8_t> line_store(width), ones_store(width, 1), best_store(width), repeats_store(width);
+    uint8_t *line = line_store.data(), *best = best_store.data(), *repeats = repeats_store.data();
+    const uint8_t *ones = ones_store.data();
     const uint8_t extremum_mark = mode == 1 ? 255 : 0;
+    int32_t computed = 0;  // rows below this have their row windows
     for (int32_t y = 0; y < h; y++) {
+        const int32_t from = std::max(0, y - radius), to = std::min(h - 1, y + radius);
+        for (; computed <= to; computed++)
+            rows.compute_row(image, computed, line, ones);
+        // Down the column: the least of the row windows' values, the repeats
+        // of every row window that holds it added up.
+        std::fill(best, best + width, static_cast<uint8_t>(255));
+        std::fill(repeats, repeats + width, static_cast<uint8_t>(0));
+        for (int32_t k = from; k <= to; k++) {
+            const uint8_t *value = rows.value_row(k);
+            for (size_t x = 0; x < width; x++)
+                best[x] = std::min(best[x], value[x]);
+        }
+        for (int32_t k = from; k <= to; k++) {
+            const uint8_t *value = rows.value_row(k);
+            const uint8_t *weight = rows.repeats_row(k);
+            for (size_t x = 0; x < width; x++) {
+                repeats[x] = count_repeat(repeats[x], value[x] == best[x], weight[x]);
+            }
+        }
         const unsigned char *grey = image.rows[y];
-        const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int32_t x = 0; x < w; x++) {
-            const size_t at = base + static_cast<size_t>(x);
-            const bool extremum =
-                oriented(grey[x], mode) == window.value[at] && (!strict || window.repeats[at] == 1);
-            marks[at] = extremum ? extremum_mark : grey[x];
+        uint8_t *mark = marks.data() + static_cast<size_t>(y) * width;
+        for (size_t x = 0; x < width; x++) {
+            const bool extremum = oriented(grey[x], mode) == best[x] && (!strict || repeats[x] == 1);
+            mark[x] = extremum ? extremum_mark : grey[x];
         }
     }
 }
@@ -342,7 +379,7 @@ struct flood_state {
     region_labels &out;
     std::vector<uint8_t> &marks;
     int32_t median;
-    std::vector<uint32_t> stack;  // pixel indexes taken but not yet spread from
+    std::deque<uint32_t> queue;  // pixel indexes taken but not yet spread from
 };
 
 // Takes pixel (x, y) into region k when it may be flooded with lower bound lo.
@@ -355,20 +392,22 @@ bool take_pixel(flood_state &s, int32_t x, int32_t y, int32_t lo, uint32_t k)
     s.out.labels[at] = k;
     s.marks[at] = static_cast<uint8_t>(v);
     extend_box(s.out.boxes[k], x, y);
-    s.stack.push_back(static_cast<uint32_t>(at));
+    s.queue.push_back(static_cast<uint32_t>(at));
     return true;
 }
 
-// Floods from a seed with an explicit stack: a pixel is taken when it is
-// pushed, so no pixel is pushed twice and a large plateau costs no call depth.
+// Floods from a seed with an explicit queue, never by recursion: a pixel is
+// taken when it is queued, so no pixel is queued twice and a large plateau
+// costs no call depth. Spreading wave by wave keeps the queue as short as
+// the flood's front rather than as long as the flood.
 void minima_flood(flood_state &s, int32_t x, int32_t y, int32_t lo, uint32_t k)
 {
     const int32_t w = s.out.width, h = s.out.height;
     if (!take_pixel(s, x, y, lo, k))
         return;
-    while (!s.stack.empty()) {
-        const uint32_t at = s.stack.back();
-        s.stack.pop_back();
+    while (!s.queue.empty()) {
+        const uint32_t at = s.queue.front();
+        s.queue.pop_front();
         const int32_t px = static_cast<int32_t>(at % static_cast<uint32_t>(w));
         const int32_t py = static_cast<int32_t>(at / static_cast<uint32_t>(w));
         const int32_t v = s.image.rows[py][px];
@@ -396,7 +435,7 @@ int segment_by_minima(const image_record &image, region_labels &out)
     mark_extrema(image, 4, false, 0, marks);
     thin_seeds(marks, image, 0);
     const int32_t median = median_level(image);
-    clear_labels(out, w, h);
+    clear_labels(out, w, h, true);
     const std::vector<seed> seeds = sorted_seeds(image, marks);
     flood_state state{image, out, marks, median, {}};
     for (const seed &s : seeds) {

@@ -283,7 +283,7 @@ TEST(MarkExtrema, AgreesWithTheWindowDefinition)
         for (int y = 0; y < 17; y++)
             for (int x = 0; x < 23; x++)
                 image->rows[y][x] = static_cast<unsigned char>(image->rows[y][x] / 64 * 60);  // ties
-        for (int radius : {0, 1, 2, 4})
+        for (int radius : {0, 1, 2, 4, 9, 30})  // 9 and 30: windows taller than the image
             for (bool strict : {false, true})
                 for (int mode : {0, 1}) {
                     std::vector<uint8_t> marks;
