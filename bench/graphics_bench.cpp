@@ -7,6 +7,12 @@
 // per add divided by subgraphs and bar specs present), "per_spec" (time per
 // spec walked), "per_subgraph" and "per_record" (time per item built).
 //
+// Display lists: a whole net view of the map with bars and labels, 10^5
+// and 10^6 data points rendered (made, projected, sorted, clipped), each of
+// the last three steps alone, and the hit tests over 5 x 10^4 items.
+// "per_item" is the time per item of the list, "per_item_edge" the time
+// per item and edge of the region.
+//
 // The subgraph array grows by doubling into fresh memory, so where a page
 // fault is expensive (some virtual machines) first-touch faults dominate
 // the add figures. Running with
@@ -14,11 +20,17 @@
 // keeps the heap between iterations and measures the adds themselves.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "bench_data.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_structure.h"
+#include "graphics/graphics_services.h"
+#include "graphics/hit_tests.h"
+#include "graphics/image_items.h"
+#include "graphics/view_3d.h"
 #include "graphics/primitive_builders.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -214,5 +226,169 @@ void BM_Trajectory(benchmark::State &state)
     state.counters["per_record"] = ril_bench::per_item(records);
 }
 BENCHMARK(BM_Trajectory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- Display lists -------------------------------------------------------------
+
+// The net view of the map of 5,461 neurons (layers 0 .. 6), each cell with
+// three bars and a value label: node, bars, label block and sub-axes,
+// about 7 items per cell.
+void BM_RenderMapNetView(benchmark::State &state)
+{
+    ril_bench::bench_space space;
+    graphic_structure *g = map_graph(space, 7);
+    set_layer_spec(space.sys, "g", 6, 0);
+    update_graphic(space.sys, "g");
+    for (subgraph &s : g->subgraphs) {
+        for (const char *bar : {"d.a", "d.b", "d.c"}) {
+            drawable *d = nullptr;
+            find_or_add_drawable(s.bars, bar, &d);
+            set_drawable_value(*d, 0, 0, static_cast<float>(s.index % 7) / 6);
+        }
+        s.value_labels = {std::to_string(s.id)};
+    }
+    size_t items = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_graphic_image(space.sys, "g", "net"));
+        items = count_image_items(g->image.head);
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["per_item"] = ril_bench::per_item(static_cast<double>(items));
+}
+BENCHMARK(BM_RenderMapNetView)->Unit(benchmark::kMillisecond);
+
+// A vector structure whose only drawing is one data-point drawable of m
+// dots at scattered places.
+graphic_structure *data_point_graph(ril_bench::bench_space &space, int m)
+{
+    create_graphic_structure(space.sys, "g");
+    init_vector_graphic(space.sys, "g", nullptr);
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    for (uint32_t &mask : g->display_modes)
+        mask = 0;
+    g->display_modes[0] = 0x400;
+    drawable *d = nullptr;
+    find_or_add_drawable(g->data_points, "p", &d);
+    d->size = 0.005f;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    d->values.resize(static_cast<size_t>(m));
+    for (std::vector<float> &row : d->values)
+        row = {unit(random), unit(random), unit(random)};
+    d->rows = m;
+    d->columns = 3;
+    return g;
+}
+
+// Making, projecting, sorting and clipping m dots.
+void BM_RenderDataPoints(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    data_point_graph(space, m);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(render_graphic_image(space.sys, "g", "net"));
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_RenderDataPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The three steps after the renderer, each alone over a rendered list of m
+// dots; sorting starts from a list in reverse drawing order each time.
+void BM_ProjectImage(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = data_point_graph(space, m);
+    render_graphic_image(space.sys, "g", "net");
+    const float offsets[3] = {0.01f, -0.01f, 1.0f};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rotate_project_image(0.3f, 0.2f, offsets, g->image.head));
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_ProjectImage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SortImage(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = data_point_graph(space, m);
+    render_graphic_image(space.sys, "g", "net");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageItem *reversed = nullptr;
+        while (g->image.head) {
+            ImageItem *next = g->image.head->next;
+            push_image_item(g->image.head, &reversed);
+            g->image.head = next;
+        }
+        g->image.head = reversed;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(sort_image(&g->image.head));
+    }
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_SortImage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ClipImage(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = data_point_graph(space, m);
+    render_graphic_image(space.sys, "g", "net");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clip_image(&g->image.head));
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_ClipImage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// 5 x 10^4 items, half node squares and half dots, carrying ids.
+void hit_test_list(ImageItem **list, int m)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const point3 square[] = {{-0.005f, -0.005f, 0}, {0.005f, -0.005f, 0}, {0.005f, 0.005f, 0}, {-0.005f, 0.005f, 0}};
+    for (int i = 0; i < m; i++) {
+        item_place at;
+        at.x = unit(random);
+        at.y = unit(random);
+        at.object_id = i / 2;
+        at.flags = 7;
+        if (i % 2)
+            push_points(list, at, ITEM_POLYGON, square, 4);
+        else
+            push_ellipse(list, at, {}, 0.005f);
+    }
+}
+
+void BM_PointTest(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    owned_image list;
+    hit_test_list(&list.head, m);
+    int32_t id = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(find_object_at_point(0.5f, 0.5f, &id, list.head));
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_PointTest)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// A region of 500 corners (a wavy ring) over the same items.
+void BM_RegionTest(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0)), corners = static_cast<int>(state.range(1));
+    owned_image list;
+    hit_test_list(&list.head, m);
+    std::vector<float> region;
+    for (int k = 0; k < corners; k++) {
+        const double a = 2 * 3.141592653589793 * k / corners, r = 0.3 + 0.1 * std::sin(7 * a);
+        region.push_back(static_cast<float>(0.5 + r * std::cos(a)));
+        region.push_back(static_cast<float>(0.5 + r * std::sin(a)));
+    }
+    std::vector<int32_t> ids;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(find_objects_in_region(region.data(), corners, ids, list.head));
+    state.counters["per_item_edge"] = ril_bench::per_item(static_cast<double>(m) * corners);
+}
+BENCHMARK(BM_RegionTest)->Args({50000, 500})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -103,6 +103,17 @@ struct subgraph {
 // Display-mode masks.
 constexpr int display_mask_count = 5;
 
+// The structure's current low level image (ril_graphics.h): a list it
+// owns and frees with itself.
+struct owned_image {
+    ImageItem *head = nullptr;
+
+    owned_image() = default;
+    ~owned_image();
+    owned_image(const owned_image &) = delete;
+    owned_image &operator=(const owned_image &) = delete;
+};
+
 // The record of a usage-500 entry. The header comes first: hosts read it in
 // place. The rest is the engine's own.
 struct graphic_structure {
@@ -136,6 +147,7 @@ struct graphic_structure {
     int32_t bg_height = -1;
     std::vector<free_text> free_texts;
     std::vector<free_polygon> free_polygons;
+    owned_image image;  // built on request (structure_pictures.cpp), never by a setting
 };
 
 // ---- The structure and its sources -----------------------------------------

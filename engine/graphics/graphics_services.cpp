@@ -1,18 +1,8 @@
 // Placeholders of the graphics engine's services that are not built yet
-// (display lists, frames, PostScript): each fails cleanly with
-// ERR_NOT_IMPLEMENTED.
+// (frames, PostScript): each fails cleanly with ERR_NOT_IMPLEMENTED.
 #include "graphics/graphics_services.h"
 
 namespace ril {
-
-int get_graphic_image(root_handle, const char *, ImageItem **head)
-{
-    if (head)
-        *head = nullptr;
-    return ERR_NOT_IMPLEMENTED;
-}
-
-int render_graphic_image(root_handle, const char *, const char *) { return ERR_NOT_IMPLEMENTED; }
 
 int get_frame_image(root_handle, const char *, ImageItem **head)
 {

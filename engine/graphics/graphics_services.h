@@ -2,12 +2,29 @@
 // of the graphics engine.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "kernel/ril.h"
 
 namespace ril {
 
+// Pictures of graphic structures. Each looks the structure up first and
+// answers the lookup's code (-104, -118, ...) when that fails.
+// The head of the current picture (null when none was built). 0.
 int get_graphic_image(root_handle root, const char *path, ImageItem **head);
+// Frees the picture and builds it again: "net" or "vec", or by the
+// structure's view mode without a word. -502 for any other word or an
+// unset mode (the picture stays empty); else the renderer's answer.
 int render_graphic_image(root_handle root, const char *path, const char *view);
+// Frees the picture. 0.
+int clear_graphic_image(root_handle root, const char *path);
+// The hit tests over the current picture (stale until the next render):
+// 0 and the id; -530 (*id -1) when nothing is hit.
+int find_graphic_point(root_handle root, const char *path, float x, float y, int32_t *id);
+// 0 and the ids inside the region of count (x, y) pairs; -531 (no ids); -2.
+int find_graphic_region(root_handle root, const char *path, const float *points, int count,
+                        std::vector<int32_t> &ids);
 int get_frame_image(root_handle root, const char *frame_path, ImageItem **head);
 int render_graphic_frame(root_handle root, const char *frame_path);
 int get_frame_member_place(root_handle root, const char *frame_path, const char *member,

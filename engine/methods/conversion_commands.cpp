@@ -1,6 +1,8 @@
 // Conversions between frames, matrices and images, and the family's two
 // switches. Their words are known here so the family takes them; until they
-// are built each answers -999.
+// are built each answers -999. covar, pca and maplin are in
+// linear_map_commands.cpp.
+#include "methods/linear_maps.h"
 #include "methods/method_family.h"
 
 namespace ril {
@@ -13,9 +15,9 @@ constexpr method_word conversion_words[] = {
     {"m2d", not_implemented_yet},
     {"i2f", not_implemented_yet},
     {"f2i", not_implemented_yet},
-    {"covar", not_implemented_yet},
-    {"pca", not_implemented_yet},
-    {"maplin", not_implemented_yet},
+    {"covar", cmd_covar},
+    {"pca", cmd_pca},
+    {"maplin", cmd_maplin},
     {"int2float", not_implemented_yet},
     {"float2int", not_implemented_yet},
     {"verbose", not_implemented_yet},

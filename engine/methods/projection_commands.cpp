@@ -1,5 +1,7 @@
 // Projections (psl, ssl, whitening, gps). Their words are known here so the
-// family takes them; until they are built each answers -999.
+// family takes them; until they are built each answers -999. whitening is in
+// linear_map_commands.cpp.
+#include "methods/linear_maps.h"
 #include "methods/method_family.h"
 
 namespace ril {
@@ -8,7 +10,7 @@ namespace {
 constexpr method_word projection_words[] = {
     {"psl", not_implemented_yet},
     {"ssl", not_implemented_yet},
-    {"whitening", not_implemented_yet},
+    {"whitening", cmd_whitening},
     {"gps", not_implemented_yet},
 };
 

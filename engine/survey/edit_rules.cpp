@@ -14,6 +14,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/block_size.h"
 #include "survey/edit_rules.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
@@ -21,9 +22,6 @@
 namespace ril {
 namespace {
 
-struct free_deleter {
-    void operator()(void *p) const { free(p); }
-};
 using result_vector = std::unique_ptr<int32_t, free_deleter>;
 
 // The three fields a variable of a rule touches: the one tested (in -d), the

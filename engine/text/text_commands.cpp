@@ -10,7 +10,10 @@
 #include "kernel/interpreter/command_words.h"
 #include "text/document_reading.h"
 #include "text/letter_coding.h"
+#include "text/model_generation.h"
 #include "text/text_module.h"
+#include "text/text_normalisation.h"
+#include "text/transition_models.h"
 
 #include <climits>
 
@@ -96,6 +99,52 @@ constexpr option_spec to_string_options[] = {opt_path("-d", required), opt_path(
 constexpr option_spec pd2cld_options[] = {opt_path("-d", required), opt_path("-cout", required),
                                           opt_int("-avg", 0)};
 
+int cmd_codeprob(const module_call &call, const command_args &a)
+{
+    return word_transition_probabilities(call.root, a.text("-dout"), a.text("-f"), a.text("-aout"));
+}
+
+int cmd_textprob(const module_call &call, const command_args &a)
+{
+    return text_transition_probabilities(call.root, a.text("-dout"), a.text("-f"), a.text("-aout"));
+}
+
+int cmd_text3dprob(const module_call &call, const command_args &a)
+{
+    return text_3d_probabilities(call.root, a.text("-dout"), a.text("-f"), a.text("-aout"));
+}
+
+int cmd_condprob(const module_call &call, const command_args &a)
+{
+    return code_transition_probabilities(call.root, a.text("-dout"), a.text("-f"), a.text("-c"), a.text("-aout"));
+}
+
+int cmd_condent(const module_call &call, const command_args &a)
+{
+    return conditional_entropy(call.root, a.text("-d"), a.text("-fout"));
+}
+
+int cmd_probent(const module_call &call, const command_args &a)
+{
+    return probability_entropy(call.root, a.text("-d"), a.text("-fout"));
+}
+
+int cmd_prob2str(const module_call &call, const command_args &a)
+{
+    return model_to_strings(call.root, a.text("-d"), a.text("-fout"), a.integer("-avg"));
+}
+
+// -avg is read and has no effect.
+int cmd_3d2str(const module_call &call, const command_args &a)
+{
+    return model_3d_to_strings(call.root, a.text("-d"), a.text("-fout"));
+}
+
+int cmd_pd2cld(const module_call &call, const command_args &a)
+{
+    return model_to_classes(call.root, a.text("-d"), a.text("-cout"), a.integer("-avg"));
+}
+
 // ---- Code lengths and map models ------------------------------------------------
 
 constexpr option_spec complexity_options[] = {opt_path("-d", required), opt_path("-fout", required),
@@ -163,6 +212,21 @@ constexpr option_spec field_options[] = {opt_path("-f", required), opt_path("-fo
 
 constexpr option_spec fihyph_options[] = {opt_path("-f", required), opt_path("-fout", required)};
 
+int cmd_descand(const module_call &call, const command_args &a)
+{
+    return strip_accents_of_field(call.root, a.text("-f"), a.text("-fout"));
+}
+
+int cmd_tolower(const module_call &call, const command_args &a)
+{
+    return lower_case_field(call.root, a.text("-f"), a.text("-fout"));
+}
+
+int cmd_fihyph(const module_call &call, const command_args &a)
+{
+    return hyphenate_field(call.root, a.text("-f"), a.text("-fout"));
+}
+
 constexpr option_spec cldoc2www_options[] = {
     opt_path("-td", required),   opt_path("-sd", required),    opt_path("-qd"),
     opt_path("-skey", required), opt_path("-wind", required),  opt_path("-sbind", required),
@@ -189,15 +253,15 @@ constexpr command_word text_words[] = {
     word_row("weight2str", weight2str_options, cmd_weight2str),
     word_row("instext", instext_options, cmd_instext),
     positional_row("loadtext", 1, loadtext_options, cmd_loadtext, check_loadtext),
-    word_row("codeprob", prob_options, cmd_not_built),
-    word_row("textprob", prob_options, cmd_not_built),
-    word_row("text3dprob", prob_options, cmd_not_built),
-    word_row("condprob", condprob_options, cmd_not_built),
-    word_row("condent", entropy_options, cmd_not_built),
-    word_row("probent", entropy_options, cmd_not_built),
-    word_row("prob2str", to_string_options, cmd_not_built),
-    word_row("3d2str", to_string_options, cmd_not_built),
-    word_row("pd2cld", pd2cld_options, cmd_not_built),
+    word_row("codeprob", prob_options, cmd_codeprob),
+    word_row("textprob", prob_options, cmd_textprob),
+    word_row("text3dprob", prob_options, cmd_text3dprob),
+    word_row("condprob", condprob_options, cmd_condprob),
+    word_row("condent", entropy_options, cmd_condent),
+    word_row("probent", entropy_options, cmd_probent),
+    word_row("prob2str", to_string_options, cmd_prob2str),
+    word_row("3d2str", to_string_options, cmd_3d2str),
+    word_row("pd2cld", pd2cld_options, cmd_pd2cld),
     word_row("complexity", complexity_options, cmd_not_built),
     word_row("difference", difference_options, cmd_not_built),
     word_row("modelcomp", modelcomp_options, cmd_not_built),
@@ -208,9 +272,9 @@ constexpr command_word text_words[] = {
     word_row("optacc", optacc_options, cmd_not_built, check_optacc),
     word_row("kernel", kernel_options, cmd_not_built),
     word_row("evalkern", evalkern_options, cmd_not_built),
-    word_row("descand", field_options, cmd_not_built),
-    word_row("tolower", field_options, cmd_not_built),
-    word_row("fihyph", fihyph_options, cmd_not_built),
+    word_row("descand", field_options, cmd_descand),
+    word_row("tolower", field_options, cmd_tolower),
+    word_row("fihyph", fihyph_options, cmd_fihyph),
     word_row("cldoc2www", cldoc2www_options, cmd_not_built, check_cldoc2www),
     word_row("scalecod", scalecod_options, cmd_not_built),
     word_row("idf", idf_options, cmd_not_built),

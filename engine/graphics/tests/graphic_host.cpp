@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/graphic_settings.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -81,6 +82,31 @@ void GraphicHost::make_image(const char *path, int width, int height)
     image_record *image = nullptr;
     ASSERT_EQ(0, create_image_record(path, width, height, IMAGE_GREY, &image));
     ASSERT_EQ(0, insert_struct(sys(), path, USAGE_IMAGE, image, free_image_record));
+}
+
+graphic_structure *GraphicHost::data_graph(const std::vector<float> &xs, const std::vector<float> &ys)
+{
+    make_frame("d", {xs, ys});
+    graphic_structure *g = make("g");
+    EXPECT_EQ(0, init_data_graphic(sys(), "g", "d"));
+    for (const char *axis : {"x", "y"}) {
+        EXPECT_EQ(0, set_axis_spec(sys(), "g", axis, SCALING_ABS, nullptr, "0", "1", 3));
+        EXPECT_EQ(0, set_nplc_spec(sys(), "g", axis, (std::string("d.") + axis).c_str()));
+    }
+    EXPECT_EQ(0, update_graphic(sys(), "g"));
+    return g;
+}
+
+graphic_structure *GraphicHost::vector_graph(int subgraphs)
+{
+    graphic_structure *g = make("g");
+    EXPECT_EQ(0, init_vector_graphic(sys(), "g", nullptr));
+    for (int i = 0; i < subgraphs; i++) {
+        int index = 0;
+        EXPECT_EQ(0, add_subgraph(sys(), "g", &index));
+    }
+    EXPECT_EQ(0, update_graphic(sys(), "g"));
+    return g;
 }
 
 }  // namespace ril

@@ -27,6 +27,14 @@ protected:
     void make_frame(const char *path, const std::vector<std::vector<float>> &columns);
     // An image entry (usage 600) of that size.
     void make_image(const char *path, int width, int height);
+
+    // The data graph "g" over the frame "d" of one record per place (x, y),
+    // placed by the fields d.x and d.y on x and y axes of absolute scaling
+    // 0 .. 1 with three ticks; rectangles of size 0.1 (the defaults).
+    graphic_structure *data_graph(const std::vector<float> &xs, const std::vector<float> &ys);
+    // The structure "g" bound to vectors (view mode 1) with that many
+    // subgraphs, all at (0, 0, 0).
+    graphic_structure *vector_graph(int subgraphs);
 };
 
 }  // namespace ril

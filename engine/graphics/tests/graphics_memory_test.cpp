@@ -4,6 +4,7 @@
 // allocations that still succeed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -13,6 +14,10 @@
 #include "graphic_dump.h"
 #include "graphic_host.h"
 #include "graphics/graphic_settings.h"
+#include "graphics/graphics_services.h"
+#include "graphics/hit_tests.h"
+#include "graphics/image_items.h"
+#include "graphics/view_3d.h"
 
 // GCC sees the replacement operator delete free() what the replacement
 // operator new took from malloc() and warns; that pairing is the point.
@@ -157,6 +162,50 @@ TEST_F(OutOfMemory, BindingAndOtherOperationsAnswerMinusTwo)
     fail_each_allocation([&] { return set_ldgrv_spec(sys(), "g", 5, "v", SCALING_DATA, nullptr, nullptr, 1); }, [] {});
     std::vector<named_scale> scales;
     fail_each_allocation([&] { return get_primitive_scales(sys(), "g", PRIM_ANY, scales); }, [] {});
+}
+
+TEST_F(OutOfMemory, ARenderStopsAtTheFirstFailureAndKeepsTheItemsMadeSoFar)
+{
+    graphic_structure *g = data_graph({0.2f, 0.8f}, {0.3f, 0.6f});
+    g->subgraphs[0].value_labels = {"a label long enough to need a block of its own"};
+    ASSERT_EQ(0, render_graphic_image(sys(), "g", "net"));
+    const size_t complete = count_image_items(g->image.head);
+    size_t most = 0;
+    // The next render or a clear frees what a failed render left.
+    fail_each_allocation([&] { return render_graphic_image(sys(), "g", "net"); },
+                         [&] { most = std::max(most, count_image_items(g->image.head)); });
+    EXPECT_GT(failures, static_cast<long>(complete));
+    EXPECT_EQ(complete, count_image_items(g->image.head));
+    EXPECT_GT(most, 0u);
+    fail_each_allocation([&] { return render_graphic_image(sys(), "g", "vec"); }, [] {});
+    EXPECT_EQ(0, clear_graphic_image(sys(), "g"));
+
+    // Sorting needs one array: without it the list stays as it was.
+    owned_image list;
+    for (float z : {0.1f, 0.9f}) {
+        item_place at;
+        at.z = z;
+        ASSERT_EQ(0, push_bare_item(&list.head, at));
+    }
+    allocations_left = 0;
+    EXPECT_EQ(ERR_NO_MEMORY, sort_image(&list.head));
+    allocations_left = -1;
+    EXPECT_EQ(0.9f, list.head->z);
+    EXPECT_EQ(0, sort_image(&list.head));
+}
+
+TEST_F(OutOfMemory, RegionTestsAnswerMinusTwo)
+{
+    owned_image list;
+    item_place at;
+    at.object_id = 1;
+    at.x = at.y = 0.5f;
+    ASSERT_EQ(0, push_ellipse(&list.head, at, {}, 0.1f));
+    const float region[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    std::vector<int32_t> ids;
+    fail_each_allocation([&] { return find_objects_in_region(region, 4, ids, list.head); },
+                         [&] { ASSERT_TRUE(ids.empty()); });
+    EXPECT_EQ((std::vector<int32_t>{1}), ids);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
+#include "kernel/platform/block_size.h"
 
 namespace ril {
 namespace {
@@ -30,10 +31,6 @@ struct palette_deleter {
     void operator()(image_palette *palette) const { free_image_palette(palette); }
 };
 using palette_ptr = std::unique_ptr<image_palette, palette_deleter>;
-
-struct free_deleter {
-    void operator()(void *block) const { free(block); }
-};
 
 // A cursor over the file's bytes; every read checks the end.
 struct byte_cursor {

@@ -54,6 +54,10 @@ int free_image_record(void *record);
 int create_image_record(const char *name, int32_t width, int32_t height, int32_t kind,
                         image_record **out);
 
+// A new record holding a copy of every level of source (name, palette,
+// rows), freed with free_image_record. 0 or -2; *out null on failure.
+int copy_image_record(const image_record *source, image_record **out);
+
 // A new palette of `count` zeroed entries. 0 or -2.
 int create_image_palette(int32_t count, image_palette **out);
 

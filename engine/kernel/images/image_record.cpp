@@ -89,4 +89,46 @@ int create_image_record(const char *name, int32_t width, int32_t height, int32_t
     return 0;
 }
 
+int copy_image_record(const image_record *source, image_record **out)
+{
+    *out = nullptr;
+    if (!source)
+        return ERR_BAD_PARAMETERS;
+    image_record *copy = nullptr;
+    int r = create_image_record(source->name, source->width, source->height, source->kind, &copy);
+    if (r)
+        return r;
+    copy->bits_per_pixel = source->bits_per_pixel;
+    copy->bytes_per_pixel = source->bytes_per_pixel;
+    if (source->palette) {
+        const image_palette *from = source->palette;
+        r = create_image_palette(from->count, &copy->palette);
+        if (r) {
+            free_image_record(copy);
+            return r;
+        }
+        const size_t entries = from->count > 0 ? static_cast<size_t>(from->count) : 0;
+        memcpy(copy->palette->red, from->red, entries);
+        memcpy(copy->palette->green, from->green, entries);
+        memcpy(copy->palette->blue, from->blue, entries);
+    }
+    // The rows were made for the kind's own pixel width; a record that says
+    // otherwise gets rows of its own width.
+    const size_t row_bytes = static_cast<size_t>(source->width) * static_cast<size_t>(source->bytes_per_pixel);
+    for (int32_t y = 0; y < source->height; y++) {
+        unsigned char *row = static_cast<unsigned char *>(realloc(copy->rows[y], row_bytes > 0 ? row_bytes : 1));
+        if (!row) {
+            free_image_record(copy);
+            return ERR_NO_MEMORY;
+        }
+        copy->rows[y] = row;
+        if (source->rows && source->rows[y])
+            memcpy(row, source->rows[y], row_bytes);
+        else
+            memset(row, 0, row_bytes);
+    }
+    *out = copy;
+    return 0;
+}
+
 }  // namespace ril

@@ -332,9 +332,9 @@ TEST_F(HostItems, NullPathsAndNamesFailCleanly)
 TEST_F(HostItems, DisplayListsForwardToTheGraphicsEngine)
 {
     ImageItem *head = reinterpret_cast<ImageItem *>(&head);
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_get_graphic_lowlevelimg(host(), "g", &head));
+    EXPECT_EQ(ERR_NOT_FOUND, RIL_get_graphic_lowlevelimg(host(), "g", &head));
     EXPECT_EQ(nullptr, head);
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_set_graphic_lowlevelimg(host(), "g", "net"));
+    EXPECT_EQ(ERR_NOT_FOUND, RIL_set_graphic_lowlevelimg(host(), "g", "net"));
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_get_grpfrm_lowlevelimg(host(), "g", &head));
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_set_grpfrm_lowlevelimg(host(), "g"));
     float x0, y0, x1, y1;

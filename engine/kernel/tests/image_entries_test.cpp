@@ -173,5 +173,35 @@ TEST_F(ImageEntries, ConvertRefusals)
     EXPECT_EQ(0, check_name_free(sys(), "x"));
 }
 
+TEST_F(ImageEntries, ACopyHoldsEveryLevelOfItsOwn)
+{
+    insert_small_indexed("im");
+    image_record *copy = nullptr;
+    ASSERT_EQ(0, copy_image_record(image("im"), &copy));
+    ASSERT_EQ(0, remove_entry(sys(), "im"));  // the copy must not share a block with it
+    EXPECT_STREQ("im", copy->name);
+    EXPECT_EQ(3, copy->width);
+    EXPECT_EQ(2, copy->height);
+    EXPECT_EQ(IMAGE_INDEXED, copy->kind);
+    EXPECT_EQ(1, copy->bytes_per_pixel);
+    ASSERT_NE(nullptr, copy->palette);
+    EXPECT_EQ(2, copy->palette->count);
+    EXPECT_EQ(91, copy->palette->blue[0]);
+    EXPECT_EQ(2, copy->rows[1][1]);
+    free_image_record(copy);
+
+    image_record *colour = nullptr;
+    ASSERT_EQ(0, create_image_record(nullptr, 2, 1, IMAGE_TRUE_COLOUR, &colour));
+    colour->rows[0][5] = 7;
+    ASSERT_EQ(0, copy_image_record(colour, &copy));
+    EXPECT_EQ(nullptr, copy->name);
+    EXPECT_EQ(nullptr, copy->palette);
+    EXPECT_EQ(7, copy->rows[0][5]);
+    free_image_record(copy);
+    free_image_record(colour);
+    EXPECT_EQ(ERR_BAD_PARAMETERS, copy_image_record(nullptr, &copy));
+    EXPECT_EQ(nullptr, copy);
+}
+
 }  // namespace
 }  // namespace ril

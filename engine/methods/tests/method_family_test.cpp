@@ -65,14 +65,18 @@ TEST(MethodWords, Bp2tIsNotAPerceptronWord)
 TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
 {
     // Words whose methods are not built yet answer -999; the arithmetic words
-    // are built and refuse a line without operands.
-    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "sammon", "classical",
-                             "fcm", "psl", "ssl", "whitening", "gps", "hclust", "d2m", "shape", "f2m", "m2d", "i2f",
-                             "f2i", "covar", "pca", "maplin", "int2float", "float2int", "verbose", "warnings",
-                             "rec2f", "kmeans", "bp2t"})
+    // are built and refuse a line without operands, the projection and
+    // linear-map words one without an output frame (sammon looks its input
+    // up first).
+    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "psl", "ssl", "gps",
+                             "hclust", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int",
+                             "verbose", "warnings", "rec2f", "kmeans", "bp2t"})
         EXPECT_EQ(ERR_NOT_IMPLEMENTED, run((std::string(word) + " -d x").c_str())) << word;
     for (const char *word : {"plus", "minus", "sqrt", "sqr", "div", "let", "vsum"})
         EXPECT_EQ(ERR_BAD_PARAMETERS, run(word)) << word;
+    for (const char *word : {"classical", "whitening", "covar", "pca", "maplin"})
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run((std::string(word) + " -d x").c_str())) << word;
+    EXPECT_EQ(ERR_NOT_FOUND, run("sammon -d x"));
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, run("KMeans -d x"));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("nosuch -d x"));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("kmean -d x"));

@@ -326,14 +326,16 @@ TEST_F(WireStream, ClaimedCountCostsOnlyWhatArrives)
     ASSERT_EQ(0, put_bytes(w, payload.data(), payload.size()));
     ASSERT_EQ(0, flush_stream(w));
     wait_until_read();
-    // The least of a few samples: a realloc in flight briefly holds two blocks.
+    // Far below the 1 GiB claimed: what arrived, and at most one piece more.
+    // The least of samples over up to two seconds: a realloc in flight briefly
+    // holds two blocks, and on a loaded machine the reader may sit in one.
+    const size_t bound = before + sent_bytes + 2 * receive_piece_bytes;
     size_t during = allocated_bytes();
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < 200 && during >= bound; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         during = std::min(during, allocated_bytes());
     }
-    // Far below the 1 GiB claimed: what arrived, and at most one piece more.
-    EXPECT_LT(during, before + sent_bytes + 2 * receive_piece_bytes);
+    EXPECT_LT(during, bound);
     shutdown(writer_end.get(), SHUT_WR);
     EXPECT_EQ(ERR_SOCKET_RECEIVE, read.get());
     EXPECT_EQ(0u, scratch_count(&command_scratch));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kernel/interpreter/command_words.h"
+#include "kernel/platform/block_size.h"
 #include "ril.h"
 #include "som/training/som_options.h"
 
@@ -40,10 +41,6 @@ constexpr int ESTEP_FATHER = 2;
 constexpr int ESTEP_NEIGHBOURHOOD = 3;
 constexpr int ESTEP_SAMPLED = 4;
 constexpr int ESTEP_SAMPLED_NOISE = 5;
-
-struct free_deleter {
-    void operator()(void *block) const { std::free(block); }
-};
 
 // The state of one "mdsomtr" run beside the map's training state.
 struct mdsomtr_state {

@@ -34,15 +34,6 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         const char *line;
         int code;
     } cases[] = {
-        {"codeprob -f w -dout x", ERR_NOT_IMPLEMENTED},
-        {"codeprob -f w -dout x -bad", ERR_BAD_PARAMETERS},
-        {"codeprob -f w -dout x stray", ERR_BAD_PARAMETERS},
-        {"codeprob -f w -dout x -aout", ERR_NOT_IMPLEMENTED},  // a name at the end stays unset
-        {"codeprob -f w -dout", ERR_BAD_PARAMETERS},           // ... and a required one is missing
-        {"codeprob -f -dout -dout x", ERR_NOT_IMPLEMENTED},    // a value may begin with "-"
-        {"prob2str -d a -fout b -avg", ERR_BAD_PARAMETERS},    // a number needs its value
-        {"prob2str -d a -fout b -avg 2", ERR_NOT_IMPLEMENTED},
-        {"prob2str -d a -fout b -avg x", ERR_BAD_PARAMETERS},
         {"kernel -d a -dout b -nkern -1", ERR_BAD_PARAMETERS},  // -1 is "not given"
         {"kernel -d a -dout b -nkern 4 -nkern -1", ERR_BAD_PARAMETERS},
         {"kernel -d a -dout b -nkern -2", ERR_NOT_IMPLEMENTED},
@@ -79,12 +70,7 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_NOT_IMPLEMENTED},
         {"modelcomp -s m -d d -c c -dout o -cbook -int -acc 3 -pinf p", ERR_NOT_IMPLEMENTED},
         {"codesent -c1 a -c2 b -dout c -bin -step -din x -inds i", ERR_NOT_IMPLEMENTED},
-        {"3d2str -d a -fout b -avg 1", ERR_NOT_IMPLEMENTED},
-        {"pd2cld -d a -cout b", ERR_NOT_IMPLEMENTED},
-        {"condprob -f a -c c -dout b", ERR_NOT_IMPLEMENTED},
         {"evalkern -f a -k k -fout b", ERR_NOT_IMPLEMENTED},
-        {"fihyph -f a", ERR_BAD_PARAMETERS},
-        {"tolower -f a", ERR_NOT_IMPLEMENTED},
         {"idf -d a -fout f", ERR_NOT_IMPLEMENTED},
     };
     for (const auto &c : cases)
@@ -109,6 +95,21 @@ TEST_F(TextCommands, OptionRulesOfTheBuiltWords)
         {"codetext -f w -dout c -len", ERR_BAD_PARAMETERS},
         {"codetext -f w -dout c -len 1.5", ERR_BAD_PARAMETERS},
         {"weight2str -d x", ERR_BAD_PARAMETERS},
+        // The options are read; then the input is missing.
+        {"codeprob -f nothing -dout x", ERR_NOT_FOUND},
+        {"codeprob -f nothing -dout x -bad", ERR_BAD_PARAMETERS},
+        {"codeprob -f nothing -dout x stray", ERR_BAD_PARAMETERS},
+        {"codeprob -f nothing -dout x -aout", ERR_NOT_FOUND},  // a name at the end stays unset
+        {"codeprob -f nothing -dout", ERR_BAD_PARAMETERS},     // ... and a required one is missing
+        {"codeprob -f -dout -dout x", ERR_NOT_FOUND},          // a value may begin with "-"
+        {"prob2str -d a -fout b -avg", ERR_BAD_PARAMETERS},    // a number needs its value
+        {"prob2str -d a -fout b -avg 2", ERR_NOT_FOUND},
+        {"prob2str -d a -fout b -avg x", ERR_BAD_PARAMETERS},
+        {"3d2str -d a -fout b -avg 1", ERR_NOT_FOUND},
+        {"pd2cld -d a -cout b", ERR_NOT_FOUND},
+        {"condprob -f a -c c -dout b", ERR_NOT_FOUND},
+        {"fihyph -f a", ERR_BAD_PARAMETERS},
+        {"tolower -f a", ERR_NOT_FOUND},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;

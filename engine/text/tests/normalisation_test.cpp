@@ -1,0 +1,173 @@
+// "descand", "tolower" and "fihyph": accents, case and Finnish hyphenation
+// of Latin-1 words.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/field_host.h"
+#include "text/text_module.h"
+#include "text/text_normalisation.h"
+
+namespace ril {
+namespace {
+
+using strings = std::vector<std::string>;
+
+std::string stripped(std::string text)
+{
+    strip_accents(text.data());
+    return text;
+}
+
+std::string lowered(std::string text)
+{
+    to_lower_latin1(text.data());
+    return text;
+}
+
+class Normalisation : public FieldHost {
+protected:
+    Normalisation() : FieldHost(text_commands, USAGE_FIELD) {}
+};
+
+TEST(AccentsAndCase, StripAccents)
+{
+    EXPECT_EQ("Axol", stripped("\xc5x\xf6l"));  // Åxöl
+    const struct {
+        int c;
+        char to;
+    } cases[] = {
+        {192, 'A'}, {198, 'A'}, {199, 'C'}, {203, 'E'}, {204, 'I'}, {208, 'D'}, {209, 'N'}, {214, 'O'},
+        {215, '\xd7'}, {216, '\xd8'}, {217, 'U'}, {221, 'Y'}, {222, 'p'}, {223, 'B'}, {224, 'a'},
+        {230, 'a'}, {231, 'c'}, {235, 'e'}, {239, 'i'}, {240, 'o'}, {241, 'n'}, {246, 'o'},
+        {247, '\xf7'}, {248, '\xf8'}, {249, 'u'}, {252, 'u'}, {253, 'y'}, {254, 'P'}, {255, 'y'},
+        {191, '\xbf'}, {'Z', 'Z'}, {'#', '#'},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(std::string(1, c.to), stripped(std::string(1, static_cast<char>(c.c)))) << c.c;
+}
+
+TEST(AccentsAndCase, LowerCase)
+{
+    EXPECT_EQ("abc xyz \xe0", lowered("AbC XYZ \xc0"));  // À -> à
+    const struct {
+        int c;
+        int to;
+    } cases[] = {
+        {192, 224}, {207, 239}, {208, 208}, {209, 241}, {214, 246}, {215, 215}, {216, 216},
+        {217, 249}, {222, 254}, {223, 223}, {224, 224}, {'@', '@'}, {'[', '['},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(std::string(1, static_cast<char>(c.to)), lowered(std::string(1, static_cast<char>(c.c)))) << c.c;
+}
+
+TEST_F(Normalisation, InPlaceOrOnACopy)
+{
+    add_strings("", "w", {"\xc0ns", std::nullopt, "\xde\xfe"});
+    ASSERT_EQ(0, run("descand -f w -fout n.plain"));
+    EXPECT_EQ((strings{"Ans", "(null)", "pP"}), strings_at("n.plain"));
+    EXPECT_EQ((strings{"\xc0ns", "(null)", "\xde\xfe"}), strings_at("w"));
+    EXPECT_EQ(USAGE_DATA, find("n")->usage);
+
+    ASSERT_EQ(0, run("tolower -f w -fout w"));  // the same name: in place
+    EXPECT_EQ((strings{"\xe0ns", "(null)", "\xfe\xfe"}), strings_at("w"));
+    ASSERT_EQ(0, run("descand -f w"));
+    EXPECT_EQ((strings{"ans", "(null)", "PP"}), strings_at("w"));
+
+    add_floats("", "x", {1.0f});
+    const struct {
+        const char *line;
+        int code;
+    } cases[] = {
+        {"descand -f missing", ERR_NOT_FOUND},
+        {"tolower -f x -fout y", ERR_TYPE_OR_USAGE},
+        {"tolower -f w -fout n.plain", ERR_ENTRY_EXISTS},
+        {"fihyph -f x -fout y", ERR_TYPE_OR_USAGE},
+        {"fihyph -f w -fout n.plain", ERR_ENTRY_EXISTS},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, run(c.line)) << c.line;
+    EXPECT_FALSE(exists("y"));
+}
+
+TEST(Hyphenation, PatternTable)
+{
+    const std::vector<std::string> &table = hyphenation_patterns();
+    ASSERT_EQ(hyphenation_pattern_count, table.size());
+    const struct {
+        std::size_t entry;  // 1-based
+        const char *text;
+    } cases[] = {
+        {1, "1ba"},          {6, "1by"},          {7, "1da"},          {13, "1d\xe4"}, {14, "1d\xf6"},
+        {15, "1fa"},         {20, "1fy"},         {21, "1ga"},         {116, "1v\xf6"},
+        {117, "1xy"},        {119, "\xe4" "2y"},  {138, "\xe4" "2\xe4"}, {209, ".\xe4" "2"},
+        {118, "1st2r"},      {225, "2s1a2loi"},   {231, "2s1i2dea."},  {256, "b2l"},        {355, "va1paa1e"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, table[c.entry - 1]) << c.entry;
+}
+
+TEST(Hyphenation, Words)
+{
+    const struct {
+        const char *word;
+        const char *hyphenated;
+    } cases[] = {
+        {"kala", "ka-la"},
+        {"koira", "koi-ra"},
+        {"lauantai", "lau-an-tai"},
+        {"hyperaktiivinen", "hy-per-ak-tii-vi-nen"},
+        {"teatteri", "teat-te-ri"},
+        {"idea", "i-dea"},
+        {"maa", "maa"},
+        {"strategia", "st-ra-te-gia"},  // "1st2r" is skipped at the first letter
+        {"KALA", "KALA"},               // upper case matches nothing
+        {"Kala", "Ka-la"},
+        {"", ""},
+        {"p\xe4iv\xe4", "p\xe4i-v\xe4"},
+        // ".ydi2n1" holds only at the start; its last "1" breaks because the
+        // word goes on, and the next pattern's break there is the same one.
+        {"ydin", "ydin"},
+        {"ydinvoima", "ydin-voi-ma"},
+        {"kaydin", "kay-din"},
+        {"auto-kala", "au-to-ka-la"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.hyphenated, hyphenate_word(c.word)) << c.word;
+}
+
+TEST(Hyphenation, ALongerMatchReplacesTheBestOnlyWithABreakOrAKeptPair)
+{
+    // "1ri1en" is longer than "1ri" and breaks: it replaces it.
+    EXPECT_EQ("o-ri-ent", hyphenate_word("orient"));
+    // "l2as" is longer than "1la" but has no "1" and no "2" over its "1".
+    EXPECT_EQ("va-las", hyphenate_word("valas"));
+    const struct {
+        const char *best;
+        const char *candidate;
+        bool replaces;
+    } cases[] = {
+        {"1la", "l2as", false},     // the "1" meets "l", not a "2"
+        {"a1b", "a2bc", true},      // after "a" the cursor stands on the "2"
+        {"1ab", "2abc", true},
+        {"ab1", "ab2c", true},
+        {"a2b1c", "a2bc2d", false}, // the "2" of best does not move the cursor
+        {"a1b1c", "ab2cd", true},   // the first "1" meets "b", the second the "2"
+        {".a1b", "a2bx", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.replaces, two_over_one(c.best, c.candidate)) << c.best << " " << c.candidate;
+}
+
+TEST_F(Normalisation, FihyphWritesOneStringPerItem)
+{
+    add_strings("", "w", {"kala", std::nullopt, ""});
+    ASSERT_EQ(0, run("fihyph -f w -fout h.w"));
+    EXPECT_EQ((strings{"ka-la", "", ""}), strings_at("h.w"));
+    EXPECT_EQ(USAGE_DATA, find("h")->usage);
+}
+
+}  // namespace
+}  // namespace ril

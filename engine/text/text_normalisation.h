@@ -1,0 +1,47 @@
+// Words prepared before coding: Latin-1 accents stripped ("descand"),
+// lower-cased ("tolower"), and Finnish words hyphenated by a table of 355
+// letter patterns ("fihyph").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ril.h"
+
+namespace ril {
+
+// In place, on Latin-1 bytes: accented letters become plain ones (Þ 222
+// becomes "p", þ 254 "P"); 215, 216, 247 and 248 stay.
+void strip_accents(char *text);
+// In place: "A"-"Z", and 192-207, 209-214, 217-222 raised by 32; 208, 215,
+// 216 and 223 stay.
+void to_lower_latin1(char *text);
+
+// "descand" and "tolower": the string field f changed in place, or, with
+// fout given and differing from f as text, copied into the new string field
+// fout (its parent frames made). Null items stay null. 0, -104, -118, -2,
+// creation and insertion codes.
+int strip_accents_of_field(root_handle root, const char *f, const char *fout);
+int lower_case_field(root_handle root, const char *f, const char *fout);
+
+// The hyphenation patterns in table order: lower-case Latin-1 letters, "1"
+// a break between the letters on either side, "2" no break there, "." the
+// start of the word.
+const std::vector<std::string> &hyphenation_patterns();
+constexpr std::size_t hyphenation_pattern_count = 355;
+
+// Whether a longer matching pattern puts a "2" where the best so far has a
+// "1": a cursor into the candidate advances at each letter of best, and at
+// a "1" of best that meets a "2" of the candidate.
+bool two_over_one(const std::string &best, const std::string &candidate);
+
+// The word with "-" at its break points. Upper-case letters match no
+// pattern and are copied as they are.
+std::string hyphenate_word(const char *word);
+
+// "fihyph": one hyphenated string per item of the string field f (a null
+// item as the empty word) into the new string field fout, its parent frames
+// made. 0, -104, -118, -2, creation and insertion codes.
+int hyphenate_field(root_handle root, const char *f, const char *fout);
+
+}  // namespace ril
