@@ -1,7 +1,13 @@
-// The image command module (chain slot 8): reading, writing and converting
-// images and matrices. The words are compared in table order, whole and with
-// case; a name at the line's end counts as not given.
+// The image command module (chain slot 8): images and the matrices, spectra
+// and features made from them. The words are compared in table order, whole
+// and with case; a name at the line's end counts as not given, an integer
+// outside the 32-bit range is refused.
+#include <stdint.h>
+
+#include <initializer_list>
+
 #include "image/image_modules.h"
+#include "image/image_operations.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/matrices/matrix.h"
@@ -64,19 +70,200 @@ int cmd_loadm(const module_call &call, const command_args &a)
     return load_matrix_file(call.root, a.text("-in"), a.text("-out"));
 }
 
+// Words whose work is not built yet read and check their options, then say so.
+int cmd_not_built(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
+// For crop's rectangle and threshold's value, -1 stands for "not given":
+// given explicitly it is refused, though its neighbours pass.
+int refuse_minus_one(const command_args &a, std::initializer_list<const char *> options)
+{
+    for (const char *option : options)
+        if (a.integer(option) == -1)
+            return ERR_BAD_PARAMETERS;
+    return 0;
+}
+
+// photohisto pic [-fout h]: nothing after the -fout value is read.
+constexpr option_spec photohisto_options[] = {ends_line(opt_text("-fout"))};
+
+int cmd_photohisto(const module_call &call, const command_args &a)
+{
+    return grey_histogram(call.root, a.positional(0), a.text("-fout"));
+}
+
+// pixeldata -in img [-gray t] -dout d
+constexpr option_spec pixeldata_options[] = {
+    opt_text("-in", required), opt_text("-gray", optional, "0"), opt_text("-dout", required)};
+
+// mosaic -out m -c classes -f files [-l 0] [-w 256] [-h 256] [-frame 2] [-corner]
+// The layer, the mosaic's sides and the tiles' border size work: none may be
+// negative (so an explicit -1, "not given", is refused too).
+constexpr option_spec mosaic_options[] = {
+    opt_text("-out", required), opt_text("-c", required), opt_text("-f", required),
+    in_range(opt_int("-l", 0), 0, INT32_MAX), in_range(opt_int("-w", 256), 0, INT32_MAX),
+    in_range(opt_int("-h", 256), 0, INT32_MAX), in_range(opt_int("-frame", 2), 0, INT32_MAX), opt_flag("-corner")};
+
+// filter -in a -out b [-rad 1] -avg|-med (the last of the two counts)
+constexpr option_spec filter_options[] = {
+    opt_text("-in", required), opt_text("-out", required), in_range(opt_int("-rad", 1), 0, INT32_MAX),
+    opt_flag("-avg", filter_average, -1), opt_flag_into("-med", filter_median, "-avg")};
+
+int check_filter(const command_args &a)
+{
+    return a.integer("-avg") < 0 ? ERR_BAD_PARAMETERS : 0;
+}
+
+int cmd_filter(const module_call &call, const command_args &a)
+{
+    return filter_image(call.root, a.text("-in"), a.text("-out"), a.integer("-rad"), a.integer("-avg"));
+}
+
+// crop -in a -out c -x0 -y0 -w -h
+constexpr option_spec crop_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_int("-x0", 0), opt_int("-y0", 0),
+    opt_int("-w", 0), opt_int("-h", 0)};
+
+int check_crop(const command_args &a)
+{
+    return refuse_minus_one(a, {"-x0", "-y0", "-w", "-h"});
+}
+
+int cmd_crop(const module_call &call, const command_args &a)
+{
+    return crop_image(call.root, a.text("-in"), a.text("-out"), a.integer("-x0"), a.integer("-y0"),
+                      a.integer("-w"), a.integer("-h"));
+}
+
+// fft -d frame -dout frame [-spec] [-angle] [-inv]
+constexpr option_spec fft_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_flag("-spec"), opt_flag("-angle"),
+    opt_flag("-inv")};
+
+// fft2 -in a -out b [-nulls 2] [-width 0] [-height 0] [-re] [-im] [-angle] [-spec] [-all] [-inv]
+constexpr option_spec fft2_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_int("-nulls", 2), opt_int("-width", 0),
+    opt_int("-height", 0), opt_flag("-re"), opt_flag("-im"), opt_flag("-angle"), opt_flag("-spec"),
+    opt_flag("-all"), opt_flag("-inv")};
+
+// visualfft -in a -out b -width w -height h [-nulls 2] [-shift] [-scale]
+// The sides size the image (0: the whole spectrum); both must be given, and
+// an explicit -1 ("not given") is refused with the other negative sides.
+constexpr option_spec visualfft_options[] = {
+    opt_text("-in", required), opt_text("-out", required), in_range(opt_int("-width", -1, required), 0, INT32_MAX),
+    in_range(opt_int("-height", -1, required), 0, INT32_MAX), opt_int("-nulls", 2), opt_flag("-shift"),
+    opt_flag("-scale")};
+
+// conv -in1 a -in2 b -out c
+constexpr option_spec conv_options[] = {
+    opt_text("-in1", required), opt_text("-in2", required), opt_text("-out", required)};
+
+// convmatrix and comatrix: -sign takes the bytes as signed values.
+constexpr option_spec convmatrix_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_flag("-sign")};
+constexpr option_spec comatrix_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_int("-dx", 0), opt_int("-dy", 0),
+    opt_flag("-sign")};
+
+// idim -in img -out d
+int cmd_idim(const module_call &call, const command_args &a)
+{
+    return image_size_frame(call.root, a.text("-in"), a.text("-out"));
+}
+
+// visualcom: -scale changes nothing.
+constexpr option_spec visualcom_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_flag("-scale")};
+
+constexpr option_spec freqstat_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_flag("-both", 2, 0)};
+constexpr option_spec calcfuzzy_options[] = {
+    opt_text("-f", required), opt_text("-fout", required), opt_text("-fuz", required)};
+constexpr option_spec stripfirst_options[] = {opt_text("-f", required)};
+
+// threshold -in a -out b [-val v] [-corr]: with -corr the value is not looked at.
+constexpr option_spec threshold_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_int("-val", 0), opt_flag("-corr")};
+
+int check_threshold(const command_args &a)
+{
+    return a.has("-corr") ? 0 : refuse_minus_one(a, {"-val"});
+}
+
+int cmd_threshold(const module_call &call, const command_args &a)
+{
+    if (a.has("-corr"))
+        return threshold_by_correlation(call.root, a.text("-in"), a.text("-out"));
+    return threshold_image(call.root, a.text("-in"), a.text("-out"), a.integer("-val"));
+}
+
+// histoeq -in a -out b
+int cmd_histoeq(const module_call &call, const command_args &a)
+{
+    return equalise_histogram(call.root, a.text("-in"), a.text("-out"));
+}
+
+// splitvec: -len is the decimal integer at the front of its token ("3x" is 3).
+constexpr option_spec splitvec_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_text("-len", required)};
+constexpr option_spec feature_options[] = {
+    opt_text("-fz", required), opt_text("-out", required), opt_text("-in", required)};
+constexpr option_spec freqvec_options[] = {
+    opt_text("-out", required), opt_text("-in", required), opt_int("-meth", 0)};
+
+// contrast, idm and correlation: the exponents (no effect on correlation).
+constexpr option_spec exponent_options[] = {
+    opt_text("-in", required), opt_text("-out", required), opt_int("-lambda", 1), opt_int("-kappa", 2)};
+
 constexpr command_word image_words[] = {
     arguments_range_row("loadimg", 1, 2, cmd_loadimg),
     arguments_range_row("saveimg", 1, 2, cmd_saveimg),
     word_row("cnvimg", cnvimg_options, cmd_cnvimg, check_cnvimg),
+    positional_row("photohisto", 1, photohisto_options, cmd_photohisto),
+    word_row("pixeldata", pixeldata_options, cmd_not_built),
+    word_row("mosaic", mosaic_options, cmd_not_built),
+    word_row("filter", filter_options, cmd_filter, check_filter),
+    word_row("crop", crop_options, cmd_crop, check_crop),
+    word_row("fft", fft_options, cmd_not_built),
+    word_row("fft2", fft2_options, cmd_not_built),
+    word_row("visualfft", visualfft_options, cmd_not_built),
+    word_row("conv", conv_options, cmd_not_built),
+    word_row("convmatrix", convmatrix_options, cmd_not_built),
+    word_row("idim", in_out_options, cmd_idim),
+    word_row("visualcom", visualcom_options, cmd_not_built),
+    word_row("comatrix", comatrix_options, cmd_not_built),
     own_grammar_row("matrix", cmd_matrix),
     positional_row("print", 1, print_options, cmd_print),
+    word_row("freqstat", freqstat_options, cmd_not_built),
+    word_row("calcfuzzy", calcfuzzy_options, cmd_not_built),
+    word_row("stripfirst", stripfirst_options, cmd_not_built),
+    word_row("threshold", threshold_options, cmd_threshold, check_threshold),
+    word_row("histoeq", in_out_options, cmd_histoeq),
+    word_row("balance", in_out_options, cmd_not_built),
+    word_row("freqvar", in_out_options, cmd_not_built),
+    word_row("splitvec", splitvec_options, cmd_not_built),
+    word_row("feature", feature_options, cmd_not_built),
+    word_row("freqvec", freqvec_options, cmd_not_built),
+    word_row("shiftspec", in_out_options, cmd_not_built),
+    word_row("thresval", in_out_options, cmd_not_built),
+    word_row("grayhst", in_out_options, cmd_not_built),
     word_row("savem", in_out_options, cmd_savem),
     word_row("loadm", in_out_options, cmd_loadm),
+    own_grammar_row("textures", cmd_not_built),  // reads nothing of its line
+    word_row("energy", in_out_options, cmd_not_built),
+    word_row("entropy", in_out_options, cmd_not_built),
+    word_row("mmax", in_out_options, cmd_not_built),
+    word_row("contrast", exponent_options, cmd_not_built),
+    word_row("idm", exponent_options, cmd_not_built),
+    word_row("correlation", exponent_options, cmd_not_built),
 };
 
 constexpr option_policy image_policy = [] {
     option_policy p;
     p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
     return p;
 }();
 

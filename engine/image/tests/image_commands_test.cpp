@@ -120,9 +120,69 @@ TEST_F(ImageCommands, WordsRunTheirHandlers)
     EXPECT_EQ(-1, run("loadm -in missing.txt -out m3"));
 }
 
+TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
+{
+    const struct {
+        const char *line;
+        int rc;
+    } cases[] = {
+        {"fft -d a -dout b -spec -angle -inv", ERR_NOT_IMPLEMENTED},
+        {"fft -d a", -3},
+        {"fft -d a -dout b -x", -3},
+        {"fft2 -in a -out b -nulls 1x", -3},
+        {"fft2 -in a -out b -nulls 258 -width 3 -height 4 -re -im -angle -spec -all -inv", ERR_NOT_IMPLEMENTED},
+        {"visualfft -in a -out b -width 0 -height 0", ERR_NOT_IMPLEMENTED},
+        {"visualfft -in a -out b -height 0", -3},
+        {"visualfft -in a -out b -width -1 -height 0", -3},
+        {"visualfft -in a -out b -width 3 -height 4 -nulls 2 -shift -scale", ERR_NOT_IMPLEMENTED},
+        {"conv -in1 a -in2 b -out c", ERR_NOT_IMPLEMENTED},
+        {"conv -in1 a -out c", -3},
+        {"convmatrix -in a -out b -sign", ERR_NOT_IMPLEMENTED},
+        {"visualcom -in a -out b -scale", ERR_NOT_IMPLEMENTED},
+        {"comatrix -in a -out b -dx -1 -dy 2 -sign", ERR_NOT_IMPLEMENTED},
+        {"comatrix -in a -out b -dx", -3},
+        {"freqstat -in a -out b -both", ERR_NOT_IMPLEMENTED},
+        {"calcfuzzy -f a -fout b -fuz c", ERR_NOT_IMPLEMENTED},
+        {"calcfuzzy -f a -fout b", -3},
+        {"stripfirst -f a", ERR_NOT_IMPLEMENTED},
+        {"stripfirst -f a b", -3},
+        {"splitvec -in a -out b -len 3x", ERR_NOT_IMPLEMENTED},  // read from the front later
+        {"splitvec -in a -out b -len", -3},
+        {"feature -fz a -out b -in c", ERR_NOT_IMPLEMENTED},
+        {"freqvec -out a -in b -meth 1", ERR_NOT_IMPLEMENTED},
+        {"freqvec -out a -in b -meth -", -3},
+        {"freqvec -out a -in b -meth -x", -3},
+        {"freqvec -out a -in b -meth 2.5", -3},
+        {"freqvec -out a -in b -meth 99999999999", -3},
+        {"balance -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"freqvar -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"shiftspec -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"thresval -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"grayhst -out b", -3},
+        {"energy -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"entropy -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"mmax -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"contrast -in a -out b -lambda 2 -kappa 3", ERR_NOT_IMPLEMENTED},
+        {"idm -in a -out b -kappa", -3},
+        {"correlation -in a -out b -lambda 07", ERR_NOT_IMPLEMENTED},
+        {"textures -anything at all", ERR_NOT_IMPLEMENTED},
+        {"pixeldata -in a -dout b", ERR_NOT_IMPLEMENTED},
+        {"pixeldata -gray 200 -dout b", -3},
+        {"mosaic -out m -c c -f f -l 1 -w 128 -h 128 -frame 0 -corner", ERR_NOT_IMPLEMENTED},
+        {"mosaic -out m -c c -f f -h -1", -3},
+        {"mosaic -out m -c c -f f -l -1", -3},
+        {"mosaic -out m -c c -f f -w -2", -3},  // sizes below 0
+        {"mosaic -out m -c c -f f -frame -3", -3},
+        {"visualfft -in a -out b -width 3 -height -7", -3},
+        {"mosaic -out m -c c", -3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.rc, run(c.line)) << c.line;
+}
+
 TEST_F(ImageCommands, OtherWordsAreLeftToTheChain)
 {
-    for (const char *line : {"ls -l", "LOADIMG a.gif", "Print m", "fft2 -in a -out b"}) {
+    for (const char *line : {"ls -l", "LOADIMG a.gif", "Print m", "FFT -d a -dout b", "fft3 -in a -out b"}) {
         EXPECT_EQ(ERR_UNKNOWN_COMMAND, run(line)) << line;
         EXPECT_STREQ(token_list()->text, current_token()) << "the cursor stays on the word";
     }

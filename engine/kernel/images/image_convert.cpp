@@ -16,26 +16,6 @@ bool is_kind(int kind)
     return kind >= IMAGE_GREY && kind <= IMAGE_TRUE_COLOUR;
 }
 
-// Colour of every possible index byte; an index the palette does not
-// reach is black.
-struct palette_table {
-    unsigned char red[256] = {};
-    unsigned char green[256] = {};
-    unsigned char blue[256] = {};
-};
-
-void load_palette_table(const image_palette *palette, palette_table &table)
-{
-    if (!palette)
-        return;
-    const int count = palette->count < 256 ? palette->count : 256;
-    for (int i = 0; i < count; i++) {
-        table.red[i] = palette->red[i];
-        table.green[i] = palette->green[i];
-        table.blue[i] = palette->blue[i];
-    }
-}
-
 void grey_to_indexed(const image_record *from, image_record *to)
 {
     const size_t width = static_cast<size_t>(from->width);

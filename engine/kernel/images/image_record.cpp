@@ -32,6 +32,28 @@ void free_image_palette(image_palette *palette)
     free(palette);
 }
 
+void load_palette_table(const image_palette *palette, palette_table &table)
+{
+    table = palette_table{};
+    if (!palette || !palette->red || !palette->green || !palette->blue)
+        return;
+    const int count = palette->count < 256 ? palette->count : 256;
+    for (int i = 0; i < count; i++) {
+        table.red[i] = palette->red[i];
+        table.green[i] = palette->green[i];
+        table.blue[i] = palette->blue[i];
+    }
+}
+
+uint32_t palette_colour(const image_palette *palette, uint64_t index)
+{
+    if (!palette || palette->count <= 0 || index >= static_cast<uint64_t>(palette->count) || !palette->red ||
+        !palette->green || !palette->blue)
+        return 0;
+    return static_cast<uint32_t>(palette->red[index]) << 16 | static_cast<uint32_t>(palette->green[index]) << 8 |
+           palette->blue[index];
+}
+
 int create_image_palette(int32_t count, image_palette **out)
 {
     *out = nullptr;

@@ -284,6 +284,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             args.given_[static_cast<size_t>(slot)] = given;
         }
         at++;
+        if (option.ends_options)
+            break;
     }
 
     for (size_t slot = 0; slot < pending.size(); slot++) {

@@ -66,7 +66,7 @@ struct option_spec {
     const char *same_as;         // an earlier option whose value this one sets (second names, flag groups)
     bool ranged;                 // numbers: a value outside min..max is refused
     double min, max;
-    bool ends_options;           // flags: the reader stops here and ignores the rest of the line
+    bool ends_options;           // the reader stops after this option (and its value) and ignores the rest of the line
 };
 
 constexpr option_spec opt_text(const char *name, need n = optional, const char *default_text = nullptr)
@@ -141,6 +141,14 @@ constexpr option_spec in_range(option_spec o, double min, double max)
     o.ranged = true;
     o.min = min;
     o.max = max;
+    return o;
+}
+
+// Any option after whose value (or, for a flag, after which) the reader
+// stops and leaves the rest of the line unread ("photohisto pic -fout h ...").
+constexpr option_spec ends_line(option_spec o)
+{
+    o.ends_options = true;
     return o;
 }
 

@@ -329,6 +329,53 @@ TEST_F(CommandWords, AStopFlagEndsTheLine)
     EXPECT_EQ(5, last_args.integer("-n"));
 }
 
+constexpr option_spec histogram_options[] = {ends_line(opt_text("-fout")), opt_int("-n", 0)};
+constexpr command_word histogram_words[] = {positional_row("histo", 1, histogram_options, keep_args)};
+constexpr option_policy exact_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
+    return p;
+}();
+constexpr word_table exact_table = make_word_table("exact", histogram_words, exact_policy);
+constexpr word_table clamping_table = make_word_table("clamping", histogram_words);
+
+TEST_F(CommandWords, AValuedOptionMayEndTheLine)
+{
+    ASSERT_EQ(0, run(exact_table, "histo pic -n 3 -fout h -n x stray"));
+    EXPECT_STREQ("h", last_args.text("-fout"));
+    EXPECT_EQ(3, last_args.integer("-n"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(exact_table, "histo pic stray -fout h"));
+    ASSERT_EQ(0, run(exact_table, "histo pic -fout"));  // no value: not given, nothing after it
+    EXPECT_FALSE(last_args.has("-fout"));
+}
+
+TEST_F(CommandWords, WideIntegersAreRefusedOrClamped)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        int code;
+        int32_t value;
+    } cases[] = {
+        {exact_table, "histo p -n 2147483647", 0, 2147483647},
+        {exact_table, "histo p -n -2147483648", 0, INT32_MIN},
+        {exact_table, "histo p -n 0000000000002147483647", 0, 2147483647},
+        {exact_table, "histo p -n 07", 0, 7},
+        {exact_table, "histo p -n 2147483648", ERR_BAD_PARAMETERS, 0},
+        {exact_table, "histo p -n -2147483649", ERR_BAD_PARAMETERS, 0},
+        {exact_table, "histo p -n 99999999999999999999", ERR_BAD_PARAMETERS, 0},
+        {clamping_table, "histo p -n 2147483648", 0, 2147483647},
+        {clamping_table, "histo p -n -99999999999", 0, INT32_MIN},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+        if (c.code == 0) {
+            EXPECT_EQ(c.value, last_args.integer("-n")) << c.line;
+        }
+    }
+}
+
 TEST_F(CommandWords, PositionalTokensComeFirst)
 {
     ASSERT_EQ(0, run(strict_table, "pos -d second -d x -n 2"));
