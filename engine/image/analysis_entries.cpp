@@ -2,71 +2,30 @@
 #include "image/analysis_entries.h"
 
 #include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 
+#include "image/image_entries.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 
 namespace ril {
 
-int find_input_image(root_handle root, const char *path, image_record **out)
-{
-    int type = TYPE_STRUCT, usage = USAGE_IMAGE;
-    void *data = nullptr;
-    *out = nullptr;
-    int rc = get_entry_data(root, path, &type, &usage, nullptr, &data);
-    if (rc != 0)
-        return rc;
-    *out = static_cast<image_record *>(data);
-    return 0;
-}
-
-namespace {
-
-// Gives every row of a new record the source's bytes per pixel (create_image_record
-// makes rows for its kind's own size).
-int resize_rows(image_record &record, int32_t bytes_per_pixel)
-{
-    const int32_t own = record.bytes_per_pixel;
-    if (bytes_per_pixel == own)
-        return 0;
-    const size_t row_bytes =
-        static_cast<size_t>(record.width) * static_cast<size_t>(bytes_per_pixel > 0 ? bytes_per_pixel : 0);
-    for (int32_t y = 0; y < record.height; y++) {
-        unsigned char *row = static_cast<unsigned char *>(calloc(row_bytes > 0 ? row_bytes : 1, 1));
-        if (!row)
-            return ERR_NO_MEMORY;
-        free(record.rows[y]);
-        record.rows[y] = row;
-    }
-    return 0;
-}
-
-}  // namespace
-
+// The analysis words leave no palette on what they make, even from an
+// indexed source: their output bytes are labels and levels, not colours.
 int insert_output_image(root_handle root, const char *path, const image_record &source, image_record **made)
 {
     if (made)
         *made = nullptr;
+    image_record shape = source;
+    shape.palette = nullptr;
     image_record *record = nullptr;
-    int rc = create_image_record(path, source.width, source.height, source.kind, &record);
-    if (rc != 0)
-        return rc;
-    rc = resize_rows(*record, source.bytes_per_pixel);
-    if (rc == 0) {
-        record->bits_per_pixel = source.bits_per_pixel;
-        record->bytes_per_pixel = source.bytes_per_pixel;
-        rc = insert_struct(root, path, USAGE_IMAGE, record, free_image_record);
-    }
-    if (rc != 0) {
-        free_image_record(record);
-        return rc;
-    }
-    if (made)
+    int rc = make_derived_image(&shape, path, source.width, source.height, &record);
+    if (rc == 0)
+        rc = enter_image(root, path, record);
+    if (rc == 0 && made)
         *made = record;
-    return 0;
+    return rc;
 }
 
 int new_float_vector(uint64_t count, float **out)

@@ -1,5 +1,6 @@
-// How the image analysis commands meet the name space: their input image,
-// their output images, and the float and integer vectors they leave behind.
+// How the image analysis commands meet the name space: their output images
+// and the float and integer vectors they leave behind. Input images are
+// fetched with fetch_image (image/image_entries.h).
 #pragma once
 
 #include <stddef.h>
@@ -8,10 +9,6 @@
 #include "ril.h"
 
 namespace ril {
-
-// The file image at `path` (a structure of usage USAGE_IMAGE). 0, or the
-// lookup's code unchanged (-104 no such entry, -118 not an image).
-int find_input_image(root_handle root, const char *path, image_record **out);
 
 // A new image at `path` shaped like `source`: its kind, size, bits and bytes
 // per pixel, no palette, zeroed rows of width * bytes per pixel, the path as

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image/analysis_entries.h"
+#include "image/image_entries.h"
 #include "image/integer_part.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
@@ -219,7 +220,7 @@ int find_framed_regions(root_handle root, const char *in, int32_t value, int32_t
                         threshold_choice &choice, std::vector<object_measures> &measured)
 {
     image_record *image = nullptr;
-    int rc = find_input_image(root, in, &image);
+    int rc = fetch_image(root, in, &image);
     if (rc != 0)
         return rc;
     msg_fprintf(stdout, "Using image from (0,0) to (%d,%d)...", image->width - 1, image->height - 1);

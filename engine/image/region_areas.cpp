@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/analysis_entries.h"
+#include "image/image_entries.h"
 #include "image/region_labels.h"
 
 namespace ril {
@@ -14,7 +15,7 @@ namespace ril {
 int region_area_counts(root_handle root, const char *in, const char *out, int32_t threshold)
 {
     image_record *image = nullptr;
-    int rc = find_input_image(root, in, &image);
+    int rc = fetch_image(root, in, &image);
     if (rc != 0)
         return rc;
     const uint64_t pixels = image->width > 0 && image->height > 0

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/analysis_entries.h"
+#include "image/image_entries.h"
 #include "image/image_modules.h"
 #include "image/tests/grey_images.h"
 #include "kernel/interpreter/tokens.h"
@@ -204,7 +205,7 @@ TEST_F(ImageAnalysisCommands, OutputImagesTakeTheSourcesShape)
             for (int32_t x = 0; x < made->width * made->bytes_per_pixel; x++)
                 EXPECT_EQ(0, made->rows[y][x]);
         image_record *found = nullptr;
-        ASSERT_EQ(0, find_input_image(sys(), path.c_str(), &found));
+        ASSERT_EQ(0, fetch_image(sys(), path.c_str(), &found));
         EXPECT_EQ(made, found);
         // A taken path: its code, and nothing kept (the sanitizer sees a leak).
         EXPECT_EQ(ERR_ENTRY_EXISTS, insert_output_image(sys(), path.c_str(), *source, &made));
