@@ -121,7 +121,11 @@ int matrix_shape(const matrix_record *m, int32_t *rows, int32_t *columns)
     return 0;
 }
 
-int read_dense_matrix(const matrix_record *m, dense_matrix &out)
+namespace {
+
+// Reads m into out in row order or in column order.
+template <typename Matrix>
+int read_matrix_in_order(const matrix_record *m, Matrix &out, bool row_major)
 {
     int32_t rows = 0, columns = 0;
     int rc = matrix_shape(m, &rows, &columns);
@@ -134,23 +138,21 @@ int read_dense_matrix(const matrix_record *m, dense_matrix &out)
     }
     out.rows = rows;
     out.columns = columns;
-    return matrix_copy_floats(m, out.values.data(), static_cast<size_t>(columns), 1);
+    const size_t row_step = row_major ? static_cast<size_t>(columns) : 1;
+    const size_t column_step = row_major ? 1 : static_cast<size_t>(rows);
+    return matrix_copy_floats(m, out.values.data(), row_step, column_step);
+}
+
+}  // namespace
+
+int read_dense_matrix(const matrix_record *m, dense_matrix &out)
+{
+    return read_matrix_in_order(m, out, true);
 }
 
 int read_column_matrix(const matrix_record *m, column_matrix &out)
 {
-    int32_t rows = 0, columns = 0;
-    int rc = matrix_shape(m, &rows, &columns);
-    if (rc != 0)
-        return rc;
-    try {
-        out.values.resize(static_cast<size_t>(rows) * columns);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
-    out.rows = rows;
-    out.columns = columns;
-    return matrix_copy_floats(m, out.values.data(), 1, static_cast<size_t>(rows));
+    return read_matrix_in_order(m, out, false);
 }
 
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)

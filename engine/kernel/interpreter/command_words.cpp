@@ -366,4 +366,9 @@ int run_word_line(const word_table &table, root_handle root, const char *line, r
     return run_word_table(table, call);
 }
 
+int cmd_not_built(const module_call &, const command_args &)
+{
+    return ERR_NOT_IMPLEMENTED;
+}
+
 }  // namespace ril
