@@ -15,13 +15,6 @@
 namespace ril {
 namespace {
 
-// The words whose handlers are still to come read and check their options
-// now and answer this.
-int not_built_yet(const module_call &, const command_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 // tolpex: a data frame "tolpex" with the float field "testi" holding 42.0.
 // Nothing after the word is read.
 int cmd_tolpex(const module_call &call, const command_args &)
@@ -122,22 +115,22 @@ constexpr option_spec arclength_options[] = {opt_text("-vdata", required), opt_t
 constexpr command_word image_analysis_words[] = {
     own_grammar_row("tolpex", cmd_tolpex),
     word_row("uasd", uasd_options, cmd_uasd),
-    word_row("uad", uad_options, not_built_yet),
-    word_row("negative", in_out_options, not_built_yet),
-    word_row("tsipix", tsipix_options, not_built_yet),
+    word_row("uad", uad_options, cmd_not_built),
+    word_row("negative", in_out_options, cmd_not_built),
+    word_row("tsipix", tsipix_options, cmd_not_built),
     word_row("imgfeat", frame_feature_options, cmd_imgfeat),
     word_row("flocfeat", frame_feature_options, cmd_flocfeat),
-    word_row("log", log_options, not_built_yet),
-    word_row("grad", grad_options, not_built_yet),
-    word_row("hough", hough_options, not_built_yet),
+    word_row("log", log_options, cmd_not_built),
+    word_row("grad", grad_options, cmd_not_built),
+    word_row("hough", hough_options, cmd_not_built),
     word_row("hough2", hough2_options, cmd_hough2),
-    word_row("edgefr", edgefr_options, not_built_yet),
-    word_row("gr2fr", graph_options, not_built_yet),
-    word_row("findtb", findtb_options, not_built_yet),
-    word_row("fractald", fractald_options, not_built_yet),
+    word_row("edgefr", edgefr_options, cmd_not_built),
+    word_row("gr2fr", graph_options, cmd_not_built),
+    word_row("findtb", findtb_options, cmd_not_built),
+    word_row("fractald", fractald_options, cmd_not_built),
     own_grammar_row("delaunay", cmd_delaunay),
-    word_row("cutarcs", graph_options, not_built_yet),
-    word_row("arclength", arclength_options, not_built_yet),
+    word_row("cutarcs", graph_options, cmd_not_built),
+    word_row("arclength", arclength_options, cmd_not_built),
 };
 
 constexpr option_policy image_analysis_policy = [] {
