@@ -15,8 +15,6 @@ int cmd_gproj(const module_call &call, const command_args &a);
 int cmd_addsg(const module_call &call, const command_args &a);
 int cmd_setsg(const module_call &call, const command_args &a);
 int cmd_rmsg(const module_call &call, const command_args &a);
-// Words whose work is not built yet: Not implemented yet.
-int cmd_not_built(const module_call &call, const command_args &a);
 
 // The map and its axes (map_words.cpp).
 int cmd_axis(const module_call &call, const command_args &a);

@@ -55,7 +55,7 @@ int place_on_lattice(root_handle root, graphic_structure &g, int a, int n)
 }
 
 // Field placement: coordinate a := the subgraph's value scaled with the axis
-// spec's scale at the subgraph's layer.
+// primitive's scale at the subgraph's layer.
 int place_by_field(root_handle root, graphic_structure &g, primitive_spec &axis_spec, int a,
                    const std::string &field)
 {

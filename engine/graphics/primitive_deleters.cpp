@@ -12,7 +12,7 @@
 namespace ril {
 namespace {
 
-// Removes the spec's drawable from one list of every subgraph.
+// Removes the primitive's drawable from one list of every subgraph.
 template <class ListOf>
 void remove_from_subgraphs(graphic_structure &g, const primitive_spec &spec, ListOf list_of)
 {
@@ -116,7 +116,7 @@ int delete_rule_labels(root_handle, primitive_spec &spec, graphic_structure &g)
     return 0;
 }
 
-// The record labels of the subgraph the spec names, or of all.
+// The record labels of the subgraph the primitive names, or of all.
 int delete_record_labels(root_handle, primitive_spec &spec, graphic_structure &g)
 {
     for (size_t k = 0; k < g.subgraphs.size(); k++)
@@ -125,7 +125,7 @@ int delete_record_labels(root_handle, primitive_spec &spec, graphic_structure &g
     return 0;
 }
 
-// Line diagrams of the subgraphs bound to the spec's index, or of all.
+// Line diagrams of the subgraphs bound to the primitive's index, or of all.
 int delete_line_graphs(root_handle, primitive_spec &spec, graphic_structure &g)
 {
     for (subgraph &s : g.subgraphs)

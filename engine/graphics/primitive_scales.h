@@ -1,6 +1,6 @@
 // Scales: how the field-driven builders bring source values to the unit
-// interval. A scale is a (min, max) pair computed by the spec's scaling
-// code and kept in the spec per slot (a map layer); a value v is placed at
+// interval. A scale is a (min, max) pair computed by the primitive's scaling
+// code and kept in its record per slot (a map layer); a value v is placed at
 // (v - min) / (max - min).
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace ril {
 
-// Computes the spec's scale for the slot by its scaling code (som, som2,
+// Computes the primitive's scale for the slot by its scaling code (som, som2,
 // data, vec, abs), widens an empty or NaN range by 1 on each side, stores
 // the pair at the slot and hands it out. The scaling's code on failure (the
 // outputs are then 0, 0); -1 for a code outside 0 .. 4; -1 for a slot below 0.

@@ -54,8 +54,6 @@ int then_update(const module_call &call, const char *name, int stored)
     return stored < 0 ? stored : update_graphic(call.root, name);
 }
 
-int cmd_not_built(const module_call &, const command_args &) { return ERR_NOT_IMPLEMENTED; }
-
 // mkgrp name [-s map | -d frame]: over a map, a data frame or vectors. A
 // failing binding leaves the structure made.
 int cmd_mkgrp(const module_call &call, const command_args &a)

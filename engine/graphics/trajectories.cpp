@@ -20,7 +20,7 @@ namespace {
 // Field labels are cut to this many characters.
 constexpr size_t label_length = 255;
 
-// The spec's text: the class data, then after one blank the offset frame.
+// The primitive's text: the class data, then after one blank the offset frame.
 void split_sources(const std::string &text, std::string &cldata, std::string &offsets)
 {
     size_t start = 0;

@@ -70,12 +70,6 @@ int cmd_loadm(const module_call &call, const command_args &a)
     return load_matrix_file(call.root, a.text("-in"), a.text("-out"));
 }
 
-// Words whose work is not built yet read and check their options, then say so.
-int cmd_not_built(const module_call &, const command_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 // For crop's rectangle and threshold's value, -1 stands for "not given":
 // given explicitly it is refused, though its neighbours pass.
 int refuse_minus_one(const command_args &a, std::initializer_list<const char *> options)

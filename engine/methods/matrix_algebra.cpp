@@ -193,13 +193,25 @@ int refined_inverse(const float *a, int n, float *inverse)
 
 void multiply_matrices(const float *a, const float *b, int rows, int inner, int columns, float *c)
 {
-    for (int i = 0; i < rows; i++)
-        for (int j = 0; j < columns; j++) {
-            float sum = 0.0f;
-            for (int k = 0; k < inner; k++)
-                sum += a[static_cast<size_t>(i) * inner + k] * b[static_cast<size_t>(k) * columns + j];
-            c[static_cast<size_t>(i) * columns + j] = sum;
+    // Row i of c gathers a(i, k) times row k of b for k = 0, 1, ...: every
+    // element still sums its products in k order, and the inner loop runs
+    // along rows of b and c.
+    for (int i = 0; i < rows; i++) {
+        float *c_row = c + static_cast<size_t>(i) * columns;
+        for (int j = 0; j < columns; j++)
+            c_row[j] = 0.0f;
+        for (int k = 0; k < inner; k++) {
+            const float a_ik = a[static_cast<size_t>(i) * inner + k];
+            const float *b_row = b + static_cast<size_t>(k) * columns;
+            for (int j = 0; j < columns; j++)
+                c_row[j] += a_ik * b_row[j];
         }
+    }
+}
+
+void multiply_columns(const float *a, const float *b, int rows, int inner, int columns, float *c)
+{
+    multiply_matrices(b, a, columns, inner, rows, c);
 }
 
 void subtract_matrices(const float *a, const float *b, int64_t count, float *c)

@@ -1,5 +1,7 @@
-// The inverse, product and difference of matrix entries: read the operands
-// as floats, compute, and make the result as a nested float matrix.
+// Matrix entries as the matrix algebra reads and makes them: the one operand
+// reader (either layout, ints converted, 1-D as a column), the creators of
+// nested and flat results, and the inverse, product and difference of
+// entries.
 #include <stdlib.h>
 
 #include <new>
@@ -7,6 +9,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
 #include "methods/matrix_services.h"
 
 namespace ril {
@@ -53,7 +56,7 @@ int inverse_of(root_handle root, const char *source, const char *target)
     int rc = lookup_matrix(root, source, a);
     if (rc != 0)
         return rc;
-    if (a.rows != a.columns)
+    if (a.rows != a.columns || a.rows == 0)
         return ERR_MATRIX_DIMENSIONS;
     dense_matrix x = result_matrix(a.rows, a.rows);
     if ((rc = refined_inverse(a.values.data(), a.rows, x.values.data())) != 0)
@@ -104,26 +107,97 @@ int into_free_target(root_handle root, const char *target, Operation operation)
 
 }  // namespace
 
-int read_dense_matrix(const matrix_record *m, dense_matrix &out)
+int matrix_shape(const matrix_record *m, int32_t *rows, int32_t *columns)
 {
+    if (m->ndims == 1) {
+        *rows = m->dims[0];
+        *columns = 1;
+        return 0;
+    }
     if (m->ndims != 2)
         return ERR_MATRIX_DIMENSIONS;
+    *rows = m->dims[0];
+    *columns = m->dims[1];
+    return 0;
+}
+
+namespace {
+
+// Reads m into out in row order or in column order.
+template <typename Matrix>
+int read_matrix_in_order(const matrix_record *m, Matrix &out, bool row_major)
+{
+    int32_t rows = 0, columns = 0;
+    int rc = matrix_shape(m, &rows, &columns);
+    if (rc != 0)
+        return rc;
     try {
-        out.rows = m->dims[0];
-        out.columns = m->dims[1];
-        out.values.resize(static_cast<size_t>(out.rows) * out.columns);
-        for (int32_t i = 0; i < out.rows; i++)
-            for (int32_t j = 0; j < out.columns; j++) {
-                const int32_t index[2] = {i, j};
-                const void *element = matrix_element(m, index);
-                out.values[static_cast<size_t>(i) * out.columns + j] =
-                    m->value_type == MATRIX_INT ? static_cast<float>(*static_cast<const int32_t *>(element))
-                                                : *static_cast<const float *>(element);
-            }
-        return 0;
+        out.values.resize(static_cast<size_t>(rows) * columns);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
+    out.rows = rows;
+    out.columns = columns;
+    const size_t row_step = row_major ? static_cast<size_t>(columns) : 1;
+    const size_t column_step = row_major ? 1 : static_cast<size_t>(rows);
+    return matrix_copy_floats(m, out.values.data(), row_step, column_step);
+}
+
+}  // namespace
+
+int read_dense_matrix(const matrix_record *m, dense_matrix &out)
+{
+    return read_matrix_in_order(m, out, true);
+}
+
+int read_column_matrix(const matrix_record *m, column_matrix &out)
+{
+    return read_matrix_in_order(m, out, false);
+}
+
+int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
+{
+    int usage = USAGE_MATRIX;
+    void *record = nullptr;
+    int rc = get_struct_data(root, path, &usage, &record);
+    if (rc != 0)
+        return rc;
+    return read_column_matrix(static_cast<const matrix_record *>(record), out);
+}
+
+float_block new_float_block(int64_t count)
+{
+    if (count < 0)
+        return nullptr;
+    return float_block(static_cast<float *>(calloc(count > 0 ? static_cast<size_t>(count) : 1, sizeof(float))));
+}
+
+int create_column_matrix_entry(root_handle root, const char *path, float_block &values,
+                               int32_t rows, int32_t columns)
+{
+    int rc = check_name_free(root, path);
+    if (rc != 0)
+        return rc;
+    if ((rc = create_parent_frames(root, path, USAGE_VDATA)) != 0)
+        return rc;
+    if ((rc = create_flat_matrix_entry(root, path, values.get(), rows, columns)) != 0)
+        return rc;
+    values.release();  // the entry owns it now
+    return 0;
+}
+
+int insert_single_float(root_handle root, const char *path, float value)
+{
+    int rc = check_name_free(root, path);
+    if (rc != 0)
+        return rc;
+    if ((rc = create_parent_frames(root, path, USAGE_DATA)) != 0)
+        return rc;
+    float *block = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, sizeof(float)));
+    if (!block)
+        return ERR_NO_MEMORY;
+    *block = value;
+    return insert_field(root, nullptr, path, TYPE_FLOAT, USAGE_FIELD, 1, block);
 }
 
 int create_dense_matrix_entry(root_handle root, const char *path, const dense_matrix &m,

@@ -113,6 +113,19 @@ struct word_counter {
     }
 };
 
+// count float fields of length values each, all made before any is entered.
+int allocate_float_fields(std::vector<field_vector> &fields, int count, int32_t length)
+{
+    fields.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; i++) {
+        fields.emplace_back(TYPE_FLOAT);
+        int rc = fields.back().allocate(length);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
 }  // namespace
 
 const char *transition_symbol_name(int symbol)
@@ -181,12 +194,8 @@ int text_transition_probabilities(root_handle root, const char *dout, const char
         return rc;
 
     std::vector<field_vector> rows;
-    rows.reserve(S);
-    for (int i = 0; i < S; i++) {
-        rows.emplace_back(TYPE_FLOAT);
-        if ((rc = rows.back().allocate(S)) != 0)
-            return rc;
-    }
+    if ((rc = allocate_float_fields(rows, S, S)) != 0)
+        return rc;
 
     std::array<uint64_t, pair_count> cell{};
     std::array<uint64_t, S> row{};
@@ -217,12 +226,8 @@ int text_3d_probabilities(root_handle root, const char *dout, const char *words_
         return rc;
 
     std::vector<field_vector> slices;
-    slices.reserve(pair_count);
-    for (int ij = 0; ij < pair_count; ij++) {
-        slices.emplace_back(TYPE_FLOAT);
-        if ((rc = slices.back().allocate(S)) != 0)
-            return rc;
-    }
+    if ((rc = allocate_float_fields(slices, pair_count, S)) != 0)
+        return rc;
 
     // Cell (prev, cur, next) at (prev * 32 + cur) * 32 + next. An empty word
     // has no current letter and adds nothing.

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int32_t any_positive = INT32_MAX;
 
-int cmd_not_built(const module_call &, const command_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 // ---- Document reading and letter coding ---------------------------------------
 
 // codetext -f words -dout frame [-din selection] [mode flag] [-len n]. The

@@ -38,7 +38,7 @@ protected:
         return graphics_commands(call);
     }
 
-    // The spec of a type a line leaves in an emptied list, after "rc N: "
+    // The primitive record of a type a line leaves in an emptied list, after "rc N: "
     // when the line answers N (a failing update keeps the setting).
     std::string stored(const char *line, int type)
     {

@@ -18,6 +18,7 @@
 // matrix entry, releases it according to the layout.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "ril.h"
@@ -87,6 +88,13 @@ int matrix_to_flat(const matrix_record *m, matrix_record **out);
 
 // A new caller-owned nested copy of a matrix of either layout. 0; -2.
 int matrix_to_nested(const matrix_record *m, matrix_record **out);
+
+// Copies the values of a 1-D or 2-D matrix of either layout and value type
+// into out as floats (ints converted): element (r, c) goes to
+// out[r * row_step + c * column_step]; a 1-D matrix is one column (c = 0).
+// For readers that want a dense block in their own order. 0; -209 for
+// other dimension counts.
+int matrix_copy_floats(const matrix_record *m, float *out, size_t row_step, size_t column_step);
 
 // print: a field (usage 101, int or float) or a float matrix written into
 // the reply as text lines. 0; lookup code; -120; -209; -1700; -2.
