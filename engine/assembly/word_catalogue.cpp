@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "data/data_module.h"
+#include "fuzzy/fuzzy_module.h"
 #include "graphics/graphics_module.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_modules.h"
@@ -19,7 +20,7 @@ struct slot_table {
     const word_table *table;
 };
 
-// Slots whose module reads its words through a kernel-form table. The fuzzy,
+// Slots whose module reads its words through a kernel-form table. The
 // image-analysis, toolbox, matrix and peer modules have no table yet; slot 10
 // is empty and slot 21 runs files, not words.
 constexpr slot_table slot_tables[] = {
@@ -27,6 +28,7 @@ constexpr slot_table slot_tables[] = {
     {"namespace", &namespace_table},
     {"file", &file_table},
     {"graphics", &graphics_table},
+    {"fuzzy", &fuzzy_table},
     {"som", &som_table},
     {"data", &data_table},
     {"image", &image_table},

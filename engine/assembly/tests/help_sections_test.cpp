@@ -48,7 +48,7 @@ const std::set<std::string> unbuilt_words = {
 // lookup, and the modules whose words are not built yet (their issues add
 // their tables to the catalogue and drop them from here).
 const std::set<std::string> modules_without_words = {
-    "empty", "script", "fuzzy", "image_analysis", "toolbox", "matrix", "remote",
+    "empty", "script", "image_analysis", "toolbox", "matrix", "remote",
 };
 
 struct help_section {
