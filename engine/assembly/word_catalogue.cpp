@@ -8,6 +8,7 @@
 #include "graphics/graphics_module.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_modules.h"
+#include "methods/methods_modules.h"
 #include "som/som_modules.h"
 #include "survey/missing_data_words.h"
 #include "text/text_module.h"
@@ -21,8 +22,8 @@ struct slot_table {
 };
 
 // Slots whose module reads its words through a kernel-form table. The
-// image-analysis, toolbox, matrix and peer modules have no table yet; slot 10
-// is empty and slot 21 runs files, not words.
+// toolbox and peer modules have no table yet; slot 10 is empty and slot 21
+// runs files, not words.
 constexpr slot_table slot_tables[] = {
     {"executor", &executor_table},
     {"namespace", &namespace_table},
@@ -37,6 +38,8 @@ constexpr slot_table slot_tables[] = {
     {"sequence", &sequence_table},
     {"missing_data", &missing_data_table},
     {"rule", &rule_table},
+    {"image_analysis", &image_analysis_table},
+    {"matrix", &matrix_table},
     {"control", &control_table},
 };
 

@@ -35,6 +35,11 @@ const std::set<std::string> unbuilt_words = {
     "bar", "rngplt", "ldgr", "ldgrc", "ldgrcld", "ldgrv", "hst", "func1", "rlab", "fval", "reclab", "gcolor",
     "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",
     "mkgf", "addgf", "setgfplc", "setgfimg", "pmat", "vecfld", "freetext", "freepolygon",
+    // image analysis: filters, edges, lines, graphs, fractal measures
+    "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
+    "arclength",
+    // matrices: input search, designs, principal components, t distribution
+    "inputsearch", "plan", "principal", "t_func", "t_inv", "conf_bands",
     // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
@@ -44,11 +49,15 @@ const std::set<std::string> unbuilt_words = {
     "bp2t",
 };
 
+// Words a table recognises only to pass them on down the chain: the module
+// that does their work gives them their section.
+const std::set<std::string> passed_on_words = {"delaunay"};
+
 // Chain slots that hold no word table: the empty slot, the command-file
 // lookup, and the modules whose words are not built yet (their issues add
 // their tables to the catalogue and drop them from here).
 const std::set<std::string> modules_without_words = {
-    "empty", "script", "image_analysis", "toolbox", "matrix", "remote",
+    "empty", "script", "toolbox", "remote",
 };
 
 struct help_section {
@@ -145,6 +154,8 @@ TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
     std::vector<std::string> missing, listed_but_written;
     for (const catalogued_word &w : catalogue_command_words()) {
         words.insert(w.word);
+        if (passed_on_words.count(w.word))
+            continue;
         const bool built = unbuilt_words.count(w.word) == 0;
         if (built && !sections.count(w.word))
             missing.push_back(std::string(w.module) + ":" + w.word);
