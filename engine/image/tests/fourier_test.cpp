@@ -4,6 +4,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <complex>
 #include <vector>
@@ -131,6 +132,22 @@ TEST(FourierTransform, ComplexRoundTripInPlace)
     for (int32_t k = 0; k < n; k++) {
         EXPECT_NEAR(re0[k], re[k], 1e-5);
         EXPECT_NEAR(im0[k], im[k], 1e-5);
+    }
+}
+
+// fft_float runs the factor recurrence block by block, fft_complex and
+// fft_2d take the same factors from a table made once: equal to the bit.
+TEST(FourierTransform, TableAndRecurrenceAgreeToTheBit)
+{
+    const uint32_t n = 1024;
+    const std::vector<float> re = test_values(n, 5), im = test_values(n, 6);
+    for (int inverse : {0, 1}) {
+        std::vector<float> out_re(n), out_im(n);
+        ASSERT_EQ(0, fft_float(n, inverse, re.data(), im.data(), out_re.data(), out_im.data()));
+        std::vector<float> in_re = re, in_im = im;
+        ASSERT_EQ(0, fft_complex(in_re.data(), in_im.data(), static_cast<int32_t>(n), inverse ? -1 : 1));
+        EXPECT_EQ(0, memcmp(out_re.data(), in_re.data(), n * sizeof(float))) << inverse;
+        EXPECT_EQ(0, memcmp(out_im.data(), in_im.data(), n * sizeof(float))) << inverse;
     }
 }
 
