@@ -124,8 +124,11 @@ void transform_with_table(uint32_t n, int k, int inverse, const float *real_in, 
 }
 
 // Columns are gathered this many at a time, so every row's cache line is
-// read once per group rather than once per column.
+// read once per group rather than once per column. Each gathered column
+// lies column_pad floats beyond the last one's end: with a stride of a
+// power of two the group's writes would all fall into one cache set.
 constexpr uint32_t column_group = 16;
+constexpr uint32_t column_pad = 16;
 
 // The factor tables of one length (n - 1 doubles each).
 struct twiddle_table {
@@ -144,7 +147,7 @@ struct work_block {
 
     bool allocate(uint32_t rows, uint32_t columns, int inverse)
     {
-        const size_t tile = static_cast<size_t>(column_group) * rows;
+        const size_t tile = static_cast<size_t>(column_group) * (rows + column_pad);
         block = static_cast<float *>(malloc((4 * tile + 2 * static_cast<size_t>(columns)) * sizeof(float)));
         tables = static_cast<double *>(malloc(2 * (static_cast<size_t>(rows) + columns) * sizeof(double)));
         if (!block || !tables)
@@ -182,23 +185,25 @@ void transform_rows(float **real, float **imag, uint32_t rows, uint32_t columns,
 void transform_columns(float **real, float **imag, uint32_t rows, uint32_t columns, int inverse, work_block &w)
 {
     const int k = bits_needed(rows);
+    const size_t stride = static_cast<size_t>(rows) + column_pad;
     for (uint32_t c0 = 0; c0 < columns; c0 += column_group) {
         const uint32_t group = columns - c0 < column_group ? columns - c0 : column_group;
         for (uint32_t i = 0; i < rows; i++) {
             const float *re = real[i] + c0, *im = imag[i] + c0;
             for (uint32_t t = 0; t < group; t++) {
-                w.in_real[t * rows + i] = re[t];
-                w.in_imag[t * rows + i] = im[t];
+                w.in_real[t * stride + i] = re[t];
+                w.in_imag[t * stride + i] = im[t];
             }
         }
         for (uint32_t t = 0; t < group; t++)
-            transform_with_table(rows, k, inverse, w.in_real + t * rows, w.in_imag + t * rows, w.out_real + t * rows,
-                                 w.out_imag + t * rows, w.column_factors.re, w.column_factors.im);
+            transform_with_table(rows, k, inverse, w.in_real + t * stride, w.in_imag + t * stride,
+                                 w.out_real + t * stride, w.out_imag + t * stride, w.column_factors.re,
+                                 w.column_factors.im);
         for (uint32_t i = 0; i < rows; i++) {
             float *re = real[i] + c0, *im = imag[i] + c0;
             for (uint32_t t = 0; t < group; t++) {
-                re[t] = w.out_real[t * rows + i];
-                im[t] = w.out_imag[t * rows + i];
+                re[t] = w.out_real[t * stride + i];
+                im[t] = w.out_imag[t * stride + i];
             }
         }
     }
