@@ -9,6 +9,8 @@
 # a finding lands in build-fuzz/findings/<target>/ (see fuzz/README.md).
 set -eu
 cd "$(dirname "$0")"
+# Absolute paths: a target works inside a scratch folder of its own.
+root=$(pwd)
 . tools/packages.sh
 
 target=${1:-all}
@@ -41,7 +43,7 @@ done
 for t in $targets; do
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
     echo "== $t: $seconds s"
-    "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" \
-        "build-fuzz/corpus/$t" "fuzz/corpus/$t"
+    "$root/build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$root/build-fuzz/findings/$t/" \
+        "$root/build-fuzz/corpus/$t" "$root/fuzz/corpus/$t"
 done
