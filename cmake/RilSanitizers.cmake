@@ -13,3 +13,13 @@ if(RIL_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -O1 -g -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The fuzz build: every object gets libFuzzer's coverage and the sanitizers;
+# only the fuzz programs link the fuzzer itself.
+if(RIL_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "RIL_BUILD_FUZZ needs clang (./fuzz.sh sets it up)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -O1 -g -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -11,6 +11,7 @@
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/memory_limit.h"
 #include "kernel/namespace/scratch.h"
 
 namespace ril {
@@ -77,6 +78,9 @@ int random_fields_body(root_handle root, double a, double b, const char *frame, 
 {
     if (records < 0)
         return ERR_BAD_PARAMETERS;
+    // The whole frame is checked before any of it is made.
+    if (!request_fits(static_cast<double>(records) * (fields > 0 ? fields : 0), sizeof(float)))
+        return ERR_NO_MEMORY;
     int code = create_frame_path(root, frame, USAGE_DATA);
     if (code < 0)
         return code;

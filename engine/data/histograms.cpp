@@ -13,6 +13,7 @@
 #include "data/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -184,6 +185,10 @@ int field_bins(root_handle root, const char *field_path, int type, int count, in
         remove_entry(root, output);
         return no_bins;
     }
+    // Per bin: its bounds and count here, then the centre, bounds and count
+    // written out.
+    if (!request_fits(bins, 7 * sizeof(float)))
+        return ERR_NO_MEMORY;
     name_entry *entry = nullptr;
     find_entry(root, field_path, &entry);
     h = histogram(bins);
@@ -267,6 +272,8 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     if (code != 0)
         return code == no_bins ? 0 : code;
 
+    if (!request_fits(static_cast<double>(bins) * classes.count, sizeof(int32_t)))
+        return ERR_NO_MEMORY;
     // table[b][c]: the count of bin b in class c.
     std::vector<std::vector<int32_t>> table(static_cast<size_t>(bins),
                                             std::vector<int32_t>(static_cast<size_t>(classes.count)));

@@ -131,7 +131,15 @@ int normalise_records(root_handle root, const char *source, const char *target, 
     }
     for (double &q : length)
         q = sqrt(q);
-    divide_records(columns, length);
+    // Missing values keep the code, so a later -md still finds them.
+    for (float *column : columns) {
+        for (size_t j = 0; j < length.size(); j++) {
+            if (within_code(missing, column[j], 1e-6))
+                column[j] = missing.value;
+            else if (length[j] != 0.0)
+                column[j] = static_cast<float>(column[j] / length[j]);
+        }
+    }
     return 0;
 }
 

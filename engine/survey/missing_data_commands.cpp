@@ -78,7 +78,8 @@ constexpr option_spec gennorm_options[] = {opt_path("-f"), opt_path("-lmat"), op
                                            opt_text("-s")};
 constexpr option_spec chol_options[] = {opt_path("-imat", required), opt_path("-omat", required)};
 // -STOCHASTIC is a second name of -stochastic: the last of the two counts.
-constexpr option_spec stochastic_option = opt_text("-stochastic");
+// Alone it switches the draws on; "-stochastic 1" and "-stochastic 0" too.
+constexpr option_spec stochastic_option = opt_text_or_flag("-stochastic", 1);
 constexpr option_spec imputenorm_options[] = {
     opt_path("-d", required),  opt_path("-covmat", required), opt_path("-f", required),
     opt_text("-md", required), opt_path("-dout", required),   stochastic_option,

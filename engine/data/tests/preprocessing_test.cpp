@@ -219,11 +219,34 @@ TEST_F(Normalise, RecordsGetUnitLength)
     expect_near({0.6f, 0, 3 / q}, floats_at("n.a"));  // a record of zeros stays
     expect_near({0, 0, 10.0000005f / q}, floats_at("n.c"));
 
-    // With a code 10: within 1e-6 is missing (left out of the length, still divided).
+    // With a code 10: within 1e-6 is missing, left out of the length and
+    // written back as the code.
     ASSERT_EQ(0, run("norm -d d -dout m -md 10"));
     expect_near({0.6f, 0, 0.6f}, floats_at("m.a"));
     expect_near({0.8f, 0, 0.8f}, floats_at("m.b"));
-    expect_near({0, 0, 10.0000005f / 5}, floats_at("m.c"));
+    EXPECT_EQ((floats{0, 0, 10}), floats_at("m.c"));
+}
+
+TEST_F(Normalise, MissingValuesKeepTheCodeThroughPrepro)
+{
+    // Dividing the code as a value ("-999" into "-499.5") lost the record's
+    // missing marks, and a later -md -999 then read them as real values.
+    add_floats("d", "a", {3, -999, 1});
+    add_ints("d", "b", {4, 6, -999});
+    add_floats("d", "c", {-999, 8, -999});
+    ASSERT_EQ(0, run("prepro -d d -dout n -n -md -999"));
+    expect_near({0.6f, -999, 1}, floats_at("n.a"));  // one present value: length 1
+    expect_near({0.8f, 0.6f, -999}, floats_at("n.b"));
+    expect_near({-999, 0.8f, -999}, floats_at("n.c"));
+
+    // The marks survive a second pass, which then changes nothing.
+    ASSERT_EQ(0, run("norm -d n -dout again -md -999"));
+    for (const char *f : {"a", "b", "c"})
+        expect_near(floats_at((std::string("n.") + f).c_str()),
+                    floats_at((std::string("again.") + f).c_str()));
+    // Without -md nothing is missing: the code is divided as before.
+    ASSERT_EQ(0, run("norm -d d -dout plain"));
+    expect_near({-999 / std::sqrt(9 + 16 + 999.0f * 999)}, {floats_at("plain.c")[0]});
 }
 
 TEST_F(Normalise, StringFieldsReadAsZero)

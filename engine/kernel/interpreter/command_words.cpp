@@ -92,6 +92,7 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
         [[fallthrough]];
     case option_kind::text:
     case option_kind::word:
+    case option_kind::text_or_flag:
         texts[slot] = value;
         has_text[slot] = 1;
         break;
@@ -102,6 +103,15 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
     if (is_number(option.kind) && option.ranged && !(numbers[slot] >= option.min && numbers[slot] <= option.max))
         return policy.value_code;
     return 0;
+}
+
+// An option of kind text_or_flag given without its value.
+void take_alone_value(const option_spec &option, int slot, std::vector<std::string> &texts,
+                      std::vector<double> &numbers, std::vector<uint8_t> &has_text)
+{
+    texts[static_cast<size_t>(slot)] = std::to_string(static_cast<long>(option.flag_value));
+    numbers[static_cast<size_t>(slot)] = option.flag_value;
+    has_text[static_cast<size_t>(slot)] = 1;
 }
 
 // Reads a colour from tokens[*at] on (see opt_colour) and moves *at past
@@ -241,6 +251,12 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         }
         const option_spec &option = row.options[k];
         const int slot = option_slot(row, k);
+        if (option.kind == option_kind::text_or_flag && (at >= count || option_index(row, tokens[at]) >= 0)) {
+            take_alone_value(option, slot, args.texts_, args.numbers_, args.has_text_);
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[static_cast<size_t>(slot)] = 1;
+            continue;
+        }
         if (!takes_value(option.kind)) {
             args.numbers_[static_cast<size_t>(slot)] = option.flag_value;
             args.given_[static_cast<size_t>(k)] = 1;

@@ -50,6 +50,8 @@ enum class option_kind : uint8_t {
     word,     // the next token as it is, needed even where a text at the line's end
               // counts as absent (a colour or scaling word)
     colour,   // one or three integers (red, green, blue); see opt_colour
+    text_or_flag,  // the next token as it is; followed by another option of the word or by
+                   // the line's end, the option stands alone and reads as its flag value
 };
 
 enum class need : uint8_t { optional, required };
@@ -106,6 +108,14 @@ constexpr option_spec opt_flag(const char *name, int32_t value = 1, int32_t defa
 constexpr option_spec opt_flag_into(const char *name, int32_t value, const char *earlier)
 {
     return {name, option_kind::flag, optional, nullptr, 0, static_cast<double>(value), earlier, false, 0, 0, false};
+}
+
+// An option whose value may be left out: "-stochastic 0" and "-stochastic 1"
+// give their value, "-stochastic" alone reads as the text of alone_value.
+constexpr option_spec opt_text_or_flag(const char *name, int32_t alone_value = 1)
+{
+    return {name, option_kind::text_or_flag, optional, nullptr, 0, static_cast<double>(alone_value), nullptr, false,
+            0, 0, false};
 }
 
 // A second name of an earlier option: both set one value.

@@ -1,5 +1,6 @@
 // Reading and writing the items of entries: "getdata", "viewdata",
 // "setdata" and "len".
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -209,6 +210,8 @@ int cmd_setdata(const module_call &call, const command_args &a)
         // Not there (or not of the asked type): make it, zeroed.
         if (items < 1)
             return ERR_LENGTH_MISMATCH;
+        if (items > INT32_MAX)
+            return ERR_NO_MEMORY;  // more than a field holds
         void *data = nullptr;
         int rc = alloc_typed_vector(type, static_cast<int>(items), &data);
         if (rc != 0)

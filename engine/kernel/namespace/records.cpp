@@ -6,6 +6,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -109,7 +110,7 @@ int alloc_typed_vector(int type, int count, void **out)
     case TYPE_STRING: item = sizeof(char *); break;
     default: return ERR_UNKNOWN_TYPE;
     }
-    if (count < 0)
+    if (!request_fits(count, static_cast<double>(item)))
         return ERR_NO_MEMORY;
     size_t size = static_cast<size_t>(count) * item;
     void *block = scratch_alloc(&command_scratch, nullptr, size);

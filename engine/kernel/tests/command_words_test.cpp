@@ -350,6 +350,39 @@ TEST_F(CommandWords, AValuedOptionMayEndTheLine)
     EXPECT_FALSE(last_args.has("-fout"));
 }
 
+constexpr option_spec draw_options[] = {opt_text("-d", required), opt_text_or_flag("-draw", 1),
+                                        opt_alias("-DRAW", opt_text_or_flag("-draw", 1))};
+constexpr command_word draw_words[] = {word_row("draw", draw_options, keep_args)};
+constexpr word_table draw_table = make_word_table("draw", draw_words);
+
+TEST_F(CommandWords, AValueMayBeLeftOutWhereTheOptionAllowsIt)
+{
+    struct draw_case {
+        const char *line;
+        const char *draw;  // null: not given
+        const char *d;
+    };
+    const draw_case cases[] = {
+        {"draw -d a", nullptr, "a"},
+        {"draw -d a -draw", "1", "a"},      // alone at the line's end
+        {"draw -draw -d a", "1", "a"},      // alone before another option
+        {"draw -DRAW -d a", "1", "a"},
+        {"draw -d a -draw 0", "0", "a"},    // a value still counts
+        {"draw -draw 1 -d a", "1", "a"},
+        {"draw -draw x -d a", "x", "a"},
+        {"draw -draw 0 -d a -draw", "1", "a"},  // the last one given counts
+    };
+    for (const draw_case &c : cases) {
+        ASSERT_EQ(0, run(draw_table, c.line)) << c.line;
+        EXPECT_EQ(c.draw != nullptr, last_args.has("-draw")) << c.line;
+        EXPECT_STREQ(c.draw, last_args.text("-draw")) << c.line;
+        EXPECT_STREQ(c.d, last_args.text("-d")) << c.line;
+    }
+    // A token that is no option of the word is still the value, so a stray
+    // word after the value is refused as before.
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(draw_table, "draw -d a -draw 1 stray"));
+}
+
 TEST_F(CommandWords, WideIntegersAreRefusedOrClamped)
 {
     const struct {

@@ -128,10 +128,15 @@ int init_som_tree(som_tree *tree);
 int init_som_neuron(som_neuron *neuron);
 
 // Builds the whole tree for `layers`, `dim` and `topology`: neurons in number
-// order, sons, neighbour slots and search sets. 0, or -905 (bad shape, or the
+// order, sons, neighbour slots and search sets. 0, or -2 (more than a
+// request may take, nothing built), -905 (bad shape, or the
 // neuron and layer arrays), -901 (sons), -902 (neighbour slots), -904
 // (search sets). A failed build leaves a partial tree that frees cleanly.
 int build_som_tree(som_tree *tree, int layers, int dim, int topology);
+// Bytes a tree of this shape takes, with `width` values in each of the five
+// vectors of every neuron (0 for the tree alone); computed in double, so no
+// shape wraps it. Negative for a shape no tree has.
+double som_tree_bytes(int layers, int dim, int topology, int width);
 // build_som_tree for the training state's layers, dim and topology.
 int tssom_build_tree(const som_training_state *state, som_tree *tree);
 

@@ -5,6 +5,7 @@
 // every per-neuron table is a flat block indexed by number.
 #include <cstddef>
 
+#include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/map/som_allocation.h"
 #include "som/map/som_record.h"
@@ -208,12 +209,30 @@ int init_som_neuron(som_neuron *neuron)
     return 0;
 }
 
+double som_tree_bytes(int layers, int dim, int topology, int width)
+{
+    const int32_t total = som_neuron_total(dim, layers);
+    if (total < 0 || width < 0)
+        return -1;
+    const double neurons = total;
+    const double fathers = neurons - som_layer_size(dim, layers - 1);
+    const double sons = fathers * static_cast<double>(int64_t(1) << dim);
+    // Search sets: a father's sons and those of each of its 2D neighbours.
+    const double searched = topology == SOM_TSVQ ? sons : sons * (1 + 2 * dim);
+    const double per_neuron = sizeof(som_neuron) + sizeof(int32_t) * 2.0 * dim  // neighbour slots
+                              + 2 * sizeof(int32_t)                              // the map's index and layer
+                              + width * (3.0 * sizeof(double) + 2.0 * sizeof(float));
+    return neurons * per_neuron + (sons + searched) * sizeof(int32_t);
+}
+
 int build_som_tree(som_tree *tree, int layers, int dim, int topology)
 {
     init_som_tree(tree);
     const int32_t total = som_neuron_total(dim, layers);
     if (total < 0)
         return ERR_SOM_NEURON_LIST;
+    if (!request_fits(som_tree_bytes(layers, dim, topology, 0), 1))
+        return ERR_NO_MEMORY;
     int code = make_neurons(tree, layers, dim, total);
     if (code == 0)
         code = link_sons(tree, layers, dim);

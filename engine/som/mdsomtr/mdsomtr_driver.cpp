@@ -183,6 +183,8 @@ int cmd_mdsomtr(const module_call &call, const command_args &a)
     if (mode == SOM_MODE_TRAIN)
         return ERR_SOM_PARSER;
     int code = check_ranges(state);
+    if (code == 0)
+        code = check_before_building(root, state, mode != SOM_MODE_BUILD);
     if (code != 0)
         return code;
 

@@ -296,7 +296,6 @@ TEST_F(MdTraining, FailuresLeaveTheMapEntryWithoutTrainingState)
         const char *map;
         int code;
     } cases[] = {
-        {"mdsomtr -d nothing -sout a", "a", ERR_NOT_FOUND},
         {"mdsomtr -d empty -sout b", "b", ERR_LENGTH_MISMATCH},
         {"mdsomtr -d text -sout c", "c", ERR_SOM_DATA_TYPE},
         {"mdsomtr -d data -r 2 -sout d", "d", ERR_SOM_TRAINING},
@@ -309,6 +308,10 @@ TEST_F(MdTraining, FailuresLeaveTheMapEntryWithoutTrainingState)
         EXPECT_EQ(nullptr, record->training) << c.line;
         EXPECT_EQ(21, record->neuron_count) << c.line;
     }
+    // A missing data frame is found before the map entry is made.
+    EXPECT_EQ(ERR_NOT_FOUND, code("mdsomtr -d nothing -sout a"));
+    EXPECT_EQ(nullptr, map("a"));
+    ASSERT_EQ(0, code("mdsomtr -d data -sout a"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, code("mdsomtr -d data -sout a"));
     ASSERT_EQ(0, code("mdsomtr -d data -sout ok -dout out"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, code("mdsomtr -d data -sout ok2 -dout out"));

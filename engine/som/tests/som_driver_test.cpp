@@ -131,18 +131,21 @@ TEST_F(SomTraining, DataFrameErrors)
     const struct {
         const char *data;
         int code;
+        bool leaves_entry;
     } cases[] = {
-        {"nosuch", ERR_NOT_FOUND},
-        {"empty", ERR_LENGTH_MISMATCH},
-        {"ragged", ERR_LENGTH_MISMATCH},
-        {"texts", ERR_SOM_DATA_TYPE},
+        {"nosuch", ERR_NOT_FOUND, false},  // looked up before the entry and its tree are made
+        {"empty", ERR_LENGTH_MISMATCH, true},
+        {"ragged", ERR_LENGTH_MISMATCH, true},
+        {"texts", ERR_SOM_DATA_TYPE, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.data);
         EXPECT_EQ(c.code, code(std::string("som -d ") + c.data));
         // A failure after the map entry was made leaves the entry.
-        EXPECT_TRUE(exists("som_result"));
-        EXPECT_EQ(ERR_ENTRY_EXISTS, code(std::string("som -d ") + c.data));
+        EXPECT_EQ(c.leaves_entry, exists("som_result"));
+        if (c.leaves_entry) {
+            EXPECT_EQ(ERR_ENTRY_EXISTS, code(std::string("som -d ") + c.data));
+        }
         remove_path(sys(), "som_result");
     }
 }

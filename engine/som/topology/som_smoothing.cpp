@@ -99,8 +99,9 @@ int smooth_fields_over_lattice(const som_record &map, name_entry *const *fields,
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    for (int k = 1; k <= iterations; k++) {
-        msg_printf(" smooth: Iteration %d", k);
+    // Counted from 0, so -max 2147483647 ends instead of overflowing k.
+    for (int k = 0; k < iterations; k++) {
+        msg_printf(" smooth: Iteration %d", k + 1);
         for (int f = 0; f < field_count; f++) {
             if (fields[f]->type != TYPE_FLOAT || fields[f]->count < count)
                 continue;

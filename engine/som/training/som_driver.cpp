@@ -9,6 +9,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/training/som_options.h"
 #include "som/training/som_outputs.h"
@@ -48,6 +49,13 @@ int frame_of(root_handle root, const std::string &path, int *count, name_entry *
 {
     int usage = USAGE_ANY;
     return get_frame_items(root, path.c_str(), &usage, count, members);
+}
+
+// 0 when an entry of that path exists, else the lookup's code.
+int name_is_there(root_handle root, const std::string &path)
+{
+    name_entry *e = nullptr;
+    return find_entry(root, path.c_str(), &e);
 }
 
 bool numeric(const name_entry *field)
@@ -293,6 +301,19 @@ int check_map_shape(const som_training_state &state)
     return 0;
 }
 
+int check_before_building(root_handle root, const som_training_state &state, bool needs_data)
+{
+    int width = 0;
+    if (needs_data) {
+        name_entry **fields = nullptr;
+        int code = frame_of(root, state.data_name, &width, &fields);
+        if (code != 0)
+            return code;
+    }
+    return request_fits(som_tree_bytes(state.layers, state.dim, state.topology, width), 1) ? 0
+                                                                                           : ERR_NO_MEMORY;
+}
+
 int build_map_tree(som_record *record)
 {
     som_training_state &state = *record->training;
@@ -379,6 +400,13 @@ int run_somtr(root_handle root, const command_args &a, ret_buffer **reply)
     if (mode == SOM_MODE_TRAIN)
         return ERR_SOM_PARSER;
     code = check_ranges(state, o);
+    if (code != 0)
+        return code;
+    code = check_before_building(root, state, mode != SOM_MODE_BUILD);
+    if (code == 0 && mode != SOM_MODE_BUILD && o.fstat_given)
+        code = name_is_there(root, o.fstat_name);
+    if (code == 0 && mode != SOM_MODE_BUILD && o.use_sw)
+        code = name_is_there(root, o.sw_name);
     if (code != 0)
         return code;
 

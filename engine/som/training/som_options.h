@@ -122,6 +122,13 @@ int insert_map_entry(root_handle root, const std::string &map_name, std::unique_
 // 32 bits. 0 or -3.
 int check_map_shape(const som_training_state &state);
 
+// What a training needs before its map entry and tree are made: the data
+// frame (when `needs_data`; a tree built alone needs none) and the memory of
+// the tree with a vector of the frame's width per neuron. So a missing name
+// or a size beyond the machine answers at once (its lookup code, or -2) and
+// leaves the name space as it was.
+int check_before_building(root_handle root, const som_training_state &state, bool needs_data);
+
 // Builds the training state's tree for a new map record and gives the record
 // the numbering and shape from it. 0, or the codes of tssom_build_tree (-905
 // also when memory runs out).

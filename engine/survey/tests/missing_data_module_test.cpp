@@ -79,6 +79,7 @@ TEST_F(MissingDataModule, OptionReading)
         {"accl -d x -d2 p -c c -cout k -md -9", ERR_BAD_PARAMETERS},
         {"imputenorm -d x -covmat m -f f -md 0 -dout o -STOCHASTIC 1", ERR_NOT_FOUND},
         {"imputenorm -d x -covmat m -f f -md 0 -dout o -stochastic", ERR_NOT_FOUND},
+        {"imputenorm -stochastic -d x -covmat m -f f -md 0 -dout o", ERR_NOT_FOUND},  // alone: a flag
         {"imputenorm -d x -covmat m -f f -md 0", ERR_BAD_PARAMETERS},
         {"hashbin -d x", 0},        // neither -dout nor -fout: nothing to do
         {"hashbin -d x -A", 0},

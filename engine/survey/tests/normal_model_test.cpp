@@ -346,6 +346,37 @@ TEST_F(Imputenorm, StochasticDrawsAroundTheStoredMean)
     EXPECT_EQ((floats{1, 1}), floats_at("mean.a"));
 }
 
+TEST_F(Imputenorm, StochasticAloneSwitchesTheDrawsOn)
+{
+    // "-stochastic" without a value, at the line's end or before another
+    // option, draws as "-stochastic 1" does; it used to be read as an option
+    // with a value, giving the conditional mean or swallowing the next option.
+    put_matrix("diag", {{4, 0, 0}, {0, 9, 0}, {0, 0, 1}});
+    add_floats("d", "a", {-9, 2});
+    add_floats("d", "b", {-9, -9});
+    add_floats("d", "c", {0.5f, -9});
+    const char *lines[] = {
+        "imputenorm -d d -covmat diag -f mu -md -9 -dout valued -stochastic 1",
+        "imputenorm -d d -covmat diag -f mu -md -9 -dout at_end -stochastic",
+        "imputenorm -stochastic -d d -covmat diag -f mu -md -9 -dout first",
+        "imputenorm -d d -covmat diag -f mu -md -9 -STOCHASTIC -dout upper",
+    };
+    for (const char *line : lines) {
+        reset_random_state();  // as "srand" does: the same draws for every line
+        ASSERT_EQ(0, run(line)) << line;
+    }
+    ASSERT_EQ(0, run("imputenorm -d d -covmat diag -f mu -md -9 -dout mean -stochastic 0"));
+    for (const char *out : {"at_end", "first", "upper"}) {
+        for (const char *field : {"a", "b", "c"})
+            EXPECT_EQ(floats_at((std::string("valued.") + field).c_str()),
+                      floats_at((std::string(out) + "." + field).c_str()))
+                << out << "." << field;
+    }
+    EXPECT_EQ((floats{1, 2}), floats_at("mean.a"));
+    EXPECT_NE(floats_at("mean.a")[0], floats_at("at_end.a")[0]);
+    EXPECT_NE(floats_at("mean.b")[1], floats_at("at_end.b")[1]);
+}
+
 TEST_F(Imputenorm, CorrelatedFieldsImputeWithoutRefinementFailure)
 {
     // Four fields correlated 0.97..0.99: Sigma_PP is ill-conditioned enough

@@ -1,0 +1,30 @@
+// Data files through "load": the first line picks the format (ril_data,
+// "begin_hdr", ril_vdata, ril_cldata, else tab text). The input's length picks
+// one of a few option sets, so the tab reader's options are reached too; a
+// loaded frame is saved again.
+#include "fuzz_host.h"
+
+namespace {
+
+const char *const load_lines[] = {
+    "load input.dat -n d",
+    "load input.dat -n d -delim 44 -md -9",
+    "load input.dat -n d -noheader -start 1 -end 5",
+    "load input.dat -n d -fields 2 -delim 59",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace ril::fuzz;
+    enter_scratch_folder();
+    write_scratch_file("input.dat", data, size);
+    {
+        engine_session engine;
+        if (engine.run(load_lines[size % 4]) == 0)
+            engine.run("save d -o copy.dat");
+    }
+    clear_scratch_folder();
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Matrix files through "loadm"; a loaded matrix is written back with "savem".
+#include "fuzz_host.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace ril::fuzz;
+    enter_scratch_folder();
+    write_scratch_file("input.txt", data, size);
+    {
+        engine_session engine;
+        if (engine.run("loadm -in input.txt -out m") == 0)
+            engine.run("savem -in m -out copy.txt");
+    }
+    clear_scratch_folder();
+    return 0;
+}
