@@ -1,7 +1,7 @@
 // The matrix and statistics words' hot paths: the singular value
 // decomposition (500 x 200, 300 x 300, and the 1 x 3 of a one-point blob),
-// the inverse of 200 x 200, the product of two 500 x 500 matrices, and the
-// reading of operands into dense blocks. Counters: "ns_per_value" per
+// the inverse of 200 x 200, the product of two 500 x 500 matrices, the
+// reading of operands into dense blocks, and the statistics words. Counters: "ns_per_value" per
 // element read, "ns_per_madd" per multiply-add of a product.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "data/class_access.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "methods/matrix_services.h"
@@ -19,6 +20,7 @@ namespace {
 
 using namespace ril;
 using ril_bench::bench_space;
+using ril_bench::set_per_value;
 
 // Column-order rows x columns values in [-1, 1) from seed.
 std::vector<float> random_values(int rows, int columns, uint32_t seed)
@@ -123,5 +125,56 @@ void BM_ReadOperand(benchmark::State &state)
     ril_bench::set_per_value(state, static_cast<double>(side) * side);
 }
 BENCHMARK(BM_ReadOperand)->ArgNames({"columns", "ints"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// The statistics words at the sizes they are made for: bands of a
+// regression of 10^5 records on 10 regressors (the SVD of the 10^5 x 11
+// design and the products around it), principal components of 10^5 x 50
+// (the covariance and the scores), a quantile by bisection and the
+// distribution function at its 1e4 bound.
+void BM_ConfBandsWord(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0)), k = static_cast<int>(state.range(1));
+    bench_space space(bench_space::echo_off);
+    space.float_frame("x", n, k, 21, [](int, int) { return false; });
+    space.float_frame("x0", 100, k, 22, [](int, int) { return false; });
+    const std::vector<float> noise = random_values(n, 1, 23);
+    std::vector<float> y(static_cast<size_t>(n));
+    frame_view x;
+    get_data_frame(space.sys, "x", x);
+    for (int r = 0; r < n; r++) {
+        float v = 1.0f + 0.1f * noise[static_cast<size_t>(r)];
+        for (int i = 0; i < k; i++)
+            v += static_cast<float>(i + 1) * static_cast<const float *>(x.fields[i]->data)[r];
+        y[static_cast<size_t>(r)] = v;
+    }
+    space.add_floats("dep", "y", y);
+    space.time_execute(state, "conf_bands -f dep.y -d x -d2 x0 -fout b -dout bands", {"b", "bands"});
+    set_per_value(state, static_cast<double>(n) * (k + 1));
+}
+BENCHMARK(BM_ConfBandsWord)->Args({100000, 10})->Unit(benchmark::kMillisecond);
+
+void BM_PrincipalWord(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0)), fields = static_cast<int>(state.range(1));
+    bench_space space(bench_space::echo_off);
+    space.float_frame("d", n, fields, 24, [](int, int) { return false; });
+    space.time_execute(state, "principal -d d -dout s", {"s", "eigen"});
+    set_per_value(state, static_cast<double>(n) * fields);
+}
+BENCHMARK(BM_PrincipalWord)->Args({100000, 50})->Unit(benchmark::kMillisecond);
+
+void BM_TInvBisection(benchmark::State &state)
+{
+    bench_space space(bench_space::echo_off);
+    space.time_execute(state, "t_inv -deg 20 -conf 0.975 -fout q", {"q"});
+}
+BENCHMARK(BM_TInvBisection)->Unit(benchmark::kMillisecond);
+
+void BM_TFuncAtBound(benchmark::State &state)
+{
+    bench_space space(bench_space::echo_off);
+    space.time_execute(state, "t_func -deg 5 -val 100000000000 -fout p", {"p"});
+}
+BENCHMARK(BM_TFuncAtBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

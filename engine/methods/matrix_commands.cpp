@@ -1,7 +1,7 @@
 // The matrix and statistics command module (chain slot 18): its word table,
 // the options of every word, and the handlers that hand the values on. The
-// options of inputsearch, plan, principal, t_func, t_inv and conf_bands are
-// read and checked here already; their work is not built yet.
+// options of inputsearch are read and checked here already; its work is not
+// built yet.
 // Words are compared whole and with case, in table order. Numbers: an
 // integer is digits after an optional "-"; a real is digits and "." after
 // an optional "-" and must begin with a digit (no ".5", no exponent).
@@ -24,6 +24,17 @@ constexpr double no_limit = std::numeric_limits<double>::infinity();
 
 // t_func's mark of a -val that was not given.
 constexpr float no_value = -111111.0f;
+
+// A real option as a float; beyond the float range an infinity (a plain
+// conversion of such a double is undefined).
+float as_float(double value)
+{
+    if (value > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    if (value < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
 
 // inputsearch -n net -d wanted -dout found [-p P] [-it sweeps] [-fac phi]
 constexpr option_spec inputsearch_options[] = {
@@ -118,20 +129,19 @@ int cmd_mxnum(const module_call &call, const command_args &a)
 constexpr option_spec plan_options[] = {in_range(opt_int("-fac", 0, required), 1, INT32_MAX),
                                         opt_text("-dout", required), opt_flag("-full")};
 
-// Not built yet.
-int cmd_plan(const module_call &, const command_args &)
+int cmd_plan(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return plan_command(call.root, a.integer("-fac"), a.has("-full"), a.text("-dout"));
 }
 
 // principal -d F [-cov C] -dout S [-e E]
 constexpr option_spec principal_options[] = {opt_text("-d", required), opt_text("-cov"), opt_text("-dout", required),
                                              opt_text("-e", optional, "eigen")};
 
-// Not built yet.
-int cmd_principal(const module_call &, const command_args &)
+int cmd_principal(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return principal_command(call.root, a.text("-d"), a.has("-cov") ? a.text("-cov") : nullptr, a.text("-dout"),
+                             a.text("-e"));
 }
 
 // t_func -deg df -val x [-fout F]; -deg is passed on truncated toward zero.
@@ -142,13 +152,12 @@ constexpr option_spec t_func_options[] = {in_range(opt_float("-deg", 0, required
 // A -val of -111111 counts as not given.
 int check_t_func(const command_args &a)
 {
-    return a.real("-val") == no_value ? ERR_BAD_PARAMETERS : 0;
+    return as_float(a.number("-val")) == no_value ? ERR_BAD_PARAMETERS : 0;
 }
 
-// Not built yet.
-int cmd_t_func(const module_call &, const command_args &)
+int cmd_t_func(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return t_func_command(call.root, as_float(a.number("-deg")), as_float(a.number("-val")), a.text("-fout"));
 }
 
 // t_inv -deg df -conf p [-fout F]: a missing -deg or -conf keeps its mark
@@ -157,10 +166,9 @@ constexpr option_spec t_inv_options[] = {in_range(opt_float("-deg", -1, required
                                          in_range(opt_float("-conf", -1, required), above_zero, no_limit),
                                          opt_text("-fout", optional, "value")};
 
-// Not built yet.
-int cmd_t_inv(const module_call &, const command_args &)
+int cmd_t_inv(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return t_inv_command(call.root, as_float(a.number("-deg")), as_float(a.number("-conf")), a.text("-fout"));
 }
 
 // conf_bands -f y -d X -d2 X0 [-conf level] -fout b -dout bands
@@ -169,10 +177,10 @@ constexpr option_spec conf_bands_options[] = {
     in_range(opt_float("-conf", 0.95), above_zero, below_one), opt_text("-fout", required),
     opt_text("-dout", required)};
 
-// Not built yet.
-int cmd_conf_bands(const module_call &, const command_args &)
+int cmd_conf_bands(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return conf_bands_command(call.root, a.text("-f"), a.text("-d"), a.text("-d2"), a.real("-conf"),
+                              a.text("-fout"), a.text("-dout"));
 }
 
 int cmd_inverse(const module_call &call, const command_args &a)

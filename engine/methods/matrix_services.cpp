@@ -188,16 +188,23 @@ int create_column_matrix_entry(root_handle root, const char *path, float_block &
 
 int insert_single_float(root_handle root, const char *path, float value)
 {
+    return insert_float_values(root, path, &value, 1);
+}
+
+int insert_float_values(root_handle root, const char *path, const float *values, int count)
+{
     int rc = check_name_free(root, path);
     if (rc != 0)
         return rc;
     if ((rc = create_parent_frames(root, path, USAGE_DATA)) != 0)
         return rc;
-    float *block = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, sizeof(float)));
+    float *block = static_cast<float *>(
+        scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(float)));
     if (!block)
         return ERR_NO_MEMORY;
-    *block = value;
-    return insert_field(root, nullptr, path, TYPE_FLOAT, USAGE_FIELD, 1, block);
+    for (int i = 0; i < count; i++)
+        block[i] = values[i];
+    return insert_field(root, nullptr, path, TYPE_FLOAT, USAGE_FIELD, count, block);
 }
 
 int create_dense_matrix_entry(root_handle root, const char *path, const dense_matrix &m,

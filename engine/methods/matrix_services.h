@@ -84,6 +84,8 @@ int create_column_matrix_entry(root_handle root, const char *path, float_block &
 // Inserts one number as a float field of length 1 at path; the missing
 // parent frames are made as data frames. 0; -100; -2; name-space codes.
 int insert_single_float(root_handle root, const char *path, float value);
+// The same for a copy of count values.
+int insert_float_values(root_handle root, const char *path, const float *values, int count);
 
 // Makes a nested float matrix entry at path from m; the missing parent frames
 // are made with parent_usage. 0, -2, codes of the name space (-100 ...).

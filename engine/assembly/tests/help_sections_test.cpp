@@ -38,8 +38,8 @@ const std::set<std::string> unbuilt_words = {
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
-    // matrices: input search, designs, principal components, t distribution
-    "inputsearch", "plan", "principal", "t_func", "t_inv", "conf_bands",
+    // matrices: input search
+    "inputsearch",
     // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",

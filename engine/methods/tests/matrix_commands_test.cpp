@@ -150,17 +150,18 @@ TEST_F(MatrixWords, OptionsAreReadBeforeTheHandlerRuns)
         {"t_inv -deg 5", ERR_BAD_PARAMETERS},
         {"t_inv -deg -1 -conf 0.9", ERR_BAD_PARAMETERS},
         {"t_inv -conf 0.9", ERR_BAD_PARAMETERS},
-        // Lines that pass reach their handler: the later words' work is not built yet.
+        // Lines that pass reach their handler: inputsearch is not built yet;
+        // the others answer their handler's codes.
         {"inputsearch -n n -d d -dout o", ERR_NOT_IMPLEMENTED},
         {"inputsearch -dout o -fac 0.999 -it 5 -p 3 -d d -n n", ERR_NOT_IMPLEMENTED},
-        {"plan -fac 3 -dout p -full", ERR_NOT_IMPLEMENTED},
-        {"principal -d d -dout s", ERR_NOT_IMPLEMENTED},
-        {"principal -d d -cov c -dout s -e ev", ERR_NOT_IMPLEMENTED},
-        {"t_func -deg 0.5 -val -3", ERR_NOT_IMPLEMENTED},
-        {"t_func -deg 5 -val -111111.5", ERR_NOT_IMPLEMENTED},
-        {"t_inv -deg 20 -conf 0.975 -fout q", ERR_NOT_IMPLEMENTED},
-        {"conf_bands -f y -d d -d2 e -fout b -dout o", ERR_NOT_IMPLEMENTED},
-        {"conf_bands -f y -d d -d2 e -fout b -dout o -conf 0.5", ERR_NOT_IMPLEMENTED},
+        {"plan -fac 3 -dout p -full", 0},
+        {"principal -d d -dout s", 0},
+        {"principal -d d -cov c -dout s2 -e ev", ERR_NOT_FOUND},
+        {"t_func -deg 0.5 -val -3", ERR_BAD_PARAMETERS},  // no degree of freedom
+        {"t_func -deg 5 -val -111111.5", 0},
+        {"t_inv -deg 20 -conf 0.975 -fout q", 0},
+        {"conf_bands -f y -d d -d2 e -fout b -dout o", ERR_NOT_FOUND},
+        {"conf_bands -f y -d d -d2 e -fout b -dout o -conf 0.5", ERR_NOT_FOUND},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;

@@ -64,3 +64,5 @@ inverse -m nothing -mout x
 data2mat -d a -mout x
 t_func -deg 5
 principal -d f -dout scores
+getdata eigen.value
+principal -d f -dout scores

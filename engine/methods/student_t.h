@@ -1,0 +1,38 @@
+// Student's t distribution: its cumulative distribution function by a
+// trapezoid sum of the density's kernel, and its quantile from a table of
+// small degrees of freedom or by bisection.
+#pragma once
+
+namespace ril {
+
+// The upper quantiles tabulated, by probability (rows) and by degrees of
+// freedom 2 .. 12 (columns), rounded to four decimals.
+constexpr int t_table_rows = 7;
+constexpr int t_table_columns = 11;
+extern const float t_table_probabilities[t_table_rows];
+extern const float t_quantile_table[t_table_rows][t_table_columns];
+
+// log Gamma(x) for x > 0 by Lanczos' series with six coefficients.
+double ln_gamma(double x);
+
+// P(T <= x) for df >= 1 degrees of freedom. df 1: atan(x) / pi + 0.5.
+// Otherwise, in double: the kernel (1 + s^2/df)^(-(df+1)/2) summed by
+// trapezoids of 0.04 from x down to the last point not below -30, times the
+// density's constant; 0 below -30. An x above 1e4 (infinity too) counts as
+// 1e4: the kernel's mass beyond it is below 1e-8 for every df >= 2, and the
+// step count stays bounded.
+double t_cdf(int df, float x);
+
+// The x with t_cdf(df, x) = p, for 0 < p < 1 and df >= 1. df 1: tan((p -
+// 0.5) pi). Otherwise p below 0.5 gives -t_quantile(df, 1 - p) and 0.5
+// gives 0; df 2 .. 12
+// with p above 0.95: linear interpolation in t_quantile_table (the last
+// segment extended beyond 0.9995); else bisection in float on [0, 10] with
+// df capped at 250.
+float t_quantile(int df, float p);
+
+// Whether t_quantile(df, p) means anything: p below 1 and, for df >= 2 and p
+// below 0.5, 1 - p below 1 in float (its mirror is then defined).
+bool t_quantile_defined(int df, float p);
+
+}  // namespace ril
