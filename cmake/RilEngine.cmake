@@ -80,7 +80,10 @@ function(ril_engine_tests dir name)
   file(GLOB _tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(_tests)
     get_property(_objs GLOBAL PROPERTY RIL_ENGINE_OBJECTS)
-    add_executable(${name} ${_tests})
+    # A folder may add test helpers of a lower folder:
+    # set_property(GLOBAL APPEND PROPERTY RIL_TESTS_SOURCES_<name> <files>).
+    get_property(_helpers GLOBAL PROPERTY RIL_TESTS_SOURCES_${name})
+    add_executable(${name} ${_tests} ${_helpers})
     target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
     target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

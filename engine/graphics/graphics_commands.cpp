@@ -185,9 +185,9 @@ constexpr option_policy graphics_policy = [] {
     return p;
 }();
 
-constexpr word_table graphics_table = make_word_table("graphics", graphics_words, graphics_policy);
-
 }  // namespace
+
+constexpr word_table graphics_table = make_word_table("graphics", graphics_words, graphics_policy);
 
 int graphics_commands(const module_call &call)
 {

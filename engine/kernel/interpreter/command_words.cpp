@@ -14,6 +14,8 @@ bool takes_value(option_kind kind) { return kind != option_kind::flag; }
 
 bool is_number(option_kind kind) { return kind == option_kind::integer || kind == option_kind::real; }
 
+bool starts_with_digit(const char *text) { return *text >= '0' && *text <= '9'; }
+
 bool is_dots_only(const char *text)
 {
     if (!*text)
@@ -94,10 +96,30 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
         has_text[slot] = 1;
         break;
     case option_kind::flag:
+    case option_kind::colour:
         break;
     }
     if (is_number(option.kind) && option.ranged && !(numbers[slot] >= option.min && numbers[slot] <= option.max))
         return policy.value_code;
+    return 0;
+}
+
+// Reads a colour from tokens[*at] on (see opt_colour) and moves *at past
+// what it took. 0 or the policy's value code.
+int take_colour(const option_policy &policy, const char *const *tokens, int count, int *at, double *red,
+                double *green_blue)
+{
+    if (*at >= count || !starts_with_digit(tokens[*at]) || !is_integer_text(tokens[*at]))
+        return policy.value_code;
+    *red = read_long(tokens[(*at)++]);
+    if (*at + 1 < count && starts_with_digit(tokens[*at]) && starts_with_digit(tokens[*at + 1])) {
+        green_blue[0] = read_long(tokens[(*at)++]);
+        green_blue[1] = read_long(tokens[(*at)++]);
+        return 0;
+    }
+    green_blue[0] = green_blue[1] = *red;
+    if (*at < count && starts_with_digit(tokens[*at]))
+        (*at)++;
     return 0;
 }
 
@@ -109,6 +131,7 @@ command_args::command_args(const command_word &row)
     : row_(&row),
       texts_(static_cast<size_t>(row.option_count)),
       numbers_(static_cast<size_t>(row.option_count), 0.0),
+      green_blue_(2 * static_cast<size_t>(row.option_count), 0.0),
       has_text_(static_cast<size_t>(row.option_count), 0),
       given_(static_cast<size_t>(row.option_count), 0)
 {
@@ -117,6 +140,8 @@ command_args::command_args(const command_word &row)
         if (option.same_as)
             continue;
         numbers_[static_cast<size_t>(k)] = option.default_number;
+        if (option.kind == option_kind::colour)
+            green_blue_[2 * static_cast<size_t>(k)] = green_blue_[2 * static_cast<size_t>(k) + 1] = option.default_number;
         if (option.default_text) {
             texts_[static_cast<size_t>(k)] = option.default_text;
             has_text_[static_cast<size_t>(k)] = 1;
@@ -163,6 +188,16 @@ bool command_args::has(const char *option) const
 {
     int k = index_of(option);
     return k >= 0 && given_[static_cast<size_t>(k)];
+}
+
+int32_t command_args::channel(const char *option, int k) const
+{
+    const int slot = slot_of(option);
+    if (slot < 0 || k < 0 || k > 2)
+        return 0;
+    const double value = k == 0 ? numbers_[static_cast<size_t>(slot)]
+                                : green_blue_[2 * static_cast<size_t>(slot) + static_cast<size_t>(k - 1)];
+    return static_cast<int32_t>(value);
 }
 
 const char *command_args::positional(int k) const
@@ -212,6 +247,15 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             args.given_[static_cast<size_t>(slot)] = 1;
             if (option.ends_options)
                 break;
+            continue;
+        }
+        if (option.kind == option_kind::colour) {
+            const size_t s = static_cast<size_t>(slot);
+            int code = take_colour(policy, tokens, count, &at, &args.numbers_[s], &args.green_blue_[2 * s]);
+            if (code != 0)
+                return code;
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[s] = 1;
             continue;
         }
         if (at >= count) {

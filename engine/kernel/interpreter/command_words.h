@@ -49,6 +49,7 @@ enum class option_kind : uint8_t {
     path,     // the next token, naming an entry (policies may cap its length)
     word,     // the next token as it is, needed even where a text at the line's end
               // counts as absent (a colour or scaling word)
+    colour,   // one or three integers (red, green, blue); see opt_colour
 };
 
 enum class need : uint8_t { optional, required };
@@ -121,6 +122,17 @@ constexpr option_spec opt_alias(const char *name, const option_spec &earlier)
 constexpr option_spec opt_stop_flag(const char *name, int32_t value = 1)
 {
     return {name, option_kind::flag, optional, nullptr, 0, static_cast<double>(value), nullptr, false, 0, 0, true};
+}
+
+// A colour of one or three integers. The first (red) must be digits only.
+// When the next two tokens both begin with a digit they are green and blue
+// (each read from its leading digits); otherwise all three channels take the
+// first value, and a lone second value that begins with a digit is dropped.
+// Read the channels with command_args::channel.
+constexpr option_spec opt_colour(const char *name, int32_t default_value)
+{
+    return {name, option_kind::colour, optional, nullptr, static_cast<double>(default_value), 0, nullptr, false, 0, 0,
+            false};
 }
 
 // A number option whose value must lie in min..max.
@@ -281,6 +293,8 @@ public:
     double number(const char *option) const;
     // Given on the line (with a value, for options that take one).
     bool has(const char *option) const;
+    // A colour option's channel: 0 red, 1 green, 2 blue.
+    int32_t channel(const char *option, int k) const;
     // Positional token k, or null.
     const char *positional(int k) const;
     int positional_count() const { return static_cast<int>(positionals_.size()); }
@@ -299,6 +313,7 @@ private:
     const command_word *row_ = nullptr;
     std::vector<std::string> texts_;
     std::vector<double> numbers_;
+    std::vector<double> green_blue_;  // colour options: two per option slot
     std::vector<uint8_t> has_text_;
     std::vector<uint8_t> given_;
     std::vector<std::string> positionals_;

@@ -434,5 +434,45 @@ TEST_F(CommandWords, AnOwnGrammarWordReadsTheCursorItself)
     EXPECT_STREQ("goes", next_token());
 }
 
+constexpr option_spec colour_options[] = {opt_text("-in"), opt_colour("-col", 0), opt_int("-n", 1)};
+constexpr command_word colour_words[] = {word_row("paint", colour_options, keep_args)};
+constexpr word_table colour_table = make_word_table("colour", colour_words);
+
+// A colour takes one or three integers; the tokens after it decide which.
+TEST_F(CommandWords, AColourTakesOneOrThreeValues)
+{
+    const struct {
+        const char *line;
+        int code;
+        int red, green, blue;
+        const char *in;
+    } cases[] = {
+        {"paint -col 10 20 30", 0, 10, 20, 30, nullptr},
+        {"paint -col 10 20x 3y -in a", 0, 10, 20, 3, "a"},  // leading digits of green and blue
+        {"paint -col 10 20 -in a", 0, 10, 10, 10, "a"},      // a lone second value is dropped
+        {"paint -col 10 -in a", 0, 10, 10, 10, "a"},
+        {"paint -col 10 20", 0, 10, 10, 10, nullptr},
+        {"paint -col 7", 0, 7, 7, 7, nullptr},
+        {"paint -in a", 0, 0, 0, 0, "a"},                    // the default in every channel
+        {"paint -col 1 2 3 -col 4", 0, 4, 4, 4, nullptr},    // the last one given
+        {"paint -col -5", ERR_BAD_PARAMETERS, 0, 0, 0, nullptr},  // the first is digits only
+        {"paint -col 5x", ERR_BAD_PARAMETERS, 0, 0, 0, nullptr},
+        {"paint -col", ERR_BAD_PARAMETERS, 0, 0, 0, nullptr},
+        {"paint -col 10 20 30 40", ERR_BAD_PARAMETERS, 0, 0, 0, nullptr},  // 40 is no option
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.code, run(colour_table, c.line)) << c.line;
+        if (c.code != 0)
+            continue;
+        EXPECT_EQ(c.red, last_args.channel("-col", 0)) << c.line;
+        EXPECT_EQ(c.green, last_args.channel("-col", 1)) << c.line;
+        EXPECT_EQ(c.blue, last_args.channel("-col", 2)) << c.line;
+        EXPECT_EQ(c.red, last_args.integer("-col")) << c.line;
+        if (c.in) {
+            EXPECT_STREQ(c.in, last_args.text("-in")) << c.line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ril
