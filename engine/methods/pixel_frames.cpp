@@ -98,6 +98,8 @@ class colour_palette {
 public:
     static constexpr int max_entries = 256;
 
+    colour_palette() { memset(keys_, 0xff, sizeof keys_); }
+
     // The entry of a colour, or -1.
     int find(uint32_t colour) const
     {
@@ -127,16 +129,13 @@ public:
     uint32_t colour(int entry) const { return colours_[static_cast<size_t>(entry)]; }
 
 private:
-    static constexpr uint32_t slots = 512;               // twice the entries: short probes
-    static constexpr uint32_t empty = 0xffffffffu;       // no packed colour has the top byte set
+    static constexpr uint32_t slots = 512;          // twice the entries: short probes
+    static constexpr uint32_t empty = 0xffffffffu;  // no packed colour has its top byte set
     static uint32_t hash(uint32_t colour) { return (colour * 2654435761u) >> 23; }
 
     std::vector<uint32_t> colours_;
-    uint32_t keys_[slots] = {};
+    uint32_t keys_[slots];
     int16_t entries_[slots] = {};
-
-public:
-    colour_palette() { memset(keys_, 0xff, sizeof keys_); }
 };
 
 // The colour of pixel (x, y) of a background image.
