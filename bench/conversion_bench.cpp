@@ -21,7 +21,6 @@ using ril_bench::bench_space;
 constexpr int colour_records = 1000000;
 constexpr int image_side = 2048;
 constexpr int matrix_side = 1000;
-constexpr int int_values = 10000000;
 
 // Five int fields: x, y on a 1000-wide grid, and colours drawn from 250
 // distinct ones, so the palette fills without overflowing.
@@ -101,11 +100,14 @@ void BM_M2d(benchmark::State &state)
 }
 BENCHMARK(BM_M2d)->Unit(benchmark::kMillisecond);
 
-// Each timed int2float is undone, untimed, by float2int.
+// Each timed int2float is undone, untimed, by float2int. At 10^7 values the
+// new vector is a fresh mapping each time (beyond malloc's reuse limit), so
+// its page faults are part of the figure; 10^6 shows the conversion alone.
 void BM_Int2float(benchmark::State &state)
 {
     bench_space space(bench_space::echo_off);
-    std::vector<int32_t> values(int_values);
+    const int int_values = static_cast<int>(state.range(0));
+    std::vector<int32_t> values(static_cast<size_t>(int_values));
     for (size_t i = 0; i < values.size(); i++)
         values[i] = static_cast<int32_t>(i % 100003) - 50000;
     ril_bench::insert_ints(space.sys, "F", "a", values);
@@ -117,6 +119,6 @@ void BM_Int2float(benchmark::State &state)
     }
     ril_bench::set_per_value(state, double(int_values));
 }
-BENCHMARK(BM_Int2float)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Int2float)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
