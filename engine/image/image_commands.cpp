@@ -6,8 +6,10 @@
 
 #include <initializer_list>
 
+#include "image/fourier_words.h"
 #include "image/image_modules.h"
 #include "image/image_operations.h"
+#include "image/spectrum_frames.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/matrices/matrix.h"
@@ -136,11 +138,44 @@ constexpr option_spec fft_options[] = {
     opt_text("-d", required), opt_text("-dout", required), opt_flag("-spec"), opt_flag("-angle"),
     opt_flag("-inv")};
 
+int direction_of(const command_args &a)
+{
+    return a.has("-inv") ? -1 : 1;
+}
+
+int cmd_fft(const module_call &call, const command_args &a)
+{
+    const int parts = (a.has("-spec") ? fft_part_spec : 0) | (a.has("-angle") ? fft_part_angle : 0);
+    return fft_matrices(call.root, a.text("-d"), a.text("-dout"), direction_of(a), parts);
+}
+
 // fft2 -in a -out b [-nulls 2] [-width 0] [-height 0] [-re] [-im] [-angle] [-spec] [-all] [-inv]
+// The part flags add up (-all is every part); none given means -re -im.
 constexpr option_spec fft2_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_int("-nulls", 2), opt_int("-width", 0),
     opt_int("-height", 0), opt_flag("-re"), opt_flag("-im"), opt_flag("-angle"), opt_flag("-spec"),
     opt_flag("-all"), opt_flag("-inv")};
+
+int cmd_fft2(const module_call &call, const command_args &a)
+{
+    const struct {
+        const char *flag;
+        int parts;
+    } part_flags[] = {{"-re", spectrum_real},
+                      {"-im", spectrum_imag},
+                      {"-angle", spectrum_angle},
+                      {"-spec", spectrum_magnitude},
+                      {"-all", spectrum_real | spectrum_imag | spectrum_angle | spectrum_magnitude}};
+    int parts = 0;
+    for (const auto &p : part_flags)
+        if (a.has(p.flag))
+            parts |= p.parts;
+    if (parts == 0)
+        parts = spectrum_real | spectrum_imag;
+    // -width and -height are read and change nothing; -nulls counts by its low byte.
+    return fft2_frame(call.root, a.text("-in"), a.text("-out"), direction_of(a), parts, a.integer("-nulls") & 0xFF,
+                      call.reply);
+}
 
 // visualfft -in a -out b -width w -height h [-nulls 2] [-shift] [-scale]
 // The sides size the image (0: the whole spectrum); both must be given, and
@@ -150,13 +185,30 @@ constexpr option_spec visualfft_options[] = {
     in_range(opt_int("-height", -1, required), 0, INT32_MAX), opt_int("-nulls", 2), opt_flag("-shift"),
     opt_flag("-scale")};
 
+int cmd_visualfft(const module_call &call, const command_args &a)
+{
+    return spectrum_image(call.root, a.text("-in"), a.text("-out"), a.integer("-width"), a.integer("-height"),
+                          a.has("-shift"), a.has("-scale"), a.integer("-nulls") & 0xFF);
+}
+
 // conv -in1 a -in2 b -out c
 constexpr option_spec conv_options[] = {
     opt_text("-in1", required), opt_text("-in2", required), opt_text("-out", required)};
 
+int cmd_conv(const module_call &call, const command_args &a)
+{
+    return convolve_spectra(call.root, a.text("-in1"), a.text("-in2"), a.text("-out"), call.reply);
+}
+
 // convmatrix and comatrix: -sign takes the bytes as signed values.
 constexpr option_spec convmatrix_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_flag("-sign")};
+
+int cmd_convmatrix(const module_call &call, const command_args &a)
+{
+    return image_to_spectrum(call.root, a.text("-in"), a.text("-out"), a.has("-sign"));
+}
+
 constexpr option_spec comatrix_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_int("-dx", 0), opt_int("-dy", 0),
     opt_flag("-sign")};
@@ -199,6 +251,18 @@ int cmd_histoeq(const module_call &call, const command_args &a)
     return equalise_histogram(call.root, a.text("-in"), a.text("-out"));
 }
 
+// balance -in m -out o
+int cmd_balance(const module_call &call, const command_args &a)
+{
+    return balance_matrix(call.root, a.text("-in"), a.text("-out"));
+}
+
+// shiftspec -out o -in m
+int cmd_shiftspec(const module_call &call, const command_args &a)
+{
+    return shift_quadrants(call.root, a.text("-in"), a.text("-out"));
+}
+
 // splitvec: -len is the decimal integer at the front of its token ("3x" is 3).
 constexpr option_spec splitvec_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_text("-len", required)};
@@ -220,11 +284,11 @@ constexpr command_word image_words[] = {
     word_row("mosaic", mosaic_options, cmd_not_built),
     word_row("filter", filter_options, cmd_filter, check_filter),
     word_row("crop", crop_options, cmd_crop, check_crop),
-    word_row("fft", fft_options, cmd_not_built),
-    word_row("fft2", fft2_options, cmd_not_built),
-    word_row("visualfft", visualfft_options, cmd_not_built),
-    word_row("conv", conv_options, cmd_not_built),
-    word_row("convmatrix", convmatrix_options, cmd_not_built),
+    word_row("fft", fft_options, cmd_fft),
+    word_row("fft2", fft2_options, cmd_fft2),
+    word_row("visualfft", visualfft_options, cmd_visualfft),
+    word_row("conv", conv_options, cmd_conv),
+    word_row("convmatrix", convmatrix_options, cmd_convmatrix),
     word_row("idim", in_out_options, cmd_idim),
     word_row("visualcom", visualcom_options, cmd_not_built),
     word_row("comatrix", comatrix_options, cmd_not_built),
@@ -235,12 +299,12 @@ constexpr command_word image_words[] = {
     word_row("stripfirst", stripfirst_options, cmd_not_built),
     word_row("threshold", threshold_options, cmd_threshold, check_threshold),
     word_row("histoeq", in_out_options, cmd_histoeq),
-    word_row("balance", in_out_options, cmd_not_built),
+    word_row("balance", in_out_options, cmd_balance),
     word_row("freqvar", in_out_options, cmd_not_built),
     word_row("splitvec", splitvec_options, cmd_not_built),
     word_row("feature", feature_options, cmd_not_built),
     word_row("freqvec", freqvec_options, cmd_not_built),
-    word_row("shiftspec", in_out_options, cmd_not_built),
+    word_row("shiftspec", in_out_options, cmd_shiftspec),
     word_row("thresval", in_out_options, cmd_not_built),
     word_row("grayhst", in_out_options, cmd_not_built),
     word_row("savem", in_out_options, cmd_savem),

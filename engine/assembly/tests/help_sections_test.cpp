@@ -27,10 +27,10 @@ const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 const std::set<std::string> unbuilt_words = {
     // files: the PostScript drawing of a graphic
     "wrps",
-    // images: pixel lists, mosaics, Fourier transforms, co-occurrence, spectra, textures
-    "pixeldata", "mosaic", "fft", "fft2", "visualfft", "conv", "convmatrix", "visualcom", "comatrix", "freqstat",
-    "calcfuzzy", "stripfirst", "balance", "freqvar", "splitvec", "feature", "freqvec", "shiftspec", "thresval",
-    "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm", "correlation",
+    // images: pixel lists, mosaics, co-occurrence, spectra, textures
+    "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
+    "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
+    "correlation",
     // graphics: charts, labels, views, images, queries, events, frames, free drawing
     "bar", "rngplt", "ldgr", "ldgrc", "ldgrcld", "ldgrv", "hst", "func1", "rlab", "fval", "reclab", "gcolor",
     "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",

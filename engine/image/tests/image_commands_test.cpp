@@ -120,24 +120,26 @@ TEST_F(ImageCommands, WordsRunTheirHandlers)
     EXPECT_EQ(-1, run("loadm -in missing.txt -out m3"));
 }
 
+// Words whose work is not built answer -999 once their options pass; the
+// built ones here reach their handler, which misses its input.
 TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
 {
     const struct {
         const char *line;
         int rc;
     } cases[] = {
-        {"fft -d a -dout b -spec -angle -inv", ERR_NOT_IMPLEMENTED},
+        {"fft -d a -dout b -spec -angle -inv", ERR_ENTRY_NOT_FOUND},
         {"fft -d a", -3},
         {"fft -d a -dout b -x", -3},
         {"fft2 -in a -out b -nulls 1x", -3},
-        {"fft2 -in a -out b -nulls 258 -width 3 -height 4 -re -im -angle -spec -all -inv", ERR_NOT_IMPLEMENTED},
-        {"visualfft -in a -out b -width 0 -height 0", ERR_NOT_IMPLEMENTED},
+        {"fft2 -in a -out b -nulls 258 -width 3 -height 4 -re -im -angle -spec -all -inv", ERR_FRAME_NOT_FOUND},
+        {"visualfft -in a -out b -width 0 -height 0", ERR_FRAME_NOT_FOUND},
         {"visualfft -in a -out b -height 0", -3},
         {"visualfft -in a -out b -width -1 -height 0", -3},
-        {"visualfft -in a -out b -width 3 -height 4 -nulls 2 -shift -scale", ERR_NOT_IMPLEMENTED},
-        {"conv -in1 a -in2 b -out c", ERR_NOT_IMPLEMENTED},
+        {"visualfft -in a -out b -width 3 -height 4 -nulls 2 -shift -scale", ERR_FRAME_NOT_FOUND},
+        {"conv -in1 a -in2 b -out c", ERR_FRAME_NOT_FOUND},
         {"conv -in1 a -out c", -3},
-        {"convmatrix -in a -out b -sign", ERR_NOT_IMPLEMENTED},
+        {"convmatrix -in a -out b -sign", ERR_NOT_FOUND},
         {"visualcom -in a -out b -scale", ERR_NOT_IMPLEMENTED},
         {"comatrix -in a -out b -dx -1 -dy 2 -sign", ERR_NOT_IMPLEMENTED},
         {"comatrix -in a -out b -dx", -3},
@@ -154,9 +156,9 @@ TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
         {"freqvec -out a -in b -meth -x", -3},
         {"freqvec -out a -in b -meth 2.5", -3},
         {"freqvec -out a -in b -meth 99999999999", -3},
-        {"balance -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"balance -in a -out b", ERR_NOT_FOUND},
         {"freqvar -in a -out b", ERR_NOT_IMPLEMENTED},
-        {"shiftspec -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"shiftspec -in a -out b", ERR_NOT_FOUND},
         {"thresval -in a -out b", ERR_NOT_IMPLEMENTED},
         {"grayhst -out b", -3},
         {"energy -in a -out b", ERR_NOT_IMPLEMENTED},

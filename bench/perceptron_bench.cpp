@@ -1,0 +1,98 @@
+// The perceptron's hot paths: one rprop epoch over 10^4 records with a
+// 20-10-1 network (forward and backward pass per record; "ns_per_value" is
+// the time per weight per record, target under 5 ns), and one
+// Levenberg-Marquardt epoch with about 300 weights over 500 records (J^T J,
+// the inversion and M; target under 100 ms per epoch).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_data.h"
+#include "kernel/numbers/random.h"
+#include "methods/frame_matrix.h"
+#include "methods/levenberg_marquardt.h"
+#include "methods/training_epochs.h"
+
+namespace {
+
+using namespace ril;
+using ril_bench::bench_space;
+
+bool never_missing(int, int) { return false; }
+
+// Training inputs and one target per record, from data frames as a trainer
+// reads them.
+struct training_data {
+    float_matrix inputs;
+    float_matrix targets;
+    int records = 0;
+};
+
+training_data make_data(bench_space &space, int records, int fields)
+{
+    space.float_frame("di", records, fields, 11, never_missing);
+    space.float_frame("do", records, 1, 12, never_missing);
+    training_data d;
+    int cols = 0, out_rows = 0, out_cols = 0;
+    d.inputs = frame_to_matrix(space.sys, "di", &d.records, &cols);
+    d.targets = frame_to_matrix(space.sys, "do", &out_rows, &out_cols);
+    return d;
+}
+
+mlp_network make_network(int inputs, int hidden)
+{
+    random_state = 1;
+    const int32_t neurons[2] = {hidden, 1};
+    const int32_t types[2] = {activation_sigmoid, activation_sigmoid};
+    mlp_network net;
+    build_network(2, neurons, types, inputs, 1, 1, net);
+    return net;
+}
+
+void BM_EpochRprop(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    bench_space space(bench_space::echo_off);
+    const training_data data = make_data(space, records, 20);
+    mlp_network net = make_network(20, 10);
+    if (!data.inputs || net.empty()) {
+        state.SkipWithError("setup");
+        return;
+    }
+    set_step_sizes(net, 0.01f);
+    const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
+    epoch_errors errors;
+    for (auto _ : state) {
+        epoch_rprop(net, sets, 1.1f, 0.8f, 1e-6f, 10.0f, 0.0f, errors);
+        benchmark::DoNotOptimize(errors.train);
+    }
+    ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
+}
+BENCHMARK(BM_EpochRprop)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_EpochLmbp(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    bench_space space(bench_space::echo_off);
+    const training_data data = make_data(space, records, 20);
+    mlp_network net = make_network(20, 14);  // 14 * 21 + 15 = 309 weights
+    lm_guard guard;
+    if (!data.inputs || net.empty() || lm_init(records, network_weight_count(net), 0.001f) != 0) {
+        state.SkipWithError("setup");
+        return;
+    }
+    const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
+    epoch_errors errors;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Keep lambda in its bounds so that every epoch does the full work.
+        lm_init(records, network_weight_count(net), 0.001f);
+        state.ResumeTiming();
+        epoch_lmbp(net, sets, 0.0f, 10.0f, 0.1f, errors);
+        benchmark::DoNotOptimize(errors.train);
+    }
+    state.counters["weights"] = double(network_weight_count(net));
+}
+BENCHMARK(BM_EpochLmbp)->Arg(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

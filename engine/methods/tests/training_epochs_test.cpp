@@ -1,0 +1,254 @@
+// The training epochs: the common frame (gradient, errors on the unchanged
+// weights), the step operations and each trainer's rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/numbers/random.h"
+#include "methods/training_epochs.h"
+#include "perceptron_fixtures.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+class TrainingEpochs : public KernelHost {
+protected:
+    // One linear neuron over one input that every record holds as 0: only
+    // the bias moves (index 1), and its gradient is the bias less the target.
+    mlp_network bias_neuron(float bias)
+    {
+        mlp_network net = network_of({1}, {activation_linear}, 1);
+        set_weights(net, {0.75f, bias});
+        return net;
+    }
+    static float bias_of(const mlp_network &net) { return net[0].weights[1]; }
+    static epoch_sets training_only(const records &train) { return {train.set(), {}, {}}; }
+};
+
+TEST_F(TrainingEpochs, GradientIsTheRecordMeanAndErrorsUseTheWeightsBeforeTheStep)
+{
+    random_state = 17;
+    mlp_network net = network_of({3, 2}, {activation_sigmoid, activation_linear}, 2);
+    const records train({{0.1f, 0.2f}, {0.9f, -0.3f}, {-0.5f, 0.5f}, {0.3f, 0.3f}},
+                        {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {0.2f, 0.8f}});
+    const records test({{0.4f, -0.1f}, {0.0f, 0.7f}}, {{1.0f, 1.0f}, {0.0f, 0.0f}});
+    const records valid({{0.6f, 0.6f}}, {{0.3f, 0.1f}});
+
+    // What the epoch must find, computed record by record beforehand.
+    std::vector<float> mean(weights_of(net).size(), 0.0f);
+    float train_sum = 0.0f;
+    for (int r = 0; r < train.count; r++) {
+        train_sum += forward_error(net, train.inputs[r], train.targets[r]) / 2.0f;
+        backward_network(net, train.targets[r]);
+        size_t i = 0;
+        for (const mlp_layer &layer : net)
+            for (int64_t k = 0; k < layer.weight_count(); k++)
+                mean[i++] += layer.record_gradient[k] / 4.0f;
+    }
+    const float test_sum = (forward_error(net, test.inputs[0], test.targets[0]) / 2.0f) +
+                           forward_error(net, test.inputs[1], test.targets[1]) / 2.0f;
+    const float valid_sum = forward_error(net, valid.inputs[0], valid.targets[0]) / 2.0f;
+
+    epoch_errors errors;
+    EXPECT_EQ(0, epoch_bp(net, {train.set(), test.set(), valid.set()}, 0.5f, 0.0f, errors));
+    EXPECT_EQ(mean, gradients_of(net));
+    EXPECT_EQ(train_sum / 4.0f, errors.train);
+    EXPECT_EQ(test_sum / 2.0f, errors.test);
+    EXPECT_EQ(valid_sum, errors.valid);
+
+    // Without test and validation records their out values stay.
+    errors.test = 123.0f;
+    errors.valid = 456.0f;
+    EXPECT_EQ(0, epoch_bp(net, training_only(train), 0.5f, 0.0f, errors));
+    EXPECT_EQ(123.0f, errors.test);
+    EXPECT_EQ(456.0f, errors.valid);
+    EXPECT_NE(train_sum / 4.0f, errors.train);
+}
+
+TEST_F(TrainingEpochs, StepOperations)
+{
+    mlp_network net = network_of({1}, {activation_linear}, 1);
+    set_weights(net, {2.0f, -4.0f});
+    net[0].step[0] = 0.5f;
+    net[0].step[1] = 1.0f;
+    net[0].gradient[0] = 3.0f;
+    apply_step(net, 0.5f, 0.25f);  // W + a * (D - penalty * W)
+    EXPECT_EQ((std::vector<float>{2.0f + 0.5f * (0.5f - 0.5f), -4.0f + 0.5f * (1.0f + 1.0f)}), weights_of(net));
+    undo_step(net);
+    EXPECT_EQ((std::vector<float>{1.5f, -4.0f}), weights_of(net));
+    keep_step(net);
+    EXPECT_EQ(1.0f, net[0].previous_step[1]);
+    EXPECT_EQ(3.0f, net[0].previous_gradient[0]);
+    set_step_sizes(net, 0.125f);
+    EXPECT_EQ(0.125f, net[0].step_size[0]);
+    EXPECT_EQ(0.125f, net[0].step_size[1]);
+}
+
+// D is never cleared: with a nearly constant gradient the moves grow
+// -bs G, -2 bs G, -3 bs G.
+TEST_F(TrainingEpochs, BpAccumulatesItsStep)
+{
+    mlp_network net = bias_neuron(0.0f);
+    const records train({{0.0f}, {0.0f}}, {{100.0f}, {100.0f}});
+    const float bs = 1e-4f;
+    epoch_errors errors;
+    float accumulated = 0.0f;
+    float before = bias_of(net);
+    for (int epoch = 1; epoch <= 3; epoch++) {
+        EXPECT_EQ(0, epoch_bp(net, training_only(train), bs, 0.0f, errors));
+        accumulated -= net[0].gradient[1];
+        EXPECT_EQ(accumulated, net[0].step[1]);
+        EXPECT_EQ(before + bs * accumulated, bias_of(net));
+        EXPECT_NEAR(epoch * 100.0 * bs, bias_of(net) - before, 1e-3 * epoch * 100.0 * bs);
+        before = bias_of(net);
+    }
+}
+
+TEST_F(TrainingEpochs, MbpAppliesTheStepSizeTwice)
+{
+    mlp_network net = bias_neuron(0.0f);
+    const records train({{0.0f}}, {{10.0f}});
+    epoch_errors errors;
+    // Momentum 0: the weight moves by -bs^2 G.
+    EXPECT_EQ(0, epoch_mbp(net, training_only(train), 0.1f, 0.0f, 0.0f, errors));
+    const float g1 = net[0].gradient[1];
+    EXPECT_EQ(-10.0f, g1);
+    EXPECT_EQ(0.1f * (-0.1f * g1), bias_of(net));
+    EXPECT_EQ(net[0].step[1], net[0].previous_step[1]);
+
+    // Momentum 0.5 adds half the previous step.
+    const float before = bias_of(net);
+    const float p = net[0].previous_step[1];
+    EXPECT_EQ(0, epoch_mbp(net, training_only(train), 0.1f, 0.5f, 0.0f, errors));
+    const float d = -0.1f * net[0].gradient[1] + 0.5f * p;
+    EXPECT_EQ(d, net[0].step[1]);
+    EXPECT_EQ(before + 0.1f * d, bias_of(net));
+}
+
+TEST_F(TrainingEpochs, MlbpMomentumOneIgnoresTheOldStepAndZeroRepeatsIt)
+{
+    const records train({{0.0f}}, {{10.0f}});
+    epoch_errors errors;
+    mlp_network net = bias_neuron(0.0f);
+    net[0].previous_step[0] = 0.3f;
+    net[0].previous_step[1] = 0.7f;
+    EXPECT_EQ(1, epoch_mlbp(net, training_only(train), 0.1f, 1.0f, 1e30f, 0.0f, errors));
+    EXPECT_EQ(0.0f, net[0].step[0]);
+    EXPECT_EQ(-0.1f * net[0].gradient[1], net[0].step[1]);
+
+    net = bias_neuron(0.0f);
+    net[0].previous_step[0] = 0.3f;
+    net[0].previous_step[1] = 0.7f;
+    EXPECT_EQ(1, epoch_mlbp(net, training_only(train), 0.1f, 0.0f, 1e30f, 0.0f, errors));
+    EXPECT_EQ(0.3f, net[0].step[0]);
+    EXPECT_EQ(0.7f, net[0].step[1]);
+    EXPECT_EQ(0.75f + 0.1f * 0.3f, net[0].weights[0]);
+}
+
+// With ac 1.01 a step that raises the training error by 0.5 % is kept, one
+// that raises it by 2 % is taken back by subtracting D.
+TEST_F(TrainingEpochs, AcceptanceTestKeepsSmallRisesOnly)
+{
+    // The bias starts at 0 against the target 1 (G = -1, E = 0.5); the step
+    // size is chosen so that the new error is the ratio times the old.
+    const struct {
+        bool mlbp;
+        double ratio;
+        int answer;
+    } cases[] = {{false, 1.005, 1}, {false, 1.02, 0}, {true, 1.005, 1}, {true, 1.02, 0}};
+    const records train({{0.0f}}, {{1.0f}});
+    for (const auto &c : cases) {
+        mlp_network net = bias_neuron(0.0f);
+        epoch_errors errors;
+        int answer;
+        float bs;
+        if (c.mlbp) {  // D = -bs G = bs, the bias becomes bs^2
+            bs = static_cast<float>(std::sqrt(1.0 + std::sqrt(c.ratio)));
+            answer = epoch_mlbp(net, training_only(train), bs, 1.0f, 1.01f, 0.0f, errors);
+        } else {  // D = -G = 1, the bias becomes bs
+            bs = static_cast<float>(1.0 + std::sqrt(c.ratio));
+            answer = epoch_abp(net, training_only(train), bs, 1.01f, 0.0f, errors);
+        }
+        EXPECT_EQ(c.answer, answer) << c.mlbp << " " << c.ratio;
+        EXPECT_EQ(0.5f, errors.train);
+        const float d = net[0].step[1];
+        const float stepped = bs * d;
+        if (c.answer == 1) {
+            EXPECT_EQ(stepped, bias_of(net));
+            EXPECT_EQ(d, net[0].previous_step[1]);
+            EXPECT_EQ(-1.0f, net[0].previous_gradient[1]);
+        } else {
+            EXPECT_EQ(stepped - d, bias_of(net));  // not back at 0
+            EXPECT_EQ(0.0f, net[0].previous_step[1]);
+        }
+    }
+}
+
+TEST_F(TrainingEpochs, RpropGrowsStepsWhileTheSignHoldsUpToTheCeiling)
+{
+    mlp_network net = bias_neuron(0.0f);
+    const records train({{0.0f}}, {{1000.0f}});
+    set_step_sizes(net, 0.01f);
+    epoch_errors errors;
+    float expected = 0.01f;
+    for (int epoch = 0; epoch < 5; epoch++) {
+        if (epoch > 0) {
+            expected *= 1.1f;
+            if (expected > 0.0125f)
+                expected = 0.0125f;
+        }
+        const float before = bias_of(net);
+        EXPECT_EQ(0, epoch_rprop(net, training_only(train), 1.1f, 0.5f, 1e-6f, 0.0125f, 0.0f, errors));
+        EXPECT_EQ(expected, net[0].step_size[1]) << epoch;
+        EXPECT_EQ(before + expected, bias_of(net)) << epoch;
+        // The input weight has no gradient: it keeps its step and stays.
+        EXPECT_EQ(0.01f, net[0].step_size[0]);
+        EXPECT_EQ(0.75f, net[0].weights[0]);
+    }
+}
+
+TEST_F(TrainingEpochs, RpropFlipHoldsTheWeightAndShrinksTheStepToTheFloor)
+{
+    mlp_network net = bias_neuron(0.0f);
+    const records train({{0.0f}}, {{0.005f}});
+    set_step_sizes(net, 0.01f);
+    epoch_errors errors;
+    const epoch_sets sets = training_only(train);
+    epoch_rprop(net, sets, 1.1f, 0.5f, 0.008f, 10.0f, 0.0f, errors);
+    EXPECT_EQ(0.01f, bias_of(net));  // past the target: the sign flips
+
+    epoch_rprop(net, sets, 1.1f, 0.5f, 0.008f, 10.0f, 0.0f, errors);
+    EXPECT_EQ(0.01f, bias_of(net));
+    EXPECT_EQ(0.008f, net[0].step_size[1]);  // 0.005 is below the floor
+    EXPECT_EQ(0.0f, net[0].gradient[1]);
+    EXPECT_EQ(0.0f, net[0].previous_gradient[1]);
+
+    // Gp is 0 now: the next epoch steps with the shrunk size.
+    epoch_rprop(net, sets, 1.1f, 0.5f, 0.008f, 10.0f, 0.0f, errors);
+    EXPECT_EQ(0.01f - 0.008f, bias_of(net));
+}
+
+TEST_F(TrainingEpochs, SabpScalesEachStepByTheGradientsAgreement)
+{
+    mlp_network net = bias_neuron(0.0f);
+    const records train({{0.0f}}, {{0.005f}});
+    set_step_sizes(net, 1.0f);
+    epoch_errors errors;
+    EXPECT_EQ(0, epoch_sabp(net, training_only(train), 1.1f, 0.8f, 0.0f, errors));
+    EXPECT_EQ(1.1f, net[0].step_size[1]);  // G Gp = 0 counts as agreement
+    const float first = -1.1f * -0.005f;
+    EXPECT_EQ(first, net[0].step[1]);
+    EXPECT_EQ(first, bias_of(net));
+
+    EXPECT_EQ(0, epoch_sabp(net, training_only(train), 1.1f, 0.8f, 0.0f, errors));
+    EXPECT_EQ(1.1f * 0.8f, net[0].step_size[1]);  // the sign flipped
+    const float g = net[0].gradient[1];
+    EXPECT_GT(g, 0.0f);
+    EXPECT_EQ(first + -(1.1f * 0.8f) * g, bias_of(net));
+    EXPECT_EQ(g, net[0].previous_gradient[1]);
+}
+
+}  // namespace
+}  // namespace ril
