@@ -1,7 +1,7 @@
-// Conversions between frames, matrices and images, and the family's two
-// switches. Their words are known here so the family takes them; until they
-// are built each answers -999. covar, pca and maplin are in
-// linear_map_commands.cpp.
+// The conversion module of the method family: framed matrices, pixel
+// frames, in-place field types, records and the family's two switches.
+// covar, pca and maplin are in linear_map_commands.cpp.
+#include "methods/conversion_words.h"
 #include "methods/linear_maps.h"
 #include "methods/method_family.h"
 
@@ -9,20 +9,20 @@ namespace ril {
 namespace {
 
 constexpr method_word conversion_words[] = {
-    {"d2m", not_implemented_yet},
-    {"shape", not_implemented_yet},
-    {"f2m", not_implemented_yet},
-    {"m2d", not_implemented_yet},
-    {"i2f", not_implemented_yet},
-    {"f2i", not_implemented_yet},
+    {"d2m", cmd_d2m},
+    {"shape", cmd_shape},
+    {"f2m", cmd_f2m},
+    {"m2d", cmd_m2d},
+    {"i2f", cmd_i2f},
+    {"f2i", cmd_f2i},
     {"covar", cmd_covar},
     {"pca", cmd_pca},
     {"maplin", cmd_maplin},
-    {"int2float", not_implemented_yet},
-    {"float2int", not_implemented_yet},
-    {"verbose", not_implemented_yet},
-    {"warnings", not_implemented_yet},
-    {"rec2f", not_implemented_yet},
+    {"int2float", cmd_int2float},
+    {"float2int", cmd_float2int},
+    {"verbose", cmd_verbose},
+    {"warnings", cmd_warnings},
+    {"rec2f", cmd_rec2f},
 };
 
 }  // namespace

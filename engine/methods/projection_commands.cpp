@@ -1,6 +1,6 @@
-// Projections (psl, ssl, whitening, gps). Their words are known here so the
-// family takes them; until they are built each answers -999. whitening is in
-// linear_map_commands.cpp.
+// The projection module of the method family: map layers (psl, ssl) and
+// field ranges (gps). whitening is in linear_map_commands.cpp.
+#include "methods/conversion_words.h"
 #include "methods/linear_maps.h"
 #include "methods/method_family.h"
 
@@ -8,10 +8,10 @@ namespace ril {
 namespace {
 
 constexpr method_word projection_words[] = {
-    {"psl", not_implemented_yet},
-    {"ssl", not_implemented_yet},
+    {"psl", cmd_psl},
+    {"ssl", cmd_ssl},
     {"whitening", cmd_whitening},
-    {"gps", not_implemented_yet},
+    {"gps", cmd_gps},
 };
 
 }  // namespace

@@ -44,9 +44,7 @@ const std::set<std::string> unbuilt_words = {
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
     // analysis methods: perceptrons, projections, clustering, conversions
-    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "psl", "ssl", "gps", "hclust", "d2m",
-    "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int", "verbose", "warnings", "rec2f", "kmeans",
-    "bp2t",
+    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans", "bp2t",
 };
 
 // Words a table recognises only to pass them on down the chain: the module

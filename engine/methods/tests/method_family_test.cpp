@@ -68,10 +68,16 @@ TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
     // are built and refuse a line without operands, the projection and
     // linear-map words one without an output frame (sammon looks its input
     // up first).
-    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "psl", "ssl", "gps",
-                             "hclust", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int",
-                             "verbose", "warnings", "rec2f", "kmeans", "bp2t"})
+    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans",
+                             "bp2t"})
         EXPECT_EQ(ERR_NOT_IMPLEMENTED, run((std::string(word) + " -d x").c_str())) << word;
+    // The conversion, map-layer and range words are built: each takes its word.
+    for (const char *word : {"psl", "ssl", "gps", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float",
+                             "float2int", "verbose", "warnings", "rec2f"}) {
+        const int code = run((std::string(word) + " -d x").c_str());
+        EXPECT_NE(ERR_NOT_IMPLEMENTED, code) << word;
+        EXPECT_NE(ERR_UNKNOWN_COMMAND, code) << word;
+    }
     for (const char *word : {"plus", "minus", "sqrt", "sqr", "div", "let", "vsum"})
         EXPECT_EQ(ERR_BAD_PARAMETERS, run(word)) << word;
     for (const char *word : {"classical", "whitening", "covar", "pca", "maplin"})
