@@ -161,31 +161,50 @@ int drawn_parameters(int type)
 
 constexpr int gauss_points = 1000;
 
-// One subgraph's curve of a set over the argument range min .. max.
+// The drawable refilled with count rows of (x, y, 0): the rows it had are
+// reused, so a rebuild of a curve allocates nothing.
+void resize_points(drawable &d, int count)
+{
+    d.labels.clear();
+    d.values.resize(static_cast<size_t>(count));
+    for (std::vector<float> &row : d.values)
+        row.resize(3);
+    d.rows = count;
+    d.columns = count > 0 ? 3 : 0;
+}
+
+void set_point(drawable &d, int k, float x, float y)
+{
+    std::vector<float> &row = d.values[static_cast<size_t>(k)];
+    row[0] = x;
+    row[1] = y;
+    row[2] = 0.0f;
+}
+
+// One subgraph's curve of a set (type 0: none) over the argument range
+// min .. max.
 void draw_curve(drawable &d, int type, const float *p, float min, float max)
 {
     const float range = max - min;
     if (type == FUZZY_GAUSS) {
-        d.values.reserve(gauss_points);
+        resize_points(d, gauss_points);
         const double step = static_cast<double>(range) / gauss_points;
         for (int k = 0; k < gauss_points; k++) {
             const float x = static_cast<float>(min + k * step);
             float degree = 0;
             mf_gauss(x, p, &degree);
-            append_row(d, {(x - min) / range, degree, 0.0f});
+            set_point(d, k, (x - min) / range, degree);
         }
         return;
     }
     const membership_function mf = membership_function_of(type);
-    const int n = drawn_parameters(type);
-    if (!mf)
-        return;
-    d.values.reserve(static_cast<size_t>(n));
+    const int n = mf ? drawn_parameters(type) : 0;
+    resize_points(d, n);
     for (int k = 0; k < n; k++) {
         const float x = std::clamp(p[k], min, max);
         float degree = 0;
         mf(x, p, &degree);
-        append_row(d, {(x - min) / range, degree, 0.0f});
+        set_point(d, k, (x - min) / range, degree);
     }
 }
 
@@ -292,10 +311,10 @@ int build_node_points(root_handle root, primitive_spec &spec, graphic_structure 
         }
         for (int j = 0; j < members.count; j++) {
             const int32_t record = members.items[j];
-            if (record < 0 || record >= length)
+            std::vector<float> &row = d->values[static_cast<size_t>(j)];
+            if (record < 0 || record >= length || row.size() <= static_cast<size_t>(spec.index))
                 continue;
-            d->values[static_cast<size_t>(j)][static_cast<size_t>(spec.index)] =
-                numeric ? normalised(item_value(*field, record), min, max) : 0.0f;
+            row[static_cast<size_t>(spec.index)] = numeric ? normalised(item_value(*field, record), min, max) : 0.0f;
         }
     }
     return 0;
@@ -343,9 +362,7 @@ int build_function_curve(root_handle root, primitive_spec &spec, graphic_structu
         if (r)
             return r;
         d->colour = spec.fg;
-        clear_drawable(*d);
-        if (set_type)
-            draw_curve(*d, set_type, fuzzy_parameters(set), min, max);
+        draw_curve(*d, set_type, set_type ? fuzzy_parameters(set) : nullptr, min, max);
     }
     return 0;
 }
