@@ -103,9 +103,9 @@ constexpr option_policy fuzzy_policy = [] {
     return p;
 }();
 
-constexpr word_table fuzzy_table = make_word_table("fuzzy", fuzzy_words, fuzzy_policy);
-
 }  // namespace
+
+constexpr word_table fuzzy_table = make_word_table("fuzzy", fuzzy_words, fuzzy_policy);
 
 int fuzzy_commands(const module_call &call)
 {

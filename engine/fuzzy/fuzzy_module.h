@@ -8,4 +8,8 @@ namespace ril {
 
 int fuzzy_commands(const module_call &call);
 
+// The module's word table, for the checks that walk every command word.
+struct word_table;
+extern const word_table fuzzy_table;
+
 }  // namespace ril

@@ -280,9 +280,9 @@ constexpr command_word graphics_words[] = {
 
 static_assert(sizeof graphics_words / sizeof graphics_words[0] == 57, "the module has 57 words");
 
-constexpr word_table graphics_table = make_word_table("graphics", graphics_words, graphics_policy);
-
 }  // namespace
+
+constexpr word_table graphics_table = make_word_table("graphics", graphics_words, graphics_policy);
 
 int graphics_commands(const module_call &call)
 {

@@ -8,4 +8,8 @@ namespace ril {
 
 int graphics_commands(const module_call &call);
 
+// The module's word table, for the checks that walk every command word.
+struct word_table;
+extern const word_table graphics_table;
+
 }  // namespace ril

@@ -141,10 +141,10 @@ constexpr option_policy image_analysis_policy = [] {
     return p;
 }();
 
+}  // namespace
+
 constexpr word_table image_analysis_table =
     make_word_table("image_analysis", image_analysis_words, image_analysis_policy);
-
-}  // namespace
 
 int image_analysis_commands(const module_call &call)
 {

@@ -261,9 +261,9 @@ constexpr option_policy image_policy = [] {
     return p;
 }();
 
-constexpr word_table image_table = make_word_table("image", image_words, image_policy);
-
 }  // namespace
+
+constexpr word_table image_table = make_word_table("image", image_words, image_policy);
 
 int image_commands(const module_call &call)
 {

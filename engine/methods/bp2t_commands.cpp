@@ -9,9 +9,9 @@ constexpr method_word bp2t_words[] = {
     {"bp2t", not_implemented_yet},
 };
 
-constexpr method_table bp2t_table = make_method_table("bp2t", bp2t_words);
-
 }  // namespace
+
+constexpr method_table bp2t_table = make_method_table("bp2t", bp2t_words);
 
 int bp2t_commands(const method_call &call) { return run_method_table(bp2t_table, call); }
 

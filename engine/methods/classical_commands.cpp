@@ -132,9 +132,9 @@ constexpr method_word classical_words[] = {
     {"classical", cmd_classical},
 };
 
-constexpr method_table classical_table = make_method_table("classical", classical_words);
-
 }  // namespace
+
+constexpr method_table classical_table = make_method_table("classical", classical_words);
 
 int classical_commands(const method_call &call) { return run_method_table(classical_table, call); }
 

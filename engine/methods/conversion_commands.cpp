@@ -25,9 +25,9 @@ constexpr method_word conversion_words[] = {
     {"rec2f", not_implemented_yet},
 };
 
-constexpr method_table conversion_table = make_method_table("conversion", conversion_words);
-
 }  // namespace
+
+constexpr method_table conversion_table = make_method_table("conversion", conversion_words);
 
 int conversion_commands(const method_call &call) { return run_method_table(conversion_table, call); }
 

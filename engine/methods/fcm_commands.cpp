@@ -9,9 +9,9 @@ constexpr method_word fcm_words[] = {
     {"fcm", not_implemented_yet},
 };
 
-constexpr method_table fcm_table = make_method_table("fcm", fcm_words);
-
 }  // namespace
+
+constexpr method_table fcm_table = make_method_table("fcm", fcm_words);
 
 int fcm_commands(const method_call &call) { return run_method_table(fcm_table, call); }
 

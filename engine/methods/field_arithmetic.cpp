@@ -221,9 +221,9 @@ constexpr method_word field_arithmetic_words[] = {
     {"div", cmd_div},   {"let", cmd_let},     {"vsum", cmd_vsum},
 };
 
-constexpr method_table field_arithmetic_table = make_method_table("field_arithmetic", field_arithmetic_words);
-
 }  // namespace
+
+constexpr method_table field_arithmetic_table = make_method_table("field_arithmetic", field_arithmetic_words);
 
 int field_arithmetic_commands(const method_call &call)
 {

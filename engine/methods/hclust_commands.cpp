@@ -9,9 +9,9 @@ constexpr method_word hclust_words[] = {
     {"hclust", not_implemented_yet},
 };
 
-constexpr method_table hclust_table = make_method_table("hclust", hclust_words);
-
 }  // namespace
+
+constexpr method_table hclust_table = make_method_table("hclust", hclust_words);
 
 int hclust_commands(const method_call &call) { return run_method_table(hclust_table, call); }
 

@@ -9,9 +9,9 @@ constexpr method_word kmeans_words[] = {
     {"kmeans", not_implemented_yet},
 };
 
-constexpr method_table kmeans_table = make_method_table("kmeans", kmeans_words);
-
 }  // namespace
+
+constexpr method_table kmeans_table = make_method_table("kmeans", kmeans_words);
 
 int kmeans_commands(const method_call &call) { return run_method_table(kmeans_table, call); }
 

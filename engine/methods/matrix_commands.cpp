@@ -206,9 +206,9 @@ constexpr option_policy matrix_policy = [] {
     return p;
 }();
 
-constexpr word_table matrix_table = make_word_table("matrix", matrix_words, matrix_policy);
-
 }  // namespace
+
+constexpr word_table matrix_table = make_word_table("matrix", matrix_words, matrix_policy);
 
 int matrix_commands(const module_call &call)
 {

@@ -70,4 +70,16 @@ int conversion_commands(const method_call &call);
 int kmeans_commands(const method_call &call);
 int bp2t_commands(const method_call &call);
 
+// Their tables, in the same order, for the checks that walk every command word.
+extern const method_table mlp_table;
+extern const method_table sammon_table;
+extern const method_table classical_table;
+extern const method_table fcm_table;
+extern const method_table projection_table;
+extern const method_table hclust_table;
+extern const method_table field_arithmetic_table;
+extern const method_table conversion_table;
+extern const method_table kmeans_table;
+extern const method_table bp2t_table;
+
 }  // namespace ril

@@ -10,4 +10,8 @@ namespace ril {
 int method_commands(const module_call &call);
 int matrix_commands(const module_call &call);
 
+// The word table of slot 18, for the checks that walk every command word.
+struct word_table;
+extern const word_table matrix_table;
+
 }  // namespace ril

@@ -16,9 +16,9 @@ constexpr method_word mlp_words[] = {
     {"lmbp", not_implemented_yet},
 };
 
-constexpr method_table mlp_table = make_method_table("mlp", mlp_words);
-
 }  // namespace
+
+constexpr method_table mlp_table = make_method_table("mlp", mlp_words);
 
 int mlp_commands(const method_call &call) { return run_method_table(mlp_table, call); }
 

@@ -14,9 +14,9 @@ constexpr method_word projection_words[] = {
     {"gps", not_implemented_yet},
 };
 
-constexpr method_table projection_table = make_method_table("projection", projection_words);
-
 }  // namespace
+
+constexpr method_table projection_table = make_method_table("projection", projection_words);
 
 int projection_commands(const method_call &call) { return run_method_table(projection_table, call); }
 

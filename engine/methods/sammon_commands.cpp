@@ -172,9 +172,9 @@ constexpr method_word sammon_words[] = {
     {"sammon", cmd_sammon},
 };
 
-constexpr method_table sammon_table = make_method_table("sammon", sammon_words);
-
 }  // namespace
+
+constexpr method_table sammon_table = make_method_table("sammon", sammon_words);
 
 int sammon_commands(const method_call &call) { return run_method_table(sammon_table, call); }
 

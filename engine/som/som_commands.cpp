@@ -89,9 +89,9 @@ constexpr option_policy som_policy = [] {
     return p;
 }();
 
-constexpr word_table som_table = make_word_table("som", som_words, som_policy);
-
 }  // namespace
+
+constexpr word_table som_table = make_word_table("som", som_words, som_policy);
 
 int som_commands(const module_call &call)
 {

@@ -12,4 +12,10 @@ int som_commands(const module_call &call);
 int sequence_commands(const module_call &call);
 int rule_commands(const module_call &call);
 
+// The modules' word tables, for the checks that walk every command word.
+struct word_table;
+extern const word_table som_table;
+extern const word_table sequence_table;
+extern const word_table rule_table;
+
 }  // namespace ril

@@ -284,9 +284,9 @@ constexpr option_policy text_policy = [] {
     return p;
 }();
 
-constexpr word_table text_table = make_word_table("text", text_words, text_policy);
-
 }  // namespace
+
+constexpr word_table text_table = make_word_table("text", text_words, text_policy);
 
 int text_commands(const module_call &call)
 {

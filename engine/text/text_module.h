@@ -8,4 +8,8 @@ namespace ril {
 
 int text_commands(const module_call &call);
 
+// The module's word table, for the checks that walk every command word.
+struct word_table;
+extern const word_table text_table;
+
 }  // namespace ril

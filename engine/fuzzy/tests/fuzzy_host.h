@@ -22,6 +22,18 @@ protected:
         return items.empty() ? items : std::vector<float>(items.begin() + 1, items.end());
     }
 
+    // S over 0 .. 1 with sets a, b, c ... of one type, placed by initfz.
+    void make_family(int type, int n, bool lock)
+    {
+        ASSERT_EQ(0, run("mkfz S"));
+        for (int i = 0; i < n; i++) {
+            std::string line = "addfzs S -fs " + std::string(1, static_cast<char>('a' + i)) + " -t " +
+                               std::to_string(type);
+            ASSERT_EQ(0, run(line.c_str()));
+        }
+        ASSERT_EQ(0, run(lock ? "initfz S -lock" : "initfz S"));
+    }
+
     // Runs every line; stops the test at the first that does not answer 0.
     void run_all(const std::vector<const char *> &lines)
     {

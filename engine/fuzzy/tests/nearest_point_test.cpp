@@ -21,18 +21,6 @@ protected:
         line_run r = KernelHost::run(line);
         return r.result == 0 ? r.reply : texts{"rc " + std::to_string(r.result)};
     }
-
-    // S over 0 .. 1 with sets a, b, c ... of one type, placed by initfz.
-    void make_family(int type, int n, bool lock)
-    {
-        ASSERT_EQ(0, run("mkfz S"));
-        for (int i = 0; i < n; i++) {
-            std::string line = "addfzs S -fs " + std::string(1, static_cast<char>('a' + i)) + " -t " +
-                               std::to_string(type);
-            ASSERT_EQ(0, run(line.c_str()));
-        }
-        ASSERT_EQ(0, run(lock ? "initfz S -lock" : "initfz S"));
-    }
 };
 
 TEST_F(Getfzpnt, RepliesThePointItsSetAndItsIndex)

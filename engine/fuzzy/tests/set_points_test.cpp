@@ -22,20 +22,7 @@ void expect_points(const floats &expected, const floats &actual, const std::stri
         EXPECT_NEAR(expected[j], actual[j], 1e-6 * (1 + std::abs(expected[j]))) << what << " p" << j;
 }
 
-class Setfzs : public FuzzyHost {
-protected:
-    // S over 0 .. 1 with sets a, b, c ... of one type, placed by initfz.
-    void make_family(int type, int n, bool lock)
-    {
-        ASSERT_EQ(0, run("mkfz S"));
-        for (int i = 0; i < n; i++) {
-            std::string line = "addfzs S -fs " + std::string(1, static_cast<char>('a' + i)) + " -t " +
-                               std::to_string(type);
-            ASSERT_EQ(0, run(line.c_str()));
-        }
-        ASSERT_EQ(0, run(lock ? "initfz S -lock" : "initfz S"));
-    }
-};
+using Setfzs = FuzzyHost;
 
 TEST_F(Setfzs, MovesOnePointAndKeepsTheSetInOrder)
 {

@@ -114,9 +114,9 @@ constexpr option_policy file_policy = [] {
     return p;
 }();
 
-constexpr word_table file_table = make_word_table("file", file_words, file_policy);
-
 }  // namespace
+
+constexpr word_table file_table = make_word_table("file", file_words, file_policy);
 
 int file_commands(const module_call &call)
 {

@@ -107,9 +107,9 @@ constexpr command_word host_words[] = {
     arguments_range_row("draw", 0, any_count, cmd_draw),
 };
 
-constexpr word_table host_table = make_word_table("host", host_words, host_policy);
-
 }  // namespace
+
+constexpr word_table host_table = make_word_table("host", host_words, host_policy);
 
 int host_commands(const module_call &call)
 {

@@ -29,6 +29,15 @@ int host_commands(const module_call &call);       // 11 show, showfz, draw
 int control_commands(const module_call &call);    // 20
 int script_commands(const module_call &call);     // 21 a macro or command file of the word's name
 
+// The word tables of the kernel's modules (command_words.h), for the checks
+// that walk every command word.
+struct word_table;
+extern const word_table executor_table;
+extern const word_table namespace_table;
+extern const word_table file_table;
+extern const word_table host_table;
+extern const word_table control_table;
+
 struct chain_slot {
     const char *module;
     int (*call)(const module_call &call);

@@ -250,9 +250,9 @@ constexpr command_word control_words[] = {
     word_row("opsys", opsys_options, cmd_opsys),
 };
 
-constexpr word_table control_table = make_word_table("control", control_words);
-
 }  // namespace
+
+constexpr word_table control_table = make_word_table("control", control_words);
 
 int run_if(root_handle root, const char *expr, const char *name, const char *file, bool negate,
            const char *cmd, const char *cmd2, const char *else_cmd, char **argv, int argc)

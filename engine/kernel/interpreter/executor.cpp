@@ -287,9 +287,9 @@ constexpr option_policy executor_policy = [] {
     return p;
 }();
 
-constexpr word_table executor_table = make_word_table("executor", executor_words, executor_policy);
-
 }  // namespace
+
+constexpr word_table executor_table = make_word_table("executor", executor_words, executor_policy);
 
 int executor_commands(const module_call &call)
 {

@@ -105,9 +105,9 @@ constexpr command_word namespace_words[] = {
     word_row("insmacro", insmacro_options, cmd_insmacro),
 };
 
-constexpr word_table namespace_table = make_word_table("namespace", namespace_words);
-
 }  // namespace
+
+constexpr word_table namespace_table = make_word_table("namespace", namespace_words);
 
 int namespace_commands(const module_call &call)
 {

@@ -174,9 +174,9 @@ constexpr option_policy rule_policy = [] {
     return p;
 }();
 
-constexpr word_table rule_table = make_word_table("rules", rule_words, rule_policy);
-
 }  // namespace
+
+constexpr word_table rule_table = make_word_table("rules", rule_words, rule_policy);
 
 int rule_commands(const module_call &call)
 {

@@ -95,9 +95,9 @@ constexpr option_policy sequence_policy = [] {
     return p;
 }();
 
-constexpr word_table sequence_table = make_word_table("sequence", sequence_words, sequence_policy);
-
 }  // namespace
+
+constexpr word_table sequence_table = make_word_table("sequence", sequence_words, sequence_policy);
 
 int sequence_commands(const module_call &call)
 {

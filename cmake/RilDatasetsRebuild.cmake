@@ -1,0 +1,25 @@
+# cmake -DPYTHON=... -DDATASETS=<package/datasets> -DWORK=<scratch> -P RilDatasetsRebuild.cmake
+# The generator beside the data sets must make the shipped files again, byte
+# for byte, so their true values stay known.
+cmake_policy(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${PYTHON} ${DATASETS}/make_datasets.py ${WORK}
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "make_datasets.py failed (${rc}):\n${err}")
+endif()
+file(GLOB made RELATIVE ${WORK} ${WORK}/*)
+file(GLOB shipped RELATIVE ${DATASETS} ${DATASETS}/*)
+list(REMOVE_ITEM shipped make_datasets.py)
+list(SORT made)
+list(SORT shipped)
+if(NOT made STREQUAL shipped)
+  message(FATAL_ERROR "the generator makes [${made}], the package ships [${shipped}]")
+endif()
+foreach(f IN LISTS made)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${f} ${DATASETS}/${f} RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${f} differs from what make_datasets.py makes")
+  endif()
+endforeach()

@@ -1,0 +1,25 @@
+# The shipped examples as tests: the worked survey job run from a folder that
+# holds the package as a fresh clone does, its figures checked against bounds,
+# and the example data sets rebuilt by their generator byte for byte.
+function(ril_add_example_tests)
+  if(NOT RIL_BUILD_TESTS)
+    return()
+  endif()
+  add_test(NAME golden.examples.survey
+    COMMAND ${CMAKE_COMMAND}
+      -DRILRUN=$<TARGET_FILE:rilrun>
+      -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DWORK=${CMAKE_BINARY_DIR}/golden-work/golden.examples.survey
+      -P ${PROJECT_SOURCE_DIR}/cmake/RilExampleRun.cmake)
+  set_tests_properties(golden.examples.survey PROPERTIES TIMEOUT 120)
+
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME examples.datasets_rebuild
+      COMMAND ${CMAKE_COMMAND}
+        -DPYTHON=${Python3_EXECUTABLE}
+        -DDATASETS=${PROJECT_SOURCE_DIR}/package/datasets
+        -DWORK=${CMAKE_BINARY_DIR}/golden-work/examples.datasets_rebuild
+        -P ${PROJECT_SOURCE_DIR}/cmake/RilDatasetsRebuild.cmake)
+  endif()
+endfunction()

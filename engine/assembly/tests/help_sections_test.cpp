@@ -1,0 +1,279 @@
+// The shipped help file against the word tables: every command word that is
+// built has a "#topic:word" section, no section names a word no table has,
+// and the file keeps the form the help reader reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembly/word_catalogue.h"
+#include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/executor.h"
+#include "testing/kernel_host.h"
+
+namespace ril {
+namespace {
+
+const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
+
+// Words whose table rows are still stubs answering ERR_NOT_IMPLEMENTED. They
+// get no help section until they are built: the issue that builds a word
+// removes it from this list and adds its section in the same change.
+const std::set<std::string> unbuilt_words = {
+    // files: the PostScript drawing of a graphic
+    "wrps",
+    // images: pixel lists, mosaics, Fourier transforms, co-occurrence, spectra, textures
+    "pixeldata", "mosaic", "fft", "fft2", "visualfft", "conv", "convmatrix", "visualcom", "comatrix", "freqstat",
+    "calcfuzzy", "stripfirst", "balance", "freqvar", "splitvec", "feature", "freqvec", "shiftspec", "thresval",
+    "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm", "correlation",
+    // graphics: views, images, queries, events, frames
+    "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",
+    "mkgf", "addgf", "setgfplc", "setgfimg",
+    // image analysis: filters, edges, lines, graphs, fractal measures
+    "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
+    "arclength",
+    // matrices: input search, designs, principal components, t distribution
+    "inputsearch", "plan", "principal", "t_func", "t_inv", "conf_bands",
+    // text coding: model comparison, sentences, kernels, result pages
+    "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
+    "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
+    // analysis methods: perceptrons, projections, clustering, conversions
+    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "psl", "ssl", "gps", "hclust", "d2m",
+    "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int", "verbose", "warnings", "rec2f", "kmeans",
+    "bp2t",
+};
+
+// Words a table recognises only to pass them on down the chain: the module
+// that does their work gives them their section.
+const std::set<std::string> passed_on_words = {"delaunay"};
+
+// Chain slots that hold no word table: the empty slot, the command-file
+// lookup, and the modules whose words are not built yet (their issues add
+// their tables to the catalogue and drop them from here).
+const std::set<std::string> modules_without_words = {
+    "empty", "script", "toolbox", "remote",
+};
+
+struct help_section {
+    std::string name;
+    std::vector<std::string> lines;
+    int first_line = 0;  // line number of its "#topic" line
+};
+
+struct help_file {
+    std::vector<help_section> sections;
+    std::vector<std::string> faults;  // form faults, each with its line number
+};
+
+std::string at_line(int n) { return "line " + std::to_string(n) + ": "; }
+
+help_file read_help_file(const std::string &path)
+{
+    help_file help;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        help.faults.push_back("cannot open " + path);
+        return help;
+    }
+    std::string line;
+    int n = 0;
+    bool open = false;
+    while (std::getline(in, line)) {
+        n++;
+        if (!line.empty() && line.back() == '\r')
+            help.faults.push_back(at_line(n) + "ends in CR");
+        if (line.size() > 254)
+            help.faults.push_back(at_line(n) + "longer than 254 characters");
+        if (line.find('\t') != std::string::npos)
+            help.faults.push_back(at_line(n) + "holds a tab");
+        if (line == "##")
+            continue;
+        if (line.rfind("#topic", 0) == 0) {
+            if (open)
+                help.faults.push_back(at_line(n) + "section starts before the previous one's #end");
+            if (line.rfind("#topic:", 0) != 0)
+                help.faults.push_back(at_line(n) + "a topic line is \"#topic:NAME\"");
+            help.sections.push_back({line.size() > 7 ? line.substr(7) : "", {}, n});
+            open = true;
+        } else if (line == "#end") {
+            if (!open)
+                help.faults.push_back(at_line(n) + "#end outside a section");
+            open = false;
+        } else if (open) {
+            help.sections.back().lines.push_back(line);
+        } else if (!line.empty() && line.rfind("##", 0) != 0) {
+            help.faults.push_back(at_line(n) + "text outside a section (comments begin with ##)");
+        }
+    }
+    if (open)
+        help.faults.push_back("the last section has no #end");
+    return help;
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+TEST(HelpFile, KeepsTheFormTheReaderReads)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    EXPECT_TRUE(help.faults.empty()) << joined(help.faults);
+
+    std::map<std::string, int> seen;
+    int general = 0;
+    for (const help_section &s : help.sections) {
+        if (s.name.empty())
+            general++;
+        else if (seen.count(s.name))
+            ADD_FAILURE() << "section " << s.name << " twice (lines " << seen[s.name] << ", " << s.first_line << ")";
+        seen[s.name] = s.first_line;
+        EXPECT_FALSE(s.lines.empty()) << "section " << s.name << " is empty";
+    }
+    EXPECT_EQ(1, general) << "one general section, \"#topic:\"";
+}
+
+TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    std::map<std::string, const help_section *> sections;
+    for (const help_section &s : help.sections)
+        if (!s.name.empty())
+            sections[s.name] = &s;
+
+    std::set<std::string> words;
+    std::vector<std::string> missing, listed_but_written;
+    for (const catalogued_word &w : catalogue_command_words()) {
+        words.insert(w.word);
+        if (passed_on_words.count(w.word))
+            continue;
+        const bool built = unbuilt_words.count(w.word) == 0;
+        if (built && !sections.count(w.word))
+            missing.push_back(std::string(w.module) + ":" + w.word);
+        if (!built && sections.count(w.word))
+            listed_but_written.push_back(w.word);
+    }
+    EXPECT_TRUE(missing.empty()) << "built words without a help section: " << joined(missing);
+    EXPECT_TRUE(listed_but_written.empty())
+        << "words listed as unbuilt that have a section (drop them from the list): " << joined(listed_but_written);
+
+    std::vector<std::string> strangers, stale;
+    for (const auto &[name, section] : sections)
+        if (!words.count(name))
+            strangers.push_back(name);
+    for (const std::string &name : unbuilt_words)
+        if (!words.count(name))
+            stale.push_back(name);
+    EXPECT_TRUE(strangers.empty()) << "sections of words no table has: " << joined(strangers);
+    EXPECT_TRUE(stale.empty()) << "unbuilt words no table has: " << joined(stale);
+
+    // A word's section opens with its syntax line, which begins with the word.
+    for (const auto &[name, section] : sections) {
+        const std::string &first = section->lines.front();
+        EXPECT_TRUE(first == name || first.rfind(name + " ", 0) == 0)
+            << "section " << name << " (line " << section->first_line << ") does not open with its syntax line";
+    }
+}
+
+// The general section's list of topics names every word that has a section.
+TEST(HelpFile, GeneralSectionListsEveryTopic)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    std::set<std::string> listed;
+    for (const help_section &s : help.sections) {
+        if (!s.name.empty())
+            continue;
+        for (const std::string &line : s.lines) {
+            std::istringstream words(line);
+            for (std::string w; words >> w;)
+                listed.insert(w);
+        }
+    }
+    std::vector<std::string> unlisted;
+    for (const help_section &s : help.sections)
+        if (!s.name.empty() && !listed.count(s.name))
+            unlisted.push_back(s.name);
+    EXPECT_TRUE(unlisted.empty()) << "topics missing from the general section: " << joined(unlisted);
+}
+
+TEST(HelpFile, EveryChainModuleWithWordsIsCatalogued)
+{
+    for (const chain_slot &slot : command_chain) {
+        const bool catalogued = module_is_catalogued(slot.module);
+        EXPECT_NE(catalogued, modules_without_words.count(slot.module) != 0)
+            << slot.module << (catalogued ? " is catalogued and listed as without words"
+                                          : " is neither catalogued nor listed as without words");
+    }
+}
+
+class UnbuiltWords : public KernelHost {};
+
+// A listed word must still be a stub: its handler, called with no options,
+// answers ERR_NOT_IMPLEMENTED at once. A word that got built fails here until
+// it leaves the list and gains its section.
+TEST_F(UnbuiltWords, AreStillStubs)
+{
+    ret_buffer *reply = nullptr;
+    for (const catalogued_word &w : catalogue_command_words()) {
+        if (!unbuilt_words.count(w.word))
+            continue;
+        int rc = 0;
+        if (w.method) {
+            const std::string line = w.word;
+            rc = w.method(method_call{sys(), line.c_str(), &reply});
+        } else {
+            const command_args none(*w.row);
+            rc = w.row->handler(module_call{sys(), w.word, &reply, "", nullptr, 0}, none);
+        }
+        EXPECT_EQ(ERR_NOT_IMPLEMENTED, rc) << w.module << ":" << w.word << " is built: remove it from the list";
+    }
+    RIL_print_ret_buffer(&reply, [](const char *) {});
+}
+
+class ShippedHelp : public KernelHost {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        ASSERT_EQ(0, set_home_directory(package_dir.c_str()));
+    }
+};
+
+// Through the help word as a user types it: the general section, a word's
+// section opening with its syntax, several topics in one line, and a topic
+// that has none.
+TEST_F(ShippedHelp, AnswersTheGeneralSectionAndEachWordsSection)
+{
+    line_run general = run("help");
+    ASSERT_EQ(0, general.result);
+    ASSERT_FALSE(general.reply.empty());
+    EXPECT_NE(std::string::npos, general.reply.front().find("RIL"));
+
+    line_run som = run("help somtr");
+    ASSERT_EQ(0, som.result);
+    ASSERT_FALSE(som.reply.empty());
+    EXPECT_EQ(0u, som.reply.front().rfind("somtr ", 0)) << som.reply.front();
+
+    line_run two = run("help cd pwd");
+    ASSERT_EQ(0, two.result);
+    ASSERT_GE(two.reply.size(), 2u);
+    EXPECT_EQ(0u, two.reply.front().rfind("cd ", 0));
+    EXPECT_TRUE(std::any_of(two.reply.begin(), two.reply.end(),
+                            [](const std::string &l) { return l.rfind("pwd", 0) == 0; }));
+
+    line_run none = run("help nosuchword");
+    EXPECT_EQ(0, none.result);
+    ASSERT_EQ(1u, none.reply.size());
+    EXPECT_EQ("No help for nosuchword", none.reply.front());
+}
+
+}  // namespace
+}  // namespace ril
