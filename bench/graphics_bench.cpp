@@ -13,6 +13,10 @@
 // "per_item" is the time per item of the list, "per_item_edge" the time
 // per item and edge of the region.
 //
+// Diagrams in the cells: bars over 10^5 records, a range plot of 10 fields
+// over 10^4, group colours of a 5,000-id class and Gaussian curves over a
+// map of 5,461 neurons ("per_point": time per curve point).
+//
 // The subgraph array grows by doubling into fresh memory, so where a page
 // fault is expensive (some virtual machines) first-touch faults dominate
 // the add figures. Running with
@@ -23,6 +27,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_data.h"
 #include "graphics/graphic_settings.h"
@@ -390,5 +395,83 @@ void BM_RegionTest(benchmark::State &state)
     state.counters["per_item_edge"] = ril_bench::per_item(static_cast<double>(m) * corners);
 }
 BENCHMARK(BM_RegionTest)->Args({50000, 500})->Unit(benchmark::kMillisecond);
+
+// ---- Diagrams in the cells ----------------------------------------------------
+// Each times one builder run over every subgraph, as the update runs it.
+
+// Builds the structure's spec of the type (its first one) once per iteration.
+void time_builder(benchmark::State &state, graphic_structure &g, int type)
+{
+    primitive_spec *spec = nullptr;
+    find_primitive_spec(type, "*", -1, g.specs, nullptr, &spec);
+    name_entry *directory = nullptr;
+    structure_directory(g, &directory);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build_primitive(&directory, *spec, g));
+}
+
+// One bar per subgraph over 10^5 records (the drawables exist after the
+// first run, as in every later update). Target: under 100 ns per subgraph.
+void BM_BarsOverRecords(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = record_graph(space, records);
+    set_bar_spec(space.sys, "g", "d.f0", -1, 1002, SCALING_ABS, "0", "1", nullptr);
+    update_graphic(space.sys, "g");
+    time_builder(state, *g, PRIM_BAR);
+    state.counters["per_subgraph"] = ril_bench::per_item(records);
+}
+BENCHMARK(BM_BarsOverRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A range plot of 10 fields with labels over 10^4 records. Target: under
+// 1 us per subgraph.
+void BM_RangePlotOfTenFields(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    graphic_structure *g = record_graph(space, records);
+    space.float_frame("r", records, 10, 11u, [](int, int) { return false; });
+    std::string fields;
+    for (int f = 0; f < 10; f++)
+        fields += (f ? " r.f" : "r.f") + std::to_string(f);
+    set_rngplt_spec(space.sys, "g", "spread", fields.c_str(), -1, 1002, 1, SCALING_ABS, "0", "1");
+    update_graphic(space.sys, "g");
+    time_builder(state, *g, PRIM_RNGPLT);
+    state.counters["per_subgraph"] = ril_bench::per_item(records);
+}
+BENCHMARK(BM_RangePlotOfTenFields)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Group colours of one class of 5,000 neuron ids over a map of 5,461
+// neurons. Target: under 2 ms per spec.
+void BM_GroupColoursOnAMap(benchmark::State &state)
+{
+    ril_bench::bench_space space;
+    graphic_structure *g = map_graph(space, 7);
+    create_cldata(space.sys, "grp");
+    std::vector<int32_t> ids(5000);
+    for (int32_t i = 0; i < 5000; i++)
+        ids[static_cast<size_t>(i)] = (i * 7919) % 5461;
+    space.add_class("grp", "c", ids);
+    set_gcolor_spec(space.sys, "g", "grp.c", 1002);
+    update_graphic(space.sys, "g");
+    time_builder(state, *g, PRIM_GCOLOR);
+}
+BENCHMARK(BM_GroupColoursOnAMap)->Unit(benchmark::kMillisecond);
+
+// A Gaussian set's curve in every subgraph of a map of 5,461 neurons: 1000
+// points each. Target: under 30 ns per point.
+void BM_GaussianCurvesOnAMap(benchmark::State &state)
+{
+    ril_bench::bench_space space;
+    graphic_structure *g = map_graph(space, 7);
+    space.add_floats("sets", "mid", {2, 0.5f, 0.1f});
+    set_saxis_spec(space.sys, "g", -1, "x", SCALING_ABS, nullptr, "0", "1", 10);
+    set_func1_spec(space.sys, "g", -1, "sets.mid", 1002);
+    update_graphic(space.sys, "g");
+    time_builder(state, *g, PRIM_FUNC1);
+    state.counters["per_point"] = ril_bench::per_item(1000.0 * static_cast<double>(g->subgraphs.size()));
+}
+BENCHMARK(BM_GaussianCurvesOnAMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -214,4 +214,30 @@ int set_freepolygon_spec(root_handle root, const char *path, const char *name,
     });
 }
 
+int set_pmat_spec(root_handle root, const char *path, const char *name, int subgraph, const char *frame,
+                  int scaling, const char *min_text, const char *max_text, int ramp)
+{
+    return store_spec(root, path, PRIM_PMAT, [&](primitive_spec &spec, graphic_structure &) {
+        spec.name = text_or_empty(name);
+        spec.index = subgraph;
+        set_spec_scaling(spec, scaling, frame, min_text, max_text);
+        spec.fg = ramp;
+        return 0;
+    });
+}
+
+int set_vecfld_spec(root_handle root, const char *path, const char *name, int colour, const char *frame,
+                    const char *width, const char *start_radius, const char *end_radius)
+{
+    return store_spec(root, path, PRIM_VECFLD, [&](primitive_spec &spec, graphic_structure &) {
+        spec.name = text_or_empty(name);
+        spec.field = text_or_empty(frame);
+        spec.fg = colour;
+        spec.text = text_or_empty(width);
+        spec.min_text = text_or_empty(start_radius);
+        spec.max_text = text_or_empty(end_radius);
+        return 0;
+    });
+}
+
 }  // namespace ril

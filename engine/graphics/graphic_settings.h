@@ -99,6 +99,14 @@ int set_freetext_spec(root_handle root, const char *path, const char *name, floa
                       float z, int fg, int bg, const char *text);
 int set_freepolygon_spec(root_handle root, const char *path, const char *name,
                          const char *frame, int fg, int bg);
+// A placement matrix of the data frame in one subgraph; ramp (not 0) draws
+// ramp colours instead of grey levels.
+int set_pmat_spec(root_handle root, const char *path, const char *name, int subgraph, const char *frame,
+                  int scaling, const char *min_text, const char *max_text, int ramp);
+// A vector field of a data frame of six fields; the names of the optional
+// width, start-radius and end-radius fields may be null.
+int set_vecfld_spec(root_handle root, const char *path, const char *name, int colour, const char *frame,
+                    const char *width, const char *start_radius, const char *end_radius);
 
 // ---- Removers ------------------------------------------------------------------
 
@@ -129,6 +137,8 @@ int remove_gcolor_spec(root_handle root, const char *path, const char *class_nam
 int remove_freetext_spec(root_handle root, const char *path);
 // Without a name: the specs whose name is empty (the setter makes none).
 int remove_freepolygon_spec(root_handle root, const char *path, const char *name);
+int remove_pmat_spec(root_handle root, const char *path, const char *name, int subgraph);
+int remove_vecfld_spec(root_handle root, const char *path, const char *name);
 
 // ---- Structure-level settings ----------------------------------------------------
 

@@ -12,6 +12,17 @@ namespace ril {
 namespace {
 
 constexpr need R = need::required;
+}  // namespace
+
+constexpr option_policy graphics_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.integers_within_int32 = true;
+    p.real_needs_leading_digit = true;
+    return p;
+}();
+
+namespace {
 
 int refuse_unless(bool ok) { return ok ? 0 : static_cast<int>(ERR_BAD_PARAMETERS); }
 
@@ -111,6 +122,98 @@ constexpr option_spec ngray_options[] = {
     opt_text("-f"), opt_text("-min"), opt_text("-max"), opt_word("-sca", "data"), opt_flag("-rgb")};
 int check_ngray(const command_args &a) { return refuse_unless(a.has("-f")); }
 
+// ---- Diagrams in subgraphs and free drawings ----------------------------------------
+// (rngplt reads its own line: its -f repeats.)
+
+constexpr option_spec bar_options[] = {
+    opt_text("-f"), opt_int("-inx", -1), opt_text("-min"), opt_text("-max"), opt_word("-sca", "data"),
+    opt_word("-co"), opt_text("-expr"), opt_flag("-rm")};
+int check_bar(const command_args &a) { return refuse_unless(a.has("-f")); }
+
+constexpr option_spec ldgr_options[] = {opt_text("-n"), opt_word("-co"), opt_flag("-rm")};
+int check_ldgr(const command_args &a) { return refuse_unless(a.has("-n")); }
+
+// A component is a column of the diagram: -1 (not given) and anything below
+// it are refused.
+constexpr option_spec ldgrc_options[] = {
+    opt_text("-n"), opt_int("-inx", -1), opt_text("-f"), opt_text("-min"), opt_text("-max"),
+    opt_word("-sca", "data")};
+int check_ldgrc(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && a.has("-f") && a.integer("-inx") >= 0);
+}
+
+constexpr option_spec ldgrcld_options[] = {
+    opt_text("-n"), opt_int("-id", -1), opt_int("-inx", -1), opt_text("-c"), opt_text("-f"), opt_text("-min"),
+    opt_text("-max"), opt_word("-sca", "data"), opt_int("-rand", 0)};
+int check_ldgrcld(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && a.has("-f") && a.has("-c") && a.integer("-inx") >= 0);
+}
+
+constexpr option_spec ldgrv_options[] = {
+    opt_int("-inx", 0), opt_text("-f"), opt_text("-min"), opt_text("-max"), opt_word("-sca", "data"),
+    opt_word("-co"), opt_flag("-rm")};
+int check_ldgrv(const command_args &a)
+{
+    return refuse_unless(a.has("-f") && (a.has("-rm") || a.integer("-inx") != -1));
+}
+
+constexpr option_spec hst_options[] = {
+    opt_int("-inx", -1), opt_text("-d"), opt_text("-min"), opt_text("-max"), opt_word("-sca", "data"),
+    opt_word("-co"), opt_flag("-rm"), opt_text("-x")};
+int check_hst(const command_args &a) { return refuse_unless(a.has("-rm") || a.has("-d")); }
+
+constexpr option_spec func1_options[] = {opt_int("-inx", -1), opt_text("-f"), opt_word("-co"), opt_flag("-rm")};
+int check_func1(const command_args &a) { return refuse_unless(a.has("-f")); }
+
+constexpr option_spec rlab_options[] = {opt_text("-n"), opt_text("-expr"), opt_flag("-rm")};
+int check_rlab(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || a.has("-expr")));
+}
+
+constexpr option_spec fval_options[] = {opt_text("-f"), opt_int("-len", 0), opt_flag("-rm"), opt_int("-fmt", 2)};
+int check_fval(const command_args &a) { return refuse_unless(a.has("-f")); }
+
+constexpr option_spec reclab_options[] = {
+    opt_text("-f"), opt_int("-l", -1), opt_int("-id", -1), opt_int("-max", -1), opt_text("-c"), opt_flag("-rm")};
+int check_reclab(const command_args &a) { return refuse_unless(a.has("-rm") || a.has("-f")); }
+
+constexpr option_spec gcolor_options[] = {opt_text("-cl"), opt_word("-co"), opt_flag("-rm")};
+int check_gcolor(const command_args &a) { return refuse_unless(a.has("-cl")); }
+
+constexpr option_spec pmat_options[] = {
+    opt_int("-id", -1), opt_text("-n"), opt_text("-d"), opt_word("-sca", "data"), opt_text("-min"),
+    opt_text("-max"), opt_flag("-rgb"), opt_flag("-rm")};
+int check_pmat(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && a.integer("-id") != -1 && (a.has("-rm") || a.has("-d")));
+}
+
+constexpr option_spec vecfld_options[] = {
+    opt_text("-n"), opt_text("-d"), opt_text("-fw"), opt_text("-fb"), opt_text("-fe"), opt_word("-co"),
+    opt_flag("-rm")};
+int check_vecfld(const command_args &a)
+{
+    return refuse_unless(a.has("-n") && (a.has("-rm") || a.has("-d")));
+}
+
+constexpr option_spec freetext_options[] = {
+    opt_word("-fco"), opt_word("-bco"), opt_float("-x", 0.0), opt_float("-y", 0.0), opt_float("-z", -100.0),
+    opt_text("-n"), opt_text("-t"), opt_flag("-rm")};
+int check_freetext(const command_args &a)
+{
+    return refuse_unless(a.has("-rm") || (a.has("-t") && a.has("-n")));
+}
+
+constexpr option_spec freepolygon_options[] = {
+    opt_word("-fco"), opt_word("-bco"), opt_text("-d"), opt_text("-n"), opt_flag("-rm")};
+int check_freepolygon(const command_args &a)
+{
+    return refuse_unless(a.has("-rm") || (a.has("-d") && a.has("-n")));
+}
+
 // ---- The table ---------------------------------------------------------------------
 
 constexpr command_word graphics_words[] = {
@@ -140,18 +243,18 @@ constexpr command_word graphics_words[] = {
     positional_row("ncolor", 1, ncolor_options, cmd_ncolor),
     positional_row("ngray", 1, ngray_options, cmd_ngray, check_ngray),
     // Diagrams in subgraphs and free drawings.
-    own_grammar_row("bar", cmd_not_built),
-    own_grammar_row("rngplt", cmd_not_built),
-    own_grammar_row("ldgr", cmd_not_built),
-    own_grammar_row("ldgrc", cmd_not_built),
-    own_grammar_row("ldgrcld", cmd_not_built),
-    own_grammar_row("ldgrv", cmd_not_built),
-    own_grammar_row("hst", cmd_not_built),
-    own_grammar_row("func1", cmd_not_built),
-    own_grammar_row("rlab", cmd_not_built),
-    own_grammar_row("fval", cmd_not_built),
-    own_grammar_row("reclab", cmd_not_built),
-    own_grammar_row("gcolor", cmd_not_built),
+    positional_row("bar", 1, bar_options, cmd_bar, check_bar),
+    own_grammar_row("rngplt", cmd_rngplt),
+    positional_row("ldgr", 1, ldgr_options, cmd_ldgr, check_ldgr),
+    positional_row("ldgrc", 1, ldgrc_options, cmd_ldgrc, check_ldgrc),
+    positional_row("ldgrcld", 1, ldgrcld_options, cmd_ldgrcld, check_ldgrcld),
+    positional_row("ldgrv", 1, ldgrv_options, cmd_ldgrv, check_ldgrv),
+    positional_row("hst", 1, hst_options, cmd_hst, check_hst),
+    positional_row("func1", 1, func1_options, cmd_func1, check_func1),
+    positional_row("rlab", 1, rlab_options, cmd_rlab, check_rlab),
+    positional_row("fval", 1, fval_options, cmd_fval, check_fval),
+    positional_row("reclab", 1, reclab_options, cmd_reclab, check_reclab),
+    positional_row("gcolor", 1, gcolor_options, cmd_gcolor, check_gcolor),
     // Display modes, view, images, queries, events and frames.
     own_grammar_row("en", cmd_not_built),
     own_grammar_row("dis", cmd_not_built),
@@ -169,21 +272,13 @@ constexpr command_word graphics_words[] = {
     own_grammar_row("addgf", cmd_not_built),
     own_grammar_row("setgfplc", cmd_not_built),
     own_grammar_row("setgfimg", cmd_not_built),
-    own_grammar_row("pmat", cmd_not_built),
-    own_grammar_row("vecfld", cmd_not_built),
-    own_grammar_row("freetext", cmd_not_built),
-    own_grammar_row("freepolygon", cmd_not_built),
+    positional_row("pmat", 1, pmat_options, cmd_pmat, check_pmat),
+    positional_row("vecfld", 1, vecfld_options, cmd_vecfld, check_vecfld),
+    positional_row("freetext", 1, freetext_options, cmd_freetext, check_freetext),
+    positional_row("freepolygon", 1, freepolygon_options, cmd_freepolygon, check_freepolygon),
 };
 
 static_assert(sizeof graphics_words / sizeof graphics_words[0] == 57, "the module has 57 words");
-
-constexpr option_policy graphics_policy = [] {
-    option_policy p;
-    p.text_at_line_end_is_absent = true;
-    p.integers_within_int32 = true;
-    p.real_needs_leading_digit = true;
-    return p;
-}();
 
 }  // namespace
 

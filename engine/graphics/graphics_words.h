@@ -38,6 +38,28 @@ int cmd_ndiam(const module_call &call, const command_args &a);
 int cmd_ncolor(const module_call &call, const command_args &a);
 int cmd_ngray(const module_call &call, const command_args &a);
 
+// Diagrams in subgraphs and free drawings (diagram_words.cpp).
+int cmd_bar(const module_call &call, const command_args &a);
+int cmd_rngplt(const module_call &call, const command_args &a);
+int cmd_ldgr(const module_call &call, const command_args &a);
+int cmd_ldgrc(const module_call &call, const command_args &a);
+int cmd_ldgrcld(const module_call &call, const command_args &a);
+int cmd_ldgrv(const module_call &call, const command_args &a);
+int cmd_hst(const module_call &call, const command_args &a);
+int cmd_func1(const module_call &call, const command_args &a);
+int cmd_rlab(const module_call &call, const command_args &a);
+int cmd_fval(const module_call &call, const command_args &a);
+int cmd_reclab(const module_call &call, const command_args &a);
+int cmd_gcolor(const module_call &call, const command_args &a);
+int cmd_pmat(const module_call &call, const command_args &a);
+int cmd_vecfld(const module_call &call, const command_args &a);
+int cmd_freetext(const module_call &call, const command_args &a);
+int cmd_freepolygon(const module_call &call, const command_args &a);
+
+// The module's option rules (graphics_commands.cpp), for a word that reads
+// its own line and then its options through a row of its own.
+extern const option_policy graphics_policy;
+
 // Shared by the handlers: the structure's name, a colour option (-1 when
 // not given), a scaling option, and the common end of a setting word (a
 // failing setter's or remover's code, else the update's).

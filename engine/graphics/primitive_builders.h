@@ -39,4 +39,31 @@ int build_data_points(root_handle root, primitive_spec &spec, graphic_structure 
 int build_trajectory(root_handle root, primitive_spec &spec, graphic_structure &g);       // 5
 int build_contour(root_handle root, primitive_spec &spec, graphic_structure &g);          // 6
 
+// ---- Charts in the cells (chart_builders.cpp) ---------------------------------
+
+int build_bars(root_handle root, primitive_spec &spec, graphic_structure &g);                 // 30
+int build_ranges(root_handle root, primitive_spec &spec, graphic_structure &g);               // 36
+int build_line_graph(root_handle root, primitive_spec &spec, graphic_structure &g);           // 37
+int build_line_component(root_handle root, primitive_spec &spec, graphic_structure &g);       // 38
+int build_line_vector(root_handle root, primitive_spec &spec, graphic_structure &g);          // 39
+int build_line_class_component(root_handle root, primitive_spec &spec, graphic_structure &g); // 41
+
+// ---- Labels, groups and free items (label_builders.cpp) -----------------------
+
+int build_rule_labels(root_handle root, primitive_spec &spec, graphic_structure &g);          // 31
+// Build and delete alike: made anew from every spec of the kind that stays.
+int rebuild_value_labels(root_handle root, primitive_spec &spec, graphic_structure &g);       // 32
+int build_record_labels(root_handle root, primitive_spec &spec, graphic_structure &g);        // 35
+int rebuild_group_colours(root_handle root, primitive_spec &spec, graphic_structure &g);      // 40
+int build_free_polygon(root_handle root, primitive_spec &spec, graphic_structure &g);         // 200
+int build_free_text(root_handle root, primitive_spec &spec, graphic_structure &g);            // 201
+
+// ---- Special primitives (special_primitives.cpp) ------------------------------
+
+int build_histogram(root_handle root, primitive_spec &spec, graphic_structure &g);            // 50
+int build_node_points(root_handle root, primitive_spec &spec, graphic_structure &g);          // 51
+int build_vector_field(root_handle root, primitive_spec &spec, graphic_structure &g);         // 52
+int build_placement_matrix(root_handle root, primitive_spec &spec, graphic_structure &g);     // 53
+int build_function_curve(root_handle root, primitive_spec &spec, graphic_structure &g);       // 150
+
 }  // namespace ril

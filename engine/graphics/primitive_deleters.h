@@ -24,4 +24,11 @@ int delete_line_graphs(root_handle root, primitive_spec &spec, graphic_structure
 int delete_free_polygons(root_handle root, primitive_spec &spec, graphic_structure &g);
 int delete_free_texts(root_handle root, primitive_spec &spec, graphic_structure &g);
 
+// The special primitives (special_primitives.cpp).
+int delete_histogram(root_handle root, primitive_spec &spec, graphic_structure &g);
+int delete_node_points(root_handle root, primitive_spec &spec, graphic_structure &g);
+int delete_function_curve(root_handle root, primitive_spec &spec, graphic_structure &g);
+int delete_placement_matrix(root_handle root, primitive_spec &spec, graphic_structure &g);
+int delete_vector_field(root_handle root, primitive_spec &spec, graphic_structure &g);
+
 }  // namespace ril

@@ -213,6 +213,11 @@ int compute_primitive_scale(root_handle root, const graphic_structure &g, primit
 
 bool layer_scale::usable(int layer, float *min, float *max)
 {
+    return compute(layer, min, max) == 0 && *max > *min;
+}
+
+int layer_scale::compute(int layer, float *min, float *max)
+{
     if (!asked_ || layer != layer_) {
         asked_ = true;
         layer_ = layer;
@@ -220,7 +225,7 @@ bool layer_scale::usable(int layer, float *min, float *max)
     }
     *min = min_;
     *max = max_;
-    return code_ == 0 && max_ > min_;
+    return code_;
 }
 
 }  // namespace ril

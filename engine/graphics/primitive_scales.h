@@ -65,6 +65,9 @@ public:
     // Whether the layer's scale is usable (computed, and max above min);
     // then min and max hold it.
     bool usable(int layer, float *min, float *max);
+    // The layer's scale in min and max, computed under the same rule; the
+    // scaling's code (0 when computed).
+    int compute(int layer, float *min, float *max);
 
 private:
     root_handle root_;

@@ -80,7 +80,7 @@ typedef struct EllipseShape {
 typedef struct LineShape {
     float x1, y1, z1;
     float x2, y2, z2;
-    int32_t pen_width; /* always 0 */
+    int32_t pen_width; /* 0 but for vector-field arrows: their line width */
 } LineShape;
 
 typedef struct ImagePoint {

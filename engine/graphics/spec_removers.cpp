@@ -155,4 +155,14 @@ int remove_freepolygon_spec(root_handle root, const char *path, const char *name
     return mark_specs(root, path, PRIM_FREEPOLYGON, name ? name : "", -1);
 }
 
+int remove_pmat_spec(root_handle root, const char *path, const char *name, int subgraph)
+{
+    return mark_specs(root, path, PRIM_PMAT, name, subgraph);
+}
+
+int remove_vecfld_spec(root_handle root, const char *path, const char *name)
+{
+    return mark_specs(root, path, PRIM_VECFLD, name, -1);
+}
+
 }  // namespace ril

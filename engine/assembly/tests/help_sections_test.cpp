@@ -31,10 +31,9 @@ const std::set<std::string> unbuilt_words = {
     "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
     "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
     "correlation",
-    // graphics: charts, labels, views, images, queries, events, frames, free drawing
-    "bar", "rngplt", "ldgr", "ldgrc", "ldgrcld", "ldgrv", "hst", "func1", "rlab", "fval", "reclab", "gcolor",
+    // graphics: views, images, queries, events, frames
     "en", "dis", "viewp", "updgr", "setimg", "rmimg", "fndpnt", "fndreg", "runevent", "getg", "savegrp", "bgimg",
-    "mkgf", "addgf", "setgfplc", "setgfimg", "pmat", "vecfld", "freetext", "freepolygon",
+    "mkgf", "addgf", "setgfplc", "setgfimg",
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
@@ -43,7 +42,7 @@ const std::set<std::string> unbuilt_words = {
     // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
-    // analysis methods: perceptrons, projections, clustering, conversions
+    // analysis methods: perceptrons, clustering
     "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans", "bp2t",
 };
 

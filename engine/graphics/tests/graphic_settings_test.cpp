@@ -233,6 +233,8 @@ std::vector<std::string> bar_order(const graphic_structure &g, int type)
 
 TEST_F(Settings, BarsKeepDensePositions)
 {
+    for (const char *name : {"a", "b", "c", "d"})
+        ASSERT_EQ(0, put_float_field(sys(), name, {1}));
     for (const char *name : {"a", "b", "c"})
         ASSERT_EQ(0, set_bar_spec(sys(), "g", name, -1, 1, SCALING_DATA, nullptr, nullptr, nullptr));
     EXPECT_EQ((std::vector<std::string>{"a#0", "b#1", "c#2"}), bar_order(*g, PRIM_BAR));

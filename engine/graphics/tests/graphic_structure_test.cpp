@@ -395,6 +395,7 @@ TEST_F(Structure, ARemovedCreationDirectoryFailsTheUpdateAndTheStructureStillGoe
     EXPECT_EQ(0, add_subgraph(sys(), "/b/g", nullptr));
 
     ASSERT_EQ(0, run("mkdir /a").result);
+    ASSERT_EQ(0, put_float_field(sys(), "/a/f", {1}));  // the bar's field, found through /a again
     EXPECT_EQ(0, update_graphic(sys(), "/b/g"));
     ASSERT_EQ(0, run("rm /b/g").result);
     EXPECT_FALSE(exists("/b/g"));

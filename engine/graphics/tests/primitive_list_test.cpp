@@ -215,7 +215,8 @@ TEST_F(Update, GoesOnAfterFailuresAndAnswersTheFirst)
     graphic_structure *g = make("g");
     for (const char *name : {"bad.", "good", "worse."})
         ASSERT_EQ(0, set_rlab_spec(sys(), "g", name, "1"));
-    ASSERT_EQ(0, update_graphic(sys(), "g"));
+    EXPECT_EQ(ERR_BAD_NAME, update_graphic(sys(), "g"));  // building fails alike
+    clear_printed();
     ASSERT_EQ(0, remove_rlab_spec(sys(), "g", "bad."));
     ASSERT_EQ(0, remove_rlab_spec(sys(), "g", "good"));
     ASSERT_EQ(0, remove_rlab_spec(sys(), "g", "worse."));

@@ -4,13 +4,17 @@
 // RIL_get_graphic_lowlevelimg) and must match the renderer called directly.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "graphic_host.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/image_items.h"
 #include "graphics/renderers.h"
 #include "image_dump.h"
+#include "kernel/namespace/frames.h"
+#include "testing/field_fixtures.h"
 #include "testing/golden_text.h"
 
 namespace ril {
@@ -116,6 +120,65 @@ TEST_F(RenderDumps, FuzzySetGraphWithTenTicksOnItsSubAxis)
     fill(structure("fuzzy_grp")->subgraphs[0].curves, "low", 1002, {{0.1f, 0, 0}, {0.3f, 1, 0}, {0.6f, 0, 0}});
     EXPECT_TRUE(matches_golden_file(dump_file("fuzzy_set_graph"), host_picture("fuzzy_grp", "vec")));
     EXPECT_EQ("none 1 line 12 text 11 polyline 1", counts);
+}
+
+// ---- Pictures of structures set up through the diagram words -------------------
+
+class DiagramDumps : public RenderDumps {
+protected:
+    // Each line must answer 0.
+    void words(std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines)
+            ASSERT_EQ(0, run(line, 0).result) << line;
+    }
+};
+
+TEST_F(DiagramDumps, TwoByTwoDataGraphWithBarsARangePlotLabelsAndAGroup)
+{
+    graphic_structure *g = data_graph({0.25f, 0.75f, 0.25f, 0.75f}, {0.25f, 0.25f, 0.75f, 0.75f});
+    g->display_modes[0] &= ~uint32_t{0x200};  // no sub-axes
+    g->display_modes[3] |= 0x20000 | 0x40000;  // range names and values
+    ASSERT_EQ(0, put_float_field(sys(), "d.v", {0.5f, 0.125f, 0.875f, 0.25f}));
+    make_classes("cl", {{0, 1}, {2}, {3}, {}});
+    make_classes("grp", {{1, 3}});
+    words({"bar g -f d.x -sca abs -min 0 -max 1 -co red", "bar g -f d.v -sca abs -min 0 -max 1 -co blue",
+           "rngplt g -n spread -f d.x -f d.y -f d.v -labs -sca abs -min 0 -max 1 -co green",
+           "fval g -f d.v -fmt 3 -len 1", "reclab g -f d.y -c cl", "gcolor g -cl grp.neuron_0 -co yellow"});
+    EXPECT_TRUE(matches_golden_file(dump_file("diagram_words_charts"), host_picture("g", "net")));
+}
+
+TEST_F(DiagramDumps, VectorStructureWithTriangularAndGaussianCurves)
+{
+    ASSERT_EQ(0, create_graphic_structure(sys(), "fz"));
+    ASSERT_EQ(0, init_vector_graphic(sys(), "fz", nullptr));
+    int index = -1;
+    ASSERT_EQ(0, add_subgraph(sys(), "fz", &index));
+    ASSERT_EQ(0, put_float_field(sys(), "low", {3, -0.2f, 0.2f, 0.5f}));
+    ASSERT_EQ(0, put_float_field(sys(), "mid", {2, 0.6f, 0.1f}));
+    words({"saxis fz -ax x -inx 0 -sca abs -min 0 -max 1 -step 4", "func1 fz -f low -inx 0 -co red",
+           "func1 fz -f mid -inx 0 -co blue"});
+    EXPECT_TRUE(matches_golden_file(dump_file("fuzzy_curves"), host_picture("fz", "vec")));
+    EXPECT_EQ("none 1 line 6 text 6 polyline 2", counts);
+}
+
+TEST_F(DiagramDumps, PlacementMatrixAndVectorField)
+{
+    graphic_structure *g = data_graph({0.25f, 0.75f}, {0.25f, 0.75f});
+    g->display_modes[0] &= ~uint32_t{0x200};
+    g->display_modes[1] |= 0x40000;  // placement matrices
+    ASSERT_EQ(0, create_data_frame(sys(), "pm"));
+    for (const char *f : {"pm.a", "pm.b", "pm.c"})
+        ASSERT_EQ(0, put_float_field(sys(), f, {f[3] == 'a' ? 0.0f : 0.5f, f[3] == 'c' ? 1.0f : 0.25f}));
+    ASSERT_EQ(0, create_data_frame(sys(), "vf"));
+    const std::vector<std::vector<float>> ends = {{0.1f, 0.5f}, {0.1f, 0.2f}, {0, 0}, {0.4f, 0.9f}, {0.3f, 0.6f}, {0, 0}};
+    for (size_t f = 0; f < ends.size(); f++)
+        ASSERT_EQ(0, put_float_field(sys(), std::string("vf.") + static_cast<char>('a' + f), ends[f]));
+    ASSERT_EQ(0, put_float_field(sys(), "dots", {0, 0.02f}));
+    ASSERT_EQ(0, put_float_field(sys(), "pen", {1, 3}));
+    words({"pmat g -n m -id 0 -d pm -sca abs -min 0 -max 1", "pmat g -n r -id 1 -d pm -sca abs -min 0 -max 1 -rgb",
+           "vecfld g -n v -d vf -fw pen -fe dots -co red"});
+    EXPECT_TRUE(matches_golden_file(dump_file("matrix_and_vectors"), host_picture("g", "net")));
 }
 
 }  // namespace

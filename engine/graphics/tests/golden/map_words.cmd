@@ -43,7 +43,9 @@ datplc g -n p -rm
 saxis g -ax x -f d.x -inx 2 -step 4
 saxis g -inx 2
 saxis g -ax x -rm -inx 5
-# ndatplc: -n, then -ax, -f and -c; its points come with the diagrams.
+# ndatplc: -n, then -ax, -f and -c; its points need a sub-axis of the letter.
+ndatplc g -n nd -ax x -f d.x -c cl
+saxis g -ax x -sca abs -min 0 -max 1
 ndatplc g -n nd -ax x -f d.x -c cl
 ndatplc g -n nd -ax x -f d.x
 ndatplc g -n nd -ax q -f d.x -c cl
