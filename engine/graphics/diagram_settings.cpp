@@ -6,9 +6,9 @@
 namespace ril {
 namespace {
 
-// Bars and range plots: the spec takes the asked position, the others make
-// room, and the row is numbered densely again (also when the merge fails, so
-// the positions stay dense).
+// Bars and range plots: the primitive spec takes the asked position, the
+// others make room, and the row is numbered densely again (also when the
+// merge fails, so the positions stay dense).
 int store_positioned(root_handle root, const char *path, primitive_spec &spec)
 {
     return memory_guard([&] {

@@ -46,7 +46,7 @@ primitive_spec *sub_axis(graphic_structure &g, const char *name, int index)
 }
 
 // A histogram drawable of a subgraph: found or added, emptied, coloured and
-// ordered by the spec.
+// ordered by the primitive spec record.
 int fresh_histogram(subgraph &s, const primitive_spec &spec, drawable **out)
 {
     int r = fresh_drawable(s.histograms, spec.name.c_str(), out);
@@ -57,7 +57,7 @@ int fresh_histogram(subgraph &s, const primitive_spec &spec, drawable **out)
     return 0;
 }
 
-// Histogram over one field, drawn in the subgraph the spec's index names.
+// Histogram over one field, drawn in the subgraph the primitive spec's index names.
 int single_field_histogram(root_handle root, primitive_spec &spec, graphic_structure &g, const name_entry &field,
                            std::vector<std::pair<subgraph *, drawable *>> &built)
 {
