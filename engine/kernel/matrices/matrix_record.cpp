@@ -7,6 +7,7 @@
 
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -40,6 +41,22 @@ int alloc_level(const int32_t *dims, int ndims, void **out)
     }
     *out = pointers;
     return 0;
+}
+
+// Bytes the nested layout takes: every level's pointer arrays and the value
+// rows, each block counted at least at the allocator's smallest chunk. A
+// zero dimension holds no values but still makes every block above it, so
+// "80 6 444442 0 2" asks for 213 million blocks.
+double nested_bytes(const int32_t *dims, int ndims)
+{
+    constexpr double smallest_block = 16;
+    double blocks = 1, bytes = 0;
+    for (int k = 0; k < ndims; k++) {
+        const double item = k + 1 < ndims ? sizeof(void *) : 4;
+        bytes += blocks * (smallest_block + static_cast<double>(dims[k]) * item);
+        blocks *= static_cast<double>(dims[k]);
+    }
+    return bytes;
 }
 
 int new_record(int32_t value_type, const int32_t *dims, int ndims, matrix_record **out)
@@ -81,6 +98,8 @@ int alloc_matrix_values(int value_type, const int32_t *dims, int ndims, void **v
     for (int k = 0; k < ndims; k++)
         if (dims[k] < 0)
             return ERR_BAD_PARAMETERS;
+    if (!request_fits(nested_bytes(dims, ndims), 1))
+        return ERR_NO_MEMORY;
     return alloc_level(dims, ndims, values);
 }
 

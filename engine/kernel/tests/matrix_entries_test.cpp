@@ -10,6 +10,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -180,6 +181,19 @@ TEST_F(MatrixEntries, LoadFailuresLeaveNoEntry)
         EXPECT_EQ(0, check_name_free(sys(), c.name)) << c.name;
     }
     EXPECT_EQ(-1, load_matrix_file(sys(), file("missing").c_str(), "missing"));
+}
+
+// A zero dimension holds no values, yet the nested layout makes every block
+// above it: a 69-byte file asked for 213 million of them and took minutes.
+// Such a file is refused at once, leaving no entry.
+TEST_F(MatrixEntries, ZeroDimensionBelowHugeOnesIsRefusedAtOnce)
+{
+    set_request_limit(2.0 * (1u << 30));
+    std::ofstream(file("huge"), std::ios::binary)
+        << "ril_matrix\nname: \ntype: 1\nndims: 5\ndimensions: 80 6 444442 0 2\n";
+    EXPECT_NE(0, load_matrix_file(sys(), file("huge").c_str(), "huge"));
+    EXPECT_EQ(0, check_name_free(sys(), "huge"));
+    set_request_limit(0);
 }
 
 }  // namespace
