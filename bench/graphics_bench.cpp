@@ -443,7 +443,7 @@ void BM_RangePlotOfTenFields(benchmark::State &state)
 BENCHMARK(BM_RangePlotOfTenFields)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Group colours of one class of 5,000 neuron ids over a map of 5,461
-// neurons. Target: under 2 ms per spec.
+// neurons. Target: under 2 ms for each group-colour setting.
 void BM_GroupColoursOnAMap(benchmark::State &state)
 {
     ril_bench::bench_space space;

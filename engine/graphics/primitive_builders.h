@@ -58,7 +58,7 @@ int rebuild_group_colours(root_handle root, primitive_spec &spec, graphic_struct
 int build_free_polygon(root_handle root, primitive_spec &spec, graphic_structure &g);         // 200
 int build_free_text(root_handle root, primitive_spec &spec, graphic_structure &g);            // 201
 
-// ---- Special primitives (special_primitives.cpp) ------------------------------
+// ---- Plot primitives (plot_primitives.cpp) ------------------------------------
 
 int build_histogram(root_handle root, primitive_spec &spec, graphic_structure &g);            // 50
 int build_node_points(root_handle root, primitive_spec &spec, graphic_structure &g);          // 51

@@ -24,7 +24,7 @@ int delete_line_graphs(root_handle root, primitive_spec &spec, graphic_structure
 int delete_free_polygons(root_handle root, primitive_spec &spec, graphic_structure &g);
 int delete_free_texts(root_handle root, primitive_spec &spec, graphic_structure &g);
 
-// The special primitives (special_primitives.cpp).
+// The plot primitives (plot_primitives.cpp).
 int delete_histogram(root_handle root, primitive_spec &spec, graphic_structure &g);
 int delete_node_points(root_handle root, primitive_spec &spec, graphic_structure &g);
 int delete_function_curve(root_handle root, primitive_spec &spec, graphic_structure &g);

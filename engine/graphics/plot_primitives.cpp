@@ -1,4 +1,4 @@
-// The special primitives: histograms inside the nodes, the scatter of each
+// The plot primitives: histograms inside the nodes, the scatter of each
 // node's class records, membership curves of fuzzy sets, placement matrices
 // and vector fields. Builders and what deleting each undoes.
 #include <algorithm>
