@@ -309,7 +309,7 @@ bool sender_name_allowed(root_handle root, const char *name, int kind)
 {
     if (kind == KIND_MACRO)
         return true;
-    std::string dir, entry, frame;
+    std::string dir, entry;
     name_entry *list = nullptr;
     if (path_directory(name, dir) != 0 || path_entry_name(name, entry) != 0 ||
         resolve_directory(root, dir.c_str(), &list) != 0)
@@ -317,10 +317,8 @@ bool sender_name_allowed(root_handle root, const char *name, int kind)
     std::string where;
     if (print_working_directory(list, where) != 0)
         return false;
-    // The entry itself (a.b.c makes frame a first) counts as well as its directory.
-    if (path_frame_part(name, frame, 1) != 0)
-        frame = entry;
-    where += (where == "/" ? "" : "/") + frame;
+    // The entry itself counts as well as its directory: a.b.c makes frame a first.
+    where += (where == "/" ? "" : "/") + entry.substr(0, entry.find('.'));
     return !below(where, "/macros") && !below(where, "/ui");
 }
 

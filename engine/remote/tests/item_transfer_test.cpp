@@ -370,6 +370,8 @@ TEST_F(ItemTransfer, HostileStreamsAreRefusedAndCreateNothing)
          "/ui/x"},
         {"the /ui directory itself", KIND_DATA_FRAME, wire_bytes().text("ui").raw(no_member).bytes,
          ERR_SOCKET_RECEIVE, nullptr},
+        {"a frame named like /ui", KIND_DATA_FRAME, wire_bytes().text("ui.x.y").raw(no_member).bytes,
+         ERR_SOCKET_RECEIVE, nullptr},
         {"relative through ..", KIND_FIELD, wire_bytes().text("work/../macros/evil").raw(one_float).bytes,
          ERR_SOCKET_RECEIVE, "/macros/evil"},
         {"a frame part in /macros", KIND_FIELD, wire_bytes().text("/macros/m.f").raw(one_float).bytes,

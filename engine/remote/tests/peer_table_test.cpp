@@ -77,6 +77,9 @@ TEST_F(PeerTable, FramesOfAnotherFormAreRefused)
 
 TEST_F(PeerTable, IdlistWritesTheTableInOrder)
 {
+    ASSERT_EQ(0, write_peer_frame(sys(), "none"));  // an empty table: three empty fields
+    EXPECT_EQ((std::vector<std::string>{"ID", "IP", "PORT"}), members_of("none"));
+    EXPECT_TRUE(strings_at("none.IP").empty());
     add_ints("t", "ID", {3, 3});
     add_strings("t", "IP", {std::string("127.0.0.1"), std::string("10.1.2.3")});
     add_ints("t", "PORT", {65535, 31000});
