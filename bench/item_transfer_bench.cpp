@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +70,7 @@ void time_item(benchmark::State &state, ril_bench::bench_space &from, ril_bench:
         to.drop("copy");
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * bytes));
 }
 
 // A data frame of 1000 float fields of 10^4 records (40 MB).
