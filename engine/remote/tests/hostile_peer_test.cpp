@@ -142,5 +142,32 @@ TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)
     EXPECT_EQ((std::vector<int32_t>{7}), ints_at("from_peer"));
 }
 
+TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
+{
+    socket_fd listener(open_tcp_listener(loopback_address));
+    int transfer_port = local_port(listener.get());
+    ASSERT_GT(transfer_port, 0);
+    const std::string bytes = wire_text("met") + one_int(5);
+    server = std::thread([this, transfer_port, fd = listener.release(), bytes] {
+        // Offer only once the engine's take runs: it answers queries then.
+        int64_t deadline = steady_now_ms() + 10000;
+        bool taking = false;
+        while (!taking && steady_now_ms() < deadline) {
+            peer.send(datagram{DG_QUERY, {KIND_FIELD, port_word(peer.port()), 0}}, engine_service().service_port());
+            received_datagram answer;
+            taking = peer.receive(&answer, 50) && answer.complete && answer.decoded.type == DG_ANSWER;
+        }
+        peer.send(datagram{DG_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(static_cast<uint16_t>(transfer_port))}},
+                  engine_service().service_port());
+        socket_fd l(fd);
+        socket_fd c(accept_from(l.get(), loopback_address));
+        if (c.valid())
+            send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    });
+    ASSERT_EQ(0, take("receiveb -f * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+    EXPECT_EQ((std::vector<int32_t>{5}), ints_at("met"));
+}
+
 }  // namespace
 }  // namespace ril
