@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "kernel/numbers/random.h"
+#include "methods/centre_distances.h"
 
 namespace ril {
 namespace {
@@ -44,24 +45,29 @@ void draw_start_memberships(float_matrix &u, int clusters, int records)
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
                  float_matrix &centres)
 {
-    std::vector<float> sums(static_cast<size_t>(fields));
-    for (int j = 0; j < clusters; j++) {
-        float weight = 0.0f;
-        for (float &s : sums)
-            s = 0.0f;
-        const float *uj = u[j];
-        for (int i = 0; i < records; i++) {
-            const float w = membership_weight(uj[i], m);
-            weight += w;
-            const float *xi = x[i];
-            for (int f = 0; f < fields; f++)
-                sums[static_cast<size_t>(f)] += w * xi[f];
+    // All clusters in one sweep over the records: x is read once, and each
+    // cluster's sums still take the records in order.
+    const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
+    std::vector<float> weights(k, 0.0f), sums(k * n, 0.0f);
+    std::vector<float> w(k);
+    for (int i = 0; i < records; i++) {
+        for (size_t j = 0; j < k; j++)
+            w[j] = membership_weight(u[static_cast<int>(j)][i], m);
+        const float *__restrict xi = x[i];
+        for (size_t j = 0; j < k; j++) {
+            const float wj = w[j];
+            weights[j] += wj;
+            float *__restrict s = &sums[j * n];
+            for (size_t f = 0; f < n; f++)
+                s[f] += wj * xi[f];
         }
+    }
+    for (size_t j = 0; j < k; j++) {
         // No weight at all (every record sits on another centre): nothing moves it.
-        if (!(weight > 0.0f))
+        if (!(weights[j] > 0.0f))
             continue;
-        for (int f = 0; f < fields; f++)
-            centres[j][f] = sums[static_cast<size_t>(f)] / weight;
+        for (size_t f = 0; f < n; f++)
+            centres[static_cast<int>(j)][f] = sums[j * n + f] / weights[j];
     }
 }
 
@@ -79,12 +85,14 @@ int make_fcm_work(fcm_work &work, int clusters, int records)
 float fcm_memberships(const float_matrix &x, const float_matrix &centres, int records, int fields, int clusters,
                       float m, float e, float_matrix &u, fcm_work &work)
 {
-    for (int l = 0; l < clusters; l++) {
-        float *dl = work.distance[l];
-        float *pl = work.power[l];
-        for (int i = 0; i < records; i++) {
-            dl[i] = squared_distance(x[i], centres[l], fields);
-            pl[i] = inverse_power(dl[i], e);
+    centres_by_field(centres, clusters, fields, work.by_field);
+    work.row.resize(static_cast<size_t>(clusters));
+    for (int i = 0; i < records; i++) {
+        squared_distances(x[i], work.by_field.data(), fields, clusters, work.row.data());
+        for (int l = 0; l < clusters; l++) {
+            const float d = work.row[static_cast<size_t>(l)];
+            work.distance[l][i] = d;
+            work.power[l][i] = inverse_power(d, e);
         }
     }
     // Per record, the sum over clusters in cluster order.

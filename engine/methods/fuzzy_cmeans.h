@@ -30,6 +30,8 @@ struct fcm_work {
     float_matrix power;     // clusters x records: distance^(-e)
     std::vector<float> sum;          // per record: sum over clusters of power
     std::vector<int32_t> coincides;  // per record: first cluster at distance 0, or -1
+    std::vector<float> by_field;     // the centres field-major
+    std::vector<float> row;          // one record's distances
 };
 // 0, or -2 when the buffers cannot be made.
 int make_fcm_work(fcm_work &work, int clusters, int records);

@@ -4,6 +4,8 @@
 #include <math.h>
 #include <stddef.h>
 
+#include "methods/centre_distances.h"
+
 namespace ril {
 
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
@@ -33,26 +35,12 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
 int kmeans_assign(const float_matrix &x, const float_matrix &centres, int records, int fields, int k,
                   std::vector<int32_t> &cluster_of)
 {
-    // Centres field-major, so one record's distances to all centres build up
-    // side by side; each distance still sums its fields in field order.
-    std::vector<float> by_field(static_cast<size_t>(fields) * static_cast<size_t>(k));
-    for (int g = 0; g < k; g++)
-        for (int f = 0; f < fields; f++)
-            by_field[static_cast<size_t>(f) * static_cast<size_t>(k) + static_cast<size_t>(g)] = centres[g][f];
+    std::vector<float> by_field;
+    centres_by_field(centres, k, fields, by_field);
     std::vector<float> squared(static_cast<size_t>(k));
     int changed = 0;
     for (int i = 0; i < records; i++) {
-        const float *xi = x[i];
-        for (float &s : squared)
-            s = 0.0f;
-        for (int f = 0; f < fields; f++) {
-            const float v = xi[f];
-            const float *cf = &by_field[static_cast<size_t>(f) * static_cast<size_t>(k)];
-            for (int g = 0; g < k; g++) {
-                const float d = v - cf[g];
-                squared[static_cast<size_t>(g)] += d * d;
-            }
-        }
+        squared_distances(x[i], by_field.data(), fields, k, squared.data());
         int32_t best = 0;
         float nearest = sqrtf(squared[0]);
         for (int g = 1; g < k; g++) {
