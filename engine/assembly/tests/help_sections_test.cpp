@@ -42,8 +42,8 @@ const std::set<std::string> unbuilt_words = {
     // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
-    // analysis methods: perceptrons, clustering
-    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans", "bp2t",
+    // analysis methods: perceptrons
+    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t",
 };
 
 // Words a table recognises only to pass them on down the chain: the module

@@ -68,9 +68,13 @@ TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
     // are built and refuse a line without operands, the projection and
     // linear-map words one without an output frame (sammon looks its input
     // up first).
-    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans",
-                             "bp2t"})
+    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t"})
         EXPECT_EQ(ERR_NOT_IMPLEMENTED, run((std::string(word) + " -d x").c_str())) << word;
+    // The clusterers refuse a line without an output: fcm reports it, hclust
+    // (given a method flag) and kmeans answer -3.
+    EXPECT_EQ(ERR_REPORTED, run("fcm -d x"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("hclust -sl -d x"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("kmeans -d x"));
     // The conversion, map-layer and range words are built: each takes its word.
     for (const char *word : {"psl", "ssl", "gps", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float",
                              "float2int", "verbose", "warnings", "rec2f"}) {
@@ -83,7 +87,7 @@ TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
     for (const char *word : {"classical", "whitening", "covar", "pca", "maplin"})
         EXPECT_EQ(ERR_BAD_PARAMETERS, run((std::string(word) + " -d x").c_str())) << word;
     EXPECT_EQ(ERR_NOT_FOUND, run("sammon -d x"));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, run("KMeans -d x"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("KMeans -d x"));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("nosuch -d x"));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, run("kmean -d x"));
 }
@@ -99,7 +103,7 @@ TEST_F(MethodFamily, JoinedLineOf8190CharactersAtMost)
 {
     // "kmeans" (6) and a blank, then argument text: word plus text 8190.
     const std::string args = "-d " + std::string(8190 - 6 - 3, 'x');
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, run(("kmeans " + args).c_str()));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(("kmeans " + args).c_str()));  // taken: no -cout
     EXPECT_EQ(ERR_NO_CALLBACK, run(("kmeans " + args + "x").c_str()));
     EXPECT_EQ(-1000, ERR_NO_CALLBACK);
 

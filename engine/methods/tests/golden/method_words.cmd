@@ -1,7 +1,8 @@
 # The family takes its words in any case; methods not built yet say so.
 BP -di a -do b
 bp2t -di a
-kmeans -d a -nclu 3
+# kmeans is built: without -cout, -dout and -k it answers -3.
+KMEANS -d a -nclu 3
 warnings -on
 # A word of no module goes on along the chain.
 nosuchmethod -d a

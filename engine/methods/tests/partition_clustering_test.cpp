@@ -1,0 +1,364 @@
+// Fuzzy c-means and k-means: their refusals and messages, the outputs they
+// write, and the membership and pass steps on their own.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/numbers/random.h"
+#include "methods/float_matrix.h"
+#include "methods/fuzzy_cmeans.h"
+#include "methods/kmeans_clustering.h"
+#include "methods/method_errors.h"
+#include "methods/methods_modules.h"
+#include "testing/field_host.h"
+
+namespace ril {
+namespace {
+
+using floats = std::vector<float>;
+using ints = std::vector<int32_t>;
+using texts = std::vector<std::string>;
+
+class Clustering : public FieldHost {
+protected:
+    Clustering() : FieldHost(method_commands, 0) {}
+    void SetUp() override
+    {
+        FieldHost::SetUp();
+        // Two groups of three records, far apart.
+        add_floats("X", "a", {0, 1, 0, 10, 11, 10});
+        add_ints("X", "b", {0, 0, 1, 10, 10, 11});
+    }
+    void TearDown() override
+    {
+        warnings_flag = 0;
+        verbose_flag = 0;
+        FieldHost::TearDown();
+    }
+};
+
+// ---- fcm --------------------------------------------------------------------
+
+TEST_F(Clustering, FcmRefusesMissingRequiredOptionsWithTheirTexts)
+{
+    struct row {
+        const char *line;
+        const char *text;
+    };
+    const row rows[] = {
+        {"fcm -cout C -nclu 2", "-Missing input frame (-d <data>)."},
+        {"fcm -d X -nclu 2", "-Missing output frame (-dout <data>)."},
+        {"fcm -d X -dout C", "-Missing number of clusters (-nclu <int>)."},
+    };
+    for (const row &r : rows) {
+        clear_printed();
+        EXPECT_EQ(ERR_REPORTED, run(r.line)) << r.line;
+        EXPECT_EQ(texts{r.text}, printed()) << r.line;
+        EXPECT_FALSE(exists("C")) << r.line;
+    }
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("fcm -d X -dout C -nclu 0 -fi 2 -eps 0.001 -imax 5"));
+    EXPECT_EQ(ERR_NOT_FOUND, run("fcm -d Nothing -dout C -nclu 2 -fi 2 -eps 0.001 -imax 5"));
+    // A field is no frame, a string field no number: the reader gives nothing.
+    EXPECT_EQ(ERR_NO_MEMORY, run("fcm -d X.a -dout C -nclu 2 -fi 2 -eps 0.001 -imax 5"));
+    add_strings("S", "s", {"x", "y"});
+    clear_printed();
+    EXPECT_EQ(ERR_NO_MEMORY, run("fcm -d S -dout C -nclu 2 -fi 2 -eps 0.001 -imax 5"));
+    EXPECT_EQ(texts{"Invalid field type."}, printed());
+    EXPECT_FALSE(exists("C"));
+}
+
+TEST_F(Clustering, FcmDefaultsWarnOnlyWhileWarningsAreOn)
+{
+    ASSERT_EQ(0, run("fcm -d X -dout C -nclu 2"));
+    EXPECT_EQ(texts{}, printed());
+    warnings_flag = 1;
+    ASSERT_EQ(0, run("fcm -d X -dout D -nclu 2"));
+    EXPECT_EQ((texts{"-Missing fuzzyness index (-fi <float>) . Using default.",
+                     "-No stopping criteria (-eps <float>). Using default.",
+                     "-No maximum iterations given (-imax <int>). Using default."}),
+              printed());
+}
+
+TEST_F(Clustering, FcmFuzzifierOneIsRefused)
+{
+    EXPECT_EQ(ERR_REPORTED, run("fcm -d X -dout C -nclu 2 -fi 1 -eps 0.001 -imax 5"));
+    EXPECT_EQ(texts{"Fuzzyness index must be 0 (k-means) or 1<="}, printed());
+    warnings_flag = 1;
+    clear_printed();
+    EXPECT_EQ(ERR_REPORTED, run("fcm -d X -dout C -nclu 2 -fi 1.0000001 -eps 0.001 -imax 5"));
+    EXPECT_EQ((texts{"Fuzzyness index must be 0 (k-means) or 1<=", "-Divide by zero."}), printed());
+    EXPECT_FALSE(exists("C"));
+}
+
+TEST_F(Clustering, FcmVerboseCountsPassesDownToOne)
+{
+    verbose_flag = 1;
+    random_state = 77;
+    ASSERT_EQ(0, run("fcm -d X -dout C -nclu 2 -fi 2 -eps 0 -imax 3"));
+    ASSERT_EQ(3u, printed().size());
+    for (int k = 0; k < 3; k++) {
+        const std::string &line = printed()[static_cast<size_t>(k)];
+        EXPECT_EQ(0u, line.find("Object function = ")) << line;
+        EXPECT_NE(std::string::npos, line.find(" at iter " + std::to_string(3 - k))) << line;
+    }
+}
+
+TEST_F(Clustering, FcmFindsTheTwoGroupsAndRepeatsWhenSeeded)
+{
+    for (const char *fi : {"2", "0", "1.5"}) {
+        SCOPED_TRACE(fi);
+        random_state = 1234;
+        ASSERT_EQ(0, run((std::string("fcm -d X -dout C -cout CL -nclu 2 -eps 0.000001 -imax 100 -fi ") + fi).c_str()));
+        EXPECT_EQ((texts{"W_a", "W_b"}), members_of("C"));
+        EXPECT_EQ((texts{"class_0", "class_1"}), members_of("CL"));
+        const floats a = floats_at("C.W_a");
+        ASSERT_EQ(2u, a.size());
+        // Whichever cluster took the low group, its class holds records 0..2.
+        const size_t low = a[0] < a[1] ? 0 : 1;
+        EXPECT_EQ((ints{0, 1, 2}), ints_at(("CL.class_" + std::to_string(low)).c_str()));
+        EXPECT_EQ((ints{3, 4, 5}), ints_at(("CL.class_" + std::to_string(1 - low)).c_str()));
+        EXPECT_NEAR(1.0f / 3.0f, a[low], 0.05f);
+        EXPECT_NEAR(10.0f + 1.0f / 3.0f, a[1 - low], 0.05f);
+        // The same seed gives the same centres, bit for bit.
+        random_state = 1234;
+        ASSERT_EQ(0, run((std::string("fcm -d X -dout C2 -nclu 2 -eps 0.000001 -imax 100 -fi ") + fi).c_str()));
+        EXPECT_EQ(a, floats_at("C2.W_a"));
+        EXPECT_EQ(floats_at("C.W_b"), floats_at("C2.W_b"));
+        run_lines({"rm C", "rm CL", "rm C2"});
+    }
+}
+
+TEST_F(Clustering, FcmWithoutPassesWritesTheCentresOfTheStartMemberships)
+{
+    random_state = 5;
+    ASSERT_EQ(0, run("fcm -d X -dout C -nclu 2 -fi 2 -eps 0 -imax 0"));
+    // The start memberships, drawn as the command draws them.
+    random_state = 5;
+    float_matrix u = alloc_float_matrix(2, 6);
+    draw_start_memberships(u, 2, 6);
+    float_matrix x = alloc_float_matrix(6, 2);
+    const floats a{0, 1, 0, 10, 11, 10}, b{0, 0, 1, 10, 10, 11};
+    for (int i = 0; i < 6; i++) {
+        x[i][0] = a[static_cast<size_t>(i)];
+        x[i][1] = b[static_cast<size_t>(i)];
+    }
+    float_matrix centres = alloc_float_matrix(2, 2);
+    fcm_centres(x, u, 6, 2, 2, 2.0f, centres);
+    EXPECT_EQ((floats{centres[0][0], centres[1][0]}), floats_at("C.W_a"));
+    EXPECT_EQ((floats{centres[0][1], centres[1][1]}), floats_at("C.W_b"));
+}
+
+TEST(FcmSteps, StartMembershipsSumToOneAndAZeroDrawIsShared)
+{
+    random_state = 42;
+    float_matrix u = alloc_float_matrix(3, 4);
+    draw_start_memberships(u, 3, 4);
+    random_state = 42;
+    for (int i = 0; i < 4; i++) {
+        floats draws;
+        for (int j = 0; j < 3; j++)
+            draws.push_back(static_cast<float>(next_random()) / 32768.0f);
+        const float sum = draws[0] + draws[1] + draws[2];
+        for (int j = 0; j < 3; j++)
+            EXPECT_EQ(draws[static_cast<size_t>(j)] / sum, u[j][i]);
+    }
+    // The state before a draw of 0: with one cluster the sum is 0.
+    int32_t before_zero = -1;
+    for (int32_t s = 0; s < 32768 && before_zero < 0; s++) {
+        random_state = s;
+        if (next_random() == 0)
+            before_zero = s;
+    }
+    ASSERT_GE(before_zero, 0);
+    random_state = before_zero;
+    float_matrix one = alloc_float_matrix(1, 1);
+    draw_start_memberships(one, 1, 1);
+    EXPECT_EQ(1.0f, one[0][0]);
+    reset_random_state();
+}
+
+TEST(FcmSteps, MembershipsFollowInverseDistancesAndACoincidingRecordTakesOneCluster)
+{
+    // Records at 0, 1, 3 and 4; centres at 1 and 3 (record 1 and 2 on them).
+    float_matrix x = alloc_float_matrix(4, 1);
+    const floats values{0, 1, 3, 4};
+    for (int i = 0; i < 4; i++)
+        x[i][0] = values[static_cast<size_t>(i)];
+    float_matrix centres = alloc_float_matrix(2, 1);
+    centres[0][0] = 1.0f;
+    centres[1][0] = 3.0f;
+    float_matrix u = alloc_float_matrix(2, 4);
+    fcm_work work;
+    ASSERT_EQ(0, make_fcm_work(work, 2, 4));
+    // m = 2, e = 1: record 0 at squared distances 1 and 9.
+    float j = fcm_memberships(x, centres, 4, 1, 2, 2.0f, 1.0f, u, work);
+    EXPECT_FLOAT_EQ(0.9f, u[0][0]);
+    EXPECT_FLOAT_EQ(0.1f, u[1][0]);
+    EXPECT_EQ(1.0f, u[0][1]);
+    EXPECT_EQ(0.0f, u[1][1]);
+    EXPECT_EQ(0.0f, u[0][2]);
+    EXPECT_EQ(1.0f, u[1][2]);
+    EXPECT_FLOAT_EQ(0.1f, u[0][3]);
+    EXPECT_TRUE(isfinite(j));
+    EXPECT_FLOAT_EQ(2 * (0.81f * 1 + 0.01f * 9), j);
+    // Both centres on one record: the first cluster takes it.
+    centres[1][0] = 1.0f;
+    fcm_memberships(x, centres, 4, 1, 2, 1.0f, 1.0f, u, work);
+    EXPECT_EQ(1.0f, u[0][1]);
+    EXPECT_EQ(0.0f, u[1][1]);
+    EXPECT_EQ((ints{0, 0, 0, 0}), fcm_hard_clusters(u, 2, 4));  // equal memberships: the first
+}
+
+TEST(FcmSteps, CentresWeighByMembershipPowerAndAnUnweightedCentreStays)
+{
+    float_matrix x = alloc_float_matrix(2, 1);
+    x[0][0] = 0.0f;
+    x[1][0] = 4.0f;
+    float_matrix u = alloc_float_matrix(2, 2);
+    u[0][0] = 0.75f;
+    u[0][1] = 0.25f;
+    u[1][0] = 0.0f;
+    u[1][1] = 0.0f;
+    float_matrix centres = alloc_float_matrix(2, 1);
+    centres[1][0] = 7.0f;
+    fcm_centres(x, u, 2, 1, 2, 2.0f, centres);
+    EXPECT_FLOAT_EQ(4.0f * 0.0625f / (0.5625f + 0.0625f), centres[0][0]);
+    EXPECT_EQ(7.0f, centres[1][0]);
+    fcm_centres(x, u, 2, 1, 2, 1.0f, centres);
+    EXPECT_FLOAT_EQ(1.0f, centres[0][0]);
+}
+
+// ---- kmeans -----------------------------------------------------------------
+
+TEST_F(Clustering, KmeansRefusesMissingOptionsSilently)
+{
+    for (const char *line : {"kmeans -cout K -k 2", "kmeans -d X -dout C -k 2", "kmeans -d X -cout K -k 2",
+                             "kmeans -d X -cout K -dout C", "kmeans -d X -cout K -dout C -k 0",
+                             "kmeans -d X -cout K -dout C -k -2"}) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(line)) << line;
+    }
+    EXPECT_EQ(texts{}, printed());
+    EXPECT_FALSE(exists("K"));
+    EXPECT_FALSE(exists("C"));
+}
+
+TEST_F(Clustering, KmeansReadsItsInputAsADataFrame)
+{
+    add_floats("Short", "a", {1, 2, 3});
+    add_floats("Short", "b", {1, 2, 3});
+    // A member shorter than the first, as a field given new data elsewhere leaves it.
+    void *two = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_FLOAT, 2, &two));
+    ASSERT_EQ(0, replace_field_data(sys(), "Short.b", TYPE_FLOAT, 2, two));
+    ASSERT_EQ(0, create_data_frame(sys(), "Empty"));
+    struct row {
+        const char *line;
+        int code;
+    };
+    const row rows[] = {
+        {"kmeans -d Nothing -cout K -dout C -k 1", ERR_NOT_FOUND},
+        {"kmeans -d X.a -cout K -dout C -k 1", ERR_TYPE_OR_USAGE},
+        {"kmeans -d Short -cout K -dout C -k 1", ERR_LENGTH_MISMATCH},
+        {"kmeans -d Empty -cout K -dout C -k 1", ERR_NO_FIELDS},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(r.code, run(r.line)) << r.line;
+    EXPECT_FALSE(exists("K"));
+    EXPECT_FALSE(exists("C"));
+}
+
+TEST_F(Clustering, KmeansWithMoreClustersThanRecordsSaysSo)
+{
+    add_floats("Four", "v", {0, 1, 10, 11});
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("kmeans -d Four -cout K -dout C -k 5"));
+    EXPECT_EQ(texts{"Cannot make more clusters than data points. "}, printed());
+    EXPECT_FALSE(exists("K"));
+    EXPECT_FALSE(exists("C"));
+}
+
+TEST_F(Clustering, KmeansSplitsTwoPairs)
+{
+    add_floats("Four", "v", {0, 1, 10, 11});
+    ASSERT_EQ(0, run("kmeans -d Four -cout K -dout C -k 2"));
+    EXPECT_EQ((texts{"0", "1"}), members_of("K"));
+    EXPECT_EQ((ints{0, 1}), ints_at("K.0"));
+    EXPECT_EQ((ints{2, 3}), ints_at("K.1"));
+    EXPECT_EQ((texts{"0"}), members_of("C"));
+    EXPECT_EQ((floats{0.5f, 10.5f}), floats_at("C.0"));
+    EXPECT_EQ(texts{}, printed());
+}
+
+TEST_F(Clustering, KmeansEmptyClusterGetsTheZeroCentre)
+{
+    // Two equal records: both join cluster 0, cluster 1 is left empty.
+    add_floats("Twin", "v", {5, 5});
+    add_ints("Twin", "w", {2, 2});
+    ASSERT_EQ(0, run("kmeans -d Twin -cout K -dout C -k 2"));
+    EXPECT_EQ((ints{0, 1}), ints_at("K.0"));
+    EXPECT_EQ(ints{}, ints_at("K.1"));
+    EXPECT_EQ((floats{5, 0}), floats_at("C.0"));
+    EXPECT_EQ((floats{2, 0}), floats_at("C.1"));
+}
+
+TEST_F(Clustering, KmeansStopsOnlyWhenNoRecordMoves)
+{
+    // Pass 3 puts every record at a list position that held it in an
+    // earlier pass ({3,4,5,6}, {0,1}, {2,7}) although records 4 and 5 moved:
+    // a comparison with stale list entries would stop there, with centres
+    // (7, 1, 0) that are not the means of those classes.
+    add_floats("Eight", "v", {2, 2, 0, 7, 4, 5, 12, 0});
+    ASSERT_EQ(0, run("kmeans -d Eight -cout K -dout C -k 3"));
+    EXPECT_EQ((ints{3, 6}), ints_at("K.0"));
+    EXPECT_EQ((ints{0, 1, 4, 5}), ints_at("K.1"));
+    EXPECT_EQ((ints{2, 7}), ints_at("K.2"));
+    EXPECT_EQ((floats{9.5f, 3.25f, 0.0f}), floats_at("C.0"));
+    float_matrix x = alloc_float_matrix(8, 1);
+    const floats v{2, 2, 0, 7, 4, 5, 12, 0};
+    for (int i = 0; i < 8; i++)
+        x[i][0] = v[static_cast<size_t>(i)];
+    float_matrix centres = alloc_float_matrix(3, 1);
+    ints cluster_of;
+    EXPECT_EQ(6, run_kmeans(x, 8, 1, 3, kmeans_pass_limit, cluster_of, centres));
+}
+
+TEST(KmeansSteps, AsManyClustersAsRecordsStopAfterOnePass)
+{
+    float_matrix x = alloc_float_matrix(3, 2);
+    const floats values{3, 1, 0, 0, 9, 9};
+    for (int i = 0; i < 6; i++)
+        x[i / 2][i % 2] = values[static_cast<size_t>(i)];
+    float_matrix centres = alloc_float_matrix(3, 2);
+    ints cluster_of;
+    EXPECT_EQ(1, run_kmeans(x, 3, 2, 3, kmeans_pass_limit, cluster_of, centres));
+    EXPECT_EQ((ints{0, 1, 2}), cluster_of);
+    EXPECT_EQ(9.0f, centres[2][1]);
+}
+
+TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansDivideEachTerm)
+{
+    float_matrix x = alloc_float_matrix(3, 1);
+    x[0][0] = 1.0f;
+    x[1][0] = 3.0f;
+    x[2][0] = 2.0f;  // as far from 1 as from 3
+    float_matrix centres = alloc_float_matrix(2, 1);
+    centres[0][0] = 1.0f;
+    centres[1][0] = 3.0f;
+    ints cluster_of{-1, -1, -1};
+    EXPECT_EQ(3, kmeans_assign(x, centres, 3, 1, 2, cluster_of));
+    EXPECT_EQ((ints{0, 1, 0}), cluster_of);
+    EXPECT_EQ(0, kmeans_assign(x, centres, 3, 1, 2, cluster_of));
+    // 0.1 / 3 + 0.2 / 3 + 0.4 / 3 in floats, not 0.7 / 3.
+    float_matrix y = alloc_float_matrix(3, 1);
+    y[0][0] = 0.1f;
+    y[1][0] = 0.2f;
+    y[2][0] = 0.4f;
+    kmeans_centres(y, ints{0, 0, 0}, 1, 1, centres);
+    EXPECT_EQ(0.1f / 3.0f + 0.2f / 3.0f + 0.4f / 3.0f, centres[0][0]);
+}
+
+}  // namespace
+}  // namespace ril
