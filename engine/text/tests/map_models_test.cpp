@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "som/map/som_file.h"
 #include "som/tests/som_commands_fixture.h"
 #include "testing/scratch_dir.h"
 #include "text/code_lengths.h"
@@ -101,6 +102,7 @@ protected:
         SomCommands::SetUp();
         const floats w = {5, 0, 10, -1, 1, 9, 11};
         hand_made_map("m", 3, 1, "m_W", {w, w});
+        map("m")->data_dim = 2;  // a built map has no data fields until trained
         add_field("d", "f0", {-1.2f, 1.1f, 8.8f, 11.3f, -0.9f, 9.2f});
         add_field("d", "f1", {-0.8f, 0.9f, 9.1f, 10.7f, -1.1f, 8.9f});
         ASSERT_EQ(0, code("somcl -s m -d d -cout cl"));
@@ -188,9 +190,8 @@ TEST_F(MapModels, ViewpdRefusals)
     add_field("d3", "c", {1});
     add_field("s", "a", {1}, false);
     add_strings("s", "b", {"x"}, USAGE_DATA);
-    ASSERT_EQ(0, code("som build -l 1 -D 1 -sout flat"));
-    add_field("flat_W", "w0", {0});
-    add_field("flat_W", "w1", {0});
+    hand_made_map("flat", 1, 1, "flat_W", {{0}, {0}});
+    map("flat")->data_dim = 2;
     set_class("cl.neuron_3", {0, -1});
     const struct {
         const char *line;
@@ -342,6 +343,8 @@ TEST_F(OptimalAccuracy, DataAloneTriesEveryBinCount)
 
 TEST_F(OptimalAccuracy, EqualValuesAndFixedLevels)
 {
+    ScratchDir dir;
+    dir.enter();
     add_field("flat", "x", floats(300, 2.5f));
     std::string out;
     ASSERT_EQ(0, reported("optacc -d flat -fout b", &out));
@@ -386,9 +389,8 @@ TEST_F(OptimalAccuracy, OverlappingClassesDoNotOverflow)
 
 TEST_F(OptimalAccuracy, Refusals)
 {
-    ASSERT_EQ(0, code("som build -l 1 -D 1 -sout flat"));
-    add_field("flat_W", "w0", {0});
-    add_field("flat_W", "w1", {0});
+    hand_made_map("flat", 1, 1, "flat_W", {{0}, {0}});
+    map("flat")->data_dim = 2;
     add_strings("s", "a", {"x"}, USAGE_DATA);
     std::string out;
     ASSERT_EQ(0, reported("optacc -d d -fout taken", &out));
@@ -468,10 +470,12 @@ TEST_F(MapModels, ModelcompBinCounts)
     EXPECT_EQ(1, occurrences(out, "P     3:")) << out;
     EXPECT_EQ(2, occurrences(out, "P     4:")) << out;
     // Whole bits: the data's length is a whole number.
-    ASSERT_EQ(0, reported("modelcomp -s m -d d -c cl -dout c -int -cbook", &out));
+    ASSERT_EQ(0, reported("modelcomp -s m -d d -c cl -dout c -acc 4 -int -cbook", &out));
+    ASSERT_EQ(0, reported("modelcomp -s m -d d -c cl -dout r -acc 4", &out));
     const float whole = float_values("c.res")[0];
     EXPECT_EQ(std::floor(whole), whole);
-    EXPECT_NE(std::floor(float_values("b.res")[0]), float_values("b.res")[0]);
+    EXPECT_NE(std::floor(float_values("r.res")[0]), float_values("r.res")[0]);
+    EXPECT_GT(whole, float_values("r.res")[0]);
 }
 
 TEST_F(MapModels, ModelcompRefusals)
@@ -574,8 +578,8 @@ TEST_F(MapModels, MapReadFromAFile)
 {
     ScratchDir dir;
     dir.enter();
-    ASSERT_EQ(0, code("save m -o m.som"));
-    ASSERT_EQ(0, code("load m.som -n f"));
+    ASSERT_EQ(0, write_som_file(sys(), dir.file("m.som").c_str(), "m"));
+    ASSERT_EQ(0, read_som_file(sys(), dir.file("m.som").c_str(), "f"));
     ASSERT_NE(nullptr, map("f"));
     EXPECT_EQ(nullptr, map("f")->training.get());
     std::string out;

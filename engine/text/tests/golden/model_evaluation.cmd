@@ -1,7 +1,8 @@
-# A hand-made map of three layers (D = 1) and 16 records near its leaves
+# A map file of three layers (D = 1) with known weights, and 16 records
+# near its leaves
 load d.dat -n d
-som build -l 3 -D 1 -sout m
-load m_W.dat -n m_W
+load m.som
+ls -fr m_W -f
 somcl -s m -d d -cout cl
 # Ranges, means and variances of the data, the weights and each layer's residuals
 viewpd -s m -d d -c cl -dhisto dh -shisto sh -rhisto rh
@@ -14,10 +15,10 @@ viewpd -s m -d d -c cl -dhisto dh
 # Best bin counts: the data alone with every bin count printed, then the layers
 optacc -d d -fout best.data -files
 getdata best.data
-optacc -s m -c cl -d d -fout best.map
-getdata best.map
-optacc -s m -c cl -d d -fout best.sep -cbook -acc 4
-getdata best.sep
+optacc -s m -c cl -d d -fout best_map
+getdata best_map
+optacc -s m -c cl -d d -fout best_sep -cbook -acc 4
+getdata best_sep
 optacc -d d -fout best.none -acc 1
 getdata best.none
 # Two-part code lengths per level
@@ -27,8 +28,7 @@ modelcomp -s m -d d -c cl -dout mc16 -acc 4 -int
 viewdata mc16
 # The closest leaves of each record
 nclosest -s m -d d -cout nc -dout nd -l 2 -nn 2
-getdata nc.0
-getdata nc.15
+viewdata nc
 getdata nd.0
 nclosest -s m -d d -cout nc3 -l 3 -nn 1
 # Kernels on the x values and their density
