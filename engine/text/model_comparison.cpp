@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
@@ -288,6 +287,38 @@ void take_if_closer(int32_t *neuron, float *distance, int k, int32_t b, float di
     distance[p] = dist;
 }
 
+// The layer's weights field-major (value k of neuron b at k * size + b), so
+// that one record's distances to a block of neurons run side by side.
+std::vector<float> layer_weights(name_entry *const *fields, int g, int32_t first, int32_t size)
+{
+    std::vector<float> out(static_cast<size_t>(g) * static_cast<size_t>(size));
+    for (int k = 0; k < g; k++)
+        for (int32_t b = 0; b < size; b++)
+            out[static_cast<size_t>(k) * static_cast<size_t>(size) + static_cast<size_t>(b)] =
+                value_at(fields[k], first + b);
+    return out;
+}
+
+constexpr int32_t neuron_block = 16;
+
+// Euclidean distances of x to neurons b0 .. b0 + n - 1 (n <= neuron_block),
+// each summed over the fields in field order in 32-bit floats, as
+// record_distance sums them: the same value to the last bit.
+void block_distances(const float *x, int g, const float *weights, int32_t size, int32_t b0, int32_t n, float *out)
+{
+    float sum[neuron_block] = {};
+    for (int k = 0; k < g; k++) {
+        const float xk = x[k];
+        const float *w = weights + static_cast<size_t>(k) * static_cast<size_t>(size) + static_cast<size_t>(b0);
+        for (int32_t i = 0; i < n; i++) {
+            const float d = xk - w[i];
+            sum[i] += d * d;
+        }
+    }
+    for (int32_t i = 0; i < n; i++)
+        out[i] = std::sqrt(sum[i]);
+}
+
 struct class_blocks {
     std::vector<int> counts;
     std::vector<int *> arrays;  // malloc blocks until the class data takes them
@@ -336,7 +367,8 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
             return ERR_LENGTH_MISMATCH;
     if ((rc = numeric_fields_only(data, g)) != 0 || (rc = numeric_fields_only(wfields, g)) != 0)
         return rc;
-    if ((rc = check_request(static_cast<double>(records) * nn, sizeof(int32_t) + (dout ? sizeof(float) : 0))) != 0)
+    if ((rc = check_request(static_cast<double>(records) * nn, sizeof(int32_t) + (dout ? sizeof(float) : 0))) != 0 ||
+        (rc = check_request(static_cast<double>(g) * size, sizeof(float))) != 0)
         return rc;
 
     class_blocks classes;
@@ -344,6 +376,9 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
     classes.arrays.assign(static_cast<size_t>(records), nullptr);
     std::vector<float> distances(dout ? static_cast<size_t>(records) * static_cast<size_t>(nn) : 0);
     std::vector<float> place(static_cast<size_t>(nn));
+    const std::vector<float> weight_rows = layer_weights(wfields, g, first, size);
+    std::vector<float> record(static_cast<size_t>(g));
+    float block[neuron_block];
     for (int32_t r = 0; r < records; r++) {
         int *neuron = static_cast<int *>(std::malloc(static_cast<size_t>(nn) * sizeof(int)));
         if (!neuron)
@@ -351,10 +386,13 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
         classes.arrays[static_cast<size_t>(r)] = neuron;
         std::fill(neuron, neuron + nn, first);
         std::fill(place.begin(), place.end(), 1e30f);
-        for (int32_t b = first; b < first + size; b++) {
-            float dist = 0.0f;
-            record_distance(data, r, wfields, b, g, &dist);
-            take_if_closer(neuron, place.data(), nn, b, dist);
+        for (int k = 0; k < g; k++)
+            record[static_cast<size_t>(k)] = value_at(data[k], r);
+        for (int32_t b0 = 0; b0 < size; b0 += neuron_block) {
+            const int32_t n = std::min(neuron_block, size - b0);
+            block_distances(record.data(), g, weight_rows.data(), size, b0, n, block);
+            for (int32_t i = 0; i < n; i++)
+                take_if_closer(neuron, place.data(), nn, first + b0 + i, block[i]);
         }
         if (dout)
             std::copy(place.begin(), place.end(), distances.begin() + static_cast<std::ptrdiff_t>(r) * nn);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_distance.h"
 #include "som/map/som_file.h"
 #include "som/tests/som_commands_fixture.h"
 #include "testing/scratch_dir.h"
@@ -523,6 +524,37 @@ TEST_F(MapModels, NclosestOrdersTheLayersNeurons)
     ASSERT_EQ(4u, d0.size());
     EXPECT_FLOAT_EQ(std::sqrt(0.2f * 0.2f + 0.2f * 0.2f), d0[0]);
     EXPECT_TRUE(d0[0] <= d0[1] && d0[1] <= d0[2] && d0[2] <= d0[3]);
+}
+
+TEST_F(MapModels, NclosestDistancesAreRecordDistances)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> spread(-20.0f, 20.0f);
+    floats a(40);
+    floats b(40);
+    for (size_t i = 0; i < a.size(); i++) {
+        a[i] = spread(random);
+        b[i] = std::round(spread(random));
+    }
+    add_field("r", "a", a);
+    add_field("r", "b", b, true);
+    ASSERT_EQ(0, code("nclosest -s m -d r -cout c -dout dd -l 2 -nn 4"));
+    int usage = USAGE_DATA;
+    int count = 0;
+    name_entry **data = nullptr;
+    ASSERT_EQ(0, get_frame_items(sys(), "r", &usage, &count, &data));
+    name_entry **weights = nullptr;
+    ASSERT_EQ(0, som_weight_fields(sys(), "m", &weights, &count));
+    const class_lists order = classes("c");
+    for (int r = 0; r < 40; r++) {
+        const floats got = float_values("dd." + std::to_string(r));
+        ASSERT_EQ(4u, got.size());
+        for (int p = 0; p < 4; p++) {
+            float want = 0.0f;
+            ASSERT_EQ(0, record_distance(data, r, weights, order[static_cast<size_t>(r)][static_cast<size_t>(p)], 2, &want));
+            EXPECT_EQ(want, got[static_cast<size_t>(p)]) << r << " " << p;
+        }
+    }
 }
 
 TEST_F(MapModels, NclosestKeepsNeuronOrderOnTies)
