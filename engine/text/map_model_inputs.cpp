@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/c_locale.h"
 #include "som/map/som_record.h"
 
 namespace ril {
@@ -60,6 +61,7 @@ bool entry_exists(root_handle root, const char *path)
 
 void report(const char *format, ...)
 {
+    c_locale_scope numbers_in_c;
     va_list args;
     va_start(args, format);
     std::vfprintf(stdout, format, args);

@@ -158,7 +158,8 @@ int map_level(const map_model &model, const numeric_frame &data, int layer, int6
             if (r < 0 || r >= data.records)
                 return ERR_CLASS_INDEX;
             for (int j = 0; j < data.count; j++) {
-                residuals.push_back(value_at(data.fields[j], r) - static_cast<const float *>(model.weights[j]->data)[n]);
+                const float w = static_cast<const float *>(model.weights[j]->data)[n];
+                residuals.push_back(value_at(data.fields[j], r) - w);
                 rspan.take(residuals.back());
             }
         }

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "data/record_distance.h"
+#include "kernel/platform/memory_limit.h"
 #include "som/map/som_file.h"
 #include "som/tests/som_commands_fixture.h"
+#include "testing/decimal_comma.h"
 #include "testing/scratch_dir.h"
 #include "text/code_lengths.h"
 #include "text/model_evaluation.h"
@@ -551,7 +553,8 @@ TEST_F(MapModels, NclosestDistancesAreRecordDistances)
         ASSERT_EQ(4u, got.size());
         for (int p = 0; p < 4; p++) {
             float want = 0.0f;
-            ASSERT_EQ(0, record_distance(data, r, weights, order[static_cast<size_t>(r)][static_cast<size_t>(p)], 2, &want));
+            const int32_t neuron = order[static_cast<size_t>(r)][static_cast<size_t>(p)];
+            ASSERT_EQ(0, record_distance(data, r, weights, neuron, 2, &want));
             EXPECT_EQ(want, got[static_cast<size_t>(p)]) << r << " " << p;
         }
     }
@@ -602,6 +605,31 @@ TEST_F(MapModels, NclosestRefusesBeforeMakingAnything)
         EXPECT_EQ(c.code, code(c.line)) << c.line;
     EXPECT_FALSE(exists("x"));
     EXPECT_FALSE(exists("y"));
+}
+
+TEST_F(MapModels, HugeHistogramsAreCheckedAllocations)
+{
+    set_request_limit(1 << 20);
+    std::string out;
+    EXPECT_EQ(ERR_NO_MEMORY, reported("optacc -d d -fout b -acc 29", &out));
+    EXPECT_EQ(ERR_NO_MEMORY, reported("modelcomp -s m -d d -c cl -dout mc -acc 29", &out));
+    EXPECT_FALSE(exists("b"));
+    EXPECT_FALSE(exists("mc"));
+    set_request_limit(0);
+    EXPECT_EQ(0, reported("optacc -d d -fout b -acc 12", &out));
+}
+
+// ---- Reports in a decimal-comma process ---------------------------------------------------
+
+class MapModelsUnderCommaLocale : public DecimalCommaHost<MapModels> {};
+
+TEST_F(MapModelsUnderCommaLocale, ReportsKeepTheDecimalPoint)
+{
+    std::string out;
+    ASSERT_EQ(0, reported("optacc -d d -fout b", &out));
+    EXPECT_NE(std::string::npos, out.find("Range (-1.20-11.30) 12.50")) << out;
+    ASSERT_EQ(0, reported("viewpd -s m -d d -c cl -dhisto h", &out));
+    EXPECT_NE(std::string::npos, out.find("Max 11.30000019")) << out;
 }
 
 // ---- A map read from a file (no training state) ------------------------------------------
