@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "som/map/som_record.h"
 #include "text/model_evaluation.h"
 
 namespace {
@@ -50,6 +51,10 @@ void random_map(bench_space &space, int layers, int fields)
     for (int l = 0; l < layers; l++)
         neurons += 1 << (2 * l);
     space.float_frame("m_W", neurons, fields, 7, [](int, int) { return false; });
+    // A built map has no data fields until trained.
+    som_record *record = nullptr;
+    if (get_som_record(space.sys, "m", &record) == 0)
+        record->data_dim = fields;
 }
 
 void BM_Modelcomp(benchmark::State &state)
