@@ -10,6 +10,7 @@
 #include "kernel/interpreter/command_words.h"
 #include "text/document_reading.h"
 #include "text/letter_coding.h"
+#include "text/model_evaluation.h"
 #include "text/model_generation.h"
 #include "text/text_module.h"
 #include "text/text_normalisation.h"
@@ -257,16 +258,16 @@ constexpr command_word text_words[] = {
     word_row("prob2str", to_string_options, cmd_prob2str),
     word_row("3d2str", to_string_options, cmd_3d2str),
     word_row("pd2cld", pd2cld_options, cmd_pd2cld),
-    word_row("complexity", complexity_options, cmd_not_built),
-    word_row("difference", difference_options, cmd_not_built),
-    word_row("modelcomp", modelcomp_options, cmd_not_built),
-    word_row("nclosest", nclosest_options, cmd_not_built),
+    word_row("complexity", complexity_options, cmd_complexity),
+    word_row("difference", difference_options, cmd_difference),
+    word_row("modelcomp", modelcomp_options, cmd_modelcomp),
+    word_row("nclosest", nclosest_options, cmd_nclosest),
     word_row("nlargest", nlargest_options, cmd_not_built, check_nlargest),
     word_row("codesent", codesent_options, cmd_not_built),
-    word_row("viewpd", viewpd_options, cmd_not_built, check_viewpd),
-    word_row("optacc", optacc_options, cmd_not_built, check_optacc),
-    word_row("kernel", kernel_options, cmd_not_built),
-    word_row("evalkern", evalkern_options, cmd_not_built),
+    word_row("viewpd", viewpd_options, cmd_viewpd, check_viewpd),
+    word_row("optacc", optacc_options, cmd_optacc, check_optacc),
+    word_row("kernel", kernel_options, cmd_kernel),
+    word_row("evalkern", evalkern_options, cmd_evalkern),
     word_row("descand", field_options, cmd_descand),
     word_row("tolower", field_options, cmd_tolower),
     word_row("fihyph", fihyph_options, cmd_fihyph),

@@ -40,8 +40,7 @@ const std::set<std::string> unbuilt_words = {
     // matrices: input search
     "inputsearch",
     // text coding: model comparison, sentences, kernels, result pages
-    "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
-    "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
+    "nlargest", "codesent", "cldoc2www", "scalecod", "idf", "matchrec",
     // analysis methods: perceptrons
     "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t",
 };

@@ -36,10 +36,10 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
     } cases[] = {
         {"kernel -d a -dout b -nkern -1", ERR_BAD_PARAMETERS},  // -1 is "not given"
         {"kernel -d a -dout b -nkern 4 -nkern -1", ERR_BAD_PARAMETERS},
-        {"kernel -d a -dout b -nkern -2", ERR_NOT_IMPLEMENTED},
-        {"kernel -d a -dout b -nkern 3", ERR_NOT_IMPLEMENTED},
+        {"kernel -d a -dout b -nkern -2", ERR_NOT_FOUND},
+        {"kernel -d a -dout b -nkern 3", ERR_NOT_FOUND},
         {"nclosest -s m -d d -cout c -l -1 -nn 3", ERR_BAD_PARAMETERS},
-        {"nclosest -s m -d d -cout c -l 0 -nn 3", ERR_NOT_IMPLEMENTED},
+        {"nclosest -s m -d d -cout c -l 0 -nn 3", ERR_NOT_FOUND},
         {"nclosest -s m -d d -cout c -l 2", ERR_BAD_PARAMETERS},
         {"nlargest -d a -cout c -nn 3", ERR_NOT_IMPLEMENTED},
         {"nlargest -d a -cout c -nn 3 -f w", ERR_BAD_PARAMETERS},  // -thres needed with -f
@@ -48,8 +48,8 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"complexity -d a -fout b", ERR_BAD_PARAMETERS},
         {"complexity -d a -fout b -acc 0", ERR_BAD_PARAMETERS},
         {"complexity -d a -fout b -acc 2.5", ERR_BAD_PARAMETERS},
-        {"complexity -d a -fout b -acc 3", ERR_NOT_IMPLEMENTED},
-        {"difference -p a -q b -fout c", ERR_NOT_IMPLEMENTED},
+        {"complexity -d a -fout b -acc 3", ERR_NOT_FOUND},
+        {"difference -p a -q b -fout c", ERR_NOT_FOUND},
         {"difference -p a -q b -fout c -acc 0", ERR_BAD_PARAMETERS},
         {"difference -p a -q b -fout c -acc -3", ERR_BAD_PARAMETERS},
         {"scalecod -d a -range -0.5", ERR_NOT_IMPLEMENTED},
@@ -59,18 +59,18 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"scalecod -d a -range 1e3", ERR_BAD_PARAMETERS},
         {"scalecod -d a -base", ERR_BAD_PARAMETERS},
         {"optacc -s m -d d -fout f", ERR_BAD_PARAMETERS},  // -s needs -c
-        {"optacc -s m -c c -d d -fout f", ERR_NOT_IMPLEMENTED},
-        {"optacc -d d -fout f -acc -1", ERR_NOT_IMPLEMENTED},
+        {"optacc -s m -c c -d d -fout f", ERR_NOT_FOUND},
+        {"optacc -d d -fout f -acc -1", ERR_NOT_FOUND},
         {"viewpd -s m -d d -c c", ERR_BAD_PARAMETERS},  // one histogram at least
-        {"viewpd -s m -d d -c c -rhisto h", ERR_NOT_IMPLEMENTED},
+        {"viewpd -s m -d d -c c -rhisto h", ERR_NOT_FOUND},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html", ERR_NOT_IMPLEMENTED},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html -qd q", ERR_BAD_PARAMETERS},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o f -qd q -qind i -text A title; -color",
          ERR_NOT_IMPLEMENTED},
         {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_NOT_IMPLEMENTED},
-        {"modelcomp -s m -d d -c c -dout o -cbook -int -acc 3 -pinf p", ERR_NOT_IMPLEMENTED},
+        {"modelcomp -s m -d d -c c -dout o -cbook -int -acc 3 -pinf p", ERR_NOT_FOUND},
         {"codesent -c1 a -c2 b -dout c -bin -step -din x -inds i", ERR_NOT_IMPLEMENTED},
-        {"evalkern -f a -k k -fout b", ERR_NOT_IMPLEMENTED},
+        {"evalkern -f a -k k -fout b", ERR_NOT_FOUND},
         {"idf -d a -fout f", ERR_NOT_IMPLEMENTED},
     };
     for (const auto &c : cases)

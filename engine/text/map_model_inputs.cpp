@@ -1,0 +1,72 @@
+#include "text/map_model_inputs.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/platform/c_locale.h"
+#include "som/map/som_record.h"
+
+namespace ril {
+
+int get_numeric_frame(root_handle root, const char *path, numeric_frame *out)
+{
+    int usage = USAGE_DATA;
+    int rc = get_frame_items(root, path, &usage, &out->count, &out->fields);
+    if (rc != 0)
+        return rc;
+    if (out->count == 0 || out->fields[0]->count <= 0)
+        return ERR_LENGTH_MISMATCH;
+    out->records = out->fields[0]->count;
+    for (int j = 0; j < out->count; j++)
+        if (out->fields[j]->type != TYPE_INT && out->fields[j]->type != TYPE_FLOAT)
+            return ERR_DATA_TYPES;
+    for (int j = 0; j < out->count; j++)
+        if (out->fields[j]->count != out->records)
+            return ERR_LENGTH_MISMATCH;
+    return 0;
+}
+
+int get_map_model(root_handle root, const char *som, const char *c, const numeric_frame &data, map_model *out)
+{
+    int rc = get_som_record(root, som, &out->map);
+    if (rc != 0)
+        return rc;
+    if ((rc = som_weight_fields(root, som, &out->weights, &out->weight_count)) != 0)
+        return rc;
+    if (out->weight_count != data.count || out->map->layer_count < 2)
+        return ERR_LENGTH_MISMATCH;
+    int usage = USAGE_CLDATA;
+    if ((rc = get_frame_items(root, c, &usage, &out->class_count, &out->classes)) != 0)
+        return rc;
+    if (out->class_count != out->weights[0]->count || out->class_count != out->map->neuron_count)
+        return ERR_LENGTH_MISMATCH;
+    for (int k = 0; k < out->class_count; k++)
+        if (out->classes[k]->type != TYPE_INT)
+            return ERR_DATA_TYPES;
+    return 0;
+}
+
+const int32_t *class_members(const map_model &model, int32_t n, int32_t *count)
+{
+    const name_entry *cls = model.classes[n];
+    *count = cls->data ? cls->count : 0;
+    return static_cast<const int32_t *>(cls->data);
+}
+
+bool entry_exists(root_handle root, const char *path)
+{
+    return get_entry_data(root, path, nullptr, nullptr, nullptr, nullptr) == 0;
+}
+
+void report(const char *format, ...)
+{
+    c_locale_scope numbers_in_c;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+}  // namespace ril
