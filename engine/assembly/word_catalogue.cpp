@@ -22,7 +22,7 @@ struct slot_table {
 };
 
 // Slots whose module reads its words through a kernel-form table. The
-// toolbox and peer modules have no table yet; slot 10 is empty and slot 21
+// peer module has no table yet; slot 10 is empty and slot 21
 // runs files, not words.
 constexpr slot_table slot_tables[] = {
     {"executor", &executor_table},
@@ -39,6 +39,7 @@ constexpr slot_table slot_tables[] = {
     {"missing_data", &missing_data_table},
     {"rule", &rule_table},
     {"image_analysis", &image_analysis_table},
+    {"toolbox", &toolbox_table},
     {"matrix", &matrix_table},
     {"control", &control_table},
 };
