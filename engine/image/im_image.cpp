@@ -248,8 +248,7 @@ int im_convert(const im_image *source, uint32_t pixel_type, int32_t depth, im_im
             } else if (from_packed) {
                 im_put_pixel(target, x, y, im_bits_of(static_cast<float>(v)));
             } else if (to_packed) {
-                const int64_t whole = integer_part(static_cast<double>(im_float_of(v)));
-                im_put_pixel(target, x, y, static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+                im_put_pixel(target, x, y, im_scaled_value(source, x, y));
             } else {
                 im_put_pixel(target, x, y, v);
                 im_put_imag(target, x, y, im_get_imag(source, x, y));

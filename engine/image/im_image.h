@@ -26,6 +26,7 @@
 
 #include <bit>
 
+#include "image/integer_part.h"
 #include "ril.h"
 
 namespace ril {
@@ -199,6 +200,17 @@ void im_put_imag(im_image *im, int64_t x, int64_t y, uint32_t value);
 // Float bits and back.
 inline float im_float_of(uint32_t bits) { return std::bit_cast<float>(bits); }
 inline uint32_t im_bits_of(float value) { return std::bit_cast<uint32_t>(value); }
+
+// The word a type-2, depth-32 copy (im_convert) would hold for pixel (x, y):
+// the scaled value of a packed image, the low 32 bits of a float's integer
+// part. Whole-image counts read it in place instead of making the copy.
+inline uint32_t im_scaled_value(const im_image *im, int64_t x, int64_t y)
+{
+    const uint32_t v = im_get_pixel(im, x, y);
+    if (im->pixel_type != IM_FLOAT && im->pixel_type != IM_COMPLEX)
+        return v;
+    return static_cast<uint32_t>(static_cast<uint64_t>(integer_part(static_cast<double>(im_float_of(v)))));
+}
 
 // ---- Construction and services -------------------------------------------------
 

@@ -441,20 +441,22 @@ int cmd_imhistogram(const module_call &call, const command_args &a)
     // Beyond 24 bits the table outgrows any image's use; 0 or 32 make the shift meaningless.
     if (bits < 1 || bits > 24)
         return ERR_BAD_PARAMETERS;
-    im_image *fetched = nullptr;
-    int rc = im_fetch(call.root, a.text("-src"), IM_PACKED, 32, &fetched);
-    working_image im(fetched);
+    im_image *im = nullptr;
+    int rc = im_lookup(call.root, a.text("-src"), &im);
     if (rc != 0)
         return rc;
+    if (im->pixel_type < IM_BINARY || im->pixel_type > IM_COMPLEX)
+        return ERR_BAD_PARAMETERS;  // as the working copy's conversion would answer
     const int32_t bins = int_power(2, bits);
     void *data = nullptr;
     if ((rc = alloc_typed_vector(TYPE_INT, bins, &data)) != 0)
         return rc;
     int32_t *counts = static_cast<int32_t *>(data);
+    // Each pixel as a type-2, depth-32 copy would hold it, without making the copy.
     const unsigned shift = static_cast<unsigned>(32 - bits);
     for (int32_t y = 0; y < im->height; y++)
         for (int32_t x = 0; x < im->width; x++)
-            counts[scaled_word(im.get(), y, x) >> shift]++;
+            counts[im_scaled_value(im, x, y) >> shift]++;
     return insert_field(call.root, nullptr, a.text("-fout"), TYPE_INT, USAGE_FIELD, bins, data);
 }
 

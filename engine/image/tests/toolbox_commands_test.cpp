@@ -434,6 +434,16 @@ TEST_F(Toolbox, Imhistogram)
     EXPECT_EQ((std::vector<int32_t>{15, 0}), ints_at("h1"));
     ASSERT_EQ(0, run("imhistogram -src a -fout h24 -bits 24"));
     EXPECT_EQ(1u << 24, ints_at("h24").size());
+    // A float image counts the integer parts' low 32 bits, as a packed copy holds them.
+    ASSERT_EQ(0, run("imcreate -n f -t 3 -d 32 -w 3 -h 1"));
+    im_put_pixel(image("f"), 0, 0, im_bits_of(3.0e9f));
+    im_put_pixel(image("f"), 1, 0, im_bits_of(-1.0f));
+    im_put_pixel(image("f"), 2, 0, im_bits_of(0.5f));
+    ASSERT_EQ(0, run("imhistogram -src f -fout hf"));
+    const std::vector<int32_t> hf = ints_at("hf");
+    EXPECT_EQ(1, hf[0]);
+    EXPECT_EQ(1, hf[3000000000u >> 24]);
+    EXPECT_EQ(1, hf[255]);
     for (const char *bits : {"0", "25", "32", "-1"})
         EXPECT_EQ(ERR_BAD_PARAMETERS, run((std::string("imhistogram -src a -fout x -bits ") + bits).c_str()));
     EXPECT_FALSE(exists("x"));
