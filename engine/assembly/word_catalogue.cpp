@@ -9,6 +9,7 @@
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_modules.h"
 #include "methods/methods_modules.h"
+#include "remote/remote_module.h"
 #include "som/som_modules.h"
 #include "survey/missing_data_words.h"
 #include "text/text_module.h"
@@ -21,9 +22,8 @@ struct slot_table {
     const word_table *table;
 };
 
-// Slots whose module reads its words through a kernel-form table. The
-// peer module has no table yet; slot 10 is empty and slot 21
-// runs files, not words.
+// Slots whose module reads its words through a kernel-form table. Slot 10
+// is empty and slot 21 runs files, not words.
 constexpr slot_table slot_tables[] = {
     {"executor", &executor_table},
     {"namespace", &namespace_table},
@@ -41,6 +41,7 @@ constexpr slot_table slot_tables[] = {
     {"image_analysis", &image_analysis_table},
     {"toolbox", &toolbox_table},
     {"matrix", &matrix_table},
+    {"remote", &remote_table},
     {"control", &control_table},
 };
 
