@@ -22,9 +22,8 @@ struct slot_table {
     const word_table *table;
 };
 
-// Slots whose module reads its words through a kernel-form table. The
-// toolbox has no table yet; slot 10 is empty and slot 21
-// runs files, not words.
+// Slots whose module reads its words through a kernel-form table. Slot 10
+// is empty and slot 21 runs files, not words.
 constexpr slot_table slot_tables[] = {
     {"executor", &executor_table},
     {"namespace", &namespace_table},
@@ -40,6 +39,7 @@ constexpr slot_table slot_tables[] = {
     {"missing_data", &missing_data_table},
     {"rule", &rule_table},
     {"image_analysis", &image_analysis_table},
+    {"toolbox", &toolbox_table},
     {"matrix", &matrix_table},
     {"remote", &remote_table},
     {"control", &control_table},

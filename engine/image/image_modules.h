@@ -11,9 +11,10 @@ int image_commands(const module_call &call);
 int image_analysis_commands(const module_call &call);
 int toolbox_commands(const module_call &call);
 
-// The word tables of slots 8 and 16, for the checks that walk every command word.
+// The word tables of slots 8, 16 and 17, for the checks that walk every command word.
 struct word_table;
 extern const word_table image_table;
 extern const word_table image_analysis_table;
+extern const word_table toolbox_table;
 
 }  // namespace ril

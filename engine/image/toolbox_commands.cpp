@@ -1,12 +1,209 @@
-// The image-object toolbox: segmentation, blobs, point patterns, tessellations.
-// Not built yet: the word is left to the next module of the chain.
+// The image-object toolbox (chain slot 17): 100 words for im images, blobs,
+// point patterns, densities, tessellations, volumes, series, time warping
+// and file-system utilities. Words are compared in table order, whole and
+// with case. Option rules shared by every word: a name takes any token, and
+// one at the line's end counts as not given; an integer is digits after at
+// most one "-" that a digit follows; a real is digits and "." after such a
+// "-" ("." alone reads 0); a number at the line's end is refused; a word
+// without options runs with its defaults.
+//
+// Rows whose words are not built yet stand in their final place and answer
+// ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
+// row options and a handler.
+#include "image/im_words.h"
 #include "image/image_modules.h"
+#include "kernel/interpreter/command_words.h"
 
 namespace ril {
+namespace {
 
-int toolbox_commands(const module_call &)
+// -n name -v name: the attribute words.
+constexpr option_spec attribute_options[] = {opt_text("-n", required), opt_text("-v", required)};
+
+// imcreate -n name -t type -d depth -w width -h height [-ti -ci -li]
+constexpr option_spec imcreate_options[] = {opt_text("-n", required), opt_int("-t", -1), opt_int("-d", -1),
+                                            opt_int("-w", -1),        opt_int("-h", -1), opt_int("-ti", 0),
+                                            opt_int("-ci", 0),        opt_int("-li", 0)};
+
+// -n name [-x 0 -y 0] -v name: the pixel words.
+constexpr option_spec pixel_options[] = {opt_text("-n", required), opt_int("-x", 0), opt_int("-y", 0),
+                                         opt_text("-v", required)};
+
+// -src name -dest name
+constexpr option_spec src_dest_options[] = {opt_text("-src", required), opt_text("-dest", required)};
+
+// data2im, im2data: both names optional, nothing done.
+constexpr option_spec optional_src_dest_options[] = {opt_text("-src"), opt_text("-dest")};
+
+// imconvert -src -dest -t type -d depth
+constexpr option_spec imconvert_options[] = {opt_text("-src", required), opt_text("-dest", required),
+                                             opt_int("-t", -1), opt_int("-d", -1)};
+
+// imsize -n name [-fout name]
+constexpr option_spec imsize_options[] = {opt_text("-n", required), opt_text("-fout")};
+
+// imload -n name -f file [-ti -ci -li]
+constexpr option_spec imload_options[] = {opt_text("-n", required), opt_text("-f", required), opt_int("-ti", 0),
+                                          opt_int("-ci", 0), opt_int("-li", 0)};
+
+// imsave -n name -f file
+constexpr option_spec imsave_options[] = {opt_text("-n", required), opt_text("-f", required)};
+
+// im2image -gray g | -red r -green g -blue b, -dest name
+constexpr option_spec im2image_options[] = {opt_text("-gray"), opt_text("-red"), opt_text("-green"),
+                                            opt_text("-blue"), opt_text("-dest", required)};
+
+// imhistogram -src -fout [-bits 8]
+constexpr option_spec imhistogram_options[] = {opt_text("-src", required), opt_text("-fout", required),
+                                               opt_int("-bits", 8)};
+
+// imconstraint -src -dest [-t 0 -lb 0 -lv 0 -ub 0xfffffff -uv 0xfffffff]
+constexpr option_spec imconstraint_options[] = {
+    opt_text("-src", required), opt_text("-dest", required), opt_int("-t", 0),          opt_int("-lb", 0),
+    opt_int("-lv", 0),          opt_int("-ub", 0xfffffff),   opt_int("-uv", 0xfffffff)};
+
+// imcrop -src -dest [-x1 0 -y1 0 -x2 1 -y2 1]
+constexpr option_spec imcrop_options[] = {opt_text("-src", required), opt_text("-dest", required),
+                                          opt_int("-x1", 0), opt_int("-y1", 0), opt_int("-x2", 1),
+                                          opt_int("-y2", 1)};
+
+// A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
+constexpr command_word later(const char *word)
 {
-    return ERR_UNKNOWN_COMMAND;
+    return own_grammar_row(word, cmd_not_built);
+}
+
+constexpr command_word toolbox_words[] = {
+    later("funcname"),
+    later("funcparam"),
+    later("shellgetcwd"),
+    later("shellsetcwd"),
+    later("shellmkdir"),
+    later("shellrmdir"),
+    later("shellcp"),
+    later("shellcpall"),
+    later("shellrm"),
+    later("shellrmall"),
+    later("shellls"),
+    later("shelllsdir"),
+    later("shelllsfile"),
+    later("reduce"),
+    later("timewarp"),
+    later("timewarp2"),
+    later("timewarplines"),
+    later("timewarpcorrelation"),
+    later("smooth"),
+    later("lattice"),
+    later("unpackpriories"),
+    word_row("imcreate", imcreate_options, cmd_imcreate),
+    operation_row("imgettime", im_time, attribute_options, cmd_imgetattribute),
+    operation_row("imputtime", im_time, attribute_options, cmd_imputattribute),
+    operation_row("imgetcolor", im_colour, attribute_options, cmd_imgetattribute),
+    operation_row("imputcolor", im_colour, attribute_options, cmd_imputattribute),
+    operation_row("imgetlayer", im_layer, attribute_options, cmd_imgetattribute),
+    operation_row("imputlayer", im_layer, attribute_options, cmd_imputattribute),
+    operation_row("imgetpixel", im_real_part, pixel_options, cmd_imgetpixel),
+    operation_row("imputpixel", im_real_part, pixel_options, cmd_imputpixel),
+    operation_row("imgetipixel", im_imaginary_part, pixel_options, cmd_imgetpixel),
+    operation_row("imputipixel", im_imaginary_part, pixel_options, cmd_imputpixel),
+    word_row("imconvert", imconvert_options, cmd_imconvert),
+    word_row("imsize", imsize_options, cmd_imsize),
+    word_row("imcopy", src_dest_options, cmd_imcopy),
+    word_row("imcopylist", src_dest_options, cmd_imcopylist),
+    word_row("imload", imload_options, cmd_imload),
+    word_row("imsave", imsave_options, cmd_imsave),
+    word_row("image2im", src_dest_options, cmd_image2im),
+    word_row("im2image", im2image_options, cmd_im2image),
+    word_row("matrix2im", src_dest_options, cmd_matrix2im),
+    word_row("im2matrix", src_dest_options, cmd_im2matrix),
+    word_row("data2im", optional_src_dest_options, cmd_im_nothing),
+    word_row("im2data", optional_src_dest_options, cmd_im_nothing),
+    word_row("imhistogram", imhistogram_options, cmd_imhistogram),
+    word_row("imconstraint", imconstraint_options, cmd_imconstraint),
+    word_row("imcrop", imcrop_options, cmd_imcrop),
+    word_row("imnegate", src_dest_options, cmd_imnegate),
+    later("imfilter"),
+    later("imfindthreshold"),
+    later("imthreshold"),
+    later("imfft"),
+    later("imvisualizefft"),
+    later("imconvolution"),
+    later("imedge"),
+    later("imtranslate"),
+    later("imreflect"),
+    later("imcomplement"),
+    later("imdifference"),
+    later("imunion"),
+    later("imintersection"),
+    later("imdilate"),
+    later("imerode"),
+    later("imopen"),
+    later("imclose"),
+    later("imboudary"),
+    later("imregionfill"),
+    later("imconnected"),
+    later("imskeleton"),
+    later("imareacoloring"),
+    later("imcooccurence"),
+    later("imcofeatures"),
+    later("imsegment"),
+    later("imfloodsegment"),
+    later("imsegmentcoloring"),
+    later("imtopbottompoints"),
+    later("immasspoints"),
+    later("imgundersen"),
+    later("immarks"),
+    later("impointfieldstat"),
+    later("imnearestneighbour"),
+    later("imrandpoints"),
+    later("imkernel1d"),
+    later("imknn1d"),
+    later("impnn1d"),
+    later("imkernel2d"),
+    later("imknn2d"),
+    later("impnn2d"),
+    later("imvoronoi"),
+    later("imbuildnet"),
+    later("imnetangleslenghts"),
+    later("imfractal"),
+    later("imhistogram3d"),
+    later("imfindthreshold3d"),
+    later("imsegment3d"),
+    later("immasspoints3d"),
+    later("imgundersen3d"),
+    later("immarks3d"),
+    later("imparticle3d"),
+    later("impointfieldstat3d"),
+};
+static_assert(sizeof(toolbox_words) / sizeof(toolbox_words[0]) == 100, "the toolbox has 100 words");
+
+constexpr option_policy toolbox_policy = [] {
+    option_policy p;
+    p.text_at_line_end_is_absent = true;
+    p.real_may_lack_digits = true;
+    return p;
+}();
+
+}  // namespace
+
+constexpr word_table toolbox_table = make_word_table("toolbox", toolbox_words, toolbox_policy);
+
+int toolbox_commands(const module_call &call)
+{
+    return run_word_table(toolbox_table, call);
+}
+
+int32_t feature_mask(const command_args &args, const char *const *flags, int count)
+{
+    int32_t mask = 0;
+    bool any = false;
+    for (int k = 0; k < count; k++) {
+        if (args.has(flags[k])) {
+            mask |= args.integer(flags[k]);
+            any = true;
+        }
+    }
+    return any ? mask : 0xffff;
 }
 
 }  // namespace ril

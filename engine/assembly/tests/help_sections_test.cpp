@@ -41,6 +41,21 @@ const std::set<std::string> unbuilt_words = {
     "inputsearch",
     // text coding: model comparison, sentences, kernels, result pages
     "nlargest", "codesent", "cldoc2www", "scalecod", "idf", "matchrec",
+    // toolbox: file-system utilities, series, time warping
+    "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
+    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",
+    "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
+    // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
+    "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
+    "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
+    "imopen", "imclose", "imboudary", "imregionfill", "imconnected", "imskeleton", "imareacoloring",
+    "imcooccurence", "imcofeatures",
+    // toolbox: blobs, point patterns, densities, tessellations, volumes
+    "imsegment", "imfloodsegment", "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
+    "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
+    "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts", "imfractal",
+    "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
+    "imparticle3d", "impointfieldstat3d",
     // analysis methods: perceptrons
     "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t",
 };
@@ -53,7 +68,7 @@ const std::set<std::string> passed_on_words = {"delaunay"};
 // lookup, and the modules whose words are not built yet (their issues add
 // their tables to the catalogue and drop them from here).
 const std::set<std::string> modules_without_words = {
-    "empty", "script", "toolbox",
+    "empty", "script",
 };
 
 struct help_section {
