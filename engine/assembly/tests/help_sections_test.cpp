@@ -37,13 +37,11 @@ const std::set<std::string> unbuilt_words = {
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
-    // matrices: input search
-    "inputsearch",
     // text coding: model comparison, sentences, kernels, result pages
     "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
     "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
-    // analysis methods: perceptrons, clustering
-    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans", "bp2t",
+    // analysis methods: clustering
+    "fcm", "hclust", "kmeans",
 };
 
 // Words a table recognises only to pass them on down the chain: the module
