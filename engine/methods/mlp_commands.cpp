@@ -432,10 +432,10 @@ int run_trainer(const method_call &call, const trainer_row &row)
         return rc;
     // The curves hold one value per recorded epoch of the first pass; later
     // passes grow them.
-    const int curves = 4;
-    if ((rc = check_request(double(r.epochs) * curves, sizeof(float))) != 0)
-        return rc;
     if (r.has_ef) {
+        const int curves = 4;
+        if ((rc = check_request(double(r.epochs) * curves, sizeof(float))) != 0)
+            return rc;
         r.train_curve.reserve(static_cast<size_t>(r.epochs));
         if (r.test.given())
             r.test_curve.reserve(static_cast<size_t>(r.epochs));

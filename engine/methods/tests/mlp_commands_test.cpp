@@ -234,17 +234,15 @@ TEST_F(MlpWords, InitialisationAndOneToOneOptions)
         const char *options;
         const char *text;
     } cases[] = {
-        {"", "Network init -0.5 ... 0.5 random"},
-        {"-nw", "Network init method Nguyen-Widrow"},
-        {"-russo -nw", "Network init method Russo"},
-        {"-nw -russo -mr", "Network init method MR"},
+        {"-nout N0", "Network init -0.5 ... 0.5 random"},
+        {"-nout N1 -nw", "Network init method Nguyen-Widrow"},
+        {"-nout N2 -russo -nw", "Network init method Russo"},
+        {"-nout N3 -nw -russo -mr", "Network init method MR"},
         // The text counts wherever it stands, a frame name included.
-        {"-nout2 my-nw-net", "Network init method Nguyen-Widrow"},
+        {"-nout my-nw-net", "Network init method Nguyen-Widrow"},
     };
-    int k = 0;
     for (const auto &c : cases) {
-        const std::string line =
-            "rprop -di x -do t -net 2 3 1 -em 2 -nout N" + std::to_string(k++) + " " + c.options;
+        const std::string line = std::string("rprop -di x -do t -net 2 3 1 -em 2 ") + c.options;
         const line_run r = run(line);
         EXPECT_EQ(0, r.result) << line;
         EXPECT_TRUE(said(r, c.text)) << line;
