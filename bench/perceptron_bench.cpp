@@ -3,6 +3,11 @@
 // the time per weight per record, target under 5 ns), and one
 // Levenberg-Marquardt epoch with about 300 weights over 500 records (J^T J,
 // the inversion and M; target under 100 ms per epoch).
+// The words on top: an rprop command end to end over the same records and
+// network for 200 epochs ("s_per_epoch" within 5 % of the epoch above),
+// bp2t over 1000 records of 5 inputs with 3 steps per axis for 4000 epochs
+// (target under 2 s), and one input search with the defaults on a network
+// of 20 inputs and about 300 weights (target under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +16,7 @@
 #include "kernel/numbers/random.h"
 #include "methods/frame_matrix.h"
 #include "methods/levenberg_marquardt.h"
+#include "methods/network_frames.h"
 #include "methods/training_epochs.h"
 
 namespace {
@@ -94,5 +100,33 @@ void BM_EpochLmbp(benchmark::State &state)
     state.counters["weights"] = double(network_weight_count(net));
 }
 BENCHMARK(BM_EpochLmbp)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_RpropCommand(benchmark::State &state)
+{
+    bench_space space(bench_space::echo_off);
+    make_data(space, 10000, 20);
+    space.time_execute(state, "rprop -di di -do do -net 2 10 1 -nout N -em 200", {"N"});
+    state.counters["s_per_epoch"] = benchmark::Counter(double(state.iterations()) * 200.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RpropCommand)->Unit(benchmark::kMillisecond);
+
+void BM_Bp2t(benchmark::State &state)
+{
+    bench_space space(bench_space::echo_off);
+    make_data(space, 1000, 5);
+    space.time_execute(state, "bp2t -di di -do do -neurons 3 -em 4000", {"dou2"});
+}
+BENCHMARK(BM_Bp2t)->Unit(benchmark::kMillisecond);
+
+void BM_InputSearch(benchmark::State &state)
+{
+    bench_space space(bench_space::echo_off);
+    mlp_network net = make_network(20, 14);  // 309 weights
+    store_network(space.sys, net, "net");
+    space.add_floats("want", "y", {0.7f});
+    space.time_execute(state, "inputsearch -n net -d want -dout found", {"found"});
+}
+BENCHMARK(BM_InputSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The matrix and statistics command module (chain slot 18): its word table,
-// the options of every word, and the handlers that hand the values on. The
-// options of inputsearch are read and checked here already; its work is not
-// built yet.
+// the options of every word, and the handlers that hand the values on.
 // Words are compared whole and with case, in table order. Numbers: an
 // integer is digits after an optional "-"; a real is digits and "." after
 // an optional "-" and must begin with a digit (no ".5", no exponent).
@@ -10,6 +8,7 @@
 #include <limits>
 
 #include "kernel/interpreter/command_words.h"
+#include "methods/input_search.h"
 #include "methods/matrix_services.h"
 #include "methods/matrix_words.h"
 #include "methods/methods_modules.h"
@@ -42,10 +41,10 @@ constexpr option_spec inputsearch_options[] = {
     in_range(opt_int("-p", 1), 1, INT32_MAX), in_range(opt_int("-it", 1000), 1, INT32_MAX),
     in_range(opt_float("-fac", 0.7), above_zero, below_one)};
 
-// The search itself is not built yet.
-int cmd_inputsearch(const module_call &, const command_args &)
+int cmd_inputsearch(const module_call &call, const command_args &a)
 {
-    return ERR_NOT_IMPLEMENTED;
+    return input_search(call.root, a.text("-n"), a.text("-d"), a.text("-dout"), a.integer("-p"), a.integer("-it"),
+                        as_float(a.number("-fac")));
 }
 
 // svd -m A [-u U] [-w W] [-v V]

@@ -37,8 +37,6 @@ const std::set<std::string> unbuilt_words = {
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
-    // matrices: input search
-    "inputsearch",
     // text coding: model comparison, sentences, kernels, result pages
     "nlargest", "codesent", "cldoc2www", "scalecod", "idf", "matchrec",
     // toolbox: file-system utilities, series, time warping
@@ -56,8 +54,6 @@ const std::set<std::string> unbuilt_words = {
     "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts", "imfractal",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
     "imparticle3d", "impointfieldstat3d",
-    // analysis methods: perceptrons
-    "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t",
 };
 
 // Words a table recognises only to pass them on down the chain: the module

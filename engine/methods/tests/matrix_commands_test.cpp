@@ -150,10 +150,10 @@ TEST_F(MatrixWords, OptionsAreReadBeforeTheHandlerRuns)
         {"t_inv -deg 5", ERR_BAD_PARAMETERS},
         {"t_inv -deg -1 -conf 0.9", ERR_BAD_PARAMETERS},
         {"t_inv -conf 0.9", ERR_BAD_PARAMETERS},
-        // Lines that pass reach their handler: inputsearch is not built yet;
-        // the others answer their handler's codes.
-        {"inputsearch -n n -d d -dout o", ERR_NOT_IMPLEMENTED},
-        {"inputsearch -dout o -fac 0.999 -it 5 -p 3 -d d -n n", ERR_NOT_IMPLEMENTED},
+        // Lines that pass reach their handler and answer its codes (inputsearch:
+        // the network n is missing).
+        {"inputsearch -n n -d d -dout o", ERR_NOT_FOUND},
+        {"inputsearch -dout o -fac 0.999 -it 5 -p 3 -d d -n n", ERR_NOT_FOUND},
         {"plan -fac 3 -dout p -full", 0},
         {"principal -d d -dout s", 0},
         {"principal -d d -cov c -dout s2 -e ev", ERR_NOT_FOUND},

@@ -54,30 +54,29 @@ TEST(MethodWords, CommandWordRule)
 
 TEST(MethodWords, Bp2tIsNotAPerceptronWord)
 {
-    const method_call bp2t{nullptr, "bp2t -di x", nullptr};
+    // Lines without a training frame: each word refuses them in its own way.
+    const method_call bp2t{nullptr, "bp2t -em 5", nullptr};
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, mlp_commands(bp2t));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, bp2t_commands(bp2t));
-    const method_call bp{nullptr, "BP -di x", nullptr};
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, mlp_commands(bp));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, bp2t_commands(bp2t));
+    const method_call bp{nullptr, "BP -em 5", nullptr};
+    EXPECT_EQ(ERR_REPORTED, mlp_commands(bp));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, bp2t_commands(bp));
 }
 
 TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
 {
-    // Words whose methods are not built yet answer -999; the arithmetic words
-    // are built and refuse a line without operands, the projection and
-    // linear-map words one without an output frame (sammon looks its input
-    // up first).
-    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t"})
-        EXPECT_EQ(ERR_NOT_IMPLEMENTED, run((std::string(word) + " -d x").c_str())) << word;
-    // The clusterers refuse a line without an output: fcm reports it, hclust
+    // Every word is built: the arithmetic words refuse a line without
+    // operands, the projection and linear-map words one without an output
+    // frame (sammon looks its input up first). The clusterers refuse a line without an output: fcm reports it, hclust
     // (given a method flag) and kmeans answer -3.
     EXPECT_EQ(ERR_REPORTED, run("fcm -d x"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run("hclust -sl -d x"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run("kmeans -d x"));
-    // The conversion, map-layer and range words are built: each takes its word.
-    for (const char *word : {"psl", "ssl", "gps", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float",
-                             "float2int", "verbose", "warnings", "rec2f"}) {
+    // The perceptron, conversion, map-layer and range words are built: each
+    // takes its word.
+    for (const char *word : {"bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "bp2t", "psl", "ssl",
+                             "gps", "d2m", "shape", "f2m", "m2d", "i2f", "f2i", "int2float", "float2int", "verbose",
+                             "warnings", "rec2f"}) {
         const int code = run((std::string(word) + " -d x").c_str());
         EXPECT_NE(ERR_NOT_IMPLEMENTED, code) << word;
         EXPECT_NE(ERR_UNKNOWN_COMMAND, code) << word;
