@@ -39,9 +39,8 @@ const std::set<std::string> unbuilt_words = {
     "arclength",
     // matrices: input search
     "inputsearch",
-    // text coding: model comparison, sentences, kernels, result pages
-    "complexity", "difference", "modelcomp", "nclosest", "nlargest", "codesent", "viewpd", "optacc", "kernel",
-    "evalkern", "cldoc2www", "scalecod", "idf", "matchrec",
+    // text coding: model comparison, kernels
+    "complexity", "difference", "modelcomp", "nclosest", "viewpd", "optacc", "kernel", "evalkern",
     // analysis methods: perceptrons, clustering
     "bp", "fbp", "rprop", "mbp", "abp", "mlbp", "sabp", "lmbp", "fcm", "hclust", "kmeans", "bp2t",
 };
