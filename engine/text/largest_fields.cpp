@@ -44,10 +44,9 @@ struct place_lists {
         std::fill(bar.begin(), bar.end(), std::nanf(""));
     }
 
-    void offer(int j, float key, int32_t field)
+    // Places key, which beats the bar of record j.
+    void insert(int j, float key, int32_t field)
     {
-        if (bar[static_cast<size_t>(j)] >= key)
-            return;
         float *k = keys.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
         int32_t *f = fields.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
         int &taken = filled[static_cast<size_t>(j)];
@@ -122,13 +121,18 @@ int largest_fields(root_handle root, const char *d, const char *weights, const c
         places.clear();
         for (int k = 0; k < frame.count(); k++) {
             const float *value = static_cast<const float *>(frame.fields[static_cast<size_t>(k)]->data) + first;
+            const float *bar = places.bar.data();
             if (!weight) {
                 for (int j = 0; j < count; j++)
-                    places.offer(j, value[j], k);
+                    if (!(bar[j] >= value[j]))
+                        places.insert(j, value[j], k);
             } else {
+                // Both tests at once: which values pass the threshold is
+                // data, and a branch on it would be mispredicted half the time.
+                const float key = weight[k];
                 for (int j = 0; j < count; j++)
-                    if (value[j] > thres)
-                        places.offer(j, weight[k], k);
+                    if ((value[j] > thres) & !(bar[j] >= key))
+                        places.insert(j, key, k);
             }
         }
         if ((rc = insert_lists(root, cout, places, first, count)) != 0)

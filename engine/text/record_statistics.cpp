@@ -40,6 +40,28 @@ int insert_single_float(root_handle root, const char *path, float value)
     return v.insert(root, nullptr, path);
 }
 
+// The largest value of the float frame, from 0 (NaN never taken). Eight
+// running maxima side by side: a maximum is exact in any order, and one
+// chain of comparisons would wait on itself.
+float largest_value(const frame_fields &frame)
+{
+    constexpr int lanes = 8;
+    float lane[lanes] = {};
+    for (const name_entry *field : frame.fields) {
+        const float *v = static_cast<const float *>(field->data);
+        int r = 0;
+        for (; r + lanes <= frame.records; r += lanes)
+            for (int k = 0; k < lanes; k++)
+                lane[k] = v[r + k] > lane[k] ? v[r + k] : lane[k];
+        for (; r < frame.records; r++)
+            lane[0] = v[r] > lane[0] ? v[r] : lane[0];
+    }
+    float largest = 0.0f;
+    for (float m : lane)
+        largest = m > largest ? m : largest;
+    return largest;
+}
+
 // ---- matchrec ---------------------------------------------------------------
 
 // Per field of d1, its non-zero records as bits, made when a pattern first
@@ -90,12 +112,7 @@ int scale_codes(root_handle root, const char *d, const char *dout, float range, 
     if (dout && (rc = create_data_frame(root, dout)) != 0)
         return rc;
     const int records = frame.records;
-    float largest = 0.0f;
-    for (const name_entry *field : frame.fields) {
-        const float *v = static_cast<const float *>(field->data);
-        for (int r = 0; r < records; r++)
-            largest = v[r] > largest ? v[r] : largest;
-    }
+    const float largest = largest_value(frame);
     if (!(largest > 0.0f))
         return ERR_BAD_SAVE_FRAME;
 
