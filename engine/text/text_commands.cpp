@@ -12,6 +12,8 @@
 #include "text/letter_coding.h"
 #include "text/model_evaluation.h"
 #include "text/model_generation.h"
+#include "text/result_pages.h"
+#include "text/sentence_coding.h"
 #include "text/text_module.h"
 #include "text/text_normalisation.h"
 #include "text/transition_models.h"
@@ -171,10 +173,23 @@ int check_nlargest(const command_args &a)
     return a.has("-f") && a.real("-thres") < -1e29f ? ERR_BAD_PARAMETERS : 0;
 }
 
+int cmd_nlargest(const module_call &call, const command_args &a)
+{
+    return largest_fields(call.root, a.text("-d"), a.text("-f"), a.text("-cout"), a.integer("-nn"),
+                          a.real("-thres"));
+}
+
 constexpr option_spec codesent_options[] = {
     opt_path("-c1", required), opt_path("-c2", required), opt_path("-dout", required), opt_path("-din"),
     opt_path("-inds"),         opt_flag("-bin"),          opt_flag("-step"),
 };
+
+// -din is read and has no effect.
+int cmd_codesent(const module_call &call, const command_args &a)
+{
+    return code_sentences(call.root, a.text("-c1"), a.text("-c2"), a.text("-dout"), a.text("-inds"), a.has("-bin"),
+                          a.has("-step"));
+}
 
 constexpr option_spec viewpd_options[] = {
     opt_path("-s", required), opt_path("-d", required), opt_path("-c", required),
@@ -235,14 +250,47 @@ int check_cldoc2www(const command_args &a)
     return a.has("-qd") && !a.has("-qind") ? ERR_BAD_PARAMETERS : 0;
 }
 
+int cmd_cldoc2www(const module_call &call, const command_args &a)
+{
+    result_page_request page;
+    page.words = a.text("-td");
+    page.coding = a.text("-sd");
+    page.keys = a.text("-skey");
+    page.entries = a.text("-wind");
+    page.begins = a.text("-sbind");
+    page.chosen = a.text("-cl");
+    page.query = a.text("-qd");
+    page.query_entries = a.text("-qind");
+    page.title = a.text("-text");
+    page.file = a.text("-o");
+    page.colour = a.has("-color");
+    return write_result_page(call.root, page);
+}
+
 constexpr option_spec scalecod_options[] = {
     opt_path("-d", required), opt_path("-dout"), opt_float("-range", 1), opt_float("-base", 0), opt_path("-maxout"),
 };
 
+int cmd_scalecod(const module_call &call, const command_args &a)
+{
+    return scale_codes(call.root, a.text("-d"), a.text("-dout"), a.real("-range"), a.real("-base"),
+                       a.text("-maxout"));
+}
+
 constexpr option_spec idf_options[] = {opt_path("-d", required), opt_path("-dout"), opt_path("-fout", required)};
+
+int cmd_idf(const module_call &call, const command_args &a)
+{
+    return inverse_document_frequencies(call.root, a.text("-d"), a.text("-fout"), a.text("-dout"));
+}
 
 constexpr option_spec matchrec_options[] = {opt_path("-d1", required), opt_path("-d2", required),
                                             opt_path("-dout", required), opt_text("-pref")};
+
+int cmd_matchrec(const module_call &call, const command_args &a)
+{
+    return match_records(call.root, a.text("-d1"), a.text("-d2"), a.text("-dout"), a.text("-pref"));
+}
 
 constexpr command_word text_words[] = {
     word_row("codetext", codetext_options, cmd_codetext),
@@ -262,8 +310,8 @@ constexpr command_word text_words[] = {
     word_row("difference", difference_options, cmd_difference),
     word_row("modelcomp", modelcomp_options, cmd_modelcomp),
     word_row("nclosest", nclosest_options, cmd_nclosest),
-    word_row("nlargest", nlargest_options, cmd_not_built, check_nlargest),
-    word_row("codesent", codesent_options, cmd_not_built),
+    word_row("nlargest", nlargest_options, cmd_nlargest, check_nlargest),
+    word_row("codesent", codesent_options, cmd_codesent),
     word_row("viewpd", viewpd_options, cmd_viewpd, check_viewpd),
     word_row("optacc", optacc_options, cmd_optacc, check_optacc),
     word_row("kernel", kernel_options, cmd_kernel),
@@ -271,10 +319,10 @@ constexpr command_word text_words[] = {
     word_row("descand", field_options, cmd_descand),
     word_row("tolower", field_options, cmd_tolower),
     word_row("fihyph", fihyph_options, cmd_fihyph),
-    word_row("cldoc2www", cldoc2www_options, cmd_not_built, check_cldoc2www),
-    word_row("scalecod", scalecod_options, cmd_not_built),
-    word_row("idf", idf_options, cmd_not_built),
-    word_row("matchrec", matchrec_options, cmd_not_built),
+    word_row("cldoc2www", cldoc2www_options, cmd_cldoc2www, check_cldoc2www),
+    word_row("scalecod", scalecod_options, cmd_scalecod),
+    word_row("idf", idf_options, cmd_idf),
+    word_row("matchrec", matchrec_options, cmd_matchrec),
 };
 
 constexpr option_policy text_policy = [] {

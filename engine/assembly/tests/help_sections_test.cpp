@@ -37,8 +37,6 @@ const std::set<std::string> unbuilt_words = {
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
-    // text coding: model comparison, sentences, kernels, result pages
-    "nlargest", "codesent", "cldoc2www", "scalecod", "idf", "matchrec",
     // toolbox: file-system utilities, series, time warping
     "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
     "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",

@@ -41,9 +41,9 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"nclosest -s m -d d -cout c -l -1 -nn 3", ERR_BAD_PARAMETERS},
         {"nclosest -s m -d d -cout c -l 0 -nn 3", ERR_NOT_FOUND},
         {"nclosest -s m -d d -cout c -l 2", ERR_BAD_PARAMETERS},
-        {"nlargest -d a -cout c -nn 3", ERR_NOT_IMPLEMENTED},
+        {"nlargest -d a -cout c -nn 3", ERR_NOT_FOUND},
         {"nlargest -d a -cout c -nn 3 -f w", ERR_BAD_PARAMETERS},  // -thres needed with -f
-        {"nlargest -d a -cout c -nn 3 -f w -thres -5", ERR_NOT_IMPLEMENTED},
+        {"nlargest -d a -cout c -nn 3 -f w -thres -5", ERR_NOT_FOUND},
         {"nlargest -d a -cout c -nn 3 -f w -thres -1000000000000000000000000000000", ERR_BAD_PARAMETERS},
         {"complexity -d a -fout b", ERR_BAD_PARAMETERS},
         {"complexity -d a -fout b -acc 0", ERR_BAD_PARAMETERS},
@@ -52,10 +52,10 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"difference -p a -q b -fout c", ERR_NOT_FOUND},
         {"difference -p a -q b -fout c -acc 0", ERR_BAD_PARAMETERS},
         {"difference -p a -q b -fout c -acc -3", ERR_BAD_PARAMETERS},
-        {"scalecod -d a -range -0.5", ERR_NOT_IMPLEMENTED},
+        {"scalecod -d a -range -0.5", ERR_NOT_FOUND},
         {"scalecod -d a -range -.5", ERR_BAD_PARAMETERS},
-        {"scalecod -d a -range .", ERR_NOT_IMPLEMENTED},
-        {"scalecod -d a -range 1.2.3 -base 2.", ERR_NOT_IMPLEMENTED},
+        {"scalecod -d a -range .", ERR_NOT_FOUND},
+        {"scalecod -d a -range 1.2.3 -base 2.", ERR_NOT_FOUND},
         {"scalecod -d a -range 1e3", ERR_BAD_PARAMETERS},
         {"scalecod -d a -base", ERR_BAD_PARAMETERS},
         {"optacc -s m -d d -fout f", ERR_BAD_PARAMETERS},  // -s needs -c
@@ -63,15 +63,15 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"optacc -d d -fout f -acc -1", ERR_NOT_FOUND},
         {"viewpd -s m -d d -c c", ERR_BAD_PARAMETERS},  // one histogram at least
         {"viewpd -s m -d d -c c -rhisto h", ERR_NOT_FOUND},
-        {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html", ERR_NOT_IMPLEMENTED},
+        {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html", ERR_NOT_FOUND},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html -qd q", ERR_BAD_PARAMETERS},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o f -qd q -qind i -text A title; -color",
-         ERR_NOT_IMPLEMENTED},
-        {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_NOT_IMPLEMENTED},
+         ERR_NOT_FOUND},
+        {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_NOT_FOUND},
         {"modelcomp -s m -d d -c c -dout o -cbook -int -acc 3 -pinf p", ERR_NOT_FOUND},
-        {"codesent -c1 a -c2 b -dout c -bin -step -din x -inds i", ERR_NOT_IMPLEMENTED},
+        {"codesent -c1 a -c2 b -dout c -bin -step -din x -inds i", ERR_NOT_FOUND},
         {"evalkern -f a -k k -fout b", ERR_NOT_FOUND},
-        {"idf -d a -fout f", ERR_NOT_IMPLEMENTED},
+        {"idf -d a -fout f", ERR_NOT_FOUND},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;

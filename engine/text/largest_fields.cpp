@@ -1,0 +1,144 @@
+// "nlargest": the numbers of each record's nn largest fields, by value or by
+// the weight of the fields above a threshold. A candidate goes to the first
+// place that is free or holds a smaller key, so an equal key stays behind
+// the earlier field; a stable order that std::sort does not give.
+//
+// Fields are columns: records are taken in blocks, and each field's block
+// is read once, in field order, against the places of every record of the
+// block. A key that does not beat a record's last place is dropped with one
+// comparison, which is nearly every key once the places have filled.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/frame_fields.h"
+#include "kernel/namespace/frames.h"
+#include "text/field_vector.h"
+#include "text/sentence_coding.h"
+
+namespace ril {
+namespace {
+
+constexpr int block_records = 256;
+
+// The places of the records of one block.
+struct place_lists {
+    int nn;
+    std::vector<float> keys;      // nn per record, the best first
+    std::vector<int32_t> fields;  // the field numbers beside them
+    std::vector<int> filled;      // places taken, per record
+    // The key of the last place when all are taken, else NaN: a candidate
+    // is dropped when bar >= key, which NaN never is.
+    std::vector<float> bar;
+
+    explicit place_lists(int n)
+        : nn(n), keys(static_cast<size_t>(n) * block_records), fields(static_cast<size_t>(n) * block_records),
+          filled(block_records), bar(block_records)
+    {
+    }
+
+    void clear()
+    {
+        std::fill(filled.begin(), filled.end(), 0);
+        std::fill(bar.begin(), bar.end(), std::nanf(""));
+    }
+
+    // Places key, which beats the bar of record j.
+    void insert(int j, float key, int32_t field)
+    {
+        float *k = keys.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
+        int32_t *f = fields.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
+        int &taken = filled[static_cast<size_t>(j)];
+        int p = 0;
+        while (p < taken && !(k[p] < key))
+            p++;
+        if (p == nn)
+            return;  // a NaN in the last place lets every key get here
+        for (int q = taken < nn ? taken : nn - 1; q > p; q--) {
+            k[q] = k[q - 1];
+            f[q] = f[q - 1];
+        }
+        k[p] = key;
+        f[p] = field;
+        if (taken < nn)
+            taken++;
+        if (taken == nn)
+            bar[static_cast<size_t>(j)] = k[nn - 1];
+    }
+};
+
+// The lists of records first..first+count-1 into cout, a free place as 0.
+int insert_lists(root_handle root, const char *cout, const place_lists &places, int first, int count)
+{
+    const int nn = places.nn;
+    for (int j = 0; j < count; j++) {
+        field_vector list(TYPE_INT);
+        int rc = list.allocate(nn);
+        if (rc != 0)
+            return rc;
+        const int32_t *f = places.fields.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
+        for (int p = 0; p < places.filled[static_cast<size_t>(j)]; p++)
+            list.ints()[p] = f[p];
+        if ((rc = list.insert(root, cout, std::to_string(first + j).c_str())) != 0)
+            return rc;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int largest_fields(root_handle root, const char *d, const char *weights, const char *cout, int nn, float thres)
+{
+    frame_fields frame;
+    int rc = get_frame_with_fields(root, d, frame);
+    if (rc != 0)
+        return rc;
+    const int records = frame.records;
+    if (records <= 0 || nn <= 0 || frame.count() < nn)
+        return ERR_LENGTH_MISMATCH;
+    for (const name_entry *field : frame.fields)
+        if (field->type != TYPE_FLOAT)
+            return ERR_DATA_TYPES;
+    const float *weight = nullptr;
+    if (weights) {
+        int type = 0;
+        int usage = USAGE_FIELD;
+        int count = 0;
+        void *data = nullptr;
+        if ((rc = get_entry_data(root, weights, &type, &usage, &count, &data)) != 0)
+            return rc;
+        if (type != TYPE_FLOAT || count != frame.count())
+            return ERR_LENGTH_MISMATCH;
+        weight = static_cast<const float *>(data);
+    }
+    if ((rc = create_cldata(root, cout)) != 0)
+        return rc;
+
+    place_lists places(nn);
+    for (int first = 0; first < records; first += block_records) {
+        const int count = records - first < block_records ? records - first : block_records;
+        places.clear();
+        for (int k = 0; k < frame.count(); k++) {
+            const float *value = static_cast<const float *>(frame.fields[static_cast<size_t>(k)]->data) + first;
+            const float *bar = places.bar.data();
+            if (!weight) {
+                for (int j = 0; j < count; j++)
+                    if (!(bar[j] >= value[j]))
+                        places.insert(j, value[j], k);
+            } else {
+                // Both tests at once: which values pass the threshold is
+                // data, and a branch on it would be mispredicted half the time.
+                const float key = weight[k];
+                for (int j = 0; j < count; j++)
+                    if ((value[j] > thres) & !(bar[j] >= key))
+                        places.insert(j, key, k);
+            }
+        }
+        if ((rc = insert_lists(root, cout, places, first, count)) != 0)
+            return rc;
+    }
+    return 0;
+}
+
+}  // namespace ril

@@ -1,0 +1,219 @@
+// "scalecod", "idf" and "matchrec": statistics over the records of coded
+// documents, one pass over the values each.
+#include <stdint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/frame_fields.h"
+#include "kernel/namespace/frames.h"
+#include "text/field_vector.h"
+#include "text/sentence_coding.h"
+
+namespace ril {
+namespace {
+
+// A data frame with fields and records. -210, -203, lookup codes.
+int get_records(root_handle root, const char *path, frame_fields &out)
+{
+    int rc = get_frame_with_fields(root, path, out);
+    if (rc != 0)
+        return rc;
+    return out.records > 0 ? 0 : ERR_LENGTH_MISMATCH;
+}
+
+bool is_numeric(int type)
+{
+    return type == TYPE_INT || type == TYPE_FLOAT;
+}
+
+// A one-value float field at path, whose frames must exist already.
+int insert_single_float(root_handle root, const char *path, float value)
+{
+    field_vector v(TYPE_FLOAT);
+    int rc = v.allocate(1);
+    if (rc != 0)
+        return rc;
+    v.floats()[0] = value;
+    return v.insert(root, nullptr, path);
+}
+
+// The largest value of the float frame, from 0 (NaN never taken). Eight
+// running maxima side by side: a maximum is exact in any order, and one
+// chain of comparisons would wait on itself.
+float largest_value(const frame_fields &frame)
+{
+    constexpr int lanes = 8;
+    float lane[lanes] = {};
+    for (const name_entry *field : frame.fields) {
+        const float *v = static_cast<const float *>(field->data);
+        int r = 0;
+        for (; r + lanes <= frame.records; r += lanes)
+            for (int k = 0; k < lanes; k++)
+                lane[k] = v[r + k] > lane[k] ? v[r + k] : lane[k];
+        for (; r < frame.records; r++)
+            lane[0] = v[r] > lane[0] ? v[r] : lane[0];
+    }
+    float largest = 0.0f;
+    for (float m : lane)
+        largest = m > largest ? m : largest;
+    return largest;
+}
+
+// ---- matchrec ---------------------------------------------------------------
+
+// Per field of d1, its non-zero records as bits, made when a pattern first
+// asks for the field: a pattern then costs one AND per 64 records and field.
+class nonzero_rows {
+public:
+    explicit nonzero_rows(const frame_fields &frame) : frame_(frame), rows_(frame.fields.size()) {}
+
+    size_t words() const { return (static_cast<size_t>(frame_.records) + 63) / 64; }
+
+    const std::vector<uint64_t> &row(int field)
+    {
+        std::vector<uint64_t> &bits = rows_[static_cast<size_t>(field)];
+        if (bits.empty()) {
+            bits.assign(words(), 0);
+            const name_entry *f = frame_.fields[static_cast<size_t>(field)];
+            for (int a = 0; a < frame_.records; a++) {
+                bool set = f->type == TYPE_INT ? static_cast<const int32_t *>(f->data)[a] != 0
+                                               : static_cast<const float *>(f->data)[a] != 0.0f;
+                bits[static_cast<size_t>(a) / 64] |= uint64_t{set} << (a % 64);
+            }
+        }
+        return bits;
+    }
+
+private:
+    const frame_fields &frame_;
+    std::vector<std::vector<uint64_t>> rows_;
+};
+
+bool is_positive(const name_entry *field, int record)
+{
+    return field->type == TYPE_INT ? static_cast<const int32_t *>(field->data)[record] > 0
+                                   : static_cast<const float *>(field->data)[record] > 0.0f;
+}
+
+}  // namespace
+
+int scale_codes(root_handle root, const char *d, const char *dout, float range, float base, const char *maxout)
+{
+    frame_fields frame;
+    int rc = get_records(root, d, frame);
+    if (rc != 0)
+        return rc;
+    for (const name_entry *field : frame.fields)
+        if (field->type != TYPE_FLOAT)
+            return ERR_DATA_TYPES;
+    if (dout && (rc = create_data_frame(root, dout)) != 0)
+        return rc;
+    const int records = frame.records;
+    const float largest = largest_value(frame);
+    if (!(largest > 0.0f))
+        return ERR_BAD_SAVE_FRAME;
+
+    const double scale = static_cast<double>(range) / static_cast<double>(largest);
+    for (name_entry *field : frame.fields) {
+        float *v = static_cast<float *>(field->data);
+        if (!dout) {
+            for (int r = 0; r < records; r++)
+                if (v[r] > 0.0f)
+                    v[r] = static_cast<float>(base + scale * static_cast<double>(v[r]));
+            continue;
+        }
+        field_vector copy(TYPE_FLOAT);
+        if ((rc = copy.allocate(records)) != 0)
+            return rc;
+        float *out = copy.floats();
+        for (int r = 0; r < records; r++)
+            out[r] = v[r] > 0.0f ? static_cast<float>(base + scale * static_cast<double>(v[r])) : 0.0f;
+        if ((rc = copy.insert(root, dout, field->name)) != 0)
+            return rc;
+    }
+    return maxout ? insert_single_float(root, maxout, largest) : 0;
+}
+
+int inverse_document_frequencies(root_handle root, const char *d, const char *fout, const char *dout)
+{
+    frame_fields frame;
+    int rc = get_records(root, d, frame);
+    if (rc != 0)
+        return rc;
+    if (dout && (rc = create_data_frame(root, dout)) != 0)
+        return rc;
+    const int records = frame.records;
+    field_vector weights(TYPE_FLOAT);
+    if ((rc = weights.allocate(frame.count())) != 0)
+        return rc;
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *field = frame.fields[static_cast<size_t>(k)];
+        if (!is_numeric(field->type))
+            return ERR_DATA_TYPES;
+        int positive = 0;
+        for (int r = 0; r < records; r++)
+            positive += numeric_item(field, r) > 0.0;
+        const float weight = positive > 0 ? static_cast<float>(std::log(static_cast<double>(records) / positive)) : 0.0f;
+        weights.floats()[k] = weight;
+        if (!dout)
+            continue;
+        field_vector weighted(TYPE_FLOAT);
+        if ((rc = weighted.allocate(records)) != 0)
+            return rc;
+        if (positive > 0)
+            for (int r = 0; r < records; r++)
+                weighted.floats()[r] = static_cast<float>(numeric_item(field, r) * static_cast<double>(weight));
+        if ((rc = weighted.insert(root, dout, field->name)) != 0)
+            return rc;
+    }
+    return weights.insert(root, nullptr, fout);
+}
+
+int match_records(root_handle root, const char *d1, const char *d2, const char *dout, const char *pref)
+{
+    frame_fields data;
+    int rc = get_records(root, d1, data);
+    if (rc != 0)
+        return rc;
+    frame_fields patterns;
+    if ((rc = get_frame_fields(root, d2, patterns)) != 0)
+        return rc;
+    if (patterns.count() != data.count())
+        return ERR_KEY_LENGTH;
+    if (patterns.records <= 0)
+        return ERR_LENGTH_MISMATCH;
+    for (int i = 0; i < data.count(); i++) {
+        const int type = data.fields[static_cast<size_t>(i)]->type;
+        if (!is_numeric(type) || patterns.fields[static_cast<size_t>(i)]->type != type)
+            return ERR_DATA_TYPES;
+    }
+    if ((rc = create_data_frame(root, dout)) != 0)
+        return rc;
+
+    nonzero_rows rows(data);
+    std::vector<uint64_t> match(rows.words());
+    for (int b = 0; b < patterns.records; b++) {
+        std::fill(match.begin(), match.end(), ~uint64_t{0});
+        for (int i = 0; i < patterns.count(); i++) {
+            if (!is_positive(patterns.fields[static_cast<size_t>(i)], b))
+                continue;
+            const std::vector<uint64_t> &row = rows.row(i);
+            for (size_t w = 0; w < match.size(); w++)
+                match[w] &= row[w];
+        }
+        field_vector marks(TYPE_INT);
+        if ((rc = marks.allocate(data.records)) != 0)
+            return rc;
+        for (int a = 0; a < data.records; a++)
+            marks.ints()[a] = static_cast<int32_t>((match[static_cast<size_t>(a) / 64] >> (a % 64)) & 1);
+        std::string name = (pref ? std::string(pref) : std::string()) + std::to_string(b);
+        if ((rc = marks.insert(root, dout, name.c_str())) != 0)
+            return rc;
+    }
+    return 0;
+}
+
+}  // namespace ril
