@@ -53,11 +53,11 @@ fndpnt g 0.25 0.25
 rmimg g
 fndpnt g 0.25 0.25
 setimg nosuch
-# A structure bound to nothing has no view: -502; a vector structure draws its vector view.
+# A structure whose map is missing keeps the net view; a vector structure draws its vector view.
 mkgrp u -s nosuch
+setimg u
 mkgrp v
 setimg v
-setimg u
 # updgr: kinds or their beginnings; none is -3.
 updgr g
 updgr g all
