@@ -4,6 +4,7 @@
 #include "graphics/view_flags.h"
 #include "kernel/interpreter/engine_hooks.h"
 #include "methods/method_errors.h"
+#include "remote/transfer_drivers.h"
 #include "som/map/som_file.h"
 #include "som/rules/rules.h"
 
@@ -15,6 +16,7 @@ void reset_modules()
     reset_rule_state();
     reset_method_switches();
     reset_net_view_flags();
+    reset_remote_state();  // no listener thread or port outlives a session
 }
 
 // The window classes matter only to hosts that show the engine's own

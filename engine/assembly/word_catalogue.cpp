@@ -9,6 +9,7 @@
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_modules.h"
 #include "methods/methods_modules.h"
+#include "remote/remote_module.h"
 #include "som/som_modules.h"
 #include "survey/missing_data_words.h"
 #include "text/text_module.h"
@@ -22,7 +23,7 @@ struct slot_table {
 };
 
 // Slots whose module reads its words through a kernel-form table. The
-// toolbox and peer modules have no table yet; slot 10 is empty and slot 21
+// toolbox has no table yet; slot 10 is empty and slot 21
 // runs files, not words.
 constexpr slot_table slot_tables[] = {
     {"executor", &executor_table},
@@ -40,6 +41,7 @@ constexpr slot_table slot_tables[] = {
     {"rule", &rule_table},
     {"image_analysis", &image_analysis_table},
     {"matrix", &matrix_table},
+    {"remote", &remote_table},
     {"control", &control_table},
 };
 

@@ -51,7 +51,7 @@ const std::set<std::string> passed_on_words = {"delaunay"};
 // lookup, and the modules whose words are not built yet (their issues add
 // their tables to the catalogue and drop them from here).
 const std::set<std::string> modules_without_words = {
-    "empty", "script", "toolbox", "remote",
+    "empty", "script", "toolbox",
 };
 
 struct help_section {

@@ -143,7 +143,8 @@ command_args::command_args(const command_word &row)
       numbers_(static_cast<size_t>(row.option_count), 0.0),
       green_blue_(2 * static_cast<size_t>(row.option_count), 0.0),
       has_text_(static_cast<size_t>(row.option_count), 0),
-      given_(static_cast<size_t>(row.option_count), 0)
+      given_(static_cast<size_t>(row.option_count), 0),
+      given_at_(static_cast<size_t>(row.option_count), -1)
 {
     for (int k = 0; k < row.option_count; k++) {
         const option_spec &option = row.options[k];
@@ -210,6 +211,20 @@ int32_t command_args::channel(const char *option, int k) const
     return static_cast<int32_t>(value);
 }
 
+const char *command_args::last_given(std::initializer_list<const char *> options) const
+{
+    const char *last = nullptr;
+    int last_at = -1;
+    for (const char *option : options) {
+        int k = index_of(option);
+        if (k >= 0 && given_[static_cast<size_t>(k)] && given_at_[static_cast<size_t>(k)] > last_at) {
+            last_at = given_at_[static_cast<size_t>(k)];
+            last = option;
+        }
+    }
+    return last;
+}
+
 const char *command_args::positional(int k) const
 {
     return k >= 0 && k < positional_count() ? positionals_[static_cast<size_t>(k)].c_str() : nullptr;
@@ -243,6 +258,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 
     while (at < count) {
         int k = option_index(row, tokens[at]);
+        if (k >= 0)
+            args.given_at_[static_cast<size_t>(k)] = at;
         at++;
         if (k < 0) {
             if (policy.ignore_unknown)

@@ -33,6 +33,7 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,9 @@ public:
     bool has(const char *option) const;
     // A colour option's channel: 0 red, 1 green, 2 blue.
     int32_t channel(const char *option, int k) const;
+    // Of the options named, the one given last on the line (null when none
+    // was): for option groups where the last one decides ("send -d a -f b").
+    const char *last_given(std::initializer_list<const char *> options) const;
     // Positional token k, or null.
     const char *positional(int k) const;
     int positional_count() const { return static_cast<int>(positionals_.size()); }
@@ -326,6 +330,7 @@ private:
     std::vector<double> green_blue_;  // colour options: two per option slot
     std::vector<uint8_t> has_text_;
     std::vector<uint8_t> given_;
+    std::vector<int> given_at_;  // token position where each option last stood
     std::vector<std::string> positionals_;
 };
 

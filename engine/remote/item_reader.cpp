@@ -1,0 +1,358 @@
+// The taking side of a transfer: reading one item from a peer and placing it
+// in the name space. Sizes and counts are checked before anything is
+// allocated; storage grows with the bytes that arrived, never from a claim.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kernel/images/image.h"
+#include "kernel/matrices/matrix.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/namespace/typed_vectors.h"
+#include "remote/item_transfer.h"
+
+namespace ril {
+namespace {
+
+// A field that frees itself unless it was handed to the name space.
+struct owned_field {
+    wire_field f;
+    ~owned_field() { free_typed_vector(f.type, f.count, f.data); }
+    void handed_over() { f = wire_field{}; }
+};
+
+bool below(const std::string &path, const char *top)
+{
+    size_t n = std::strlen(top);
+    return path.compare(0, n, top) == 0 && (path.size() == n || path[n] == '/');
+}
+
+// Member names of a received frame: one plain name, no path, no frame part.
+bool plain_member_name(const char *name)
+{
+    return name && *name && !std::strchr(name, '/') && !std::strchr(name, '.');
+}
+
+int read_frame(wire_stream &s, root_handle root, const char *name, int kind)
+{
+    int rc = create_frame_path(root, name, kind);
+    if (rc)
+        return rc;
+    uint32_t count = 0;
+    if ((rc = get_u32(s, &count)) != 0)
+        return rc;
+    // No reservation from the count: members come and are placed one by one.
+    for (uint32_t i = 0; i < count; i++) {
+        uint16_t usage = 0;
+        if ((rc = get_u16(s, &usage)) != 0)
+            return rc;
+        if (usage != USAGE_FIELD && usage != USAGE_CLASS)
+            return ERR_SOCKET_RECEIVE;
+        char *member = nullptr;
+        if ((rc = get_name(s, &member)) != 0)
+            return rc;
+        std::string member_name = member ? member : "";
+        std::free(member);
+        if (!plain_member_name(member_name.c_str()))
+            return ERR_SOCKET_RECEIVE;
+        owned_field field;
+        if ((rc = get_field(s, &field.f)) != 0)
+            return rc;
+        if (usage == USAGE_CLASS) {
+            if (field.f.type != TYPE_INT)
+                return ERR_SOCKET_RECEIVE;
+            rc = insert_class(root, name, member_name.c_str(), field.f.count,
+                              static_cast<int *>(field.f.data));
+        } else {
+            rc = insert_field(root, name, member_name.c_str(), field.f.type, USAGE_FIELD,
+                              field.f.count, field.f.data);
+        }
+        if (rc)
+            return rc;
+        field.handed_over();
+    }
+    return 0;
+}
+
+int read_single_field(wire_stream &s, root_handle root, const char *path, bool strings_only)
+{
+    owned_field field;
+    int rc = get_field(s, &field.f);
+    if (rc)
+        return rc;
+    if (strings_only && field.f.type != TYPE_STRING)
+        return ERR_SOCKET_RECEIVE;
+    rc = insert_field(root, nullptr, path, field.f.type, USAGE_FIELD, field.f.count, field.f.data);
+    if (rc == 0)
+        field.handed_over();
+    return rc;
+}
+
+// ---- Matrices ----------------------------------------------------------------
+
+// Dimensions: 1..32 of them, each at least 1, at most 2^28 values in all.
+int read_matrix_dims(wire_stream &s, std::vector<int32_t> &dims)
+{
+    owned_field field;
+    int rc = get_field(s, &field.f);
+    if (rc)
+        return rc;
+    if (field.f.type != TYPE_INT || field.f.count < 1 || field.f.count > max_matrix_dims)
+        return ERR_SOCKET_RECEIVE;
+    const int32_t *d = static_cast<const int32_t *>(field.f.data);
+    uint64_t values = 1;
+    for (int i = 0; i < field.f.count; i++) {
+        if (d[i] < 1)
+            return ERR_SOCKET_RECEIVE;
+        values *= static_cast<uint64_t>(d[i]);  // at most 2^28 x 2^31 before the test: no overflow
+        if (values > max_matrix_values)
+            return ERR_SOCKET_RECEIVE;
+    }
+    dims.assign(d, d + field.f.count);
+    return 0;
+}
+
+void free_blocks(std::vector<void *> &blocks)
+{
+    for (void *b : blocks)
+        std::free(b);
+    blocks.clear();
+}
+
+// Groups the rows into the nested pointer levels, innermost first. On
+// failure every row and level is freed.
+int nest_rows(std::vector<void *> &rows, const std::vector<int32_t> &dims, void **values)
+{
+    std::vector<void *> level = rows;
+    std::vector<void *> pointer_blocks;
+    for (size_t d = dims.size() - 1; d-- > 0;) {
+        const size_t group = static_cast<size_t>(dims[d]);
+        std::vector<void *> upper;
+        for (size_t at = 0; at < level.size(); at += group) {
+            void **block = static_cast<void **>(std::malloc(group * sizeof(void *)));
+            if (!block) {
+                free_blocks(pointer_blocks);
+                free_blocks(rows);
+                return ERR_NO_MEMORY;
+            }
+            std::copy(level.begin() + static_cast<long>(at), level.begin() + static_cast<long>(at + group), block);
+            pointer_blocks.push_back(block);
+            upper.push_back(block);
+        }
+        level.swap(upper);
+    }
+    *values = level.front();
+    rows.clear();
+    return 0;
+}
+
+int read_matrix(wire_stream &s, root_handle root, const char *name)
+{
+    std::vector<int32_t> dims;
+    int rc = read_matrix_dims(s, dims);
+    if (rc)
+        return rc;
+    size_t row_count = 1;
+    for (size_t d = 0; d + 1 < dims.size(); d++)
+        row_count *= static_cast<size_t>(dims[d]);
+    std::vector<void *> rows;  // grows as rows arrive
+    for (size_t r = 0; r < row_count; r++) {
+        wire_field row;
+        rc = get_field(s, &row);
+        if (!rc && (row.type != TYPE_FLOAT || row.count != dims.back()))
+            rc = ERR_SOCKET_RECEIVE;
+        if (rc) {
+            free_typed_vector(row.type, row.count, row.data);
+            free_blocks(rows);
+            return rc;
+        }
+        scratch_release(&command_scratch, row.data);  // the matrix will own it
+        rows.push_back(row.data);
+    }
+    void *values = nullptr;
+    if ((rc = nest_rows(rows, dims, &values)) != 0)
+        return rc;
+    int32_t *dim_block = static_cast<int32_t *>(std::malloc(dims.size() * sizeof(int32_t)));
+    if (dim_block) {
+        std::copy(dims.begin(), dims.end(), dim_block);
+        rc = create_matrix_entry(root, name, values, dim_block, static_cast<int>(dims.size()), MATRIX_FLOAT);
+    } else {
+        rc = ERR_NO_MEMORY;
+    }
+    if (rc) {
+        free_matrix_values(values, dims.data(), static_cast<int>(dims.size()));
+        std::free(dim_block);
+        return ERR_SOCKET_RECEIVE;
+    }
+    return 0;
+}
+
+// ---- Images ------------------------------------------------------------------
+
+struct image_head {
+    uint32_t width, height, kind, bits, bytes, palette;
+};
+
+bool image_head_sound(const image_head &h)
+{
+    if (h.kind > IMAGE_TRUE_COLOUR || h.width < 1 || h.height < 1 || h.palette > max_palette_entries)
+        return false;
+    if (h.kind == IMAGE_TRUE_COLOUR ? h.bytes != 3 || h.bits != 24 : h.bytes != 1 || h.bits < 1 || h.bits > 8)
+        return false;
+    // At most 2^32 x 2^32 x 3 would overflow: test step by step.
+    uint64_t pixels = static_cast<uint64_t>(h.width) * h.height;
+    return pixels <= max_image_bytes && pixels * h.bytes <= max_image_bytes;
+}
+
+// length bytes into a malloc block that grows with what arrived.
+int read_grown(wire_stream &s, size_t length, unsigned char **out)
+{
+    unsigned char *block = nullptr;
+    size_t have = 0;
+    do {
+        size_t piece = std::min(length - have, receive_piece_bytes);
+        unsigned char *grown = static_cast<unsigned char *>(std::realloc(block, std::max<size_t>(have + piece, 1)));
+        if (!grown) {
+            std::free(block);
+            return ERR_NO_MEMORY;
+        }
+        block = grown;
+        int rc = get_bytes(s, block + have, piece);
+        if (rc) {
+            std::free(block);
+            return rc;
+        }
+        have += piece;
+    } while (have < length);
+    *out = block;
+    return 0;
+}
+
+int read_palette(wire_stream &s, uint32_t entries, image_palette **out)
+{
+    *out = nullptr;
+    if (entries == 0)
+        return 0;  // no palette
+    image_palette *palette = nullptr;
+    int rc = create_image_palette(static_cast<int32_t>(entries), &palette);
+    for (unsigned char *colour : {palette ? palette->red : nullptr, palette ? palette->green : nullptr,
+                                  palette ? palette->blue : nullptr})
+        if (!rc)
+            rc = get_bytes(s, colour, entries);
+    if (rc) {
+        free_image_palette(palette);
+        return rc;
+    }
+    *out = palette;
+    return 0;
+}
+
+int read_image(wire_stream &s, root_handle root, const char *name)
+{
+    char *file = nullptr;
+    int rc = get_name(s, &file);
+    if (rc)
+        return rc;
+    image_head h{};
+    for (uint32_t *v : {&h.width, &h.height, &h.kind, &h.bits, &h.bytes, &h.palette})
+        if (!rc)
+            rc = get_u32(s, v);
+    if (!rc && !image_head_sound(h))
+        rc = ERR_SOCKET_RECEIVE;
+    image_palette *palette = nullptr;
+    if (!rc)
+        rc = read_palette(s, h.palette, &palette);
+    std::vector<unsigned char *> rows;  // grows as rows arrive
+    const size_t row_bytes = static_cast<size_t>(h.width) * h.bytes;
+    for (uint32_t y = 0; y < h.height && !rc; y++) {
+        unsigned char *row = nullptr;
+        if ((rc = read_grown(s, row_bytes, &row)) == 0)
+            rows.push_back(row);
+    }
+    image_record *image = nullptr;
+    if (!rc) {
+        image = static_cast<image_record *>(std::calloc(1, sizeof(image_record)));
+        unsigned char **row_array = static_cast<unsigned char **>(std::malloc(rows.size() * sizeof(unsigned char *)));
+        if (!image || !row_array) {
+            std::free(image);
+            std::free(row_array);
+            image = nullptr;
+            rc = ERR_NO_MEMORY;
+        } else {
+            std::copy(rows.begin(), rows.end(), row_array);
+            *image = image_record{file, static_cast<int32_t>(h.width), static_cast<int32_t>(h.height),
+                                  static_cast<int32_t>(h.kind), static_cast<int32_t>(h.bits),
+                                  static_cast<int32_t>(h.bytes), palette, row_array};
+            rows.clear();
+            file = nullptr;
+            palette = nullptr;
+        }
+    }
+    for (unsigned char *row : rows)
+        std::free(row);
+    std::free(file);
+    free_image_palette(palette);
+    if (rc)
+        return rc;
+    rc = insert_struct(root, name, USAGE_IMAGE, image, free_image_record);
+    if (rc)
+        free_image_record(image);
+    return rc;
+}
+
+}  // namespace
+
+bool sender_name_allowed(root_handle root, const char *name, int kind)
+{
+    if (kind == KIND_MACRO)
+        return true;
+    std::string dir, entry;
+    name_entry *list = nullptr;
+    if (path_directory(name, dir) != 0 || path_entry_name(name, entry) != 0 ||
+        resolve_directory(root, dir.c_str(), &list) != 0)
+        return true;  // names no place: creating it fails with the name space's code
+    std::string where;
+    if (print_working_directory(list, where) != 0)
+        return false;
+    // The entry itself counts as well as its directory: a.b.c makes frame a first.
+    where += (where == "/" ? "" : "/") + entry.substr(0, entry.find('.'));
+    return !below(where, "/macros") && !below(where, "/ui");
+}
+
+int receive_item(wire_stream &s, root_handle root, const char *given_name, std::string *received,
+                 int kind)
+{
+    received->clear();
+    char *sent = nullptr;
+    int rc = get_name(s, &sent);
+    if (rc)
+        return rc;
+    if (!sent)
+        return ERR_SOCKET_RECEIVE;
+    *received = sent;
+    std::free(sent);
+    const std::string name = given_name ? given_name : *received;
+    if (!given_name && !sender_name_allowed(root, name.c_str(), kind))
+        return ERR_SOCKET_RECEIVE;
+
+    switch (kind) {
+    case KIND_DATA_FRAME:
+    case KIND_CLASS_DATA:
+        return read_frame(s, root, name.c_str(), kind);
+    case KIND_FIELD:
+        return read_single_field(s, root, name.c_str(), false);
+    case KIND_MACRO:
+        return read_single_field(s, root, macro_store_path(name.c_str()).c_str(), true);
+    case KIND_MATRIX:
+        return read_matrix(s, root, name.c_str());
+    case KIND_IMAGE:
+        return read_image(s, root, name.c_str());
+    default:
+        return ERR_SOCKET_RECEIVE;
+    }
+}
+
+}  // namespace ril

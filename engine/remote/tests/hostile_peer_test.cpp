@@ -1,0 +1,173 @@
+// A peer made of raw sockets on 127.0.0.1 offers items to the engine's own
+// service and feeds what it likes through the connection: the engine refuses
+// bad streams with -1404, creates nothing, and goes on working.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "kernel/namespace/namespace.h"
+#include "remote/engine_service.h"
+#include "remote/peer_table.h"
+#include "remote/remote_module.h"
+#include "remote/tests/peer_fixtures.h"
+#include "remote/transfer_drivers.h"
+#include "testing/field_host.h"
+
+namespace ril {
+namespace {
+
+std::string be32(uint32_t v)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += static_cast<char>((v >> shift) & 0xFF);
+    return s;
+}
+
+std::string wire_text(const std::string &t)
+{
+    return be32(static_cast<uint32_t>(t.size() + 1)) + t + std::string(1, '\0');
+}
+
+// An int field of one value.
+std::string one_int(uint32_t v)
+{
+    return std::string("\0\1", 2) + be32(1) + be32(4) + be32(v);
+}
+
+class HostilePeer : public FieldHost {
+protected:
+    HostilePeer() : FieldHost(remote_commands, 0) {}
+    void SetUp() override
+    {
+        FieldHost::SetUp();
+        ASSERT_EQ(0, start_remote_service(0));
+    }
+    void TearDown() override
+    {
+        reset_remote_state();
+        FieldHost::TearDown();
+    }
+
+    // Offers an item of the kind from the fake peer (a blocking offer, so it
+    // is queued though nobody waits), then serves `bytes` to whoever connects.
+    void offer(int kind, const std::string &bytes)
+    {
+        socket_fd listener(open_tcp_listener(loopback_address));
+        int transfer_port = local_port(listener.get());
+        ASSERT_GT(transfer_port, 0);
+        peer.send(datagram{DG_BLOCKING_OFFER,
+                           {static_cast<int16_t>(kind), port_word(peer.port()),
+                            port_word(static_cast<uint16_t>(transfer_port))}},
+                  engine_service().service_port());
+        received_datagram ack;
+        ASSERT_TRUE(peer.receive(&ack));
+        ASSERT_EQ(DG_ACK, ack.decoded.type);
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+        server = std::thread([fd = listener.release(), bytes] {
+            socket_fd l(fd);
+            socket_fd c(accept_from(l.get(), loopback_address));
+            if (c.valid())
+                send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        });
+    }
+    int take(const char *line)
+    {
+        int rc = run(line);
+        if (server.joinable())
+            server.join();
+        return rc;
+    }
+
+    fake_peer peer;
+    std::thread server;
+};
+
+TEST_F(HostilePeer, BadStreamsGiveReceiveFailedAndTheEngineLives)
+{
+    const std::string member = std::string("\0\x65", 2) + wire_text("a") + one_int(1);
+    struct stream_case {
+        const char *what;
+        int kind;
+        std::string bytes;
+        const char *must_not_exist;
+    };
+    const stream_case cases[] = {
+        {"a frame into /ui", KIND_DATA_FRAME, wire_text("/ui/x") + be32(1) + member, "/ui/x"},
+        {"a field into /macros", KIND_FIELD, wire_text("/macros/go") + one_int(1), "/macros/go"},
+        {"a length beyond its bytes", KIND_FIELD, wire_text("f") + std::string("\0\1", 2) + be32(3) + be32(12) + be32(1),
+         "f"},
+        {"an image claiming 2^30 bytes", KIND_IMAGE,
+         wire_text("img") + be32(0) + be32(1u << 15) + be32(1u << 15) + be32(0) + be32(8) + be32(1) + be32(0) + "xx",
+         "img"},
+        {"a null name", KIND_FIELD, be32(0) + one_int(1), nullptr},
+    };
+    ASSERT_EQ(0, make_directory(sys(), "/ui"));
+    for (const stream_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        offer(c.kind, c.bytes);
+        EXPECT_EQ(ERR_SOCKET_RECEIVE, take("receive -a * -sout st"));
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        if (c.must_not_exist) {
+            EXPECT_FALSE(exists(c.must_not_exist));
+        }
+    }
+    // The same engine still takes a sound item, and the fake peer kept one id.
+    offer(KIND_FIELD, wire_text("fine") + one_int(42));
+    ASSERT_EQ(0, take("receive -a * -sout st -idout i -nout n -tout t"));
+    EXPECT_EQ((std::vector<int32_t>{42}), ints_at("fine"));
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("i"));
+    EXPECT_EQ((std::vector<std::string>{"fine"}), strings_at("n"));
+    EXPECT_EQ((std::vector<int32_t>{101}), ints_at("t"));
+    EXPECT_EQ(1u, peer_table()->size());
+}
+
+TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)
+{
+    fake_peer other;
+    add_ints("t", "ID", {5, 6});
+    add_strings("t", "IP", {std::string("127.0.0.1"), std::string("127.0.0.1")});
+    add_ints("t", "PORT", {other.port(), peer.port()});
+    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    offer(KIND_FIELD, wire_text("from_peer") + one_int(7));
+    // Peer 5 is another instance: the queued offer is not its.
+    EXPECT_EQ(0, run("receive -a * -id 5 -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+    ASSERT_EQ(0, take("receive -a * -id 6 -sout st -idout i"));
+    EXPECT_EQ((std::vector<int32_t>{6}), ints_at("i"));
+    EXPECT_EQ((std::vector<int32_t>{7}), ints_at("from_peer"));
+}
+
+TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
+{
+    socket_fd listener(open_tcp_listener(loopback_address));
+    int transfer_port = local_port(listener.get());
+    ASSERT_GT(transfer_port, 0);
+    const std::string bytes = wire_text("met") + one_int(5);
+    server = std::thread([this, transfer_port, fd = listener.release(), bytes] {
+        // Offer only once the engine's take runs: it answers queries then.
+        int64_t deadline = steady_now_ms() + 10000;
+        bool taking = false;
+        while (!taking && steady_now_ms() < deadline) {
+            peer.send(datagram{DG_QUERY, {KIND_FIELD, port_word(peer.port()), 0}}, engine_service().service_port());
+            received_datagram answer;
+            taking = peer.receive(&answer, 50) && answer.complete && answer.decoded.type == DG_ANSWER;
+        }
+        peer.send(datagram{DG_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(static_cast<uint16_t>(transfer_port))}},
+                  engine_service().service_port());
+        socket_fd l(fd);
+        socket_fd c(accept_from(l.get(), loopback_address));
+        if (c.valid())
+            send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    });
+    ASSERT_EQ(0, take("receiveb -f * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+    EXPECT_EQ((std::vector<int32_t>{5}), ints_at("met"));
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,121 @@
+#include "remote/transfer_drivers.h"
+
+#include "remote/engine_service.h"
+#include "remote/item_transfer.h"
+#include "remote/peer_table.h"
+#include "remote/socket_io.h"
+
+namespace ril {
+namespace {
+
+// The peer of an id; an id whose address or port is 0 (a host name that did
+// not resolve) is refused: taken as "any peer" it would hand the item to
+// whoever answers.
+int known_peer(int id, uint32_t *address, uint16_t *port)
+{
+    if (!peer_lookup(id, address, port) || *address == 0 || *port == 0)
+        return ERR_PEER_NO_ID;
+    return 0;
+}
+
+}  // namespace
+
+int send_command(root_handle root, const char *name, int *id, int *kind, int *status, bool blocking)
+{
+    *status = XFER_FAILED;
+    RendezvousService &service = engine_service();
+    if (!service.service_started())
+        return ERR_PEER_NOT_STARTED;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    if (*id >= 0) {
+        int rc = known_peer(*id, &address, &port);
+        if (rc)
+            return rc;
+    }
+    if (!probe_item(root, name, kind))
+        return ERR_PEER_NO_FRAME;
+    int offered = XFER_FAILED;
+    socket_fd connection(service.offer_item(&address, &port, *kind, &offered, blocking));
+    if (!connection.valid()) {
+        if (!blocking && offered != XFER_FAILED) {
+            *status = offered;
+            return 0;
+        }
+        return ERR_SOCKET_CREATE;
+    }
+    if (*id < 0)
+        *id = peer_id_for(address, port);
+    wire_stream s;
+    s.fd = connection.get();
+    int rc = send_item(s, root, name, *kind);
+    if (rc == 0)
+        *status = XFER_CONNECTED;
+    return rc;
+}
+
+int receive_command(root_handle root, const char *name, std::string *received, int *id, int *kind,
+                    int *status, bool blocking)
+{
+    *status = XFER_FAILED;
+    received->clear();
+    RendezvousService &service = engine_service();
+    if (!service.service_started())
+        return ERR_PEER_NOT_STARTED;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    if (*id >= 0) {
+        int rc = known_peer(*id, &address, &port);
+        if (rc)
+            return rc;
+    }
+    int existing = *kind;
+    if (*kind != KIND_ANY && name && probe_item(root, name, &existing))
+        return ERR_PEER_FRAME_EXISTS;
+    int taken = XFER_NOTHING;
+    socket_fd connection(service.take_offer(&address, &port, kind, &taken, blocking));
+    if (!connection.valid()) {
+        if (!blocking && taken == XFER_NOTHING) {
+            *status = XFER_NOTHING;
+            return 0;
+        }
+        return ERR_SOCKET_CREATE;
+    }
+    if (*id < 0)
+        *id = peer_id_for(address, port);
+    wire_stream s;
+    s.fd = connection.get();
+    int rc = receive_item(s, root, name, received, *kind);
+    if (rc == 0)
+        *status = XFER_CONNECTED;
+    return rc;
+}
+
+int start_remote_service(uint16_t port)
+{
+    RendezvousService &service = engine_service();
+    int rc = service.start_service(port);
+    if (rc)
+        return rc;
+    if (!create_peer_table()) {
+        service.stop_service();
+        return -3;  // the service's own code for a list it could not make
+    }
+    return 0;
+}
+
+int stop_remote_service()
+{
+    int rc = engine_service().stop_service();
+    free_peer_table();
+    return rc;
+}
+
+void reset_remote_state()
+{
+    if (engine_service().service_started())
+        engine_service().stop_service();
+    free_peer_table();
+}
+
+}  // namespace ril
