@@ -17,6 +17,10 @@
 // over 10^4, group colours of a 5,000-id class and Gaussian curves over a
 // map of 5,461 neurons ("per_point": time per curve point).
 //
+// Settings lines of 10^4 specs ("per_line"), a frame of four members of
+// 5 x 10^4 dots composed ("per_item"), and "runevent" over 1,000 objects
+// beside the same macro runs alone ("per_run").
+//
 // The subgraph array grows by doubling into fresh memory, so where a page
 // fault is expensive (some virtual machines) first-touch faults dominate
 // the add figures. Running with
@@ -25,11 +29,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
+#include "graphics/graphic_frames.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_structure.h"
 #include "graphics/graphics_services.h"
@@ -37,6 +43,7 @@
 #include "graphics/image_items.h"
 #include "graphics/view_3d.h"
 #include "graphics/primitive_builders.h"
+#include "graphics/settings_replies.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/lattice.h"
@@ -262,13 +269,13 @@ void BM_RenderMapNetView(benchmark::State &state)
 BENCHMARK(BM_RenderMapNetView)->Unit(benchmark::kMillisecond);
 
 // A vector structure whose only drawing is one data-point drawable of m
-// dots at scattered places.
-graphic_structure *data_point_graph(ril_bench::bench_space &space, int m)
+// dots at scattered places (of random seed 11 whatever its name).
+graphic_structure *data_point_graph(ril_bench::bench_space &space, int m, const char *name = "g")
 {
-    create_graphic_structure(space.sys, "g");
-    init_vector_graphic(space.sys, "g", nullptr);
+    create_graphic_structure(space.sys, name);
+    init_vector_graphic(space.sys, name, nullptr);
     graphic_structure *g = nullptr;
-    find_graphic_structure(space.sys, "g", &g);
+    find_graphic_structure(space.sys, name, &g);
     for (uint32_t &mask : g->display_modes)
         mask = 0;
     g->display_modes[0] = 0x400;
@@ -473,5 +480,130 @@ void BM_GaussianCurvesOnAMap(benchmark::State &state)
     state.counters["per_point"] = ril_bench::per_item(1000.0 * static_cast<double>(g->subgraphs.size()));
 }
 BENCHMARK(BM_GaussianCurvesOnAMap)->Unit(benchmark::kMillisecond);
+
+// ---- Settings lines, frames and event runs -----------------------------------------
+
+// The settings of a structure of n specs, cycling through kinds with long
+// and short lines (a scaled axis, a bar with an expression, a histogram, a
+// record label), written as lines: what "getg" does before its reply.
+// "per_line": time per line written.
+void BM_SettingsLines(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    create_graphic_structure(space.sys, "g");
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    const int32_t kinds[] = {PRIM_AXIS, PRIM_BAR, PRIM_HST, PRIM_RLAB};
+    for (int i = 0; i < n; i++) {
+        auto spec = std::make_unique<primitive_spec>();
+        spec->type = kinds[i % 4];
+        spec->name = "spec" + std::to_string(i);
+        spec->field = "frame.field" + std::to_string(i);
+        spec->scaling = i % 5;
+        spec->min = 0.25f;
+        spec->max = 0.75f;
+        spec->number = i;
+        spec->fg = 1002;
+        spec->text = spec->type == PRIM_RLAB ? "'frame.field' > 0.5 && 'frame.other' < 2" : "";
+        g->specs.push_back(std::move(spec));
+    }
+    size_t lines_written = 0;
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        benchmark::DoNotOptimize(write_graphic_settings(space.sys, "g", nullptr, lines));
+        lines_written = lines.size();
+    }
+    state.counters["per_line"] = ril_bench::per_item(static_cast<double>(lines_written));
+}
+BENCHMARK(BM_SettingsLines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same through the word, the lines going into the reply.
+void BM_GetgWord(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    create_graphic_structure(space.sys, "g");
+    graphic_structure *g = nullptr;
+    find_graphic_structure(space.sys, "g", &g);
+    for (int i = 0; i < n; i++) {
+        auto spec = std::make_unique<primitive_spec>();
+        spec->type = PRIM_AXIS;
+        spec->name = "axis" + std::to_string(i);
+        spec->field = "frame.field";
+        spec->scaling = SCALING_DATA;
+        spec->min_text = "frame.min";
+        spec->number = 5;
+        g->specs.push_back(std::move(spec));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(space.execute("@getg g"));
+    state.counters["per_line"] = ril_bench::per_item(n + 3.0);
+}
+BENCHMARK(BM_GetgWord)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A frame of four members of m dots each, composed: each member rendered
+// once, placed and spliced in. "per_item": time per item of the page.
+void BM_ComposeFrame(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    create_graphic_frame(space.sys, "page");
+    const char *names[] = {"a", "b", "c", "d"};
+    for (int k = 0; k < 4; k++) {
+        data_point_graph(space, m, names[k]);
+        add_frame_member(space.sys, "page", names[k], 1);
+        set_frame_member_place(space.sys, "page", names[k], 0.5f * static_cast<float>(k % 2),
+                               0.5f * static_cast<float>(k / 2), 0.5f + 0.5f * static_cast<float>(k % 2),
+                               0.5f + 0.5f * static_cast<float>(k / 2), -1);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(render_graphic_frame(space.sys, "page"));
+    state.counters["per_item"] = ril_bench::per_item(4.0 * m);
+}
+BENCHMARK(BM_ComposeFrame)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// "runevent" over a polygon around n objects of a data graph, with a macro
+// that does nothing, and the same n lines of the macro run alone: the
+// difference per run is the engine's own cost (line, reply, hit list).
+// "per_run": time per object.
+void event_space(ril_bench::bench_space &space, int n)
+{
+    std::vector<float> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+        xs[static_cast<size_t>(i)] = 0.1f + 0.8f * static_cast<float>(i % 40) / 40.0f;
+        ys[static_cast<size_t>(i)] = 0.1f + 0.8f * static_cast<float>(i / 40) / static_cast<float>(n / 40 + 1);
+    }
+    space.add_floats("d", "x", xs);
+    space.add_floats("d", "y", ys);
+    for (const char *line : {"@mkgrp g -d d", "@axis g -ax x -sca abs -min 0 -max 1",
+                             "@axis g -ax y -sca abs -min 0 -max 1", "@nplc g -ax x -f d.x", "@nplc g -ax y -f d.y",
+                             "@viewp g -dz 100", "@setimg g", "@setdata -f m.idle -len 1 -t string -vals 0=#;",
+                             "@insmacro -f m.idle -n idle"})
+        space.execute(line);
+}
+
+void BM_EventRuns(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    event_space(space, n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(space.execute("@runevent g -emac idle; 0 0 1 0 1 1 0 1"));
+    state.counters["per_run"] = ril_bench::per_item(n);
+}
+BENCHMARK(BM_EventRuns)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_MacroRunsAlone(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    event_space(space, n);
+    for (auto _ : state)
+        for (int j = 1; j <= n; j++)
+            benchmark::DoNotOptimize(space.execute("@runcmd idle g 7 1 1000"));
+    state.counters["per_run"] = ril_bench::per_item(n);
+}
+BENCHMARK(BM_MacroRunsAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

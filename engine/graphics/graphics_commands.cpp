@@ -1,6 +1,6 @@
 // The graphics command module (chain slot 4): 57 words, compared whole and
-// with case in this order. Every word but gproj names its graphic structure
-// first. Options follow the module's rules: an integer is digits after an
+// with case in this order. Every word but gproj and the frame words (mkgf,
+// addgf, setgfplc, setgfimg) names its graphic structure first. Options follow the module's rules: an integer is digits after an
 // optional "-" and must fit 32 bits; a real also holds "." but starts with a
 // digit; a name at the line's end counts as not given, while a colour or
 // scaling word needs its value; a repeated option keeps its last value.
@@ -214,6 +214,24 @@ int check_freepolygon(const command_args &a)
     return refuse_unless(a.has("-rm") || (a.has("-d") && a.has("-n")));
 }
 
+// ---- Views, pictures and frames ------------------------------------------------------
+// (The other words of this group read their own lines.)
+
+constexpr option_spec viewp_options[] = {
+    opt_float("-xy", 0.0), opt_float("-yz", 0.0), opt_float("-dx", 0.0), opt_float("-dy", 0.0),
+    opt_float("-dz", 1.0)};
+
+constexpr option_spec bgimg_options[] = {
+    opt_int("-x0", 0), opt_int("-y0", 0), opt_int("-w", -1), opt_int("-h", -1), opt_text("-img"), opt_flag("-rm")};
+
+constexpr option_spec addgf_options[] = {opt_text("-gf"), opt_text("-g"), opt_flag("-noname", 0, 1)};
+int check_frame_member(const command_args &a) { return refuse_unless(a.has("-gf") && a.has("-g")); }
+
+// The title flag: -1 keeps the member's.
+constexpr option_spec setgfplc_options[] = {
+    opt_text("-gf"), opt_text("-g"), opt_float("-x0", 0.0), opt_float("-y0", 0.0), opt_float("-x1", 1.0),
+    opt_float("-y1", 1.0), opt_flag("-name", 1, -1), opt_flag_into("-noname", 0, "-name")};
+
 // ---- The table ---------------------------------------------------------------------
 
 constexpr command_word graphics_words[] = {
@@ -256,22 +274,22 @@ constexpr command_word graphics_words[] = {
     positional_row("reclab", 1, reclab_options, cmd_reclab, check_reclab),
     positional_row("gcolor", 1, gcolor_options, cmd_gcolor, check_gcolor),
     // Display modes, view, images, queries, events and frames.
-    own_grammar_row("en", cmd_not_built),
-    own_grammar_row("dis", cmd_not_built),
-    own_grammar_row("viewp", cmd_not_built),
-    own_grammar_row("updgr", cmd_not_built),
-    own_grammar_row("setimg", cmd_not_built),
-    own_grammar_row("rmimg", cmd_not_built),
-    own_grammar_row("fndpnt", cmd_not_built),
-    own_grammar_row("fndreg", cmd_not_built),
-    own_grammar_row("runevent", cmd_not_built),
-    own_grammar_row("getg", cmd_not_built),
-    own_grammar_row("savegrp", cmd_not_built),
-    own_grammar_row("bgimg", cmd_not_built),
-    own_grammar_row("mkgf", cmd_not_built),
-    own_grammar_row("addgf", cmd_not_built),
-    own_grammar_row("setgfplc", cmd_not_built),
-    own_grammar_row("setgfimg", cmd_not_built),
+    own_grammar_row("en", cmd_en),
+    own_grammar_row("dis", cmd_dis),
+    positional_row("viewp", 1, viewp_options, cmd_viewp),
+    own_grammar_row("updgr", cmd_updgr),
+    own_grammar_row("setimg", cmd_setimg),
+    own_grammar_row("rmimg", cmd_rmimg),
+    own_grammar_row("fndpnt", cmd_fndpnt),
+    own_grammar_row("fndreg", cmd_fndreg),
+    own_grammar_row("runevent", cmd_runevent),
+    own_grammar_row("getg", cmd_getg),
+    own_grammar_row("savegrp", cmd_savegrp),
+    positional_row("bgimg", 1, bgimg_options, cmd_bgimg),
+    own_grammar_row("mkgf", cmd_mkgf),
+    word_row("addgf", addgf_options, cmd_addgf, check_frame_member),
+    word_row("setgfplc", setgfplc_options, cmd_setgfplc, check_frame_member),
+    own_grammar_row("setgfimg", cmd_setgfimg),
     positional_row("pmat", 1, pmat_options, cmd_pmat, check_pmat),
     positional_row("vecfld", 1, vecfld_options, cmd_vecfld, check_vecfld),
     positional_row("freetext", 1, freetext_options, cmd_freetext, check_freetext),

@@ -1,22 +1,8 @@
 // Placeholders of the graphics engine's services that are not built yet
-// (frames, PostScript): each fails cleanly with ERR_NOT_IMPLEMENTED.
+// (PostScript): each fails cleanly with ERR_NOT_IMPLEMENTED.
 #include "graphics/graphics_services.h"
 
 namespace ril {
-
-int get_frame_image(root_handle, const char *, ImageItem **head)
-{
-    if (head)
-        *head = nullptr;
-    return ERR_NOT_IMPLEMENTED;
-}
-
-int render_graphic_frame(root_handle, const char *) { return ERR_NOT_IMPLEMENTED; }
-
-int get_frame_member_place(root_handle, const char *, const char *, float *, float *, float *, float *)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
 
 int write_graphic_postscript(root_handle, const char *, const char *, const char *, int, int, int, int, int)
 {

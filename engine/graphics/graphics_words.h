@@ -56,6 +56,25 @@ int cmd_vecfld(const module_call &call, const command_args &a);
 int cmd_freetext(const module_call &call, const command_args &a);
 int cmd_freepolygon(const module_call &call, const command_args &a);
 
+// Display modes, view, picture, queries, events, settings and frames
+// (view_words.cpp).
+int cmd_en(const module_call &call, const command_args &a);
+int cmd_dis(const module_call &call, const command_args &a);
+int cmd_viewp(const module_call &call, const command_args &a);
+int cmd_updgr(const module_call &call, const command_args &a);
+int cmd_setimg(const module_call &call, const command_args &a);
+int cmd_rmimg(const module_call &call, const command_args &a);
+int cmd_fndpnt(const module_call &call, const command_args &a);
+int cmd_fndreg(const module_call &call, const command_args &a);
+int cmd_runevent(const module_call &call, const command_args &a);
+int cmd_getg(const module_call &call, const command_args &a);
+int cmd_savegrp(const module_call &call, const command_args &a);
+int cmd_bgimg(const module_call &call, const command_args &a);
+int cmd_mkgf(const module_call &call, const command_args &a);
+int cmd_addgf(const module_call &call, const command_args &a);
+int cmd_setgfplc(const module_call &call, const command_args &a);
+int cmd_setgfimg(const module_call &call, const command_args &a);
+
 // The module's option rules (graphics_commands.cpp), for a word that reads
 // its own line and then its options through a row of its own.
 extern const option_policy graphics_policy;

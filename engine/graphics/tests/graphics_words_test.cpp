@@ -130,7 +130,7 @@ TEST_F(GraphicsWords, RefusedLinesStoreNothing)
     EXPECT_EQ(0, g->last_layer);
     EXPECT_EQ(nullptr, structure("h"));
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, word("MKGRP h"));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, word("en g"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, word("en"));
 }
 
 TEST_F(GraphicsWords, GprojSwitchesAsItReads)

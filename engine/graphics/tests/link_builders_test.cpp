@@ -197,7 +197,7 @@ TEST_F(Connectors, TargetsAreAnotherStructuresSubgraphs)
     } failures[] = {
         {"cl", "nosuch", nullptr, ERR_NOT_FOUND},
         {"nosuch", nullptr, nullptr, ERR_NOT_FOUND},
-        {"cl", nullptr, "frame", ERR_NOT_IMPLEMENTED},  // graphic frames come later
+        {"cl", nullptr, "frame", ERR_NOT_FOUND},  // no such graphic frame
     };
     for (const auto &f : failures) {
         ASSERT_EQ(0, set_nconn_spec(sys(), "g", "c", f.cldata, f.target, f.frame, -1, 0.0f, 1.01f, 0));

@@ -335,10 +335,11 @@ TEST_F(HostItems, DisplayListsForwardToTheGraphicsEngine)
     EXPECT_EQ(ERR_NOT_FOUND, RIL_get_graphic_lowlevelimg(host(), "g", &head));
     EXPECT_EQ(nullptr, head);
     EXPECT_EQ(ERR_NOT_FOUND, RIL_set_graphic_lowlevelimg(host(), "g", "net"));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_get_grpfrm_lowlevelimg(host(), "g", &head));
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_set_grpfrm_lowlevelimg(host(), "g"));
+    EXPECT_EQ(ERR_NOT_FOUND, RIL_get_grpfrm_lowlevelimg(host(), "g", &head));
+    EXPECT_EQ(nullptr, head);
+    EXPECT_EQ(ERR_NOT_FOUND, RIL_set_grpfrm_lowlevelimg(host(), "g"));
     float x0, y0, x1, y1;
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, RIL_get_grpfrm_place(host(), "g", "m", &x0, &y0, &x1, &y1));
+    EXPECT_EQ(ERR_NOT_FOUND, RIL_get_grpfrm_place(host(), "g", "m", &x0, &y0, &x1, &y1));
 }
 
 }  // namespace

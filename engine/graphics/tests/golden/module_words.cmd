@@ -1,10 +1,6 @@
 # Words compare whole and with case; an upper-case word goes on down the chain.
 MKGRP g
 mkgrpx g
-# Words of frames and views are not built yet.
-en g
-getg g
-mkgf f
 # mkgrp: both sources are refused and nothing is made.
 mkgrp g -s m -d f
 mkgrp
