@@ -2,7 +2,11 @@
 // expressions, every module of the chain) after a fixed prelude that loads a
 // data frame "survey", a map "m" and a matrix "S". Lines that could leave the
 // scratch folder, change directory or loop for as long as they are told to
-// are skipped: those are the user's to ask for, not faults.
+// are skipped: those are the user's to ask for, not faults. So are options
+// given a count of a million or more that still fits an int ("sammon ...
+// -imax 20005000" iterates that often); counts past an int stay in, since
+// the option reader must refuse them at once.
+#include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -110,6 +114,32 @@ bool names_a_skipped_word(const std::string &line)
     return false;
 }
 
+bool is_option(const std::string &token)
+{
+    return token.size() > 1 && token[0] == '-' && std::isalpha(static_cast<unsigned char>(token[1]));
+}
+
+bool is_large_int_count(const std::string &token)
+{
+    if (token.empty() || token.size() > 10 ||
+        token.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long value = std::stoll(token);
+    return value >= 1000000 && value <= 2147483647;
+}
+
+bool types_a_large_count(const std::string &line)
+{
+    std::istringstream tokens(line);
+    std::string previous, token;
+    while (tokens >> token) {
+        if (is_option(previous) && is_large_int_count(token))
+            return true;
+        previous = token;
+    }
+    return false;
+}
+
 void write_text(const char *name, const char *text)
 {
     ril::fuzz::write_scratch_file(name, reinterpret_cast<const uint8_t *>(text), std::strlen(text));
@@ -121,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace ril::fuzz;
     std::string line(reinterpret_cast<const char *>(data), size);
-    if (size > 4096 || !stays_in_scratch_folder(line) || names_a_skipped_word(line))
+    if (size > 4096 || !stays_in_scratch_folder(line) || names_a_skipped_word(line) ||
+        types_a_large_count(line))
         return 0;
     enter_scratch_folder();
     write_text("survey.dat", survey_file);

@@ -45,9 +45,11 @@ void enter_scratch_folder()
     }
     scratch_path() = pattern;
     std::atexit(remove_scratch_folder);
-    // Below the fuzzer's own limit of one block (2 GB by default), so a typed
-    // count the engine should refuse is refused here too, not reported.
-    set_request_limit(512.0 * (1u << 20));
+    // Well below the fuzzer's own limit of one block (2 GB by default), so a
+    // typed count the engine should refuse is refused here too, not
+    // reported; and low enough that inputs declaring huge images or frames
+    // are turned away before they cost seconds of page faults each.
+    set_request_limit(64.0 * (1u << 20));
 }
 
 void write_scratch_file(const char *name, const uint8_t *data, size_t size)

@@ -1,6 +1,20 @@
-// GIF images through "loadimg"; a loaded image is written back, so a record
-// whose sizes disagree with its pixels shows up too.
+// GIF images through "loadimg"; a loaded image of modest size is written
+// back, so a record whose sizes disagree with its pixels shows up too (large
+// ones only cost encoding time: their reading is what is under test).
 #include "fuzz_host.h"
+#include "image/image_entries.h"
+
+namespace {
+
+bool small_enough_to_write_back(ril::fuzz::engine_session &engine)
+{
+    image_record *image = nullptr;
+    if (ril::fetch_image(engine.host(), "pic", &image) != 0 || !image)
+        return false;
+    return int64_t{image->width} * image->height <= 512 * 512;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -9,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     write_scratch_file("input.gif", data, size);
     {
         engine_session engine;
-        if (engine.run("loadimg input.gif pic") == 0)
+        if (engine.run("loadimg input.gif pic") == 0 && small_enough_to_write_back(engine))
             engine.run("saveimg pic copy.gif");
     }
     clear_scratch_folder();

@@ -12,7 +12,9 @@ bool text_file_writer::open(const char *path)
 {
     file_ = path ? std::fopen(path, "wb") : nullptr;
     buffer_.clear();
-    buffer_.reserve(spill_size + 4096);
+    // Small files are the common case: start small and let the buffer grow
+    // towards the spill size instead of taking a megabyte for every file.
+    buffer_.reserve(64 * 1024);
     failed_ = false;
     return file_ != nullptr;
 }
