@@ -1,6 +1,10 @@
-// Placeholders of the graphics engine's services that are not built yet
-// (PostScript): each fails cleanly with ERR_NOT_IMPLEMENTED.
+// Services of the graphics engine for the floors below it: the window
+// classes of the engine's own windows, the message window's repaint, and
+// the placeholder of PostScript output, which fails cleanly.
 #include "graphics/graphics_services.h"
+
+#include "graphics/platform/window_layer.h"
+#include "graphics/ril_windows.h"
 
 namespace ril {
 
@@ -9,21 +13,33 @@ int write_graphic_postscript(root_handle, const char *, const char *, const char
     return ERR_NOT_IMPLEMENTED;
 }
 
-// The library start-up calls these without testing their results.
-int register_graphics_window_class(void *) { return 0; }
-int register_rotator_window_class(void *) { return 0; }
-void reset_graphics_windows() {}
+int register_graphics_window_class(void *)
+{
+    register_window_class("GrWindow", MainWndProc);
+    return 0;
+}
+
+int register_rotator_window_class(void *)
+{
+    register_window_class("Rotator", RotatorProc);
+    return 0;
+}
 
 namespace {
-long invalidate_calls = 0;
+long repaints = 0;
 }
 
-void platform_invalidate_window(void *window, int)
+void platform_invalidate_window(void *window, int erase)
 {
-    if (window)
-        invalidate_calls++;
+    // The host hands the handle over as a void pointer: only a window of
+    // the layer is repainted.
+    auto *known = static_cast<RilWindow *>(window);
+    if (!is_window(known))
+        return;
+    repaints++;
+    invalidate(known, erase != 0);
 }
 
-long invalidated_window_count() { return invalidate_calls; }
+long invalidated_window_count() { return repaints; }
 
 }  // namespace ril

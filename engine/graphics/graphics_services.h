@@ -59,7 +59,7 @@ void reset_graphics_windows();
 // window (an opaque handle; unknown handles are ignored). erase: clear the
 // background first.
 void platform_invalidate_window(void *window, int erase);
-// How many repaints were asked for so far (the placeholder only counts them).
+// How many repaints of known windows were asked for so far (for tests).
 long invalidated_window_count();
 
 }  // namespace ril

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_services.h"
+#include "graphics/platform/window_layer.h"
 #include "kernel/host/message_buffer.h"
 #include "ril.h"
 
@@ -14,6 +15,7 @@ protected:
     {
         clear_message_buffer();
         set_message_window(nullptr);
+        destroy_all_windows();
     }
 };
 
@@ -22,8 +24,9 @@ TEST_F(MessageBuffer, RepaintsTheMessageWindowAfterEachMessage)
     long before = invalidated_window_count();
     append_message("no window yet");
     EXPECT_EQ(before, invalidated_window_count());
-    int window = 0;
-    EXPECT_EQ(0, rilSetMsgWin(&window));
+    RilWindow *window = create_window("Static", "messages", true, 0, 0, 100, 40, nullptr, 0);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0, rilSetMsgWin(window));
     append_message("a");
     append_message("b");
     EXPECT_EQ(before + 2, invalidated_window_count());
@@ -32,11 +35,26 @@ TEST_F(MessageBuffer, RepaintsTheMessageWindowAfterEachMessage)
     EXPECT_EQ(before + 2, invalidated_window_count());
 }
 
+TEST_F(MessageBuffer, AHandleThatIsNoWindowIsNotRepainted)
+{
+    long before = invalidated_window_count();
+    int not_a_window = 0;
+    EXPECT_EQ(0, rilSetMsgWin(&not_a_window));
+    append_message("a");
+    EXPECT_EQ(before, invalidated_window_count());
+}
+
 TEST(Services, PlaceholdersFailCleanly)
 {
     EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_graphic_postscript(nullptr, "g", "f.ps", "net", 0, 0, 500, 500, 14));
+}
+
+TEST(Services, TheWindowClassesAreRegistered)
+{
     EXPECT_EQ(0, register_graphics_window_class(nullptr));
     EXPECT_EQ(0, register_rotator_window_class(nullptr));
+    EXPECT_TRUE(window_class_exists("GrWindow"));
+    EXPECT_TRUE(window_class_exists("Rotator"));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The engine's own graphics windows (class "GrWindow"): up to 15 registered
+// windows, each showing one graphic and collecting clicked points, and the
+// commands they send on the global root.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/platform/window_layer.h"
+
+namespace ril {
+
+inline constexpr int graphics_window_slots = 15;
+inline constexpr int new_graphics_window_size = 400;
+
+// A clicked point as fractions of the client area, y growing upwards.
+struct graphic_point {
+    float x = 0;
+    float y = 0;
+};
+
+struct graphics_window_slot {
+    RilWindow *window = nullptr;  // null when free
+    std::string name;
+    std::string type = "net";  // the view word sent with "setimg"
+    std::string macro = "select";
+    std::vector<graphic_point> points;
+};
+
+// Bodies of the window exports (the caller holds the "C" locale).
+int show_graphic_window(const char *name);
+int draw_graphic_in_window(RilWindow *window, const char *name, int x, int y, int w, int h);
+int draw_graphics_window(const char *name);
+int redraw_graphics_window(const char *name);
+int set_graphics_macro(const char *name, const char *macro);
+int set_graphics_type(const char *name, const char *view);
+int set_graphics_window_place(const char *name, int x, int y, int w, int h);
+int set_graphics_window_parent(const char *name, RilWindow *parent);
+int connect_graphics_window(const char *name, const char *title);
+int clear_graphics_coordinates(const char *name);
+intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam);
+
+// The first free slot takes the window and name; -2002 when all are taken.
+int register_graphics_window(RilWindow *window, const std::string &name);
+// 0 and the name, or -1 for a window not in the table.
+int get_graphics_window_name(const RilWindow *window, std::string *name);
+RilWindow *find_graphics_window(const std::string &name);
+int find_graphics_window_slot(const RilWindow *window);
+// Frees the slot and its points; -2000 for a window not in the table.
+int release_graphics_window(const RilWindow *window);
+
+graphic_point window_to_graphic_point(int px, int py, int width, int height);
+pixel_point graphic_to_window_point(graphic_point point, int width, int height);
+// Appends the point clicked at (px, py) and draws the points; -1 for an
+// unregistered window.
+int add_clicked_point(RilWindow *window, int px, int py);
+void draw_clicked_points(RilWindow *window);
+// Runs the window's event macro on its points through "runevent", then
+// forgets them and redraws; -1 (points kept) when unregistered or no macro.
+int send_graphics_event(RilWindow *window);
+
+// Test accessor: the slot as it stands.
+const graphics_window_slot &graphics_window_at(int slot);
+
+}  // namespace ril

@@ -1,0 +1,251 @@
+// The headless window layer: a table of windows, each with a client surface
+// that outlives its paints, and messages delivered by direct calls.
+#include "graphics/platform/window_layer.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ril {
+
+namespace {
+
+std::map<std::string, RilWindowProc> &window_classes()
+{
+    static std::map<std::string, RilWindowProc> classes;
+    return classes;
+}
+
+std::vector<std::unique_ptr<RilWindow>> &window_table()
+{
+    static std::vector<std::unique_ptr<RilWindow>> table;
+    return table;
+}
+
+// A white client surface (at least 1 by 1, so a context can always be made).
+cairo_surface_t *make_client_surface(int width, int height)
+{
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+// A "Button" sends nothing by itself: click_button stands in for the user.
+intptr_t button_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    return default_window_proc(window, message, wparam, lparam);
+}
+
+// A "Static" only holds its text.
+intptr_t static_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    return default_window_proc(window, message, wparam, lparam);
+}
+
+void register_built_in_classes()
+{
+    auto &classes = window_classes();
+    classes.emplace("Button", button_proc);
+    classes.emplace("Static", static_proc);
+}
+
+intptr_t size_lparam(int width, int height)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(width) & 0xFFFFu) |
+                                 ((static_cast<uint32_t>(height) & 0xFFFFu) << 16));
+}
+
+}  // namespace
+
+void register_window_class(const std::string &name, RilWindowProc proc)
+{
+    register_built_in_classes();
+    window_classes()[name] = proc;
+}
+
+bool window_class_exists(const std::string &name)
+{
+    register_built_in_classes();
+    return window_classes().count(name) != 0;
+}
+
+RilWindow *create_window(const std::string &class_name, const std::string &text, bool visible, int x, int y,
+                         int width, int height, RilWindow *parent, int id)
+{
+    register_built_in_classes();
+    auto found = window_classes().find(class_name);
+    if (found == window_classes().end() || (parent && !is_window(parent)))
+        return nullptr;
+    auto window = std::make_unique<RilWindow>();
+    window->class_name = class_name;
+    window->proc = found->second;
+    window->text = text;
+    window->parent = parent;
+    window->id = id;
+    window->x = x;
+    window->y = y;
+    window->width = std::max(width, 0);
+    window->height = std::max(height, 0);
+    window->visible = visible;
+    window->surface = make_client_surface(window->width, window->height);
+    if (cairo_surface_status(window->surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    window_table().push_back(std::move(window));
+    return window_table().back().get();
+}
+
+bool is_window(const RilWindow *window)
+{
+    if (!window)
+        return false;
+    const auto &table = window_table();
+    return std::any_of(table.begin(), table.end(), [&](const auto &w) { return w.get() == window; });
+}
+
+void destroy_window(RilWindow *window)
+{
+    if (!is_window(window))
+        return;
+    auto &table = window_table();
+    for (;;) {
+        auto child = std::find_if(table.begin(), table.end(), [&](const auto &w) { return w->parent == window; });
+        if (child == table.end())
+            break;
+        destroy_window(child->get());
+    }
+    auto at = std::find_if(table.begin(), table.end(), [&](const auto &w) { return w.get() == window; });
+    if (at != table.end())
+        table.erase(at);
+}
+
+void set_window_text(RilWindow *window, const std::string &text)
+{
+    if (is_window(window))
+        window->text = text;
+}
+
+std::string window_text(const RilWindow *window) { return is_window(window) ? window->text : std::string(); }
+
+RilWindow *get_dlg_item(const RilWindow *parent, int id)
+{
+    if (!is_window(parent))
+        return nullptr;
+    for (const auto &w : window_table())
+        if (w->parent == parent && w->id == id)
+            return w.get();
+    return nullptr;
+}
+
+void move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
+{
+    if (!is_window(window))
+        return;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    window->x = x;
+    window->y = y;
+    if (width != window->width || height != window->height) {
+        cairo_surface_t *surface = make_client_surface(width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return;
+        }
+        cairo_surface_destroy(window->surface);
+        window->surface = surface;
+        window->width = width;
+        window->height = height;
+    }
+    send_message(window, RIL_WM_SIZE, 0, size_lparam(width, height));
+    if (repaint && is_window(window))
+        send_message(window, RIL_WM_PAINT, 0, 0);
+}
+
+void set_parent(RilWindow *window, RilWindow *parent)
+{
+    if (!is_window(window) || (parent && !is_window(parent)) || parent == window)
+        return;
+    window->parent = parent;
+}
+
+RilWindow *find_top_level_window(const std::string &title)
+{
+    for (const auto &w : window_table())
+        if (!w->parent && w->text == title)
+            return w.get();
+    return nullptr;
+}
+
+void client_size(const RilWindow *window, int *width, int *height)
+{
+    const bool known = is_window(window);
+    *width = known ? window->width : 0;
+    *height = known ? window->height : 0;
+}
+
+RilDC *get_dc(RilWindow *window) { return is_window(window) ? create_dc(window->surface) : nullptr; }
+
+void release_dc(RilWindow *, RilDC *dc) { delete_dc(dc); }
+
+RilDC *begin_paint(RilWindow *window) { return get_dc(window); }
+
+void end_paint(RilWindow *window, RilDC *dc) { release_dc(window, dc); }
+
+void invalidate(RilWindow *window, bool erase)
+{
+    if (!is_window(window))
+        return;
+    if (erase) {
+        RilDC *dc = get_dc(window);
+        if (dc)
+            fill_rect(dc, 0, 0, window->width, window->height, {255, 255, 255});
+        release_dc(window, dc);
+    }
+    send_message(window, RIL_WM_PAINT, 0, 0);
+}
+
+intptr_t send_message(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    if (!is_window(window) || !window->proc)
+        return 0;
+    return window->proc(window, message, wparam, lparam);
+}
+
+intptr_t default_window_proc(RilWindow *window, unsigned message, uintptr_t, intptr_t)
+{
+    if (message == RIL_WM_PAINT) {
+        end_paint(window, begin_paint(window));
+    } else if (message == RIL_WM_CLOSE) {
+        destroy_window(window);
+    }
+    return 0;
+}
+
+intptr_t mouse_position(int x, int y) { return size_lparam(x, y); }
+
+int mouse_x(intptr_t lparam) { return static_cast<int16_t>(static_cast<uint32_t>(lparam) & 0xFFFFu); }
+
+int mouse_y(intptr_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu); }
+
+void click_button(RilWindow *button)
+{
+    if (!is_window(button) || button->class_name != "Button")
+        return;
+    send_message(button->parent, RIL_WM_COMMAND, static_cast<uintptr_t>(button->id), 0);
+}
+
+cairo_surface_t *window_surface(const RilWindow *window) { return is_window(window) ? window->surface : nullptr; }
+
+std::vector<RilWindow *> all_windows()
+{
+    std::vector<RilWindow *> out;
+    for (const auto &w : window_table())
+        out.push_back(w.get());
+    return out;
+}
+
+void destroy_all_windows() { window_table().clear(); }
+
+}  // namespace ril
