@@ -90,6 +90,8 @@ function(ril_engine_tests dir name)
     # A folder may cap each test's run time:
     # set_property(GLOBAL PROPERTY RIL_TESTS_TIMEOUT_<name> <seconds>).
     set(_props ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}")
+    # No test may reach a display: the engine's windows are headless.
+    list(APPEND _props ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
     get_property(_timeout GLOBAL PROPERTY RIL_TESTS_TIMEOUT_${name})
     if(_timeout)
       list(APPEND _props TIMEOUT ${_timeout})
