@@ -17,6 +17,10 @@
 // over 10^4, group colours of a 5,000-id class and Gaussian curves over a
 // map of 5,461 neurons ("per_point": time per curve point).
 //
+// The device-context painter: 5 x 10^4 items (polygons, texts, ellipses
+// and lines) painted into a 1000 x 1000 surface, and the rendered picture of
+// 5 x 10^4 data points painted the same way ("per_item").
+//
 // Settings lines of 10^4 settings ("per_line"), a frame of four members of
 // 5 x 10^4 dots composed ("per_item"), and "runevent" over 1,000 objects
 // beside the same macro runs alone ("per_run").
@@ -36,6 +40,7 @@
 
 #include "bench_data.h"
 #include "graphics/graphic_frames.h"
+#include "graphics/graphic_painter.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_structure.h"
 #include "graphics/graphics_services.h"
@@ -562,6 +567,75 @@ void BM_ComposeFrame(benchmark::State &state)
     state.counters["per_item"] = ril_bench::per_item(4.0 * m);
 }
 BENCHMARK(BM_ComposeFrame)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A white 1000 x 1000 surface and a device context over it.
+struct bench_surface {
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1000, 1000);
+    RilDC *dc = create_dc(surface);
+    ~bench_surface()
+    {
+        delete_dc(dc);
+        cairo_surface_destroy(surface);
+    }
+};
+
+// n items of a picture: four in ten polygons (small rectangles), three text
+// labels, two ellipses and one line, spread over the unit square.
+ImageItem *mixed_items(int n)
+{
+    ImageItem *head = nullptr;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.02f, 0.98f);
+    for (int i = 0; i < n; i++) {
+        item_place at;
+        at.x = unit(random);
+        at.y = unit(random);
+        at.fg = 1000;
+        at.bg = 300 + i % 50;
+        const int kind = i % 10;
+        if (kind < 4) {
+            const point3 corners[] = {{0, 0, 0}, {0.01f, 0, 0}, {0.01f, 0.01f, 0}, {0, 0.01f, 0}};
+            push_points(&head, at, ITEM_POLYGON, corners, 4);
+        } else if (kind < 7) {
+            push_text(&head, at, {0, 0, 0}, 0.05f, 0.02f, 0, "n123");
+        } else if (kind < 9) {
+            push_ellipse(&head, at, {0, 0, 0}, 0.004f);
+        } else {
+            push_line(&head, at, {0, 0, 0}, {0.02f, 0.01f, 0});
+        }
+    }
+    return head;
+}
+
+void BM_PaintMixedItems(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ImageItem *items = mixed_items(n);
+    bench_surface target;
+    for (auto _ : state) {
+        fill_graphic_background(target.dc, 0, 0, 1000, 1000);
+        paint_image_items(target.dc, 0, 1000, 1000, 1000, items);
+        cairo_surface_flush(target.surface);
+    }
+    free_image_items(&items);
+    state.counters["per_item"] = ril_bench::per_item(n);
+}
+BENCHMARK(BM_PaintMixedItems)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintRenderedPicture(benchmark::State &state)
+{
+    const int m = static_cast<int>(state.range(0));
+    ril_bench::bench_space space;
+    data_point_graph(space, m);
+    render_graphic_image(space.sys, "g", "net");
+    bench_surface target;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(paint_graphic(target.dc, space.sys, "g", 0, 0, 1000, 1000));
+        cairo_surface_flush(target.surface);
+    }
+    state.counters["per_item"] = ril_bench::per_item(m);
+}
+BENCHMARK(BM_PaintRenderedPicture)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // "runevent" over a polygon around n objects of a data graph, with a macro
 // that does nothing, and the same n lines of the macro run alone: the

@@ -1,6 +1,7 @@
 // Paints low level images and image entries through a device context.
 #include "graphics/graphic_painter.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,14 @@ namespace {
 constexpr rgb_colour white{255, 255, 255};
 constexpr rgb_colour black{0, 0, 0};
 
+// The sum of two pixel positions, clamped to the int range: far-off items
+// stay far off instead of wrapping round.
+int pixel_sum(long long a, long long b)
+{
+    const long long sum = a + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
 // Where the painter puts items: left x, bottom b, w by h pixels.
 struct paint_area {
     int x;
@@ -26,8 +35,8 @@ struct paint_area {
     int w;
     int h;
 
-    int px(double fx) const { return x + cut_to_pixel(fx * w); }
-    int py(double fy) const { return b - cut_to_pixel(fy * h); }
+    int px(double fx) const { return pixel_sum(x, cut_to_pixel(fx * w)); }
+    int py(double fy) const { return pixel_sum(b, -static_cast<long long>(cut_to_pixel(fy * h))); }
 };
 
 void draw_ellipse_item(RilDC *dc, const paint_area &a, const ImageItem &item)
@@ -44,8 +53,8 @@ void draw_ellipse_item(RilDC *dc, const paint_area &a, const ImageItem &item)
     }
     const double cx = static_cast<double>(item.x) + shape->dx;
     const double cy = static_cast<double>(item.y) + shape->dy;
-    const int left = a.x + cut_to_pixel(a.w * cx - rx);
-    const int top = a.b - cut_to_pixel(a.h * cy + ry);
+    const int left = pixel_sum(a.x, cut_to_pixel(a.w * cx - rx));
+    const int top = pixel_sum(a.b, -static_cast<long long>(cut_to_pixel(a.h * cy + ry)));
     const int right = cut_to_pixel(left + 2 * rx);
     const int bottom = cut_to_pixel(top + 2 * ry);
     if (item.bg == -1)
@@ -107,7 +116,7 @@ void draw_text_item(RilDC *dc, const paint_area &a, const ImageItem &item, int l
     set_text_colour(dc, colour_code_to_rgb(item.fg, item.colour_mode, black));
     const double ax = static_cast<double>(item.x) + shape->dx;
     const double top_of_box = static_cast<double>(item.y) + shape->dy + shape->height;
-    const int left = a.x + cut_to_pixel(ax * a.w);
+    const int left = pixel_sum(a.x, cut_to_pixel(ax * a.w));
     const int box_w = cut_to_pixel(static_cast<double>(a.w) * shape->width);
     const int box_h = cut_to_pixel(static_cast<double>(a.h) * shape->height);
     const double room = static_cast<double>(a.h) * shape->height;
@@ -117,7 +126,8 @@ void draw_text_item(RilDC *dc, const paint_area &a, const ImageItem &item, int l
             break;
         const char *end = std::strchr(line, '\n');
         const size_t length = end ? static_cast<size_t>(end - line) : std::strlen(line);
-        const int top = cut_to_pixel(a.b + static_cast<double>(k) * line_pixels) - cut_to_pixel(top_of_box * a.h);
+        const int top = pixel_sum(cut_to_pixel(a.b + static_cast<double>(k) * line_pixels),
+                                  -static_cast<long long>(cut_to_pixel(top_of_box * a.h)));
         if (shape->no_clip)
             text_line(dc, left, top, std::string(line, length), 0, 0, -1, -1);
         else

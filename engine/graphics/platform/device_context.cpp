@@ -112,7 +112,7 @@ void ellipse(RilDC *dc, int left, int top, int right, int bottom)
 {
     // A degenerate box would make a singular matrix, which breaks the context
     // for good.
-    if (right - left < 1 || bottom - top < 1)
+    if (static_cast<long long>(right) - left < 1 || static_cast<long long>(bottom) - top < 1)
         return;
     cairo_t *cr = dc->cr;
     const double cx = (static_cast<double>(left) + right) / 2.0;

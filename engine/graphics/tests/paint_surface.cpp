@@ -7,6 +7,13 @@
 #include <filesystem>
 #include <string>
 
+// Fontconfig loses a few blocks while it parses its configuration, once per
+// process; the leak checker of the sanitizer build is told to pass over them.
+extern "C" __attribute__((visibility("default"))) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace ril {
 
 rgb_colour surface_pixel(cairo_surface_t *surface, int x, int y)
