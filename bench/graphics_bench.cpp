@@ -18,8 +18,9 @@
 // map of 5,461 neurons ("per_point": time per curve point).
 //
 // The device-context painter: 5 x 10^4 items (polygons, texts, ellipses
-// and lines) painted into a 1000 x 1000 surface, and the rendered picture of
-// 5 x 10^4 data points painted the same way ("per_item").
+// and lines mixed, then each kind alone) painted into a 1000 x 1000
+// surface, and the rendered picture of 5 x 10^4 data points painted the
+// same way ("per_item").
 //
 // Settings lines of 10^4 settings ("per_line"), a frame of four members of
 // 5 x 10^4 dots composed ("per_item"), and "runevent" over 1,000 objects
@@ -579,9 +580,10 @@ struct bench_surface {
     }
 };
 
-// n items of a picture: four in ten polygons (small rectangles), three text
-// labels, two ellipses and one line, spread over the unit square.
-ImageItem *mixed_items(int n)
+// n items of a picture spread over the unit square: with only 0, four in
+// ten polygons (small rectangles), three text labels, two ellipses and one
+// line; with only 1 to 4, polygons, texts, ellipses or lines alone.
+ImageItem *mixed_items(int n, int only)
 {
     ImageItem *head = nullptr;
     std::mt19937 random(5);
@@ -592,7 +594,8 @@ ImageItem *mixed_items(int n)
         at.y = unit(random);
         at.fg = 1000;
         at.bg = 300 + i % 50;
-        const int kind = i % 10;
+        const int kinds_of[] = {0, 0, 4, 7, 9};
+        const int kind = only ? kinds_of[only] : i % 10;
         if (kind < 4) {
             const point3 corners[] = {{0, 0, 0}, {0.01f, 0, 0}, {0.01f, 0.01f, 0}, {0, 0.01f, 0}};
             push_points(&head, at, ITEM_POLYGON, corners, 4);
@@ -610,7 +613,7 @@ ImageItem *mixed_items(int n)
 void BM_PaintMixedItems(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    ImageItem *items = mixed_items(n);
+    ImageItem *items = mixed_items(n, static_cast<int>(state.range(1)));
     bench_surface target;
     for (auto _ : state) {
         fill_graphic_background(target.dc, 0, 0, 1000, 1000);
@@ -620,7 +623,13 @@ void BM_PaintMixedItems(benchmark::State &state)
     free_image_items(&items);
     state.counters["per_item"] = ril_bench::per_item(n);
 }
-BENCHMARK(BM_PaintMixedItems)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMixedItems)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Args({50000, 2})
+    ->Args({50000, 3})
+    ->Args({50000, 4})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PaintRenderedPicture(benchmark::State &state)
 {

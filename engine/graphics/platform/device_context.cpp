@@ -119,22 +119,35 @@ void ellipse(RilDC *dc, int left, int top, int right, int bottom)
     const double cy = (static_cast<double>(top) + bottom) / 2.0;
     const double rx = (static_cast<double>(right) - left) / 2.0;
     const double ry = (static_cast<double>(bottom) - top) / 2.0;
-    auto path = [&](double shrink) {
+    auto add_path = [&](double shrink) {
+        if (rx == ry) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, rx - shrink, 0, 2 * M_PI);
+            cairo_close_path(cr);
+            return;
+        }
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
-        cairo_scale(cr, std::max(rx - shrink, 0.25), std::max(ry - shrink, 0.25));
-        cairo_new_path(cr);
+        cairo_scale(cr, rx - shrink, ry - shrink);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_close_path(cr);
         cairo_restore(cr);
     };
+    cairo_new_path(cr);
+    add_path(0.0);
     if (!dc->brush_none) {
-        path(0.0);
         use_colour(cr, dc->brush_colour);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
     }
+    // The outline is the ring between the box and the box shrunk by the pen
+    // width, filled: much cheaper than stroking a curve.
     const int width = effective_pen_width(dc);
-    path(width / 2.0);
-    stroke_with_pen(dc);
+    if (rx > width && ry > width)
+        add_path(width);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    use_colour(cr, dc->pen_colour);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
 void move_to(RilDC *dc, int x, int y)
