@@ -12,6 +12,7 @@
 // row options and a handler.
 #include "image/im_words.h"
 #include "image/morphology_words.h"
+#include "image/segmentation_words.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_words.h"
 
@@ -90,6 +91,10 @@ constexpr option_spec skeleton_options[] = {opt_text("-A", required), opt_text("
 // imareacoloring -src -mask -dest [-color 0]
 constexpr option_spec areacoloring_options[] = {opt_text("-src", required), opt_text("-mask", required),
                                                 opt_text("-dest", required), opt_int("-color", 0)};
+
+// imsegment -src -cout -dout [-blobindex]
+constexpr option_spec segment_options[] = {opt_text("-src", required), opt_text("-cout", required),
+                                           opt_text("-dout", required), opt_text("-blobindex")};
 
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
@@ -170,7 +175,7 @@ constexpr command_word toolbox_words[] = {
     word_row("imareacoloring", areacoloring_options, cmd_imareacoloring),
     later("imcooccurence"),
     later("imcofeatures"),
-    later("imsegment"),
+    word_row("imsegment", segment_options, cmd_imsegment),
     later("imfloodsegment"),
     later("imsegmentcoloring"),
     later("imtopbottompoints"),

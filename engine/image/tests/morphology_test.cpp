@@ -163,8 +163,7 @@ TEST(Morphology, GrowInsideFillsAClosedOutlineAndStops)
     for (uint8_t &v : mask.bits)
         v = static_cast<uint8_t>(!v);  // the inside of the outline
     binary_map x = map_of({".......", ".#.....", ".......", ".......", ".......", ".......", "......."});
-    const structuring_element cross = element_of({".#.", "###", ".#."}, 1, 1);
-    ASSERT_TRUE(grow_inside(x, mask, cross));
+    ASSERT_TRUE(grow_inside(x, mask, element_of(square3, 1, 1)));
     EXPECT_EQ(rows_of(x), (std::vector<std::string>{".......", ".#####.", ".#...#.", ".#...#.", ".#...#.",
                                                     ".#####.", "......."}));
 }
