@@ -61,8 +61,8 @@ imgetpixel -n filled -x 2 -y 2 -v f22
 imgetpixel -n filled -x 1 -y 1 -v f11
 print f22
 print f11
-# Painting: 255 on the 24-bit scale is 0 at 8 bits; 255 * 65536 is 255.
-imareacoloring -src grey -mask dot -dest painted -color 16711680
+# Painting on the 24-bit scale: 65536 is level 1 at 8 bits; unpainted pixels keep 255.
+imareacoloring -src grey -mask dot -dest painted -color 65536
 imgetpixel -n painted -x 2 -y 2 -v p22
 imgetpixel -n painted -x 0 -y 0 -v p00
 print p22
