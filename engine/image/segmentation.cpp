@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "image/label_lists.h"
 #include "ril.h"
 
 namespace ril {
@@ -125,6 +126,64 @@ int segment_binary(const im_image *im, blob_records &out)
     }
     out.starts.push_back(out.x.size());
     return 0;
+}
+
+void flood_segment(const im_image *grey, blob_records &out)
+{
+    out = blob_records{};
+    const size_t width = static_cast<size_t>(std::max(grey->width, 0));
+    const size_t height = static_cast<size_t>(std::max(grey->height, 0));
+    auto byte_at = [&](size_t x, size_t y) { return grey->rows[y][x]; };
+    // Pixels bucketed by grey once, raster order kept within a grey: the
+    // same visiting order as 256 passes over the image.
+    std::vector<size_t> first(257, 0);
+    for (size_t y = 0; y < height; y++)
+        for (size_t x = 0; x < width; x++)
+            first[size_t{byte_at(x, y)} + 1]++;
+    for (size_t v = 1; v <= 256; v++)
+        first[v] += first[v - 1];
+    std::vector<size_t> order(width * height);
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (size_t y = 0; y < height; y++)
+        for (size_t x = 0; x < width; x++)
+            order[next[byte_at(x, y)]++] = y * width + x;
+
+    label_lists state;
+    std::vector<label_object *> slot(width, nullptr);
+    for (size_t k = 0; k < order.size(); k++) {
+        const size_t x = order[k] % width, y = order[k] / width;
+        const uint8_t v = byte_at(x, y);
+        const bool left = x > 0 && byte_at(x - 1, y) <= v;
+        const bool up = y > 0 && byte_at(x, y - 1) <= v;
+        const int32_t xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y), level = 255 - v;
+        if (left && up) {
+            if (label_list_of(slot[x]) != label_list_of(slot[x - 1]))
+                label_lists_merge(state, slot[x], slot[x - 1]);
+            label_node_add(state, slot[x], xi, yi, level);
+        } else if (left) {
+            label_node_add(state, slot[x - 1], xi, yi, level);
+            slot[x] = slot[x - 1];
+        } else if (up) {
+            label_node_add(state, slot[x], xi, yi, level);
+        } else {
+            slot[x] = label_list_new(state, xi, yi, level);
+        }
+    }
+    out.blob.reserve(order.size());
+    out.x.reserve(order.size());
+    out.y.reserve(order.size());
+    out.z.reserve(order.size());
+    int32_t blob = 0;
+    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
+        out.starts.push_back(out.x.size());
+        for (const label_node *n = list->first; n; n = n->next) {
+            out.blob.push_back(blob);
+            out.x.push_back(n->x);
+            out.y.push_back(n->y);
+            out.z.push_back(n->level);
+        }
+    }
+    out.starts.push_back(out.x.size());
 }
 
 }  // namespace ril

@@ -24,4 +24,10 @@ struct blob_records {
 // box row by row. 0, or ERR_OUT_OF_RANGE when the labels outgrow the table.
 int segment_binary(const im_image *im, blob_records &out);
 
+// Floods an 8-bit packed image (no view) from grey 0 up to 255, pixels of
+// one grey in raster order, joining each pixel to its left and upper
+// neighbours already flooded. Records follow the chain of label lists, with
+// z = 255 - grey. The label lists live and die inside the call.
+void flood_segment(const im_image *grey, blob_records &out);
+
 }  // namespace ril

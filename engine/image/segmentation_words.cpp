@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <vector>
 
 #include "data/class_access.h"
@@ -80,6 +81,18 @@ int cmd_imsegment(const module_call &call, const command_args &a)
     if ((rc = segment_binary(im, records)) != 0)
         return rc;
     return write_blobs(call, a, records, false);
+}
+
+int cmd_imfloodsegment(const module_call &call, const command_args &a)
+{
+    im_image *grey = nullptr;
+    int rc = im_fetch(call.root, a.text("-src"), IM_PACKED, 8, &grey);
+    if (rc != 0)
+        return rc;
+    const std::unique_ptr<im_image, int (*)(im_image *)> owned(grey, im_free);
+    blob_records records;
+    flood_segment(grey, records);
+    return write_blobs(call, a, records, true);
 }
 
 }  // namespace ril

@@ -176,7 +176,7 @@ constexpr command_word toolbox_words[] = {
     later("imcooccurence"),
     later("imcofeatures"),
     word_row("imsegment", segment_options, cmd_imsegment),
-    later("imfloodsegment"),
+    word_row("imfloodsegment", segment_options, cmd_imfloodsegment),
     later("imsegmentcoloring"),
     later("imtopbottompoints"),
     later("immasspoints"),

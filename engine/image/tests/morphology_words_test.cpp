@@ -218,5 +218,21 @@ TEST_F(MorphologyWords, SegmentWritesRecordsAndClasses)
     EXPECT_FALSE(exists("c9"));
 }
 
+TEST_F(MorphologyWords, FloodSegmentWritesLevels)
+{
+    im_image *im = im_create(2, 8, 3, 2, 0, 0, 0);
+    ASSERT_TRUE(im);
+    im_put_pixel(im, 1, 1, 200u << 24);
+    ASSERT_EQ(0, im_register(sys(), "g", im));
+    ASSERT_EQ(0, run("imfloodsegment -src g -cout fc -dout fd -blobindex true"));
+    EXPECT_EQ(members_of("fd"), (std::vector<std::string>{"blob", "x", "y", "z"}));
+    const std::vector<int32_t> z = ints_at("fd.z");
+    ASSERT_EQ(6u, z.size());
+    EXPECT_EQ(55, z.back());  // the grey-200 pixel comes last
+    EXPECT_EQ(members_of("fc"), (std::vector<std::string>{"c0"}));
+    EXPECT_EQ(-104, run("imfloodsegment -src none -cout x1 -dout x2"));
+    EXPECT_FALSE(exists("x1"));
+}
+
 }  // namespace
 }  // namespace ril

@@ -140,5 +140,25 @@ TEST(Segmentation, ComplementTurnsSetPixelsIntoForeground)
     EXPECT_EQ(got.y, (std::vector<int32_t>{0, 1, 1}));
 }
 
+TEST(Segmentation, FloodFollowsTheSlotRules)
+{
+    // Greys  0   5   0
+    //       200  0   9
+    // (1, 1) opens its own list; at grey 9, slot 1 still holds the object
+    // of (1, 0), so (2, 1) joins the lists of (2, 0) and (0, 0), not (1, 1).
+    im_ptr im(im_create(2, 8, 3, 2, 0, 0, 0));
+    const uint32_t greys[2][3] = {{0, 5, 0}, {200, 0, 9}};
+    for (int32_t y = 0; y < 2; y++)
+        for (int32_t x = 0; x < 3; x++)
+            im_put_pixel(im.get(), x, y, greys[y][x] << 24);
+    blob_records got;
+    flood_segment(im.get(), got);
+    EXPECT_EQ(got.starts, (std::vector<size_t>{0, 5, 6}));
+    EXPECT_EQ(got.x, (std::vector<int32_t>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(got.y, (std::vector<int32_t>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(got.z, (std::vector<int32_t>{255, 255, 250, 246, 55, 255}));
+    EXPECT_EQ(got.blob, (std::vector<int32_t>{0, 0, 0, 0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace ril
