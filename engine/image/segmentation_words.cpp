@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/class_access.h"
@@ -67,6 +69,17 @@ int write_blobs(const module_call &call, const command_args &a, const blob_recor
     return rc;
 }
 
+// An int field of usage 101 at frame.name.
+int read_int_field(root_handle root, const char *frame, const char *name, const int32_t **values, int *count)
+{
+    const std::string path = std::string(frame) + "." + name;
+    int type = TYPE_INT, usage = USAGE_FIELD;
+    void *data = nullptr;
+    const int rc = get_entry_data(root, path.c_str(), &type, &usage, count, &data);
+    *values = static_cast<const int32_t *>(data);
+    return rc;
+}
+
 }  // namespace
 
 int cmd_imsegment(const module_call &call, const command_args &a)
@@ -93,6 +106,55 @@ int cmd_imfloodsegment(const module_call &call, const command_args &a)
     blob_records records;
     flood_segment(grey, records);
     return write_blobs(call, a, records, true);
+}
+
+int cmd_imsegmentcoloring(const module_call &call, const command_args &a)
+{
+    im_image *source = nullptr;
+    int rc = im_lookup(call.root, a.text("-src"), &source);
+    if (rc != 0)
+        return rc;
+    const char *s = a.text("-s"), *i = a.text("-i");
+    if (!s)
+        return ERR_BAD_PARAMETERS;
+    const int32_t *s_blob = nullptr, *s_x = nullptr, *s_y = nullptr, *i_blob = nullptr, *i_colour = nullptr;
+    int n_blob = 0, n_x = 0, n_y = 0, n_iblob = 0, n_colour = 0;
+    if ((rc = read_int_field(call.root, s, "blob", &s_blob, &n_blob)) != 0 ||
+        (rc = read_int_field(call.root, s, "x", &s_x, &n_x)) != 0 ||
+        (rc = read_int_field(call.root, s, "y", &s_y, &n_y)) != 0)
+        return rc;
+    if (!i)
+        return ERR_BAD_PARAMETERS;
+    if ((rc = read_int_field(call.root, i, "blob", &i_blob, &n_iblob)) != 0 ||
+        (rc = read_int_field(call.root, i, "color", &i_colour, &n_colour)) != 0)
+        return rc;
+    // Fields read together must be of one length, or the shorter is read past its end.
+    if (n_x != n_blob || n_y != n_blob || n_colour != n_iblob)
+        return ERR_LENGTH_MISMATCH;
+    im_image *work = nullptr;
+    if ((rc = im_convert(source, IM_PACKED, 8, &work)) != 0)
+        return rc;
+    const std::unique_ptr<im_image, int (*)(im_image *)> owned(work, im_free);
+    // The -s records of each blob, in order: the same writes as comparing
+    // every pair, without the product of the two lengths.
+    std::unordered_map<int32_t, std::vector<int>> records_of;
+    for (int j = 0; j < n_blob; j++)
+        records_of[s_blob[j]].push_back(j);
+    for (int r = 0; r < n_iblob; r++) {
+        const auto found = records_of.find(i_blob[r]);
+        if (found == records_of.end())
+            continue;
+        for (int j : found->second) {
+            // Records outside the image name no pixel: skipped.
+            if (s_x[j] < 0 || s_y[j] < 0 || s_x[j] >= work->width || s_y[j] >= work->height)
+                continue;
+            work->rows[s_y[j]][s_x[j]] = static_cast<unsigned char>(i_colour[r] & 0xff);
+        }
+    }
+    im_image *result = nullptr;
+    if ((rc = im_convert(work, source->pixel_type, source->depth, &result)) != 0)
+        return rc;
+    return im_register(call.root, a.text("-dest"), result);
 }
 
 }  // namespace ril

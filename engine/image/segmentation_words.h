@@ -13,5 +13,6 @@ namespace ril {
 
 int cmd_imsegment(const module_call &call, const command_args &a);
 int cmd_imfloodsegment(const module_call &call, const command_args &a);
+int cmd_imsegmentcoloring(const module_call &call, const command_args &a);
 
 }  // namespace ril

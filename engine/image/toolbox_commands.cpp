@@ -96,6 +96,11 @@ constexpr option_spec areacoloring_options[] = {opt_text("-src", required), opt_
 constexpr option_spec segment_options[] = {opt_text("-src", required), opt_text("-cout", required),
                                            opt_text("-dout", required), opt_text("-blobindex")};
 
+// imsegmentcoloring -src -dest -s frame -i frame: -s and -i are checked
+// after the source's look-up.
+constexpr option_spec segmentcoloring_options[] = {opt_text("-src", required), opt_text("-dest", required),
+                                                   opt_text("-s"), opt_text("-i")};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -177,7 +182,7 @@ constexpr command_word toolbox_words[] = {
     later("imcofeatures"),
     word_row("imsegment", segment_options, cmd_imsegment),
     word_row("imfloodsegment", segment_options, cmd_imfloodsegment),
-    later("imsegmentcoloring"),
+    word_row("imsegmentcoloring", segmentcoloring_options, cmd_imsegmentcoloring),
     later("imtopbottompoints"),
     later("immasspoints"),
     later("imgundersen"),

@@ -42,7 +42,7 @@ const std::set<std::string> unbuilt_words = {
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
     "imcooccurence", "imcofeatures",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
-    "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
+    "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
     "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts", "imfractal",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",

@@ -234,5 +234,35 @@ TEST_F(MorphologyWords, FloodSegmentWritesLevels)
     EXPECT_FALSE(exists("x1"));
 }
 
+TEST_F(MorphologyWords, SegmentColoringPaintsChosenBlobs)
+{
+    ASSERT_EQ(0, run("imcreate -n g -t 2 -d 4 -w 3 -h 1 -li 7"));
+    add_ints("s", "blob", {0, 0, 1, 0});
+    add_ints("s", "x", {0, 1, 2, 5});  // the last record lies outside: skipped
+    add_ints("s", "y", {0, 0, 0, 0});
+    add_ints("i", "blob", {0, 1, 0});
+    add_ints("i", "color", {0x10, 300, 0xA0});  // the later colour of blob 0 wins
+    ASSERT_EQ(0, run("imsegmentcoloring -src g -dest p -s s -i i"));
+    const im_image *p = image("p");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(2u, p->pixel_type);
+    EXPECT_EQ(4, p->depth);
+    EXPECT_EQ(7, p->layer_index);
+    // Bytes 0xA0, 0xA0 and 300's low byte 0x2C, back at 4 bits.
+    EXPECT_EQ(0xAu, im_get_pixel(p, 0, 0) >> 28);
+    EXPECT_EQ(0xAu, im_get_pixel(p, 1, 0) >> 28);
+    EXPECT_EQ(0x2u, im_get_pixel(p, 2, 0) >> 28);
+    // Fields of one frame with different lengths: -203, nothing made.
+    add_ints("short", "blob", {0, 1});
+    add_ints("short", "color", {5, 6});
+    void *one = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, 1, &one));
+    ASSERT_EQ(0, replace_field_data(sys(), "short.color", TYPE_INT, 1, one));
+    EXPECT_EQ(ERR_LENGTH_MISMATCH, run("imsegmentcoloring -src g -dest q -s s -i short"));
+    EXPECT_FALSE(exists("q"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("imsegmentcoloring -src g -dest q -s s"));
+    EXPECT_EQ(-104, run("imsegmentcoloring -src none -dest q"));
+}
+
 }  // namespace
 }  // namespace ril
