@@ -140,7 +140,7 @@ void write_binary(const binary_map &map, im_image *out)
                          map.bits[y * map.width + x] ? 0u : 0xFFFFFFFFu);
 }
 
-structuring_element read_element(const im_image *b)
+structuring_element read_element(const im_image *b, int64_t dx, int64_t dy)
 {
     structuring_element e;
     e.width = static_cast<size_t>(std::max(b->width, 0));
@@ -149,7 +149,7 @@ structuring_element read_element(const im_image *b)
     e.y_origin = b->y_offset;
     for (size_t by = 0; by < e.height; by++) {
         for (size_t bx = 0; bx < e.width; bx++) {
-            if (im_object_value(im_get_pixel(b, static_cast<int64_t>(bx), static_cast<int64_t>(by)))) {
+            if (im_object_value(im_get_pixel(b, static_cast<int64_t>(bx) - dx, static_cast<int64_t>(by) - dy))) {
                 e.object_x.push_back(bx);
                 e.object_y.push_back(by);
             } else {

@@ -43,7 +43,11 @@ binary_map read_binary(const im_image *im);
 // Writes a map of the image's size: 0 for object, all ones for background.
 void write_binary(const binary_map &map, im_image *out);
 
-structuring_element read_element(const im_image *b);
+// Reads the element whose offsets have had (dx, dy) added for the run: its
+// pixels through the view as it stood before (at (bx - dx, by - dy)), its
+// origin at the offsets as they are now. So a shift moves the origin over
+// the element instead of moving the element under its origin.
+structuring_element read_element(const im_image *b, int64_t dx = 0, int64_t dy = 0);
 
 // Dilation and erosion of an image's pixels by the element: for every (x, y)
 // of the image, over every offset (bx, by) of the element's rectangle, the

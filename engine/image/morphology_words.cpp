@@ -189,7 +189,7 @@ int cmd_immorphology(const module_call &call, const command_args &a)
         origin_shift shift(pb, a.integer("-x"), a.integer("-y"));
         if ((rc = shift.apply()) != 0)
             return rc;
-        m = run_morphology(a.operation(), pa, read_element(pb));
+        m = run_morphology(a.operation(), pa, read_element(pb, a.integer("-x"), a.integer("-y")));
     }
     return register_map(call, a, pa, m);
 }
@@ -220,7 +220,7 @@ int cmd_imgrow(const module_call &call, const command_args &a)
         if (fill)
             pa->complement = 0;
         x = read_binary(ps);
-        if (!grow_inside(x, mask, read_element(pb)))
+        if (!grow_inside(x, mask, read_element(pb, a.integer("-x"), a.integer("-y"))))
             return ERR_BAD_PARAMETERS;
     }
     return register_map(call, a, pa, x);

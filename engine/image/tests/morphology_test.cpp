@@ -47,12 +47,14 @@ binary_map map_of(const std::vector<std::string> &rows)
     return read_binary(im.get());
 }
 
+// The element as a word reads it after -x xo -y yo: the rows as drawn, the
+// origin at (xo, yo).
 structuring_element element_of(const std::vector<std::string> &rows, int32_t xo, int32_t yo)
 {
     im_ptr b = binary_image(rows);
     b->x_offset = xo;
     b->y_offset = yo;
-    return read_element(b.get());
+    return read_element(b.get(), xo, yo);
 }
 
 // The rule itself, one pixel read at a time, as the reference for the fast path.
@@ -90,6 +92,33 @@ TEST(Morphology, DilationOriginCentresOrCornersTheElement)
     // Origin 0: the square lies up and to the left, its corner at the pixel.
     EXPECT_EQ(rows_of(dilate_image(s.get(), element_of(square3, 0, 0))),
               (std::vector<std::string>{"###..", "###..", "###..", ".....", "....."}));
+}
+
+TEST(Morphology, ShiftedOriginMovesOverTheElementNotTheElementItself)
+{
+    // A cross is not symmetric under a shift of its own pixels: read
+    // through the shifted view it would lose its shape.
+    const std::vector<std::string> cross = {".#.", "###", ".#."};
+    im_ptr dot = binary_image({".....", ".....", "..#..", ".....", "....."});
+    EXPECT_EQ(rows_of(dilate_image(dot.get(), element_of(cross, 1, 1))),
+              (std::vector<std::string>{".....", "..#..", ".###.", "..#..", "....."}));
+    // Erosion cannot show the origin with a cross: its background corners
+    // make every erosion by it all background.
+    im_ptr plus = binary_image(cross);
+    EXPECT_EQ(erode_image(plus.get(), element_of(cross, 1, 1)).bits, std::vector<uint8_t>(9, 0));
+    // Offsets the element already had before the word still apply to its
+    // pixels; only the added part is the origin's.
+    im_ptr b = binary_image({"#..", "...", "..."});
+    b->x_offset = 2;  // a view of its own: offset and mirror
+    b->x_mirror = ~0;
+    const structuring_element before = read_element(b.get());
+    b->x_offset += 1;
+    b->y_offset += 1;
+    const structuring_element shifted = read_element(b.get(), 1, 1);
+    EXPECT_EQ(shifted.object_x, before.object_x);
+    EXPECT_EQ(shifted.object_y, before.object_y);
+    EXPECT_EQ(shifted.x_origin, 3);
+    EXPECT_EQ(shifted.y_origin, 1);
 }
 
 TEST(Morphology, ErosionByAnElementHoldingBackgroundIsAllBackground)
@@ -170,12 +199,12 @@ TEST(Morphology, GrowInsideFillsAClosedOutlineAndStops)
 
 TEST(Morphology, GrowInsideWithoutTheOriginIsBounded)
 {
-    // Read through its origin, the element's one object pixel lies left of
-    // the origin: the set shifts right each round and, mirrored at the edges,
-    // swings between columns {0, 2} and {1, 3} for ever.
+    // The element's one object pixel lies left of the origin: the set shifts
+    // right each round and, mirrored at the edges, swings between columns
+    // {0, 2} and {1, 3} for ever.
     binary_map mask = map_of({"####", "####"});
     binary_map x = map_of({"#...", "...."});
-    EXPECT_FALSE(grow_inside(x, mask, element_of({".#."}, 1, 0)));
+    EXPECT_FALSE(grow_inside(x, mask, element_of({"#.."}, 1, 0)));
     // With the origin held, the same seed converges.
     binary_map y = map_of({"#...", "...."});
     EXPECT_TRUE(grow_inside(y, mask, element_of({"##"}, 1, 0)));

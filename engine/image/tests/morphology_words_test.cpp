@@ -94,6 +94,13 @@ TEST_F(MorphologyWords, ElementOriginIsRestoredOnEveryPath)
     EXPECT_EQ(rows_of("sq"), (std::vector<std::string>{".....", ".###.", ".###.", ".###.", "....."}));
     EXPECT_EQ(0, image("b3")->x_offset);
     EXPECT_EQ(0, image("b3")->y_offset);
+    // -x/-y place the origin on the element as drawn: a cross stays a cross.
+    make_binary("cross", {".#.", "###", ".#."});
+    ASSERT_EQ(0, run("imdilate -A dot -B cross -dest plus -x 1 -y 1"));
+    EXPECT_EQ(rows_of("plus"), (std::vector<std::string>{".....", "..#..", ".###.", "..#..", "....."}));
+    make_binary("all", {"#####", "#####", "#####", "#####", "#####"});
+    ASSERT_EQ(0, run("imconnected -A all -S dot -B cross -dest grown -x 1 -y 1"));
+    EXPECT_EQ(rows_of("grown"), rows_of("all"));
     // A failing registration after the work: the origin is back all the same.
     EXPECT_EQ(-100, run("imerode -A sq -B b3 -dest sq -x 1 -y 1"));
     EXPECT_EQ(0, image("b3")->x_offset);
