@@ -34,9 +34,8 @@ const std::set<std::string> unbuilt_words = {
     // image analysis: filters, edges, lines, graphs, fractal measures
     "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
     "arclength",
-    // toolbox: file-system utilities, series, time warping
-    "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
-    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",
+    // toolbox: series, time warping
+    "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
