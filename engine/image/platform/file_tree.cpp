@@ -217,8 +217,11 @@ bool copy_file(const std::string &src, const std::string &dest)
     struct stat a, b;
     if (ok)
         ok = fstat(in, &a) == 0 && fstat(out, &b) == 0 && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
+    // Devices and pipes have nothing to truncate.
+    if (ok && S_ISREG(b.st_mode))
+        ok = ftruncate(out, 0) == 0;
     if (ok)
-        ok = ftruncate(out, 0) == 0 && copy_bytes(in, out);
+        ok = copy_bytes(in, out);
     if (out >= 0 && close(out) != 0)
         ok = false;
     close(in);

@@ -187,6 +187,24 @@ TEST_F(ShellWords, CopiesFilesByteForByte)
     EXPECT_EQ(ERR_BAD_PARAMETERS, run("shellcp -srcpath " + at("src") + " -destpath " + at("dest")));
 }
 
+// A read or write that fails midway is a failure, not a short copy.
+TEST_F(ShellWords, ReadAndWriteErrorsFailTheCopy)
+{
+    dir.write("src/f", awkward_bytes);
+    fs::create_directory(at("src/sub"));
+    fs::create_directory(at("dest"));
+    EXPECT_EQ(ERR_LINKING, run("shellcp -srcpath " + at("src") + " -destpath " + at("dest") + " -file sub"));
+    if (fs::exists("/dev/full")) {  // every write fails as on a full disk
+        dir.write("src/full", awkward_bytes);
+        EXPECT_EQ(ERR_LINKING, run("shellcp -srcpath " + at("src") + " -destpath /dev -file full"));
+    }
+    if (fs::exists("/dev/null")) {
+        fs::create_directory_symlink("/dev", at("devices"));
+        dir.write("src/null", "written into nothing");
+        EXPECT_EQ(0, run("shellcp -srcpath " + at("src") + " -destpath " + at("devices") + " -file null"));
+    }
+}
+
 // The destination is opened before the source is read: two names of one file
 // must be refused before anything is truncated.
 TEST_F(ShellWords, CopyOntoItselfKeepsTheFile)
