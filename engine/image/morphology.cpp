@@ -114,15 +114,37 @@ binary_map image_window(const im_image *s, const structuring_element &b)
 
 }  // namespace
 
+void read_object_row(const im_image *im, int64_t y, int64_t x0, size_t width, uint8_t *out)
+{
+    const int64_t w = im->width, end = x0 + static_cast<int64_t>(width);
+    int64_t from = end, to = end;  // the word-wise part [from, to)
+    if (im_plain_view(im) && im->depth == 1 && im->rows && y >= 0 && y < im->height) {
+        from = std::clamp<int64_t>(x0, 0, w);
+        to = std::clamp<int64_t>(end, from, w);
+    }
+    for (int64_t x = x0; x < from; x++)
+        out[x - x0] = im_object_value(im_get_pixel(im, x, y)) ? 1 : 0;
+    if (from < to) {
+        const unsigned char *row = im->rows[y];
+        // A set bit is background; the complement word swaps the two.
+        const uint32_t flip = im->complement ? 0u : 0xFFFFFFFFu;
+        int64_t x = from;
+        while (x < to) {
+            const uint32_t word = im_load_word(row + 4 * static_cast<size_t>(x / 32)) ^ flip;
+            const int64_t stop = std::min(to, (x / 32 + 1) * 32);
+            for (; x < stop; x++)
+                out[x - x0] = static_cast<uint8_t>((word >> (x % 32)) & 1u);
+        }
+    }
+    for (int64_t x = to; x < end; x++)
+        out[x - x0] = im_object_value(im_get_pixel(im, x, y)) ? 1 : 0;
+}
+
 binary_map read_binary_window(const im_image *im, int64_t x0, int64_t y0, size_t width, size_t height)
 {
     binary_map m = blank_map(width, height, 0);
-    for (size_t v = 0; v < height; v++) {
-        uint8_t *o = m.bits.data() + v * width;
-        const int64_t y = y0 + static_cast<int64_t>(v);
-        for (size_t u = 0; u < width; u++)
-            o[u] = im_object_value(im_get_pixel(im, x0 + static_cast<int64_t>(u), y)) ? 1 : 0;
-    }
+    for (size_t v = 0; v < height; v++)
+        read_object_row(im, y0 + static_cast<int64_t>(v), x0, width, m.bits.data() + v * width);
     return m;
 }
 

@@ -36,6 +36,10 @@ struct structuring_element {
 // Whether a pixel value is an object pixel.
 inline bool im_object_value(uint32_t v) { return static_cast<int32_t>(v) >= 0; }
 
+// Row y, pixels x0 .. x0 + width - 1, read through the view: 1 for object.
+// The part of a plain 1-bit image's row inside the image is read a word at
+// a time.
+void read_object_row(const im_image *im, int64_t y, int64_t x0, size_t width, uint8_t *out);
 // Pixels (x0 + u, y0 + v) of the image, read through its view.
 binary_map read_binary_window(const im_image *im, int64_t x0, int64_t y0, size_t width, size_t height);
 // The image's own rectangle through its view.

@@ -4,67 +4,44 @@
 #include <algorithm>
 
 #include "image/label_lists.h"
+#include "image/morphology.h"
 #include "ril.h"
 
 namespace ril {
 namespace {
 
-// A label's link and the bounding box of the pixels of its blob. A link > 0
-// names the representative; a link <= 0 marks one and holds minus the number
-// of labels pointing to it.
-struct label_entry {
-    int64_t link;
-    int32_t x_min, x_max, y_min, y_max;
-};
+// Label equivalences as a forest whose roots are the smallest label of each
+// component: a joined label points to a smaller one, so one pass in
+// increasing order resolves every label. This gives each label the
+// representative the link-and-re-point table would give it, without scans
+// over the labels on a merge.
+struct label_forest {
+    std::vector<uint32_t> parent{0};  // label 0: no label
 
-struct label_table {
-    std::vector<label_entry> entries{label_entry{}};  // label 0: no label
-    size_t capacity;                                  // width * height + 1
-    uint32_t count = 0;
-
-    uint32_t representative(uint32_t label) const
+    uint32_t count() const { return static_cast<uint32_t>(parent.size() - 1); }
+    uint32_t add()
     {
-        const int64_t link = entries[label].link;
-        return link > 0 ? static_cast<uint32_t>(link) : label;
+        const uint32_t label = static_cast<uint32_t>(parent.size());
+        parent.push_back(label);
+        return label;
     }
-    void grow_box(uint32_t label, int32_t x, int32_t y)
+    uint32_t root(uint32_t label)
     {
-        label_entry &e = entries[label];
-        e.x_min = std::min(e.x_min, x);
-        e.x_max = std::max(e.x_max, x);
-        e.y_min = std::min(e.y_min, y);
-        e.y_max = std::max(e.y_max, y);
+        while (parent[label] != label) {
+            parent[label] = parent[parent[label]];  // halve the path
+            label = parent[label];
+        }
+        return label;
     }
-    // g (a representative) joins f (a smaller one); the labels pointing to g
-    // lie above it, so the search starts there and stops once all are found.
-    void merge(uint32_t f, uint32_t g)
+    // The larger root joins the smaller; returns the smaller.
+    uint32_t join(uint32_t a, uint32_t b)
     {
-        label_entry &ef = entries[f], &eg = entries[g];
-        const int64_t k = eg.link;
-        eg.link = f;
-        ef.x_min = std::min(ef.x_min, eg.x_min);
-        ef.x_max = std::max(ef.x_max, eg.x_max);
-        ef.y_min = std::min(ef.y_min, eg.y_min);
-        ef.y_max = std::max(ef.y_max, eg.y_max);
-        if (k == 0) {
-            ef.link -= 1;
-            return;
-        }
-        ef.link += k - 1;
-        int64_t left = -k;
-        for (uint32_t l = g + 1; l <= count && left > 0; l++) {
-            if (entries[l].link == g) {
-                entries[l].link = f;
-                left--;
-            }
-        }
+        const uint32_t ra = root(a), rb = root(b);
+        const uint32_t f = std::min(ra, rb), g = std::max(ra, rb);
+        parent[g] = f;
+        return f;
     }
 };
-
-bool foreground(const im_image *im, int64_t x, int64_t y)
-{
-    return (im_get_pixel(im, x, y) & 0x80000000u) == 0;
-}
 
 }  // namespace
 
@@ -73,58 +50,63 @@ int segment_binary(const im_image *im, blob_records &out)
     out = blob_records{};
     const size_t width = static_cast<size_t>(std::max(im->width, 0));
     const size_t height = static_cast<size_t>(std::max(im->height, 0));
-    label_table table;
-    table.capacity = width * height + 1;
+    const size_t capacity = width * height + 1;
+    label_forest forest;
     std::vector<uint32_t> labels(width * height, 0);
+    std::vector<uint8_t> fg(width);
     for (size_t y = 0; y < height; y++) {
+        read_object_row(im, static_cast<int64_t>(y), 0, width, fg.data());
         uint32_t *row = labels.data() + y * width;
         const uint32_t *above = y ? row - width : nullptr;
         for (size_t x = 0; x < width; x++) {
-            const int32_t xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y);
-            if (!foreground(im, xi, yi))
+            if (!fg[x])
                 continue;
             const uint32_t u = above ? above[x] : 0, l = x ? row[x - 1] : 0;
             if (u == 0 && l == 0) {
-                if (size_t{table.count} + 1 >= table.capacity || table.count == UINT32_MAX)
+                if (size_t{forest.count()} + 1 >= capacity || forest.count() == UINT32_MAX)
                     return ERR_OUT_OF_RANGE;
-                table.count++;
-                table.entries.push_back(label_entry{0, xi, xi, yi, yi});
-                row[x] = table.count;
+                row[x] = forest.add();
             } else if (u == 0 || l == 0) {
-                const uint32_t given = u ? u : l;
-                row[x] = given;
-                table.grow_box(table.representative(given), xi, yi);
+                row[x] = u ? u : l;
             } else {
-                const uint32_t ra = table.representative(std::min(u, l));
-                const uint32_t rb = table.representative(std::max(u, l));
-                const uint32_t f = std::min(ra, rb), g = std::max(ra, rb);
-                row[x] = f;
-                table.grow_box(f, xi, yi);
-                if (f != g)
-                    table.merge(f, g);
+                row[x] = u == l ? u : forest.join(u, l);
             }
         }
     }
-    int32_t blob = 0;
-    for (uint32_t e = 1; e <= table.count; e++) {
-        if (table.entries[e].link > 0)
-            continue;
-        const label_entry &box = table.entries[e];
-        out.starts.push_back(out.x.size());
-        for (int32_t y = box.y_min; y <= box.y_max; y++) {
-            const uint32_t *row = labels.data() + static_cast<size_t>(y) * width;
-            for (int32_t x = box.x_min; x <= box.x_max; x++) {
-                const uint32_t l = row[x];
-                if (l != 0 && table.representative(l) == e) {
-                    out.blob.push_back(blob);
-                    out.x.push_back(x);
-                    out.y.push_back(y);
-                }
-            }
-        }
-        blob++;
+    // Blob numbers in increasing order of the representatives, which is the
+    // raster order of each blob's first pixel.
+    const uint32_t count = forest.count();
+    std::vector<uint32_t> blob_of(size_t{count} + 1, 0);
+    uint32_t blobs = 0;
+    for (uint32_t l = 1; l <= count; l++) {
+        const uint32_t p = forest.parent[l];
+        blob_of[l] = p == l ? blobs++ : blob_of[p];
     }
-    out.starts.push_back(out.x.size());
+    // A blob's records follow its box row by row, that is the raster order
+    // of its pixels: count them, then place every pixel in one raster pass.
+    out.starts.assign(size_t{blobs} + 1, 0);
+    for (const uint32_t l : labels)
+        if (l)
+            out.starts[blob_of[l] + 1]++;
+    for (size_t b = 1; b <= blobs; b++)
+        out.starts[b] += out.starts[b - 1];
+    const size_t records = out.starts.back();
+    out.blob.resize(records);
+    out.x.resize(records);
+    out.y.resize(records);
+    std::vector<size_t> next(out.starts.begin(), out.starts.end() - 1);
+    for (size_t y = 0; y < height; y++) {
+        const uint32_t *row = labels.data() + y * width;
+        for (size_t x = 0; x < width; x++) {
+            if (!row[x])
+                continue;
+            const uint32_t b = blob_of[row[x]];
+            const size_t m = next[b]++;
+            out.blob[m] = static_cast<int32_t>(b);
+            out.x[m] = static_cast<int32_t>(x);
+            out.y[m] = static_cast<int32_t>(y);
+        }
+    }
     return 0;
 }
 

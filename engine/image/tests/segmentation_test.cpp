@@ -116,17 +116,23 @@ TEST(Segmentation, ShapesGiveTheirBlobs)
 
 TEST(Segmentation, RandomImagesMatchFloodFill)
 {
-    // Noise at several densities makes chains of merges: the re-pointing of
-    // absorbed labels must leave every label one step from its blob.
+    // Noise at several densities makes chains of merges: every label must
+    // resolve to its blob's first label. Rows wider than one 32-pixel word,
+    // read plainly, complemented and through a shifted, mirrored view.
     std::mt19937 rng(11);
     for (int density : {30, 50, 60, 75}) {
         im_ptr im(im_create(1, 1, 37, 23, 0, 0, 0));
         for (int32_t y = 0; y < 23; y++)
             for (int32_t x = 0; x < 37; x++)
                 im_put_pixel(im.get(), x, y, static_cast<int>(rng() % 100) < density ? 0u : ~0u);
-        blob_records got;
-        ASSERT_EQ(segment_binary(im.get(), got), 0);
-        expect_same(got, reference(im.get()));
+        for (int view = 0; view < 3; view++) {
+            im->complement = view == 1;
+            im->x_offset = view == 2 ? 5 : 0;
+            im->y_mirror = view == 2 ? ~0 : 0;
+            blob_records got;
+            ASSERT_EQ(segment_binary(im.get(), got), 0);
+            expect_same(got, reference(im.get()));
+        }
     }
 }
 
