@@ -293,29 +293,29 @@ int clear_graphics_coordinates(const char *name)
 intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
 {
     switch (message) {
-    case RIL_WM_SIZE:
+    case RIL_MSG_SIZE:
         paint_window_picture(window, window_graphic_name(window));
-        send_message(window, RIL_WM_PAINT, 0, 0);
+        send_message(window, RIL_MSG_PAINT, 0, 0);
         return default_window_proc(window, message, wparam, lparam);
-    case RIL_WM_ACTIVATE:
+    case RIL_MSG_ACTIVATE:
         if (wparam)
             attach_rotator(window_graphic_name(window));
         return default_window_proc(window, message, wparam, lparam);
-    case RIL_WM_PAINT: {
+    case RIL_MSG_PAINT: {
         RilDC *dc = begin_paint(window);
         paint_window_picture(window, window_graphic_name(window));
         end_paint(window, dc);
         return 0;
     }
-    case RIL_WM_CLOSE:
+    case RIL_MSG_CLOSE:
         attach_rotator("");
         release_graphics_window(window);
         destroy_window(window);
         return 1;
-    case RIL_WM_LBUTTONDOWN:
+    case RIL_MSG_LBUTTONDOWN:
         add_clicked_point(window, mouse_x(lparam), mouse_y(lparam));
         return 0;
-    case RIL_WM_RBUTTONDOWN:
+    case RIL_MSG_RBUTTONDOWN:
         add_clicked_point(window, mouse_x(lparam), mouse_y(lparam));
         send_graphics_event(window);
         return 0;

@@ -23,15 +23,15 @@ typedef struct RilDC RilDC;
 typedef struct RilWindow RilWindow; /* null = none */
 
 /* Messages of the window procedures. */
-#define RIL_WM_SIZE 1        /* lparam: client width | height << 16 */
-#define RIL_WM_ACTIVATE 2    /* wparam: nonzero when activated */
-#define RIL_WM_PAINT 3
-#define RIL_WM_CLOSE 4
-#define RIL_WM_MOUSEMOVE 5   /* lparam: x & 0xFFFF | y << 16 (client pixels) */
-#define RIL_WM_LBUTTONDOWN 6 /* lparam as for RIL_WM_MOUSEMOVE */
-#define RIL_WM_RBUTTONDOWN 7 /* lparam as for RIL_WM_MOUSEMOVE */
-#define RIL_WM_KEYDOWN 8     /* wparam: key code */
-#define RIL_WM_COMMAND 9     /* wparam: the control's id */
+#define RIL_MSG_SIZE 1        /* lparam: client width | height << 16 */
+#define RIL_MSG_ACTIVATE 2    /* wparam: nonzero when activated */
+#define RIL_MSG_PAINT 3
+#define RIL_MSG_CLOSE 4
+#define RIL_MSG_MOUSEMOVE 5   /* lparam: x & 0xFFFF | y << 16 (client pixels) */
+#define RIL_MSG_LBUTTONDOWN 6 /* lparam as for RIL_MSG_MOUSEMOVE */
+#define RIL_MSG_RBUTTONDOWN 7 /* lparam as for RIL_MSG_MOUSEMOVE */
+#define RIL_MSG_KEYDOWN 8     /* wparam: key code */
+#define RIL_MSG_COMMAND 9     /* wparam: the control's id */
 
 typedef intptr_t (*RilWindowProc)(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam);
 

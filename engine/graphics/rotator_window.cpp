@@ -230,23 +230,23 @@ void draw_rotator_compass()
 intptr_t rotator_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
 {
     switch (message) {
-    case RIL_WM_SIZE:
+    case RIL_MSG_SIZE:
         update_rotator_display();
         return default_window_proc(window, message, wparam, lparam);
-    case RIL_WM_PAINT: {
+    case RIL_MSG_PAINT: {
         RilDC *dc = begin_paint(window);
         draw_rotator_compass();
         end_paint(window, dc);
         return 0;
     }
-    case RIL_WM_CLOSE:
+    case RIL_MSG_CLOSE:
         free_rotator();
         destroy_window(window);
         return 1;
-    case RIL_WM_LBUTTONDOWN:
-    case RIL_WM_RBUTTONDOWN:
+    case RIL_MSG_LBUTTONDOWN:
+    case RIL_MSG_RBUTTONDOWN:
         return 1;
-    case RIL_WM_COMMAND:
+    case RIL_MSG_COMMAND:
         break;
     default:
         return default_window_proc(window, message, wparam, lparam);

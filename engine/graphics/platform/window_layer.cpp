@@ -158,9 +158,9 @@ void move_window(RilWindow *window, int x, int y, int width, int height, bool re
         window->width = width;
         window->height = height;
     }
-    send_message(window, RIL_WM_SIZE, 0, size_lparam(width, height));
+    send_message(window, RIL_MSG_SIZE, 0, size_lparam(width, height));
     if (repaint && is_window(window))
-        send_message(window, RIL_WM_PAINT, 0, 0);
+        send_message(window, RIL_MSG_PAINT, 0, 0);
 }
 
 void set_parent(RilWindow *window, RilWindow *parent)
@@ -203,7 +203,7 @@ void invalidate(RilWindow *window, bool erase)
             fill_rect(dc, 0, 0, window->width, window->height, {255, 255, 255});
         release_dc(window, dc);
     }
-    send_message(window, RIL_WM_PAINT, 0, 0);
+    send_message(window, RIL_MSG_PAINT, 0, 0);
 }
 
 intptr_t send_message(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
@@ -215,9 +215,9 @@ intptr_t send_message(RilWindow *window, unsigned message, uintptr_t wparam, int
 
 intptr_t default_window_proc(RilWindow *window, unsigned message, uintptr_t, intptr_t)
 {
-    if (message == RIL_WM_PAINT) {
+    if (message == RIL_MSG_PAINT) {
         end_paint(window, begin_paint(window));
-    } else if (message == RIL_WM_CLOSE) {
+    } else if (message == RIL_MSG_CLOSE) {
         destroy_window(window);
     }
     return 0;
@@ -233,7 +233,7 @@ void click_button(RilWindow *button)
 {
     if (!is_window(button) || button->class_name != "Button")
         return;
-    send_message(button->parent, RIL_WM_COMMAND, static_cast<uintptr_t>(button->id), 0);
+    send_message(button->parent, RIL_MSG_COMMAND, static_cast<uintptr_t>(button->id), 0);
 }
 
 cairo_surface_t *window_surface(const RilWindow *window) { return is_window(window) ? window->surface : nullptr; }

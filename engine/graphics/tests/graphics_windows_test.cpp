@@ -170,10 +170,10 @@ TEST_F(WindowHost, ASixteenthWindowOpensUnregisteredAndStillCloses)
     EXPECT_EQ(-1, SetGraphicsMacro("n15", "m"));
     RilWindow *last = find_top_level_window("n15");
     ASSERT_NE(nullptr, last);
-    EXPECT_EQ(1, MainWndProc(last, RIL_WM_CLOSE, 0, 0));
+    EXPECT_EQ(1, MainWndProc(last, RIL_MSG_CLOSE, 0, 0));
     EXPECT_FALSE(is_window(last));
     // Closing a registered one frees its slot for the next name.
-    EXPECT_EQ(1, MainWndProc(window_of("n3"), RIL_WM_CLOSE, 0, 0));
+    EXPECT_EQ(1, MainWndProc(window_of("n3"), RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, window_of("n3"));
     EXPECT_EQ(1, ShowGraphicWindow("again"));
     EXPECT_EQ(0, SetGraphicsMacro("again", "m"));
@@ -192,7 +192,7 @@ TEST_F(WindowHost, ClicksAreStoredAsFractionsWithYUpwards)
         {200, 100, 0.5f, 0.75f},
     };
     for (const auto &c : cases)
-        click("g", RIL_WM_LBUTTONDOWN, c.x, c.y);
+        click("g", RIL_MSG_LBUTTONDOWN, c.x, c.y);
     const auto points = points_of("g");
     ASSERT_EQ(4u, points.size());
     for (size_t i = 0; i < points.size(); i++) {
@@ -205,9 +205,9 @@ TEST_F(WindowHost, LeftClicksDrawLinesThroughThePointsUntilCleared)
 {
     ASSERT_EQ(1, ShowGraphicWindow("g"));
     keep_on_failure keep{surface_of("g")};
-    click("g", RIL_WM_LBUTTONDOWN, 100, 200);
+    click("g", RIL_MSG_LBUTTONDOWN, 100, 200);
     EXPECT_TRUE(ink_box(surface_of("g")).empty());  // one point: no line yet
-    click("g", RIL_WM_LBUTTONDOWN, 300, 200);
+    click("g", RIL_MSG_LBUTTONDOWN, 300, 200);
     EXPECT_EQ((rgb_colour{0, 0, 0}), surface_pixel(surface_of("g"), 200, 200));
     const pixel_box ink = ink_box(surface_of("g"));
     EXPECT_NEAR(100, ink.left, 1);
@@ -225,7 +225,7 @@ TEST_F(WindowHost, ARightClickRunsTheMacroOnThePointsAndForgetsThem)
     ASSERT_EQ(0, DrawGraphics("g"));
     EXPECT_EQ(0, SetGraphicsMacro("g", "rec tag"));
     clear_printed();
-    click("g", RIL_WM_RBUTTONDOWN, 300, 100);  // (0.75, 0.75): object 3
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);  // (0.75, 0.75): object 3
     EXPECT_EQ(texts({"3", "tag", "g", "3", "1", "1"}), recorded(1));
     EXPECT_TRUE(points_of("g").empty());
     EXPECT_FALSE(ink_box(surface_of("g")).empty());  // redrawn after the run
@@ -238,8 +238,8 @@ TEST_F(WindowHost, WithoutAMacroARightClickKeepsThePointsAndSendsNothing)
     ASSERT_EQ(0, DrawGraphics("g"));
     EXPECT_EQ(0, SetGraphicsMacro("g", ""));
     clear_printed();
-    click("g", RIL_WM_LBUTTONDOWN, 300, 100);
-    click("g", RIL_WM_RBUTTONDOWN, 300, 100);
+    click("g", RIL_MSG_LBUTTONDOWN, 300, 100);
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
     EXPECT_EQ(2u, points_of("g").size());
     EXPECT_TRUE(recorded(1).empty());
     EXPECT_EQ("", printed_text());
@@ -254,7 +254,7 @@ TEST_F(WindowHostDecimalComma, EventPairsAreSentWithAPoint)
     ASSERT_EQ(0, DrawGraphics("g"));
     EXPECT_EQ(0, SetGraphicsMacro("g", "rec tag"));
     // Read as 0,750000 the point would be (0, 0), where no object is.
-    click("g", RIL_WM_RBUTTONDOWN, 300, 100);
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
     EXPECT_EQ(texts({"3", "tag", "g", "3", "1", "1"}), recorded(1));
 }
 
@@ -342,7 +342,7 @@ protected:
         ASSERT_EQ(1, ShowGraphicWindow("g"));
         ASSERT_EQ(0, ShowRotatorWindow());
         // Activating the graphics window attaches the rotator to its graphic.
-        MainWndProc(window_of("g"), RIL_WM_ACTIVATE, 1, 0);
+        MainWndProc(window_of("g"), RIL_MSG_ACTIVATE, 1, 0);
     }
     RilWindow *control(int id) { return get_dlg_item(current_rotator()->window, id); }
     // The value of one option in what "getg g viewp" answers now.
@@ -403,8 +403,8 @@ TEST_F(RotatorHost, StepButtonsOnlyChangeTheStepAndRefreshDoesNothing)
     press(1113);
     EXPECT_EQ(texts({"30", "45", "150", "2"}), shown());
     EXPECT_NEAR(10, viewpoint("-dx"), 1e-3);  // nothing was sent
-    EXPECT_EQ(1, RotatorProc(current_rotator()->window, RIL_WM_COMMAND, 1110, 0));
-    EXPECT_EQ(1, RotatorProc(current_rotator()->window, RIL_WM_LBUTTONDOWN, 0, mouse_position(1, 1)));
+    EXPECT_EQ(1, RotatorProc(current_rotator()->window, RIL_MSG_COMMAND, 1110, 0));
+    EXPECT_EQ(1, RotatorProc(current_rotator()->window, RIL_MSG_LBUTTONDOWN, 0, mouse_position(1, 1)));
     EXPECT_NEAR(10, viewpoint("-dx"), 1e-3);
 }
 
@@ -422,7 +422,7 @@ TEST_F(RotatorHost, AViewpointThatCannotBeReadResetsTheValues)
 TEST_F(RotatorHost, ClosingTheGraphicsWindowDetachesTheRotatorSilently)
 {
     clear_printed();
-    EXPECT_EQ(1, MainWndProc(window_of("g"), RIL_WM_CLOSE, 0, 0));
+    EXPECT_EQ(1, MainWndProc(window_of("g"), RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, window_of("g"));
     EXPECT_EQ(0, windows_of_class("GrWindow"));
     EXPECT_EQ("Rotate:", current_rotator()->window->text);
@@ -462,12 +462,12 @@ TEST_F(RotatorHost, TheCompassTurnsWithTheAngles)
 TEST_F(RotatorHost, ClosingTheRotatorFreesIt)
 {
     RilWindow *w = current_rotator()->window;
-    EXPECT_EQ(1, RotatorProc(w, RIL_WM_CLOSE, 0, 0));
+    EXPECT_EQ(1, RotatorProc(w, RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, current_rotator());
     EXPECT_FALSE(is_window(w));
     EXPECT_EQ(0, windows_of_class("Rotator"));
     EXPECT_EQ(0, SetRotatorWindow("g"));  // nothing to attach
-    MainWndProc(window_of("g"), RIL_WM_ACTIVATE, 1, 0);
+    MainWndProc(window_of("g"), RIL_MSG_ACTIVATE, 1, 0);
     EXPECT_EQ(nullptr, current_rotator());
 }
 

@@ -54,7 +54,7 @@ TEST_F(WindowLayer, WindowsLiveUntilDestroyedWithTheirChildren)
     EXPECT_FALSE(is_window(label));
     EXPECT_TRUE(all_windows().empty());
     destroy_window(top);  // unknown handles are ignored
-    EXPECT_EQ(0, send_message(top, RIL_WM_PAINT, 0, 0));
+    EXPECT_EQ(0, send_message(top, RIL_MSG_PAINT, 0, 0));
 }
 
 TEST_F(WindowLayer, TopLevelWindowsAreFoundByTheirExactTitle)
@@ -76,9 +76,9 @@ TEST_F(WindowLayer, MovingDeliversSizeThenPaintOnANewSurface)
     RilWindow *w = create_window("Recorder", "", true, 0, 0, 40, 30, nullptr, 0);
     move_window(w, 5, 6, 120, 80, true);
     ASSERT_EQ(2u, seen.size());
-    EXPECT_EQ(static_cast<unsigned>(RIL_WM_SIZE), seen[0].message);
+    EXPECT_EQ(static_cast<unsigned>(RIL_MSG_SIZE), seen[0].message);
     EXPECT_EQ(120 | (80 << 16), seen[0].lparam);
-    EXPECT_EQ(static_cast<unsigned>(RIL_WM_PAINT), seen[1].message);
+    EXPECT_EQ(static_cast<unsigned>(RIL_MSG_PAINT), seen[1].message);
     EXPECT_EQ(120, cairo_image_surface_get_width(window_surface(w)));
     EXPECT_EQ(80, cairo_image_surface_get_height(window_surface(w)));
     int cw = 0;
@@ -89,7 +89,7 @@ TEST_F(WindowLayer, MovingDeliversSizeThenPaintOnANewSurface)
     seen.clear();
     move_window(w, 0, 0, 120, 80, false);
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ(static_cast<unsigned>(RIL_WM_SIZE), seen[0].message);
+    EXPECT_EQ(static_cast<unsigned>(RIL_MSG_SIZE), seen[0].message);
 }
 
 TEST_F(WindowLayer, AClickedButtonSendsItsIdToItsParent)
@@ -99,7 +99,7 @@ TEST_F(WindowLayer, AClickedButtonSendsItsIdToItsParent)
     click_button(button);
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(top, seen[0].window);
-    EXPECT_EQ(static_cast<unsigned>(RIL_WM_COMMAND), seen[0].message);
+    EXPECT_EQ(static_cast<unsigned>(RIL_MSG_COMMAND), seen[0].message);
     EXPECT_EQ(1234u, seen[0].wparam);
 }
 
