@@ -231,6 +231,28 @@ TEST_F(WindowHost, ARightClickRunsTheMacroOnThePointsAndForgetsThem)
     EXPECT_FALSE(ink_box(surface_of("g")).empty());  // redrawn after the run
 }
 
+TEST_F(WindowHost, TheEventLineTakesPairsWhileItStaysBelow1024Characters)
+{
+    four_node_graphic();
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    EXPECT_EQ(0, SetGraphicsMacro("g", "rec tag"));
+    for (int i = 0; i < 99; i++)
+        click("g", RIL_MSG_LBUTTONDOWN, 100 + i, 200);
+    clear_printed();
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
+    std::string line;
+    for (const std::string &text : printed())
+        if (text.find("runevent g -emac rec tag; ") != std::string::npos)
+            line = text;
+    ASSERT_NE("", line) << printed_text();
+    const std::string pairs = line.substr(line.find("; ") + 2);
+    // Each pair " 0.xxxxxx 0.yyyyyy" is 18 characters: 56 pairs and the
+    // 7-character macro make 1015, a 57th would make 1033.
+    EXPECT_EQ(56u * 18u, pairs.size()) << pairs;
+    EXPECT_EQ(" 0.250000 0.500000", pairs.substr(0, 18));
+    EXPECT_TRUE(points_of("g").empty());
+}
+
 TEST_F(WindowHost, WithoutAMacroARightClickKeepsThePointsAndSendsNothing)
 {
     four_node_graphic();
