@@ -39,10 +39,8 @@ const std::set<std::string> unbuilt_words = {
     "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
-    "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
     "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
     "imopen", "imclose", "imboudary", "imregionfill", "imconnected", "imskeleton", "imareacoloring",
-    "imcooccurence", "imcofeatures",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imsegment", "imfloodsegment", "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",

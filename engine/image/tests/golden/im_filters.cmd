@@ -1,0 +1,58 @@
+# Filters, thresholds, Fourier transforms and co-occurrence of im images,
+# from the command line: levels are read back through imhistogram and
+# single pixels on the 32-bit scale.
+imcreate -n g -t 2 -d 8 -w 4 -h 4
+# Levels 50 on the diagonal, 150 beside it, 255 elsewhere.
+imputpixel -n g -x 0 -y 0 -v 838860800
+imputpixel -n g -x 1 -y 1 -v 838860800
+imputpixel -n g -x 2 -y 2 -v 838860800
+imputpixel -n g -x 1 -y 0 -v 2516582400
+imputpixel -n g -x 2 -y 1 -v 2516582400
+imputpixel -n g -x 0 -y 2 -v 2516582400
+# Median and mean of a window holding levels both below and above 128.
+imfilter -src g -dest med -s 1
+imgetpixel -n med -x 1 -y 1 -v m
+print m
+imfilter -src g -dest mean -o 0 -s 1
+imgetpixel -n mean -x 1 -y 1 -v a
+print a
+imfilter -src g -dest bad -s -1
+# Thresholds: the field is made before the method's needs are checked.
+imfindthreshold -src g -m minerror -fout t1
+print t1
+imfindthreshold -src g -m median -fout t2
+print t2
+imfindthreshold -m percent -fout t3
+print t3
+imfindthreshold -m absolut -p 8388607 -fout t4
+print t4
+imthreshold -src g -dest b
+imhistogram -src b -fout hb -bits 1
+print hb
+# Edges: a Laplacian and a gradient.
+imedge -src g -dest lap -o g1
+imgetpixel -n lap -x 1 -y 1 -v l
+print l
+imedge -src g -dest x -o z
+# A 3 x 3 box mask centred on its middle.
+imcreate -n box -t 3 -d 32 -w 3 -h 3
+imconvolution -src g -dest conv -mask box -px 1 -py 1
+imgetpixel -n conv -x 0 -y 0 -v c
+print c
+# Fourier transform there and back, and its picture.
+imcreate -n f -t 3 -d 32 -w 3 -h 2
+imputpixel -n f -x 0 -y 0 -v 5
+imfft -src f -dest spec -padding 1
+imsize -n spec -fout ss
+print ss
+imfft -src spec -dest back -mode -1
+imgetpixel -n back -x 0 -y 1 -v r
+print r
+imvisualizefft -src spec -dest view -contrast 32
+imgetpixel -n view -x 2 -y 1 -v v
+print v
+# Co-occurrence and its features.
+imcooccurence -src g -dest co -dx 1
+imcofeatures -src co -dout tex -ene -max
+print tex
+imcofeatures -src g -dout tex2
