@@ -34,25 +34,32 @@ imedge -src g -dest lap -o g1
 imgetpixel -n lap -x 1 -y 1 -v l
 print l
 imedge -src g -dest x -o z
-# A 3 x 3 box mask centred on its middle.
-imcreate -n box -t 3 -d 32 -w 3 -h 3
-imconvolution -src g -dest conv -mask box -px 1 -py 1
+# A mask of three ones centred on its middle (imcreate fills all ones,
+# which as float bits is not a number, so every element is set).
+imcreate -n box -t 3 -d 32 -w 3 -h 1
+imputpixel -n box -x 0 -v 1
+imputpixel -n box -x 1 -v 1
+imputpixel -n box -x 2 -v 1
+imconvolution -src g -dest conv -mask box -px 1
 imgetpixel -n conv -x 0 -y 0 -v c
 print c
-# Fourier transform there and back, and its picture.
-imcreate -n f -t 3 -d 32 -w 3 -h 2
-imputpixel -n f -x 0 -y 0 -v 5
-imfft -src f -dest spec -padding 1
+# Fourier transform of a 3 x 2 corner, padded to 4 x 2 at the bottom right,
+# there and back, and its picture.
+imcrop -src g -dest small -x2 2 -y2 1
+imfft -src small -dest spec -padding 0
 imsize -n spec -fout ss
 print ss
 imfft -src spec -dest back -mode -1
-imgetpixel -n back -x 0 -y 1 -v r
-print r
-imvisualizefft -src spec -dest view -contrast 32
-imgetpixel -n view -x 2 -y 1 -v v
+imgetpixel -n back -x 0 -y 0 -v r0
+imgetpixel -n back -x 1 -y 0 -v r1
+print r0
+print r1
+imvisualizefft -src spec -dest view
+imgetpixel -n view -x 0 -y 0 -v v
 print v
 # Co-occurrence and its features.
 imcooccurence -src g -dest co -dx 1
 imcofeatures -src co -dout tex -ene -max
-print tex
+print tex.energy
+print tex.mmax
 imcofeatures -src g -dout tex2
