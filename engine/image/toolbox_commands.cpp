@@ -16,12 +16,20 @@
 #include "image/im_thresholds.h"
 #include "image/im_words.h"
 #include "image/image_modules.h"
+#include "image/variogram.h"
 #include "kernel/interpreter/command_words.h"
 
 namespace ril {
 namespace {
 
 // -n name -v name: the attribute words.
+// imfractal -i im -dout frame [-curve frame] [-pnts 5 -xadd 4 -yadd 4 -xsize 16 -ysize 16 -base 2]
+constexpr option_spec imfractal_options[] = {opt_text("-i", required), opt_text("-dout", required),
+                                             opt_text("-curve"),        opt_int("-pnts", 5),
+                                             opt_int("-xadd", 4),       opt_int("-yadd", 4),
+                                             opt_int("-xsize", 16),     opt_int("-ysize", 16),
+                                             opt_float("-base", 2)};
+
 constexpr option_spec attribute_options[] = {opt_text("-n", required), opt_text("-v", required)};
 
 // imcreate -n name -t type -d depth -w width -h height [-ti -ci -li]
@@ -169,7 +177,7 @@ constexpr command_word toolbox_words[] = {
     later("imvoronoi"),
     later("imbuildnet"),
     later("imnetangleslenghts"),
-    later("imfractal"),
+    word_row("imfractal", imfractal_options, cmd_imfractal),
     later("imhistogram3d"),
     later("imfindthreshold3d"),
     later("imsegment3d"),
