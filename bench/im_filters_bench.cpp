@@ -2,6 +2,10 @@
 // at window half sizes 1 and 3 on 2048², imconvolution with a 15 x 15 mask on
 // 1024², imedge and imcooccurence on 2048², imfft at 1024², and every
 // threshold method on a 2048² histogram. "per_pixel" is the time per pixel.
+// Each call also makes its result image; where the allocator hands the freed
+// image back to the system, every call pays the first touch of fresh pages
+// again, which can outweigh a cheap filter. Running with
+// MALLOC_TRIM_THRESHOLD_=4000000000 keeps the pages and shows the work alone.
 #include <benchmark/benchmark.h>
 
 #include <stdint.h>

@@ -54,7 +54,8 @@ struct exact_divider {
     {
         if (sum >> 63)
             return sum / n;
-        uint64_t q = static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(sum)) * inverse));
+        const double estimate = static_cast<double>(static_cast<int64_t>(sum)) * inverse;
+        uint64_t q = static_cast<uint64_t>(static_cast<int64_t>(estimate));
         const uint64_t product = q * n;
         if (product > sum)
             q--;

@@ -152,7 +152,8 @@ TEST_F(Filters, Correlation)
 
 // The interior's several-pixels-at-once sums and the border's pixel reads
 // give what one pixel's sum in the mask's order gives, bit for bit, also
-// with the origin near a corner (mirrored reads, then clamped ones).
+// with the origin near a corner (mirrored reads, then clamped ones) and on a
+// viewed source.
 TEST_F(Filters, CorrelationMatchesTheMaskOrder)
 {
     std::vector<std::vector<float>> rows(20, std::vector<float>(23));
@@ -166,20 +167,26 @@ TEST_F(Filters, CorrelationMatchesTheMaskOrder)
             p = v = v * 2.11f - floorf(v * 2.11f) - 0.4f;
     put_floats("s", rows);
     put_floats("k", mask);
-    for (auto origin : {std::pair<int32_t, int32_t>{0, 0}, {1, 2}, {3, 4}, {-30, 25}}) {
-        im_image *out = im_correlate(image("s"), image("k"), origin.first, origin.second);
-        ASSERT_TRUE(out);
-        for (int64_t y = 0; y < 20; y++)
-            for (int64_t x = 0; x < 23; x++) {
-                float sum = 0.0f;
-                for (int64_t i = 0; i < 5; i++)
-                    for (int64_t j = 0; j < 4; j++)
-                        sum += im_float_of(im_get_pixel(image("s"), x + j - origin.first, y + i - origin.second)) *
-                               mask[static_cast<size_t>(i)][static_cast<size_t>(j)];
-                ASSERT_EQ(im_bits_of(sum), im_get_pixel(out, x, y)) << x << "," << y;
-            }
-        im_free(out);
+    // Last, the source seen through a view: no direct row reads then.
+    for (bool viewed : {false, true}) {
+        set_view(image("s"), viewed);
+        for (auto origin : {std::pair<int32_t, int32_t>{0, 0}, {1, 2}, {3, 4}, {-30, 25}}) {
+            im_image *out = im_correlate(image("s"), image("k"), origin.first, origin.second);
+            ASSERT_TRUE(out);
+            for (int64_t y = 0; y < 20; y++)
+                for (int64_t x = 0; x < 23; x++) {
+                    float sum = 0.0f;
+                    for (int64_t i = 0; i < 5; i++)
+                        for (int64_t j = 0; j < 4; j++)
+                            sum += im_float_of(
+                                       im_get_pixel(image("s"), x + j - origin.first, y + i - origin.second)) *
+                                   mask[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                    ASSERT_EQ(im_bits_of(sum), im_get_pixel(out, x, y)) << viewed << " " << x << "," << y;
+                }
+            im_free(out);
+        }
     }
+    set_view(image("s"), false);
 }
 
 TEST_F(Filters, EdgeOperatorsOnARamp)
