@@ -46,15 +46,15 @@ print c
 # Fourier transform of a 3 x 2 corner, padded to 4 x 2 at the bottom right,
 # there and back, and its picture.
 imcrop -src g -dest small -x2 2 -y2 1
-imfft -src small -dest spec -padding 0
-imsize -n spec -fout ss
+imfft -src small -dest freq -padding 0
+imsize -n freq -fout ss
 print ss
-imfft -src spec -dest back -mode -1
+imfft -src freq -dest back -mode -1
 imgetpixel -n back -x 0 -y 0 -v r0
 imgetpixel -n back -x 1 -y 0 -v r1
 print r0
 print r1
-imvisualizefft -src spec -dest view
+imvisualizefft -src freq -dest view
 imgetpixel -n view -x 0 -y 0 -v v
 print v
 # Co-occurrence and its features.
