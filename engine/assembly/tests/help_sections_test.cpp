@@ -36,11 +36,8 @@ const std::set<std::string> unbuilt_words = {
     // toolbox: series, time warping
     "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
-    // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
-    "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
-    "imopen", "imclose", "imboudary", "imregionfill", "imconnected", "imskeleton", "imareacoloring",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
-    "imsegment", "imfloodsegment", "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
+    "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
     "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
