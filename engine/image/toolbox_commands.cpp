@@ -10,6 +10,10 @@
 // Rows whose words are not built yet stand in their final place and answer
 // ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
 // row options and a handler.
+#include "image/im_cooccurrence.h"
+#include "image/im_filters.h"
+#include "image/im_fourier.h"
+#include "image/im_thresholds.h"
 #include "image/im_words.h"
 #include "image/morphology_words.h"
 #include "image/segmentation_words.h"
@@ -198,13 +202,13 @@ constexpr command_word toolbox_words[] = {
     word_row("imconstraint", imconstraint_options, cmd_imconstraint),
     word_row("imcrop", imcrop_options, cmd_imcrop),
     word_row("imnegate", src_dest_options, cmd_imnegate),
-    later("imfilter"),
-    later("imfindthreshold"),
-    later("imthreshold"),
-    later("imfft"),
-    later("imvisualizefft"),
-    later("imconvolution"),
-    later("imedge"),
+    word_row("imfilter", imfilter_options, cmd_imfilter),
+    word_row("imfindthreshold", imfindthreshold_options, cmd_imfindthreshold),
+    word_row("imthreshold", imthreshold_options, cmd_imthreshold),
+    word_row("imfft", imfft_options, cmd_imfft),
+    word_row("imvisualizefft", imvisualizefft_options, cmd_imvisualizefft),
+    word_row("imconvolution", imconvolution_options, cmd_imconvolution),
+    word_row("imedge", imedge_options, cmd_imedge),
     word_row("imtranslate", view_options, cmd_imtranslate),
     word_row("imreflect", view_options, cmd_imreflect),
     word_row("imcomplement", complement_options, cmd_imcomplement),
@@ -220,8 +224,8 @@ constexpr command_word toolbox_words[] = {
     operation_row("imconnected", grow_connected, growth_options, cmd_imgrow),
     word_row("imskeleton", skeleton_options, cmd_imskeleton),
     word_row("imareacoloring", areacoloring_options, cmd_imareacoloring),
-    later("imcooccurence"),
-    later("imcofeatures"),
+    word_row("imcooccurence", imcooccurence_options, cmd_imcooccurence),
+    word_row("imcofeatures", imcofeatures_options, cmd_imcofeatures),
     word_row("imsegment", segment_options, cmd_imsegment),
     word_row("imfloodsegment", segment_options, cmd_imfloodsegment),
     word_row("imsegmentcoloring", segmentcoloring_options, cmd_imsegmentcoloring),

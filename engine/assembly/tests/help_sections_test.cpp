@@ -36,9 +36,6 @@ const std::set<std::string> unbuilt_words = {
     // toolbox: series, time warping
     "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
-    // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
-    "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
-    "imcooccurence", "imcofeatures",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",

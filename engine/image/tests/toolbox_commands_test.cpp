@@ -62,7 +62,7 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     int built = 0;
     for (int k = 0; k < toolbox_table.count; k++)
         built += toolbox_table.words[k].handler != cmd_not_built;
-    EXPECT_EQ(41 + 18, built);  // main's words, then binary morphology (15) and the three blob words
+    EXPECT_EQ(41 + 18 + 9, built);  // main's words, morphology (15), three blob words, then filters (9)
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
@@ -118,7 +118,7 @@ TEST_F(Toolbox, OptionReading)
         {"imsize -n a -fout", 0},                                     // -fout not given: nothing made
         {"data2im", 0},
         {"im2data -src p -dest q", 0},
-        {"imfilter -src a -dest b -anything 1", ERR_NOT_IMPLEMENTED},  // unbuilt: recognised only
+        {"imsegment3d -src a -anything 1", ERR_NOT_IMPLEMENTED},  // unbuilt: recognised only
         {"imsegment3d", ERR_NOT_IMPLEMENTED},
     };
     for (const auto &c : cases)

@@ -1,0 +1,284 @@
+// Mean and median filters, correlation with a mask and the edge operators.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "image/im_filters.h"
+#include "image/tests/im_fixture.h"
+
+namespace ril {
+namespace {
+
+class Filters : public ImHost {
+protected:
+    // A w x h image of pseudo-random levels.
+    std::vector<std::vector<uint32_t>> noise(int w, int h, uint32_t seed)
+    {
+        std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(h), std::vector<uint32_t>(static_cast<size_t>(w)));
+        for (auto &row : rows)
+            for (auto &v : row) {
+                seed = seed * 1103515245u + 12345u;
+                v = (seed >> 16) & 0xff;
+            }
+        return rows;
+    }
+};
+
+TEST_F(Filters, WindowCases)
+{
+    put_levels("a", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    put_levels("c", {{100, 100, 100, 100}, {100, 100, 100, 100}, {100, 100, 100, 100}});
+    // Levels on both sides of 128: a signed order would put 150 and 250
+    // below 50 and answer 250.
+    put_levels("m", {{50, 150, 250}, {250, 50, 150}, {150, 250, 50}});
+
+    ASSERT_EQ(0, run("imfilter -src a -dest same -s 0"));
+    EXPECT_EQ(levels("a"), levels("same"));
+    expect_like_source("same", IM_PACKED, 8);
+
+    ASSERT_EQ(0, run("imfilter -src c -dest mean -o 0"));
+    EXPECT_EQ(levels("c"), levels("mean"));  // borders read mirrored pixels
+
+    ASSERT_EQ(0, run("imfilter -src a -dest med"));
+    EXPECT_EQ(5u, levels("med")[1][1]);
+    ASSERT_EQ(0, run("imfilter -src m -dest mm -o 1"));
+    EXPECT_EQ(150u, levels("mm")[1][1]);
+
+    ASSERT_EQ(0, run("imfilter -src a -dest zero -o 7"));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>(3, std::vector<uint32_t>(3, 0))), levels("zero"));
+
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("imfilter -src a -dest neg -s -1"));
+    EXPECT_FALSE(exists("neg"));
+    EXPECT_EQ(-104, run("imfilter -src none -dest x"));
+    EXPECT_EQ(-100, run("imfilter -src a -dest med"));
+}
+
+// A view that reads the stored image shifted and mirrored (and, for packed
+// pixels, complemented): the fast paths must leave it to the pixel reads.
+void set_view(im_image *im, bool on)
+{
+    im->x_offset = on ? -(im->width - 2) : 0;
+    im->x_mirror = on ? 1 : 0;
+    im->y_offset = on ? 1 : 0;
+    im->complement = on ? 1 : 0;
+}
+
+// The window taken pixel by pixel: the mean floors the unsigned 64-bit sum,
+// the median is the middle of the descending unsigned order.
+uint32_t direct_window(const im_image *im, int32_t kind, int64_t b, int64_t x, int64_t y)
+{
+    std::vector<uint32_t> window;
+    uint64_t sum = 0;
+    for (int64_t dy = -b; dy <= b; dy++)
+        for (int64_t dx = -b; dx <= b; dx++) {
+            window.push_back(im_get_pixel(im, x + dx, y + dy));
+            sum += window.back();
+        }
+    if (kind == im_filter_mean)
+        return static_cast<uint32_t>(sum / window.size());
+    std::nth_element(window.begin(), window.begin() + static_cast<ptrdiff_t>(window.size() / 2), window.end(),
+                     std::greater<uint32_t>());
+    return window[window.size() / 2];
+}
+
+void expect_direct_windows(const im_image *im, int32_t b, const char *what,
+                           std::initializer_list<int32_t> kinds = {im_filter_mean, im_filter_median})
+{
+    for (int32_t kind : kinds) {
+        im_image *out = nullptr;
+        ASSERT_EQ(0, im_filter(im, kind, b, &out));
+        for (int64_t y = 0; y < im->height; y++)
+            for (int64_t x = 0; x < im->width; x++)
+                ASSERT_EQ(direct_window(im, kind, b, x, y), im_get_pixel(out, x, y))
+                    << what << " b " << b << " kind " << kind << " at " << x << "," << y;
+        im_free(out);
+    }
+}
+
+// The running sums and the sliding sorted window against the window taken
+// pixel by pixel, borders included, on 32-bit values where nothing is
+// rounded away: an odd width, windows wider than the image (mirrored, then
+// clamped reads), a viewed image (no direct row reads), repeated values and
+// flat images whose sums are exact multiples of the window size.
+TEST_F(Filters, AgreesWithTheDirectWindow)
+{
+    std::vector<std::vector<uint32_t>> rows = noise(13, 9, 7);
+    for (auto &row : rows)
+        for (auto &v : row)
+            v = v << 24 | (v * 7919u & 0xffffffu);
+    put_levels("n", rows, 32);
+    std::vector<std::vector<uint32_t>> few = noise(6, 5, 3);
+    for (auto &row : few)
+        for (auto &v : row)
+            v = (v % 3) * 0x7fffffffu;  // 0, 0x7fffffff, 0xfffffffe: many ties
+    put_levels("few", few, 32);
+    put_levels("top", std::vector<std::vector<uint32_t>>(4, std::vector<uint32_t>(5, 0xffffffffu)), 32);
+    put_levels("odd", std::vector<std::vector<uint32_t>>(3, std::vector<uint32_t>(7, 0x80000001u)), 32);
+    put_levels("line", {{0x10u, 0xf0000000u, 0x20u, 0x30u}}, 32);
+    for (const char *name : {"n", "few", "top", "odd", "line"})
+        for (int32_t b : {0, 1, 2, 3, 7})
+            expect_direct_windows(image(name), b, name);
+    im_image *n = image("n");
+    set_view(n, true);
+    for (int32_t b : {1, 3})
+        expect_direct_windows(n, b, "viewed");
+    set_view(n, false);
+    // Window sums past 2^52 (1201^2 values near 2^32), where a double rounds.
+    put_levels("big", {{0xfffffff0u, 0xf0000000u}, {0x0fu, 0xfffffffeu}}, 32);
+    expect_direct_windows(image("big"), 600, "big", {im_filter_mean});
+}
+
+TEST_F(Filters, Correlation)
+{
+    put_floats("f", {{1.5f, -2.0f, 3.0f}, {0.25f, 8.0f, -1.0f}});
+    put_floats("two", {{2.0f}});
+    ASSERT_EQ(0, run("imconvolution -src f -dest d -mask two"));
+    EXPECT_EQ((std::vector<std::vector<float>>{{3.0f, -4.0f, 6.0f}, {0.5f, 16.0f, -2.0f}}), floats("d"));
+    expect_like_source("d", IM_FLOAT, 32);
+
+    // Not flipped: a mask (0 1) with origin (0, 0) reads the right
+    // neighbour; past the last column the edge pixel is read again.
+    put_floats("right", {{0.0f, 1.0f}});
+    ASSERT_EQ(0, run("imconvolution -src f -dest r -mask right"));
+    EXPECT_EQ((std::vector<std::vector<float>>{{-2.0f, 3.0f, 3.0f}, {8.0f, -1.0f, -1.0f}}), floats("r"));
+
+    EXPECT_EQ(-104, run("imconvolution -src f -dest x -mask none"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("imconvolution -src f -dest x"));
+}
+
+// The interior's several-pixels-at-once sums and the border's pixel reads
+// give what one pixel's sum in the mask's order gives, bit for bit, also
+// with the origin near a corner (mirrored reads, then clamped ones) and on a
+// viewed source.
+TEST_F(Filters, CorrelationMatchesTheMaskOrder)
+{
+    std::vector<std::vector<float>> rows(20, std::vector<float>(23));
+    std::vector<std::vector<float>> mask(5, std::vector<float>(4));
+    float v = 0.1f;
+    for (auto &row : rows)
+        for (auto &p : row)
+            p = v = v * 1.37f - floorf(v * 1.37f) + 0.01f;
+    for (auto &row : mask)
+        for (auto &p : row)
+            p = v = v * 2.11f - floorf(v * 2.11f) - 0.4f;
+    put_floats("s", rows);
+    put_floats("k", mask);
+    // Last, the source seen through a view: no direct row reads then.
+    for (bool viewed : {false, true}) {
+        set_view(image("s"), viewed);
+        for (auto origin : {std::pair<int32_t, int32_t>{0, 0}, {1, 2}, {3, 4}, {-30, 25}}) {
+            im_image *out = im_correlate(image("s"), image("k"), origin.first, origin.second);
+            ASSERT_TRUE(out);
+            for (int64_t y = 0; y < 20; y++)
+                for (int64_t x = 0; x < 23; x++) {
+                    float sum = 0.0f;
+                    for (int64_t i = 0; i < 5; i++)
+                        for (int64_t j = 0; j < 4; j++)
+                            sum += im_float_of(
+                                       im_get_pixel(image("s"), x + j - origin.first, y + i - origin.second)) *
+                                   mask[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                    ASSERT_EQ(im_bits_of(sum), im_get_pixel(out, x, y)) << viewed << " " << x << "," << y;
+                }
+            im_free(out);
+        }
+    }
+    set_view(image("s"), false);
+}
+
+TEST_F(Filters, EdgeOperatorsOnARamp)
+{
+    put_floats("ramp", {{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}});
+    const float isotropic = 2.0f * (2.0f + sqrtf(2.0f));
+    const struct {
+        const char *op;
+        float interior;
+    } cases[] = {{"g1", 0.0f}, {"g2", 0.0f}, {"g3", 0.0f}, {"r", sqrtf(2.0f)},
+                 {"p", 6.0f},  {"s", 8.0f},  {"i", isotropic}};
+    for (const auto &c : cases) {
+        const std::string line = std::string("imedge -src ramp -dest e_") + c.op + " -o " + c.op;
+        ASSERT_EQ(0, run(line.c_str())) << c.op;
+        const std::string name = std::string("e_") + c.op;
+        EXPECT_FLOAT_EQ(c.interior, floats(name.c_str())[1][1]) << c.op;
+        EXPECT_FLOAT_EQ(c.interior, floats(name.c_str())[1][2]) << c.op;
+    }
+    put_floats("flat", {{7, 7, 7}, {7, 7, 7}});
+    ASSERT_EQ(0, run("imedge -src flat -dest g -o g1"));
+    EXPECT_EQ((std::vector<std::vector<float>>(2, std::vector<float>(3, 0.0f))), floats("g"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("imedge -src flat -dest x -o q"));
+    EXPECT_FALSE(exists("x"));
+}
+
+// The operators' formulas on the 3 x 3 neighbourhood read pixel by pixel, in
+// the same order of float operations as the word's.
+float direct_edge(const im_image *im, edge_operator op, int64_t x, int64_t y)
+{
+    auto at = [&](int64_t dx, int64_t dy) { return im_float_of(im_get_pixel(im, x + dx, y + dy)); };
+    const float nw = at(-1, -1), north = at(0, -1), ne = at(1, -1), w = at(-1, 0), m = at(0, 0), e = at(1, 0);
+    const float sw = at(-1, 1), south = at(0, 1), se = at(1, 1);
+    if (op == edge_operator::g1)
+        return north + south + e + w - 4.0f * m;
+    if (op == edge_operator::g2)
+        return north + south + e + w + ne + nw + se + sw - 8.0f * m;
+    if (op == edge_operator::g3)
+        return 2.0f * (north + south + e + w) - (ne + nw + se + sw) - 4.0f * m;
+    if (op == edge_operator::roberts)
+        return sqrtf((m - se) * (m - se) + (e - south) * (e - south));
+    const float k = op == edge_operator::sobel ? 2.0f : op == edge_operator::isotropic ? sqrtf(2.0f) : 1.0f;
+    const float gx = (ne + k * e + se) - (nw + k * w + sw);
+    const float gy = (nw + k * north + ne) - (sw + k * south + se);
+    return sqrtf(gx * gx + gy * gy);
+}
+
+// The row-buffered operators against the pixel reads, bit for bit: borders,
+// an odd width, images one pixel wide or high, and a viewed image.
+TEST_F(Filters, EdgesAgreeWithThePixelReads)
+{
+    std::vector<std::vector<float>> rows(6, std::vector<float>(9));
+    float v = 0.3f;
+    for (auto &row : rows)
+        for (auto &p : row) {
+            v = v * 1.37f - floorf(v * 1.37f) + 0.01f;
+            p = v * 200.0f - 100.0f;
+        }
+    put_floats("f", rows);
+    put_floats("column", {{1.5f}, {-3.0f}, {7.25f}});
+    put_floats("row", {{1.5f, -3.0f, 7.25f, 0.5f}});
+    put_floats("dot", {{4.0f}});
+    const edge_operator ops[] = {edge_operator::g1,      edge_operator::g2,    edge_operator::g3,
+                                 edge_operator::roberts, edge_operator::prewitt, edge_operator::sobel,
+                                 edge_operator::isotropic};
+    auto expect_direct = [&](const im_image *im, const char *what) {
+        for (edge_operator op : ops) {
+            im_image *out = im_edges(im, op);
+            ASSERT_TRUE(out);
+            for (int64_t y = 0; y < im->height; y++)
+                for (int64_t x = 0; x < im->width; x++)
+                    ASSERT_EQ(im_bits_of(direct_edge(im, op, x, y)), im_get_pixel(out, x, y))
+                        << what << " op " << static_cast<int>(op) << " at " << x << "," << y;
+            im_free(out);
+        }
+    };
+    for (const char *name : {"f", "column", "row", "dot"})
+        expect_direct(image(name), name);
+    im_image *f = image("f");
+    set_view(f, true);
+    expect_direct(f, "viewed");
+    set_view(f, false);
+}
+
+// A negative Laplacian in a packed image keeps the low 32 bits of the
+// negative integer: 4 (0 + half) - 4 (10 + half) levels is -40 levels, 216.
+TEST_F(Filters, NegativeLaplacianInAPackedImage)
+{
+    put_levels("dot", {{0, 0, 0}, {0, 10, 0}, {0, 0, 0}});
+    ASSERT_EQ(0, run("imedge -src dot -dest l -o g1"));
+    expect_like_source("l", IM_PACKED, 8);
+    EXPECT_EQ(216u, levels("l")[1][1]);
+}
+
+}  // namespace
+}  // namespace ril

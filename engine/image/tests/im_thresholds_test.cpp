@@ -1,0 +1,226 @@
+// Threshold selection: the methods on histograms, imfindthreshold's field
+// and its refusals, and imthreshold's binary images.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "image/im_thresholds.h"
+#include "image/tests/im_fixture.h"
+#include "image/threshold_levels.h"
+
+namespace ril {
+namespace {
+
+using histogram = std::array<int64_t, threshold_levels>;
+
+histogram with_counts(std::initializer_list<std::pair<int, int64_t>> counts)
+{
+    histogram h{};
+    for (const auto &c : counts)
+        h[static_cast<size_t>(c.first)] = c.second;
+    return h;
+}
+
+int64_t pixels_of(const histogram &h)
+{
+    int64_t n = 0;
+    for (int64_t c : h)
+        n += c;
+    return n;
+}
+
+int32_t level_of(const char *method, const histogram &h, int32_t percent = 0)
+{
+    return threshold_level(threshold_method_of(method), h.data(), pixels_of(h), percent);
+}
+
+TEST(ThresholdLevels, MethodsOnSmallHistograms)
+{
+    const histogram halves = with_counts({{10, 50}, {200, 50}});
+    const histogram spread = with_counts({{3, 5}, {40, 20}, {41, 1}, {90, 7}});
+    const histogram constant = with_counts({{77, 12}});
+    const struct {
+        const char *method;
+        const histogram &h;
+        int32_t percent;
+        int32_t level;
+    } cases[] = {
+        {"median", halves, 0, 10},
+        {"median", spread, 0, 40},
+        {"percent", spread, 0, 0},
+        {"percent", spread, 100, 90},  // the last occupied level
+        {"percent", spread, 15, 3},    // 5 of 33 pixels: 15 %
+        {"percent", spread, 16, 40},
+        {"percent", spread, 101, 256},  // never reached
+        {"mode", constant, 0, 77},
+        {"mode", with_counts({{5, 4}, {9, 4}}), 0, 5},  // the first of equal counts
+        {"mean", spread, 0, 1},                          // the count sum over N
+        {"minerror", constant, 0, 128},                  // every split empty: 1e11 ties, nearest 128
+        {"nonsense", spread, 0, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.level, level_of(c.method, c.h, c.percent)) << c.method << " " << c.percent;
+}
+
+// An image without pixels must not divide by zero in any method.
+TEST(ThresholdLevels, NoPixelsGiveLevelZero)
+{
+    const histogram empty{};
+    for (const char *method : {"percent", "mean", "median", "mode", "iterative", "otsu", "entropy", "entropy2",
+                               "moment", "minerror"})
+        EXPECT_EQ(0, level_of(method, empty, 50)) << method;
+}
+
+// Counts beyond 21 million pixels: the running sum times 100 would overflow
+// 32 bits.
+TEST(ThresholdLevels, PercentOfALargeImage)
+{
+    const histogram h = with_counts({{0, 30000000}, {255, 30000000}});
+    EXPECT_EQ(0, level_of("percent", h, 50));
+    EXPECT_EQ(255, level_of("percent", h, 51));
+}
+
+// Two levels a < b: every split between them has one level per class, so J
+// is the same on a+1..b and the level of that range nearest 128 wins, which
+// separates a from b.
+TEST(ThresholdLevels, MinimumErrorOfTwoLevels)
+{
+    const struct {
+        int a, b;
+        int32_t level;
+    } cases[] = {{10, 200, 128}, {10, 60, 60}, {150, 220, 151}, {0, 255, 128}, {127, 128, 128}};
+    for (const auto &c : cases) {
+        const histogram h = with_counts({{c.a, 30}, {c.b, 70}});
+        EXPECT_EQ(c.level, level_of("minerror", h)) << c.a << " " << c.b;
+    }
+}
+
+// A one-level class at either end leaves out its spread term instead of
+// taking ln 0: the split falls between the two groups, not next to the
+// lone level.
+TEST(ThresholdLevels, MinimumErrorWithALoneLevelAtAnEnd)
+{
+    histogram h{};
+    h[2] = 40;
+    for (int j = 100; j <= 110; j++)
+        h[static_cast<size_t>(j)] = 10 + (j % 3);
+    for (int j = 180; j <= 190; j++)
+        h[static_cast<size_t>(j)] = 10 + (j % 4);
+    const int32_t low_end = level_of("minerror", h);
+    EXPECT_GT(low_end, 110);
+    EXPECT_LE(low_end, 180);
+
+    histogram mirrored{};
+    for (int j = 0; j < threshold_levels; j++)
+        mirrored[static_cast<size_t>(255 - j)] = h[static_cast<size_t>(j)];
+    const int32_t high_end = level_of("minerror", mirrored);
+    EXPECT_GT(high_end, 75);
+    EXPECT_LE(high_end, 145);
+}
+
+// The searching methods end, stay on the level range, and are repeatable.
+TEST(ThresholdLevels, SearchesStayInRange)
+{
+    histogram h{};
+    uint32_t state = 12345;
+    for (auto &c : h) {
+        state = state * 1103515245u + 12345u;
+        c = (state >> 16) % 1000;
+    }
+    for (const char *method : {"iterative", "otsu", "entropy", "entropy2", "moment", "minerror"}) {
+        const int32_t level = level_of(method, h);
+        EXPECT_GE(level, 0) << method;
+        EXPECT_LE(level, 256) << method;
+        EXPECT_EQ(level, level_of(method, h)) << method;
+    }
+}
+
+TEST(ThresholdLevels, EntropyTiesGoNearestTheMiddle)
+{
+    // Every split of a constant image has the same entropy (0): the level
+    // nearest 128 wins.
+    EXPECT_EQ(128, level_of("entropy", with_counts({{77, 12}})));
+    // A flat histogram: 128 splits it into equal halves.
+    histogram flat{};
+    flat.fill(10);
+    EXPECT_EQ(128, level_of("entropy", flat));
+}
+
+class Thresholds : public ImHost {};
+
+TEST_F(Thresholds, FindThresholdStoresTheScale)
+{
+    put_levels("halves", {{10, 10, 200, 200}, {10, 10, 200, 200}});
+    put_levels("flat", {{77, 77}, {77, 77}});
+    const struct {
+        const char *line;
+        int32_t value;
+    } cases[] = {
+        {"imfindthreshold -m absolut -p 8388607 -fout f1", 8388607},
+        {"imfindthreshold -m absolut -p x12 -fout f2", 0},  // not a number: the field stays 0
+        {"imfindthreshold -m max -fout f3", 0x7fffff},
+        {"imfindthreshold -src halves -m median -fout f4", 10 << 16 | 0x7fff},
+        {"imfindthreshold -src flat -m mode -fout f5", 77 << 16 | 0x7fff},
+        {"imfindthreshold -src halves -m percent -p 100 -fout f6", 200 << 16 | 0x7fff},
+        {"imfindthreshold -src halves -m unknown -fout f7", 0x7fff},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, run(c.line)) << c.line;
+        const std::string field = std::string(c.line).substr(std::string(c.line).rfind(' ') + 1);
+        EXPECT_EQ(std::vector<int32_t>{c.value}, ints_at(field.c_str())) << c.line;
+    }
+}
+
+// The field goes in before the method's own needs are checked.
+TEST_F(Thresholds, FindThresholdRefusals)
+{
+    put_levels("a", {{1, 2}});
+    const struct {
+        const char *line;
+        int code;
+        bool field_made;
+    } cases[] = {
+        {"imfindthreshold -src a -fout f1", ERR_BAD_PARAMETERS, false},  // no method
+        {"imfindthreshold -m absolut -fout f2", ERR_BAD_PARAMETERS, true},
+        {"imfindthreshold -src a -m percent -fout f3", ERR_BAD_PARAMETERS, true},
+        {"imfindthreshold -m median -fout f4", ERR_BAD_PARAMETERS, true},  // no source
+        {"imfindthreshold -src nothing -m otsu -fout f5", -104, true},
+        {"imfindthreshold -m max -fout f2", -100, false},  // the name is taken
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.code, run(c.line)) << c.line;
+        const std::string field = std::string(c.line).substr(std::string(c.line).rfind(' ') + 1);
+        if (c.field_made) {
+            EXPECT_EQ(std::vector<int32_t>{0}, ints_at(field.c_str())) << c.line;
+        }
+    }
+    EXPECT_FALSE(exists("f1"));
+}
+
+TEST_F(Thresholds, ThresholdMakesBackgroundAtAndAbove)
+{
+    put_levels("a", {{0, 127, 128, 255}, {60, 61, 200, 10}});
+    ASSERT_EQ(0, run("imthreshold -src a -dest b"));
+    expect_like_source("b", IM_BINARY, 1);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{{0, 0, 1, 1}, {0, 0, 1, 0}}), levels("b"));
+    ASSERT_EQ(0, run("imthreshold -src a -dest c -value 3997695"));  // 61 << 16 | 0x7fff
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{{0, 1, 1, 1}, {0, 1, 1, 0}}), levels("c"));
+    EXPECT_EQ(-104, run("imthreshold -src none -dest d"));
+    EXPECT_EQ(-100, run("imthreshold -src a -dest c"));
+}
+
+// minerror then imthreshold separates an image of two levels.
+TEST_F(Thresholds, FoundLevelSeparatesTwoLevels)
+{
+    put_levels("a", {{20, 20, 90}, {90, 20, 90}});
+    ASSERT_EQ(0, run("imfindthreshold -src a -m minerror -fout t"));
+    const int32_t t = ints_at("t").at(0);
+    EXPECT_EQ(90 << 16 | 0x7fff, t);
+    ASSERT_EQ(0, run(("imthreshold -src a -dest b -value " + std::to_string(t)).c_str()));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{{0, 0, 1}, {1, 0, 1}}), levels("b"));
+}
+
+}  // namespace
+}  // namespace ril
