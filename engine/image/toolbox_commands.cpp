@@ -11,6 +11,7 @@
 // ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
 // row options and a handler.
 #include "image/im_words.h"
+#include "image/voronoi_words.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_words.h"
 
@@ -66,6 +67,12 @@ constexpr option_spec imconstraint_options[] = {
 constexpr option_spec imcrop_options[] = {opt_text("-src", required), opt_text("-dest", required),
                                           opt_int("-x1", 0), opt_int("-y1", 0), opt_int("-x2", 1),
                                           opt_int("-y2", 1)};
+
+// imvoronoi -d sites -dout edges [-dout2 vertices] [-t] [-p] [-s -sites -xmin -xmax -ymin -ymax]
+constexpr option_spec imvoronoi_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-dout2"), opt_flag("-t"),  opt_flag("-p"),
+    opt_flag("-s"),           opt_text("-sites"),          opt_text("-xmin"),  opt_text("-xmax"), opt_text("-ymin"),
+    opt_text("-ymax")};
 
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
@@ -162,7 +169,7 @@ constexpr command_word toolbox_words[] = {
     later("imkernel2d"),
     later("imknn2d"),
     later("impnn2d"),
-    later("imvoronoi"),
+    word_row("imvoronoi", imvoronoi_options, cmd_imvoronoi),
     later("imbuildnet"),
     later("imnetangleslenghts"),
     later("imfractal"),
