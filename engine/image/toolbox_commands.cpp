@@ -11,6 +11,7 @@
 // ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
 // row options and a handler.
 #include "image/im_words.h"
+#include "image/net_words.h"
 #include "image/voronoi_words.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_words.h"
@@ -73,6 +74,14 @@ constexpr option_spec imvoronoi_options[] = {
     opt_text("-d", required), opt_text("-dout", required), opt_text("-dout2"), opt_flag("-t"),  opt_flag("-p"),
     opt_flag("-s"),           opt_text("-sites"),          opt_text("-xmin"),  opt_text("-xmax"), opt_text("-ymin"),
     opt_text("-ymax")};
+
+// imbuildnet -v vertices -e edges -dout segments -w width -h height
+constexpr option_spec imbuildnet_options[] = {opt_text("-v", required), opt_text("-e", required),
+                                              opt_text("-dout", required), opt_text("-w", required),
+                                              opt_text("-h", required)};
+
+// imnetangleslenghts -v vertices -e edges
+constexpr option_spec net_options[] = {opt_text("-v", required), opt_text("-e", required)};
 
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
@@ -170,8 +179,8 @@ constexpr command_word toolbox_words[] = {
     later("imknn2d"),
     later("impnn2d"),
     word_row("imvoronoi", imvoronoi_options, cmd_imvoronoi),
-    later("imbuildnet"),
-    later("imnetangleslenghts"),
+    word_row("imbuildnet", imbuildnet_options, cmd_imbuildnet),
+    word_row("imnetangleslenghts", net_options, cmd_imnetangleslenghts),
     later("imfractal"),
     later("imhistogram3d"),
     later("imfindthreshold3d"),
