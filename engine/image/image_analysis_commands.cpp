@@ -5,6 +5,7 @@
 // at the line's end counts as not given; a word without any option is
 // refused. "delaunay" is recognised and passed on down the chain.
 #include "image/counting_frame.h"
+#include "image/graph_words.h"
 #include "image/image_modules.h"
 #include "image/region_areas.h"
 #include "kernel/interpreter/command_words.h"
@@ -125,12 +126,12 @@ constexpr command_word image_analysis_words[] = {
     word_row("hough", hough_options, cmd_not_built),
     word_row("hough2", hough2_options, cmd_hough2),
     word_row("edgefr", edgefr_options, cmd_not_built),
-    word_row("gr2fr", graph_options, cmd_not_built),
+    word_row("gr2fr", graph_options, cmd_gr2fr),
     word_row("findtb", findtb_options, cmd_not_built),
     word_row("fractald", fractald_options, cmd_not_built),
     own_grammar_row("delaunay", cmd_delaunay),
-    word_row("cutarcs", graph_options, cmd_not_built),
-    word_row("arclength", arclength_options, cmd_not_built),
+    word_row("cutarcs", graph_options, cmd_cutarcs),
+    word_row("arclength", arclength_options, cmd_arclength),
 };
 
 constexpr option_policy image_analysis_policy = [] {
