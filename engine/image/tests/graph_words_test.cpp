@@ -65,6 +65,7 @@ TEST_F(Graphs, ChecksComeBeforeAnyOutput)
     vertices({0, 1}, {0, 1}, {1, 1});
     edges({0}, {2}, "past");    // index n
     edges({0}, {-1}, "neg");
+    ASSERT_EQ(0, create_frame_path(sys(), "short", USAGE_VDATA));  // takes fields of any length
     add_ints("short", "bgn", {0, 1});
     add_ints("short", "end", {1});
     add_floats("fe", "bgn", {0});

@@ -6,6 +6,7 @@
 
 #include "image/image_modules.h"
 #include "image/net_words.h"
+#include "kernel/namespace/frames.h"
 #include "testing/field_host.h"
 
 namespace ril {
@@ -73,6 +74,7 @@ TEST_F(Nets, FieldsOfOneFrameOfDifferentLengthsAnswer203)
 {
     add_floats("v", "x", {0, 1, 2});
     add_floats("v", "y", {0, 1, 2});
+    ASSERT_EQ(0, create_frame_path(sys(), "e", USAGE_VDATA));  // takes fields of any length
     add_ints("e", "v1", {0, 1});
     add_ints("e", "v2", {1});
     EXPECT_EQ(ERR_LENGTH_MISMATCH, run("imnetangleslenghts -v v -e e"));

@@ -66,6 +66,7 @@ TEST_F(Voronoi, RefusesBeforeWritingAnything)
     sites({0, 2, NAN, 5}, {0, 0, 2, 3});
     add_floats("inf", "x", {0, 1, INFINITY});
     add_floats("inf", "y", {0, 1, 2});
+    ASSERT_EQ(0, create_frame_path(sys(), "short", USAGE_VDATA));  // takes fields of any length
     add_floats("short", "x", {0, 1, 2});
     add_floats("short", "y", {0, 1});
     add_ints("ints", "x", {0, 1, 2});
