@@ -98,6 +98,21 @@ TEST_F(Graphs, ChecksComeBeforeAnyOutput)
     }
 }
 
+// Spans of user coordinates grow past what a field can hold: -2, nothing written.
+TEST_F(Graphs, HugeSpansAnswerNoMemory)
+{
+    vertices({INT32_MIN, INT32_MAX}, {0, 0}, {0, 0});
+    add_floats("f", "x", {-1e30f, 1e30f});  // saturate at the ends of the 32-bit range
+    add_floats("f", "y", {0.0f, 0.0f});
+    add_ints("f", "g", {0, 0});
+    edges({0}, {1});
+    EXPECT_EQ(ERR_NO_MEMORY, run("gr2fr -vdata v -edata e -dout d"));
+    EXPECT_EQ(ERR_NO_MEMORY, run("gr2fr -vdata f -edata e -dout d"));
+    EXPECT_EQ(ERR_NO_MEMORY, run("arclength -vdata v -edata e -fout h -dout d"));
+    EXPECT_FALSE(exists("d"));
+    EXPECT_FALSE(exists("h"));
+}
+
 TEST_F(Graphs, CutarcsKeepsEdgesWithinOneLabel)
 {
     vertices({0, 1, 2, 3}, {0, 0, 0, 0}, {5, 5, 7, 5});
