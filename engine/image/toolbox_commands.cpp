@@ -11,15 +11,23 @@
 // ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
 // row options and a handler.
 #include "image/im_words.h"
-#include "image/net_words.h"
-#include "image/voronoi_words.h"
 #include "image/image_modules.h"
+#include "image/net_words.h"
+#include "image/variogram.h"
+#include "image/voronoi_words.h"
 #include "kernel/interpreter/command_words.h"
 
 namespace ril {
 namespace {
 
 // -n name -v name: the attribute words.
+// imfractal -i im -dout frame [-curve frame] [-pnts 5 -xadd 4 -yadd 4 -xsize 16 -ysize 16 -base 2]
+constexpr option_spec imfractal_options[] = {opt_text("-i", required), opt_text("-dout", required),
+                                             opt_text("-curve"),        opt_int("-pnts", 5),
+                                             opt_int("-xadd", 4),       opt_int("-yadd", 4),
+                                             opt_int("-xsize", 16),     opt_int("-ysize", 16),
+                                             opt_float("-base", 2)};
+
 constexpr option_spec attribute_options[] = {opt_text("-n", required), opt_text("-v", required)};
 
 // imcreate -n name -t type -d depth -w width -h height [-ti -ci -li]
@@ -181,7 +189,7 @@ constexpr command_word toolbox_words[] = {
     word_row("imvoronoi", imvoronoi_options, cmd_imvoronoi),
     word_row("imbuildnet", imbuildnet_options, cmd_imbuildnet),
     word_row("imnetangleslenghts", net_options, cmd_imnetangleslenghts),
-    later("imfractal"),
+    word_row("imfractal", imfractal_options, cmd_imfractal),
     later("imhistogram3d"),
     later("imfindthreshold3d"),
     later("imsegment3d"),
