@@ -1,6 +1,11 @@
 // Fortune's sweep over sites in sweep order. Sites and vertices, edges and
 // half-edges come from pools; a vertex goes back to its pool when its
 // reference count falls to 0, input sites stay for the whole run.
+//
+// Pending circle events sit in an indexed binary heap ordered by (ystar,
+// vertex x), the newest first among exact ties. Buckets over y would give
+// the same order, but events crowd into the few buckets at the sweep line,
+// so each insert walks a list of about the square root of the site count.
 #include "image/voronoi_sweep.h"
 
 #include <math.h>
@@ -42,11 +47,20 @@ struct half_edge {
     int side;
     sweep_point *vertex;  // of the pending event
     float ystar;
-    half_edge *next_event;
+    size_t heap_index;  // its place in the event heap while an event is pending
     half_edge *next_free;
 };
 
 // Nodes in blocks of `block` nodes; a node given back is reused first.
+// A pending event with its key beside it, so that the heap compares
+// without following pointers.
+struct event_entry {
+    float ystar;
+    float x;            // of the event's vertex
+    uint64_t sequence;  // insertion count: among exact ties the newest comes first
+    half_edge *half;
+};
+
 template <typename node>
 class node_pool {
 public:
@@ -103,9 +117,8 @@ struct sweep_state {
     half_edge *left_end = nullptr;
     half_edge *right_end = nullptr;
 
-    std::vector<half_edge> event_buckets;  // list heads
-    size_t event_min = 0;
-    size_t event_count = 0;
+    std::vector<event_entry> event_heap;
+    uint64_t event_sequence = 0;
 
     sweep_point *bottom = nullptr;
     int32_t edge_count = 0;
@@ -292,11 +305,16 @@ void front_insert(half_edge *after, half_edge *h)
     after->right = h;
 }
 
-void front_remove(half_edge *h)
+// A removed half-edge that no hash bucket holds goes back to its pool at
+// once; one a bucket still holds is given back when the bucket drops it.
+// Without this every half-edge of the run stays allocated to its end.
+void front_remove(sweep_state &st, half_edge *h)
 {
     h->left->right = h->right;
     h->right->left = h->left;
     h->edge = deleted_edge;
+    if (h->references == 0)
+        st.halves.give_back(h);
 }
 
 // The bucket's half-edge; a deleted one is dropped from the bucket.
@@ -370,15 +388,62 @@ half_edge *front_left_of(sweep_state &st, const sweep_point *p)
 
 // ---- the event queue
 
-size_t event_bucket(const sweep_state &st, float ystar)
+// Whether event `a` comes before event `b`.
+bool event_before(const event_entry &a, const event_entry &b)
 {
-    size_t buckets = st.event_buckets.size();
-    if (ystar < st.bounds.ymin)
-        return 0;
-    if (ystar >= st.bounds.ymax)
-        return buckets - 1;
-    return static_cast<size_t>(clamped_bucket(static_cast<double>(ystar) - st.bounds.ymin,
-                                              static_cast<double>(st.bounds.ymax) - st.bounds.ymin, buckets));
+    if (a.ystar != b.ystar)
+        return a.ystar < b.ystar;
+    if (a.x != b.x)
+        return a.x < b.x;
+    return a.sequence > b.sequence;
+}
+
+void heap_place(sweep_state &st, size_t i, const event_entry &entry)
+{
+    st.event_heap[i] = entry;
+    entry.half->heap_index = i;
+}
+
+void heap_up(sweep_state &st, size_t i)
+{
+    event_entry entry = st.event_heap[i];
+    while (i > 0) {
+        size_t parent = (i - 1) / 2;
+        if (!event_before(entry, st.event_heap[parent]))
+            break;
+        heap_place(st, i, st.event_heap[parent]);
+        i = parent;
+    }
+    heap_place(st, i, entry);
+}
+
+void heap_down(sweep_state &st, size_t i)
+{
+    event_entry entry = st.event_heap[i];
+    size_t n = st.event_heap.size();
+    while (true) {
+        size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && event_before(st.event_heap[child + 1], st.event_heap[child]))
+            ++child;
+        if (!event_before(st.event_heap[child], entry))
+            break;
+        heap_place(st, i, st.event_heap[child]);
+        i = child;
+    }
+    heap_place(st, i, entry);
+}
+
+void heap_remove(sweep_state &st, size_t i)
+{
+    event_entry last = st.event_heap.back();
+    st.event_heap.pop_back();
+    if (i == st.event_heap.size())
+        return;
+    heap_place(st, i, last);
+    heap_up(st, i);
+    heap_down(st, last.half->heap_index);
 }
 
 void event_insert(sweep_state &st, half_edge *h, sweep_point *v, float offset)
@@ -386,44 +451,25 @@ void event_insert(sweep_state &st, half_edge *h, sweep_point *v, float offset)
     h->vertex = v;
     add_reference(v);
     h->ystar = v->y + offset;
-    size_t bucket = event_bucket(st, h->ystar);
-    half_edge *last = &st.event_buckets[bucket];
-    half_edge *next;
-    while ((next = last->next_event) != nullptr &&
-           (h->ystar > next->ystar || (h->ystar == next->ystar && v->x > next->vertex->x)))
-        last = next;
-    h->next_event = last->next_event;
-    last->next_event = h;
-    if (bucket < st.event_min)
-        st.event_min = bucket;
-    ++st.event_count;
+    size_t room = st.event_heap.capacity();
+    st.event_heap.push_back(event_entry{h->ystar, v->x, st.event_sequence++, h});
+    st.bytes += (st.event_heap.capacity() - room) * sizeof(event_entry);
+    heap_up(st, st.event_heap.size() - 1);
 }
 
 void event_delete(sweep_state &st, half_edge *h)
 {
     if (h->vertex == nullptr)
         return;
-    half_edge *last = &st.event_buckets[event_bucket(st, h->ystar)];
-    while (last->next_event != h)
-        last = last->next_event;
-    last->next_event = h->next_event;
-    --st.event_count;
+    heap_remove(st, h->heap_index);
     release(st, h->vertex);
     h->vertex = nullptr;
 }
 
-half_edge *event_first(sweep_state &st)
-{
-    while (st.event_buckets[st.event_min].next_event == nullptr)
-        ++st.event_min;
-    return st.event_buckets[st.event_min].next_event;
-}
-
 half_edge *event_extract(sweep_state &st)
 {
-    half_edge *h = event_first(st);
-    st.event_buckets[st.event_min].next_event = h->next_event;
-    --st.event_count;
+    half_edge *h = st.event_heap.front().half;
+    heap_remove(st, 0);
     return h;
 }
 
@@ -462,9 +508,9 @@ void circle_event(sweep_state &st)
     record_vertex(st, v);
     set_end(st, lbnd->edge, lbnd->side, v);
     set_end(st, rbnd->edge, rbnd->side, v);
-    front_remove(lbnd);
+    front_remove(st, lbnd);
     event_delete(st, rbnd);
-    front_remove(rbnd);
+    front_remove(st, rbnd);
     int new_side = left_side;
     if (bot->y > top->y) {
         std::swap(bot, top);
@@ -483,20 +529,17 @@ void circle_event(sweep_state &st)
         event_insert(st, h, p, distance(p, bot));
 }
 
-bool site_comes_first(const sweep_point *site, const sweep_state &st, half_edge *first_event)
+bool site_comes_first(const sweep_point *site, const sweep_state &st)
 {
-    if (st.event_count == 0)
+    if (st.event_heap.empty())
         return true;
-    float ey = first_event->ystar;
-    float ex = first_event->vertex->x;
-    return site->y < ey || (site->y == ey && site->x < ex);
+    const event_entry &first = st.event_heap.front();
+    return site->y < first.ystar || (site->y == first.ystar && site->x < first.x);
 }
 
 void sweep(sweep_state &st, std::vector<sweep_point> &sites, size_t &taken)
 {
-    size_t s = st.event_buckets.size() / 4;
-    st.front_hash.assign(2 * s, nullptr);
-    st.bytes += st.front_hash.size() * sizeof(half_edge *) + st.event_buckets.size() * sizeof(half_edge);
+    st.bytes += st.front_hash.size() * sizeof(half_edge *);
     st.left_end = new_half_edge(st, nullptr, left_side);
     st.right_end = new_half_edge(st, nullptr, left_side);
     st.left_end->right = st.right_end;
@@ -510,11 +553,10 @@ void sweep(sweep_state &st, std::vector<sweep_point> &sites, size_t &taken)
     taken = 1;
     while (true) {
         sweep_point *next = taken < sites.size() ? &sites[taken] : nullptr;
-        half_edge *first = st.event_count > 0 ? event_first(st) : nullptr;
-        if (next != nullptr && site_comes_first(next, st, first)) {
+        if (next != nullptr && site_comes_first(next, st)) {
             site_event(st, next);
             ++taken;
-        } else if (st.event_count > 0) {
+        } else if (!st.event_heap.empty()) {
             circle_event(st);
         } else {
             break;
@@ -522,6 +564,21 @@ void sweep(sweep_state &st, std::vector<sweep_point> &sites, size_t &taken)
     }
     for (half_edge *h = st.left_end->right; h != st.right_end; h = h->right)
         record_finished_edge(st, h->edge);
+}
+
+// Room for what n sites can give (fewer than 2n triangles and 3n Voronoi
+// edges), so that the arrays are not copied as they grow.
+void reserve_output(voronoi_output output, size_t n, voronoi_result &result)
+{
+    if (output == voronoi_output::triangle_edges) {
+        result.v1.reserve(6 * n);
+        result.v2.reserve(6 * n);
+    } else if (output == voronoi_output::voronoi_edges) {
+        result.v1.reserve(3 * n);
+        result.v2.reserve(3 * n);
+        result.x.reserve(2 * n);
+        result.y.reserve(2 * n);
+    }
 }
 
 }  // namespace
@@ -577,7 +634,8 @@ int run_voronoi_sweep(const std::vector<voronoi_site> &sites, const voronoi_boun
         st.bounds = bounds;
         st.output = output;
         st.result = &result;
-        st.event_buckets.assign(4 * s, half_edge{});
+        st.front_hash.assign(2 * s, nullptr);
+        reserve_output(output, sites.size(), result);
         std::vector<sweep_point> points(sites.size());
         st.bytes += points.size() * sizeof(sweep_point);
         for (size_t i = 0; i < sites.size(); ++i)

@@ -1,7 +1,7 @@
 // The sweep-line engine behind imvoronoi: Voronoi edges and vertices, or
-// Delaunay triangle edges, of planar sites, in 32-bit floats. The front and
-// the event queue are hashed over x and y so that evenly spread sites cost
-// near constant time each; nodes come from pools that grow in blocks.
+// Delaunay triangle edges, of planar sites, in 32-bit floats. The front is
+// hashed over x and the events sit in a heap, so that evenly spread sites
+// cost near constant time each; nodes come from pools that grow in blocks.
 #pragma once
 
 #include <stdint.h>

@@ -69,6 +69,23 @@ TEST(VoronoiSweep, SquareCornersGiveTwoTrianglesSharingAnEdge)
     EXPECT_EQ(5u, distinct.size());
 }
 
+// The square's two circle events share one key (ystar and vertex x): the
+// newer one comes first, which decides the diagonal. Taking the older first
+// would give the diagonal 1-2 and the Voronoi edge (0, 1).
+TEST(VoronoiSweep, EventsOfOneKeyComeNewestFirst)
+{
+    auto square = sites_of({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    voronoi_result triangles = sweep(square, voronoi_output::triangle_edges);
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 3, 2, 2, 3}), triangles.v1);
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 1, 3, 0, 0}), triangles.v2);
+
+    voronoi_result edges = sweep(square, voronoi_output::voronoi_edges);
+    EXPECT_EQ((std::vector<int32_t>{1}), edges.v1);  // two vertices at the centre, joined
+    EXPECT_EQ((std::vector<int32_t>{0}), edges.v2);
+    EXPECT_EQ((std::vector<float>{0.5f, 0.5f}), edges.x);
+    EXPECT_EQ((std::vector<float>{0.5f, 0.5f}), edges.y);
+}
+
 TEST(VoronoiSweep, DegenerateSiteSetsRecordNothing)
 {
     const std::vector<std::vector<std::pair<float, float>>> cases = {
