@@ -6,6 +6,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,25 @@ bool read_extent(const char *text, float *value)
     return true;
 }
 
+// How far outside the square rounding can leave a moved end: the moves
+// divide differences of the ends' coordinates, so their error grows with
+// the coordinates' size.
+float rounding_slack(net_point p, net_point q)
+{
+    float largest = std::max({1.0f, fabsf(p.x), fabsf(p.y), fabsf(q.x), fabsf(q.y)});
+    return 1.0e-4f * largest;
+}
+
+bool near_unit_square(net_point p, float slack)
+{
+    return p.x >= -slack && p.x <= 1.0f + slack && p.y >= -slack && p.y <= 1.0f + slack;
+}
+
 }  // namespace
 
 bool clip_to_unit_square(net_point p, net_point &q)
 {
+    const float slack = rounding_slack(p, q);
     for (int move = 0; move < 2 && !inside_unit_square(q); ++move) {
         if (q.y < 0.0f)
             q = {p.x + (0.0f - p.y) * (q.x - p.x) / (q.y - p.y), 0.0f};
@@ -89,7 +105,13 @@ bool clip_to_unit_square(net_point p, net_point &q)
         else
             break;  // NaN: no side is violated, yet it is not inside
     }
-    return inside_unit_square(q);
+    if (inside_unit_square(q))
+        return true;
+    // The moves put it on a side; rounding must not leave the whole edge unclipped.
+    if (!near_unit_square(q, slack))
+        return false;
+    q = {std::clamp(q.x, 0.0f, 1.0f), std::clamp(q.y, 0.0f, 1.0f)};
+    return true;
 }
 
 int cmd_imnetangleslenghts(const module_call &call, const command_args &a)

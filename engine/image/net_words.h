@@ -15,8 +15,9 @@ struct net_point {
 };
 
 // Moves `moving` along the line through `fixed` onto the square's first
-// violated side, at most twice. false when it is still outside then (the
-// line misses the square).
+// violated side, at most twice; an end that rounding leaves a hair outside
+// is then put on the square. false when it is still outside (the line
+// misses the square, or the edge has no direction).
 bool clip_to_unit_square(net_point fixed, net_point &moving);
 
 int cmd_imnetangleslenghts(const module_call &call, const command_args &a);

@@ -105,6 +105,31 @@ TEST(NetClipping, MovesAlongTheLineOntoTheSquare)
     EXPECT_FLOAT_EQ(1.0f, corner.y);
     net_point away{3.0f, 2.0f};  // the line y = 2 misses
     EXPECT_FALSE(clip_to_unit_square({2.0f, 2.0f}, away));
+    net_point still{1.5f, 0.5f};  // a zero-length edge outside: 0 / 0
+    EXPECT_FALSE(clip_to_unit_square({1.5f, 0.5f}, still));
+}
+
+// A steep line that passes the corner (1, 1): two moves leave the end at
+// y = 1.0013 by rounding; it is put on the square instead of leaving the
+// whole edge unclipped.
+TEST(NetClipping, AnEndLeftAHairOutsideByRoundingIsPutOnTheSquare)
+{
+    net_point q{0.998962283f, 12.6380997f};
+    EXPECT_TRUE(clip_to_unit_square({1.00543427f, -59.934166f}, q));
+    EXPECT_EQ(1.0f, q.x);
+    EXPECT_EQ(1.0f, q.y);
+}
+
+TEST_F(Nets, BuildKeepsAnEdgeClippedWhenRoundingLeavesAnEndOutside)
+{
+    // Normalised with -w 1 -h 1, the ends are (1.00543427, -59.934166) and
+    // (0.998962283, 12.6380997), as above.
+    net({1.00543427f, 0.998962283f}, {60.934166f, -11.6380997f}, {0}, {1});
+    ASSERT_EQ(0, run("imbuildnet -v v -e e -dout d -w 1 -h 1"));
+    EXPECT_EQ((std::vector<float>{1.0f}), floats_at("d.x1"));
+    EXPECT_EQ((std::vector<float>{1.0f}), floats_at("d.y1"));
+    EXPECT_EQ((std::vector<float>{1.0f}), floats_at("d.x2"));
+    EXPECT_EQ((std::vector<float>{1.0f}), floats_at("d.y2"));
 }
 
 }  // namespace
