@@ -200,7 +200,9 @@ sweep_edge *bisector(sweep_state &st, sweep_point *s1, sweep_point *s2)
     return e;
 }
 
-// An end of `e`; once both ends stand the edge is finished.
+// An end of `e`; once both ends stand the edge is finished. A finished edge
+// also lets go of its ends, so that a vertex whose edges are all finished
+// is reused instead of every vertex of the run staying allocated.
 void set_end(sweep_state &st, sweep_edge *e, int end_side, sweep_point *v)
 {
     e->end[end_side] = v;
@@ -210,6 +212,8 @@ void set_end(sweep_state &st, sweep_edge *e, int end_side, sweep_point *v)
     record_finished_edge(st, e);
     release(st, e->region[left_side]);
     release(st, e->region[right_side]);
+    release(st, e->end[left_side]);
+    release(st, e->end[right_side]);
     st.edges.give_back(e);
 }
 
