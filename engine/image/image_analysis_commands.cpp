@@ -7,6 +7,7 @@
 #include "image/counting_frame.h"
 #include "image/edge_maps.h"
 #include "image/extreme_points.h"
+#include "image/graph_words.h"
 #include "image/hough_lines.h"
 #include "image/image_modules.h"
 #include "image/region_areas.h"
@@ -188,12 +189,12 @@ constexpr command_word image_analysis_words[] = {
     word_row("hough", hough_options, cmd_hough),
     word_row("hough2", hough2_options, cmd_hough2),
     word_row("edgefr", edgefr_options, cmd_edgefr),
-    word_row("gr2fr", graph_options, cmd_not_built),
+    word_row("gr2fr", graph_options, cmd_gr2fr),
     word_row("findtb", findtb_options, cmd_findtb),
     word_row("fractald", fractald_options, cmd_fractald),
     own_grammar_row("delaunay", cmd_delaunay),
-    word_row("cutarcs", graph_options, cmd_not_built),
-    word_row("arclength", arclength_options, cmd_not_built),
+    word_row("cutarcs", graph_options, cmd_cutarcs),
+    word_row("arclength", arclength_options, cmd_arclength),
 };
 
 constexpr option_policy image_analysis_policy = [] {

@@ -18,8 +18,10 @@
 #include "image/morphology_words.h"
 #include "image/segmentation_words.h"
 #include "image/image_modules.h"
+#include "image/net_words.h"
 #include "image/shell_words.h"
 #include "image/variogram.h"
+#include "image/voronoi_words.h"
 #include "kernel/interpreter/command_words.h"
 
 namespace ril {
@@ -81,6 +83,20 @@ constexpr option_spec imconstraint_options[] = {
 constexpr option_spec imcrop_options[] = {opt_text("-src", required), opt_text("-dest", required),
                                           opt_int("-x1", 0), opt_int("-y1", 0), opt_int("-x2", 1),
                                           opt_int("-y2", 1)};
+
+// imvoronoi -d sites -dout edges [-dout2 vertices] [-t] [-p] [-s -sites -xmin -xmax -ymin -ymax]
+constexpr option_spec imvoronoi_options[] = {
+    opt_text("-d", required), opt_text("-dout", required), opt_text("-dout2"), opt_flag("-t"),  opt_flag("-p"),
+    opt_flag("-s"),           opt_text("-sites"),          opt_text("-xmin"),  opt_text("-xmax"), opt_text("-ymin"),
+    opt_text("-ymax")};
+
+// imbuildnet -v vertices -e edges -dout segments -w width -h height
+constexpr option_spec imbuildnet_options[] = {opt_text("-v", required), opt_text("-e", required),
+                                              opt_text("-dout", required), opt_text("-w", required),
+                                              opt_text("-h", required)};
+
+// imnetangleslenghts -v vertices -e edges
+constexpr option_spec net_options[] = {opt_text("-v", required), opt_text("-e", required)};
 
 // -A name [-x 0 -y 0]: the view words of a set image.
 constexpr option_spec view_options[] = {opt_text("-A", required), opt_int("-x", 0), opt_int("-y", 0)};
@@ -242,9 +258,9 @@ constexpr command_word toolbox_words[] = {
     later("imkernel2d"),
     later("imknn2d"),
     later("impnn2d"),
-    later("imvoronoi"),
-    later("imbuildnet"),
-    later("imnetangleslenghts"),
+    word_row("imvoronoi", imvoronoi_options, cmd_imvoronoi),
+    word_row("imbuildnet", imbuildnet_options, cmd_imbuildnet),
+    word_row("imnetangleslenghts", net_options, cmd_imnetangleslenghts),
     word_row("imfractal", imfractal_options, cmd_imfractal),
     later("imhistogram3d"),
     later("imfindthreshold3d"),

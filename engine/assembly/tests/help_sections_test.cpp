@@ -31,15 +31,13 @@ const std::set<std::string> unbuilt_words = {
     "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
     "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
     "correlation",
-    // image analysis: filters, edges, lines, graphs, fractal measures
-    "gr2fr", "cutarcs", "arclength",
     // toolbox: series, time warping
     "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
-    "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts",
+    "imkernel2d", "imknn2d", "impnn2d",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
     "imparticle3d", "impointfieldstat3d",
 };

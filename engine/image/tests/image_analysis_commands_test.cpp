@@ -81,13 +81,13 @@ TEST_F(ImageAnalysisCommands, OptionReading)
         {"hough2 -in a", ERR_BAD_PARAMETERS},
         {"edgefr -in a -fout f -d 2", ERR_NOT_FOUND},
         {"edgefr -in a -out f", ERR_BAD_PARAMETERS},
-        {"gr2fr -vdata v -edata e -dout d", ERR_NOT_IMPLEMENTED},
+        {"gr2fr -vdata v -edata e -dout d", -104},               // read, then no frame v
         {"findtb -in a -dout d -size 5 -neq -t -b", ERR_NOT_FOUND},
         {"findtb -in a -dout d -t 1", ERR_BAD_PARAMETERS},         // flags take no value
         {"fractald -in a -dout d -pnts 3", ERR_NOT_FOUND},
-        {"cutarcs -vdata v -edata e -dout d", ERR_NOT_IMPLEMENTED},
+        {"cutarcs -vdata v -edata e -dout d", -104},
         {"cutarcs -vdata v -edata e", ERR_BAD_PARAMETERS},
-        {"arclength -vdata v -edata e -fout f -dout d -val -1", ERR_NOT_IMPLEMENTED},  // a value here
+        {"arclength -vdata v -edata e -fout f -dout d -val -1", -104},  // a value here
         {"arclength -vdata v -edata e -fout f", ERR_BAD_PARAMETERS},
         {"Uasd -in img -out v -val 3", ERR_UNKNOWN_COMMAND},       // whole and with case
         {"uasdx -in img -out v -val 3", ERR_UNKNOWN_COMMAND},

@@ -62,7 +62,9 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     int built = 0;
     for (int k = 0; k < toolbox_table.count; k++)
         built += toolbox_table.words[k].handler != cmd_not_built;
-    EXPECT_EQ(41 + 18 + 9, built);  // main's words, morphology (15), three blob words, then filters (9)
+    // main's words, then binary morphology (15), the three blob words, the
+    // filters (9) and the three tessellation and net words
+    EXPECT_EQ(41 + 18 + 9 + 3, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
