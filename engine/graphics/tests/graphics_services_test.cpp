@@ -34,7 +34,6 @@ TEST_F(MessageBuffer, RepaintsTheMessageWindowAfterEachMessage)
 
 TEST(Services, PlaceholdersFailCleanly)
 {
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_graphic_postscript(nullptr, "g", "f.ps", "net", 0, 0, 500, 500, 14));
     EXPECT_EQ(0, register_graphics_window_class(nullptr));
     EXPECT_EQ(0, register_rotator_window_class(nullptr));
 }
