@@ -94,7 +94,8 @@ protected:
         KernelHost::TearDown();
     }
     // A red square over (10..40, 10..40) and a blue disc round (70, 70) of
-    // radius 15 in a 100 x 100 drawing, with a line and a text between.
+    // radius 15 in a 100 x 100 drawing, with a line, and a clipped black
+    // text whose box is (45..95, 5..25).
     void make_picture()
     {
         item_place p;
@@ -106,7 +107,7 @@ protected:
         ASSERT_EQ(0, push_ellipse(&list_, p, {0.7f, 0.7f, 0}, 0.15f));
         p.bg = 1001;
         ASSERT_EQ(0, push_line(&list_, p, {0.1f, 0.9f, 0}, {0.9f, 0.9f, 0}));
-        ASSERT_EQ(0, push_text(&list_, p, {0.45f, 0.05f, 0}, 0.5f, 0.1f, 0, "a(b)\nc"));
+        ASSERT_EQ(0, push_text(&list_, p, {0.45f, 0.05f, 0}, 0.5f, 0.2f, 0, "HH"));
     }
 
     ScratchDir dir_;
@@ -140,6 +141,14 @@ TEST_F(PsSmoke, DrawingsRenderWithShapesInPlace)
         EXPECT_LT(blue[0], 50);
         EXPECT_LT(blue[1], 50);
         EXPECT_GT(blue[2], 200);
+        // The text's box is its clip: a first baseline at the box's top
+        // would leave the box without ink.
+        int ink = 0;
+        for (int y = 5; y < 25; y++)
+            for (int x = 45; x < 95; x++)
+                if (image.at(x, y)[0] < 100 && image.at(x, y)[1] < 100 && image.at(x, y)[2] < 100)
+                    ink++;
+        EXPECT_GT(ink, 20);
         const unsigned char *paper = image.at(90, 40);
         EXPECT_GT(paper[0], 200);
         EXPECT_GT(paper[1], 200);

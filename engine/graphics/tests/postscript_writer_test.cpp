@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphic_host.h"
+#include "graphics/graphic_frames.h"
 #include "graphics/graphics_services.h"
 #include "graphics/image_items.h"
 #include "graphics/postscript_colours.h"
@@ -363,6 +364,10 @@ TEST_F(PsGraphic, LookupsAndUsagesThatWriteNothing)
     EXPECT_EQ(ERR_GRAPH_TYPE, write("empty"));
     EXPECT_FALSE(written());
     EXPECT_EQ(ERR_GRAPH_TYPE, write("empty", "grid"));
+    EXPECT_FALSE(written());
+    // A frame without members composes an empty picture.
+    ASSERT_EQ(0, create_graphic_frame(sys(), "page"));
+    EXPECT_EQ(0, write("page"));
     EXPECT_FALSE(written());
 }
 
