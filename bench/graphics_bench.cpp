@@ -26,6 +26,9 @@
 // 5 x 10^4 dots composed ("per_item"), and "runevent" over 1,000 objects
 // beside the same macro runs alone ("per_run").
 //
+// PostScript: a drawing of 5 x 10^4 items of every kind (about 20 lines
+// each) written to a temporary file ("per_line": time per written line).
+//
 // The subgraph array grows by doubling into fresh memory, so where a page
 // fault is expensive (some virtual machines) first-touch faults dominate
 // the add figures. Running with
@@ -34,10 +37,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench_data.h"
 #include "graphics/graphic_frames.h"
@@ -47,9 +55,11 @@
 #include "graphics/graphics_services.h"
 #include "graphics/hit_tests.h"
 #include "graphics/image_items.h"
-#include "graphics/view_3d.h"
+#include "graphics/postscript_writer.h"
 #include "graphics/primitive_builders.h"
 #include "graphics/settings_replies.h"
+#include "graphics/view_3d.h"
+#include "kernel/interpreter/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/lattice.h"
@@ -689,4 +699,58 @@ void BM_MacroRunsAlone(benchmark::State &state)
 }
 BENCHMARK(BM_MacroRunsAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Five kinds in turn: a filled disc, a line, a four-point polygon, a text
+// and an eight-point polyline, spread over the drawing.
+ImageItem *postscript_picture(int items)
+{
+    ImageItem *list = nullptr;
+    const std::vector<point3> square = {{0, 0, 0}, {0.01f, 0, 0}, {0.01f, 0.01f, 0}, {0, 0.01f, 0}};
+    std::vector<point3> zigzag;
+    for (int k = 0; k < 8; k++)
+        zigzag.push_back({0.002f * static_cast<float>(k), 0.002f * static_cast<float>(k % 2), 0});
+    for (int i = 0; i < items; i++) {
+        item_place at;
+        at.x = static_cast<float>(i % 223) / 223.0f;
+        at.y = static_cast<float>(i % 211) / 211.0f;
+        at.fg = 1000 + i % 10;
+        at.bg = i % 255;
+        switch (i % 5) {
+        case 0: push_ellipse(&list, at, {}, 0.01f); break;
+        case 1: push_line(&list, at, {}, {0.02f, 0.01f, 0}); break;
+        case 2: push_points(&list, at, ITEM_POLYGON, square.data(), square.size()); break;
+        case 3: push_text(&list, at, {}, 0.05f, 0.02f, 0, "label"); break;
+        default: push_points(&list, at, ITEM_POLYLINE, zigzag.data(), zigzag.size()); break;
+        }
+    }
+    return list;
+}
+
+void BM_WritePostscript(benchmark::State &state)
+{
+    const int items = static_cast<int>(state.range(0));
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ril_ps_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char *piece : {"ps_beg1", "ps_beg2", "ps_end"})
+        std::ofstream(dir / piece) << piece << "\n";
+    const std::string saved_home = home_directory();
+    set_home_directory((dir.string() + "/").c_str());
+    ImageItem *list = postscript_picture(items);
+    const std::string file = (dir / "bench.eps").string();
+    ps_frame frame;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(write_postscript(list, frame, file.c_str()));
+    size_t lines = 0;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        lines++;
+    state.counters["per_line"] = ril_bench::per_item(static_cast<double>(lines));
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    free_image_items(&list);
+    set_home_directory(saved_home.c_str());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WritePostscript)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

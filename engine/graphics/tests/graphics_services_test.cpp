@@ -46,9 +46,6 @@ TEST_F(MessageBuffer, AHandleThatIsNoWindowIsNotRepainted)
 
 TEST(Services, PlaceholdersFailCleanly)
 {
-    EXPECT_EQ(ERR_NOT_IMPLEMENTED, write_graphic_postscript(nullptr, "g", "f.ps", "net", 0, 0, 500, 500, 14));
-}
-
 TEST(Services, TheWindowClassesAreRegistered)
 {
     EXPECT_EQ(0, register_graphics_window_class(nullptr));
