@@ -36,8 +36,7 @@ const std::set<std::string> unbuilt_words = {
     "arclength",
     // toolbox: file-system utilities, series, time warping
     "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
-    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",
-    "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
+    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
     "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
