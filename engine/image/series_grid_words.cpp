@@ -40,11 +40,6 @@ int read_smoothing_options(const command_args &a, smoothing_options &o)
     return read ? 0 : ERR_BAD_PARAMETERS;
 }
 
-bool uses_gaussian(int32_t method)
-{
-    return method == 2 || method == 4 || method == 5;
-}
-
 template <typename T>
 int typed_field(root_handle root, const std::string &path, int type, int32_t *count, T **values)
 {
@@ -103,7 +98,7 @@ int cmd_smooth(const module_call &call, const command_args &a)
     if (rc != 0)
         return rc;
     // A variance of 0 or below would make every Gaussian weight NaN.
-    if (count <= 0 || o.size < 2 || o.method < 0 || o.method > 5 || (uses_gaussian(o.method) && !(o.variance > 0)))
+    if (count <= 0 || o.size < 2 || o.method < 0 || o.method > 5 || !(o.variance > 0))
         return ERR_BAD_PARAMETERS;
     smoothed_values s;
     if ((rc = smooth_values(values, count, o, s)) != 0)

@@ -13,7 +13,7 @@ namespace ril {
 // smooth's numeric options arrive as names and are read as "%d" and "%f"
 // would read them ("2.5" gives the integer 2); -3 for a value that does not start
 // with a number, a grid of fewer than 2 points, a method outside 0..5, and a
-// Gaussian variance of 0 or below for the methods that use it (2, 4, 5).
+// Gaussian variance of 0 or below.
 int cmd_smooth(const module_call &call, const command_args &a);
 // -3 when the axes frame lacks one field per data field plus the eigenvalue
 // field; -209 for a string field; -203 for axis fields of unequal length.

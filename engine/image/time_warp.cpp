@@ -4,6 +4,10 @@
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +15,29 @@
 
 namespace ril {
 namespace {
+
+// The tables of a long alignment run to tens of megabytes that are written
+// once, cell after cell: in 2 MB pages where the system offers them, the
+// first touch of the table costs a few dozen page faults instead of
+// thousands (which otherwise take more time than the alignment itself).
+struct free_block {
+    void operator()(void *block) const { free(block); }
+};
+using table_block = std::unique_ptr<void, free_block>;
+
+table_block large_block(size_t bytes)
+{
+    constexpr size_t huge_page = size_t{1} << 21;
+    if (bytes < huge_page)
+        return table_block(malloc(bytes));
+    void *block = nullptr;
+    if (posix_memalign(&block, huge_page, (bytes + huge_page - 1) / huge_page * huge_page) != 0)
+        return table_block();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return table_block(block);
+}
 
 double distance(const warp_point &u, const warp_point &v)
 {
@@ -92,10 +119,12 @@ int align_points(const warp_points &p, const warp_points &q, warp_path &path)
     if (row > SIZE_MAX / columns || row * columns > SIZE_MAX / 8)
         return ERR_NO_MEMORY;
     const size_t cells = row * columns;
-    std::unique_ptr<float[]> cost(new (std::nothrow) float[cells]);
-    std::unique_ptr<uint8_t[]> move(new (std::nothrow) uint8_t[cells]);
-    if (!cost || !move)
+    // One block: the floats first, then the move bytes.
+    const table_block tables = large_block(cells * (sizeof(float) + 1));
+    if (!tables)
         return ERR_NO_MEMORY;
+    float *const cost = static_cast<float *>(tables.get());
+    uint8_t *const move = static_cast<uint8_t *>(tables.get()) + cells * sizeof(float);
 
     cost[0] = 0;
     move[0] = warp_start;
@@ -107,30 +136,37 @@ int align_points(const warp_points &p, const warp_points &q, warp_path &path)
         cost[static_cast<size_t>(k) * row] = static_cast<float>(distance(q[static_cast<size_t>(k - 1)], p[0]));
         move[static_cast<size_t>(k) * row] = warp_delete;
     }
-    for (int32_t j = 1; j <= n; j++) {
-        const warp_point &pj1 = p[static_cast<size_t>(j - 1)];
-        const warp_point &pj = p[static_cast<size_t>(j)];
-        for (int32_t k = 1; k <= m; k++) {
-            const size_t here = static_cast<size_t>(j) + static_cast<size_t>(k) * row;
-            const warp_point &qk1 = q[static_cast<size_t>(k - 1)];
-            const warp_point &qk = q[static_cast<size_t>(k)];
-            const float z = static_cast<float>(cost[here - row - 1] + distance(pj1, qk1));
-            const float x = static_cast<float>(cost[here - 1] + distance(pj1, qk));
-            const float y = static_cast<float>(cost[here - row] + distance(pj, qk1));
-            if (x < y && x < z) {
-                cost[here] = x;
-                move[here] = warp_insert;
-            } else if (y < x && y < z) {
-                cost[here] = y;
-                move[here] = warp_delete;
-            } else {
-                cost[here] = z;
-                move[here] = warp_step;
-            }
+    // Every cell needs only its left, lower and diagonal neighbours, so the
+    // table can be filled along its rows in memory order (k outer, j inner)
+    // with the same values as j outer; a stride of a whole row per cell
+    // misses the cache on every step. The diagonal distance of a cell is the
+    // "delete" distance of the cell before it in the row.
+    for (int32_t k = 1; k <= m; k++) {
+        const warp_point &qk1 = q[static_cast<size_t>(k - 1)];
+        const warp_point &qk = q[static_cast<size_t>(k)];
+        const size_t base = static_cast<size_t>(k) * row;
+        double diagonal = distance(p[0], qk1);
+        float left = cost[base];  // the cell before, kept in a register
+        for (int32_t j = 1; j <= n; j++) {
+            const size_t here = base + static_cast<size_t>(j);
+            const warp_point &pj1 = p[static_cast<size_t>(j - 1)];
+            const warp_point &pj = p[static_cast<size_t>(j)];
+            const double lower = distance(pj, qk1);
+            const float z = static_cast<float>(cost[here - row - 1] + diagonal);
+            const float x = static_cast<float>(left + distance(pj1, qk));
+            const float y = static_cast<float>(cost[here - row] + lower);
+            diagonal = lower;
+            // Chosen without branches: which move wins depends on the data
+            // and would be mispredicted half the time.
+            const bool insert = x < y && x < z;
+            const bool remove = !insert && y < x && y < z;
+            left = insert ? x : remove ? y : z;
+            cost[here] = left;
+            move[here] = static_cast<uint8_t>(insert ? warp_insert : remove ? warp_delete : warp_step);
         }
     }
     path.length = cost[cells - 1];
-    read_path(move.get(), row, n, m, path);
+    read_path(move, row, n, m, path);
     return 0;
 }
 

@@ -72,11 +72,11 @@ TEST_F(SeriesWords, SmoothRefusals)
         {"smooth -fin v -dout d -s 3 -t 2 -V 0", ERR_BAD_PARAMETERS},
         {"smooth -fin v -dout d -s 3 -t 4 -V -1", ERR_BAD_PARAMETERS},
         {"smooth -fin v -dout d -s 3 -t 5 -V 0", ERR_BAD_PARAMETERS},
+        {"smooth -fin v -dout d -s 3 -t 1 -V 0", ERR_BAD_PARAMETERS},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;
     EXPECT_FALSE(exists("d"));
-    EXPECT_EQ(0, run("smooth -fin v -dout d -s 3 -t 1 -V 0"));  // method 1 has no Gaussian
 }
 
 // ---- reduce ---------------------------------------------------------------------
