@@ -17,7 +17,7 @@
 // over 10^4, group colours of a 5,000-id class and Gaussian curves over a
 // map of 5,461 neurons ("per_point": time per curve point).
 //
-// Settings lines of 10^4 specs ("per_line"), a frame of four members of
+// Settings lines of 10^4 settings ("per_line"), a frame of four members of
 // 5 x 10^4 dots composed ("per_item"), and "runevent" over 1,000 objects
 // beside the same macro runs alone ("per_run").
 //
@@ -483,7 +483,7 @@ BENCHMARK(BM_GaussianCurvesOnAMap)->Unit(benchmark::kMillisecond);
 
 // ---- Settings lines, frames and event runs -----------------------------------------
 
-// The settings of a structure of n specs, cycling through kinds with long
+// The settings of a structure of n primitives, cycling through kinds with long
 // and short lines (a scaled axis, a bar with an expression, a histogram, a
 // record label), written as lines: what "getg" does before its reply.
 // "per_line": time per line written.

@@ -1,5 +1,5 @@
 // A structure's settings written back as the command lines that make them:
-// one line per spec in list order, then the display modes and the viewpoint.
+// one line per setting in list order, then the display modes and the viewpoint.
 // Lines grow as needed, so long expressions and field lists come back whole.
 #include <cmath>
 #include <cstring>
@@ -352,7 +352,7 @@ struct kind_row {
     line_writer write;
 };
 
-// Every kind of spec: its type, the command word that makes it, its line.
+// Every kind of setting: its type, the command word that makes it, its line.
 constexpr kind_row kind_rows[] = {
     {PRIM_AXIS, "axis", write_axis},          {PRIM_SAXIS, "saxis", write_saxis},
     {PRIM_DATPLC, "datplc", write_datplc},    {PRIM_NDATPLC, "ndatplc", write_ndatplc},
@@ -373,7 +373,7 @@ constexpr kind_row kind_rows[] = {
     {PRIM_FREEPOLYGON, "freepolygon", write_freepolygon},
     {PRIM_FREETEXT, "freetext", write_freetext},
 };
-static_assert(sizeof kind_rows / sizeof kind_rows[0] == 34, "every kind of spec has its line");
+static_assert(sizeof kind_rows / sizeof kind_rows[0] == 34, "every kind of setting has its line");
 
 const kind_row *kind_of(int32_t type)
 {

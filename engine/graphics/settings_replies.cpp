@@ -216,7 +216,7 @@ int list_primitive_colours(root_handle root, const char *name, const char *kind,
         getg_words w;
         w.has_kind = kind != nullptr;
         w.kind = text_or_empty(kind);
-        // No kind, or one without colours, matches no spec.
+        // No kind, or one without colours, matches no setting.
         const int32_t type = type_of_kind(colour_kinds, w, -2);
         std::vector<std::string> names, fgs, bgs;
         for (const auto &spec : *specs) {

@@ -31,20 +31,20 @@ int set_display_modes(root_handle root, const char *name, int on);
 int list_display_modes(root_handle root, const char *name, std::string &out);
 
 // The settings of the structure as command lines, appended to lines: the
-// spec lines (only those of the kind word, when one is given), then the
+// setting lines (only those of the kind word, when one is given), then the
 // "dis"/"en" pair and the "viewp" line (when no kind word, or "en" and
 // "viewp" for their own). g is the name the lines carry. 1 when a line was
 // written, 0 when none; the lookup's code; -2.
 int write_graphic_settings(root_handle root, const char *name, const char *kind,
                            std::vector<std::string> &lines);
-// The scaling part of a scaled spec's line.
+// The scaling part of a scaled setting's line.
 void write_scaling_options(const primitive_spec &spec, std::string &line);
-// One spec's line (empty for a type that has none).
+// One setting's line (empty for a type that has none).
 void write_spec_line(const primitive_spec &spec, const char *name, std::string &line);
 
 // "getg": reads the name and its words from the token cursor and replies.
 int get_graphic_settings(root_handle root, ret_buffer **reply);
-// "getg name colors [kind]": name, fg and bg word of every spec of the
+// "getg name colors [kind]": name, fg and bg word of every setting of the
 // kind, as reply strings or (frame not null) as three string fields.
 int list_primitive_colours(root_handle root, const char *name, const char *kind, ret_buffer **reply,
                            const char *frame);

@@ -129,6 +129,15 @@ int fetch_bytes(root_handle root, const char *name, working_image &out)
     return rc;
 }
 
+// A 32-bit packed working copy of an image the word changes or cuts.
+int packed_copy(im_image *source, working_image &out)
+{
+    im_image *im = nullptr;
+    const int rc = im_convert(source, IM_PACKED, 32, &im);
+    out.reset(im);
+    return rc;
+}
+
 }  // namespace
 
 int cmd_imcreate(const module_call &call, const command_args &a)
@@ -466,10 +475,8 @@ int cmd_imconstraint(const module_call &call, const command_args &a)
     int rc = im_lookup(call.root, a.text("-src"), &source);
     if (rc != 0)
         return rc;
-    im_image *fetched = nullptr;
-    rc = im_convert(source, IM_PACKED, 32, &fetched);
-    working_image work(fetched);
-    if (rc != 0)
+    working_image work;
+    if ((rc = packed_copy(source, work)) != 0)
         return rc;
     const auto scaled = [&](const char *option) {
         return (static_cast<uint32_t>(a.integer(option)) & 0xffffffu) << 8;
@@ -509,10 +516,8 @@ int cmd_imcrop(const module_call &call, const command_args &a)
     y1 = clamp(y1, source->height);
     y2 = clamp(y2, source->height);
 
-    im_image *fetched = nullptr;
-    rc = im_convert(source, IM_PACKED, 32, &fetched);
-    working_image whole(fetched);
-    if (rc != 0)
+    working_image whole;
+    if ((rc = packed_copy(source, whole)) != 0)
         return rc;
     working_image part(im_create(static_cast<int32_t>(IM_PACKED), 32, static_cast<int32_t>(x2 - x1 + 1),
                                  static_cast<int32_t>(y2 - y1 + 1), source->time_index, source->colour_index,
@@ -530,10 +535,8 @@ int cmd_imnegate(const module_call &call, const command_args &a)
     int rc = im_lookup(call.root, a.text("-src"), &source);
     if (rc != 0)
         return rc;
-    im_image *fetched = nullptr;
-    rc = im_convert(source, IM_PACKED, 32, &fetched);
-    working_image work(fetched);
-    if (rc != 0)
+    working_image work;
+    if ((rc = packed_copy(source, work)) != 0)
         return rc;
     for (int32_t y = 0; y < work->height; y++)
         for (int32_t x = 0; x < work->width; x++)

@@ -13,13 +13,22 @@
 #include "image/im_words.h"
 #include "image/image_modules.h"
 #include "image/series_grid_words.h"
+#include "image/shell_words.h"
 #include "image/time_warp_words.h"
+#include "image/variogram.h"
 #include "kernel/interpreter/command_words.h"
 
 namespace ril {
 namespace {
 
 // -n name -v name: the attribute words.
+// imfractal -i im -dout frame [-curve frame] [-pnts 5 -xadd 4 -yadd 4 -xsize 16 -ysize 16 -base 2]
+constexpr option_spec imfractal_options[] = {opt_text("-i", required), opt_text("-dout", required),
+                                             opt_text("-curve"),        opt_int("-pnts", 5),
+                                             opt_int("-xadd", 4),       opt_int("-yadd", 4),
+                                             opt_int("-xsize", 16),     opt_int("-ysize", 16),
+                                             opt_float("-base", 2)};
+
 constexpr option_spec attribute_options[] = {opt_text("-n", required), opt_text("-v", required)};
 
 // imcreate -n name -t type -d depth -w width -h height [-ti -ci -li]
@@ -109,6 +118,39 @@ constexpr option_spec lattice_options[] = {
 // unpackpriories -d frame -dout frame
 constexpr option_spec unpackpriories_options[] = {opt_text("-d", required), opt_text("-dout", required)};
 
+// funcname -s text -fout name
+constexpr option_spec funcname_options[] = {opt_text("-fout", required), opt_text("-s", required)};
+
+// funcparam -s text -fout name -i index (read without checking its characters)
+constexpr option_spec funcparam_options[] = {opt_text("-fout", required), opt_text("-s", required),
+                                             opt_text("-i", required)};
+
+// shellgetcwd [-fout name]
+constexpr option_spec shellgetcwd_options[] = {opt_text("-fout")};
+
+// shellsetcwd -path p
+constexpr option_spec shellsetcwd_options[] = {opt_text("-path", required)};
+
+// shellmkdir, shellrmdir -path p -dir d
+constexpr option_spec path_dir_options[] = {opt_text("-path", required), opt_text("-dir", required)};
+
+// shellcp -srcpath s -destpath d -file f
+constexpr option_spec shellcp_options[] = {opt_text("-srcpath", required), opt_text("-destpath", required),
+                                           opt_text("-file", required)};
+
+// shellcpall -srcpath s -destpath d [-r]
+constexpr option_spec shellcpall_options[] = {opt_text("-srcpath", required), opt_text("-destpath", required),
+                                              opt_flag("-r")};
+
+// shellrm -path p -file f
+constexpr option_spec shellrm_options[] = {opt_text("-path", required), opt_text("-file", required)};
+
+// shellrmall -path p [-r]
+constexpr option_spec shellrmall_options[] = {opt_text("-path", required), opt_flag("-r")};
+
+// shellls, shelllsdir, shelllsfile -path p [-fout name] [-sort]
+constexpr option_spec listing_options[] = {opt_text("-path", required), opt_text("-fout"), opt_flag("-sort")};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -116,19 +158,19 @@ constexpr command_word later(const char *word)
 }
 
 constexpr command_word toolbox_words[] = {
-    later("funcname"),
-    later("funcparam"),
-    later("shellgetcwd"),
-    later("shellsetcwd"),
-    later("shellmkdir"),
-    later("shellrmdir"),
-    later("shellcp"),
-    later("shellcpall"),
-    later("shellrm"),
-    later("shellrmall"),
-    later("shellls"),
-    later("shelllsdir"),
-    later("shelllsfile"),
+    word_row("funcname", funcname_options, cmd_funcname),
+    word_row("funcparam", funcparam_options, cmd_funcparam),
+    word_row("shellgetcwd", shellgetcwd_options, cmd_shellgetcwd),
+    word_row("shellsetcwd", shellsetcwd_options, cmd_shellsetcwd),
+    word_row("shellmkdir", path_dir_options, cmd_shellmkdir),
+    word_row("shellrmdir", path_dir_options, cmd_shellrmdir),
+    word_row("shellcp", shellcp_options, cmd_shellcp),
+    word_row("shellcpall", shellcpall_options, cmd_shellcpall),
+    word_row("shellrm", shellrm_options, cmd_shellrm),
+    word_row("shellrmall", shellrmall_options, cmd_shellrmall),
+    operation_row("shellls", list_all, listing_options, cmd_shellls),
+    operation_row("shelllsdir", list_directories, listing_options, cmd_shellls),
+    operation_row("shelllsfile", list_files, listing_options, cmd_shellls),
     word_row("reduce", reduce_options, cmd_reduce),
     word_row("timewarp", timewarp_options, cmd_timewarp),
     word_row("timewarp2", timewarp2_options, cmd_timewarp2),
@@ -207,7 +249,7 @@ constexpr command_word toolbox_words[] = {
     later("imvoronoi"),
     later("imbuildnet"),
     later("imnetangleslenghts"),
-    later("imfractal"),
+    word_row("imfractal", imfractal_options, cmd_imfractal),
     later("imhistogram3d"),
     later("imfindthreshold3d"),
     later("imsegment3d"),

@@ -32,11 +32,7 @@ const std::set<std::string> unbuilt_words = {
     "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
     "correlation",
     // image analysis: filters, edges, lines, graphs, fractal measures
-    "uad", "negative", "tsipix", "log", "grad", "hough", "edgefr", "gr2fr", "findtb", "fractald", "cutarcs",
-    "arclength",
-    // toolbox: file-system utilities, series, time warping
-    "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
-    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile",
+    "gr2fr", "cutarcs", "arclength",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
     "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
@@ -45,7 +41,7 @@ const std::set<std::string> unbuilt_words = {
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imsegment", "imfloodsegment", "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
-    "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts", "imfractal",
+    "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
     "imparticle3d", "impointfieldstat3d",
 };

@@ -54,15 +54,15 @@ TEST_F(ImageAnalysisCommands, OptionReading)
         {"uasd -in img -out v -val 3 stray", ERR_BAD_PARAMETERS},
         {"uasd -in img -out -val -val 3", 0},                      // a name takes any next token
         {"uasd -in img -out v2 -val -5", 0},
-        {"uad -in a -out b -val 3 -feat 2", ERR_NOT_IMPLEMENTED},
+        {"uad -in a -out b -val 3 -feat 2", ERR_NOT_FOUND},
         {"uad -in a -out b -val -1 -feat 2", ERR_BAD_PARAMETERS},
         {"uad -in a -out b -val 3 -feat x", ERR_BAD_PARAMETERS},
-        {"negative -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"negative -in a -out b", ERR_NOT_FOUND},
         {"negative -in a", ERR_BAD_PARAMETERS},
-        {"tsipix -d p -dout o -in i -feat 3", ERR_NOT_IMPLEMENTED},
-        {"tsipix -d p -dout o -colmost 10 20 30 -in i", ERR_NOT_IMPLEMENTED},
-        {"tsipix -d p -dout o -colmost 10 20 -in i", ERR_NOT_IMPLEMENTED},  // 20 dropped, -in read
-        {"tsipix -d p -dout o -colless 10 -in i", ERR_NOT_IMPLEMENTED},
+        {"tsipix -d p -dout o -in i -feat 3", ERR_NOT_FOUND},
+        {"tsipix -d p -dout o -colmost 10 20 30 -in i", ERR_NOT_FOUND},
+        {"tsipix -d p -dout o -colmost 10 20 -in i", ERR_NOT_FOUND},  // 20 dropped, -in read
+        {"tsipix -d p -dout o -colless 10 -in i", ERR_NOT_FOUND},
         {"tsipix -d p -dout o -in i -colmost -5", ERR_BAD_PARAMETERS},
         {"tsipix -d p -dout o -in i -colmost", ERR_BAD_PARAMETERS},
         {"tsipix -d p -dout o -in i -colless 1 2 3 4", ERR_BAD_PARAMETERS},
@@ -71,20 +71,20 @@ TEST_F(ImageAnalysisCommands, OptionReading)
         {"imgfeat -in a -out b -val -1 -r 5", ERR_BAD_PARAMETERS},
         {"flocfeat -in a -out b -val 3 -r", ERR_BAD_PARAMETERS},
         {"log -in a -out b -mask", ERR_BAD_PARAMETERS},            // an integer at the end
-        {"log -in a -out b -mask 3", ERR_NOT_IMPLEMENTED},
-        {"grad -in a -out b -tmp", ERR_NOT_IMPLEMENTED},           // runs without the temporary image
-        {"grad -in a -out b -mask row -thresper 5", ERR_NOT_IMPLEMENTED},
-        {"hough -in a -out b -tmp t -vdata v -edata e -r 5 -t 6 -l 7 -h 8 -hrad 1", ERR_NOT_IMPLEMENTED},
+        {"log -in a -out b -mask 3", ERR_NOT_FOUND},
+        {"grad -in a -out b -tmp", ERR_NOT_FOUND},           // runs without the temporary image
+        {"grad -in a -out b -mask row -thresper 5", ERR_NOT_FOUND},
+        {"hough -in a -out b -tmp t -vdata v -edata e -r 5 -t 6 -l 7 -h 8 -hrad 1", ERR_NOT_FOUND},
         {"hough -in a -out b -lines 3", ERR_BAD_PARAMETERS},       // hough2's option
         {"hough2 -in a -out b -tmp t -vdata v -edata e -lines 3", 0},
         {"hough2 -in a -out b -lines x", ERR_BAD_PARAMETERS},
         {"hough2 -in a", ERR_BAD_PARAMETERS},
-        {"edgefr -in a -fout f -d 2", ERR_NOT_IMPLEMENTED},
+        {"edgefr -in a -fout f -d 2", ERR_NOT_FOUND},
         {"edgefr -in a -out f", ERR_BAD_PARAMETERS},
         {"gr2fr -vdata v -edata e -dout d", ERR_NOT_IMPLEMENTED},
-        {"findtb -in a -dout d -size 5 -neq -t -b", ERR_NOT_IMPLEMENTED},
+        {"findtb -in a -dout d -size 5 -neq -t -b", ERR_NOT_FOUND},
         {"findtb -in a -dout d -t 1", ERR_BAD_PARAMETERS},         // flags take no value
-        {"fractald -in a -dout d -pnts 3", ERR_NOT_IMPLEMENTED},
+        {"fractald -in a -dout d -pnts 3", ERR_NOT_FOUND},
         {"cutarcs -vdata v -edata e -dout d", ERR_NOT_IMPLEMENTED},
         {"cutarcs -vdata v -edata e", ERR_BAD_PARAMETERS},
         {"arclength -vdata v -edata e -fout f -dout d -val -1", ERR_NOT_IMPLEMENTED},  // a value here
