@@ -123,5 +123,16 @@ TEST(Smoothing, NeighbourCountAndKernelMeans)
     EXPECT_EQ((std::vector<float>{0, 1, 0}), s.fx);
 }
 
+// An estimate with nothing in it (method 4 counts inner cells only, and a
+// grid of two has none) is spread evenly instead of dividing 0 by 0.
+TEST(Smoothing, AnEmptyEstimateIsSpreadEvenly)
+{
+    smoothing_options o;
+    o.size = 2;
+    o.method = 4;
+    const smoothed_values s = smooth({0, 1, 2}, o);
+    EXPECT_EQ((std::vector<float>{0.5f, 0.5f}), s.fx);
+}
+
 }  // namespace
 }  // namespace ril
