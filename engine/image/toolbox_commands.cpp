@@ -19,7 +19,9 @@
 #include "image/segmentation_words.h"
 #include "image/image_modules.h"
 #include "image/net_words.h"
+#include "image/series_grid_words.h"
 #include "image/shell_words.h"
+#include "image/time_warp_words.h"
 #include "image/variogram.h"
 #include "image/voronoi_words.h"
 #include "kernel/interpreter/command_words.h"
@@ -97,6 +99,46 @@ constexpr option_spec imbuildnet_options[] = {opt_text("-v", required), opt_text
 
 // imnetangleslenghts -v vertices -e edges
 constexpr option_spec net_options[] = {opt_text("-v", required), opt_text("-e", required)};
+
+// reduce -d data -pcin axes -dout name
+constexpr option_spec reduce_options[] = {opt_text("-d", required), opt_text("-pcin", required),
+                                          opt_text("-dout", required)};
+
+// timewarp -fa a -fb b [-pairs -operations -stat]
+constexpr option_spec timewarp_options[] = {opt_text("-fa", required), opt_text("-fb", required),
+                                            opt_text("-pairs"), opt_text("-operations"), opt_text("-stat")};
+
+// timewarp2 -a ax -fa ay -b bx -fb by [-pairs -operations -stat]
+constexpr option_spec timewarp2_options[] = {opt_text("-a", required), opt_text("-fa", required),
+                                             opt_text("-b", required), opt_text("-fb", required),
+                                             opt_text("-pairs"),       opt_text("-operations"),
+                                             opt_text("-stat")};
+
+// timewarplines -fa -fb -pairs [-step 1] [-c1 -c2 -conn -corr -cfunc -border]
+constexpr option_spec timewarplines_options[] = {
+    opt_text("-fa", required), opt_text("-fb", required), opt_text("-pairs", required), opt_float("-step", 1),
+    opt_text("-c1"),           opt_text("-c2"),           opt_text("-conn"),            opt_text("-corr"),
+    opt_text("-cfunc"),        opt_text("-border")};
+
+// timewarpcorrelation -fa -fb -pairs [-points 1000] [-cf field]
+constexpr option_spec timewarpcorrelation_options[] = {opt_text("-fa", required), opt_text("-fb", required),
+                                                       opt_text("-pairs", required),
+                                                       opt_text("-points", optional, "1000"), opt_text("-cf")};
+
+// smooth -fin -dout -s -t [-a 0 -b 0 -K 3 -V 0.1 -W 0.1]: numbers as names.
+constexpr option_spec smooth_options[] = {
+    opt_text("-fin", required),      opt_text("-dout", required),     opt_text("-s", required),
+    opt_text("-t", required),        opt_text("-a", optional, "0"),   opt_text("-b", optional, "0"),
+    opt_text("-K", optional, "3"),   opt_text("-V", optional, "0.1"), opt_text("-W", optional, "0.1")};
+
+// lattice -dout -dim [-x_start -y_start -z_start 0] [-x_step ... 1] [-x_points ... 1]
+constexpr option_spec lattice_options[] = {
+    opt_text("-dout", required), opt_int("-dim", 0),         opt_float("-x_start", 0), opt_float("-y_start", 0),
+    opt_float("-z_start", 0),    opt_float("-x_step", 1),    opt_float("-y_step", 1),  opt_float("-z_step", 1),
+    opt_int("-x_points", 1),     opt_int("-y_points", 1),    opt_int("-z_points", 1)};
+
+// unpackpriories -d frame -dout frame
+constexpr option_spec unpackpriories_options[] = {opt_text("-d", required), opt_text("-dout", required)};
 
 // -A name [-x 0 -y 0]: the view words of a set image.
 constexpr option_spec view_options[] = {opt_text("-A", required), opt_int("-x", 0), opt_int("-y", 0)};
@@ -183,14 +225,14 @@ constexpr command_word toolbox_words[] = {
     operation_row("shellls", list_all, listing_options, cmd_shellls),
     operation_row("shelllsdir", list_directories, listing_options, cmd_shellls),
     operation_row("shelllsfile", list_files, listing_options, cmd_shellls),
-    later("reduce"),
-    later("timewarp"),
-    later("timewarp2"),
-    later("timewarplines"),
-    later("timewarpcorrelation"),
-    later("smooth"),
-    later("lattice"),
-    later("unpackpriories"),
+    word_row("reduce", reduce_options, cmd_reduce),
+    word_row("timewarp", timewarp_options, cmd_timewarp),
+    word_row("timewarp2", timewarp2_options, cmd_timewarp2),
+    word_row("timewarplines", timewarplines_options, cmd_timewarplines),
+    word_row("timewarpcorrelation", timewarpcorrelation_options, cmd_timewarpcorrelation),
+    word_row("smooth", smooth_options, cmd_smooth),
+    word_row("lattice", lattice_options, cmd_lattice),
+    word_row("unpackpriories", unpackpriories_options, cmd_unpackpriories),
     word_row("imcreate", imcreate_options, cmd_imcreate),
     operation_row("imgettime", im_time, attribute_options, cmd_imgetattribute),
     operation_row("imputtime", im_time, attribute_options, cmd_imputattribute),

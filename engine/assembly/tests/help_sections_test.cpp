@@ -29,9 +29,6 @@ const std::set<std::string> unbuilt_words = {
     "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
     "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
     "correlation",
-    // toolbox: series, time warping
-    "reduce", "timewarp", "timewarp2",
-    "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",

@@ -44,8 +44,6 @@ TEST_F(MessageBuffer, AHandleThatIsNoWindowIsNotRepainted)
     EXPECT_EQ(before, invalidated_window_count());
 }
 
-TEST(Services, PlaceholdersFailCleanly)
-{
 TEST(Services, TheWindowClassesAreRegistered)
 {
     EXPECT_EQ(0, register_graphics_window_class(nullptr));

@@ -1,0 +1,135 @@
+// Time warping: the alignment rules, the path read back and the diagonal
+// deviation of stored paths.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "image/time_warp.h"
+
+namespace ril {
+namespace {
+
+warp_path align_series(const std::vector<float> &a, const std::vector<float> &b)
+{
+    warp_points p, q;
+    EXPECT_EQ(0, series_points(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()),
+                               p, q));
+    warp_path path;
+    EXPECT_EQ(0, align_points(p, q, path));
+    return path;
+}
+
+TEST(TimeWarp, AlignsTheTwoPointSeriesAgainstTheThreePointOne)
+{
+    const warp_path path = align_series({0, 1}, {0, 0.5f, 1});
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 1}), path.moves);
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 1}), path.a);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), path.b);
+    EXPECT_EQ(2, path.steps);
+    EXPECT_EQ(0, path.inserts);
+    EXPECT_EQ(1, path.deletes);
+    EXPECT_NEAR(0.70710678, path.length, 1e-6);
+}
+
+TEST(TimeWarp, ASeriesAgainstItselfStepsAlongTheDiagonal)
+{
+    const std::vector<float> a = {3, 1, 4, 1, 5, 9, 2, 6};
+    const warp_path path = align_series(a, a);
+    ASSERT_EQ(a.size(), path.moves.size());
+    EXPECT_EQ(8, path.steps);
+    EXPECT_EQ(0, path.inserts + path.deletes);
+    EXPECT_EQ(0.0f, path.length);
+    for (size_t i = 0; i < a.size(); i++) {
+        EXPECT_EQ(static_cast<int32_t>(i), path.a[i]);
+        EXPECT_EQ(static_cast<int32_t>(i), path.b[i]);
+    }
+}
+
+// The Part-sized example above already turns on two ties (delete against
+// step at (1, 2), insert against step at (2, 2)); both went to the step.
+
+// Border cells hold a single distance: a running sum would make (0, 2) cost
+// 7 and the alignment 7; the single distance makes it 4 and sends the path
+// along the border.
+TEST(TimeWarp, BorderCellsHoldASingleDistance)
+{
+    const float x[] = {0};
+    const float y[] = {0};
+    warp_points p;
+    curve_points(x, y, 1, p);
+    const warp_points q = {{0, 3}, {0, 4}, {0, 0}, {0, warp_past_end}};
+    warp_path path;
+    ASSERT_EQ(0, align_points(p, q, path));
+    EXPECT_NEAR(4.0, path.length, 1e-6);
+    EXPECT_EQ((std::vector<int32_t>{3, 3, 1}), path.moves);
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 0}), path.a);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), path.b);
+}
+
+TEST(TimeWarp, RefusesShortOrConstantSeries)
+{
+    warp_points p, q;
+    const float one[] = {1};
+    const float two[] = {1, 2};
+    const float flat[] = {4, 4, 4};
+    EXPECT_EQ(ERR_BAD_PARAMETERS, series_points(one, 1, two, 2, p, q));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, series_points(two, 2, one, 1, p, q));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, series_points(flat, 3, flat, 2, p, q));
+    // One series constant is fine while both together are not.
+    EXPECT_EQ(0, series_points(flat, 3, two, 2, p, q));
+}
+
+TEST(TimeWarp, PastEndPointsKeepTheirTimeCoordinate)
+{
+    warp_points p, q;
+    const float a[] = {0, 2, 4};
+    const float b[] = {1, 3};
+    ASSERT_EQ(0, series_points(a, 3, b, 2, p, q));
+    ASSERT_EQ(4u, p.size());
+    EXPECT_DOUBLE_EQ(1.5, p[3].x);
+    EXPECT_DOUBLE_EQ(warp_past_end, p[3].y);
+    EXPECT_DOUBLE_EQ(2.0, q[2].x);
+    EXPECT_DOUBLE_EQ(0.25, q[0].y);
+    EXPECT_DOUBLE_EQ(0.75, q[1].y);
+}
+
+TEST(TimeWarp, DiagonalDeviationOfASelfAlignmentIsZero)
+{
+    const int32_t idx[] = {0, 1, 2, 3, 4};
+    std::vector<float> samples(11, -1.0f);
+    diagonal_deviation(idx, idx, 5, 5, 5, 11, samples.data());
+    for (float s : samples)
+        EXPECT_NEAR(0.0, s, 1e-6);
+}
+
+TEST(TimeWarp, DiagonalDeviationInterpolatesAndHoldsPastTheLastPair)
+{
+    // Path of (0,1) against (0,0.5,1): pairs (0,0), (0,1), (1,2).
+    const int32_t a[] = {0, 0, 1};
+    const int32_t b[] = {0, 1, 2};
+    std::vector<float> samples(3);
+    diagonal_deviation(a, b, 3, 2, 3, 3, samples.data());
+    // p/q of the pairs: (0,0), (0.35355,0.35355), (1.41421,0).
+    EXPECT_NEAR(0.0, samples[0], 1e-6);
+    // c = 0.70711 lies between pairs 1 and 2.
+    EXPECT_NEAR(0.35355339 * (1.41421356 - 0.70710678) / (1.41421356 - 0.35355339), samples[1], 1e-5);
+    EXPECT_NEAR(0.0, samples[2], 1e-5);
+
+    // A path that stops short of the diagonal's end holds its last q.
+    const int32_t a2[] = {0, 1};
+    const int32_t b2[] = {0, 2};
+    diagonal_deviation(a2, b2, 2, 3, 3, 3, samples.data());
+    const double q_last = 0.70710678 * (1.0 - 0.5);
+    EXPECT_NEAR(q_last, samples[2], 1e-5);
+
+    // Consecutive pairs at one p: the later pair's q.
+    const int32_t a3[] = {0, 1, 0, 2};
+    const int32_t b3[] = {0, 0, 1, 2};
+    std::vector<float> at(2);
+    diagonal_deviation(a3, b3, 4, 3, 3, 2, at.data());
+    EXPECT_NEAR(0.0, at[0], 1e-6);
+    EXPECT_NEAR(0.0, at[1], 1e-5);
+}
+
+}  // namespace
+}  // namespace ril
