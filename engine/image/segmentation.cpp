@@ -2,6 +2,7 @@
 #include "image/segmentation.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "image/label_lists.h"
 #include "image/morphology.h"
@@ -14,15 +15,19 @@ namespace {
 // component: a joined label points to a smaller one, so one pass in
 // increasing order resolves every label. This gives each label the
 // representative the link-and-re-point table would give it, without scans
-// over the labels on a merge.
+// over the labels on a merge. The table is sized for the most labels an
+// image can have and never zero-filled: pages no label reaches stay
+// untouched.
 struct label_forest {
-    std::vector<uint32_t> parent{0};  // label 0: no label
+    std::vector<uint32_t, record_allocator<uint32_t>> parent;
+    uint32_t count = 0;  // labels 1..count; 0 is no label
 
-    uint32_t count() const { return static_cast<uint32_t>(parent.size() - 1); }
+    explicit label_forest(size_t capacity) { parent.resize(capacity); }
+
     uint32_t add()
     {
-        const uint32_t label = static_cast<uint32_t>(parent.size());
-        parent.push_back(label);
+        const uint32_t label = ++count;
+        parent[label] = label;
         return label;
     }
     uint32_t root(uint32_t label)
@@ -41,78 +46,123 @@ struct label_forest {
         parent[g] = f;
         return f;
     }
+    // Turns every label's entry into its blob number, blobs numbered by
+    // increasing representative (the raster order of each blob's first
+    // pixel); a label's parent is smaller, so it is already numbered.
+    uint32_t number_blobs()
+    {
+        uint32_t blobs = 0;
+        for (uint32_t l = 1; l <= count; l++) {
+            const uint32_t p = parent[l];
+            parent[l] = p == l ? blobs++ : parent[p];
+        }
+        return blobs;
+    }
 };
+
+// Empties the records but keeps their memory for the next run.
+void clear_records(blob_records &out)
+{
+    out.blob.clear();
+    out.x.clear();
+    out.y.clear();
+    out.z.clear();
+    out.starts.clear();
+}
 
 }  // namespace
 
 int segment_binary(const im_image *im, blob_records &out)
 {
-    out = blob_records{};
+    clear_records(out);
     const size_t width = static_cast<size_t>(std::max(im->width, 0));
     const size_t height = static_cast<size_t>(std::max(im->height, 0));
     const size_t capacity = width * height + 1;
-    label_forest forest;
-    std::vector<uint32_t> labels(width * height, 0);
+    label_forest forest(capacity);
+    // Only two rows of labels are kept. The label of every object pixel is
+    // listed in raster order in the blob field, which is the one array of
+    // that size the run needs anyway; the field gets its final contents last.
+    record_array &pixel_blob = out.blob;
+    pixel_blob.resize(width * height);
+    int32_t *const labels = pixel_blob.data();
+    size_t objects = 0;
+    std::vector<uint32_t> above(width, 0), here(width);
     std::vector<uint8_t> fg(width);
     for (size_t y = 0; y < height; y++) {
         read_object_row(im, static_cast<int64_t>(y), 0, width, fg.data());
-        uint32_t *row = labels.data() + y * width;
-        const uint32_t *above = y ? row - width : nullptr;
+        uint32_t left = 0;
+        // Noise makes every test on a pixel a coin toss: the common cases
+        // (background, one neighbour, two equal ones) take no branch; u | left
+        // is the label whenever at most one neighbour is labelled or both
+        // carry the same label.
         for (size_t x = 0; x < width; x++) {
-            if (!fg[x])
-                continue;
-            const uint32_t u = above ? above[x] : 0, l = x ? row[x - 1] : 0;
-            if (u == 0 && l == 0) {
-                if (size_t{forest.count()} + 1 >= capacity || forest.count() == UINT32_MAX)
-                    return ERR_OUT_OF_RANGE;
-                row[x] = forest.add();
-            } else if (u == 0 || l == 0) {
-                row[x] = u ? u : l;
-            } else {
-                row[x] = u == l ? u : forest.join(u, l);
+            const uint32_t object = fg[x];
+            const uint32_t u = above[x];
+            uint32_t label = u | left;
+            const uint32_t fresh = label == 0, two = (u != 0) & (left != 0) & (u != left);
+            if (object & (fresh | two)) {
+                if (fresh) {
+                    if (size_t{forest.count} + 1 >= capacity || forest.count == UINT32_MAX)
+                        return ERR_OUT_OF_RANGE;
+                    label = forest.add();
+                } else {
+                    label = forest.join(u, left);
+                }
+            }
+            label &= 0u - object;
+            here[x] = left = label;
+            labels[objects] = static_cast<int32_t>(label);  // kept only for an object
+            objects += object;
+        }
+        above.swap(here);
+    }
+    pixel_blob.resize(objects);
+    const uint32_t blobs = forest.number_blobs();
+    // A blob's records follow its box row by row, that is the raster order
+    // of its pixels: count them, then place every pixel in one raster pass.
+    // Blob b is counted at starts[b + 2], so after the sums starts[b + 1] is
+    // where b begins; placing moves it on to where b ends, which is where
+    // b + 1 begins, and the surplus last entry goes.
+    std::vector<size_t> &starts = out.starts;
+    starts.assign(size_t{blobs} + 2, 0);
+    for (size_t k = 0; k < objects; k++) {
+        const uint32_t b = forest.parent[static_cast<uint32_t>(labels[k])];
+        labels[k] = static_cast<int32_t>(b);
+        starts[size_t{b} + 2]++;
+    }
+    for (size_t b = 2; b < starts.size(); b++)
+        starts[b] += starts[b - 1];
+    out.x.resize(objects);
+    out.y.resize(objects);
+    int32_t *const xs = out.x.data(), *const ys = out.y.data();
+    size_t k = 0;
+    for (size_t y = 0; y < height; y++) {
+        read_object_row(im, static_cast<int64_t>(y), 0, width, fg.data());
+        // Object pixels taken 64 at a time as a bit mask, visited set bit by
+        // set bit.
+        for (size_t x0 = 0; x0 < width; x0 += 64) {
+            const size_t n = std::min<size_t>(64, width - x0);
+            uint64_t mask = 0;
+            for (size_t i = 0; i < n; i++)
+                mask |= uint64_t{fg[x0 + i]} << i;
+            for (; mask; mask &= mask - 1) {
+                const size_t x = x0 + static_cast<size_t>(std::countr_zero(mask));
+                const size_t m = starts[static_cast<size_t>(labels[k++]) + 1]++;
+                xs[m] = static_cast<int32_t>(x);
+                ys[m] = static_cast<int32_t>(y);
             }
         }
     }
-    // Blob numbers in increasing order of the representatives, which is the
-    // raster order of each blob's first pixel.
-    const uint32_t count = forest.count();
-    std::vector<uint32_t> blob_of(size_t{count} + 1, 0);
-    uint32_t blobs = 0;
-    for (uint32_t l = 1; l <= count; l++) {
-        const uint32_t p = forest.parent[l];
-        blob_of[l] = p == l ? blobs++ : blob_of[p];
-    }
-    // A blob's records follow its box row by row, that is the raster order
-    // of its pixels: count them, then place every pixel in one raster pass.
-    out.starts.assign(size_t{blobs} + 1, 0);
-    for (const uint32_t l : labels)
-        if (l)
-            out.starts[blob_of[l] + 1]++;
-    for (size_t b = 1; b <= blobs; b++)
-        out.starts[b] += out.starts[b - 1];
-    const size_t records = out.starts.back();
-    out.blob.resize(records);
-    out.x.resize(records);
-    out.y.resize(records);
-    std::vector<size_t> next(out.starts.begin(), out.starts.end() - 1);
-    for (size_t y = 0; y < height; y++) {
-        const uint32_t *row = labels.data() + y * width;
-        for (size_t x = 0; x < width; x++) {
-            if (!row[x])
-                continue;
-            const uint32_t b = blob_of[row[x]];
-            const size_t m = next[b]++;
-            out.blob[m] = static_cast<int32_t>(b);
-            out.x[m] = static_cast<int32_t>(x);
-            out.y[m] = static_cast<int32_t>(y);
-        }
-    }
+    starts.pop_back();
+    for (uint32_t b = 0; b < blobs; b++)
+        std::fill(out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b]),
+                  out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b + 1]), static_cast<int32_t>(b));
     return 0;
 }
 
 void flood_segment(const im_image *grey, blob_records &out)
 {
-    out = blob_records{};
+    clear_records(out);
     const size_t width = static_cast<size_t>(std::max(grey->width, 0));
     const size_t height = static_cast<size_t>(std::max(grey->height, 0));
     auto byte_at = [&](size_t x, size_t y) { return grey->rows[y][x]; };

@@ -25,7 +25,7 @@ bool blob_index_wanted(const command_args &a)
     return v && strcmp(v, "true") == 0;
 }
 
-int insert_int_field(root_handle root, const char *frame, const char *name, const std::vector<int32_t> &values)
+int insert_int_field(root_handle root, const char *frame, const char *name, const record_array &values)
 {
     void *data = nullptr;
     const int count = static_cast<int>(values.size());

@@ -136,6 +136,19 @@ TEST(Segmentation, RandomImagesMatchFloodFill)
     }
 }
 
+TEST(Segmentation, RecordsReusedFromALargerRunHoldOnlyTheNewBlobs)
+{
+    // The records keep their memory between runs and are not zero-filled:
+    // a smaller second image must leave nothing of the first behind.
+    im_ptr big = binary_image({"#.#.#", ".#.#.", "#.#.#", "#####"});
+    im_ptr small = binary_image({".#", "#."});
+    blob_records got;
+    ASSERT_EQ(segment_binary(big.get(), got), 0);
+    ASSERT_EQ(segment_binary(small.get(), got), 0);
+    expect_same(got, reference(small.get()));
+    EXPECT_TRUE(got.z.empty());
+}
+
 TEST(Segmentation, ComplementTurnsSetPixelsIntoForeground)
 {
     im_ptr im = binary_image({"#.", ".."});
