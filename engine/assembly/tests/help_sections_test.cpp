@@ -27,10 +27,6 @@ const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 const std::set<std::string> unbuilt_words = {
     // files: the PostScript drawing of a graphic
     "wrps",
-    // images: pixel lists, mosaics, co-occurrence, spectra, textures
-    "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
-    "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
-    "correlation",
     // image analysis: filters, edges, lines, graphs, fractal measures
     "gr2fr", "cutarcs", "arclength",
     // toolbox: file-system utilities, series, time warping
