@@ -92,8 +92,12 @@ void place_tile(image_record *mosaic, const image_record *tile, int32_t layer, i
     tile_position(side, p, w, h, &x0, &y0);
     int64_t sx = 1, sy = 1;
     if (!corner) {
-        sx = tile->width / (w / (side - 1));
-        sy = tile->height / (h / (side - 1));
+        // make_mosaic refuses the sizes that leave no sampling step.
+        const int64_t across = side > 1 ? w / (side - 1) : 0, down = side > 1 ? h / (side - 1) : 0;
+        if (across == 0 || down == 0)
+            return;
+        sx = tile->width / across;
+        sy = tile->height / down;
     }
     for (int64_t i = border; i < th - border; i++)
         for (int64_t j = border; j < tw - border; j++) {

@@ -39,9 +39,9 @@ std::vector<uint64_t> count_pairs(const image_record *image, int32_t dx, int32_t
     paired_range(image->width, dx, j0, j1);
     for (int64_t i = i0; i <= i1; i++) {
         const unsigned char *reference = image->rows[i];
-        const unsigned char *displaced = image->rows[i + dy] + dx;
+        const unsigned char *displaced = image->rows[i + dy];
         for (int64_t j = j0; j <= j1; j++)
-            counts[(displaced[j] ^ flip) * grey_values + (reference[j] ^ flip)]++;
+            counts[(displaced[j + dx] ^ flip) * grey_values + (reference[j] ^ flip)]++;
     }
     return counts;
 }

@@ -101,6 +101,7 @@ protected:
 TEST_F(ImageBatches, TexturesWithoutFilesMakesAnEmptyFrame)
 {
     dir_.write("fz_sets.dat", fuzzy_set_file);
+    write_gif("000.GIF", 8, 8, pattern);  // names are used as they stand
     ASSERT_EQ(0, word("textures"));
     for (const char *f : {"imagedata.freq1", "imagedata.freq2", "imagedata.freq3", "imagedata.freq4"})
         EXPECT_TRUE(floats(f).empty()) << f;
@@ -120,7 +121,6 @@ TEST_F(ImageBatches, TexturesCollectsFourFeaturesPerFile)
     for (int i = 0; i < 3; i++)
         write_gif("00" + std::to_string(i) + ".gif", 16 + i, 12, [i](int x, int y) { return pattern(x + i, y); });
     write_gif("004.gif", 16, 12, pattern);  // after the gap at 003: not read
-    write_gif("001.GIF", 16, 12, pattern);  // names are used as they stand
     ASSERT_EQ(0, word("textures"));
     EXPECT_EQ((std::vector<std::string>{"000.gif", "001.gif", "002.gif"}), strings("imagedata.name"));
     for (const char *gone : {"img1", "img15", "img2", "img3", "img4", "img5", "img6", "img7"})
