@@ -1,7 +1,7 @@
 # Normalisation of golden output, applied alike to what a run prints and to the
 # files it writes, so no expected file depends on the day, the run time or the
 # scratch directory. Add new forms here.
-set(RIL_GOLDEN_BINARY_EXTENSIONS gif)
+set(RIL_GOLDEN_BINARY_EXTENSIONS gif bin)
 
 function(ril_golden_normalise var work)
   set(t "${${var}}")

@@ -12,6 +12,7 @@
 // row options and a handler.
 #include "image/im_words.h"
 #include "image/image_modules.h"
+#include "image/shell_words.h"
 #include "image/variogram.h"
 #include "kernel/interpreter/command_words.h"
 
@@ -75,6 +76,39 @@ constexpr option_spec imcrop_options[] = {opt_text("-src", required), opt_text("
                                           opt_int("-x1", 0), opt_int("-y1", 0), opt_int("-x2", 1),
                                           opt_int("-y2", 1)};
 
+// funcname -s text -fout name
+constexpr option_spec funcname_options[] = {opt_text("-fout", required), opt_text("-s", required)};
+
+// funcparam -s text -fout name -i index (read without checking its characters)
+constexpr option_spec funcparam_options[] = {opt_text("-fout", required), opt_text("-s", required),
+                                             opt_text("-i", required)};
+
+// shellgetcwd [-fout name]
+constexpr option_spec shellgetcwd_options[] = {opt_text("-fout")};
+
+// shellsetcwd -path p
+constexpr option_spec shellsetcwd_options[] = {opt_text("-path", required)};
+
+// shellmkdir, shellrmdir -path p -dir d
+constexpr option_spec path_dir_options[] = {opt_text("-path", required), opt_text("-dir", required)};
+
+// shellcp -srcpath s -destpath d -file f
+constexpr option_spec shellcp_options[] = {opt_text("-srcpath", required), opt_text("-destpath", required),
+                                           opt_text("-file", required)};
+
+// shellcpall -srcpath s -destpath d [-r]
+constexpr option_spec shellcpall_options[] = {opt_text("-srcpath", required), opt_text("-destpath", required),
+                                              opt_flag("-r")};
+
+// shellrm -path p -file f
+constexpr option_spec shellrm_options[] = {opt_text("-path", required), opt_text("-file", required)};
+
+// shellrmall -path p [-r]
+constexpr option_spec shellrmall_options[] = {opt_text("-path", required), opt_flag("-r")};
+
+// shellls, shelllsdir, shelllsfile -path p [-fout name] [-sort]
+constexpr option_spec listing_options[] = {opt_text("-path", required), opt_text("-fout"), opt_flag("-sort")};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -82,19 +116,19 @@ constexpr command_word later(const char *word)
 }
 
 constexpr command_word toolbox_words[] = {
-    later("funcname"),
-    later("funcparam"),
-    later("shellgetcwd"),
-    later("shellsetcwd"),
-    later("shellmkdir"),
-    later("shellrmdir"),
-    later("shellcp"),
-    later("shellcpall"),
-    later("shellrm"),
-    later("shellrmall"),
-    later("shellls"),
-    later("shelllsdir"),
-    later("shelllsfile"),
+    word_row("funcname", funcname_options, cmd_funcname),
+    word_row("funcparam", funcparam_options, cmd_funcparam),
+    word_row("shellgetcwd", shellgetcwd_options, cmd_shellgetcwd),
+    word_row("shellsetcwd", shellsetcwd_options, cmd_shellsetcwd),
+    word_row("shellmkdir", path_dir_options, cmd_shellmkdir),
+    word_row("shellrmdir", path_dir_options, cmd_shellrmdir),
+    word_row("shellcp", shellcp_options, cmd_shellcp),
+    word_row("shellcpall", shellcpall_options, cmd_shellcpall),
+    word_row("shellrm", shellrm_options, cmd_shellrm),
+    word_row("shellrmall", shellrmall_options, cmd_shellrmall),
+    operation_row("shellls", list_all, listing_options, cmd_shellls),
+    operation_row("shelllsdir", list_directories, listing_options, cmd_shellls),
+    operation_row("shelllsfile", list_files, listing_options, cmd_shellls),
     later("reduce"),
     later("timewarp"),
     later("timewarp2"),

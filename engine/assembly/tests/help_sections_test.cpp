@@ -29,9 +29,8 @@ const std::set<std::string> unbuilt_words = {
     "wrps",
     // image analysis: filters, edges, lines, graphs, fractal measures
     "gr2fr", "cutarcs", "arclength",
-    // toolbox: file-system utilities, series, time warping
-    "funcname", "funcparam", "shellgetcwd", "shellsetcwd", "shellmkdir", "shellrmdir", "shellcp", "shellcpall",
-    "shellrm", "shellrmall", "shellls", "shelllsdir", "shelllsfile", "reduce", "timewarp", "timewarp2",
+    // toolbox: series, time warping
+    "reduce", "timewarp", "timewarp2",
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",

@@ -62,7 +62,7 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     int built = 0;
     for (int k = 0; k < toolbox_table.count; k++)
         built += toolbox_table.words[k].handler != cmd_not_built;
-    EXPECT_EQ(28, built);
+    EXPECT_EQ(41, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
@@ -87,7 +87,7 @@ TEST_F(Toolbox, EveryWordReachesThisModule)
             RIL_print_ret_buffer(&reply, [](const char *) {});
         }
         const int expected = toolbox_table.words[k].handler == cmd_not_built ? -999 : -3;
-        if (strcmp(word, "data2im") == 0 || strcmp(word, "im2data") == 0)
+        if (strcmp(word, "data2im") == 0 || strcmp(word, "im2data") == 0 || strcmp(word, "shellgetcwd") == 0)
             continue;  // they answer 0 without options
         const std::string line = std::string(word) + (expected == -3 ? "" : " -any tokens");
         KernelHost::run(line);

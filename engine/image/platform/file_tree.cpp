@@ -1,0 +1,267 @@
+#include "image/platform/file_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace ril {
+namespace {
+
+// Copies stream in blocks this large: a big file goes at the disk's pace.
+constexpr size_t copy_block = 1 << 20;
+
+bool fits_host_path(const std::string &path)
+{
+    return path.size() < PATH_MAX && path.find('\0') == std::string::npos;
+}
+
+bool is_dot_entry(const std::string &name)
+{
+    return name == "." || name == "..";
+}
+
+entry_kind kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return entry_kind::directory;
+    if (S_ISLNK(mode))
+        return entry_kind::link;
+    if (S_ISREG(mode))
+        return entry_kind::regular;
+    return entry_kind::other;
+}
+
+// Lists a directory opened with extra open flags (O_NOFOLLOW when walking a
+// tree, so a link swapped in for a subdirectory is not entered).
+bool list_directory(const std::string &path, int extra_flags, std::vector<directory_entry> &out)
+{
+    out.clear();
+    if (!fits_host_path(path))
+        return false;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | extra_flags);
+    if (fd < 0)
+        return false;
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent *d = readdir(dir);
+        if (!d) {
+            ok = errno == 0;
+            break;
+        }
+        directory_entry e{d->d_name, entry_kind::other};
+        struct stat st;
+        if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            e.kind = kind_of(st.st_mode);
+        out.push_back(std::move(e));
+    }
+    closedir(dir);
+    return ok;
+}
+
+bool write_all(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool copy_bytes(int in, int out)
+{
+    std::vector<char> block(copy_block);
+    for (;;) {
+        ssize_t n = read(in, block.data(), block.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!write_all(out, block.data(), static_cast<size_t>(n)))
+            return false;
+    }
+}
+
+// The canonical form of an existing directory, or "" when it has none.
+std::string canonical_path(const std::string &path)
+{
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string out(resolved);
+    free(resolved);
+    return out;
+}
+
+bool is_within(const std::string &inner, const std::string &outer)
+{
+    if (inner.compare(0, outer.size(), outer) != 0)
+        return false;
+    return inner.size() == outer.size() || outer == "/" || inner[outer.size()] == '/';
+}
+
+bool copy_entries(const std::string &src, const std::string &dest, bool recursive, int open_flags)
+{
+    std::vector<directory_entry> entries;
+    if (!list_directory(src, open_flags, entries))
+        return false;
+    for (const directory_entry &e : entries) {
+        if (is_dot_entry(e.name))
+            continue;
+        std::string from, to;
+        if (!join_path(src, e.name, from) || !join_path(dest, e.name, to))
+            return false;
+        bool ok = true;
+        switch (e.kind) {
+        case entry_kind::regular:
+            ok = copy_file(from, to);
+            break;
+        case entry_kind::link:
+            ok = copy_link(from, to);
+            break;
+        case entry_kind::directory:
+            if (recursive)
+                ok = make_directory(to) && copy_entries(from, to, true, O_NOFOLLOW);
+            break;
+        case entry_kind::other:
+            break;  // FIFOs, sockets, devices: opening a FIFO would block
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void remove_entries(const std::string &path, bool recursive, int open_flags, bool &opened)
+{
+    std::vector<directory_entry> entries;
+    opened = list_directory(path, open_flags, entries);
+    for (const directory_entry &e : entries) {
+        if (is_dot_entry(e.name))
+            continue;
+        std::string full;
+        if (!join_path(path, e.name, full))
+            continue;
+        if (e.kind != entry_kind::directory) {
+            remove_file(full);
+        } else if (recursive) {
+            bool sub_opened = false;
+            remove_entries(full, true, O_NOFOLLOW, sub_opened);
+            remove_directory(full);
+        }
+    }
+}
+
+}  // namespace
+
+bool join_path(const std::string &first, const std::string &second, std::string &out)
+{
+    out = first;
+    if (out.empty() || out.back() != '/')
+        out += '/';
+    out += second;
+    return fits_host_path(out);
+}
+
+bool read_directory(const std::string &path, std::vector<directory_entry> &out)
+{
+    return list_directory(path, 0, out);
+}
+
+bool make_directory(const std::string &path)
+{
+    return fits_host_path(path) && mkdir(path.c_str(), 0777) == 0;
+}
+
+bool remove_directory(const std::string &path)
+{
+    return fits_host_path(path) && rmdir(path.c_str()) == 0;
+}
+
+bool remove_file(const std::string &path)
+{
+    return fits_host_path(path) && unlink(path.c_str()) == 0;
+}
+
+bool copy_file(const std::string &src, const std::string &dest)
+{
+    if (!fits_host_path(src) || !fits_host_path(dest))
+        return false;
+    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    // Open without truncating first: when both names lead to one file,
+    // truncating would destroy the data before it is read.
+    int out = open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    bool ok = out >= 0;
+    struct stat a, b;
+    if (ok)
+        ok = fstat(in, &a) == 0 && fstat(out, &b) == 0 && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
+    // Devices and pipes have nothing to truncate.
+    if (ok && S_ISREG(b.st_mode))
+        ok = ftruncate(out, 0) == 0;
+    if (ok)
+        ok = copy_bytes(in, out);
+    if (out >= 0 && close(out) != 0)
+        ok = false;
+    close(in);
+    return ok;
+}
+
+bool copy_link(const std::string &src, const std::string &dest)
+{
+    if (!fits_host_path(src) || !fits_host_path(dest))
+        return false;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = readlink(src.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size())
+        return false;
+    target.resize(static_cast<size_t>(n));
+    if (symlink(target.c_str(), dest.c_str()) == 0)
+        return true;
+    struct stat st;
+    if (errno != EEXIST || lstat(dest.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    return unlink(dest.c_str()) == 0 && symlink(target.c_str(), dest.c_str()) == 0;
+}
+
+bool copy_tree(const std::string &src, const std::string &dest, bool recursive)
+{
+    if (!fits_host_path(src) || !fits_host_path(dest))
+        return false;
+    if (recursive) {
+        const std::string from = canonical_path(src), to = canonical_path(dest);
+        if (from.empty() || (!to.empty() && is_within(to, from)))
+            return false;  // copying into itself would never end
+    }
+    return copy_entries(src, dest, recursive, 0);
+}
+
+bool empty_directory(const std::string &path, bool recursive)
+{
+    bool opened = false;
+    remove_entries(path, recursive, 0, opened);
+    return opened;
+}
+
+}  // namespace ril
