@@ -6,10 +6,15 @@
 
 #include <initializer_list>
 
+#include "image/feature_fields.h"
 #include "image/fourier_words.h"
+#include "image/grey_components.h"
+#include "image/image_batches.h"
 #include "image/image_modules.h"
 #include "image/image_operations.h"
+#include "image/spectrum_features.h"
 #include "image/spectrum_frames.h"
+#include "image/texture_features.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/matrices/matrix.h"
@@ -94,6 +99,11 @@ int cmd_photohisto(const module_call &call, const command_args &a)
 constexpr option_spec pixeldata_options[] = {
     opt_text("-in", required), opt_text("-gray", optional, "0"), opt_text("-dout", required)};
 
+int cmd_pixeldata(const module_call &call, const command_args &a)
+{
+    return bright_pixel_frame(call.root, a.text("-in"), a.text("-gray"), a.text("-dout"));
+}
+
 // mosaic -out m -c classes -f files [-l 0] [-w 256] [-h 256] [-frame 2] [-corner]
 // The layer, the mosaic's sides and the tiles' border size work: none may be
 // negative (so an explicit -1, "not given", is refused too).
@@ -101,6 +111,14 @@ constexpr option_spec mosaic_options[] = {
     opt_text("-out", required), opt_text("-c", required), opt_text("-f", required),
     in_range(opt_int("-l", 0), 0, INT32_MAX), in_range(opt_int("-w", 256), 0, INT32_MAX),
     in_range(opt_int("-h", 256), 0, INT32_MAX), in_range(opt_int("-frame", 2), 0, INT32_MAX), opt_flag("-corner")};
+
+int cmd_mosaic(const module_call &call, const command_args &a)
+{
+    const mosaic_request request{a.text("-out"),      a.text("-c"),         a.text("-f"),
+                                 a.integer("-l"),     a.integer("-w"),      a.integer("-h"),
+                                 a.integer("-frame"), a.has("-corner")};
+    return make_mosaic(call.root, request);
+}
 
 // filter -in a -out b [-rad 1] -avg|-med (the last of the two counts)
 constexpr option_spec filter_options[] = {
@@ -213,6 +231,12 @@ constexpr option_spec comatrix_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_int("-dx", 0), opt_int("-dy", 0),
     opt_flag("-sign")};
 
+int cmd_comatrix(const module_call &call, const command_args &a)
+{
+    return co_occurrence_frame(call.root, a.text("-in"), a.text("-out"), a.integer("-dx"), a.integer("-dy"),
+                               a.has("-sign"));
+}
+
 // idim -in img -out d
 int cmd_idim(const module_call &call, const command_args &a)
 {
@@ -223,11 +247,36 @@ int cmd_idim(const module_call &call, const command_args &a)
 constexpr option_spec visualcom_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_flag("-scale")};
 
+int cmd_visualcom(const module_call &call, const command_args &a)
+{
+    return co_occurrence_image(call.root, a.text("-in"), a.text("-out"));
+}
+
+// freqstat -in m -out v [-both]: mode 2 with -both, else 0.
 constexpr option_spec freqstat_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_flag("-both", 2, 0)};
+
+int cmd_freqstat(const module_call &call, const command_args &a)
+{
+    return frequency_profile(call.root, a.text("-in"), a.text("-out"), a.integer("-both"));
+}
+
+// calcfuzzy -f x -fout y -fuz structure
 constexpr option_spec calcfuzzy_options[] = {
     opt_text("-f", required), opt_text("-fout", required), opt_text("-fuz", required)};
+
+int cmd_calcfuzzy(const module_call &call, const command_args &a)
+{
+    return fuzzy_weighted_field(call.root, a.text("-f"), a.text("-fuz"), a.text("-fout"));
+}
+
+// stripfirst -f field
 constexpr option_spec stripfirst_options[] = {opt_text("-f", required)};
+
+int cmd_stripfirst(const module_call &call, const command_args &a)
+{
+    return clear_first_item(call.root, a.text("-f"));
+}
 
 // threshold -in a -out b [-val v] [-corr]: with -corr the value is not looked at.
 constexpr option_spec threshold_options[] = {
@@ -266,22 +315,102 @@ int cmd_shiftspec(const module_call &call, const command_args &a)
 // splitvec: -len is the decimal integer at the front of its token ("3x" is 3).
 constexpr option_spec splitvec_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_text("-len", required)};
+
+int cmd_splitvec(const module_call &call, const command_args &a)
+{
+    return split_sums(call.root, a.text("-in"), a.text("-out"), leading_integer(a.text("-len")));
+}
+
+// feature -fz structure -out v -in f
 constexpr option_spec feature_options[] = {
     opt_text("-fz", required), opt_text("-out", required), opt_text("-in", required)};
+
+int cmd_feature(const module_call &call, const command_args &a)
+{
+    return fuzzy_feature(call.root, a.text("-fz"), a.text("-in"), a.text("-out"));
+}
+
+// freqvec -out v -in m [-meth 0]: 0 radial, anything else angular.
 constexpr option_spec freqvec_options[] = {
     opt_text("-out", required), opt_text("-in", required), opt_int("-meth", 0)};
+
+int cmd_freqvec(const module_call &call, const command_args &a)
+{
+    return frequency_bins(call.root, a.text("-in"), a.text("-out"), a.integer("-meth"));
+}
+
+// freqvar -in m -out v
+int cmd_freqvar(const module_call &call, const command_args &a)
+{
+    return frequency_variance(call.root, a.text("-in"), a.text("-out"));
+}
+
+// thresval -in histogram -out t
+int cmd_thresval(const module_call &call, const command_args &a)
+{
+    return histogram_threshold(call.root, a.text("-in"), a.text("-out"));
+}
+
+// grayhst -in img -out v
+int cmd_grayhst(const module_call &call, const command_args &a)
+{
+    return grey_region_histogram(call.root, a.text("-in"), a.text("-out"));
+}
+
+// textures: the rest of the line is not read; nested lines answer into the reply.
+int cmd_textures(const module_call &call, const command_args &)
+{
+    return texture_batch(call.root, call.reply);
+}
 
 // contrast, idm and correlation: the exponents (no effect on correlation).
 constexpr option_spec exponent_options[] = {
     opt_text("-in", required), opt_text("-out", required), opt_int("-lambda", 1), opt_int("-kappa", 2)};
+
+int feature_of(const module_call &call, const command_args &a, texture_feature feature)
+{
+    const bool exponents = feature == feature_contrast || feature == feature_idm;
+    return texture_feature_field(call.root, a.text("-in"), a.text("-out"), feature,
+                                 exponents ? a.integer("-kappa") : 2, exponents ? a.integer("-lambda") : 1);
+}
+
+int cmd_energy(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_energy);
+}
+
+int cmd_entropy(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_entropy);
+}
+
+int cmd_mmax(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_mmax);
+}
+
+int cmd_contrast(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_contrast);
+}
+
+int cmd_idm(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_idm);
+}
+
+int cmd_correlation(const module_call &call, const command_args &a)
+{
+    return feature_of(call, a, feature_correlation);
+}
 
 constexpr command_word image_words[] = {
     arguments_range_row("loadimg", 1, 2, cmd_loadimg),
     arguments_range_row("saveimg", 1, 2, cmd_saveimg),
     word_row("cnvimg", cnvimg_options, cmd_cnvimg, check_cnvimg),
     positional_row("photohisto", 1, photohisto_options, cmd_photohisto),
-    word_row("pixeldata", pixeldata_options, cmd_not_built),
-    word_row("mosaic", mosaic_options, cmd_not_built),
+    word_row("pixeldata", pixeldata_options, cmd_pixeldata),
+    word_row("mosaic", mosaic_options, cmd_mosaic),
     word_row("filter", filter_options, cmd_filter, check_filter),
     word_row("crop", crop_options, cmd_crop, check_crop),
     word_row("fft", fft_options, cmd_fft),
@@ -290,32 +419,32 @@ constexpr command_word image_words[] = {
     word_row("conv", conv_options, cmd_conv),
     word_row("convmatrix", convmatrix_options, cmd_convmatrix),
     word_row("idim", in_out_options, cmd_idim),
-    word_row("visualcom", visualcom_options, cmd_not_built),
-    word_row("comatrix", comatrix_options, cmd_not_built),
+    word_row("visualcom", visualcom_options, cmd_visualcom),
+    word_row("comatrix", comatrix_options, cmd_comatrix),
     own_grammar_row("matrix", cmd_matrix),
     positional_row("print", 1, print_options, cmd_print),
-    word_row("freqstat", freqstat_options, cmd_not_built),
-    word_row("calcfuzzy", calcfuzzy_options, cmd_not_built),
-    word_row("stripfirst", stripfirst_options, cmd_not_built),
+    word_row("freqstat", freqstat_options, cmd_freqstat),
+    word_row("calcfuzzy", calcfuzzy_options, cmd_calcfuzzy),
+    word_row("stripfirst", stripfirst_options, cmd_stripfirst),
     word_row("threshold", threshold_options, cmd_threshold, check_threshold),
     word_row("histoeq", in_out_options, cmd_histoeq),
     word_row("balance", in_out_options, cmd_balance),
-    word_row("freqvar", in_out_options, cmd_not_built),
-    word_row("splitvec", splitvec_options, cmd_not_built),
-    word_row("feature", feature_options, cmd_not_built),
-    word_row("freqvec", freqvec_options, cmd_not_built),
+    word_row("freqvar", in_out_options, cmd_freqvar),
+    word_row("splitvec", splitvec_options, cmd_splitvec),
+    word_row("feature", feature_options, cmd_feature),
+    word_row("freqvec", freqvec_options, cmd_freqvec),
     word_row("shiftspec", in_out_options, cmd_shiftspec),
-    word_row("thresval", in_out_options, cmd_not_built),
-    word_row("grayhst", in_out_options, cmd_not_built),
+    word_row("thresval", in_out_options, cmd_thresval),
+    word_row("grayhst", in_out_options, cmd_grayhst),
     word_row("savem", in_out_options, cmd_savem),
     word_row("loadm", in_out_options, cmd_loadm),
-    own_grammar_row("textures", cmd_not_built),  // reads nothing of its line
-    word_row("energy", in_out_options, cmd_not_built),
-    word_row("entropy", in_out_options, cmd_not_built),
-    word_row("mmax", in_out_options, cmd_not_built),
-    word_row("contrast", exponent_options, cmd_not_built),
-    word_row("idm", exponent_options, cmd_not_built),
-    word_row("correlation", exponent_options, cmd_not_built),
+    own_grammar_row("textures", cmd_textures),  // reads nothing of its line
+    word_row("energy", in_out_options, cmd_energy),
+    word_row("entropy", in_out_options, cmd_entropy),
+    word_row("mmax", in_out_options, cmd_mmax),
+    word_row("contrast", exponent_options, cmd_contrast),
+    word_row("idm", exponent_options, cmd_idm),
+    word_row("correlation", exponent_options, cmd_correlation),
 };
 
 constexpr option_policy image_policy = [] {

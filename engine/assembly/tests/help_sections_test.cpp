@@ -25,10 +25,6 @@ const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 // get no help section until they are built: the issue that builds a word
 // removes it from this list and adds its section in the same change.
 const std::set<std::string> unbuilt_words = {
-    // images: pixel lists, mosaics, co-occurrence, spectra, textures
-    "pixeldata", "mosaic", "visualcom", "comatrix", "freqstat", "calcfuzzy", "stripfirst", "freqvar", "splitvec",
-    "feature", "freqvec", "thresval", "grayhst", "textures", "energy", "entropy", "mmax", "contrast", "idm",
-    "correlation",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imtopbottompoints", "immasspoints", "imgundersen",
     "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",

@@ -120,8 +120,8 @@ TEST_F(ImageCommands, WordsRunTheirHandlers)
     EXPECT_EQ(-1, run("loadm -in missing.txt -out m3"));
 }
 
-// Words whose work is not built answer -999 once their options pass; the
-// built ones here reach their handler, which misses its input.
+// Every word checks its options first; once they pass, its handler runs and
+// misses its input.
 TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
 {
     const struct {
@@ -140,37 +140,37 @@ TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
         {"conv -in1 a -in2 b -out c", ERR_FRAME_NOT_FOUND},
         {"conv -in1 a -out c", -3},
         {"convmatrix -in a -out b -sign", ERR_NOT_FOUND},
-        {"visualcom -in a -out b -scale", ERR_NOT_IMPLEMENTED},
-        {"comatrix -in a -out b -dx -1 -dy 2 -sign", ERR_NOT_IMPLEMENTED},
+        {"visualcom -in a -out b -scale", ERR_NOT_FOUND},
+        {"comatrix -in a -out b -dx -1 -dy 2 -sign", ERR_NOT_FOUND},
         {"comatrix -in a -out b -dx", -3},
-        {"freqstat -in a -out b -both", ERR_NOT_IMPLEMENTED},
-        {"calcfuzzy -f a -fout b -fuz c", ERR_NOT_IMPLEMENTED},
+        {"freqstat -in a -out b -both", ERR_NOT_FOUND},
+        {"calcfuzzy -f a -fout b -fuz c", ERR_NOT_FOUND},
         {"calcfuzzy -f a -fout b", -3},
-        {"stripfirst -f a", ERR_NOT_IMPLEMENTED},
+        {"stripfirst -f a", ERR_NOT_FOUND},
         {"stripfirst -f a b", -3},
-        {"splitvec -in a -out b -len 3x", ERR_NOT_IMPLEMENTED},  // read from the front later
+        {"splitvec -in a -out b -len 3x", ERR_NOT_FOUND},  // read from the front
         {"splitvec -in a -out b -len", -3},
-        {"feature -fz a -out b -in c", ERR_NOT_IMPLEMENTED},
-        {"freqvec -out a -in b -meth 1", ERR_NOT_IMPLEMENTED},
+        {"feature -fz a -out b -in c", ERR_NOT_FOUND},
+        {"freqvec -out a -in b -meth 1", ERR_NOT_FOUND},
         {"freqvec -out a -in b -meth -", -3},
         {"freqvec -out a -in b -meth -x", -3},
         {"freqvec -out a -in b -meth 2.5", -3},
         {"freqvec -out a -in b -meth 99999999999", -3},
         {"balance -in a -out b", ERR_NOT_FOUND},
-        {"freqvar -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"freqvar -in a -out b", ERR_NOT_FOUND},
         {"shiftspec -in a -out b", ERR_NOT_FOUND},
-        {"thresval -in a -out b", ERR_NOT_IMPLEMENTED},
+        {"thresval -in a -out b", ERR_NOT_FOUND},
         {"grayhst -out b", -3},
-        {"energy -in a -out b", ERR_NOT_IMPLEMENTED},
-        {"entropy -in a -out b", ERR_NOT_IMPLEMENTED},
-        {"mmax -in a -out b", ERR_NOT_IMPLEMENTED},
-        {"contrast -in a -out b -lambda 2 -kappa 3", ERR_NOT_IMPLEMENTED},
+        {"energy -in a -out b", ERR_NOT_FOUND},
+        {"entropy -in a -out b", ERR_NOT_FOUND},
+        {"mmax -in a -out b", ERR_NOT_FOUND},
+        {"contrast -in a -out b -lambda 2 -kappa 3", ERR_NOT_FOUND},
         {"idm -in a -out b -kappa", -3},
-        {"correlation -in a -out b -lambda 07", ERR_NOT_IMPLEMENTED},
-        {"textures -anything at all", ERR_NOT_IMPLEMENTED},
-        {"pixeldata -in a -dout b", ERR_NOT_IMPLEMENTED},
+        {"correlation -in a -out b -lambda 07", ERR_NOT_FOUND},
+        {"textures -anything at all", ERR_REPORTED},  // its first line loads a missing file
+        {"pixeldata -in a -dout b", ERR_NOT_FOUND},
         {"pixeldata -gray 200 -dout b", -3},
-        {"mosaic -out m -c c -f f -l 1 -w 128 -h 128 -frame 0 -corner", ERR_NOT_IMPLEMENTED},
+        {"mosaic -out m -c c -f f -l 1 -w 128 -h 128 -frame 0 -corner", ERR_NOT_FOUND},
         {"mosaic -out m -c c -f f -h -1", -3},
         {"mosaic -out m -c c -f f -l -1", -3},
         {"mosaic -out m -c c -f f -w -2", -3},  // sizes below 0
