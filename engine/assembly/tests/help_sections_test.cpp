@@ -42,8 +42,8 @@ const std::set<std::string> unbuilt_words = {
     "imopen", "imclose", "imboudary", "imregionfill", "imconnected", "imskeleton", "imareacoloring",
     "imcooccurence", "imcofeatures",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
-    "imsegment", "imfloodsegment", "imsegmentcoloring", "imtopbottompoints", "immasspoints", "imgundersen",
-    "immarks", "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
+    "imsegment", "imfloodsegment", "imsegmentcoloring",
+    "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
     "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
     "imparticle3d", "impointfieldstat3d",
