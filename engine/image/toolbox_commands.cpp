@@ -13,6 +13,8 @@
 #include "image/blob_features.h"
 #include "image/blob_points.h"
 #include "image/im_words.h"
+#include "image/morphology_words.h"
+#include "image/segmentation_words.h"
 #include "image/image_modules.h"
 #include "image/shell_words.h"
 #include "image/variogram.h"
@@ -77,6 +79,38 @@ constexpr option_spec imconstraint_options[] = {
 constexpr option_spec imcrop_options[] = {opt_text("-src", required), opt_text("-dest", required),
                                           opt_int("-x1", 0), opt_int("-y1", 0), opt_int("-x2", 1),
                                           opt_int("-y2", 1)};
+
+// -A name [-x 0 -y 0]: the view words of a set image.
+constexpr option_spec view_options[] = {opt_text("-A", required), opt_int("-x", 0), opt_int("-y", 0)};
+
+// imcomplement -A -dest
+constexpr option_spec complement_options[] = {opt_text("-A", required), opt_text("-dest", required)};
+
+// -A -B -dest [-x 0 -y 0]: set operations and morphology with an element.
+constexpr option_spec element_options[] = {opt_text("-A", required), opt_text("-B", required),
+                                           opt_text("-dest", required), opt_int("-x", 0), opt_int("-y", 0)};
+
+// -A -S -B -dest [-x 0 -y 0]: growing from a seed image.
+constexpr option_spec growth_options[] = {opt_text("-A", required), opt_text("-S", required),
+                                          opt_text("-B", required),  opt_text("-dest", required),
+                                          opt_int("-x", 0),          opt_int("-y", 0)};
+
+// imskeleton -A -dest [-B -x -y]: the element is accepted and not used.
+constexpr option_spec skeleton_options[] = {opt_text("-A", required), opt_text("-dest", required),
+                                            opt_text("-B"), opt_int("-x", 0), opt_int("-y", 0)};
+
+// imareacoloring -src -mask -dest [-color 0]
+constexpr option_spec areacoloring_options[] = {opt_text("-src", required), opt_text("-mask", required),
+                                                opt_text("-dest", required), opt_int("-color", 0)};
+
+// imsegment -src -cout -dout [-blobindex]
+constexpr option_spec segment_options[] = {opt_text("-src", required), opt_text("-cout", required),
+                                           opt_text("-dout", required), opt_text("-blobindex")};
+
+// imsegmentcoloring -src -dest -s frame -i frame: -s and -i are checked
+// after the source's look-up.
+constexpr option_spec segmentcoloring_options[] = {opt_text("-src", required), opt_text("-dest", required),
+                                                   opt_text("-s"), opt_text("-i")};
 
 // funcname -s text -fout name
 constexpr option_spec funcname_options[] = {opt_text("-fout", required), opt_text("-s", required)};
@@ -194,26 +228,26 @@ constexpr command_word toolbox_words[] = {
     later("imvisualizefft"),
     later("imconvolution"),
     later("imedge"),
-    later("imtranslate"),
-    later("imreflect"),
-    later("imcomplement"),
-    later("imdifference"),
-    later("imunion"),
-    later("imintersection"),
-    later("imdilate"),
-    later("imerode"),
-    later("imopen"),
-    later("imclose"),
-    later("imboudary"),
-    later("imregionfill"),
-    later("imconnected"),
-    later("imskeleton"),
-    later("imareacoloring"),
+    word_row("imtranslate", view_options, cmd_imtranslate),
+    word_row("imreflect", view_options, cmd_imreflect),
+    word_row("imcomplement", complement_options, cmd_imcomplement),
+    operation_row("imdifference", set_difference, element_options, cmd_imsetoperation),
+    operation_row("imunion", set_union, element_options, cmd_imsetoperation),
+    operation_row("imintersection", set_intersection, element_options, cmd_imsetoperation),
+    operation_row("imdilate", morph_dilate, element_options, cmd_immorphology),
+    operation_row("imerode", morph_erode, element_options, cmd_immorphology),
+    operation_row("imopen", morph_open, element_options, cmd_immorphology),
+    operation_row("imclose", morph_close, element_options, cmd_immorphology),
+    operation_row("imboudary", morph_boundary, element_options, cmd_immorphology),
+    operation_row("imregionfill", grow_region_fill, growth_options, cmd_imgrow),
+    operation_row("imconnected", grow_connected, growth_options, cmd_imgrow),
+    word_row("imskeleton", skeleton_options, cmd_imskeleton),
+    word_row("imareacoloring", areacoloring_options, cmd_imareacoloring),
     later("imcooccurence"),
     later("imcofeatures"),
-    later("imsegment"),
-    later("imfloodsegment"),
-    later("imsegmentcoloring"),
+    word_row("imsegment", segment_options, cmd_imsegment),
+    word_row("imfloodsegment", segment_options, cmd_imfloodsegment),
+    word_row("imsegmentcoloring", segmentcoloring_options, cmd_imsegmentcoloring),
     word_row("imtopbottompoints", imtopbottompoints_options, cmd_imtopbottompoints),
     word_row("immasspoints", immasspoints_options, cmd_immasspoints),
     word_row("imgundersen", imgundersen_options, cmd_imgundersen),

@@ -38,11 +38,8 @@ const std::set<std::string> unbuilt_words = {
     "timewarplines", "timewarpcorrelation", "smooth", "lattice", "unpackpriories",
     // toolbox: filters, thresholds, Fourier transforms, morphology, co-occurrence
     "imfilter", "imfindthreshold", "imthreshold", "imfft", "imvisualizefft", "imconvolution", "imedge",
-    "imtranslate", "imreflect", "imcomplement", "imdifference", "imunion", "imintersection", "imdilate", "imerode",
-    "imopen", "imclose", "imboudary", "imregionfill", "imconnected", "imskeleton", "imareacoloring",
     "imcooccurence", "imcofeatures",
     // toolbox: blobs, point patterns, densities, tessellations, volumes
-    "imsegment", "imfloodsegment", "imsegmentcoloring",
     "impointfieldstat", "imnearestneighbour", "imrandpoints", "imkernel1d", "imknn1d", "impnn1d",
     "imkernel2d", "imknn2d", "impnn2d", "imvoronoi", "imbuildnet", "imnetangleslenghts",
     "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",

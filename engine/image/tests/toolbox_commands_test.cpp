@@ -62,7 +62,8 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     int built = 0;
     for (int k = 0; k < toolbox_table.count; k++)
         built += toolbox_table.words[k].handler != cmd_not_built;
-    EXPECT_EQ(41 + 4, built);
+    // main's words, binary morphology (15), the three blob words, blob points and features (4)
+    EXPECT_EQ(41 + 18 + 4, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family

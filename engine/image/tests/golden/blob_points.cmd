@@ -39,3 +39,24 @@ immarks -i pic -bwi mask -c far -d pix -dout bad
 immasspoints -i pic -c far -d pix -dout bad
 getdata bad
 immasspoints -i pic -c pix -d pix -dout bad
+# The usual chain: imsegment's blobs (clear pixels of a binary image) into
+# centres, counting-frame codes and features. Blob 0 is the 3 x 3 square at
+# 1..3, blob 1 the pair (7,6) (8,6).
+imcreate -n cells -t 1 -d 1 -w 10 -h 8
+imputpixel -n cells -x 1 -y 1 -v 0
+imputpixel -n cells -x 2 -y 1 -v 0
+imputpixel -n cells -x 3 -y 1 -v 0
+imputpixel -n cells -x 1 -y 2 -v 0
+imputpixel -n cells -x 2 -y 2 -v 0
+imputpixel -n cells -x 3 -y 2 -v 0
+imputpixel -n cells -x 1 -y 3 -v 0
+imputpixel -n cells -x 2 -y 3 -v 0
+imputpixel -n cells -x 3 -y 3 -v 0
+imputpixel -n cells -x 7 -y 6 -v 0
+imputpixel -n cells -x 8 -y 6 -v 0
+imsegment -src cells -cout blobs -dout px
+immasspoints -i cells -c blobs -d px -dout centres
+imgundersen -i cells -c blobs -d px -dout centres -v 20
+getdata centres
+immarks -i cells -bwi cells -c blobs -d px -dout shape -card -border
+getdata shape

@@ -1,0 +1,170 @@
+// Blob labelling: 4-connectivity, blob numbering by first pixel, records in
+// raster order within each blob, checked against a flood-fill reference.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/im_image.h"
+#include "image/segmentation.h"
+
+namespace ril {
+namespace {
+
+struct im_deleter {
+    void operator()(im_image *im) const { im_free(im); }
+};
+using im_ptr = std::unique_ptr<im_image, im_deleter>;
+
+// '#' is foreground (a clear bit), '.' background (a set bit).
+im_ptr binary_image(const std::vector<std::string> &rows)
+{
+    const int32_t h = static_cast<int32_t>(rows.size());
+    const int32_t w = h ? static_cast<int32_t>(rows[0].size()) : 0;
+    im_ptr im(im_create(1, 1, w, h, 0, 0, 0));
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++)
+            im_put_pixel(im.get(), x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? 0u : ~0u);
+    return im;
+}
+
+// Blob numbers by flood fill, blobs in the raster order of their first
+// pixel, each blob's records in raster order.
+blob_records reference(const im_image *im)
+{
+    const int32_t w = im->width, h = im->height;
+    std::vector<int32_t> id(static_cast<size_t>(w) * static_cast<size_t>(h), -1);
+    auto fg = [&](int32_t x, int32_t y) { return (im_get_pixel(im, x, y) & 0x80000000u) == 0; };
+    int32_t blobs = 0;
+    for (int32_t y = 0; y < h; y++) {
+        for (int32_t x = 0; x < w; x++) {
+            if (!fg(x, y) || id[static_cast<size_t>(y * w + x)] >= 0)
+                continue;
+            std::vector<std::pair<int32_t, int32_t>> stack{{x, y}};
+            id[static_cast<size_t>(y * w + x)] = blobs;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                const int32_t nx[4] = {px - 1, px + 1, px, px}, ny[4] = {py, py, py - 1, py + 1};
+                for (int k = 0; k < 4; k++) {
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h || !fg(nx[k], ny[k]))
+                        continue;
+                    int32_t &slot = id[static_cast<size_t>(ny[k] * w + nx[k])];
+                    if (slot < 0) {
+                        slot = blobs;
+                        stack.push_back({nx[k], ny[k]});
+                    }
+                }
+            }
+            blobs++;
+        }
+    }
+    blob_records r;
+    for (int32_t b = 0; b < blobs; b++) {
+        r.starts.push_back(r.x.size());
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                if (id[static_cast<size_t>(y * w + x)] == b) {
+                    r.blob.push_back(b);
+                    r.x.push_back(x);
+                    r.y.push_back(y);
+                }
+    }
+    r.starts.push_back(r.x.size());
+    return r;
+}
+
+void expect_same(const blob_records &got, const blob_records &want)
+{
+    EXPECT_EQ(got.starts, want.starts);
+    EXPECT_EQ(got.blob, want.blob);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+}
+
+TEST(Segmentation, ShapesGiveTheirBlobs)
+{
+    struct shape_case {
+        const char *what;
+        std::vector<std::string> rows;
+        size_t blobs;
+    };
+    const shape_case cases[] = {
+        {"all set", {"....", "...."}, 0},
+        {"U shape", {"#..#", "#..#", "####"}, 1},
+        {"diagonal contact", {"#.", ".#"}, 2},
+        {"comb joined at the bottom", {"#.#.#.#", "#.#.#.#", "#######"}, 1},
+        {"spiral", {"#####", "....#", "###.#", "#...#", "#####"}, 1},
+        {"stairs", {"..#", ".##", "##."}, 1},
+    };
+    for (const shape_case &c : cases) {
+        im_ptr im = binary_image(c.rows);
+        blob_records got;
+        ASSERT_EQ(segment_binary(im.get(), got), 0) << c.what;
+        EXPECT_EQ(got.starts.size() - 1, c.blobs) << c.what;
+        expect_same(got, reference(im.get()));
+    }
+    // The U's records follow the raster order of its box.
+    im_ptr u = binary_image({"#..#", "#..#", "####"});
+    blob_records got;
+    ASSERT_EQ(segment_binary(u.get(), got), 0);
+    EXPECT_EQ(got.x, (std::vector<int32_t>{0, 3, 0, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(got.y, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 2, 2}));
+}
+
+TEST(Segmentation, RandomImagesMatchFloodFill)
+{
+    // Noise at several densities makes chains of merges: every label must
+    // resolve to its blob's first label. Rows wider than one 32-pixel word,
+    // read plainly, complemented and through a shifted, mirrored view.
+    std::mt19937 rng(11);
+    for (int density : {30, 50, 60, 75}) {
+        im_ptr im(im_create(1, 1, 37, 23, 0, 0, 0));
+        for (int32_t y = 0; y < 23; y++)
+            for (int32_t x = 0; x < 37; x++)
+                im_put_pixel(im.get(), x, y, static_cast<int>(rng() % 100) < density ? 0u : ~0u);
+        for (int view = 0; view < 3; view++) {
+            im->complement = view == 1;
+            im->x_offset = view == 2 ? 5 : 0;
+            im->y_mirror = view == 2 ? ~0 : 0;
+            blob_records got;
+            ASSERT_EQ(segment_binary(im.get(), got), 0);
+            expect_same(got, reference(im.get()));
+        }
+    }
+}
+
+TEST(Segmentation, ComplementTurnsSetPixelsIntoForeground)
+{
+    im_ptr im = binary_image({"#.", ".."});
+    im->complement = 1;
+    blob_records got;
+    ASSERT_EQ(segment_binary(im.get(), got), 0);
+    EXPECT_EQ(got.x, (std::vector<int32_t>{1, 0, 1}));
+    EXPECT_EQ(got.y, (std::vector<int32_t>{0, 1, 1}));
+}
+
+TEST(Segmentation, FloodFollowsTheSlotRules)
+{
+    // Greys  0   5   0
+    //       200  0   9
+    // (1, 1) opens its own list; at grey 9, slot 1 still holds the object
+    // of (1, 0), so (2, 1) joins the lists of (2, 0) and (0, 0), not (1, 1).
+    im_ptr im(im_create(2, 8, 3, 2, 0, 0, 0));
+    const uint32_t greys[2][3] = {{0, 5, 0}, {200, 0, 9}};
+    for (int32_t y = 0; y < 2; y++)
+        for (int32_t x = 0; x < 3; x++)
+            im_put_pixel(im.get(), x, y, greys[y][x] << 24);
+    blob_records got;
+    flood_segment(im.get(), got);
+    EXPECT_EQ(got.starts, (std::vector<size_t>{0, 5, 6}));
+    EXPECT_EQ(got.x, (std::vector<int32_t>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(got.y, (std::vector<int32_t>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(got.z, (std::vector<int32_t>{255, 255, 250, 246, 55, 255}));
+    EXPECT_EQ(got.blob, (std::vector<int32_t>{0, 0, 0, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace ril
