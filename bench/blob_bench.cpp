@@ -2,7 +2,7 @@
 // blobs of 100 pixels (10^6 member pixels), and imtopbottompoints' marking
 // and thinning on 1024² with half sizes 3 and 10. "per_member" is the time
 // per member pixel; "per_comparison" the time per window comparison made
-// (each pixel's test stops at its first failing comparison).
+// (a pixel's scan stops once neither kind can hold).
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -39,29 +39,30 @@ float_plane wavy_plane(int32_t side)
     return plane;
 }
 
-// The comparisons the marking makes: each pixel's window in its order,
-// stopping at the first one it does not beat, once for tops and once for bottoms.
+// The comparisons the marking makes: one scan of each pixel's window in
+// its order, a comparison for each kind still possible, stopping when
+// neither is.
 double comparisons(const float_plane &plane, int64_t s)
 {
     double made = 0;
     const int64_t w = plane.width, h = plane.height;
-    for (int kind = 0; kind < 2; kind++)
-        for (int64_t y = 0; y < h; y++)
-            for (int64_t x = 0; x < w; x++) {
-                const float v = plane.at(x, y);
-                bool failed = false;
-                for (int64_t k = std::max<int64_t>(y - s, 0); k < std::min(h - 1, y + s) && !failed; k++) {
-                    if (k == y)
+    for (int64_t y = 0; y < h; y++)
+        for (int64_t x = 0; x < w; x++) {
+            const float v = plane.at(x, y);
+            bool top = true, bottom = true;
+            for (int64_t k = std::max<int64_t>(y - s, 0); k < std::min(h - 1, y + s) && (top || bottom); k++) {
+                if (k == y)
+                    continue;
+                for (int64_t l = std::max<int64_t>(x - s, 0); l < std::min(w - 1, x + s) && (top || bottom); l++) {
+                    if (l == x)
                         continue;
-                    for (int64_t l = std::max<int64_t>(x - s, 0); l < std::min(w - 1, x + s) && !failed; l++) {
-                        if (l == x)
-                            continue;
-                        made++;
-                        const float q = plane.at(l, k);
-                        failed = kind == 0 ? !(v > q) : !(v < q);
-                    }
+                    const float q = plane.at(l, k);
+                    made += static_cast<double>(top) + static_cast<double>(bottom);
+                    top = top && v > q;
+                    bottom = bottom && v < q;
                 }
             }
+        }
     return made;
 }
 

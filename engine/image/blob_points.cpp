@@ -69,11 +69,12 @@ float_plane plane_of(const im_image *float_copy)
 
 namespace {
 
-// Whether pixel (x, y) beats every pixel of its window: the rows
-// max(y-s,0) .. min(h-1,y+s)-1 and the columns likewise, without the pixel's
-// own row and column. The test stops at the first pixel it does not beat.
-template <class Beats>
-bool beats_window(const float_plane &plane, int64_t x, int64_t y, int64_t s, Beats beats)
+// The mark of pixel (x, y): its window is the rows max(y-s,0) ..
+// min(h-1,y+s)-1 and the columns likewise, without the pixel's own row and
+// column. One scan decides both kinds (a bottom point wins over a top
+// point) and stops as soon as neither can hold.
+template <bool AllowEqual>
+uint8_t window_mark(const float_plane &plane, int64_t x, int64_t y, int64_t s, bool want_top, bool want_bottom)
 {
     const int64_t w = plane.width;
     const int64_t k0 = std::max<int64_t>(y - s, 0), k1 = std::min<int64_t>(plane.height - 1, y + s);
@@ -81,27 +82,38 @@ bool beats_window(const float_plane &plane, int64_t x, int64_t y, int64_t s, Bea
     const float v = plane.at(x, y);
     const int64_t left_end = std::min(x, l1);
     const int64_t right_start = std::max(x + 1, l0);
+    bool top = want_top, bottom = want_bottom;
+    auto compare = [&](float q) {
+        if constexpr (AllowEqual) {
+            top &= v >= q;
+            bottom &= v <= q;
+        } else {
+            top &= v > q;
+            bottom &= v < q;
+        }
+        return top || bottom;
+    };
     for (int64_t k = k0; k < k1; k++) {
         if (k == y)
             continue;
         const float *row = plane.values.data() + k * w;
         for (int64_t l = l0; l < left_end; l++)
-            if (!beats(v, row[l]))
-                return false;
+            if (!compare(row[l]))
+                return mark_none;
         for (int64_t l = right_start; l < l1; l++)
-            if (!beats(v, row[l]))
-                return false;
+            if (!compare(row[l]))
+                return mark_none;
     }
-    return true;
+    return bottom ? mark_bottom : top ? mark_top : mark_none;
 }
 
-template <class Beats>
-void mark_where(const float_plane &plane, int64_t s, uint8_t mark, std::vector<uint8_t> &marks, Beats beats)
+template <bool AllowEqual>
+void mark_extremes(const float_plane &plane, const extreme_search &search, std::vector<uint8_t> &marks)
 {
     for (int64_t y = 0; y < plane.height; y++)
         for (int64_t x = 0; x < plane.width; x++)
-            if (beats_window(plane, x, y, s, beats))
-                marks[static_cast<size_t>(y * plane.width + x)] = mark;
+            marks[static_cast<size_t>(y * plane.width + x)] =
+                window_mark<AllowEqual>(plane, x, y, search.half_size, search.top, search.bottom);
 }
 
 bool has_neighbour_marked(const std::vector<uint8_t> &marks, int64_t w, int64_t h, int64_t x, int64_t y,
@@ -131,18 +143,11 @@ void thin_marks(std::vector<uint8_t> &marks, int64_t w, int64_t h, uint8_t mark)
 std::vector<uint8_t> extreme_marks(const float_plane &plane, const extreme_search &search)
 {
     std::vector<uint8_t> marks(plane.values.size(), mark_none);
-    const int64_t s = search.half_size;
-    if (search.top) {
+    if (search.top || search.bottom) {
         if (search.allow_equal)
-            mark_where(plane, s, mark_top, marks, [](float v, float q) { return v >= q; });
+            mark_extremes<true>(plane, search, marks);
         else
-            mark_where(plane, s, mark_top, marks, [](float v, float q) { return v > q; });
-    }
-    if (search.bottom) {
-        if (search.allow_equal)
-            mark_where(plane, s, mark_bottom, marks, [](float v, float q) { return v <= q; });
-        else
-            mark_where(plane, s, mark_bottom, marks, [](float v, float q) { return v < q; });
+            mark_extremes<false>(plane, search, marks);
     }
     if (search.top)
         thin_marks(marks, plane.width, plane.height, mark_top);
