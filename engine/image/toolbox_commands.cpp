@@ -10,6 +10,8 @@
 // Rows whose words are not built yet stand in their final place and answer
 // ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
 // row options and a handler.
+#include "image/blob_features.h"
+#include "image/blob_points.h"
 #include "image/im_cooccurrence.h"
 #include "image/im_filters.h"
 #include "image/im_fourier.h"
@@ -205,6 +207,27 @@ constexpr option_spec shellrmall_options[] = {opt_text("-path", required), opt_f
 // shellls, shelllsdir, shelllsfile -path p [-fout name] [-sort]
 constexpr option_spec listing_options[] = {opt_text("-path", required), opt_text("-fout"), opt_flag("-sort")};
 
+// imtopbottompoints -i im -dout frame [-s 3] [-neq] [-t] [-b]
+constexpr option_spec imtopbottompoints_options[] = {opt_text("-i", required), opt_text("-dout", required),
+                                                     opt_int("-s", 3),           opt_flag("-neq"),
+                                                     opt_flag("-t"),             opt_flag("-b")};
+
+// immasspoints -i im -c cldata -d frame -dout frame
+constexpr option_spec immasspoints_options[] = {opt_text("-i", required), opt_text("-c", required),
+                                                opt_text("-d", required), opt_text("-dout", required)};
+
+// imgundersen -i im -c cldata -d frame -dout frame [-m 0] [-v 10]
+constexpr option_spec imgundersen_options[] = {opt_text("-i", required), opt_text("-c", required),
+                                               opt_text("-d", required), opt_text("-dout", required),
+                                               opt_int("-m", 0),         opt_int("-v", 10)};
+
+// immarks -i grey -bwi binary -c cldata -d frame -dout frame and one bit per feature group
+constexpr option_spec immarks_options[] = {
+    opt_text("-i", required),  opt_text("-bwi", required), opt_text("-c", required),
+    opt_text("-d", required),  opt_text("-dout", required), opt_flag("-avgvar", feature_avgvar),
+    opt_flag("-eig", feature_eig), opt_flag("-card", feature_card), opt_flag("-mass", feature_mass),
+    opt_flag("-stdmass", feature_stdmass), opt_flag("-border", feature_border)};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -287,10 +310,10 @@ constexpr command_word toolbox_words[] = {
     word_row("imsegment", segment_options, cmd_imsegment),
     word_row("imfloodsegment", segment_options, cmd_imfloodsegment),
     word_row("imsegmentcoloring", segmentcoloring_options, cmd_imsegmentcoloring),
-    later("imtopbottompoints"),
-    later("immasspoints"),
-    later("imgundersen"),
-    later("immarks"),
+    word_row("imtopbottompoints", imtopbottompoints_options, cmd_imtopbottompoints),
+    word_row("immasspoints", immasspoints_options, cmd_immasspoints),
+    word_row("imgundersen", imgundersen_options, cmd_imgundersen),
+    word_row("immarks", immarks_options, cmd_immarks),
     later("impointfieldstat"),
     later("imnearestneighbour"),
     later("imrandpoints"),

@@ -63,9 +63,9 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     for (int k = 0; k < toolbox_table.count; k++)
         built += toolbox_table.words[k].handler != cmd_not_built;
     // main's words, then binary morphology (15), the three blob words, the
-    // filters (9), the three tessellation and net words, and time warping
-    // with the series words (8)
-    EXPECT_EQ(41 + 18 + 9 + 3 + 8, built);
+    // filters (9), the three tessellation and net words, time warping with
+    // the series words (8), and the blob points and features (4)
+    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
