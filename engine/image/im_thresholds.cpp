@@ -2,30 +2,11 @@
 #include "image/im_thresholds.h"
 
 #include "image/im_results.h"
+#include "image/im_words.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
 
 namespace ril {
-namespace {
-
-// A decimal integer as "%d" reads it: false (and *out untouched) when no
-// digit follows the blanks and sign.
-bool read_decimal(const char *text, int32_t *out)
-{
-    if (!text)
-        return false;
-    const char *p = text;
-    while (is_c_space(*p))
-        p++;
-    if (*p == '+' || *p == '-')
-        p++;
-    if (*p < '0' || *p > '9')
-        return false;
-    *out = read_long(text);
-    return true;
-}
-
-}  // namespace
 
 int64_t im_level_histogram(const im_image *im, int64_t h[threshold_levels])
 {
@@ -68,7 +49,7 @@ int cmd_imfindthreshold(const module_call &call, const command_args &a)
     if (method == threshold_method::absolut) {
         if (!a.has("-p"))
             return ERR_BAD_PARAMETERS;
-        read_decimal(a.text("-p"), &field[0]);
+        read_leading_int(a.text("-p"), &field[0]);
         return 0;
     }
     if (method == threshold_method::max) {
@@ -85,7 +66,7 @@ int cmd_imfindthreshold(const module_call &call, const command_args &a)
     if (method == threshold_method::percent) {
         if (!a.has("-p"))
             return ERR_BAD_PARAMETERS;
-        read_decimal(a.text("-p"), &percent);
+        read_leading_int(a.text("-p"), &percent);
     }
     int64_t h[threshold_levels];
     const int64_t n = im_level_histogram(source, h);

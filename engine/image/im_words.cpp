@@ -63,21 +63,6 @@ int32_t *attribute_of(im_image *im, int attribute)
     }
 }
 
-// A leading decimal integer as "%d" reads it: blanks, a sign, digits. The
-// value is clamped to the 32-bit range; false when no digit follows.
-bool read_leading_int(const char *text, int32_t *out)
-{
-    const char *p = text;
-    while (is_c_space(*p))
-        p++;
-    if (*p == '+' || *p == '-')
-        p++;
-    if (*p < '0' || *p > '9')
-        return false;
-    *out = read_long(text);
-    return true;
-}
-
 // A leading floating-point number as strtod reads it in the "C" locale.
 bool read_leading_double(const char *text, double *out)
 {
@@ -139,6 +124,24 @@ int packed_copy(im_image *source, working_image &out)
 }
 
 }  // namespace
+
+// A leading decimal integer as "%d" reads it: blanks, a sign, digits. The
+// value is clamped to the 32-bit range; false (and *out untouched) when there
+// is no text or no digit follows the blanks and sign.
+bool read_leading_int(const char *text, int32_t *out)
+{
+    if (!text)
+        return false;
+    const char *p = text;
+    while (is_c_space(*p))
+        p++;
+    if (*p == '+' || *p == '-')
+        p++;
+    if (*p < '0' || *p > '9')
+        return false;
+    *out = read_long(text);
+    return true;
+}
 
 int cmd_imcreate(const module_call &call, const command_args &a)
 {

@@ -16,6 +16,10 @@
 
 namespace ril {
 
+// A leading decimal integer as "%d" reads it (clamped to 32 bits); false
+// when there is no text or no digit.
+bool read_leading_int(const char *text, int32_t *out);
+
 // Which attribute the attribute words reach (the row's operation).
 enum im_attribute : int { im_time = 0, im_colour = 1, im_layer = 2 };
 // Which part the pixel words reach.

@@ -25,20 +25,30 @@ bool element_is_empty(const structuring_element &b)
     return b.width == 0 || b.height == 0;
 }
 
-// out(x, y) = OR over the element's object offsets of window(x + bx, y + by).
-void dilate_window(const std::vector<uint8_t> &window, size_t window_width, const structuring_element &b,
-                   binary_map &out)
+// Folds window(x + bx, y + by) into out(x, y) over the element's object
+// offsets, starting from start: OR for dilation, AND for erosion.
+template <class Fold>
+void fold_window(const std::vector<uint8_t> &window, size_t window_width, const structuring_element &b,
+                 uint8_t start, Fold fold, binary_map &out)
 {
-    std::fill(out.bits.begin(), out.bits.end(), uint8_t{0});
+    std::fill(out.bits.begin(), out.bits.end(), start);
     for (size_t k = 0; k < b.object_x.size(); k++) {
         const size_t bx = b.object_x[k], by = b.object_y[k];
         for (size_t y = 0; y < out.height; y++) {
             const uint8_t *in = window.data() + (y + by) * window_width + bx;
             uint8_t *o = out.bits.data() + y * out.width;
             for (size_t x = 0; x < out.width; x++)
-                o[x] = static_cast<uint8_t>(o[x] | in[x]);
+                o[x] = fold(o[x], in[x]);
         }
     }
+}
+
+// out(x, y) = OR over the element's object offsets of window(x + bx, y + by).
+void dilate_window(const std::vector<uint8_t> &window, size_t window_width, const structuring_element &b,
+                   binary_map &out)
+{
+    fold_window(window, window_width, b, uint8_t{0},
+                [](uint8_t o, uint8_t in) { return static_cast<uint8_t>(o | in); }, out);
 }
 
 // out(x, y) = AND over every offset of the element's rectangle; the caller
@@ -46,16 +56,8 @@ void dilate_window(const std::vector<uint8_t> &window, size_t window_width, cons
 void erode_window(const std::vector<uint8_t> &window, size_t window_width, const structuring_element &b,
                   binary_map &out)
 {
-    std::fill(out.bits.begin(), out.bits.end(), uint8_t{1});
-    for (size_t k = 0; k < b.object_x.size(); k++) {
-        const size_t bx = b.object_x[k], by = b.object_y[k];
-        for (size_t y = 0; y < out.height; y++) {
-            const uint8_t *in = window.data() + (y + by) * window_width + bx;
-            uint8_t *o = out.bits.data() + y * out.width;
-            for (size_t x = 0; x < out.width; x++)
-                o[x] = static_cast<uint8_t>(o[x] & in[x]);
-        }
-    }
+    fold_window(window, window_width, b, uint8_t{1},
+                [](uint8_t o, uint8_t in) { return static_cast<uint8_t>(o & in); }, out);
 }
 
 binary_map blank_map(size_t width, size_t height, uint8_t value)
