@@ -18,6 +18,9 @@
 #include "image/im_thresholds.h"
 #include "image/im_words.h"
 #include "image/morphology_words.h"
+#include "image/point_statistics.h"
+#include "image/point_statistics_words.h"
+#include "image/random_points.h"
 #include "image/segmentation_words.h"
 #include "image/image_modules.h"
 #include "image/net_words.h"
@@ -228,6 +231,20 @@ constexpr option_spec immarks_options[] = {
     opt_flag("-eig", feature_eig), opt_flag("-card", feature_card), opt_flag("-mass", feature_mass),
     opt_flag("-stdmass", feature_stdmass), opt_flag("-border", feature_border)};
 
+// impointfieldstat -i im -d frame [-dout] [-fout] [-pnts 100] [-radd 1] [-px 0] [-py 0] [-m]
+//   [-test 1] [-mask 1] [-asize 0.5] [-bsize 0.25] and one bit per statistic, [-ref]
+constexpr option_spec impointfieldstat_options[] = {
+    opt_text("-i", required), opt_text("-d", required), opt_text("-dout"),        opt_text("-fout"),
+    opt_int("-pnts", 100),    opt_float("-radd", 1),    opt_float("-px", 0),      opt_float("-py", 0),
+    opt_text("-m"),           opt_int("-test", 1),      opt_int("-mask", 1),      opt_float("-asize", 0.5),
+    opt_float("-bsize", 0.25), opt_flag("-r", pstat_r), opt_flag("-K", pstat_K),  opt_flag("-L", pstat_L),
+    opt_flag("-g", pstat_g),  opt_flag("-Lx", pstat_Lx), opt_flag("-gx", pstat_gx), opt_flag("-k", pstat_k),
+    opt_flag("-z", pstat_z),  opt_flag("-ref")};
+
+// imrandpoints -dout frame [-pnts 1000] [-w 512] [-h 512]
+constexpr option_spec imrandpoints_options[] = {opt_text("-dout", required), opt_int("-pnts", 1000),
+                                                opt_int("-w", 512), opt_int("-h", 512)};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -314,9 +331,9 @@ constexpr command_word toolbox_words[] = {
     word_row("immasspoints", immasspoints_options, cmd_immasspoints),
     word_row("imgundersen", imgundersen_options, cmd_imgundersen),
     word_row("immarks", immarks_options, cmd_immarks),
-    later("impointfieldstat"),
+    word_row("impointfieldstat", impointfieldstat_options, cmd_impointfieldstat),
     later("imnearestneighbour"),
-    later("imrandpoints"),
+    word_row("imrandpoints", imrandpoints_options, cmd_imrandpoints),
     later("imkernel1d"),
     later("imknn1d"),
     later("impnn1d"),
