@@ -18,6 +18,7 @@
 #include "image/im_thresholds.h"
 #include "image/im_words.h"
 #include "image/morphology_words.h"
+#include "image/nearest_neighbours.h"
 #include "image/point_statistics.h"
 #include "image/point_statistics_words.h"
 #include "image/random_points.h"
@@ -241,6 +242,19 @@ constexpr option_spec impointfieldstat_options[] = {
     opt_flag("-g", pstat_g),  opt_flag("-Lx", pstat_Lx), opt_flag("-gx", pstat_gx), opt_flag("-k", pstat_k),
     opt_flag("-z", pstat_z),  opt_flag("-ref")};
 
+// imnearestneighbour -d frame -dout frame [-k 1] and one bit per family
+constexpr option_spec imnearestneighbour_options[] = {
+    opt_text("-d"),
+    opt_text("-dout", required),
+    opt_int("-k", 1),
+    opt_flag("-index", nn_index),
+    opt_flag("-angle", nn_angle),
+    opt_flag("-cumangle", nn_cumangle),
+    opt_flag("-contangle", nn_contangle),
+    opt_flag("-dist", nn_dist),
+    opt_flag("-cumdist", nn_cumdist),
+    opt_flag("-contdist", nn_contdist)};
+
 // imrandpoints -dout frame [-pnts 1000] [-w 512] [-h 512]
 constexpr option_spec imrandpoints_options[] = {opt_text("-dout", required), opt_int("-pnts", 1000),
                                                 opt_int("-w", 512), opt_int("-h", 512)};
@@ -332,7 +346,7 @@ constexpr command_word toolbox_words[] = {
     word_row("imgundersen", imgundersen_options, cmd_imgundersen),
     word_row("immarks", immarks_options, cmd_immarks),
     word_row("impointfieldstat", impointfieldstat_options, cmd_impointfieldstat),
-    later("imnearestneighbour"),
+    word_row("imnearestneighbour", imnearestneighbour_options, cmd_imnearestneighbour),
     word_row("imrandpoints", imrandpoints_options, cmd_imrandpoints),
     later("imkernel1d"),
     later("imknn1d"),
