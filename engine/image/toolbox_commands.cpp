@@ -12,6 +12,7 @@
 // row options and a handler.
 #include "image/blob_features.h"
 #include "image/blob_points.h"
+#include "image/densities.h"
 #include "image/im_cooccurrence.h"
 #include "image/im_filters.h"
 #include "image/im_fourier.h"
@@ -259,6 +260,38 @@ constexpr option_spec imnearestneighbour_options[] = {
 constexpr option_spec imrandpoints_options[] = {opt_text("-dout", required), opt_int("-pnts", 1000),
                                                 opt_int("-w", 512), opt_int("-h", 512)};
 
+// imkernel1d -v field -p field -dout frame [-pins 100] [-a 0] [-b 3.1415927] [-k 4] [-V 1] [-c 1e11]
+constexpr option_spec imkernel1d_options[] = {
+    opt_text("-v", required), opt_text("-p", required), opt_text("-dout", required), opt_int("-pins", 100),
+    opt_float("-a", 0),       opt_float("-b", 3.1415927), opt_int("-k", 4),          opt_float("-V", 1),
+    opt_float("-c", 1e11)};
+
+// imknn1d: as imkernel1d with -K (the kernel's mass) in place of -V
+constexpr option_spec imknn1d_options[] = {
+    opt_text("-v", required), opt_text("-p", required), opt_text("-dout", required), opt_int("-pins", 100),
+    opt_float("-a", 0),       opt_float("-b", 3.1415927), opt_int("-k", 4),          opt_float("-K", 1),
+    opt_float("-c", 1e11)};
+
+// impnn1d [-v] [-p] [-dout] [-pins 100] [-a 0] [-b 3.1415927] [-s 1] [-c 1e11]: read, nothing done
+constexpr option_spec impnn1d_options[] = {opt_text("-v"),     opt_text("-p"),          opt_text("-dout"),
+                                           opt_int("-pins", 100), opt_float("-a", 0), opt_float("-b", 3.1415927),
+                                           opt_float("-s", 1),  opt_float("-c", 1e11)};
+
+// imkernel2d -p pattern -t targets -dout frame [-k 6] [-V 50] [-c 1e11]
+constexpr option_spec imkernel2d_options[] = {opt_text("-p", required), opt_text("-t", required),
+                                              opt_text("-dout", required), opt_int("-k", 6),
+                                              opt_float("-V", 50),        opt_float("-c", 1e11)};
+
+// imknn2d -p pattern -t targets -dout frame [-k 6] [-K 50] [-c 1e11]
+constexpr option_spec imknn2d_options[] = {opt_text("-p", required), opt_text("-t", required),
+                                           opt_text("-dout", required), opt_int("-k", 6),
+                                           opt_float("-K", 50),        opt_float("-c", 1e11)};
+
+// impnn2d -p pattern -t targets -dout frame [-s 50] [-c 1e11]
+constexpr option_spec impnn2d_options[] = {opt_text("-p", required), opt_text("-t", required),
+                                           opt_text("-dout", required), opt_float("-s", 50),
+                                           opt_float("-c", 1e11)};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -348,12 +381,12 @@ constexpr command_word toolbox_words[] = {
     word_row("impointfieldstat", impointfieldstat_options, cmd_impointfieldstat),
     word_row("imnearestneighbour", imnearestneighbour_options, cmd_imnearestneighbour),
     word_row("imrandpoints", imrandpoints_options, cmd_imrandpoints),
-    later("imkernel1d"),
-    later("imknn1d"),
-    later("impnn1d"),
-    later("imkernel2d"),
-    later("imknn2d"),
-    later("impnn2d"),
+    word_row("imkernel1d", imkernel1d_options, cmd_imkernel1d),
+    word_row("imknn1d", imknn1d_options, cmd_imknn1d),
+    word_row("impnn1d", impnn1d_options, cmd_im_nothing),
+    operation_row("imkernel2d", pairs_kernel, imkernel2d_options, cmd_density_pairs),
+    operation_row("imknn2d", pairs_knn, imknn2d_options, cmd_density_pairs),
+    operation_row("impnn2d", pairs_pnn, impnn2d_options, cmd_density_pairs),
     word_row("imvoronoi", imvoronoi_options, cmd_imvoronoi),
     word_row("imbuildnet", imbuildnet_options, cmd_imbuildnet),
     word_row("imnetangleslenghts", net_options, cmd_imnetangleslenghts),

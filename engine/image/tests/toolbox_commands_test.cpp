@@ -65,8 +65,8 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     // main's words, then binary morphology (15), the three blob words, the
     // filters (9), the three tessellation and net words, time warping with
     // the series words (8), the blob points and features (4), and the point
-    // statistics, neighbours and random points (3)
-    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3, built);
+    // statistics, neighbours and random points (3), and the densities (6)
+    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
@@ -91,7 +91,8 @@ TEST_F(Toolbox, EveryWordReachesThisModule)
             RIL_print_ret_buffer(&reply, [](const char *) {});
         }
         const int expected = toolbox_table.words[k].handler == cmd_not_built ? -999 : -3;
-        if (strcmp(word, "data2im") == 0 || strcmp(word, "im2data") == 0 || strcmp(word, "shellgetcwd") == 0)
+        if (strcmp(word, "data2im") == 0 || strcmp(word, "im2data") == 0 || strcmp(word, "shellgetcwd") == 0 ||
+            strcmp(word, "impnn1d") == 0)
             continue;  // they answer 0 without options
         const std::string line = std::string(word) + (expected == -3 ? "" : " -any tokens");
         KernelHost::run(line);
