@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
 
+#include "image/label_lists.h"
 #include "image/morphology.h"
 #include "ril.h"
 
@@ -160,88 +160,11 @@ int segment_binary(const im_image *im, blob_records &out)
     return 0;
 }
 
-namespace {
-
-// The flood's label lists in flat arrays: every pixel gives exactly one
-// node, made at its place in the visiting order, and every list is born
-// with its object, so both are plain indices with no allocation per pixel.
-// Merges keep the list semantics: the joined list's nodes follow the
-// keeper's, it leaves the chain of live lists, and its objects find the
-// keeper through a union-find link.
-struct flood_lists {
-    static constexpr uint32_t none = UINT32_MAX;
-    struct node {
-        uint32_t next;
-        int32_t x, y, level;
-    };
-    std::vector<node> nodes;
-    std::vector<uint32_t> first, last, previous, next, joined;
-    uint32_t first_list = none, last_list = none;
-
-    uint32_t live(uint32_t list)
-    {
-        uint32_t root = list;
-        while (joined[root] != root)
-            root = joined[root];
-        while (joined[list] != root) {
-            const uint32_t up = joined[list];
-            joined[list] = root;
-            list = up;
-        }
-        return root;
-    }
-
-    uint32_t add_list(uint32_t node_index)
-    {
-        const uint32_t list = static_cast<uint32_t>(first.size());
-        first.push_back(node_index);
-        last.push_back(node_index);
-        previous.push_back(last_list);
-        next.push_back(none);
-        joined.push_back(list);
-        if (last_list != none)
-            next[last_list] = list;
-        else
-            first_list = list;
-        last_list = list;
-        return list;
-    }
-
-    void append(uint32_t list, uint32_t node_index)
-    {
-        list = live(list);
-        nodes[last[list]].next = node_index;
-        last[list] = node_index;
-    }
-
-    void merge(uint32_t keep, uint32_t gone)
-    {
-        nodes[last[keep]].next = first[gone];
-        last[keep] = last[gone];
-        if (previous[gone] != none)
-            next[previous[gone]] = next[gone];
-        else
-            first_list = next[gone];
-        if (next[gone] != none)
-            previous[next[gone]] = previous[gone];
-        else
-            last_list = previous[gone];
-        joined[gone] = keep;
-    }
-};
-
-}  // namespace
-
 void flood_segment(const im_image *grey, blob_records &out)
 {
     clear_records(out);
     const size_t width = static_cast<size_t>(std::max(grey->width, 0));
     const size_t height = static_cast<size_t>(std::max(grey->height, 0));
-    const size_t pixels = width * height;
-    // Node and list indices are 32-bit; an image beyond that is far past
-    // any memory this run could get for its nodes anyway.
-    if (pixels >= flood_lists::none)
-        throw std::bad_alloc();
     auto byte_at = [&](size_t x, size_t y) { return grey->rows[y][x]; };
     // Pixels bucketed by grey once, raster order kept within a grey: the
     // same visiting order as 256 passes over the image.
@@ -251,49 +174,45 @@ void flood_segment(const im_image *grey, blob_records &out)
             first[size_t{byte_at(x, y)} + 1]++;
     for (size_t v = 1; v <= 256; v++)
         first[v] += first[v - 1];
-    std::vector<uint32_t> order(pixels);
+    std::vector<size_t> order(width * height);
     std::vector<size_t> next(first.begin(), first.end() - 1);
     for (size_t y = 0; y < height; y++)
         for (size_t x = 0; x < width; x++)
-            order[next[byte_at(x, y)]++] = static_cast<uint32_t>(y * width + x);
+            order[next[byte_at(x, y)]++] = y * width + x;
 
-    flood_lists state;
-    state.nodes.resize(pixels);
-    std::vector<uint32_t> slot(width, flood_lists::none);
-    for (size_t k = 0; k < pixels; k++) {
+    label_lists state;
+    std::vector<label_object *> slot(width, nullptr);
+    for (size_t k = 0; k < order.size(); k++) {
         const size_t x = order[k] % width, y = order[k] / width;
         const uint8_t v = byte_at(x, y);
         const bool left = x > 0 && byte_at(x - 1, y) <= v;
         const bool up = y > 0 && byte_at(x, y - 1) <= v;
-        const uint32_t node = static_cast<uint32_t>(k);
-        state.nodes[k] = {flood_lists::none, static_cast<int32_t>(x), static_cast<int32_t>(y), 255 - v};
+        const int32_t xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y), level = 255 - v;
         if (left && up) {
-            const uint32_t keep = state.live(slot[x]), gone = state.live(slot[x - 1]);
-            if (keep != gone)
-                state.merge(keep, gone);
-            state.append(keep, node);
+            if (label_list_of(slot[x]) != label_list_of(slot[x - 1]))
+                label_lists_merge(state, slot[x], slot[x - 1]);
+            label_node_add(state, slot[x], xi, yi, level);
         } else if (left) {
-            state.append(slot[x - 1], node);
+            label_node_add(state, slot[x - 1], xi, yi, level);
             slot[x] = slot[x - 1];
         } else if (up) {
-            state.append(slot[x], node);
+            label_node_add(state, slot[x], xi, yi, level);
         } else {
-            slot[x] = state.add_list(node);
+            slot[x] = label_list_new(state, xi, yi, level);
         }
     }
-    out.blob.reserve(pixels);
-    out.x.reserve(pixels);
-    out.y.reserve(pixels);
-    out.z.reserve(pixels);
+    out.blob.reserve(order.size());
+    out.x.reserve(order.size());
+    out.y.reserve(order.size());
+    out.z.reserve(order.size());
     int32_t blob = 0;
-    for (uint32_t list = state.first_list; list != flood_lists::none; list = state.next[list], blob++) {
+    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
         out.starts.push_back(out.x.size());
-        for (uint32_t n = state.first[list]; n != flood_lists::none; n = state.nodes[n].next) {
-            const flood_lists::node &at = state.nodes[n];
+        for (const label_node *n = list->first; n; n = n->next) {
             out.blob.push_back(blob);
-            out.x.push_back(at.x);
-            out.y.push_back(at.y);
-            out.z.push_back(at.level);
+            out.x.push_back(n->x);
+            out.y.push_back(n->y);
+            out.z.push_back(n->level);
         }
     }
     out.starts.push_back(out.x.size());
