@@ -12,7 +12,7 @@
 #include "image/image_batches.h"
 #include "image/image_modules.h"
 #include "image/image_operations.h"
-#include "image/spectrum_features.h"
+#include "image/frequency_features.h"
 #include "image/spectrum_frames.h"
 #include "image/texture_features.h"
 #include "kernel/images/image.h"

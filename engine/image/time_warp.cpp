@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace ril {
 namespace {
@@ -137,33 +138,41 @@ int align_points(const warp_points &p, const warp_points &q, warp_path &path)
         move[static_cast<size_t>(k) * row] = warp_delete;
     }
     // Every cell needs only its left, lower and diagonal neighbours, so the
-    // table can be filled along its rows in memory order (k outer, j inner)
+    // table is filled along its rows in memory order (k outer, j inner)
     // with the same values as j outer; a stride of a whole row per cell
-    // misses the cache on every step. The diagonal distance of a cell is the
-    // "delete" distance of the cell before it in the row.
+    // misses the cache on every step. Each row's distances to q[k] are taken
+    // once: the next row reads them as its "lower" and diagonal distances.
+    // The moves from the row below do not depend on the cell before, so
+    // they are summed in a loop of their own; only the "insert" sum waits
+    // on the cell before.
+    std::vector<double> below(row), here_row(row);
+    std::vector<float> lower_sum(row), diagonal_sum(row);
+    for (size_t j = 0; j < row; j++)
+        below[j] = distance(p[j], q[0]);
     for (int32_t k = 1; k <= m; k++) {
-        const warp_point &qk1 = q[static_cast<size_t>(k - 1)];
         const warp_point &qk = q[static_cast<size_t>(k)];
         const size_t base = static_cast<size_t>(k) * row;
-        double diagonal = distance(p[0], qk1);
+        const float *const previous = cost + base - row;
+        for (size_t j = 0; j < row; j++)
+            here_row[j] = distance(p[j], qk);
+        for (size_t j = 1; j < row; j++) {
+            diagonal_sum[j] = static_cast<float>(previous[j - 1] + below[j - 1]);
+            lower_sum[j] = static_cast<float>(previous[j] + below[j]);
+        }
         float left = cost[base];  // the cell before, kept in a register
-        for (int32_t j = 1; j <= n; j++) {
-            const size_t here = base + static_cast<size_t>(j);
-            const warp_point &pj1 = p[static_cast<size_t>(j - 1)];
-            const warp_point &pj = p[static_cast<size_t>(j)];
-            const double lower = distance(pj, qk1);
-            const float z = static_cast<float>(cost[here - row - 1] + diagonal);
-            const float x = static_cast<float>(left + distance(pj1, qk));
-            const float y = static_cast<float>(cost[here - row] + lower);
-            diagonal = lower;
+        for (size_t j = 1; j < row; j++) {
+            const float z = diagonal_sum[j];
+            const float x = static_cast<float>(left + here_row[j - 1]);
+            const float y = lower_sum[j];
             // Chosen without branches: which move wins depends on the data
             // and would be mispredicted half the time.
             const bool insert = x < y && x < z;
             const bool remove = !insert && y < x && y < z;
             left = insert ? x : remove ? y : z;
-            cost[here] = left;
-            move[here] = static_cast<uint8_t>(insert ? warp_insert : remove ? warp_delete : warp_step);
+            cost[base + j] = left;
+            move[base + j] = static_cast<uint8_t>(insert ? warp_insert : remove ? warp_delete : warp_step);
         }
+        below.swap(here_row);
     }
     path.length = cost[cells - 1];
     read_path(move, row, n, m, path);

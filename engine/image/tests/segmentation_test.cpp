@@ -8,27 +8,12 @@
 #include <vector>
 
 #include "image/im_image.h"
+#include "image/label_lists.h"
 #include "image/segmentation.h"
+#include "image/tests/binary_image_fixture.h"
 
 namespace ril {
 namespace {
-
-struct im_deleter {
-    void operator()(im_image *im) const { im_free(im); }
-};
-using im_ptr = std::unique_ptr<im_image, im_deleter>;
-
-// '#' is foreground (a clear bit), '.' background (a set bit).
-im_ptr binary_image(const std::vector<std::string> &rows)
-{
-    const int32_t h = static_cast<int32_t>(rows.size());
-    const int32_t w = h ? static_cast<int32_t>(rows[0].size()) : 0;
-    im_ptr im(im_create(1, 1, w, h, 0, 0, 0));
-    for (int32_t y = 0; y < h; y++)
-        for (int32_t x = 0; x < w; x++)
-            im_put_pixel(im.get(), x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? 0u : ~0u);
-    return im;
-}
 
 // Blob numbers by flood fill, blobs in the raster order of their first
 // pixel, each blob's records in raster order.
@@ -177,6 +162,71 @@ TEST(Segmentation, FloodFollowsTheSlotRules)
     EXPECT_EQ(got.y, (std::vector<int32_t>{0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(got.z, (std::vector<int32_t>{255, 255, 250, 246, 55, 255}));
     EXPECT_EQ(got.blob, (std::vector<int32_t>{0, 0, 0, 0, 0, 1}));
+}
+
+// The flood written over the general label lists, one pass per grey level:
+// the plain form of the slot rules that the flat, bucketed flood must match
+// record for record.
+blob_records flood_by_label_lists(const im_image *im)
+{
+    const int32_t w = im->width, h = im->height;
+    auto grey = [&](int32_t x, int32_t y) { return im->rows[y][x]; };
+    label_lists state;
+    std::vector<label_object *> slot(static_cast<size_t>(w), nullptr);
+    for (int32_t v = 0; v < 256; v++)
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++) {
+                if (grey(x, y) != v)
+                    continue;
+                const bool left = x > 0 && grey(x - 1, y) <= v;
+                const bool up = y > 0 && grey(x, y - 1) <= v;
+                label_object *&here = slot[static_cast<size_t>(x)];
+                if (left && up) {
+                    label_lists_merge(state, here, slot[static_cast<size_t>(x - 1)]);
+                    label_node_add(state, here, x, y, 255 - v);
+                } else if (left) {
+                    here = slot[static_cast<size_t>(x - 1)];
+                    label_node_add(state, here, x, y, 255 - v);
+                } else if (up) {
+                    label_node_add(state, here, x, y, 255 - v);
+                } else {
+                    here = label_list_new(state, x, y, 255 - v);
+                }
+            }
+    blob_records out;
+    int32_t blob = 0;
+    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
+        out.starts.push_back(out.x.size());
+        for (const label_node *n = list->first; n; n = n->next) {
+            out.blob.push_back(blob);
+            out.x.push_back(n->x);
+            out.y.push_back(n->y);
+            out.z.push_back(n->level);
+        }
+    }
+    out.starts.push_back(out.x.size());
+    return out;
+}
+
+TEST(Segmentation, FloodMatchesTheLabelListsOnRandomImages)
+{
+    // Few grey levels make long runs of merges between lists born far apart
+    // in the chain; many levels make many small lists.
+    std::mt19937 rng(5);
+    for (uint32_t levels : {2u, 3u, 7u, 256u}) {
+        im_ptr im(im_create(2, 8, 41, 29, 0, 0, 0));
+        for (int32_t y = 0; y < 29; y++)
+            for (int32_t x = 0; x < 41; x++)
+                im_put_pixel(im.get(), x, y, static_cast<uint32_t>(rng() % levels) << 24);
+        blob_records got;
+        flood_segment(im.get(), got);
+        const blob_records want = flood_by_label_lists(im.get());
+        EXPECT_EQ(got.starts, want.starts) << levels;
+        EXPECT_EQ(got.blob, want.blob) << levels;
+        EXPECT_EQ(got.x, want.x) << levels;
+        EXPECT_EQ(got.y, want.y) << levels;
+        EXPECT_EQ(got.z, want.z) << levels;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // deviation of stored paths.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
+#include <random>
 #include <vector>
 
 #include "image/time_warp.h"
@@ -17,6 +20,49 @@ warp_path align_series(const std::vector<float> &a, const std::vector<float> &b)
     warp_path path;
     EXPECT_EQ(0, align_points(p, q, path));
     return path;
+}
+
+// The cost table cell by cell, column after column, every distance taken
+// where it is used: the plain form of the rules the alignment must match
+// exactly, value, rounding and ties included.
+std::vector<float> plain_costs(const warp_points &p, const warp_points &q)
+{
+    auto d = [](const warp_point &u, const warp_point &v) {
+        return sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y));
+    };
+    const size_t row = p.size(), columns = q.size();
+    std::vector<float> cost(row * columns);
+    for (size_t j = 1; j < row; j++)
+        cost[j] = static_cast<float>(d(p[j - 1], q[0]));
+    for (size_t k = 1; k < columns; k++)
+        cost[k * row] = static_cast<float>(d(q[k - 1], p[0]));
+    for (size_t j = 1; j < row; j++)
+        for (size_t k = 1; k < columns; k++) {
+            const size_t here = k * row + j;
+            const float z = static_cast<float>(cost[here - row - 1] + d(p[j - 1], q[k - 1]));
+            const float x = static_cast<float>(cost[here - 1] + d(p[j - 1], q[k]));
+            const float y = static_cast<float>(cost[here - row] + d(p[j], q[k - 1]));
+            cost[here] = x < y && x < z ? x : y < x && y < z ? y : z;
+        }
+    return cost;
+}
+
+TEST(TimeWarp, RandomSeriesCostTheSameAsThePlainTable)
+{
+    // Few distinct values give many equal sums, so the ties are exercised.
+    std::mt19937 rng(3);
+    for (int levels : {3, 1000}) {
+        std::vector<float> a(23), b(31);
+        for (float &v : a)
+            v = static_cast<float>(rng() % static_cast<unsigned>(levels));
+        for (float &v : b)
+            v = static_cast<float>(rng() % static_cast<unsigned>(levels));
+        warp_points p, q;
+        ASSERT_EQ(0, series_points(a.data(), 23, b.data(), 31, p, q));
+        warp_path path;
+        ASSERT_EQ(0, align_points(p, q, path));
+        EXPECT_EQ(plain_costs(p, q).back(), path.length) << levels;
+    }
 }
 
 TEST(TimeWarp, AlignsTheTwoPointSeriesAgainstTheThreePointOne)

@@ -1,4 +1,4 @@
-#include "image/spectrum_features.h"
+#include "image/frequency_features.h"
 
 #include <math.h>
 #include <stdlib.h>

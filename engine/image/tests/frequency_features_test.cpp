@@ -8,7 +8,7 @@
 #include "data/fuzzy_sets.h"
 #include "grey_images.h"
 #include "image/grey_components.h"
-#include "image/spectrum_features.h"
+#include "image/frequency_features.h"
 #include "image_word_host.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
