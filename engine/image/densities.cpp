@@ -66,15 +66,37 @@ std::vector<float> density_axis(float a, float b, int32_t pins)
     return axis;
 }
 
-float kernel_sum_1d(const density_samples &s, int32_t k, float x, float h, float cutoff)
+namespace {
+
+template <class Weight>
+float weighted_sum(const density_samples &s, float x, float h, float cutoff, Weight weight)
 {
     float sum = 0;
     for (int64_t j = 0; j < s.count; j++) {
         const float e = std::fabs(s.v[j] - x);
         if (e < cutoff)
-            sum += s.p[j] * kernel_weight_1d(k, e / h);
+            sum += s.p[j] * weight(e / h);
     }
     return sum;
+}
+
+}  // namespace
+
+// The kernel is picked once per sum, so that its weight inlines into the loop.
+float kernel_sum_1d(const density_samples &s, int32_t k, float x, float h, float cutoff)
+{
+    switch (k) {
+    case 1:
+        return weighted_sum(s, x, h, cutoff, [](float u) { return box_weight(u); });
+    case 2:
+        return weighted_sum(s, x, h, cutoff, [](float u) { return triangle_weight(u); });
+    case 3:
+        return weighted_sum(s, x, h, cutoff, [](float u) { return half_circle_weight(u); });
+    case 4:
+        return weighted_sum(s, x, h, cutoff, [](float u) { return gauss_weight(u); });
+    default:
+        return weighted_sum(s, x, h, cutoff, [k](float u) { return kernel_weight_1d(k, u); });
+    }
 }
 
 float knn_width_1d(const density_samples &s, int32_t k, float x, float mass, float cutoff)

@@ -10,7 +10,6 @@ namespace ril {
 namespace {
 
 constexpr float pi_f = 3.14159265358979323846f;
-const float gauss_norm = 1.0f / std::sqrt(2.0f * pi_f);
 
 }  // namespace
 
@@ -18,13 +17,13 @@ float kernel_weight_1d(int32_t k, float u)
 {
     switch (k) {
     case 1:
-        return -1 < u && u < 1 ? 1.0f : 0.0f;
+        return box_weight(u);
     case 2:
-        return u < 1 ? 1 - u : 0.0f;
+        return triangle_weight(u);
     case 3:
-        return u < 1 ? std::sqrt(1 - u * u) : 0.0f;
+        return half_circle_weight(u);
     case 4:
-        return std::exp(-u * u / 2) * gauss_norm;
+        return gauss_weight(u);
     default:
         msg_printf_long("Unknown 1D-kernel weight.");
         return 0;
@@ -64,7 +63,7 @@ float kernel_weight_2d(int32_t k, float u, float v)
     case 5:
         return r < 1 ? std::sqrt(1 - r * r) : 0.0f;
     case 6:
-        return std::exp(-r * r / 2) * gauss_norm;
+        return gauss_weight(r);
     default:
         msg_printf_long("Unknown 2D-kernel weight.");
         return 0;

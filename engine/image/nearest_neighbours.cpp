@@ -1,9 +1,10 @@
-// Nearest neighbours by selection: per centre, nth_element places the k
-// nearest candidates first and only those are sorted.
+// Nearest neighbours by selection: per centre, one pass keeps the k nearest
+// candidates in a bounded heap, and only those are sorted.
 #include "image/nearest_neighbours.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -19,33 +20,32 @@ namespace {
 
 constexpr float pi_f = 3.14159265358979323846f;
 
+// The selection compares squared distances (no root or angle for the many
+// candidates that are not kept); ties rank by point number.
 struct candidate {
-    float dist;
-    float angle;
+    float square;
     int32_t index;
 };
 
 bool nearer(const candidate &a, const candidate &b)
 {
-    return a.dist < b.dist || (a.dist == b.dist && a.index < b.index);
+    return a.square < b.square || (a.square == b.square && a.index < b.index);
 }
 
-// A candidate seen from centre c. A distance that is not finite (a NaN
-// coordinate) would break the ordering the selection needs: such a point
-// is excluded like the centre itself.
+// A candidate seen from centre c. The centre itself, points with frame 2 or
+// more, and points whose distance is not finite (a NaN coordinate would break
+// the ordering the selection needs) rank as excluded: after every real
+// neighbour, among themselves by point number.
 candidate candidate_of(const float *x, const float *y, const int32_t *frame, int64_t c, int64_t i)
 {
-    const candidate excluded{excluded_distance, 0, static_cast<int32_t>(i)};
+    const int32_t index = static_cast<int32_t>(i);
     if (i == c || frame[i] >= 2)
-        return excluded;
+        return {std::numeric_limits<float>::infinity(), index};
     const float dx = x[i] - x[c], dy = y[i] - y[c];
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (!std::isfinite(d))
-        return excluded;
-    float angle = std::atan2(dy, dx);
-    if (angle < 0)
-        angle += pi_f;
-    return {d, angle, static_cast<int32_t>(i)};
+    const float square = dx * dx + dy * dy;
+    if (!(square < std::numeric_limits<float>::infinity()))
+        return {std::numeric_limits<float>::infinity(), index};
+    return {square, index};
 }
 
 }  // namespace
@@ -61,26 +61,42 @@ neighbour_table nearest_neighbours(const float *x, const float *y, const int32_t
     t.dist.assign(cells, 0);
     if (t.k == 0)
         return t;
-    std::vector<candidate> list(static_cast<size_t>(count));
-    const int64_t ranked = std::min<int64_t>(t.k, count);
+    const size_t ranked = static_cast<size_t>(std::min<int64_t>(t.k, count));
+    // The `ranked` nearest so far, as a heap whose top is the farthest of them:
+    // one comparison turns most candidates away.
+    std::vector<candidate> best;
+    best.reserve(ranked);
     for (int64_t c = 0; c < count; c++) {
-        for (int64_t i = 0; i < count; i++)
-            list[static_cast<size_t>(i)] = candidate_of(x, y, frame, c, i);
-        const auto first = list.begin(), middle = first + ranked;
-        std::nth_element(first, middle - 1, list.end(), nearer);
-        std::sort(first, middle, nearer);
+        best.clear();
+        for (int64_t i = 0; i < count; i++) {
+            const candidate n = candidate_of(x, y, frame, c, i);
+            if (best.size() < ranked) {
+                best.push_back(n);
+                std::push_heap(best.begin(), best.end(), nearer);
+            } else if (nearer(n, best.front())) {
+                std::pop_heap(best.begin(), best.end(), nearer);
+                best.back() = n;
+                std::push_heap(best.begin(), best.end(), nearer);
+            }
+        }
+        std::sort_heap(best.begin(), best.end(), nearer);
         for (int32_t r = 1; r <= t.k; r++) {
             const size_t at = t.at(c, r);
-            if (r <= ranked) {
-                const candidate &n = list[static_cast<size_t>(r - 1)];
-                t.index[at] = n.index;
-                t.angle[at] = n.angle;
-                t.dist[at] = n.dist;
-            } else {
-                t.index[at] = static_cast<int32_t>(c);
-                t.angle[at] = 0;
-                t.dist[at] = excluded_distance;
-            }
+            t.index[at] = static_cast<int32_t>(c);
+            t.angle[at] = 0;
+            t.dist[at] = excluded_distance;
+            if (static_cast<size_t>(r) > ranked)
+                continue;
+            const candidate &n = best[static_cast<size_t>(r - 1)];
+            t.index[at] = n.index;
+            if (n.square == std::numeric_limits<float>::infinity())
+                continue;
+            const float dx = x[n.index] - x[c], dy = y[n.index] - y[c];
+            float angle = std::atan2(dy, dx);
+            if (angle < 0)
+                angle += pi_f;
+            t.angle[at] = angle;
+            t.dist[at] = std::sqrt(n.square);
         }
     }
     return t;

@@ -58,6 +58,15 @@ TEST(DensityKernels, WeightsAndVolumes)
         EXPECT_NEAR(volumes_2d[static_cast<size_t>(k - 1)], kernel_volume_2d(k), 1e-6) << k;
 }
 
+// The Gauss weight skips the exponential where it is 0 anyway: near that
+// edge it must still give what the exponential gives.
+TEST(DensityKernels, GaussWeightNearUnderflow)
+{
+    for (float u = 13.0f; u < 16.0f; u += 0.01f)
+        EXPECT_EQ(std::exp(-u * u / 2) * 0.398942280401432678f, gauss_weight(u)) << u;
+    EXPECT_GT(gauss_weight(14.0f), 0.0f);  // a denormal, not cut
+}
+
 TEST(DensityKernels, WidthSearchFindsTheMass)
 {
     // One unit sample at 0, seen from x = 2 through the Gauss kernel: the
