@@ -5,7 +5,6 @@
 
 #include <stdint.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace ril {
