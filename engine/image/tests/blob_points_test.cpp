@@ -121,7 +121,7 @@ TEST(ExtremeMarks, MatchTheFullWindowScanOnRandomPlanes)
     struct plane_case {
         int32_t width, height;
         uint32_t levels;
-        float special;  // written at a few places when not 0
+        float odd_value;  // written at a few places when not 0
     };
     const plane_case cases[] = {
         {37, 29, 4, 0},        {37, 29, 1000, 0},     {1, 23, 3, 0},          {23, 1, 3, 0},
@@ -135,9 +135,9 @@ TEST(ExtremeMarks, MatchTheFullWindowScanOnRandomPlanes)
         plane.height = c.height;
         for (int32_t i = 0; i < c.width * c.height; i++)
             plane.values.push_back(static_cast<float>(rng() % c.levels) * 0.5f);
-        if (c.special != 0)
+        if (c.odd_value != 0)
             for (size_t i = 3; i < plane.values.size(); i += 97)
-                plane.values[i] = c.special;
+                plane.values[i] = c.odd_value;
         for (int64_t s : {-1, 0, 1, 2, 3, 5, 40})
             for (bool equal : {false, true})
                 for (auto [top, bottom] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
@@ -147,7 +147,7 @@ TEST(ExtremeMarks, MatchTheFullWindowScanOnRandomPlanes)
                     search.top = top;
                     search.bottom = bottom;
                     EXPECT_EQ(plain_extreme_marks(plane, search), extreme_marks(plane, search))
-                        << c.width << "x" << c.height << " levels " << c.levels << " special " << c.special
+                        << c.width << "x" << c.height << " levels " << c.levels << " odd value " << c.odd_value
                         << " s " << s << " equal " << equal << " top " << top << " bottom " << bottom;
                 }
     }
