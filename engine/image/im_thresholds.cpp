@@ -31,7 +31,8 @@ im_image *im_threshold_image(const im_image *source, int32_t value)
     return result;
 }
 
-int cmd_imfindthreshold(const module_call &call, const command_args &a)
+int find_threshold(const module_call &call, const command_args &a, threshold_histogram_reader read_histogram,
+                   threshold_methods known)
 {
     void *data = nullptr;
     int rc = alloc_typed_vector(TYPE_INT, 1, &data);
@@ -45,7 +46,10 @@ int cmd_imfindthreshold(const module_call &call, const command_args &a)
     if (rc != 0)
         return rc;
 
-    const threshold_method method = threshold_method_of(a.text("-m"));
+    threshold_method method = threshold_method_of(a.text("-m"));
+    if (known == threshold_methods::without_entropy2_and_moment &&
+        (method == threshold_method::entropy2 || method == threshold_method::moment))
+        method = threshold_method::unknown;
     if (method == threshold_method::absolut) {
         if (!a.has("-p"))
             return ERR_BAD_PARAMETERS;
@@ -58,9 +62,9 @@ int cmd_imfindthreshold(const module_call &call, const command_args &a)
     }
     if (!a.has("-src"))
         return ERR_BAD_PARAMETERS;
-    im_image *source = nullptr;
-    rc = im_lookup(call.root, a.text("-src"), &source);
-    if (rc != 0)
+    int64_t h[threshold_levels];
+    int64_t n = 0;
+    if ((rc = read_histogram(call.root, a.text("-src"), h, &n)) != 0)
         return rc;
     int32_t percent = 0;
     if (method == threshold_method::percent) {
@@ -68,10 +72,26 @@ int cmd_imfindthreshold(const module_call &call, const command_args &a)
             return ERR_BAD_PARAMETERS;
         read_leading_int(a.text("-p"), &percent);
     }
-    int64_t h[threshold_levels];
-    const int64_t n = im_level_histogram(source, h);
     field[0] = threshold_scale_of(threshold_level(method, h, n, percent));
     return 0;
+}
+
+namespace {
+
+int image_histogram(root_handle root, const char *src, int64_t h[threshold_levels], int64_t *n)
+{
+    im_image *source = nullptr;
+    const int rc = im_lookup(root, src, &source);
+    if (rc == 0)
+        *n = im_level_histogram(source, h);
+    return rc;
+}
+
+}  // namespace
+
+int cmd_imfindthreshold(const module_call &call, const command_args &a)
+{
+    return find_threshold(call, a, image_histogram, threshold_methods::all);
 }
 
 int cmd_imthreshold(const module_call &call, const command_args &a)

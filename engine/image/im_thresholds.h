@@ -20,6 +20,21 @@ int64_t im_level_histogram(const im_image *im, int64_t h[threshold_levels]);
 // with the source's indexes; null when it cannot be made.
 im_image *im_threshold_image(const im_image *source, int32_t value);
 
+// Fills the 256-level histogram of the source at `src` and its count; 0 or
+// the look-up's code.
+using threshold_histogram_reader = int (*)(root_handle root, const char *src, int64_t h[threshold_levels],
+                                           int64_t *n);
+
+// Which methods a threshold word knows: the volume word lacks "entropy2"
+// and "moment", which then count as unknown words.
+enum class threshold_methods : uint8_t { all, without_entropy2_and_moment };
+
+// imfindthreshold's steps over any source: the field at -fout first
+// (holding 0), then "absolut" and "max" without reading -src, then the
+// histogram methods on what read_histogram gives.
+int find_threshold(const module_call &call, const command_args &a, threshold_histogram_reader read_histogram,
+                   threshold_methods known);
+
 // The words' options (rows of the toolbox's table). -src is needed by every
 // method but "absolut" and "max", which the handler tells.
 // imfindthreshold [-src] -m [-p] -fout

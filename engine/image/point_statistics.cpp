@@ -48,7 +48,8 @@ void fixed_point_sums(const point_pattern &p, const point_stat_settings &s, cons
 {
     for (int64_t i = 0; i < p.count; i++) {
         const float ex = p.x[i] - s.px, ey = p.y[i] - s.py;
-        const float e = std::sqrt(ex * ex + ey * ey);
+        const float ez = p.z ? p.z[i] - s.pz : 0.0f;
+        const float e = std::sqrt(ex * ex + ey * ey + ez * ez);
         if (n.Lx && e < r)
             sums.Lx += 1;
         if (n.gx && std::fabs(r - e) < b)

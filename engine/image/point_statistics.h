@@ -46,6 +46,7 @@ struct point_stat_settings {
     int32_t radii = 100;
     float radius_step = 1;
     float px = 0, py = 0;  // the fixed point of Lx and gx
+    float pz = 0;          // its third coordinate, read for volume patterns only
     int32_t test = 1;      // mark_test kind
     int32_t mask = 1;      // mask_test kind
     float asize = 0.5f, bsize = 0.25f;

@@ -1,5 +1,5 @@
-// impointfieldstat over the fields of a point frame and the window of an im
-// image.
+// impointfieldstat and impointfieldstat3d over the fields of a point frame
+// and the window of an im image or of a volume.
 #include "image/point_statistics_words.h"
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "image/im_image.h"
 #include "image/im_words.h"
 #include "image/point_statistics.h"
+#include "image/volume.h"
 #include "kernel/namespace/frames.h"
 #include "ril.h"
 
@@ -67,64 +68,13 @@ int add_statistic(root_handle root, const char *dout, bool reference, const std:
     return rc;
 }
 
-}  // namespace
-
-int cmd_impointfieldstat(const module_call &call, const command_args &a)
+// The fields of the statistics chosen, in table order.
+int add_curves(root_handle root, const command_args &a, const char *dout, int32_t select,
+               const point_stat_curves &c)
 {
-    const int32_t radii = a.integer("-pnts");
-    if (radii < 0)
-        return ERR_BAD_PARAMETERS;
-    im_image *im = nullptr;
-    int rc = im_lookup(call.root, a.text("-i"), &im);
-    if (rc != 0)
-        return rc;
-
-    const char *d = a.text("-d");
     const char *marks_name = a.text("-m");
-    const int32_t select = selected_statistics(a);
-    point_pattern p;
-    int nx = 0, ny = 0, nm = 0;
-    if ((rc = read_float_member(call.root, d, "x", &p.x, &nx)) != 0 ||
-        (rc = read_float_member(call.root, d, "y", &p.y, &ny)) != 0)
-        return rc;
-    // The marks are read with the coordinates so that a shorter field is
-    // refused before anything is written.
-    const bool marks_needed = (select & pstat_k) != 0;
-    if (marks_needed && marks_name) {
-        if ((rc = read_float_member(call.root, d, marks_name, &p.marks, &nm)) != 0)
-            return rc;
-        if (nm != nx)
-            return ERR_LENGTH_MISMATCH;
-    }
-    if (nx != ny)
-        return ERR_LENGTH_MISMATCH;
-    p.count = nx;
-
-    point_stat_settings s;
-    s.select = marks_needed && !marks_name ? select & ~pstat_k & ~pstat_z : select;
-    s.radii = radii;
-    s.radius_step = a.real("-radd");
-    s.px = a.real("-px");
-    s.py = a.real("-py");
-    s.test = a.integer("-test");
-    s.mask = a.integer("-mask");
-    s.asize = a.real("-asize");
-    s.bsize = a.real("-bsize");
-    const stat_window window{static_cast<float>(im->width), static_cast<float>(im->height), 0};
-    const float lambda = static_cast<float>(nx) / (window.width * window.height);
-
-    const char *fout = a.text("-fout");
-    if (fout && (rc = insert_lambda(call.root, fout, window.width * window.height != 0 ? lambda : 0.0f)) != 0)
-        return rc;
-    const char *dout = a.text("-dout");
-    if (!dout)
-        return 0;
-    if ((rc = use_or_make_frame(call.root, dout)) != 0)
-        return rc;
-
-    const point_stat_curves c = point_statistics(p, window, s);
     const bool ref = a.integer("-ref") != 0;
-    const root_handle root = call.root;
+    int rc = 0;
     if ((select & pstat_r) && (rc = add_curve(root, dout, "r", c.r)) != 0)
         return rc;
     struct statistic {
@@ -146,6 +96,90 @@ int cmd_impointfieldstat(const module_call &call, const command_args &a)
     if (select & pstat_z)
         return add_statistic(root, dout, ref, "z", c.z, c.ref_z);
     return 0;
+}
+
+// What the plane and the volume word share once the window is known: the
+// pattern's fields ("z" too for a volume), -fout, -dout and the curves.
+int write_point_statistics(const module_call &call, const command_args &a, const stat_window &window, bool volume)
+{
+    const char *d = a.text("-d");
+    const char *marks_name = a.text("-m");
+    const int32_t select = selected_statistics(a);
+    point_pattern p;
+    int nx = 0, ny = 0, nz = 0, nm = 0;
+    int rc = 0;
+    if ((rc = read_float_member(call.root, d, "x", &p.x, &nx)) != 0 ||
+        (rc = read_float_member(call.root, d, "y", &p.y, &ny)) != 0)
+        return rc;
+    if (volume) {
+        if ((rc = read_float_member(call.root, d, "z", &p.z, &nz)) != 0)
+            return rc;
+    } else {
+        nz = nx;
+    }
+    // The marks are read with the coordinates so that a shorter field is
+    // refused before anything is written.
+    const bool marks_needed = (select & pstat_k) != 0;
+    if (marks_needed && marks_name) {
+        if ((rc = read_float_member(call.root, d, marks_name, &p.marks, &nm)) != 0)
+            return rc;
+        if (nm != nx)
+            return ERR_LENGTH_MISMATCH;
+    }
+    if (nx != ny || nx != nz)
+        return ERR_LENGTH_MISMATCH;
+    p.count = nx;
+
+    point_stat_settings s;
+    s.select = marks_needed && !marks_name ? select & ~pstat_k & ~pstat_z : select;
+    s.radii = a.integer("-pnts");
+    s.radius_step = a.real("-radd");
+    s.px = a.real("-px");
+    s.py = a.real("-py");
+    s.pz = volume ? a.real("-pz") : 0.0f;
+    s.test = a.integer("-test");
+    s.mask = a.integer("-mask");
+    s.asize = a.real("-asize");
+    s.bsize = a.real("-bsize");
+    const float size = window.width * window.height * (volume ? window.depth : 1.0f);
+
+    const char *fout = a.text("-fout");
+    if (fout && (rc = insert_lambda(call.root, fout, size != 0 ? static_cast<float>(nx) / size : 0.0f)) != 0)
+        return rc;
+    const char *dout = a.text("-dout");
+    if (!dout)
+        return 0;
+    if ((rc = use_or_make_frame(call.root, dout)) != 0)
+        return rc;
+    return add_curves(call.root, a, dout, select, point_statistics(p, window, s));
+}
+
+}  // namespace
+
+int cmd_impointfieldstat(const module_call &call, const command_args &a)
+{
+    if (a.integer("-pnts") < 0)
+        return ERR_BAD_PARAMETERS;
+    im_image *im = nullptr;
+    const int rc = im_lookup(call.root, a.text("-i"), &im);
+    if (rc != 0)
+        return rc;
+    const stat_window window{static_cast<float>(im->width), static_cast<float>(im->height), 0};
+    return write_point_statistics(call, a, window, false);
+}
+
+int cmd_impointfieldstat3d(const module_call &call, const command_args &a)
+{
+    if (a.integer("-pnts") < 0)
+        return ERR_BAD_PARAMETERS;
+    // Only the window's size is read: the slices need not be consistent.
+    im_volume volume;
+    const int rc = read_volume(call.root, a.text("-i"), &volume);
+    if (rc != 0)
+        return rc;
+    const stat_window window{static_cast<float>(volume.width), static_cast<float>(volume.height),
+                             static_cast<float>(volume.depth)};
+    return write_point_statistics(call, a, window, true);
 }
 
 }  // namespace ril

@@ -30,6 +30,7 @@
 #include "image/shell_words.h"
 #include "image/time_warp_words.h"
 #include "image/variogram.h"
+#include "image/volume_thresholds.h"
 #include "image/voronoi_words.h"
 #include "kernel/interpreter/command_words.h"
 
@@ -391,14 +392,14 @@ constexpr command_word toolbox_words[] = {
     word_row("imbuildnet", imbuildnet_options, cmd_imbuildnet),
     word_row("imnetangleslenghts", net_options, cmd_imnetangleslenghts),
     word_row("imfractal", imfractal_options, cmd_imfractal),
-    later("imhistogram3d"),
-    later("imfindthreshold3d"),
+    word_row("imhistogram3d", imhistogram3d_options, cmd_imhistogram3d),
+    word_row("imfindthreshold3d", imfindthreshold3d_options, cmd_imfindthreshold3d),
     later("imsegment3d"),
     later("immasspoints3d"),
     later("imgundersen3d"),
     later("immarks3d"),
     later("imparticle3d"),
-    later("impointfieldstat3d"),
+    word_row("impointfieldstat3d", impointfieldstat3d_options, cmd_impointfieldstat3d),
 };
 static_assert(sizeof(toolbox_words) / sizeof(toolbox_words[0]) == 100, "the toolbox has 100 words");
 

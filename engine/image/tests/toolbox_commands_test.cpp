@@ -65,8 +65,9 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     // main's words, then binary morphology (15), the three blob words, the
     // filters (9), the three tessellation and net words, time warping with
     // the series words (8), the blob points and features (4), and the point
-    // statistics, neighbours and random points (3), and the densities (6)
-    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6, built);
+    // statistics, neighbours and random points (3), the densities (6), and
+    // the volume histogram, threshold and point statistics (3)
+    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6 + 3, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
