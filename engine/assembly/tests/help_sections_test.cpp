@@ -28,8 +28,8 @@ const std::set<std::string> unbuilt_words = {
     // toolbox: blobs, point patterns, densities, tessellations, volumes
     "imkernel1d", "imknn1d", "impnn1d",
     "imkernel2d", "imknn2d", "impnn2d",
-    "imhistogram3d", "imfindthreshold3d", "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
-    "imparticle3d", "impointfieldstat3d",
+    "imhistogram3d", "imfindthreshold3d",
+    "impointfieldstat3d",
 };
 
 // Words a table recognises only to pass them on down the chain: the module
