@@ -75,10 +75,8 @@ void segment_volume(const im_volume &volume, blob_records &out)
         here.swap(before);
     }
 
-    size_t records = 0;
-    for (const label_list *list = state.first_list; list; list = list->next)
-        for (const label_node *n = list->first; n; n = n->next)
-            records++;
+    // Every foreground voxel is one node: one walk of the lists fills the records.
+    const size_t records = state.nodes.size();
     out.blob.resize(records);
     out.x.resize(records);
     out.y.resize(records);
