@@ -65,6 +65,21 @@ int coordinate_svd::decompose(const blob_input &blobs, int i, float *values, flo
     return 0;
 }
 
+int blob_eigen(coordinate_svd &svd, const blob_input &blobs, int i, float *values, float *vectors)
+{
+    const size_t k = blobs.axes.size();
+    if (blobs.size(i) > 0) {
+        const int rc = svd.decompose(blobs, i, values, vectors);
+        if (rc == ERR_NO_MEMORY)
+            return rc;
+        if (rc == 0)
+            return 0;
+    }
+    std::fill(values, values + k, 0.0f);
+    std::fill(vectors, vectors + k * k, 0.0f);
+    return 0;
+}
+
 blob_darkness darkness_of(const uint32_t *values, int n)
 {
     constexpr float step = 0x1p-24f;
@@ -101,12 +116,6 @@ using working_copy = std::unique_ptr<im_image, int (*)(im_image *)>;
 const char *const mark_flags[] = {"-avgvar", "-eig", "-card", "-mass", "-stdmass", "-border"};
 const char *const plane_axes[] = {"x", "y"};
 
-// The fields of each group, in the order they are added.
-struct feature_group {
-    int32_t bit;
-    const char *const *names;
-    int count;
-};
 const char *const avgvar_names[] = {"mean1", "var1_1", "var1_2", "mean2", "var2_1", "var2_2"};
 const char *const eig_names[] = {"eigvalue1",    "stdeigvalue1", "eigvector1_1", "eigvector1_2",
                                  "eigvalue2",    "stdeigvalue2", "eigvector2_1", "eigvector2_2"};
@@ -154,16 +163,10 @@ int blob_features(mark_context &ctx, int i, float *row, int *count)
             row[c++] = f;
     }
     if (ctx.mask & feature_eig) {
-        float s[2] = {0.0f, 0.0f}, v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (n > 0) {
-            const int rc = ctx.svd.decompose(ctx.blobs, i, s, v);
-            if (rc == ERR_NO_MEMORY)
-                return rc;
-            if (rc != 0) {  // no convergence: this blob's eigen fields stay 0
-                std::fill(s, s + 2, 0.0f);
-                std::fill(v, v + 4, 0.0f);
-            }
-        }
+        float s[2], v[4];
+        const int rc = blob_eigen(ctx.svd, ctx.blobs, i, s, v);
+        if (rc != 0)
+            return rc;
         const float total = s[0] + s[1];
         const float fields[] = {s[0], total != 0.0f ? s[0] / total : 0.0f, v[0], v[1],
                                 s[1], total != 0.0f ? s[1] / total : 0.0f, v[2], v[3]};
@@ -225,14 +228,21 @@ int cmd_immarks(const module_call &call, const command_args &a)
         }
     }
 
-    const char *dout = a.text("-dout");
+    return insert_feature_columns(call.root, a.text("-dout"), feature_groups, 6, mask, columns, n);
+}
+
+int insert_feature_columns(root_handle root, const char *frame, const feature_group *groups, int group_count,
+                           int32_t mask, const std::vector<std::vector<float>> &columns, size_t n)
+{
     size_t f = 0;
-    for (const feature_group &group : feature_groups) {
-        if (!(mask & group.bit))
+    for (int g = 0; g < group_count; g++) {
+        if (!(mask & groups[g].bit))
             continue;
-        for (int k = 0; k < group.count; k++, f++) {
+        for (int k = 0; k < groups[g].count; k++, f++) {
+            // No blob, no columns: the fields are made empty.
             const float *values = f < columns.size() ? columns[f].data() : nullptr;
-            if ((rc = insert_float_field(call.root, dout, group.names[k], values, n)) != 0)
+            const int rc = insert_float_field(root, frame, groups[g].names[k], values, n);
+            if (rc != 0)
                 return rc;
         }
     }

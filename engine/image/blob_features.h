@@ -44,6 +44,11 @@ private:
     std::vector<float> a_, u_, w_, v_;
 };
 
+// coordinate_svd's result for blob i as the feature fields want it: a blob
+// without members, or one whose decomposition does not converge, gets zero
+// values and vectors. 0, or -2 when the decomposition ran out of memory.
+int blob_eigen(coordinate_svd &svd, const blob_input &blobs, int i, float *values, float *vectors);
+
 // Summed darkness of members with 32-bit values v_j: mass = sum of
 // (2^32 - 1 - v_j) * 2^-24, spread = sum of (max v - v_j) * 2^-24, both in
 // 32-bit floats.
@@ -55,6 +60,19 @@ blob_darkness darkness_of(const uint32_t *values, int n);
 // Members of blob i with an 8-neighbour that reads above 2^31 (a set pixel)
 // in `binary`, read through im_get_pixel (mirrored and clamped at the edges).
 int32_t border_count(const blob_input &blobs, int i, const im_image *binary);
+
+// The fields of one feature group, in the order they are added.
+struct feature_group {
+    int32_t bit;
+    const char *const *names;
+    int count;
+};
+
+// Per-blob feature rows (columns[f][i]: field f of blob i, fields of the
+// selected groups in group order) added to `frame` as float fields of n
+// records. Stops at the first insert error; the fields before it remain.
+int insert_feature_columns(root_handle root, const char *frame, const feature_group *groups, int group_count,
+                           int32_t mask, const std::vector<std::vector<float>> &columns, size_t n);
 
 // immarks -i grey -bwi binary -c cldata -d frame -dout frame [-avgvar] [-eig]
 // [-card] [-mass] [-stdmass] [-border]

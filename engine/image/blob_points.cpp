@@ -315,20 +315,64 @@ int32_t blob_frame_side(const blob_input &blobs, const counting_frame &frame, in
 
 // ---- Words -------------------------------------------------------------------------
 
-namespace {
-
-const char *const plane_axes[] = {"x", "y"};
-
-// The point frame, the output frame and the blobs, in the words' order.
-int read_blobs_for(root_handle root, const command_args &a, blob_input &blobs)
+int read_blob_words_input(root_handle root, const command_args &a, const char *const *axis_names, int count,
+                          blob_input &blobs)
 {
-    int rc = read_point_axes(root, a.text("-d"), plane_axes, 2, blobs);
+    int rc = read_point_axes(root, a.text("-d"), axis_names, count, blobs);
     if (rc == 0)
         rc = use_or_make_frame(root, a.text("-dout"));
     if (rc == 0)
         rc = read_blob_classes(root, a.text("-c"), blobs);
     return rc;
 }
+
+int write_mass_points(const module_call &call, const command_args &a, const char *const *axis_names, int count)
+{
+    blob_input blobs;
+    int rc = read_blob_words_input(call.root, a, axis_names, count, blobs);
+    if (rc != 0)
+        return rc;
+    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t k = static_cast<size_t>(count);
+    std::vector<int32_t> blob(n);
+    std::vector<float> centres(n * k);  // blob after blob
+    for (size_t i = 0; i < n; i++) {
+        blob[i] = static_cast<int32_t>(i);
+        blob_centre(blobs, static_cast<int>(i), &centres[i * k]);
+    }
+    const char *dout = a.text("-dout");
+    if ((rc = insert_int_field(call.root, dout, "blob", blob.data(), n)) != 0)
+        return rc;
+    std::vector<float> axis(n);
+    for (size_t c = 0; c < k; c++) {
+        for (size_t i = 0; i < n; i++)
+            axis[i] = centres[i * k + c];
+        if ((rc = insert_float_field(call.root, dout, axis_names[c], axis.data(), n)) != 0)
+            return rc;
+    }
+    return 0;
+}
+
+int write_frame_codes(const module_call &call, const command_args &a, int64_t width, int64_t height,
+                      const char *const *axis_names, int count)
+{
+    counting_frame frame{};
+    if (!counting_frame_of(a.integer("-m"), a.integer("-v"), width, height, frame))
+        return ERR_BAD_PARAMETERS;
+    blob_input blobs;
+    int rc = read_blob_words_input(call.root, a, axis_names, count, blobs);
+    if (rc != 0)
+        return rc;
+    const size_t n = static_cast<size_t>(blobs.classes.count);
+    std::vector<int32_t> codes(n);
+    for (size_t i = 0; i < n; i++)
+        codes[i] = blob_frame_side(blobs, frame, static_cast<int>(i));
+    return insert_int_field(call.root, a.text("-dout"), "frame", codes.data(), n);
+}
+
+namespace {
+
+const char *const plane_axes[] = {"x", "y"};
 
 }  // namespace
 
@@ -360,44 +404,16 @@ int cmd_imtopbottompoints(const module_call &call, const command_args &a)
 
 int cmd_immasspoints(const module_call &call, const command_args &a)
 {
-    blob_input blobs;
-    int rc = read_blobs_for(call.root, a, blobs);
-    if (rc != 0)
-        return rc;
-    const size_t n = static_cast<size_t>(blobs.classes.count);
-    std::vector<int32_t> blob(n);
-    std::vector<float> x(n), y(n);
-    for (size_t i = 0; i < n; i++) {
-        float centre[2];
-        blob_centre(blobs, static_cast<int>(i), centre);
-        blob[i] = static_cast<int32_t>(i);
-        x[i] = centre[0];
-        y[i] = centre[1];
-    }
-    const char *dout = a.text("-dout");
-    if ((rc = insert_int_field(call.root, dout, "blob", blob.data(), n)) != 0 ||
-        (rc = insert_float_field(call.root, dout, "x", x.data(), n)) != 0)
-        return rc;
-    return insert_float_field(call.root, dout, "y", y.data(), n);
+    return write_mass_points(call, a, plane_axes, 2);
 }
 
 int cmd_imgundersen(const module_call &call, const command_args &a)
 {
     im_image *im = nullptr;
-    int rc = im_lookup(call.root, a.text("-i"), &im);
+    const int rc = im_lookup(call.root, a.text("-i"), &im);
     if (rc != 0)
         return rc;
-    counting_frame frame{};
-    if (!counting_frame_of(a.integer("-m"), a.integer("-v"), im->width, im->height, frame))
-        return ERR_BAD_PARAMETERS;
-    blob_input blobs;
-    if ((rc = read_blobs_for(call.root, a, blobs)) != 0)
-        return rc;
-    const size_t n = static_cast<size_t>(blobs.classes.count);
-    std::vector<int32_t> codes(n);
-    for (size_t i = 0; i < n; i++)
-        codes[i] = blob_frame_side(blobs, frame, static_cast<int>(i));
-    return insert_int_field(call.root, a.text("-dout"), "frame", codes.data(), n);
+    return write_frame_codes(call, a, im->width, im->height, plane_axes, 2);
 }
 
 }  // namespace ril

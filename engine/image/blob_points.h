@@ -108,6 +108,21 @@ int32_t blob_frame_side(const blob_input &blobs, const counting_frame &frame, in
 
 // ---- Words -------------------------------------------------------------------------
 
+// The blob input of the centre and frame words: the int fields `axis_names`
+// of -d, the frame -dout (used or made), then the class data -c.
+int read_blob_words_input(root_handle root, const command_args &a, const char *const *axis_names, int count,
+                          blob_input &blobs);
+
+// immasspoints over any number of axes: "blob" and one float mean per axis,
+// named as the axis, one record per blob of -c.
+int write_mass_points(const module_call &call, const command_args &a, const char *const *axis_names, int count);
+
+// imgundersen over a width x height frame: "frame", one record per blob of
+// -c, coded by the first two axes of its last member; any further axis is
+// read (and checked) but not used.
+int write_frame_codes(const module_call &call, const command_args &a, int64_t width, int64_t height,
+                      const char *const *axis_names, int count);
+
 // imtopbottompoints -i im -dout frame [-s 3] [-neq] [-t] [-b]
 int cmd_imtopbottompoints(const module_call &call, const command_args &a);
 // immasspoints -i im -c cldata -d frame -dout frame

@@ -14,15 +14,15 @@ void label_lists_free(label_lists &state)
 
 label_object *label_list_new(label_lists &state, int32_t x, int32_t y, int32_t level)
 {
-    label_node &node = state.nodes.emplace_back(label_node{x, y, level, nullptr});
-    label_list &list = state.lists.emplace_back(label_list{&node, &node, state.last_list, nullptr, nullptr});
+    label_node &node = state.nodes.add(label_node{x, y, level, nullptr});
+    label_list &list = state.lists.add(label_list{&node, &node, state.last_list, nullptr, nullptr});
     if (state.last_list)
         state.last_list->next = &list;
     else
         state.first_list = &list;
     state.last_list = &list;
 
-    label_object &object = state.objects.emplace_back(label_object{&list, nullptr});
+    label_object &object = state.objects.add(label_object{&list, nullptr});
     if (state.last_object)
         state.last_object->next = &object;
     else
@@ -49,7 +49,7 @@ label_list *label_list_of(label_object *object)
 void label_node_add(label_lists &state, label_object *object, int32_t x, int32_t y, int32_t level)
 {
     label_list *list = label_list_of(object);
-    label_node &node = state.nodes.emplace_back(label_node{x, y, level, nullptr});
+    label_node &node = state.nodes.add(label_node{x, y, level, nullptr});
     list->last->next = &node;
     list->last = &node;
 }

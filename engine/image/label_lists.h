@@ -11,9 +11,15 @@
 // of the live lists and of the nodes stays as if the objects were repointed.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include <deque>
+#include <algorithm>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "image/platform/large_blocks.h"
 
 namespace ril {
 
@@ -33,13 +39,67 @@ struct label_object {
     label_object *next;
 };
 
+// Records that never move once made. A labelling run makes one node per
+// pixel or voxel: blocks double from a small first one, so a small image
+// stays cheap, and the large ones come from large_block_allocate, since
+// first touch of fresh memory costs more than the labelling itself.
+template <class T>
+class stable_pool {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    stable_pool() = default;
+    stable_pool(const stable_pool &) = delete;
+    stable_pool &operator=(const stable_pool &) = delete;
+    ~stable_pool() { clear(); }
+
+    T &add(const T &value)
+    {
+        if (used_ == capacity_)
+            grow();
+        T *slot = ::new (static_cast<void *>(blocks_.back().first + used_++)) T(value);
+        count_++;
+        return *slot;
+    }
+    size_t size() const { return count_; }
+    void clear()
+    {
+        for (const auto &[block, bytes] : blocks_) {
+            if (bytes >= large_block_min_bytes)
+                large_block_free(block);
+            else
+                ::operator delete(block);
+        }
+        blocks_.clear();
+        used_ = capacity_ = count_ = 0;
+    }
+
+private:
+    static constexpr size_t first_block = 256;
+    static constexpr size_t largest_block = (size_t{16} << 20) / sizeof(T);
+
+    void grow()
+    {
+        const size_t n = capacity_ == 0 ? first_block : std::min(capacity_ * 2, largest_block);
+        const size_t bytes = n * sizeof(T);
+        blocks_.reserve(blocks_.size() + 1);  // so that a throw below leaks nothing
+        void *block = bytes >= large_block_min_bytes ? large_block_allocate(bytes) : ::operator new(bytes);
+        blocks_.emplace_back(static_cast<T *>(block), bytes);
+        capacity_ = n;
+        used_ = 0;
+    }
+
+    std::vector<std::pair<T *, size_t>> blocks_;
+    size_t used_ = 0, capacity_ = 0, count_ = 0;
+};
+
 struct label_lists {
     label_list *first_list = nullptr, *last_list = nullptr;
     label_object *first_object = nullptr, *last_object = nullptr;
     // Storage of every record made since the last label_lists_free.
-    std::deque<label_node> nodes;
-    std::deque<label_list> lists;
-    std::deque<label_object> objects;
+    stable_pool<label_node> nodes;
+    stable_pool<label_list> lists;
+    stable_pool<label_object> objects;
 };
 
 // Frees every node, list and object and empties both chains.

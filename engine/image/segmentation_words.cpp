@@ -37,8 +37,10 @@ int insert_int_field(root_handle root, const char *frame, const char *name, cons
     return insert_field(root, frame, name, TYPE_INT, USAGE_FIELD, count, data);
 }
 
+}  // namespace
+
 // The class data, its classes, then the data frame and its fields.
-int write_blobs(const module_call &call, const command_args &a, const blob_records &r, bool with_z)
+int write_blob_records(const module_call &call, const command_args &a, const blob_records &r, bool with_z)
 {
     if (r.x.size() > static_cast<size_t>(INT_MAX))
         return ERR_NO_MEMORY;
@@ -69,6 +71,8 @@ int write_blobs(const module_call &call, const command_args &a, const blob_recor
     return rc;
 }
 
+namespace {
+
 // An int field of usage 101 at frame.name.
 int read_int_field(root_handle root, const char *frame, const char *name, const int32_t **values, int *count)
 {
@@ -93,7 +97,7 @@ int cmd_imsegment(const module_call &call, const command_args &a)
     blob_records records;
     if ((rc = segment_binary(im, records)) != 0)
         return rc;
-    return write_blobs(call, a, records, false);
+    return write_blob_records(call, a, records, false);
 }
 
 int cmd_imfloodsegment(const module_call &call, const command_args &a)
@@ -105,7 +109,7 @@ int cmd_imfloodsegment(const module_call &call, const command_args &a)
     const std::unique_ptr<im_image, int (*)(im_image *)> owned(grey, im_free);
     blob_records records;
     flood_segment(grey, records);
-    return write_blobs(call, a, records, true);
+    return write_blob_records(call, a, records, true);
 }
 
 int cmd_imsegmentcoloring(const module_call &call, const command_args &a)

@@ -30,6 +30,7 @@
 #include "image/shell_words.h"
 #include "image/time_warp_words.h"
 #include "image/variogram.h"
+#include "image/volume_blob_words.h"
 #include "image/volume_thresholds.h"
 #include "image/voronoi_words.h"
 #include "kernel/interpreter/command_words.h"
@@ -293,6 +294,10 @@ constexpr option_spec impnn2d_options[] = {opt_text("-p", required), opt_text("-
                                            opt_text("-dout", required), opt_float("-s", 50),
                                            opt_float("-c", 1e11)};
 
+// imparticle3d -i volume -dout frame [-intensity]
+constexpr option_spec imparticle3d_options[] = {opt_text("-i", required), opt_text("-dout", required),
+                                                opt_flag("-intensity")};
+
 // A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
 constexpr command_word later(const char *word)
 {
@@ -394,11 +399,11 @@ constexpr command_word toolbox_words[] = {
     word_row("imfractal", imfractal_options, cmd_imfractal),
     word_row("imhistogram3d", imhistogram3d_options, cmd_imhistogram3d),
     word_row("imfindthreshold3d", imfindthreshold3d_options, cmd_imfindthreshold3d),
-    later("imsegment3d"),
-    later("immasspoints3d"),
-    later("imgundersen3d"),
-    later("immarks3d"),
-    later("imparticle3d"),
+    word_row("imsegment3d", segment_options, cmd_imsegment3d),
+    word_row("immasspoints3d", immasspoints_options, cmd_immasspoints3d),
+    word_row("imgundersen3d", imgundersen_options, cmd_imgundersen3d),
+    word_row("immarks3d", immarks_options, cmd_immarks3d),
+    word_row("imparticle3d", imparticle3d_options, cmd_imparticle3d),
     word_row("impointfieldstat3d", impointfieldstat3d_options, cmd_impointfieldstat3d),
 };
 static_assert(sizeof(toolbox_words) / sizeof(toolbox_words[0]) == 100, "the toolbox has 100 words");

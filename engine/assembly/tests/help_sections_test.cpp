@@ -26,8 +26,6 @@ const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 // removes it from this list and adds its section in the same change.
 const std::set<std::string> unbuilt_words = {
     // toolbox: blobs, point patterns, densities, tessellations, volumes
-    "imsegment3d", "immasspoints3d", "imgundersen3d", "immarks3d",
-    "imparticle3d",
 };
 
 // Words a table recognises only to pass them on down the chain: the module

@@ -65,9 +65,10 @@ TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
     // main's words, then binary morphology (15), the three blob words, the
     // filters (9), the three tessellation and net words, time warping with
     // the series words (8), the blob points and features (4), and the point
-    // statistics, neighbours and random points (3), the densities (6), and
-    // the volume histogram, threshold and point statistics (3)
-    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6 + 3, built);
+    // statistics, neighbours and random points (3), the densities (6), the
+    // volume histogram, threshold and point statistics (3), and the volume
+    // blob words (5)
+    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6 + 3 + 5, built);
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
@@ -124,8 +125,8 @@ TEST_F(Toolbox, OptionReading)
         {"imsize -n a -fout", 0},                                     // -fout not given: nothing made
         {"data2im", 0},
         {"im2data -src p -dest q", 0},
-        {"imsegment3d -src a -anything 1", ERR_NOT_IMPLEMENTED},  // unbuilt: recognised only
-        {"imsegment3d", ERR_NOT_IMPLEMENTED},
+        {"imsegment3d -src a -anything 1", ERR_BAD_PARAMETERS},  // built: its options are checked
+        {"imsegment3d", ERR_BAD_PARAMETERS},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.line)) << c.line;
