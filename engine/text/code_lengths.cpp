@@ -81,18 +81,6 @@ double histogram_code_length(int64_t n, const int32_t *hist, int64_t m, bool rea
     return sum;
 }
 
-int64_t bin_index(double v, double lo, double width, int64_t m)
-{
-    if (!(width != 0.0) || !std::isfinite(width))
-        return 0;
-    const double q = (v - lo) / width;
-    if (!(q >= 1.0))  // below the first bin's end, or NaN
-        return 0;
-    if (q >= static_cast<double>(m))
-        return m - 1;
-    return std::min(static_cast<int64_t>(q), m - 1);
-}
-
 double offset_code_length(int64_t mode, const int32_t *hist, int64_t m, bool real)
 {
     double sum = 0.0;

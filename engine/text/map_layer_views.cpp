@@ -248,6 +248,28 @@ void coarse_bin_lengths(int64_t v, const int32_t *group, int64_t f, int64_t stam
     *cr += (left > 0 ? -1.0 : lf(v) - below) + lf.binomial(f + v - 1, v);
 }
 
+// The m coarse counts as sums of f consecutive fine counts each. Exact
+// while the fine width is a normal number: the coarse width is then the fine
+// one times f = 2^k, so every value's quotient on the fine grid is its coarse
+// quotient times 2^k (a scaling by a power of two is rounded alike), its fine
+// bin lies inside its coarse bin, and the clamps at both ends agree.
+void sum_fine_bins(const int32_t *fine, int64_t f, int64_t m, int32_t *coarse)
+{
+    for (int64_t j = 0; j < m; j++) {
+        int32_t sum = 0;
+        for (int64_t k = 0; k < f; k++)
+            sum += fine[j * f + k];
+        coarse[j] = sum;
+    }
+}
+
+void count_into_bins(const float *values, int64_t n, double lo, double width, int64_t m, int32_t *counts)
+{
+    std::fill(counts, counts + m, 0);
+    for (int64_t i = 0; i < n; i++)
+        counts[bin_index(values[i], lo, width, m)]++;
+}
+
 }  // namespace
 
 // ---- best_bin_count ----------------------------------------------------------
@@ -268,8 +290,7 @@ int best_bin_count(const float *values, int64_t n, double lo, double hi, int acc
     std::vector<int32_t> fine(static_cast<size_t>(fine_count), 0);
     std::vector<int32_t> coarse(static_cast<size_t>(fine_count / 2), 0);
     const double fine_width = (hi - lo) / static_cast<double>(fine_count);
-    for (int64_t i = 0; i < n; i++)
-        fine[static_cast<size_t>(bin_index(values[i], lo, fine_width, fine_count))]++;
+    count_into_bins(values, n, lo, fine_width, fine_count, fine.data());
 
     const log2_factorials lf;
     fine_terms terms;
@@ -278,9 +299,10 @@ int best_bin_count(const float *values, int64_t n, double lo, double hi, int acc
         const int64_t m = int64_t(1) << level;
         const int64_t f = fine_count / m;
         const double width = (hi - lo) / static_cast<double>(m);
-        std::fill(coarse.begin(), coarse.begin() + m, 0);
-        for (int64_t i = 0; i < n; i++)
-            coarse[static_cast<size_t>(bin_index(values[i], lo, width, m))]++;
+        if (std::isnormal(fine_width))
+            sum_fine_bins(fine.data(), f, m, coarse.data());
+        else
+            count_into_bins(values, n, lo, width, m, coarse.data());
         double cq = 0.0;
         double crq = 0.0;
         for (int64_t j = 0; j < m; j++)
