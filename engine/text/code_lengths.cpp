@@ -122,10 +122,8 @@ log2_factorials::log2_factorials() : table_(factorial_table_size)
         table_[static_cast<size_t>(k)] = table_[static_cast<size_t>(k - 1)] + std::log2(static_cast<double>(k));
 }
 
-double log2_factorials::operator()(int64_t k) const
+double log2_factorials::beyond_table(int64_t k)
 {
-    if (k < factorial_table_size)
-        return table_[static_cast<size_t>(k)];
     return std::lgamma(static_cast<double>(k) + 1.0) / std::log(2.0);
 }
 

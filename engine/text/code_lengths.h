@@ -54,13 +54,19 @@ double accuracy_quantum(int acc);
 class log2_factorials {
 public:
     log2_factorials();
-    double operator()(int64_t k) const;
+    // Inline: the histogram lengths look up a factorial for every bin.
+    double operator()(int64_t k) const
+    {
+        return k < static_cast<int64_t>(table_.size()) ? table_[static_cast<size_t>(k)] : beyond_table(k);
+    }
     // log2_multinomial of n draws over the counts (same -1 rule).
     double multinomial(int64_t n, const int32_t *counts, int64_t m) const;
     // log2_binomial(n, k).
     double binomial(int64_t n, int64_t k) const;
 
 private:
+    static double beyond_table(int64_t k);
+
     std::vector<double> table_;
 };
 

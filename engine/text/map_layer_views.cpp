@@ -204,9 +204,47 @@ struct fine_terms {
     std::vector<int64_t> stamp;
     std::vector<double> bits;
     std::vector<double> cost;
+    // The terms of small counts k of small coarse bins v, by v * small_count + k,
+    // kept across coarse bins and levels: on the finer levels nearly every
+    // bin is small, and the logarithms would otherwise be taken again for
+    // each of them.
+    static constexpr int64_t small_count = 64;
+    std::vector<char> small_known;
+    std::vector<double> small_bits;
+    std::vector<double> small_cost;
 
-    fine_terms() : stamp(1024, -1), bits(1024), cost(1024) {}
+    fine_terms()
+        : stamp(1024, -1), bits(1024), cost(1024), small_known(small_count * small_count, 0),
+          small_bits(small_known.size()), small_cost(small_known.size())
+    {
+    }
 };
+
+// The bits b of fine count k in a coarse bin of v values, and what stating b costs.
+void fine_term(int64_t v, int32_t k, int64_t stamp, fine_terms &terms, double *b, double *pc)
+{
+    if (v < fine_terms::small_count && k <= v) {
+        const size_t at = static_cast<size_t>(v * fine_terms::small_count + k);
+        if (!terms.small_known[at]) {
+            terms.small_bits[at] = -log2_of(static_cast<double>(k) / static_cast<double>(v));
+            terms.small_cost[at] = param_cost(terms.small_bits[at], true);
+            terms.small_known[at] = 1;
+        }
+        *b = terms.small_bits[at];
+        *pc = terms.small_cost[at];
+    } else if (k < 1024 && terms.stamp[static_cast<size_t>(k)] == stamp) {
+        *b = terms.bits[static_cast<size_t>(k)];
+        *pc = terms.cost[static_cast<size_t>(k)];
+    } else {
+        *b = -log2_of(static_cast<double>(k) / static_cast<double>(v));
+        *pc = param_cost(*b, true);
+        if (k < 1024) {
+            terms.stamp[static_cast<size_t>(k)] = stamp;
+            terms.bits[static_cast<size_t>(k)] = *b;
+            terms.cost[static_cast<size_t>(k)] = *pc;
+        }
+    }
+}
 
 void coarse_bin_lengths(int64_t v, const int32_t *group, int64_t f, int64_t stamp, fine_terms &terms,
                         const log2_factorials &lf, double *c, double *cr)
@@ -214,32 +252,36 @@ void coarse_bin_lengths(int64_t v, const int32_t *group, int64_t f, int64_t stam
     double sum = 0.0;
     double below = 0.0;  // of the multinomial: sum of log2 (k! / (k - d)!)
     int64_t left = v;
-    for (int64_t i = 0; i < f; i++) {
-        const int32_t k = group[i];
-        if (k <= 0) {
-            sum += 1.0;
-            continue;
-        }
-        double b;
-        double pc;
-        if (k < 1024 && terms.stamp[static_cast<size_t>(k)] == stamp) {
-            b = terms.bits[static_cast<size_t>(k)];
-            pc = terms.cost[static_cast<size_t>(k)];
-        } else {
-            b = -log2_of(static_cast<double>(k) / static_cast<double>(v));
-            pc = param_cost(b, true);
-            if (k < 1024) {
-                terms.stamp[static_cast<size_t>(k)] = stamp;
-                terms.bits[static_cast<size_t>(k)] = b;
-                terms.cost[static_cast<size_t>(k)] = pc;
+    // The terms of a run of fine bins are looked up first (that takes
+    // calls), then added in a loop of their own, where the sum stays in a
+    // register. The additions are the same and in the same order: an empty
+    // bin adds 1 and then 0, which changes nothing.
+    constexpr int64_t run = 256;
+    double first[run];
+    double second[run];
+    for (int64_t start = 0; start < f; start += run) {
+        const int64_t count = std::min(run, f - start);
+        for (int64_t i = 0; i < count; i++) {
+            const int32_t k = group[start + i];
+            if (k <= 0) {
+                first[i] = 1.0;
+                second[i] = 0.0;
+                continue;
+            }
+            double b;
+            double pc;
+            fine_term(v, k, stamp, terms, &b, &pc);
+            first[i] = b * k;
+            second[i] = pc;
+            if (left > 0) {
+                const int64_t d = std::min<int64_t>(k, left);
+                below += lf(k) - lf(k - d);
+                left -= d;
             }
         }
-        sum += b * k;
-        sum += pc;
-        if (left > 0) {
-            const int64_t d = std::min<int64_t>(k, left);
-            below += lf(k) - lf(k - d);
-            left -= d;
+        for (int64_t i = 0; i < count; i++) {
+            sum += first[i];
+            sum += second[i];
         }
     }
     *c += sum;

@@ -93,11 +93,18 @@ public:
     }
 
 private:
+    // A word's 64 bits are gathered in a register and stored once.
     template <typename T>
     void set_nonzero(const T *values, std::vector<uint64_t> &bits) const
     {
-        for (int a = 0; a < frame_.records; a++)
-            bits[static_cast<size_t>(a) / 64] |= uint64_t{values[a] != 0} << (a % 64);
+        for (size_t w = 0; w < bits.size(); w++) {
+            const size_t first = w * 64;
+            const size_t end = std::min(first + 64, static_cast<size_t>(frame_.records));
+            uint64_t word = 0;
+            for (size_t a = first; a < end; a++)
+                word |= uint64_t{values[a] != 0} << (a - first);
+            bits[w] = word;
+        }
     }
 
     const frame_fields &frame_;
