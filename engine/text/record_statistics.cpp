@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,11 +126,18 @@ std::vector<std::vector<int>> positive_fields(const frame_fields &patterns)
     return positive;
 }
 
-// One mark per record: bit a of match as 0 or 1.
+// One mark per record: bit a of match as 0 or 1, into marks that hold
+// zeros already, so only the ones are written.
 void write_marks(const std::vector<uint64_t> &match, int records, int32_t *marks)
 {
-    for (int a = 0; a < records; a++)
-        marks[a] = static_cast<int32_t>((match[static_cast<size_t>(a) / 64] >> (a % 64)) & 1);
+    for (size_t w = 0; w < match.size(); w++) {
+        uint64_t word = match[w];
+        const size_t first = w * 64;
+        if (static_cast<size_t>(records) - first < 64)
+            word &= (uint64_t{1} << (static_cast<size_t>(records) - first)) - 1;
+        for (; word != 0; word &= word - 1)
+            marks[first + static_cast<size_t>(std::countr_zero(word))] = 1;
+    }
 }
 
 }  // namespace
