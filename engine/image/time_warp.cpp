@@ -18,7 +18,7 @@
 namespace ril {
 namespace {
 
-// The tables of a long alignment run to tens of megabytes that are written
+// The move table of a long alignment runs to megabytes that are written
 // once, cell after cell: in 2 MB pages where the system offers them, the
 // first touch of the table costs a few dozen page faults instead of
 // thousands (which otherwise take more time than the alignment itself).
@@ -145,18 +145,18 @@ void fill_full_steps(const strip &s, size_t first, size_t last)
     for (size_t t = first; t <= last; t++) {
         // From the top row down, so each row still sees the row below as it
         // was one step earlier.
-        for (size_t k = strip_rows; k-- > 0;) {
-            const size_t j = t - k;
-            const double *const d = s.distances + k * s.row;
-            const double diagonal = k == 0 ? static_cast<double>(lowest[j - 1]) : before[k - 1];
-            const double lower = k == 0 ? static_cast<double>(lowest[j]) : current[k - 1];
+        for (size_t r = strip_rows; r-- > 0;) {
+            const size_t j = t - r;
+            const double *const d = s.distances + r * s.row;
+            const double diagonal = r == 0 ? static_cast<double>(lowest[j - 1]) : before[r - 1];
+            const double lower = r == 0 ? static_cast<double>(lowest[j]) : current[r - 1];
             const float z = static_cast<float>(diagonal + d[j - 1]);
             const float y = static_cast<float>(lower + d[j]);
-            const float x = static_cast<float>(current[k] + d[s.row + j - 1]);
-            const float cost = choose(x, y, z, s.move[k * s.row + j]);
-            s.costs[(k + 1) * s.row + j] = cost;
-            before[k] = current[k];
-            current[k] = cost;
+            const float x = static_cast<float>(current[r] + d[s.row + j - 1]);
+            const float cost = choose(x, y, z, s.move[r * s.row + j]);
+            s.costs[(r + 1) * s.row + j] = cost;
+            before[r] = current[r];
+            current[r] = cost;
         }
     }
 }
