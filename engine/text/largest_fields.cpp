@@ -43,10 +43,15 @@ struct place_lists {
     // The key of the last place when all are taken, else NaN: a candidate
     // is dropped when bar >= key, which NaN never is.
     std::vector<float> bar;
+    // Per record: a NaN key has been placed. Until then the keys stand in
+    // falling order, and a new key finds its place from the last one up,
+    // moving the smaller keys down as it goes.
+    std::vector<char> unordered;
 
     explicit place_lists(int n)
         : nn(n), capacity(block_records(n)), keys(static_cast<size_t>(n) * static_cast<size_t>(capacity)),
-          fields(keys.size()), filled(static_cast<size_t>(capacity)), bar(static_cast<size_t>(capacity))
+          fields(keys.size()), filled(static_cast<size_t>(capacity)), bar(static_cast<size_t>(capacity)),
+          unordered(static_cast<size_t>(capacity))
     {
     }
 
@@ -54,27 +59,47 @@ struct place_lists {
     {
         std::fill(filled.begin(), filled.end(), 0);
         std::fill(bar.begin(), bar.end(), std::nanf(""));
+        std::fill(unordered.begin(), unordered.end(), 0);
     }
 
-    // Places key, which beats the bar of record j.
+    // Places key, which beats the bar of record j: at the first place that
+    // is free or holds a smaller key.
     void insert(int j, float key, int32_t field)
     {
         float *k = keys.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
         int32_t *f = fields.data() + static_cast<size_t>(j) * static_cast<size_t>(nn);
         int &taken = filled[static_cast<size_t>(j)];
-        int p = 0;
-        while (p < taken && !(k[p] < key))
-            p++;
-        if (p == nn)
-            return;  // a NaN in the last place lets every key get here
-        for (int q = taken < nn ? taken : nn - 1; q > p; q--) {
-            k[q] = k[q - 1];
-            f[q] = f[q - 1];
+        if (!std::isnan(key) && !unordered[static_cast<size_t>(j)]) {
+            int q;
+            if (taken < nn)
+                q = taken++;
+            else if (k[nn - 1] < key)
+                q = nn - 1;
+            else
+                return;
+            for (; q > 0 && k[q - 1] < key; q--) {
+                k[q] = k[q - 1];
+                f[q] = f[q - 1];
+            }
+            k[q] = key;
+            f[q] = field;
+        } else {
+            int p = 0;
+            while (p < taken && !(k[p] < key))
+                p++;
+            if (p == nn)
+                return;  // a NaN in the last place lets every key get here
+            for (int q = taken < nn ? taken : nn - 1; q > p; q--) {
+                k[q] = k[q - 1];
+                f[q] = f[q - 1];
+            }
+            k[p] = key;
+            f[p] = field;
+            if (taken < nn)
+                taken++;
+            if (std::isnan(key))
+                unordered[static_cast<size_t>(j)] = 1;
         }
-        k[p] = key;
-        f[p] = field;
-        if (taken < nn)
-            taken++;
         if (taken == nn)
             bar[static_cast<size_t>(j)] = k[nn - 1];
     }
