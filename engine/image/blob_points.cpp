@@ -1,6 +1,7 @@
 // Blob input, extreme points, centres of mass and counting frames.
 #include "image/blob_points.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>
@@ -108,12 +109,98 @@ uint8_t window_mark(const float_plane &plane, int64_t x, int64_t y, int64_t s, b
 }
 
 template <bool AllowEqual>
-void mark_extremes(const float_plane &plane, const extreme_search &search, std::vector<uint8_t> &marks)
+void mark_extremes_one_by_one(const float_plane &plane, const extreme_search &search, std::vector<uint8_t> &marks)
 {
     for (int64_t y = 0; y < plane.height; y++)
         for (int64_t x = 0; x < plane.width; x++)
             marks[static_cast<size_t>(y * plane.width + x)] =
                 window_mark<AllowEqual>(plane, x, y, search.half_size, search.top, search.bottom);
+}
+
+// Entries of a line in a pixel's window: the s before it (within the line)
+// and those after it short of the line's last entry, as in window_mark.
+int64_t window_span(int64_t at, int64_t length, int64_t s)
+{
+    return std::min(s, at) + std::max<int64_t>(0, std::min(length - 1, at + s) - (at + 1));
+}
+
+// Folds line `from`, shifted by d, into the running extremes: entry i
+// takes from[i + d] for every i with first <= i + d < end.
+void fold_shifted(const float *from, int64_t d, int64_t first, int64_t end, int64_t length, float *hi, float *lo)
+{
+    const int64_t i0 = std::max<int64_t>(0, first - d), i1 = std::min(length, end - d);
+    for (int64_t i = i0; i < i1; i++) {
+        hi[i] = std::max(hi[i], from[i + d]);
+        lo[i] = std::min(lo[i], from[i + d]);
+    }
+}
+
+// The greatest and least value of row `row` over each pixel's window
+// columns.
+void row_extremes(const float *row, int64_t w, int64_t s, float *hi, float *lo)
+{
+    std::fill(hi, hi + w, -INFINITY);
+    std::fill(lo, lo + w, INFINITY);
+    for (int64_t d = 1; d <= s && d < w; d++)
+        fold_shifted(row, -d, 0, w, w, hi, lo);
+    for (int64_t d = 1; d < s && d < w; d++)
+        fold_shifted(row, d, 0, w - 1, w, hi, lo);
+}
+
+// The whole window of every pixel at once: each row's extremes over the
+// window columns, then their extremes over the window rows, in plain
+// loops over lines that the compiler turns into vector code. The marks are
+// those of window_mark, whose comparisons against the window's greatest and
+// least value decide the same; a pixel with an empty window keeps both
+// kinds, as its scan would. NaN would make the extremes depend on the
+// order, so a plane holding one is scanned pixel by pixel.
+template <bool AllowEqual>
+void mark_extremes(const float_plane &plane, const extreme_search &search, std::vector<uint8_t> &marks)
+{
+    const int64_t w = plane.width, h = plane.height, s = search.half_size;
+    bool has_nan = false;
+    for (float v : plane.values)
+        has_nan |= v != v;
+    if (has_nan || s <= 0 || w <= 0 || h <= 0) {
+        mark_extremes_one_by_one<AllowEqual>(plane, search, marks);
+        return;
+    }
+    // Row extremes of rows y - s .. y + s - 1, kept in a ring.
+    const int64_t ring = std::min(h, 2 * s);
+    std::vector<float> row_hi(static_cast<size_t>(ring * w)), row_lo(static_cast<size_t>(ring * w));
+    auto ring_row = [&](std::vector<float> &rows, int64_t k) { return rows.data() + (k % ring) * w; };
+    int64_t ready = 0;  // rows whose extremes are in the ring
+    std::vector<uint8_t> column_empty(static_cast<size_t>(w));
+    for (int64_t x = 0; x < w; x++)
+        column_empty[static_cast<size_t>(x)] = window_span(x, w, s) == 0;
+    std::vector<float> window_hi(static_cast<size_t>(w)), window_lo(static_cast<size_t>(w));
+    float *const hi = window_hi.data(), *const lo = window_lo.data();
+    for (int64_t y = 0; y < h; y++) {
+        const int64_t last = std::min(h - 2, y + s - 1);
+        for (; ready <= last; ready++)
+            row_extremes(plane.values.data() + ready * w, w, s, ring_row(row_hi, ready), ring_row(row_lo, ready));
+        std::fill(hi, hi + w, -INFINITY);
+        std::fill(lo, lo + w, INFINITY);
+        for (int64_t k = std::max<int64_t>(0, y - s); k <= last; k++) {
+            if (k == y)
+                continue;
+            const float *rh = ring_row(row_hi, k), *rl = ring_row(row_lo, k);
+            for (int64_t x = 0; x < w; x++) {
+                hi[x] = std::max(hi[x], rh[x]);
+                lo[x] = std::min(lo[x], rl[x]);
+            }
+        }
+        const bool rows_empty = window_span(y, h, s) == 0;
+        const float *values = plane.values.data() + y * w;
+        uint8_t *out = marks.data() + y * w;
+        for (int64_t x = 0; x < w; x++) {
+            const float v = values[x];
+            const bool empty = rows_empty || column_empty[static_cast<size_t>(x)];
+            const bool top = search.top && (empty || (AllowEqual ? v >= hi[x] : v > hi[x]));
+            const bool bottom = search.bottom && (empty || (AllowEqual ? v <= lo[x] : v < lo[x]));
+            out[x] = bottom ? mark_bottom : top ? mark_top : mark_none;
+        }
+    }
 }
 
 bool has_neighbour_marked(const std::vector<uint8_t> &marks, int64_t w, int64_t h, int64_t x, int64_t y,

@@ -42,28 +42,6 @@ void extend_box(region_box &box, int32_t x, int32_t y)
     box.y_max = std::max(box.y_max, y);
 }
 
-template <region_bookkeeping Kind>
-uint32_t open_label(region_labels &out, int32_t x, int32_t y)
-{
-    out.count++;
-    out.table.push_back(0);
-    out.members.push_back(0);
-    if constexpr (Kind == region_bookkeeping::sizes)
-        out.sizes.push_back(1);
-    else
-        out.boxes.push_back(region_box{x, x, y, y});
-    return out.count;
-}
-
-template <region_bookkeeping Kind>
-void count_pixel(region_labels &out, uint32_t root, int32_t x, int32_t y)
-{
-    if constexpr (Kind == region_bookkeeping::sizes)
-        out.sizes[root]++;
-    else
-        extend_box(out.boxes[root], x, y);
-}
-
 // Root b joins root a (a < b): b and every label merged into b now point at a.
 template <region_bookkeeping Kind>
 void merge_roots(region_labels &out, uint32_t a, uint32_t b)
@@ -91,42 +69,117 @@ void merge_roots(region_labels &out, uint32_t a, uint32_t b)
 }
 
 template <region_bookkeeping Kind>
+uint32_t open_label(region_labels &out, int32_t x, int32_t y)
+{
+    out.count++;
+    out.table.push_back(0);
+    out.members.push_back(0);
+    if constexpr (Kind == region_bookkeeping::sizes)
+        out.sizes.push_back(1);
+    else
+        out.boxes.push_back(region_box{x, x, y, y});
+    return out.count;
+}
+
+// A foreground pixel with no labelled neighbour opens a label; one with two
+// different labels joins their roots, the smaller kept.
+template <region_bookkeeping Kind>
+uint32_t open_or_join(region_labels &out, uint32_t up, uint32_t left, int32_t x, int32_t y)
+{
+    if (up == 0 && left == 0)
+        return open_label<Kind>(out, x, y);
+    uint32_t a = out.root_of(std::min(up, left));
+    uint32_t b = out.root_of(std::max(up, left));
+    if (a > b)
+        std::swap(a, b);
+    uint32_t label;
+    if constexpr (Kind == region_bookkeeping::sizes) {
+        label = left;
+        out.sizes[out.root_of(left)]++;
+    } else {
+        label = a;
+        extend_box(out.boxes[a], x, y);
+    }
+    if (a != b)
+        merge_roots<Kind>(out, a, b);
+    return label;
+}
+
+// Selections by a mask of all ones (the first value) or zeros (the second).
+// Written as bit operations, they stay free of branches, which the compiler
+// would otherwise bring back for tests that are coin tosses on noise.
+uint32_t pick(uint32_t mask, uint32_t a, uint32_t b)
+{
+    return (a & mask) | (b & ~mask);
+}
+
+int32_t pick_int(uint32_t mask, int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(pick(mask, static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
+}
+
+// root_of without a branch: a positive entry is the root.
+uint32_t root_by_mask(const std::vector<int32_t> &table, uint32_t label)
+{
+    const int32_t entry = table[label];
+    const uint32_t merged = static_cast<uint32_t>((0 - entry) >> 31);  // all ones when entry > 0
+    return pick(merged, static_cast<uint32_t>(entry), label);
+}
+
+// The foreground of one row of the rectangle as 0/1 bytes.
+void mark_objects(const image_record &image, int32_t x0, int32_t y, int32_t threshold, std::vector<uint8_t> &objects)
+{
+    const unsigned char *grey = image.rows[y] + x0;
+    for (size_t x = 0; x < objects.size(); x++)
+        objects[x] = grey[x] <= threshold;
+}
+
+// On noise every test on a pixel is a coin toss, so the common cases take
+// no branch: a background pixel, a foreground one with one labelled
+// neighbour, or with two neighbours of the same label. Only opening a label
+// and meeting two labels branch off.
+template <region_bookkeeping Kind>
 void label_pass(const image_record &image, int32_t x0, int32_t y0, int32_t threshold, region_labels &out)
 {
     const int32_t width = out.width;
     const size_t stride = static_cast<size_t>(width);
+    const std::vector<uint32_t> none(stride, 0);  // above the first row
+    std::vector<uint8_t> objects(stride);
     for (int32_t y = 0; y < out.height; y++) {
-        const unsigned char *grey = image.rows[y0 + y] + x0;
+        mark_objects(image, x0, y0 + y, threshold, objects);
         uint32_t *row = out.labels.data() + static_cast<size_t>(y) * stride;
-        const uint32_t *above = y > 0 ? row - stride : nullptr;
+        const uint32_t *above = y > 0 ? row - stride : none.data();
         uint32_t left = 0;
         for (int32_t x = 0; x < width; x++) {
-            if (grey[x] > threshold) {
-                row[x] = 0;
-                left = 0;
-                continue;
-            }
-            const uint32_t up = above ? above[x] : 0;
-            uint32_t label;
-            if (up == 0 && left == 0) {
-                label = open_label<Kind>(out, x, y);
-            } else if (up == 0 || left == 0) {
-                label = up | left;
-                count_pixel<Kind>(out, out.root_of(label), x, y);
+            // Read back from memory, object is one combined test below
+            // rather than two branches the compiler would split it into.
+            const uint32_t object = objects[static_cast<size_t>(x)];
+            const uint32_t up = above[x];
+            uint32_t label = up | left;
+            const uint32_t fresh = label == 0;
+            const uint32_t two = (up != 0) & (left != 0) & (up != left);
+            if (object & (fresh | two)) {
+                label = open_or_join<Kind>(out, up, left, x, y);
             } else {
-                uint32_t a = out.root_of(std::min(up, left));
-                uint32_t b = out.root_of(std::max(up, left));
-                if (a > b)
-                    std::swap(a, b);
+                const uint32_t mask = 0u - object;
+                // A background pixel adds nothing to the unused entry 0,
+                // which stays in cache, rather than to its neighbour's.
+                const uint32_t root = root_by_mask(out.table, label);
+                const uint32_t counted = root & mask;
                 if constexpr (Kind == region_bookkeeping::sizes) {
-                    label = left;
-                    out.sizes[out.root_of(left)]++;
+                    out.sizes[counted] += object;
                 } else {
-                    label = a;
-                    extend_box(out.boxes[a], x, y);
+                    // Both neighbours with one label: the pixel takes their root.
+                    const uint32_t both = 0u - ((up != 0) & (left != 0));
+                    label = pick(both, root, label);
+                    // Rows come in order, so the pixel's row is the box's
+                    // last and never above its first.
+                    region_box &box = out.boxes[counted];
+                    box.x_min = std::min(box.x_min, pick_int(mask, x, INT32_MAX));
+                    box.x_max = std::max(box.x_max, pick_int(mask, x, INT32_MIN));
+                    box.y_max = pick_int(mask, y, box.y_max);
                 }
-                if (up != left && a != b)
-                    merge_roots<Kind>(out, a, b);
+                label &= mask;
             }
             row[x] = label;
             left = label;

@@ -2,9 +2,11 @@
 #include "image/segmentation.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <new>
+#include <utility>
 
-#include "image/label_lists.h"
 #include "image/morphology.h"
 #include "ril.h"
 
@@ -68,6 +70,148 @@ void clear_records(blob_records &out)
     out.y.clear();
     out.z.clear();
     out.starts.clear();
+}
+
+// Unsigned views of record arrays used as working storage.
+uint32_t *as_unsigned(record_array &a)
+{
+    return reinterpret_cast<uint32_t *>(a.data());
+}
+
+// The flood's visiting order: every pixel once, grey 0 first, raster order
+// within a grey. The top bit of x and of y tells whether the left and the
+// upper neighbour are flooded before the pixel (lie inside the image with a
+// grey at most its own), so the flood itself never reads the image.
+constexpr uint32_t flood_coordinate = 0x7fffffffu;
+
+void bucket_by_grey(const im_image *grey, size_t width, size_t height, uint32_t *xs, uint32_t *ys)
+{
+    std::array<size_t, 256> next{};
+    for (size_t y = 0; y < height; y++)
+        for (size_t x = 0; x < width; x++)
+            next[grey->rows[y][x]]++;
+    size_t sum = 0;
+    for (size_t &n : next)
+        sum += std::exchange(n, sum);
+    for (size_t y = 0; y < height; y++) {
+        const uint8_t *row = grey->rows[y];
+        const uint8_t *above = y > 0 ? grey->rows[y - 1] : nullptr;
+        for (size_t x = 0; x < width; x++) {
+            const uint8_t v = row[x];
+            const uint32_t left = x > 0 && row[x - 1] <= v;
+            const uint32_t up = above && above[x] <= v;
+            const size_t k = next[v]++;
+            xs[k] = static_cast<uint32_t>(x) | left << 31;
+            ys[k] = static_cast<uint32_t>(y) | up << 31;
+        }
+    }
+}
+
+// The label lists of the flood as a union-find over lists numbered in the
+// order they were made. A list's records are its own pixels and the lists
+// appended to it, in the order they came. Instead of chaining nodes, each
+// pixel keeps its place in its list and each appended list its place in the
+// list it joined; the records are placed by those sums at the end. The live
+// lists in the order they were made are the chain of lists.
+struct flood_list {
+    uint32_t parent;  // itself while live
+    uint32_t count;   // live: its records, appended lists included; appended: its place in parent
+};
+
+struct flood_lists {
+    std::vector<flood_list, record_allocator<flood_list>> entry;
+    uint32_t made = 0;
+
+    explicit flood_lists(size_t capacity) { entry.resize(capacity); }
+
+    uint32_t add()
+    {
+        entry[made] = flood_list{made, 0};
+        return made++;
+    }
+    // The live list that l is or was appended to; halves the path, the
+    // places summed along it.
+    uint32_t live(uint32_t l)
+    {
+        for (;;) {
+            const uint32_t p = entry[l].parent;
+            if (p == l)
+                return l;
+            const uint32_t up = entry[p].parent;
+            if (up == p)
+                return p;
+            entry[l] = flood_list{up, entry[l].count + entry[p].count};
+            l = up;
+        }
+    }
+    // gone's records follow keep's current ones; both are live.
+    void append(uint32_t keep, uint32_t gone)
+    {
+        const uint32_t moved = entry[gone].count;
+        entry[gone] = flood_list{keep, entry[keep].count};
+        entry[keep].count += moved;
+    }
+    // Points every appended list at its live list, its place summed in.
+    void flatten()
+    {
+        for (uint32_t l = 0; l < made; l++) {
+            uint32_t root = l, sum = 0;
+            for (; entry[root].parent != root; root = entry[root].parent)
+                sum += entry[root].count;
+            for (uint32_t m = l; m != root;) {
+                const flood_list was = entry[m];
+                entry[m] = flood_list{root, sum};
+                sum -= was.count;
+                m = was.parent;
+            }
+        }
+    }
+};
+
+// Turns the pixels' lists and places into records: the live lists in the
+// order they were made, numbered as blobs, each list's records where the
+// sums of places put them.
+void place_records(const im_image *grey, flood_lists &lists, blob_records &out)
+{
+    lists.flatten();
+    // A live list's count becomes where it starts, then an appended list's
+    // place becomes where it starts.
+    uint32_t placed = 0;
+    for (uint32_t l = 0; l < lists.made; l++) {
+        flood_list &list = lists.entry[l];
+        if (list.parent != l)
+            continue;
+        out.starts.push_back(placed);
+        placed += std::exchange(list.count, placed);
+    }
+    out.starts.push_back(placed);
+    for (uint32_t l = 0; l < lists.made; l++) {
+        flood_list &list = lists.entry[l];
+        if (list.parent != l)
+            list.count += lists.entry[list.parent].count;
+    }
+
+    const size_t pixels = out.x.size();
+    uint32_t *const at = as_unsigned(out.blob);
+    const uint32_t *const list = as_unsigned(out.z);
+    for (size_t k = 0; k < pixels; k++)
+        at[k] += lists.entry[list[k]].count;
+    // With the places known, the arrays are freed one by one: z takes the
+    // placed x, then x the placed y; the grey is read back from the image.
+    uint32_t *const xs = as_unsigned(out.x), *const ys = as_unsigned(out.y), *const zs = as_unsigned(out.z);
+    for (size_t k = 0; k < pixels; k++)
+        zs[at[k]] = xs[k] & flood_coordinate;
+    for (size_t k = 0; k < pixels; k++)
+        xs[at[k]] = ys[k] & flood_coordinate;
+    out.x.swap(out.z);
+    out.y.swap(out.z);
+    const int32_t *const px = out.x.data(), *const py = out.y.data();
+    int32_t *const pz = out.z.data();
+    for (size_t k = 0; k < pixels; k++)
+        pz[k] = 255 - grey->rows[py[k]][px[k]];
+    for (size_t b = 0; b + 1 < out.starts.size(); b++)
+        std::fill(out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b]),
+                  out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b + 1]), static_cast<int32_t>(b));
 }
 
 }  // namespace
@@ -165,57 +309,50 @@ void flood_segment(const im_image *grey, blob_records &out)
     clear_records(out);
     const size_t width = static_cast<size_t>(std::max(grey->width, 0));
     const size_t height = static_cast<size_t>(std::max(grey->height, 0));
-    auto byte_at = [&](size_t x, size_t y) { return grey->rows[y][x]; };
-    // Pixels bucketed by grey once, raster order kept within a grey: the
-    // same visiting order as 256 passes over the image.
-    std::vector<size_t> first(257, 0);
-    for (size_t y = 0; y < height; y++)
-        for (size_t x = 0; x < width; x++)
-            first[size_t{byte_at(x, y)} + 1]++;
-    for (size_t v = 1; v <= 256; v++)
-        first[v] += first[v - 1];
-    std::vector<size_t> order(width * height);
-    std::vector<size_t> next(first.begin(), first.end() - 1);
-    for (size_t y = 0; y < height; y++)
-        for (size_t x = 0; x < width; x++)
-            order[next[byte_at(x, y)]++] = y * width + x;
+    const size_t pixels = width * height;
+    // Lists and places are numbered in 32 bits; an image of 2^32 pixels
+    // would need some 64 GB of records and cannot be served anyway.
+    if (pixels >= UINT32_MAX)
+        throw std::bad_alloc();
+    // The record arrays serve as the run's working storage, so a run
+    // touches little fresh memory: x and y first hold the visiting order,
+    // z and blob each pixel's list and place in it.
+    out.x.resize(pixels);
+    out.y.resize(pixels);
+    out.z.resize(pixels);
+    out.blob.resize(pixels);
+    const uint32_t *const order_x = as_unsigned(out.x), *const order_y = as_unsigned(out.y);
+    uint32_t *const node_list = as_unsigned(out.z), *const node_place = as_unsigned(out.blob);
+    bucket_by_grey(grey, width, height, as_unsigned(out.x), as_unsigned(out.y));
 
-    label_lists state;
-    std::vector<label_object *> slot(width, nullptr);
-    for (size_t k = 0; k < order.size(); k++) {
-        const size_t x = order[k] % width, y = order[k] / width;
-        const uint8_t v = byte_at(x, y);
-        const bool left = x > 0 && byte_at(x - 1, y) <= v;
-        const bool up = y > 0 && byte_at(x, y - 1) <= v;
-        const int32_t xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y), level = 255 - v;
+    flood_lists lists(pixels);
+    // slot[x]: a list of the set that the object last given to column x
+    // belongs to; any list of that set serves, so the set's live list is
+    // kept there.
+    std::vector<uint32_t> slot(width, 0);
+    for (size_t k = 0; k < pixels; k++) {
+        const uint32_t x = order_x[k] & flood_coordinate;
+        const bool left = order_x[k] >> 31, up = order_y[k] >> 31;
+        uint32_t list;
         if (left && up) {
-            if (label_list_of(slot[x]) != label_list_of(slot[x - 1]))
-                label_lists_merge(state, slot[x], slot[x - 1]);
-            label_node_add(state, slot[x], xi, yi, level);
+            list = lists.live(slot[x]);
+            const uint32_t other = lists.live(slot[x - 1]);
+            if (other != list)
+                lists.append(list, other);
+            slot[x - 1] = list;
         } else if (left) {
-            label_node_add(state, slot[x - 1], xi, yi, level);
-            slot[x] = slot[x - 1];
+            list = lists.live(slot[x - 1]);
+            slot[x - 1] = list;
         } else if (up) {
-            label_node_add(state, slot[x], xi, yi, level);
+            list = lists.live(slot[x]);
         } else {
-            slot[x] = label_list_new(state, xi, yi, level);
+            list = lists.add();
         }
+        slot[x] = list;
+        node_list[k] = list;
+        node_place[k] = lists.entry[list].count++;
     }
-    out.blob.reserve(order.size());
-    out.x.reserve(order.size());
-    out.y.reserve(order.size());
-    out.z.reserve(order.size());
-    int32_t blob = 0;
-    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
-        out.starts.push_back(out.x.size());
-        for (const label_node *n = list->first; n; n = n->next) {
-            out.blob.push_back(blob);
-            out.x.push_back(n->x);
-            out.y.push_back(n->y);
-            out.z.push_back(n->level);
-        }
-    }
-    out.starts.push_back(out.x.size());
+    place_records(grey, lists, out);
 }
 
 }  // namespace ril

@@ -12,52 +12,9 @@
 #include <vector>
 
 #include "image/im_image.h"
-#include "image/platform/large_blocks.h"
+#include "image/platform/record_allocator.h"
 
 namespace ril {
-
-// Allocator of the record arrays: a resize leaves new elements
-// uninitialised, as every record is written afterwards, and large arrays
-// come from large_block_allocate.
-template <class T>
-struct record_allocator {
-    using value_type = T;
-
-    record_allocator() = default;
-    template <class U>
-    record_allocator(const record_allocator<U> &) noexcept {}
-
-    T *allocate(size_t n)
-    {
-        if (n > SIZE_MAX / sizeof(T))
-            throw std::bad_alloc();
-        if (n * sizeof(T) >= large_block_min_bytes)
-            return static_cast<T *>(large_block_allocate(n * sizeof(T)));
-        return std::allocator<T>().allocate(n);
-    }
-    void deallocate(T *p, size_t n) noexcept
-    {
-        if (n * sizeof(T) >= large_block_min_bytes)
-            large_block_free(p);
-        else
-            std::allocator<T>().deallocate(p, n);
-    }
-    template <class U>
-    void construct(U *p)
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const record_allocator<U> &) const noexcept
-    {
-        return true;
-    }
-};
 
 using record_array = std::vector<int32_t, record_allocator<int32_t>>;
 

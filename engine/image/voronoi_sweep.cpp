@@ -15,6 +15,7 @@
 #include <new>
 
 #include "image/integer_part.h"
+#include "image/platform/record_allocator.h"
 #include "kernel/interpreter/messages.h"
 
 namespace ril {
@@ -541,7 +542,7 @@ bool site_comes_first(const sweep_point *site, const sweep_state &st)
     return site->y < first.ystar || (site->y == first.ystar && site->x < first.x);
 }
 
-void sweep(sweep_state &st, std::vector<sweep_point> &sites, size_t &taken)
+void sweep(sweep_state &st, std::vector<sweep_point, record_allocator<sweep_point>> &sites, size_t &taken)
 {
     st.bytes += st.front_hash.size() * sizeof(half_edge *);
     st.left_end = new_half_edge(st, nullptr, left_side);
@@ -640,7 +641,9 @@ int run_voronoi_sweep(const std::vector<voronoi_site> &sites, const voronoi_boun
         st.result = &result;
         st.front_hash.assign(2 * s, nullptr);
         reserve_output(output, sites.size(), result);
-        std::vector<sweep_point> points(sites.size());
+        // Written once in full: fresh memory in large blocks costs a page
+        // fault per 2 MB instead of one per 4 KB.
+        std::vector<sweep_point, record_allocator<sweep_point>> points(sites.size());
         st.bytes += points.size() * sizeof(sweep_point);
         for (size_t i = 0; i < sites.size(); ++i)
             points[i] = sweep_point{sites[i].x, sites[i].y, sites[i].number, 0, false, nullptr};

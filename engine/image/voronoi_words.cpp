@@ -103,6 +103,7 @@ int cmd_imvoronoi(const module_call &call, const command_args &a)
             return rc;
         drop_coincident_sites(sites);
     } else {
+        sites.reserve(static_cast<size_t>(nx));
         for (int32_t i = 0; i < nx; ++i)
             sites.push_back({x[i], y[i], i});
         if (!all_finite(sites))

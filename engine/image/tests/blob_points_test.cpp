@@ -2,7 +2,12 @@
 // counting-frame code of blobs, and the blob input all blob words share.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/blob_points.h"
@@ -70,6 +75,83 @@ protected:
 using points = std::vector<std::string>;
 
 // ---- imtopbottompoints ---------------------------------------------------------------
+
+// The marking written plainly: every pixel's window scanned in full, then
+// in raster order a mark with a neighbour of the same mark goes.
+std::vector<uint8_t> plain_extreme_marks(const float_plane &p, const extreme_search &search)
+{
+    const int64_t w = p.width, h = p.height, s = search.half_size;
+    std::vector<uint8_t> marks(p.values.size(), mark_none);
+    for (int64_t y = 0; y < h; y++)
+        for (int64_t x = 0; x < w; x++) {
+            bool top = search.top, bottom = search.bottom;
+            for (int64_t k = std::max<int64_t>(y - s, 0); k < std::min(h - 1, y + s); k++)
+                for (int64_t l = std::max<int64_t>(x - s, 0); l < std::min(w - 1, x + s); l++) {
+                    if (k == y || l == x)
+                        continue;
+                    const float v = p.at(x, y), q = p.at(l, k);
+                    top = top && (search.allow_equal ? v >= q : v > q);
+                    bottom = bottom && (search.allow_equal ? v <= q : v < q);
+                }
+            marks[static_cast<size_t>(y * w + x)] = bottom ? mark_bottom : top ? mark_top : mark_none;
+        }
+    for (uint8_t kind : {mark_top, mark_bottom}) {
+        if ((kind == mark_top && !search.top) || (kind == mark_bottom && !search.bottom))
+            continue;
+        for (int64_t y = 0; y < h; y++)
+            for (int64_t x = 0; x < w; x++) {
+                bool beside = false;
+                for (int64_t k = std::max<int64_t>(y - 1, 0); k <= std::min(h - 1, y + 1); k++)
+                    for (int64_t l = std::max<int64_t>(x - 1, 0); l <= std::min(w - 1, x + 1); l++)
+                        beside = beside || ((k != y || l != x) && marks[static_cast<size_t>(k * w + l)] == kind);
+                uint8_t &m = marks[static_cast<size_t>(y * w + x)];
+                if (m == kind && beside)
+                    m = mark_none;
+            }
+    }
+    return marks;
+}
+
+TEST(ExtremeMarks, MatchTheFullWindowScanOnRandomPlanes)
+{
+    // Few levels make ties, which only the equal-allowing test admits;
+    // infinities sit at the ends of every comparison; a NaN anywhere makes
+    // every comparison with it fail. Windows from none to wider than the
+    // plane, planes down to a single row or column.
+    struct plane_case {
+        int32_t width, height;
+        uint32_t levels;
+        float odd_value;  // written at a few places when not 0
+    };
+    const plane_case cases[] = {
+        {37, 29, 4, 0},        {37, 29, 1000, 0},     {1, 23, 3, 0},          {23, 1, 3, 0},
+        {2, 2, 2, 0},          {37, 29, 5, INFINITY}, {37, 29, 5, -INFINITY}, {37, 29, 5, NAN},
+        {1, 23, 3, -INFINITY}, {23, 1, 3, INFINITY},
+    };
+    std::mt19937 rng(17);
+    for (const plane_case &c : cases) {
+        float_plane plane;
+        plane.width = c.width;
+        plane.height = c.height;
+        for (int32_t i = 0; i < c.width * c.height; i++)
+            plane.values.push_back(static_cast<float>(rng() % c.levels) * 0.5f);
+        if (c.odd_value != 0)
+            for (size_t i = 3; i < plane.values.size(); i += 97)
+                plane.values[i] = c.odd_value;
+        for (int64_t s : {-1, 0, 1, 2, 3, 5, 40})
+            for (bool equal : {false, true})
+                for (auto [top, bottom] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+                    extreme_search search;
+                    search.half_size = s;
+                    search.allow_equal = equal;
+                    search.top = top;
+                    search.bottom = bottom;
+                    EXPECT_EQ(plain_extreme_marks(plane, search), extreme_marks(plane, search))
+                        << c.width << "x" << c.height << " levels " << c.levels << " odd value " << c.odd_value
+                        << " s " << s << " equal " << equal << " top " << top << " bottom " << bottom;
+                }
+    }
+}
 
 TEST_F(BlobPoints, ExtremePointsOfSmallScenes)
 {

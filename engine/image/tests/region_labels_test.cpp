@@ -122,6 +122,123 @@ TEST(RegionLabels, RegionsAreTheFourConnectedComponents)
             }
 }
 
+// The labelling pass written plainly, one case after the other, over the
+// rectangle x0..x0+w-1, y0..y0+h-1: every table the fast pass fills must
+// come out the same, entries of absorbed labels included.
+struct plain_labels {
+    std::vector<uint32_t> labels;
+    std::vector<int32_t> table{0};
+    std::vector<uint32_t> sizes{0}, members{0};
+    std::vector<region_box> boxes{region_box{0, 0, 0, 0}};
+};
+
+plain_labels plain_pass(const image_record &image, int x0, int y0, int w, int h, int t, region_bookkeeping kind)
+{
+    plain_labels p;
+    p.labels.assign(static_cast<size_t>(w * h), 0);
+    auto root = [&](uint32_t l) { return p.table[l] > 0 ? static_cast<uint32_t>(p.table[l]) : l; };
+    auto extend = [&](uint32_t r, int x, int y) {
+        region_box &b = p.boxes[r];
+        b = {std::min(b.x_min, x), std::max(b.x_max, x), std::min(b.y_min, y), std::max(b.y_max, y)};
+    };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (image.rows[y0 + y][x0 + x] > t)
+                continue;
+            const uint32_t up = y > 0 ? p.labels[static_cast<size_t>((y - 1) * w + x)] : 0;
+            const uint32_t left = x > 0 ? p.labels[static_cast<size_t>(y * w + x - 1)] : 0;
+            uint32_t label;
+            if (up == 0 && left == 0) {
+                label = static_cast<uint32_t>(p.table.size());
+                p.table.push_back(0);
+                p.members.push_back(0);
+                if (kind == region_bookkeeping::sizes)
+                    p.sizes.push_back(1);
+                else
+                    p.boxes.push_back({x, x, y, y});
+            } else if (up == 0 || left == 0) {
+                label = up | left;
+                if (kind == region_bookkeeping::sizes)
+                    p.sizes[root(label)]++;
+                else
+                    extend(root(label), x, y);
+            } else {
+                const uint32_t a = std::min(root(up), root(left)), b = std::max(root(up), root(left));
+                if (kind == region_bookkeeping::sizes) {
+                    label = left;
+                    p.sizes[root(left)]++;
+                } else {
+                    label = a;
+                    extend(a, x, y);
+                }
+                if (a != b) {
+                    const int32_t old = p.table[b];
+                    p.table[b] = static_cast<int32_t>(a);
+                    if (kind == region_bookkeeping::sizes) {
+                        p.sizes[a] += p.sizes[b];
+                    } else {
+                        const region_box from = p.boxes[b];
+                        extend(a, from.x_min, from.y_min);
+                        extend(a, from.x_max, from.y_max);
+                    }
+                    p.table[a] += old - 1;
+                    uint32_t tail = b;
+                    for (uint32_t m = p.members[b]; m; m = p.members[m]) {
+                        p.table[m] = static_cast<int32_t>(a);
+                        tail = m;
+                    }
+                    p.members[tail] = p.members[a];
+                    p.members[a] = b;
+                }
+            }
+            p.labels[static_cast<size_t>(y * w + x)] = label;
+        }
+    return p;
+}
+
+TEST(RegionLabels, EveryTableMatchesThePlainPass)
+{
+    struct labelling_case {
+        int w, h, t;
+        uint32_t seed;
+        int x0, y0, x1, y1;  // the rectangle; x1 < 0 for the whole image
+    };
+    // Thresholds across the grey range give from a few dots to one region
+    // that fills the image; rectangles start and end inside the image. One
+    // set of tables serves every case, so reuse after a larger run counts.
+    const labelling_case cases[] = {
+        {61, 47, 128, 3, 0, 0, -1, 0},  {61, 47, 40, 4, 0, 0, -1, 0},   {61, 47, 150, 5, 0, 0, -1, 0},
+        {61, 47, 200, 6, 0, 0, -1, 0},  {61, 47, 255, 7, 0, 0, -1, 0},  {1, 53, 128, 8, 0, 0, -1, 0},
+        {53, 1, 128, 9, 0, 0, -1, 0},   {61, 47, 140, 10, 5, 3, 40, 30}, {61, 47, 90, 11, 1, 1, 1, 46},
+    };
+    for (auto kind : {region_bookkeeping::sizes, region_bookkeeping::boxes}) {
+        region_labels labels;
+        for (const labelling_case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " t " << c.t << " seed " << c.seed
+                                            << (kind == region_bookkeeping::sizes ? " sizes" : " boxes"));
+            image_ptr image = noise_image(c.w, c.h, c.seed);
+            const int x1 = c.x1 < 0 ? c.w - 1 : c.x1, y1 = c.x1 < 0 ? c.h - 1 : c.y1;
+            ASSERT_EQ(0, label_rectangle(*image, c.x0, c.y0, x1, y1, c.t, kind, labels));
+            const plain_labels want = plain_pass(*image, c.x0, c.y0, x1 - c.x0 + 1, y1 - c.y0 + 1, c.t, kind);
+            EXPECT_EQ(want.table.size() - 1, labels.count);
+            EXPECT_EQ(want.labels, labels.labels);
+            EXPECT_EQ(want.table, labels.table);
+            EXPECT_EQ(want.members, labels.members);
+            if (kind == region_bookkeeping::sizes) {
+                EXPECT_EQ(want.sizes, labels.sizes);
+            } else {
+                ASSERT_EQ(want.boxes.size(), labels.boxes.size());
+                for (size_t l = 0; l < want.boxes.size(); l++) {
+                    const region_box &a = want.boxes[l], &b = labels.boxes[l];
+                    EXPECT_TRUE(a.x_min == b.x_min && a.x_max == b.x_max && a.y_min == b.y_min &&
+                                a.y_max == b.y_max)
+                        << "box of label " << l;
+                }
+            }
+        }
+    }
+}
+
 TEST(RegionLabels, ACheckerboardOnAnOddImageOpensHalfThePixelsRoundedUp)
 {
     image_ptr image = grey_image(7, 5, 200);

@@ -211,21 +211,36 @@ blob_records flood_by_label_lists(const im_image *im)
 TEST(Segmentation, FloodMatchesTheLabelListsOnRandomImages)
 {
     // Few grey levels make long runs of merges between lists born far apart
-    // in the chain; many levels make many small lists.
+    // in the chain; many levels make many small lists. A ramp under the
+    // noise joins lists into deep trees, level after level. One record set
+    // serves every case, so a run after a larger one is checked too.
+    struct flood_case {
+        int32_t width, height;
+        uint32_t levels;
+        int32_t ramp;  // added grey per step of x + y
+    };
+    const flood_case cases[] = {
+        {41, 29, 2, 0}, {41, 29, 3, 0}, {41, 29, 7, 0}, {41, 29, 256, 0}, {203, 157, 2, 0},
+        {203, 157, 256, 0}, {203, 157, 4, 1}, {157, 203, 16, 2}, {1, 97, 3, 0}, {97, 1, 3, 0},
+    };
     std::mt19937 rng(5);
-    for (uint32_t levels : {2u, 3u, 7u, 256u}) {
-        im_ptr im(im_create(2, 8, 41, 29, 0, 0, 0));
-        for (int32_t y = 0; y < 29; y++)
-            for (int32_t x = 0; x < 41; x++)
-                im_put_pixel(im.get(), x, y, static_cast<uint32_t>(rng() % levels) << 24);
-        blob_records got;
+    blob_records got;
+    for (const flood_case &c : cases) {
+        im_ptr im(im_create(2, 8, c.width, c.height, 0, 0, 0));
+        for (int32_t y = 0; y < c.height; y++)
+            for (int32_t x = 0; x < c.width; x++) {
+                const uint32_t v = (rng() % c.levels + static_cast<uint32_t>(c.ramp * (x + y))) % 256;
+                im_put_pixel(im.get(), x, y, v << 24);
+            }
         flood_segment(im.get(), got);
         const blob_records want = flood_by_label_lists(im.get());
-        EXPECT_EQ(got.starts, want.starts) << levels;
-        EXPECT_EQ(got.blob, want.blob) << levels;
-        EXPECT_EQ(got.x, want.x) << levels;
-        EXPECT_EQ(got.y, want.y) << levels;
-        EXPECT_EQ(got.z, want.z) << levels;
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " levels " +
+                                 std::to_string(c.levels) + " ramp " + std::to_string(c.ramp);
+        EXPECT_EQ(got.starts, want.starts) << name;
+        EXPECT_EQ(got.blob, want.blob) << name;
+        EXPECT_EQ(got.x, want.x) << name;
+        EXPECT_EQ(got.y, want.y) << name;
+        EXPECT_EQ(got.z, want.z) << name;
     }
 }
 
