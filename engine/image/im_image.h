@@ -83,6 +83,28 @@ inline void im_store_word(unsigned char *p, uint32_t w)
     memcpy(p, &w, 4);
 }
 
+// Pixel i of a row packed at Depth = 1, 2 or 4 bits. The depth is a
+// constant here, so the word and the bit come from shifts, not divisions.
+template <int Depth>
+inline uint32_t im_read_field(const unsigned char *row, size_t i)
+{
+    constexpr size_t per_word = 32 / Depth;
+    constexpr uint32_t mask = (1u << Depth) - 1u;
+    const uint32_t field = (im_load_word(row + 4 * (i / per_word)) >> ((i % per_word) * Depth)) & mask;
+    return field << (32 - Depth) | 1u << (31 - Depth);
+}
+
+template <int Depth>
+inline void im_write_field(unsigned char *row, size_t i, uint32_t value)
+{
+    constexpr size_t per_word = 32 / Depth;
+    const unsigned shift = static_cast<unsigned>(i % per_word) * Depth;
+    const uint32_t mask = ((1u << Depth) - 1u) << shift;
+    unsigned char *p = row + 4 * (i / per_word);
+    const uint32_t field = (value >> (32 - Depth)) << shift;
+    im_store_word(p, (im_load_word(p) & ~mask) | (field & mask));
+}
+
 // The scaled value of stored pixel x (0 for a depth that packs no pixel).
 inline uint32_t im_read_packed(const unsigned char *row, int32_t depth, int64_t x)
 {
@@ -102,13 +124,9 @@ inline uint32_t im_read_packed(const unsigned char *row, int32_t depth, int64_t 
     case 1:
         return (im_load_word(row + 4 * (i / 32)) >> (i % 32)) & 1u ? 0xFFFFFFFFu : 0u;
     case 2:
-    case 4: {
-        const size_t per_word = 32 / static_cast<size_t>(depth);
-        const uint32_t mask = (1u << depth) - 1u;
-        const uint32_t field =
-            (im_load_word(row + 4 * (i / per_word)) >> ((i % per_word) * static_cast<size_t>(depth))) & mask;
-        return field << (32 - depth) | 1u << (31 - depth);
-    }
+        return im_read_field<2>(row, i);
+    case 4:
+        return im_read_field<4>(row, i);
     default:
         return 0;
     }
@@ -134,16 +152,14 @@ inline void im_write_packed(unsigned char *row, int32_t depth, int64_t x, uint32
         return;
     }
     case 1:
-    case 2:
-    case 4: {
-        const size_t per_word = 32 / static_cast<size_t>(depth);
-        const unsigned shift = static_cast<unsigned>((i % per_word) * static_cast<size_t>(depth));
-        const uint32_t mask = ((1u << depth) - 1u) << shift;
-        unsigned char *p = row + 4 * (i / per_word);
-        const uint32_t field = (value >> (32 - depth)) << shift;
-        im_store_word(p, (im_load_word(p) & ~mask) | (field & mask));
+        im_write_field<1>(row, i, value);
         return;
-    }
+    case 2:
+        im_write_field<2>(row, i, value);
+        return;
+    case 4:
+        im_write_field<4>(row, i, value);
+        return;
     default:
         return;
     }

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -17,7 +18,7 @@
 namespace ril {
 namespace {
 
-// The tables of a long alignment run to tens of megabytes that are written
+// The move table of a long alignment runs to megabytes that are written
 // once, cell after cell: in 2 MB pages where the system offers them, the
 // first touch of the table costs a few dozen page faults instead of
 // thousands (which otherwise take more time than the alignment itself).
@@ -72,6 +73,107 @@ void read_path(const uint8_t *move, size_t row, int32_t n, int32_t m, warp_path 
     std::reverse(path.b.begin(), path.b.end());
 }
 
+// Which of the three moves reaches a cell: x by insert (from the left), y by
+// delete (from below), z by step (diagonal); every tie goes to the step. The
+// cost is picked by its bits so that the choice compiles without branches:
+// which move wins depends on the data and would be mispredicted half the time.
+inline float choose(float x, float y, float z, uint8_t &code)
+{
+    const bool insert = (x < y) & (x < z);
+    const bool remove = !insert & (y < x) & (y < z);
+    code = static_cast<uint8_t>(warp_step + insert + 2 * remove);
+    uint32_t bx, by, bz;
+    memcpy(&bx, &x, sizeof bx);
+    memcpy(&by, &y, sizeof by);
+    memcpy(&bz, &z, sizeof bz);
+    const uint32_t take_x = 0u - static_cast<uint32_t>(insert);
+    const uint32_t take_y = 0u - static_cast<uint32_t>(remove);
+    const uint32_t bits = (bx & take_x) | (by & take_y) | (bz & ~(take_x | take_y));
+    float cost;
+    memcpy(&cost, &bits, sizeof cost);
+    return cost;
+}
+
+// Rows are filled in strips of strip_rows rows, each row one cell behind the
+// row below it: the cells of one step lie on an anti-diagonal and do not
+// wait on each other, so the rows run as independent chains instead of one
+// long one.
+constexpr size_t strip_rows = 4;
+
+// One strip: costs holds rows + 1 rows of the cost table, the row below the
+// strip first and the border cell of every row set; distances holds the
+// distances of p to the q of each of those rows; move is the strip's first
+// row of the move table. Every row is row long.
+struct strip {
+    float *costs;
+    uint8_t *move;
+    const double *distances;
+    size_t row;
+};
+
+// Cell j of the strip's row r, from the table in memory.
+void fill_cell(const strip &s, size_t r, size_t j)
+{
+    float *const below = s.costs + r * s.row;
+    const double *const d = s.distances + r * s.row;
+    const float z = static_cast<float>(below[j - 1] + d[j - 1]);
+    const float y = static_cast<float>(below[j] + d[j]);
+    const float x = static_cast<float>(below[s.row + j - 1] + d[s.row + j - 1]);
+    below[s.row + j] = choose(x, y, z, s.move[r * s.row + j]);
+}
+
+// Step t reaches cell t - r of every row r that it lies inside.
+void fill_steps(const strip &s, size_t rows, size_t first, size_t last)
+{
+    for (size_t t = first; t <= last; t++)
+        for (size_t r = 0; r < rows && r < t; r++)
+            if (t - r < s.row)
+                fill_cell(s, r, t - r);
+}
+
+// The steps at which every row of a full strip lies inside the table, with
+// each row's last two costs kept in registers rather than read back.
+void fill_full_steps(const strip &s, size_t first, size_t last)
+{
+    double current[strip_rows], before[strip_rows];  // costs of cells t-r-1 and t-r-2 of row r
+    for (size_t r = 0; r < strip_rows; r++) {
+        const float *const here = s.costs + (r + 1) * s.row;
+        current[r] = here[first - r - 1];
+        before[r] = r + 2 <= first ? here[first - r - 2] : 0;
+    }
+    const float *const lowest = s.costs;
+    for (size_t t = first; t <= last; t++) {
+        // From the top row down, so each row still sees the row below as it
+        // was one step earlier.
+        for (size_t r = strip_rows; r-- > 0;) {
+            const size_t j = t - r;
+            const double *const d = s.distances + r * s.row;
+            const double diagonal = r == 0 ? static_cast<double>(lowest[j - 1]) : before[r - 1];
+            const double lower = r == 0 ? static_cast<double>(lowest[j]) : current[r - 1];
+            const float z = static_cast<float>(diagonal + d[j - 1]);
+            const float y = static_cast<float>(lower + d[j]);
+            const float x = static_cast<float>(current[r] + d[s.row + j - 1]);
+            const float cost = choose(x, y, z, s.move[r * s.row + j]);
+            s.costs[(r + 1) * s.row + j] = cost;
+            before[r] = current[r];
+            current[r] = cost;
+        }
+    }
+}
+
+void fill_strip(const strip &s, size_t rows)
+{
+    const size_t n = s.row - 1;
+    const size_t last = n + rows - 1;
+    if (rows == strip_rows && n >= strip_rows) {
+        fill_steps(s, rows, 1, strip_rows - 1);
+        fill_full_steps(s, strip_rows, n);
+        fill_steps(s, rows, n + 1, last);
+    } else {
+        fill_steps(s, rows, 1, last);
+    }
+}
+
 }  // namespace
 
 int series_points(const float *a, int32_t n, const float *b, int32_t m, warp_points &p, warp_points &q)
@@ -115,66 +217,44 @@ int align_points(const warp_points &p, const warp_points &q, warp_path &path)
         return ERR_BAD_PARAMETERS;
     const size_t row = static_cast<size_t>(n) + 1;
     const size_t columns = static_cast<size_t>(m) + 1;
-    // Five bytes a cell: the product is taken in 64 bits and checked, so a
-    // long pair of series never wraps into a short allocation.
+    // The cell count is taken in 64 bits and checked, so a long pair of
+    // series never wraps into a short allocation.
     if (row > SIZE_MAX / columns || row * columns > SIZE_MAX / 8)
         return ERR_NO_MEMORY;
     const size_t cells = row * columns;
-    // One block: the floats first, then the move bytes.
-    const table_block tables = large_block(cells * (sizeof(float) + 1));
-    if (!tables)
+    // The whole move table is kept for the path; of the costs only the rows
+    // of the strip at work and the one below it.
+    const table_block moves = large_block(cells);
+    if (!moves)
         return ERR_NO_MEMORY;
-    float *const cost = static_cast<float *>(tables.get());
-    uint8_t *const move = static_cast<uint8_t *>(tables.get()) + cells * sizeof(float);
+    std::vector<float> costs(row * (strip_rows + 1));
+    std::vector<double> distances(row * (strip_rows + 1));
+    uint8_t *const move = static_cast<uint8_t *>(moves.get());
 
-    cost[0] = 0;
+    costs[0] = 0;
     move[0] = warp_start;
     for (int32_t j = 1; j <= n; j++) {
-        cost[static_cast<size_t>(j)] = static_cast<float>(distance(p[static_cast<size_t>(j - 1)], q[0]));
+        costs[static_cast<size_t>(j)] = static_cast<float>(distance(p[static_cast<size_t>(j - 1)], q[0]));
         move[static_cast<size_t>(j)] = warp_insert;
     }
-    for (int32_t k = 1; k <= m; k++) {
-        cost[static_cast<size_t>(k) * row] = static_cast<float>(distance(q[static_cast<size_t>(k - 1)], p[0]));
-        move[static_cast<size_t>(k) * row] = warp_delete;
-    }
-    // Every cell needs only its left, lower and diagonal neighbours, so the
-    // table is filled along its rows in memory order (k outer, j inner)
-    // with the same values as j outer; a stride of a whole row per cell
-    // misses the cache on every step. Each row's distances to q[k] are taken
-    // once: the next row reads them as its "lower" and diagonal distances.
-    // The moves from the row below do not depend on the cell before, so
-    // they are summed in a loop of their own; only the "insert" sum waits
-    // on the cell before.
-    std::vector<double> below(row), here_row(row);
-    std::vector<float> lower_sum(row), diagonal_sum(row);
     for (size_t j = 0; j < row; j++)
-        below[j] = distance(p[j], q[0]);
-    for (int32_t k = 1; k <= m; k++) {
-        const warp_point &qk = q[static_cast<size_t>(k)];
-        const size_t base = static_cast<size_t>(k) * row;
-        const float *const previous = cost + base - row;
-        for (size_t j = 0; j < row; j++)
-            here_row[j] = distance(p[j], qk);
-        for (size_t j = 1; j < row; j++) {
-            diagonal_sum[j] = static_cast<float>(previous[j - 1] + below[j - 1]);
-            lower_sum[j] = static_cast<float>(previous[j] + below[j]);
+        distances[j] = distance(p[j], q[0]);
+    for (size_t k0 = 1; k0 <= static_cast<size_t>(m); k0 += strip_rows) {
+        const size_t rows = std::min(strip_rows, static_cast<size_t>(m) + 1 - k0);
+        for (size_t r = 1; r <= rows; r++) {
+            const size_t k = k0 + r - 1;
+            costs[r * row] = static_cast<float>(distance(q[k - 1], p[0]));
+            move[k * row] = warp_delete;
+            double *const d = distances.data() + r * row;
+            for (size_t j = 0; j < row; j++)
+                d[j] = distance(p[j], q[k]);
         }
-        float left = cost[base];  // the cell before, kept in a register
-        for (size_t j = 1; j < row; j++) {
-            const float z = diagonal_sum[j];
-            const float x = static_cast<float>(left + here_row[j - 1]);
-            const float y = lower_sum[j];
-            // Chosen without branches: which move wins depends on the data
-            // and would be mispredicted half the time.
-            const bool insert = x < y && x < z;
-            const bool remove = !insert && y < x && y < z;
-            left = insert ? x : remove ? y : z;
-            cost[base + j] = left;
-            move[base + j] = static_cast<uint8_t>(insert ? warp_insert : remove ? warp_delete : warp_step);
-        }
-        below.swap(here_row);
+        fill_strip(strip{costs.data(), move + k0 * row, distances.data(), row}, rows);
+        // The strip's top row is the next strip's row below.
+        std::copy_n(costs.begin() + static_cast<ptrdiff_t>(rows * row), row, costs.begin());
+        std::copy_n(distances.begin() + static_cast<ptrdiff_t>(rows * row), row, distances.begin());
     }
-    path.length = cost[cells - 1];
+    path.length = costs[row - 1];
     read_path(move, row, n, m, path);
     return 0;
 }

@@ -81,18 +81,6 @@ double histogram_code_length(int64_t n, const int32_t *hist, int64_t m, bool rea
     return sum;
 }
 
-int64_t bin_index(double v, double lo, double width, int64_t m)
-{
-    if (!(width != 0.0) || !std::isfinite(width))
-        return 0;
-    const double q = (v - lo) / width;
-    if (!(q >= 1.0))  // below the first bin's end, or NaN
-        return 0;
-    if (q >= static_cast<double>(m))
-        return m - 1;
-    return std::min(static_cast<int64_t>(q), m - 1);
-}
-
 double offset_code_length(int64_t mode, const int32_t *hist, int64_t m, bool real)
 {
     double sum = 0.0;
@@ -134,10 +122,8 @@ log2_factorials::log2_factorials() : table_(factorial_table_size)
         table_[static_cast<size_t>(k)] = table_[static_cast<size_t>(k - 1)] + std::log2(static_cast<double>(k));
 }
 
-double log2_factorials::operator()(int64_t k) const
+double log2_factorials::beyond_table(int64_t k)
 {
-    if (k < factorial_table_size)
-        return table_[static_cast<size_t>(k)];
     return std::lgamma(static_cast<double>(k) + 1.0) / std::log(2.0);
 }
 

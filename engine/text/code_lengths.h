@@ -3,6 +3,8 @@
 // double precision.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +28,18 @@ double param_cost(double x, bool real);
 double histogram_code_length(int64_t n, const int32_t *hist, int64_t m, bool real, bool params);
 // Bin of v among m bins of `width` from lo, clamped to 0..m-1. A width of 0
 // or one that is not finite (all values equal) puts every value into bin 0.
-int64_t bin_index(double v, double lo, double width, int64_t m);
+// Inline: histograms call it once per value.
+inline int64_t bin_index(double v, double lo, double width, int64_t m)
+{
+    if (!(width != 0.0) || !std::isfinite(width))
+        return 0;
+    const double q = (v - lo) / width;
+    if (!(q >= 1.0))  // below the first bin's end, or NaN
+        return 0;
+    if (q >= static_cast<double>(m))
+        return m - 1;
+    return std::min(static_cast<int64_t>(q), m - 1);
+}
 // Every value's bin written as a universal-coded offset from the mode bin.
 double offset_code_length(int64_t mode, const int32_t *hist, int64_t m, bool real);
 // 1, 0 or -1 for a above, equal to or below b.
@@ -41,13 +54,19 @@ double accuracy_quantum(int acc);
 class log2_factorials {
 public:
     log2_factorials();
-    double operator()(int64_t k) const;
+    // Inline: the histogram lengths look up a factorial for every bin.
+    double operator()(int64_t k) const
+    {
+        return k < static_cast<int64_t>(table_.size()) ? table_[static_cast<size_t>(k)] : beyond_table(k);
+    }
     // log2_multinomial of n draws over the counts (same -1 rule).
     double multinomial(int64_t n, const int32_t *counts, int64_t m) const;
     // log2_binomial(n, k).
     double binomial(int64_t n, int64_t k) const;
 
 private:
+    static double beyond_table(int64_t k);
+
     std::vector<double> table_;
 };
 

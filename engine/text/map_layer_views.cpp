@@ -204,9 +204,47 @@ struct fine_terms {
     std::vector<int64_t> stamp;
     std::vector<double> bits;
     std::vector<double> cost;
+    // The terms of small counts k of small coarse bins v, by v * small_count + k,
+    // kept across coarse bins and levels: on the finer levels nearly every
+    // bin is small, and the logarithms would otherwise be taken again for
+    // each of them.
+    static constexpr int64_t small_count = 64;
+    std::vector<char> small_known;
+    std::vector<double> small_bits;
+    std::vector<double> small_cost;
 
-    fine_terms() : stamp(1024, -1), bits(1024), cost(1024) {}
+    fine_terms()
+        : stamp(1024, -1), bits(1024), cost(1024), small_known(small_count * small_count, 0),
+          small_bits(small_known.size()), small_cost(small_known.size())
+    {
+    }
 };
+
+// The bits b of fine count k in a coarse bin of v values, and what stating b costs.
+void fine_term(int64_t v, int32_t k, int64_t stamp, fine_terms &terms, double *b, double *pc)
+{
+    if (v < fine_terms::small_count && k <= v) {
+        const size_t at = static_cast<size_t>(v * fine_terms::small_count + k);
+        if (!terms.small_known[at]) {
+            terms.small_bits[at] = -log2_of(static_cast<double>(k) / static_cast<double>(v));
+            terms.small_cost[at] = param_cost(terms.small_bits[at], true);
+            terms.small_known[at] = 1;
+        }
+        *b = terms.small_bits[at];
+        *pc = terms.small_cost[at];
+    } else if (k < 1024 && terms.stamp[static_cast<size_t>(k)] == stamp) {
+        *b = terms.bits[static_cast<size_t>(k)];
+        *pc = terms.cost[static_cast<size_t>(k)];
+    } else {
+        *b = -log2_of(static_cast<double>(k) / static_cast<double>(v));
+        *pc = param_cost(*b, true);
+        if (k < 1024) {
+            terms.stamp[static_cast<size_t>(k)] = stamp;
+            terms.bits[static_cast<size_t>(k)] = *b;
+            terms.cost[static_cast<size_t>(k)] = *pc;
+        }
+    }
+}
 
 void coarse_bin_lengths(int64_t v, const int32_t *group, int64_t f, int64_t stamp, fine_terms &terms,
                         const log2_factorials &lf, double *c, double *cr)
@@ -214,38 +252,64 @@ void coarse_bin_lengths(int64_t v, const int32_t *group, int64_t f, int64_t stam
     double sum = 0.0;
     double below = 0.0;  // of the multinomial: sum of log2 (k! / (k - d)!)
     int64_t left = v;
-    for (int64_t i = 0; i < f; i++) {
-        const int32_t k = group[i];
-        if (k <= 0) {
-            sum += 1.0;
-            continue;
-        }
-        double b;
-        double pc;
-        if (k < 1024 && terms.stamp[static_cast<size_t>(k)] == stamp) {
-            b = terms.bits[static_cast<size_t>(k)];
-            pc = terms.cost[static_cast<size_t>(k)];
-        } else {
-            b = -log2_of(static_cast<double>(k) / static_cast<double>(v));
-            pc = param_cost(b, true);
-            if (k < 1024) {
-                terms.stamp[static_cast<size_t>(k)] = stamp;
-                terms.bits[static_cast<size_t>(k)] = b;
-                terms.cost[static_cast<size_t>(k)] = pc;
+    // The terms of a run of fine bins are looked up first (that takes
+    // calls), then added in a loop of their own, where the sum stays in a
+    // register. The additions are the same and in the same order: an empty
+    // bin adds 1 and then 0, which changes nothing.
+    constexpr int64_t run = 256;
+    double first[run];
+    double second[run];
+    for (int64_t start = 0; start < f; start += run) {
+        const int64_t count = std::min(run, f - start);
+        for (int64_t i = 0; i < count; i++) {
+            const int32_t k = group[start + i];
+            if (k <= 0) {
+                first[i] = 1.0;
+                second[i] = 0.0;
+                continue;
+            }
+            double b;
+            double pc;
+            fine_term(v, k, stamp, terms, &b, &pc);
+            first[i] = b * k;
+            second[i] = pc;
+            if (left > 0) {
+                const int64_t d = std::min<int64_t>(k, left);
+                below += lf(k) - lf(k - d);
+                left -= d;
             }
         }
-        sum += b * k;
-        sum += pc;
-        if (left > 0) {
-            const int64_t d = std::min<int64_t>(k, left);
-            below += lf(k) - lf(k - d);
-            left -= d;
+        for (int64_t i = 0; i < count; i++) {
+            sum += first[i];
+            sum += second[i];
         }
     }
     *c += sum;
     // Fine counts that hold fewer values than the coarse bin (a value on a
     // bin edge) leave the multinomial undefined: -1, as log2_multinomial.
     *cr += (left > 0 ? -1.0 : lf(v) - below) + lf.binomial(f + v - 1, v);
+}
+
+// The m coarse counts as sums of f consecutive fine counts each. Exact
+// while the fine width is a normal number: the coarse width is then the fine
+// one times f = 2^k, so every value's quotient on the fine grid is its coarse
+// quotient times 2^k (a scaling by a power of two is rounded alike), its fine
+// bin lies inside its coarse bin, and the clamps at both ends agree.
+void sum_fine_bins(const int32_t *fine, int64_t f, int64_t m, int32_t *coarse)
+{
+    for (int64_t j = 0; j < m; j++) {
+        int32_t sum = 0;
+        for (int64_t k = 0; k < f; k++)
+            sum += fine[j * f + k];
+        coarse[j] = sum;
+    }
+}
+
+void count_into_bins(const float *values, int64_t n, double lo, double width, int64_t m, int32_t *counts)
+{
+    std::fill(counts, counts + m, 0);
+    for (int64_t i = 0; i < n; i++)
+        counts[bin_index(values[i], lo, width, m)]++;
 }
 
 }  // namespace
@@ -268,8 +332,7 @@ int best_bin_count(const float *values, int64_t n, double lo, double hi, int acc
     std::vector<int32_t> fine(static_cast<size_t>(fine_count), 0);
     std::vector<int32_t> coarse(static_cast<size_t>(fine_count / 2), 0);
     const double fine_width = (hi - lo) / static_cast<double>(fine_count);
-    for (int64_t i = 0; i < n; i++)
-        fine[static_cast<size_t>(bin_index(values[i], lo, fine_width, fine_count))]++;
+    count_into_bins(values, n, lo, fine_width, fine_count, fine.data());
 
     const log2_factorials lf;
     fine_terms terms;
@@ -278,9 +341,10 @@ int best_bin_count(const float *values, int64_t n, double lo, double hi, int acc
         const int64_t m = int64_t(1) << level;
         const int64_t f = fine_count / m;
         const double width = (hi - lo) / static_cast<double>(m);
-        std::fill(coarse.begin(), coarse.begin() + m, 0);
-        for (int64_t i = 0; i < n; i++)
-            coarse[static_cast<size_t>(bin_index(values[i], lo, width, m))]++;
+        if (std::isnormal(fine_width))
+            sum_fine_bins(fine.data(), f, m, coarse.data());
+        else
+            count_into_bins(values, n, lo, width, m, coarse.data());
         double cq = 0.0;
         double crq = 0.0;
         for (int64_t j = 0; j < m; j++)

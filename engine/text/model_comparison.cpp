@@ -134,6 +134,51 @@ double index_cost(const map_model &model, int32_t first, int32_t size)
     return sum;
 }
 
+// The residuals (data minus neuron weights) of the members of neurons
+// first .. first + size - 1, record after record: the data's fields are then
+// read in the order they lie instead of jumping from member to member, and
+// a histogram does not depend on the order of its values. weights holds the
+// layer's weights neuron by neuron. -208 for a member outside the data.
+int gather_residuals(const map_model &model, const numeric_frame &data, int32_t first, int32_t size,
+                     const std::vector<float> &weights, std::vector<float> &residuals, value_span &span)
+{
+    // The neurons of each record, records in order (a counting sort).
+    std::vector<int64_t> start(static_cast<size_t>(data.records) + 1, 0);
+    for (int32_t n = first; n < first + size; n++) {
+        int32_t count = 0;
+        const int32_t *members = class_members(model, n, &count);
+        for (int32_t m = 0; m < count; m++) {
+            const int32_t r = members[m];
+            if (r < 0 || r >= data.records)
+                return ERR_CLASS_INDEX;
+            start[static_cast<size_t>(r) + 1]++;
+        }
+    }
+    for (size_t r = 0; r < static_cast<size_t>(data.records); r++)
+        start[r + 1] += start[r];
+    std::vector<int32_t> neurons(static_cast<size_t>(start.back()));
+    std::vector<int64_t> next(start.begin(), start.end() - 1);
+    for (int32_t n = first; n < first + size; n++) {
+        int32_t count = 0;
+        const int32_t *members = class_members(model, n, &count);
+        for (int32_t m = 0; m < count; m++)
+            neurons[static_cast<size_t>(next[static_cast<size_t>(members[m])]++)] = n - first;
+    }
+
+    const size_t g = static_cast<size_t>(data.count);
+    residuals.resize(neurons.size() * g);
+    float *out = residuals.data();
+    for (int32_t r = 0; r < data.records; r++)
+        for (int64_t i = start[static_cast<size_t>(r)]; i < start[static_cast<size_t>(r) + 1]; i++) {
+            const float *w = weights.data() + static_cast<size_t>(neurons[static_cast<size_t>(i)]) * g;
+            for (size_t j = 0; j < g; j++) {
+                *out = value_at(data.fields[j], r) - w[j];
+                span.take(*out++);
+            }
+        }
+    return 0;
+}
+
 int map_level(const map_model &model, const numeric_frame &data, int layer, int64_t fixed, bool real,
               const log2_factorials &lf, std::vector<float> &weights, std::vector<float> &residuals,
               level_result *out)
@@ -146,30 +191,19 @@ int map_level(const map_model &model, const numeric_frame &data, int layer, int6
     residuals.clear();
     value_span wspan;
     value_span rspan;
-    for (int32_t n = first; n < first + size; n++) {
+    for (int32_t n = first; n < first + size; n++)
         for (int j = 0; j < data.count; j++) {
             weights.push_back(static_cast<const float *>(model.weights[j]->data)[n]);
             wspan.take(weights.back());
         }
-        int32_t count = 0;
-        const int32_t *members = class_members(model, n, &count);
-        for (int32_t m = 0; m < count; m++) {
-            const int32_t r = members[m];
-            if (r < 0 || r >= data.records)
-                return ERR_CLASS_INDEX;
-            for (int j = 0; j < data.count; j++) {
-                const float w = static_cast<const float *>(model.weights[j]->data)[n];
-                residuals.push_back(value_at(data.fields[j], r) - w);
-                rspan.take(residuals.back());
-            }
-        }
-    }
+    int rc = gather_residuals(model, data, first, size, weights, residuals, rspan);
+    if (rc != 0)
+        return rc;
     const int64_t wn = static_cast<int64_t>(weights.size());
     const int64_t xn = static_cast<int64_t>(residuals.size());
     const int64_t jn = wn + xn;
     const int64_t bins = bins_for(fixed, jn);
-    int rc = check_request(3.0 * static_cast<double>(bins), sizeof(int32_t));
-    if (rc != 0)
+    if ((rc = check_request(3.0 * static_cast<double>(bins), sizeof(int32_t))) != 0)
         return rc;
 
     level_histogram wh;

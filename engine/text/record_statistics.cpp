@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ float largest_value(const frame_fields &frame)
 
 // ---- matchrec ---------------------------------------------------------------
 
+bool is_positive(const name_entry *field, int record)
+{
+    return field->type == TYPE_INT ? static_cast<const int32_t *>(field->data)[record] > 0
+                                   : static_cast<const float *>(field->data)[record] > 0.0f;
+}
+
 // Per field of d1, its non-zero records as bits, made when a pattern first
 // asks for the field: a pattern then costs one AND per 64 records and field.
 class nonzero_rows {
@@ -78,24 +85,59 @@ public:
         if (bits.empty()) {
             bits.assign(words(), 0);
             const name_entry *f = frame_.fields[static_cast<size_t>(field)];
-            for (int a = 0; a < frame_.records; a++) {
-                bool set = f->type == TYPE_INT ? static_cast<const int32_t *>(f->data)[a] != 0
-                                               : static_cast<const float *>(f->data)[a] != 0.0f;
-                bits[static_cast<size_t>(a) / 64] |= uint64_t{set} << (a % 64);
-            }
+            if (f->type == TYPE_INT)
+                set_nonzero(static_cast<const int32_t *>(f->data), bits);
+            else
+                set_nonzero(static_cast<const float *>(f->data), bits);
         }
         return bits;
     }
 
 private:
+    // A word's 64 bits are gathered in a register and stored once.
+    template <typename T>
+    void set_nonzero(const T *values, std::vector<uint64_t> &bits) const
+    {
+        for (size_t w = 0; w < bits.size(); w++) {
+            const size_t first = w * 64;
+            const size_t end = std::min(first + 64, static_cast<size_t>(frame_.records));
+            uint64_t word = 0;
+            for (size_t a = first; a < end; a++)
+                word |= uint64_t{values[a] != 0} << (a - first);
+            bits[w] = word;
+        }
+    }
+
     const frame_fields &frame_;
     std::vector<std::vector<uint64_t>> rows_;
 };
 
-bool is_positive(const name_entry *field, int record)
+// The positive fields of every pattern record, gathered field by field so
+// that each field is read once, in order.
+std::vector<std::vector<int>> positive_fields(const frame_fields &patterns)
 {
-    return field->type == TYPE_INT ? static_cast<const int32_t *>(field->data)[record] > 0
-                                   : static_cast<const float *>(field->data)[record] > 0.0f;
+    std::vector<std::vector<int>> positive(static_cast<size_t>(patterns.records));
+    for (int i = 0; i < patterns.count(); i++) {
+        const name_entry *field = patterns.fields[static_cast<size_t>(i)];
+        for (int b = 0; b < patterns.records; b++)
+            if (is_positive(field, b))
+                positive[static_cast<size_t>(b)].push_back(i);
+    }
+    return positive;
+}
+
+// One mark per record: bit a of match as 0 or 1, into marks that hold
+// zeros already, so only the ones are written.
+void write_marks(const std::vector<uint64_t> &match, int records, int32_t *marks)
+{
+    for (size_t w = 0; w < match.size(); w++) {
+        uint64_t word = match[w];
+        const size_t first = w * 64;
+        if (static_cast<size_t>(records) - first < 64)
+            word &= (uint64_t{1} << (static_cast<size_t>(records) - first)) - 1;
+        for (; word != 0; word &= word - 1)
+            marks[first + static_cast<size_t>(std::countr_zero(word))] = 1;
+    }
 }
 
 }  // namespace
@@ -194,12 +236,11 @@ int match_records(root_handle root, const char *d1, const char *d2, const char *
         return rc;
 
     nonzero_rows rows(data);
+    const std::vector<std::vector<int>> positive = positive_fields(patterns);
     std::vector<uint64_t> match(rows.words());
     for (int b = 0; b < patterns.records; b++) {
         std::fill(match.begin(), match.end(), ~uint64_t{0});
-        for (int i = 0; i < patterns.count(); i++) {
-            if (!is_positive(patterns.fields[static_cast<size_t>(i)], b))
-                continue;
+        for (int i : positive[static_cast<size_t>(b)]) {
             const std::vector<uint64_t> &row = rows.row(i);
             for (size_t w = 0; w < match.size(); w++)
                 match[w] &= row[w];
@@ -207,8 +248,7 @@ int match_records(root_handle root, const char *d1, const char *d2, const char *
         field_vector marks(TYPE_INT);
         if ((rc = marks.allocate(data.records)) != 0)
             return rc;
-        for (int a = 0; a < data.records; a++)
-            marks.ints()[a] = static_cast<int32_t>((match[static_cast<size_t>(a) / 64] >> (a % 64)) & 1);
+        write_marks(match, data.records, marks.ints());
         std::string name = (pref ? std::string(pref) : std::string()) + std::to_string(b);
         if ((rc = marks.insert(root, dout, name.c_str())) != 0)
             return rc;

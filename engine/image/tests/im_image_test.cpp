@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,40 @@ TEST(ImImage, PackedWordsKeepNeighbours)
     im_put_pixel(four.get(), 8, 0, 0x30000000u);
     EXPECT_EQ(0xF0, four->rows[0][3]);
     EXPECT_EQ(0x03, four->rows[0][4]);
+}
+
+// Random writes at depths 1, 2 and 4, with and without the complement flag,
+// against a plain bit stream: pixel i of a row holds bits i*d .. i*d+d-1
+// counted from the low bit of the row's first byte.
+TEST(ImImage, RandomPackedWritesMatchAPlainBitStream)
+{
+    std::mt19937 rng(5);
+    for (int32_t depth : {1, 2, 4})
+        for (int32_t complement : {0, 1}) {
+            const int32_t width = 77, height = 3;
+            im_ptr im = make(IM_PACKED, depth, width, height);
+            im->complement = complement;
+            std::vector<uint32_t> level(static_cast<size_t>(width * height), 0);
+            for (int k = 0; k < 3000; k++) {
+                const int32_t x = static_cast<int32_t>(rng() % width), y = static_cast<int32_t>(rng() % height);
+                const uint32_t value = static_cast<uint32_t>(rng());
+                im_put_pixel(im.get(), x, y, value);
+                level[static_cast<size_t>(y * width + x)] = (complement ? ~value : value) >> (32 - depth);
+            }
+            for (int32_t y = 0; y < height; y++)
+                for (int32_t x = 0; x < width; x++) {
+                    const size_t bit = static_cast<size_t>(x * depth);
+                    uint32_t stored = 0;
+                    for (int32_t b = 0; b < depth; b++) {
+                        const size_t at = bit + static_cast<size_t>(b);
+                        stored |= static_cast<uint32_t>((im->rows[y][at / 8] >> (at % 8)) & 1) << b;
+                    }
+                    ASSERT_EQ(level[static_cast<size_t>(y * width + x)], stored)
+                        << "depth " << depth << ", complement " << complement << " @" << x << "," << y;
+                    const uint32_t read = im_get_pixel(im.get(), x, y);
+                    EXPECT_EQ(stored, (complement ? ~read : read) >> (32 - depth));
+                }
+        }
 }
 
 // Reads reflect once at the high side and take |x|; what lies further out is

@@ -24,27 +24,60 @@ warp_path align_series(const std::vector<float> &a, const std::vector<float> &b)
 
 // The cost table cell by cell, column after column, every distance taken
 // where it is used: the plain form of the rules the alignment must match
-// exactly, value, rounding and ties included.
-std::vector<float> plain_costs(const warp_points &p, const warp_points &q)
+// exactly, value, rounding and ties included. The moves come with it.
+struct plain_table {
+    std::vector<float> cost;
+    std::vector<int32_t> move;
+};
+
+plain_table plain_alignment(const warp_points &p, const warp_points &q)
 {
     auto d = [](const warp_point &u, const warp_point &v) {
         return sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y));
     };
     const size_t row = p.size(), columns = q.size();
-    std::vector<float> cost(row * columns);
+    plain_table t{std::vector<float>(row * columns), std::vector<int32_t>(row * columns)};
     for (size_t j = 1; j < row; j++)
-        cost[j] = static_cast<float>(d(p[j - 1], q[0]));
+        t.cost[j] = static_cast<float>(d(p[j - 1], q[0])), t.move[j] = warp_insert;
     for (size_t k = 1; k < columns; k++)
-        cost[k * row] = static_cast<float>(d(q[k - 1], p[0]));
+        t.cost[k * row] = static_cast<float>(d(q[k - 1], p[0])), t.move[k * row] = warp_delete;
     for (size_t j = 1; j < row; j++)
         for (size_t k = 1; k < columns; k++) {
             const size_t here = k * row + j;
-            const float z = static_cast<float>(cost[here - row - 1] + d(p[j - 1], q[k - 1]));
-            const float x = static_cast<float>(cost[here - 1] + d(p[j - 1], q[k]));
-            const float y = static_cast<float>(cost[here - row] + d(p[j], q[k - 1]));
-            cost[here] = x < y && x < z ? x : y < x && y < z ? y : z;
+            const float z = static_cast<float>(t.cost[here - row - 1] + d(p[j - 1], q[k - 1]));
+            const float x = static_cast<float>(t.cost[here - 1] + d(p[j - 1], q[k]));
+            const float y = static_cast<float>(t.cost[here - row] + d(p[j], q[k - 1]));
+            if (x < y && x < z)
+                t.cost[here] = x, t.move[here] = warp_insert;
+            else if (y < x && y < z)
+                t.cost[here] = y, t.move[here] = warp_delete;
+            else
+                t.cost[here] = z, t.move[here] = warp_step;
         }
-    return cost;
+    return t;
+}
+
+std::vector<float> plain_costs(const warp_points &p, const warp_points &q)
+{
+    return plain_alignment(p, q).cost;
+}
+
+// The moves of the plain table from (n, m) back to (0, 0), in forward order.
+std::vector<int32_t> plain_moves(const warp_points &p, const warp_points &q)
+{
+    const plain_table t = plain_alignment(p, q);
+    const size_t row = p.size();
+    std::vector<int32_t> moves;
+    size_t j = p.size() - 1, k = q.size() - 1;
+    while (j > 0 || k > 0) {
+        const int32_t code = t.move[k * row + j];
+        moves.insert(moves.begin(), code);
+        if (code != warp_delete)
+            j--;
+        if (code != warp_insert)
+            k--;
+    }
+    return moves;
 }
 
 TEST(TimeWarp, RandomSeriesCostTheSameAsThePlainTable)
@@ -62,6 +95,47 @@ TEST(TimeWarp, RandomSeriesCostTheSameAsThePlainTable)
         warp_path path;
         ASSERT_EQ(0, align_points(p, q, path));
         EXPECT_EQ(plain_costs(p, q).back(), path.length) << levels;
+    }
+}
+
+void expect_plain_path(const std::vector<float> &a, const std::vector<float> &b)
+{
+    warp_points p, q;
+    ASSERT_EQ(0, series_points(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()), p,
+                               q));
+    warp_path path;
+    ASSERT_EQ(0, align_points(p, q, path));
+    EXPECT_EQ(plain_costs(p, q).back(), path.length);
+    EXPECT_EQ(plain_moves(p, q), path.moves);
+}
+
+// Lengths around the rows the table is filled in at once (a few rows, a
+// few columns, a leftover of one to three rows) and a longer pair; then many
+// short pairs of equal length and two levels, where insert and delete tie
+// (the tie goes to the step even when the step costs more).
+TEST(TimeWarp, RandomSeriesTakeThePathOfThePlainTable)
+{
+    std::mt19937 rng(7);
+    auto series = [&](int32_t n, int levels) {
+        std::vector<float> v(static_cast<size_t>(n));
+        for (float &x : v)
+            x = static_cast<float>(rng() % static_cast<unsigned>(levels));
+        return v;
+    };
+    const int32_t sizes[][2] = {{2, 2}, {2, 9}, {9, 2}, {3, 4}, {4, 3}, {5, 5}, {6, 11}, {13, 7}, {40, 38}, {97, 130}};
+    for (int levels : {2, 3, 1000})
+        for (const auto &size : sizes) {
+            std::vector<float> a = series(size[0], levels), b = series(size[1], levels);
+            a[0] = 0, b[0] = 1;  // never constant together
+            SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << ", " << levels << " levels");
+            expect_plain_path(a, b);
+        }
+    for (int pair = 0; pair < 400; pair++) {
+        const int32_t n = 3 + static_cast<int32_t>(rng() % 7);
+        std::vector<float> a = series(n, 2), b = series(n, 2);
+        a[0] = 0, b[0] = 1;
+        SCOPED_TRACE(testing::Message() << "pair " << pair << " of length " << n);
+        expect_plain_path(a, b);
     }
 }
 

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,87 @@ TEST(BestBinCount, AgreesWithTheDefinitions)
         }
 }
 
+// A value's bin on a grid 2^k times finer lies inside its bin on the coarse
+// grid, ends clamped alike, whenever the fine width is a normal number: the
+// ground on which coarse counts may be summed from fine ones.
+TEST(BestBinCount, FineBinsLieInsideTheirCoarseBins)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int trial = 0; trial < 200; trial++) {
+        const double lo = (unit(random) - 0.5) * std::pow(10.0, static_cast<int>(random() % 12) - 6);
+        const double hi = lo + unit(random) * std::pow(10.0, static_cast<int>(random() % 12) - 6);
+        const int fine_level = 1 + static_cast<int>(random() % 29);
+        const int64_t fine_count = int64_t(1) << fine_level;
+        const double fine_width = (hi - lo) / static_cast<double>(fine_count);
+        if (!std::isnormal(fine_width))
+            continue;
+        for (int k = 0; k < 50; k++) {
+            // On an edge of some level, just beside one, or anywhere (outside too).
+            const int64_t edge = static_cast<int64_t>(random() % static_cast<uint64_t>(fine_count + 1));
+            double v = lo + static_cast<double>(edge) * fine_width;
+            if (k % 3 == 1)
+                v = std::nextafter(static_cast<float>(v), k % 2 ? 1e30f : -1e30f);
+            if (k % 3 == 2)
+                v = lo + (unit(random) * 1.2 - 0.1) * (hi - lo);
+            const float value = static_cast<float>(v);
+            const int64_t fine = bin_index(value, lo, fine_width, fine_count);
+            for (int level = 1; level < fine_level; level++) {
+                const int64_t m = int64_t(1) << level;
+                ASSERT_EQ(bin_index(value, lo, (hi - lo) / static_cast<double>(m), m), fine >> (fine_level - level))
+                    << "lo " << lo << ", hi " << hi << ", value " << value << ", level " << level;
+            }
+        }
+    }
+}
+
+// Every level's counts, seen through its printed data length, on value sets
+// that sit on the edges of the bins, ranges wider than the data, and a
+// range so narrow that the finest width is no normal number.
+TEST(BestBinCount, EveryLevelCountsAsOnePassOverTheValues)
+{
+    const struct {
+        std::vector<float> values;
+        double lo, hi;
+        int acc;
+    } cases[] = {
+        {{0, 0.25f, 0.5f, 0.75f, 1, 0.125f, 0.375f, 0.0625f, 1, 1, 0.5f, 0.3f, 0.7f}, 0, 1, 9},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -4, 30}, -3, 17, 10},
+        {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f}, 0.1f, 0.9f, 12},
+        {{0, 0, -0.0f, 1e-45f, -1e-45f, 1, -1}, -1e-307, 1e-307, 8},
+    };
+    for (const auto &c : cases) {
+        const int64_t n = static_cast<int64_t>(c.values.size());
+        std::string out;
+        bin_choice got;
+        {
+            descriptor_capture capture(1);
+            ASSERT_EQ(0, best_bin_count(c.values.data(), n, c.lo, c.hi, c.acc, false, true, &got));
+            out = capture.text();
+        }
+        std::istringstream lines(out);
+        std::string line;
+        int level = 1;
+        while (std::getline(lines, line)) {
+            long long pins = 0;
+            char cm[64] = "";
+            if (std::sscanf(line.c_str(), "Pins %lld, Cm %63[^,]", &pins, cm) != 2)
+                continue;
+            const int64_t m = int64_t(1) << level++;
+            ASSERT_EQ(m, pins);
+            std::vector<int32_t> counts(static_cast<size_t>(m), 0);
+            for (float v : c.values)
+                counts[static_cast<size_t>(bin_index(v, c.lo, (c.hi - c.lo) / static_cast<double>(m), m))]++;
+            EXPECT_EQ(formatted("%.1f", histogram_code_length(n, counts.data(), m, true, true)), cm)
+                << "range " << c.lo << " .. " << c.hi << ", " << m << " bins";
+        }
+        EXPECT_EQ(c.acc, level);
+        const bin_choice want = reference_best(c.values, c.lo, c.hi, c.acc, false);
+        EXPECT_EQ(want.bins, got.bins);
+        EXPECT_NEAR(want.length, got.length, 1e-7 * want.length);
+    }
+}
+
 TEST(BestBinCount, NothingTriedBelowTwoLevels)
 {
     const std::vector<float> v = {1, 2, 3};
@@ -460,6 +543,57 @@ TEST_F(MapModels, ModelcompLevelsAndStoredColumns)
         for (float v : {f0[r], f1[r]})
             hist[static_cast<size_t>(bin_index(v, lo, (hi - lo) / 16, 16))]++;
     EXPECT_FLOAT_EQ(static_cast<float>(histogram_code_length(12, hist.data(), 16, true, true)), res[0]);
+}
+
+// Classes whose members are out of record order and shared between the
+// neurons of a layer: each layer's stored length against the joint histogram
+// of its weights and its residuals taken member by member.
+TEST_F(MapModels, ModelcompResidualsOfUnorderedAndSharedClasses)
+{
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> spread(-2.0f, 12.0f);
+    floats f0(300), f1(300);
+    for (size_t r = 0; r < f0.size(); r++)
+        f0[r] = spread(random), f1[r] = spread(random);
+    add_field("big", "f0", f0);
+    add_field("big", "f1", f1);
+    ASSERT_EQ(0, code("somcl -s m -d big -cout cb"));
+    const class_lists made = classes("cb");
+    ints shared = made[3];
+    shared.insert(shared.end(), made[4].begin(), made[4].begin() + static_cast<long>(made[4].size() / 2));
+    std::shuffle(shared.begin(), shared.end(), random);
+    set_class("cb.neuron_3", shared);
+    ints reversed = made[1];
+    std::reverse(reversed.begin(), reversed.end());
+    reversed.push_back(reversed.front());  // one record twice in one class
+    set_class("cb.neuron_1", reversed);
+
+    std::string out;
+    ASSERT_EQ(0, reported("modelcomp -s m -d big -c cb -dout mc -acc 4", &out));
+    const floats res = float_values("mc.res");
+    ASSERT_EQ(3u, res.size());
+    const floats w = {5, 0, 10, -1, 1, 9, 11};
+    const class_lists lists = classes("cb");
+    for (int layer = 1; layer <= 2; layer++) {
+        const int first = layer == 1 ? 1 : 3, size = layer == 1 ? 2 : 4;
+        std::vector<float> values;
+        double lo = 1e30, hi = -1e30;
+        for (int n = first; n < first + size; n++)
+            for (int j = 0; j < 2; j++)
+                values.push_back(w[static_cast<size_t>(n)]);
+        for (int n = first; n < first + size; n++)
+            for (int32_t r : lists[static_cast<size_t>(n)])
+                for (const floats *f : {&f0, &f1})
+                    values.push_back((*f)[static_cast<size_t>(r)] - w[static_cast<size_t>(n)]);
+        for (float v : values)
+            lo = std::min(lo, static_cast<double>(v)), hi = std::max(hi, static_cast<double>(v));
+        std::vector<int32_t> joint(16, 0);
+        for (float v : values)
+            joint[static_cast<size_t>(bin_index(v, lo, (hi - lo) / 16, 16))]++;
+        const double length =
+            histogram_code_length(static_cast<int64_t>(values.size()), joint.data(), 16, true, true);
+        EXPECT_EQ(static_cast<float>(length), res[static_cast<size_t>(layer)]) << "layer " << layer;
+    }
 }
 
 TEST_F(MapModels, ModelcompBinCounts)

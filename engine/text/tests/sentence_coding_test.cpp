@@ -188,13 +188,14 @@ TEST_F(SentenceCoding, NlargestKeepsTheEarlierOfEqualKeys)
 
 TEST_F(SentenceCoding, NlargestMatchesTheRuleOverManyRecords)
 {
-    // More records than one block, values with many ties.
-    const int records = 700;
+    // More records than one block (and not a whole number of blocks),
+    // values with many ties and a few NaNs.
+    const int records = 2101;
     const int fields = 23;
     std::vector<floats> columns(fields, floats(records));
     for (auto &column : columns)
         for (float &v : column)
-            v = static_cast<float>(next_number() % 6);
+            v = next_number() % 97 == 0 ? std::nanf("") : static_cast<float>(next_number() % 6);
     floats weight(fields);
     for (float &v : weight)
         v = static_cast<float>(next_number() % 4);
