@@ -318,7 +318,9 @@ bool sender_name_allowed(root_handle root, const char *name, int kind)
     if (print_working_directory(list, where) != 0)
         return false;
     // The entry itself counts as well as its directory: a.b.c makes frame a first.
-    where += (where == "/" ? "" : "/") + entry.substr(0, entry.find('.'));
+    if (where != "/")
+        where += '/';
+    where.append(entry, 0, entry.find('.'));
     return !below(where, "/macros") && !below(where, "/ui");
 }
 
