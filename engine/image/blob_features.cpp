@@ -216,17 +216,10 @@ int cmd_immarks(const module_call &call, const command_args &a)
     const size_t n = static_cast<size_t>(blobs.classes.count);
     std::vector<std::vector<float>> columns;
     mark_context ctx{blobs, grey.get(), binary.get(), mask, coordinate_svd(), {}};
-    for (size_t i = 0; i < n; i++) {
-        float row[max_features];
-        int count = 0;
-        if ((rc = blob_features(ctx, static_cast<int>(i), row, &count)) != 0)
-            return rc;
-        columns.resize(static_cast<size_t>(count));
-        for (int f = 0; f < count; f++) {
-            columns[static_cast<size_t>(f)].resize(n);
-            columns[static_cast<size_t>(f)][i] = row[f];
-        }
-    }
+    rc = gather_feature_columns<max_features>(
+        n, [&ctx](int i, float *row, int *count) { return blob_features(ctx, i, row, count); }, columns);
+    if (rc != 0)
+        return rc;
 
     return insert_feature_columns(call.root, a.text("-dout"), feature_groups, 6, mask, columns, n);
 }

@@ -6,6 +6,7 @@
 // any number of axes so that the volume twin can share them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -67,6 +68,25 @@ struct feature_group {
     const char *const *names;
     int count;
 };
+
+// Runs features(i, row, &count) for blobs 0..n-1 and gathers the rows as
+// columns[f][i]; the first error answered stops the run.
+template <size_t RowSize, class Features>
+int gather_feature_columns(size_t n, Features &&features, std::vector<std::vector<float>> &columns)
+{
+    for (size_t i = 0; i < n; i++) {
+        float row[RowSize];
+        int count = 0;
+        if (const int rc = features(static_cast<int>(i), row, &count); rc != 0)
+            return rc;
+        columns.resize(static_cast<size_t>(count));
+        for (int f = 0; f < count; f++) {
+            columns[static_cast<size_t>(f)].resize(n);
+            columns[static_cast<size_t>(f)][i] = row[f];
+        }
+    }
+    return 0;
+}
 
 // Per-blob feature rows (columns[f][i]: field f of blob i, fields of the
 // selected groups in group order) added to `frame` as float fields of n

@@ -155,17 +155,10 @@ int cmd_immarks3d(const module_call &call, const command_args &a)
     const size_t n = static_cast<size_t>(blobs.classes.count);
     std::vector<std::vector<float>> columns;
     volume_marks ctx{blobs, grey, binary, mask, coordinate_svd(), {}};
-    for (size_t i = 0; i < n; i++) {
-        float row[max_volume_features];
-        int count = 0;
-        if ((rc = volume_blob_features(ctx, static_cast<int>(i), row, &count)) != 0)
-            return rc;
-        columns.resize(static_cast<size_t>(count));
-        for (int f = 0; f < count; f++) {
-            columns[static_cast<size_t>(f)].resize(n);
-            columns[static_cast<size_t>(f)][i] = row[f];
-        }
-    }
+    rc = gather_feature_columns<max_volume_features>(
+        n, [&ctx](int i, float *row, int *count) { return volume_blob_features(ctx, i, row, count); }, columns);
+    if (rc != 0)
+        return rc;
     return insert_feature_columns(call.root, a.text("-dout"), volume_feature_groups, 6, mask, columns, n);
 }
 

@@ -61,6 +61,16 @@ std::vector<std::string> FieldHost::strings_at(const char *path)
     return out;
 }
 
+void FieldHost::shorten(const char *path)
+{
+    int type = 0, count = 0;
+    ASSERT_EQ(0, get_entry_data(sys(), path, &type, nullptr, &count, nullptr)) << path;
+    ASSERT_GT(count, 0) << path;
+    void *data = nullptr;
+    ASSERT_EQ(0, alloc_typed_vector(type, count - 1, &data));
+    ASSERT_EQ(0, replace_field_data(sys(), path, type, count - 1, data));
+}
+
 std::vector<std::string> FieldHost::members_of(const char *path)
 {
     int usage = 0;

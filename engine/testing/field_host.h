@@ -36,6 +36,9 @@ protected:
     std::vector<std::string> strings_at(const char *path);
     // Member names of a frame, in order.
     std::vector<std::string> members_of(const char *path);
+    // Gives the field at path one record less (its type kept), as when it
+    // was given new data elsewhere: the fields read together disagree.
+    void shorten(const char *path);
 
     // Runs one line through the module alone (no executor: the module's own
     // answer comes back). Scratch blocks are freed after it, as the executor

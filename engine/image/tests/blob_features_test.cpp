@@ -22,15 +22,6 @@ class BlobFeatures : public FieldHost {
 protected:
     BlobFeatures() : FieldHost(toolbox_commands, 0) {}
 
-    // A field of one record less, as when it was given new data elsewhere.
-    void shorten(const char *path)
-    {
-        const std::vector<int32_t> old = ints_at(path);
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(old.size()) - 1, &data));
-        ASSERT_EQ(0, replace_field_data(sys(), path, TYPE_INT, static_cast<int>(old.size()) - 1, data));
-    }
-
     // grey: 8-bit, 8 x 8, pixel (x, y) at level 10 y + x; bw: 1-bit, 8 x 8,
     // all set but a clear 3 x 3 square at 2..4.
     void SetUp() override

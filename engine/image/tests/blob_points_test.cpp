@@ -28,15 +28,6 @@ class BlobPoints : public FieldHost {
 protected:
     BlobPoints() : FieldHost(toolbox_commands, 0) {}
 
-    // A field of one record less, as when it was given new data elsewhere.
-    void shorten(const char *path)
-    {
-        const std::vector<int32_t> old = ints_at(path);
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, static_cast<int>(old.size()) - 1, &data));
-        ASSERT_EQ(0, replace_field_data(sys(), path, TYPE_INT, static_cast<int>(old.size()) - 1, data));
-    }
-
     // An 8-bit image of `ground` with the listed pixels set.
     void make_image(const char *name, int32_t width, int32_t height, uint32_t ground,
                     const std::vector<pixel> &pixels = {})

@@ -26,7 +26,6 @@ protected:
         add_ints(frame, "bgn", b);
         add_ints(frame, "end", e);
     }
-    bool exists(const char *path) { return get_entry_data(sys(), path, nullptr, nullptr, nullptr, nullptr) == 0; }
 };
 
 TEST_F(Graphs, Gr2frRasterisesAlongTheLongerAxisThenListsTheVertices)

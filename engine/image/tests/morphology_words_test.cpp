@@ -51,11 +51,6 @@ protected:
         }
         return rows;
     }
-
-    bool exists(const char *name)
-    {
-        return get_entry_data(sys(), name, nullptr, nullptr, nullptr, nullptr) == 0;
-    }
 };
 
 TEST_F(MorphologyWords, ChecksComeInOrder)

@@ -78,22 +78,6 @@ protected:
         add_floats("pts", "y", {0, 0});
         add_floats("pts", "z", {0, 2});
     }
-
-    // A field one record shorter, as when it was given new data elsewhere.
-    void shorten(const char *path)
-    {
-        const int n = static_cast<int>(floats_at(path).size()) - 1;
-        void *data = nullptr;
-        ASSERT_EQ(0, alloc_typed_vector(TYPE_FLOAT, n, &data));
-        ASSERT_EQ(0, replace_field_data(sys(), path, TYPE_FLOAT, n, data));
-    }
-
-    bool exists(const char *path)
-    {
-        int type = 0, usage = 0, count = 0;
-        void *data = nullptr;
-        return get_entry_data(sys(), path, &type, &usage, &count, &data) == 0;
-    }
 };
 
 TEST_F(PointFieldStat3d, TwoStackedPointsGiveTheWorkedValues)

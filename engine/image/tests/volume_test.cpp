@@ -7,6 +7,7 @@
 
 #include "image/im_image.h"
 #include "image/image_modules.h"
+#include "image/tests/volume_slices.h"
 #include "image/volume.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -22,14 +23,10 @@ protected:
     // A frame `name` of 8-bit slices, one per layer index given, in that order.
     void make_volume(const char *name, const std::vector<int32_t> &layers, int32_t width = 2, int32_t height = 2)
     {
-        ASSERT_EQ(0, create_frame_path(sys(), name, 0));
-        for (size_t k = 0; k < layers.size(); k++) {
-            const std::string slice = std::string(name) + "_s" + std::to_string(k);
-            im_image *im = im_create(IM_PACKED, 8, width, height, 0, 0, layers[k]);
-            ASSERT_TRUE(im);
-            ASSERT_EQ(0, im_register(sys(), slice.c_str(), im));
-            ASSERT_EQ(0, link_into_frame(sys(), name, 0, 0, slice.c_str()));
-        }
+        std::vector<test_slice> slices;
+        for (int32_t layer : layers)
+            slices.push_back({layer, filled_rows(width, height, 0)});
+        add_volume(sys(), name, slices);
     }
 };
 

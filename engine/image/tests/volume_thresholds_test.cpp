@@ -19,13 +19,6 @@ constexpr int32_t on_scale(int32_t level)
 
 class VolumeThresholds : public ImHost {
 protected:
-    bool exists(const char *path)
-    {
-        int type = 0, usage = 0, count = 0;
-        void *data = nullptr;
-        return get_entry_data(sys(), path, &type, &usage, &count, &data) == 0;
-    }
-
     int32_t threshold(const std::string &options)
     {
         const std::string line = "imfindthreshold3d -fout t " + options;

@@ -22,8 +22,6 @@ protected:
         add_floats("s", "x", x);
         add_floats("s", "y", y);
     }
-
-    bool exists(const char *path) { return get_entry_data(sys(), path, nullptr, nullptr, nullptr, nullptr) == 0; }
 };
 
 TEST_F(Voronoi, ThreeSitesGiveOneVertexOrOneTriangle)
