@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <vector>
 
@@ -25,6 +26,16 @@ void read_plane(const im_volume &volume, size_t z, size_t width, size_t height, 
 {
     for (size_t y = 0; y < height; y++)
         read_object_row(volume.slices[z], static_cast<int64_t>(y), 0, width, plane + y * width);
+}
+
+// Bit i set when position x0 + i of the row is foreground.
+uint64_t foreground_mask(const uint8_t *row, size_t x0, size_t width)
+{
+    const size_t n = std::min<size_t>(64, width - x0);
+    uint64_t mask = 0;
+    for (size_t i = 0; i < n; i++)
+        mask |= uint64_t{row[x0 + i]} << i;
+    return mask;
 }
 
 // Gives every foreground voxel, in scan order, its list and its place in
@@ -54,32 +65,36 @@ void label_voxels(const im_volume &volume, size_t width, size_t height, place_li
             const uint8_t *const up_row = y > 0 ? row - width : nullptr;
             const uint8_t *const prior_row = before.data() + y * width;
             uint32_t *const pix_row = pix.data() + y * width;
-            for (size_t x = 0; x < width; x++) {
-                if (!row[x])
-                    continue;
-                const bool left = x > 0 && row[x - 1];
-                const bool up = up_row && up_row[x];
-                const bool prior = prior_row[x] != 0;
-                uint32_t list;
-                if (left && up && prior)
-                    list = merge(pix_row[x], merge(col[x], col[x - 1]));
-                else if (left && up)
-                    list = merge(col[x], col[x - 1]);
-                else if (left && prior)
-                    list = merge(pix_row[x], col[x - 1]);
-                else if (up && prior)
-                    list = merge(pix_row[x], col[x]);
-                else if (left)
-                    list = lists.live(col[x - 1]);
-                else if (up)
-                    list = lists.live(col[x]);
-                else if (prior)
-                    list = lists.live(pix_row[x]);
-                else
-                    list = lists.add();
-                col[x] = pix_row[x] = list;
-                voxel_list[k] = list;
-                voxel_place[k++] = lists.entry[list].count++;
+            // Foreground taken 64 positions at a time as a bit mask and
+            // visited set bit by set bit: noise makes a test per voxel a
+            // coin toss.
+            for (size_t x0 = 0; x0 < width; x0 += 64) {
+                for (uint64_t mask = foreground_mask(row, x0, width); mask; mask &= mask - 1) {
+                    const size_t x = x0 + static_cast<size_t>(std::countr_zero(mask));
+                    const bool left = x > 0 && row[x - 1];
+                    const bool up = up_row && up_row[x];
+                    const bool prior = prior_row[x] != 0;
+                    uint32_t list;
+                    if (left && up && prior)
+                        list = merge(pix_row[x], merge(col[x], col[x - 1]));
+                    else if (left && up)
+                        list = merge(col[x], col[x - 1]);
+                    else if (left && prior)
+                        list = merge(pix_row[x], col[x - 1]);
+                    else if (up && prior)
+                        list = merge(pix_row[x], col[x]);
+                    else if (left)
+                        list = lists.live(col[x - 1]);
+                    else if (up)
+                        list = lists.live(col[x]);
+                    else if (prior)
+                        list = lists.live(pix_row[x]);
+                    else
+                        list = lists.add();
+                    col[x] = pix_row[x] = list;
+                    voxel_list[k] = list;
+                    voxel_place[k++] = lists.entry[list].count++;
+                }
             }
         }
         here.swap(before);
@@ -127,14 +142,14 @@ void segment_volume(const im_volume &volume, blob_records &out)
     size_t k = 0;
     for (size_t z = 0; z < depth; z++) {
         read_plane(volume, z, width, height, plane.data());
-        for (size_t p = 0; p < area; p++) {
-            if (!plane[p])
-                continue;
-            const uint32_t m = at[k++];
-            xs[m] = static_cast<int32_t>(p % width);
-            ys[m] = static_cast<int32_t>(p / width);
-            zs[m] = static_cast<int32_t>(z);
-        }
+        for (size_t y = 0; y < height; y++)
+            for (size_t x0 = 0; x0 < width; x0 += 64)
+                for (uint64_t mask = foreground_mask(plane.data() + y * width, x0, width); mask; mask &= mask - 1) {
+                    const uint32_t m = at[k++];
+                    xs[m] = static_cast<int32_t>(x0 + static_cast<size_t>(std::countr_zero(mask)));
+                    ys[m] = static_cast<int32_t>(y);
+                    zs[m] = static_cast<int32_t>(z);
+                }
     }
     out.z.resize(records);
     out.blob.resize(records);
