@@ -1,6 +1,6 @@
 // Volume blobs: imsegment3d's 6-connected labelling of 512 x 512 binary
-// noise (half the voxels foreground) over 50 and 200 planes, and the whole
-// word over 50 planes with its records, classes and fields written.
+// noise (half the voxels foreground) over 50 and 200 planes, alone and as
+// the whole word with its records, classes and fields written.
 // "per_voxel" is the time per voxel.
 #include <benchmark/benchmark.h>
 
@@ -70,12 +70,12 @@ BENCHMARK(BM_SegmentVolumeNoise)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecon
 
 void BM_Segment3dWord(benchmark::State &state)
 {
-    const int32_t depth = 50;
+    const int32_t depth = static_cast<int32_t>(state.range(0));
     bench_space space;
     noise_volume(space, depth);
     space.time_execute(state, "imsegment3d -src vol -cout cc -dout pts", {"cc", "pts"});
     per_voxel(state, double(side) * side * depth);
 }
-BENCHMARK(BM_Segment3dWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Segment3dWord)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

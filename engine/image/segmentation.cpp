@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "image/list_places.h"
 #include "image/morphology.h"
 #include "ril.h"
 
@@ -107,89 +108,12 @@ void bucket_by_grey(const im_image *grey, size_t width, size_t height, uint32_t 
     }
 }
 
-// The label lists of the flood as a union-find over lists numbered in the
-// order they were made. A list's records are its own pixels and the lists
-// appended to it, in the order they came. Instead of chaining nodes, each
-// pixel keeps its place in its list and each appended list its place in the
-// list it joined; the records are placed by those sums at the end. The live
-// lists in the order they were made are the chain of lists.
-struct flood_list {
-    uint32_t parent;  // itself while live
-    uint32_t count;   // live: its records, appended lists included; appended: its place in parent
-};
-
-struct flood_lists {
-    std::vector<flood_list, record_allocator<flood_list>> entry;
-    uint32_t made = 0;
-
-    explicit flood_lists(size_t capacity) { entry.resize(capacity); }
-
-    uint32_t add()
-    {
-        entry[made] = flood_list{made, 0};
-        return made++;
-    }
-    // The live list that l is or was appended to; halves the path, the
-    // places summed along it.
-    uint32_t live(uint32_t l)
-    {
-        for (;;) {
-            const uint32_t p = entry[l].parent;
-            if (p == l)
-                return l;
-            const uint32_t up = entry[p].parent;
-            if (up == p)
-                return p;
-            entry[l] = flood_list{up, entry[l].count + entry[p].count};
-            l = up;
-        }
-    }
-    // gone's records follow keep's current ones; both are live.
-    void append(uint32_t keep, uint32_t gone)
-    {
-        const uint32_t moved = entry[gone].count;
-        entry[gone] = flood_list{keep, entry[keep].count};
-        entry[keep].count += moved;
-    }
-    // Points every appended list at its live list, its place summed in.
-    void flatten()
-    {
-        for (uint32_t l = 0; l < made; l++) {
-            uint32_t root = l, sum = 0;
-            for (; entry[root].parent != root; root = entry[root].parent)
-                sum += entry[root].count;
-            for (uint32_t m = l; m != root;) {
-                const flood_list was = entry[m];
-                entry[m] = flood_list{root, sum};
-                sum -= was.count;
-                m = was.parent;
-            }
-        }
-    }
-};
-
 // Turns the pixels' lists and places into records: the live lists in the
 // order they were made, numbered as blobs, each list's records where the
 // sums of places put them.
-void place_records(const im_image *grey, flood_lists &lists, blob_records &out)
+void place_records(const im_image *grey, place_lists &lists, blob_records &out)
 {
-    lists.flatten();
-    // A live list's count becomes where it starts, then an appended list's
-    // place becomes where it starts.
-    uint32_t placed = 0;
-    for (uint32_t l = 0; l < lists.made; l++) {
-        flood_list &list = lists.entry[l];
-        if (list.parent != l)
-            continue;
-        out.starts.push_back(placed);
-        placed += std::exchange(list.count, placed);
-    }
-    out.starts.push_back(placed);
-    for (uint32_t l = 0; l < lists.made; l++) {
-        flood_list &list = lists.entry[l];
-        if (list.parent != l)
-            list.count += lists.entry[list.parent].count;
-    }
+    lists.place(out.starts);
 
     const size_t pixels = out.x.size();
     uint32_t *const at = as_unsigned(out.blob);
@@ -325,7 +249,7 @@ void flood_segment(const im_image *grey, blob_records &out)
     uint32_t *const node_list = as_unsigned(out.z), *const node_place = as_unsigned(out.blob);
     bucket_by_grey(grey, width, height, as_unsigned(out.x), as_unsigned(out.y));
 
-    flood_lists lists(pixels);
+    place_lists lists(pixels);
     // slot[x]: a list of the set that the object last given to column x
     // belongs to; any list of that set serves, so the set's live list is
     // kept there.

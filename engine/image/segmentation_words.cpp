@@ -14,6 +14,8 @@
 #include "image/im_image.h"
 #include "image/segmentation.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -29,11 +31,20 @@ int insert_int_field(root_handle root, const char *frame, const char *name, cons
 {
     void *data = nullptr;
     const int count = static_cast<int>(values.size());
-    int rc = alloc_typed_vector(TYPE_INT, count, &data);
-    if (rc != 0)
-        return rc;
-    if (count > 0)
+    if (count == 0) {
+        const int rc = alloc_typed_vector(TYPE_INT, count, &data);
+        if (rc != 0)
+            return rc;
+    } else {
+        // Every item is copied in, so the field is not zero-filled first:
+        // a second pass over many megabytes of fresh memory.
+        if (!request_fits(count, sizeof(int32_t)))
+            return ERR_NO_MEMORY;
+        data = scratch_alloc(&command_scratch, nullptr, values.size() * sizeof(int32_t));
+        if (!data)
+            return ERR_NO_MEMORY;
         memcpy(data, values.data(), values.size() * sizeof(int32_t));
+    }
     return insert_field(root, frame, name, TYPE_INT, USAGE_FIELD, count, data);
 }
 

@@ -4,95 +4,158 @@
 #include <stddef.h>
 
 #include <algorithm>
+#include <bit>
+#include <new>
 #include <vector>
 
-#include "image/label_lists.h"
+#include "image/list_places.h"
 #include "image/morphology.h"
 #include "ril.h"
 
 namespace ril {
 
-void segment_volume(const im_volume &volume, blob_records &out)
+namespace {
+
+uint32_t *as_unsigned(record_array &a)
 {
-    out = blob_records{};
-    const size_t width = static_cast<size_t>(std::max(volume.width, 0));
-    const size_t height = static_cast<size_t>(std::max(volume.height, 0));
+    return reinterpret_cast<uint32_t *>(a.data());
+}
+
+// The foreground of plane z, one byte per position.
+void read_plane(const im_volume &volume, size_t z, size_t width, size_t height, uint8_t *plane)
+{
+    for (size_t y = 0; y < height; y++)
+        read_object_row(volume.slices[z], static_cast<int64_t>(y), 0, width, plane + y * width);
+}
+
+// Bit i set when position x0 + i of the row is foreground.
+uint64_t foreground_mask(const uint8_t *row, size_t x0, size_t width)
+{
+    const size_t n = std::min<size_t>(64, width - x0);
+    uint64_t mask = 0;
+    for (size_t i = 0; i < n; i++)
+        mask |= uint64_t{row[x0 + i]} << i;
+    return mask;
+}
+
+// Gives every foreground voxel, in scan order, its list and its place in
+// that list (see list_places.h).
+void label_voxels(const im_volume &volume, size_t width, size_t height, place_lists &lists, uint32_t *voxel_list,
+                  uint32_t *voxel_place)
+{
     const size_t area = width * height;
-    // Foreground of this plane and the one before, one byte per position.
     std::vector<uint8_t> here(area), before(area, 0);
-    // col[x]: the object of the latest foreground voxel of column x (in this
-    // row when the voxel above is foreground); pix[p]: that of position p in
-    // the latest plane where it was foreground.
-    std::vector<label_object *> col(width, nullptr), pix(area, nullptr);
-    label_lists state;
-    // A into B: label_lists_merge(B, A), which leaves lists already shared.
+    // col[x]: a list of the set of the latest foreground voxel of column x
+    // (in this row when the voxel above is foreground); pix[p]: that of
+    // position p in the latest plane where it was foreground. Any list of
+    // the set serves, so the set's live list is kept there.
+    std::vector<uint32_t> col(width, 0), pix(area, 0);
+    size_t k = 0;
+    // A into B: the live list of A keeps its place, B's follows it.
+    auto merge = [&lists](uint32_t into, uint32_t from) {
+        const uint32_t keep = lists.live(into), gone = lists.live(from);
+        if (gone != keep)
+            lists.append(keep, gone);
+        return keep;
+    };
     for (size_t z = 0; z < volume.slices.size(); z++) {
-        const im_image *slice = volume.slices[z];
-        for (size_t y = 0; y < height; y++)
-            read_object_row(slice, static_cast<int64_t>(y), 0, width, here.data() + y * width);
-        const int32_t zi = static_cast<int32_t>(z);
+        read_plane(volume, z, width, height, here.data());
         for (size_t y = 0; y < height; y++) {
-            const int32_t yi = static_cast<int32_t>(y);
-            for (size_t x = 0; x < width; x++) {
-                const size_t p = y * width + x;
-                if (!here[p])
-                    continue;
-                const bool left = x > 0 && here[p - 1];
-                const bool up = y > 0 && here[p - width];
-                const bool prior = before[p] != 0;
-                const int32_t xi = static_cast<int32_t>(x);
-                if (left && up && prior) {
-                    label_lists_merge(state, col[x], col[x - 1]);
-                    label_lists_merge(state, pix[p], col[x]);
-                    label_node_add(state, pix[p], xi, yi, zi);
-                    col[x] = pix[p];
-                } else if (left && up) {
-                    label_lists_merge(state, col[x], col[x - 1]);
-                    label_node_add(state, col[x], xi, yi, zi);
-                    pix[p] = col[x];
-                } else if (left && prior) {
-                    label_lists_merge(state, pix[p], col[x - 1]);
-                    label_node_add(state, pix[p], xi, yi, zi);
-                    col[x] = pix[p];
-                } else if (up && prior) {
-                    label_lists_merge(state, pix[p], col[x]);
-                    label_node_add(state, pix[p], xi, yi, zi);
-                    col[x] = pix[p];
-                } else if (left) {
-                    label_node_add(state, col[x - 1], xi, yi, zi);
-                    col[x] = pix[p] = col[x - 1];
-                } else if (up) {
-                    label_node_add(state, col[x], xi, yi, zi);
-                    pix[p] = col[x];
-                } else if (prior) {
-                    label_node_add(state, pix[p], xi, yi, zi);
-                    col[x] = pix[p];
-                } else {
-                    col[x] = pix[p] = label_list_new(state, xi, yi, zi);
+            const uint8_t *const row = here.data() + y * width;
+            const uint8_t *const up_row = y > 0 ? row - width : nullptr;
+            const uint8_t *const prior_row = before.data() + y * width;
+            uint32_t *const pix_row = pix.data() + y * width;
+            // Foreground taken 64 positions at a time as a bit mask and
+            // visited set bit by set bit: noise makes a test per voxel a
+            // coin toss.
+            for (size_t x0 = 0; x0 < width; x0 += 64) {
+                for (uint64_t mask = foreground_mask(row, x0, width); mask; mask &= mask - 1) {
+                    const size_t x = x0 + static_cast<size_t>(std::countr_zero(mask));
+                    const bool left = x > 0 && row[x - 1];
+                    const bool up = up_row && up_row[x];
+                    const bool prior = prior_row[x] != 0;
+                    uint32_t list;
+                    if (left && up && prior)
+                        list = merge(pix_row[x], merge(col[x], col[x - 1]));
+                    else if (left && up)
+                        list = merge(col[x], col[x - 1]);
+                    else if (left && prior)
+                        list = merge(pix_row[x], col[x - 1]);
+                    else if (up && prior)
+                        list = merge(pix_row[x], col[x]);
+                    else if (left)
+                        list = lists.live(col[x - 1]);
+                    else if (up)
+                        list = lists.live(col[x]);
+                    else if (prior)
+                        list = lists.live(pix_row[x]);
+                    else
+                        list = lists.add();
+                    col[x] = pix_row[x] = list;
+                    voxel_list[k] = list;
+                    voxel_place[k++] = lists.entry[list].count++;
                 }
             }
         }
         here.swap(before);
     }
+}
 
-    // Every foreground voxel is one node: one walk of the lists fills the records.
-    const size_t records = state.nodes.size();
-    out.blob.resize(records);
+}  // namespace
+
+void segment_volume(const im_volume &volume, blob_records &out)
+{
+    out.blob.clear();
+    out.x.clear();
+    out.y.clear();
+    out.z.clear();
+    out.starts.clear();
+    const size_t width = static_cast<size_t>(std::max(volume.width, 0));
+    const size_t height = static_cast<size_t>(std::max(volume.height, 0));
+    const size_t area = width * height, depth = volume.slices.size();
+    const size_t voxels = area * depth;
+    // Lists and places are numbered in 32 bits; a volume of 2^32 voxels
+    // would need some 64 GB of records and cannot be served anyway.
+    if (depth != 0 && (area >= UINT32_MAX || voxels / depth != area || voxels >= UINT32_MAX))
+        throw std::bad_alloc();
+    // The record arrays serve as the run's working storage, so a run
+    // touches little fresh memory: z and blob first hold each voxel's list
+    // and place in it. A voxel starts a list only where neither its left nor
+    // its upper neighbour is foreground, so at most half a plane's voxels do.
+    out.z.resize(voxels);
+    out.blob.resize(voxels);
+    place_lists lists((area + 1) / 2 * depth);
+    label_voxels(volume, width, height, lists, as_unsigned(out.z), as_unsigned(out.blob));
+    lists.place(out.starts);
+    const size_t records = out.starts.back();
+
+    // Each voxel's record number, then its coordinates written there from a
+    // second scan in the same order.
+    uint32_t *const at = as_unsigned(out.blob);
+    const uint32_t *const voxel_list = as_unsigned(out.z);
+    for (size_t k = 0; k < records; k++)
+        at[k] += lists.entry[voxel_list[k]].count;
     out.x.resize(records);
     out.y.resize(records);
-    out.z.resize(records);
-    size_t m = 0;
-    int32_t blob = 0;
-    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
-        out.starts.push_back(m);
-        for (const label_node *n = list->first; n; n = n->next, m++) {
-            out.blob[m] = blob;
-            out.x[m] = n->x;
-            out.y[m] = n->y;
-            out.z[m] = n->level;
-        }
+    int32_t *const xs = out.x.data(), *const ys = out.y.data(), *const zs = out.z.data();
+    std::vector<uint8_t> plane(area);
+    size_t k = 0;
+    for (size_t z = 0; z < depth; z++) {
+        read_plane(volume, z, width, height, plane.data());
+        for (size_t y = 0; y < height; y++)
+            for (size_t x0 = 0; x0 < width; x0 += 64)
+                for (uint64_t mask = foreground_mask(plane.data() + y * width, x0, width); mask; mask &= mask - 1) {
+                    const uint32_t m = at[k++];
+                    xs[m] = static_cast<int32_t>(x0 + static_cast<size_t>(std::countr_zero(mask)));
+                    ys[m] = static_cast<int32_t>(y);
+                    zs[m] = static_cast<int32_t>(z);
+                }
     }
-    out.starts.push_back(m);
+    out.z.resize(records);
+    out.blob.resize(records);
+    for (size_t b = 0; b + 1 < out.starts.size(); b++)
+        std::fill(out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b]),
+                  out.blob.begin() + static_cast<ptrdiff_t>(out.starts[b + 1]), static_cast<int32_t>(b));
 }
 
 uint64_t particle_count(const im_volume &volume)

@@ -14,6 +14,8 @@
 
 #include "image/im_image.h"
 #include "image/image_modules.h"
+#include "image/label_lists.h"
+#include "image/tests/binary_image_fixture.h"
 #include "image/volume_blobs.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -224,6 +226,112 @@ TEST_F(VolumeBlobs, SegmentationMatchesAFloodFill)
             found.insert(members);
         }
         EXPECT_EQ(expected, found) << round;
+    }
+}
+
+// The labelling written over the general label lists, node by node: the
+// plain form of the eight cases that the flat labelling must match record
+// for record.
+blob_records segment_by_label_lists(const im_volume &volume)
+{
+    const int32_t w = volume.width, h = volume.height, d = static_cast<int32_t>(volume.slices.size());
+    auto fg = [&](int32_t x, int32_t y, int32_t z) {
+        return im_get_pixel(volume.slices[static_cast<size_t>(z)], x, y) < 0x80000000u;
+    };
+    label_lists state;
+    std::vector<label_object *> col(static_cast<size_t>(w)), pix(static_cast<size_t>(w * h));
+    for (int32_t z = 0; z < d; z++)
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++) {
+                if (!fg(x, y, z))
+                    continue;
+                const bool left = x > 0 && fg(x - 1, y, z), up = y > 0 && fg(x, y - 1, z);
+                const bool prior = z > 0 && fg(x, y, z - 1);
+                label_object *&c = col[static_cast<size_t>(x)], *&p = pix[static_cast<size_t>(y * w + x)];
+                label_object *const l = x > 0 ? col[static_cast<size_t>(x - 1)] : nullptr;
+                if (left && up && prior) {
+                    label_lists_merge(state, c, l);
+                    label_lists_merge(state, p, c);
+                    label_node_add(state, p, x, y, z);
+                    c = p;
+                } else if (left && up) {
+                    label_lists_merge(state, c, l);
+                    label_node_add(state, c, x, y, z);
+                    p = c;
+                } else if (left && prior) {
+                    label_lists_merge(state, p, l);
+                    label_node_add(state, p, x, y, z);
+                    c = p;
+                } else if (up && prior) {
+                    label_lists_merge(state, p, c);
+                    label_node_add(state, p, x, y, z);
+                    c = p;
+                } else if (left) {
+                    label_node_add(state, l, x, y, z);
+                    c = p = l;
+                } else if (up) {
+                    label_node_add(state, c, x, y, z);
+                    p = c;
+                } else if (prior) {
+                    label_node_add(state, p, x, y, z);
+                    c = p;
+                } else {
+                    c = p = label_list_new(state, x, y, z);
+                }
+            }
+    blob_records out;
+    int32_t blob = 0;
+    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
+        out.starts.push_back(out.x.size());
+        for (const label_node *n = list->first; n; n = n->next) {
+            out.blob.push_back(blob);
+            out.x.push_back(n->x);
+            out.y.push_back(n->y);
+            out.z.push_back(n->level);
+        }
+    }
+    out.starts.push_back(out.x.size());
+    return out;
+}
+
+TEST(VolumeSegmentation, MatchesTheLabelListsOnRandomVolumes)
+{
+    // Densities around and above the percolation point join lists born far
+    // apart into deep trees; low ones make many small lists. One record set
+    // serves every case, so a run after a larger one is checked too.
+    struct volume_case {
+        int32_t width, height, depth;
+        double density;
+    };
+    const volume_case cases[] = {
+        {37, 23, 9, 0.2},  {37, 23, 9, 0.33}, {37, 23, 9, 0.5}, {37, 23, 9, 0.8}, {96, 80, 24, 0.31},
+        {96, 80, 24, 0.6}, {1, 61, 17, 0.7},  {61, 1, 17, 0.7}, {13, 11, 1, 0.6}, {5, 4, 3, 1.0},
+    };
+    std::mt19937 rng(11);
+    blob_records got;
+    for (const volume_case &c : cases) {
+        std::bernoulli_distribution clear(c.density);
+        std::vector<im_ptr> slices;
+        im_volume volume;
+        volume.width = c.width;
+        volume.height = c.height;
+        volume.depth = c.depth;
+        for (int32_t z = 0; z < c.depth; z++) {
+            slices.emplace_back(im_create(IM_BINARY, 1, c.width, c.height, 0, 0, z));
+            for (int32_t y = 0; y < c.height; y++)
+                for (int32_t x = 0; x < c.width; x++)
+                    im_put_pixel(slices.back().get(), x, y, clear(rng) ? 0u : ~0u);
+            volume.slices.push_back(slices.back().get());
+        }
+        segment_volume(volume, got);
+        const blob_records want = segment_by_label_lists(volume);
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                                 std::to_string(c.depth) + " density " + std::to_string(c.density);
+        EXPECT_EQ(got.starts, want.starts) << name;
+        EXPECT_EQ(got.blob, want.blob) << name;
+        EXPECT_EQ(got.x, want.x) << name;
+        EXPECT_EQ(got.y, want.y) << name;
+        EXPECT_EQ(got.z, want.z) << name;
     }
 }
 
