@@ -11,6 +11,7 @@
 #include "image/label_lists.h"
 #include "image/segmentation.h"
 #include "image/tests/binary_image_fixture.h"
+#include "image/tests/label_list_records.h"
 
 namespace ril {
 namespace {
@@ -193,19 +194,7 @@ blob_records flood_by_label_lists(const im_image *im)
                     here = label_list_new(state, x, y, 255 - v);
                 }
             }
-    blob_records out;
-    int32_t blob = 0;
-    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
-        out.starts.push_back(out.x.size());
-        for (const label_node *n = list->first; n; n = n->next) {
-            out.blob.push_back(blob);
-            out.x.push_back(n->x);
-            out.y.push_back(n->y);
-            out.z.push_back(n->level);
-        }
-    }
-    out.starts.push_back(out.x.size());
-    return out;
+    return records_of_lists(state);
 }
 
 TEST(Segmentation, FloodMatchesTheLabelListsOnRandomImages)

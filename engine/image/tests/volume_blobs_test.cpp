@@ -16,6 +16,7 @@
 #include "image/image_modules.h"
 #include "image/label_lists.h"
 #include "image/tests/binary_image_fixture.h"
+#include "image/tests/label_list_records.h"
 #include "image/volume_blobs.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -279,19 +280,7 @@ blob_records segment_by_label_lists(const im_volume &volume)
                     c = p = label_list_new(state, x, y, z);
                 }
             }
-    blob_records out;
-    int32_t blob = 0;
-    for (const label_list *list = state.first_list; list; list = list->next, blob++) {
-        out.starts.push_back(out.x.size());
-        for (const label_node *n = list->first; n; n = n->next) {
-            out.blob.push_back(blob);
-            out.x.push_back(n->x);
-            out.y.push_back(n->y);
-            out.z.push_back(n->level);
-        }
-    }
-    out.starts.push_back(out.x.size());
-    return out;
+    return records_of_lists(state);
 }
 
 TEST(VolumeSegmentation, MatchesTheLabelListsOnRandomVolumes)
