@@ -120,24 +120,26 @@ void write_rgb(ps_output &out, const PsColour &c, const char *setter)
     out.text(setter);
 }
 
-void write_foreground(ps_output &out, const ImageItem &item)
+// An item's colour: its name after the tag, then its components and the setter.
+void write_item_colour(ps_output &out, int32_t colour, int32_t fallback, int mode, const char *tag,
+                       const char *setter)
 {
     PsColour c;
-    ps_colour(item.fg, c, ps_default_foreground, item.colour_mode);
-    out.text("%I cfg ");
+    ps_colour(colour, c, fallback, mode);
+    out.text(tag);
     out.text(c.name);
     out.text("\n");
-    write_rgb(out, c, " SetCFg\n");
+    write_rgb(out, c, setter);
+}
+
+void write_foreground(ps_output &out, const ImageItem &item)
+{
+    write_item_colour(out, item.fg, ps_default_foreground, item.colour_mode, "%I cfg ", " SetCFg\n");
 }
 
 void write_background(ps_output &out, const ImageItem &item)
 {
-    PsColour c;
-    ps_colour(item.bg, c, ps_default_background, item.colour_mode);
-    out.text("%I cbg ");
-    out.text(c.name);
-    out.text("\n");
-    write_rgb(out, c, " SetCBg\n");
+    write_item_colour(out, item.bg, ps_default_background, item.colour_mode, "%I cbg ", " SetCBg\n");
 }
 
 void write_origin(ps_output &out, const ps_frame &f)

@@ -108,16 +108,24 @@ size_t count_of(const std::string &text, const std::string &what)
     return n;
 }
 
+// Puts stand-in PostScript pieces in dir and makes it the engine's home;
+// answers the home before, to be set back after the test.
+std::string enter_pieces_home(ScratchDir &dir)
+{
+    std::string saved = home_directory();
+    dir.write("ps_beg1", "BEG1\n");
+    dir.write("ps_beg2", "BEG2\n");
+    dir.write("ps_end", "END\n");
+    set_home_directory((dir.path() + "/").c_str());
+    return saved;
+}
+
 class PsDrawing : public KernelHost {
 protected:
     void SetUp() override
     {
         KernelHost::SetUp();
-        saved_home_ = home_directory();
-        dir_.write("ps_beg1", "BEG1\n");
-        dir_.write("ps_beg2", "BEG2\n");
-        dir_.write("ps_end", "END\n");
-        set_home_directory((dir_.path() + "/").c_str());
+        saved_home_ = enter_pieces_home(dir_);
     }
     void TearDown() override
     {
@@ -332,11 +340,7 @@ protected:
     void SetUp() override
     {
         GraphicHost::SetUp();
-        saved_home_ = home_directory();
-        dir_.write("ps_beg1", "BEG1\n");
-        dir_.write("ps_beg2", "BEG2\n");
-        dir_.write("ps_end", "END\n");
-        set_home_directory((dir_.path() + "/").c_str());
+        saved_home_ = enter_pieces_home(dir_);
     }
     void TearDown() override
     {
