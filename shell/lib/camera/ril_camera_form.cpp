@@ -1,0 +1,7 @@
+#include "camera/ril_camera_form.h"
+
+TRILCameraForm::TRILCameraForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("RILCameraForm"));
+    setWindowTitle(QStringLiteral("Graphic Camera"));
+}

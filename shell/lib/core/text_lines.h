@@ -1,0 +1,13 @@
+// Texts cut into lines at CR LF, LF or CR; a line break at the very end
+// starts no further line.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QStringList SplitLines(const QString &Text);
+
+// The lines as one comma-separated text: a line that is empty or holds a
+// blank, a control character, a comma or a double quote is enclosed in
+// double quotes, with its double quotes doubled.
+QString CommaText(const QStringList &Lines);
