@@ -1,0 +1,3 @@
+#include "testing/shell_test.h"
+
+TEST_F(ShellTest, Placeholder) {}
