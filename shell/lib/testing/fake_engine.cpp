@@ -1,5 +1,6 @@
 #include "testing/fake_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -38,10 +39,11 @@ char *copyText(const char *text)
     return copy;
 }
 
+// Exactly as many values as given, so a read past the end is caught.
 template <typename T>
 T *copyValues(const std::vector<T> &values)
 {
-    T *data = static_cast<T *>(std::calloc(values.size() + 1, sizeof(T)));
+    T *data = static_cast<T *>(std::calloc(std::max<size_t>(values.size(), 1), sizeof(T)));
     for (size_t i = 0; i < values.size(); i++)
         data[i] = values[i];
     return data;
@@ -251,7 +253,8 @@ struct FakeExports {
             return ERR_NOT_FOUND;
         if (count < 0 || (!frame->members.empty() && frame->members.front()->count != count))
             return ERR_LENGTH_MISMATCH;
-        void *data = std::calloc(static_cast<size_t>(count) + 1, 8);
+        const size_t size = type == TYPE_STRING ? sizeof(char *) : sizeof(int32_t);
+        void *data = std::calloc(std::max(static_cast<size_t>(count), size_t{1}), size);
         fake().AddMember(text(framePath), text(name), type, count, data);
         return 0;
     }
