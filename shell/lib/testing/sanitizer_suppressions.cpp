@@ -13,7 +13,8 @@ const char *__asan_default_suppressions()
 
 const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
+    return "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n"
            "leak:libxcb.so\n"
            "leak:libQt6XcbQpa.so\n";
 }

@@ -1,0 +1,111 @@
+// The binding, the console and the grid on the real libril.so, in process.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "testing/shell_test.h"
+#include "views/clipboard_frames.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_command_view.h"
+#include "views/ril_grid_view.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class RealEngineTest : public ShellTest {
+protected:
+    RealEngineTest()
+    {
+        core = std::make_unique<TRILCore>();
+        core->Initialize(folder.path() + u'/', QString(), folder.path(), 10);
+    }
+
+    QStringList Captured(const QString &line)
+    {
+        QStringList lines;
+        core->RunCommandCaptured(line, lines);
+        return lines;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TRILCore> core;
+};
+
+TEST_F(RealEngineTest, EchoedAndCapturedRunsReachTheirPlaces)
+{
+    TRILCommandView console;
+    core->RunCommand(QStringLiteral("echo hello"));
+    ASSERT_EQ(console.OutputList->count(), 2);
+    EXPECT_EQ(console.OutputList->item(0)->text(), QStringLiteral("RIL> echo hello"));
+    EXPECT_EQ(console.OutputList->item(1)->text(), QStringLiteral("hello"));
+
+    EXPECT_THAT(Captured(QStringLiteral("@pwd")), ElementsAre("/"));
+    QStringList lines;
+    EXPECT_NE(core->RunCommandCaptured(QStringLiteral("@nosuchword"), lines), 0);
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_EQ(console.OutputList->count(), 2);
+}
+
+TEST_F(RealEngineTest, TheDefaultClickHandlerDefinesItsMacros)
+{
+    // The click handler runs on the engine's search path, as a click runs it.
+    QStringList lines;
+    EXPECT_EQ(core->RunCommandCaptured(
+                  QStringLiteral("@GraphicClickEventHandler.cmd / g 0 0 0 1 0.5 0.5 10 10"), lines),
+              0);
+    for (const char *macro : {"SystemGraphicClickEvent", "UserSystemGraphicClickEvent",
+                              "WindowGraphicClickEvent", "DoRectEvent", "GetPointList",
+                              "SelectParameterPoint"})
+        EXPECT_THAT(Captured(QStringLiteral("@if -exist /macros/%1 -cmd @echo yes:")
+                                 .arg(QLatin1String(macro))),
+                    ElementsAre("yes"))
+            << macro;
+}
+
+TEST_F(RealEngineTest, PastedFramesCopyBackAndNestedFramesReadAsEmptyCells)
+{
+    ASSERT_TRUE(PasteClipboardFrame(QStringLiteral("t"), QStringLiteral("1\t2.5\tx\n3\t\ty\n")));
+    const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/t"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(FrameClipboardText(*frame),
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\tx\r\n3\t-10000.000000\ty\r\n"));
+
+    // A data frame holding a frame: the frame's column stays empty, and the
+    // records counted are the last member's (the frame's one member).
+    core->RunCommand(QStringLiteral("@setdata -f a.n -len 2 -t int -vals 0=5 1=6;"));
+    core->RunCommand(QStringLiteral("@setdata -f a.b.c -len 2 -t int -vals 0=1 1=2;"));
+    const std::optional<FrameMembers> nested = LookUpDataFrame(QStringLiteral("/a"));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(FrameClipboardText(*nested), QStringLiteral("n\tb\r\n5\t\r\n"));
+}
+
+TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
+{
+    core->RunCommand(QStringLiteral("@mkdir ui"));
+    core->RunCommand(QStringLiteral("@cd ui"));
+    core->RunCommand(QStringLiteral("@setdata -f g.s -len 8 -t string -vals 0=\"a\";"));
+    core->RunCommand(QStringLiteral("@setdata -f g.v -len 8 -t float -vals 0=1;"));
+    TRILGridView grid;
+    grid.FrameBox->setEditText(QStringLiteral("g"));
+    ASSERT_EQ(grid.Grid->rowCount(), 8);
+    grid.Grid->item(7, 1)->setText(QStringLiteral("3.5"));
+    grid.Grid->item(2, 0)->setText(QStringLiteral("cost $5 \"x\";"));
+    EXPECT_THAT(boxes, IsEmpty());
+    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.000000", "0.000000",
+                                                                          "0.000000", "0.000000",
+                                                                          "0.000000", "0.000000",
+                                                                          "0.000000", "3.500000"));
+    const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/ui/g"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(MemberCellText(frame->members[0], 2), QStringLiteral("cost $5 \"x\";"));
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "testing/shell_test.h"
-
-TEST_F(ShellTest, Placeholder) {}
