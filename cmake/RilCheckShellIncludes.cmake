@@ -4,9 +4,11 @@
 # engine or shell header. Run with -DROOT=<source tree> -DSTAMP=<file>.
 cmake_minimum_required(VERSION 3.25)
 set(_public ril.h ril_errors.h ril_graphics.h screen_colours.h)
+string(REPLACE ";" ", " _public_text "${_public}")
 
-# Every header of a tree as paths relative to the tree: an include names
-# one of them when the header's path ends with the included name.
+# Every header of a tree as paths relative to the tree: an include that is
+# not a header of the including tree names one of them when the header's
+# path ends with the included name.
 function(_headers tree out)
   file(GLOB_RECURSE _files RELATIVE ${ROOT}/${tree} ${ROOT}/${tree}/*.h)
   set(${out} ${_files} PARENT_SCOPE)
@@ -35,8 +37,11 @@ function(_check tree)
     foreach(line IN LISTS _includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" _name "${line}")
       string(REGEX REPLACE "^.*/" "" _base "${_name}")
+      get_filename_component(_dir ${file} DIRECTORY)
       set(_why "")
-      if(tree STREQUAL "setup")
+      if(EXISTS ${_dir}/${_name} OR EXISTS ${ROOT}/${tree}/${_name})
+        # A header of the tree's own.
+      elseif(tree STREQUAL "setup")
         if(_base IN_LIST _public OR _name MATCHES "^(engine|shell)/")
           set(_why "setup/ includes no engine or shell header")
         else()
@@ -48,7 +53,7 @@ function(_check tree)
       elseif(NOT _name IN_LIST _public)
         _names_header("${_name}" "${_engine_headers}" _hit)
         if(_hit OR _name MATCHES "^engine/")
-          set(_why "the shell uses only ${_public}")
+          set(_why "the shell uses only ${_public_text}")
         elseif(tree STREQUAL "shell/lib")
           _names_header("${_name}" "${_app_headers}" _hit)
           if(_hit OR _name MATCHES "^app/")
