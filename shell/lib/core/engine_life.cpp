@@ -24,6 +24,22 @@ QString withTrailingSlash(const QString &dir)
     return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
+// Deletes "/sys" and the root; false, after the box, at the first failure.
+bool deleteEngineRoot()
+{
+    const EngineApi &engine = Engine();
+    if (const int rc = engine.RIL_delete_sys_entry(&EngineRoot); rc != 0) {
+        showLifeCycleError("delete_sys_entry", rc);
+        return false;
+    }
+    if (const int rc = engine.RIL_delete_rootdir(&EngineRoot); rc != 0) {
+        showLifeCycleError("delete_rootdir", rc);
+        return false;
+    }
+    EngineRoot = nullptr;
+    return true;
+}
+
 }  // namespace
 
 void RegisterEngineCallbacks()
@@ -78,16 +94,9 @@ void ResetEngineNameSpace()
 {
     RunEngineCommand(QStringLiteral("@cd /"));
     RunEngineCommand(QStringLiteral("@rm -r *"));
+    if (!deleteEngineRoot())
+        return;
     const EngineApi &engine = Engine();
-    if (const int rc = engine.RIL_delete_sys_entry(&EngineRoot); rc != 0) {
-        showLifeCycleError("delete_sys_entry", rc);
-        return;
-    }
-    if (const int rc = engine.RIL_delete_rootdir(&EngineRoot); rc != 0) {
-        showLifeCycleError("delete_rootdir", rc);
-        return;
-    }
-    EngineRoot = nullptr;
     if (const int rc = engine.RIL_create_rootdir(&EngineRoot); rc != 0) {
         showLifeCycleError("create_rootdir", rc);
         Hooks().terminate();
@@ -110,14 +119,5 @@ void ShutdownEngine()
     }
     ViewList.clear();
     CaptureList.clear();
-    const EngineApi &engine = Engine();
-    if (const int rc = engine.RIL_delete_sys_entry(&EngineRoot); rc != 0) {
-        showLifeCycleError("delete_sys_entry", rc);
-        return;
-    }
-    if (const int rc = engine.RIL_delete_rootdir(&EngineRoot); rc != 0) {
-        showLifeCycleError("delete_rootdir", rc);
-        return;
-    }
-    EngineRoot = nullptr;
+    deleteEngineRoot();
 }

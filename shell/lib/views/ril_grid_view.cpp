@@ -297,27 +297,27 @@ void TRILGridView::GridMenuClick(QAction *Item)
         PasteFrame();
 }
 
-void TRILGridView::CopyFrame()
+std::optional<FrameMembers> TRILGridView::FrameToCopy() const
 {
     const QString name = FrameBox->currentText();
-    if (const std::optional<FrameMembers> frame = LookUpDataFrame(ResolveEnginePath(name)))
-        Hooks().writeClipboard(FrameClipboardText(*frame));
-    else
+    std::optional<FrameMembers> frame = LookUpDataFrame(ResolveEnginePath(name));
+    if (!frame)
         ShowMessageBox(QStringLiteral("INFORMATION"),
                        QStringLiteral("Current data frame(%1) is empty, nothing to copy.").arg(name));
+    return frame;
+}
+
+void TRILGridView::CopyFrame()
+{
+    if (const std::optional<FrameMembers> frame = FrameToCopy())
+        Hooks().writeClipboard(FrameClipboardText(*frame));
 }
 
 void TRILGridView::CopySelection()
 {
-    const QString name = FrameBox->currentText();
-    const std::optional<FrameMembers> frame = LookUpDataFrame(ResolveEnginePath(name));
-    if (!frame) {
-        ShowMessageBox(QStringLiteral("INFORMATION"),
-                       QStringLiteral("Current data frame(%1) is empty, nothing to copy.").arg(name));
-        return;
-    }
+    const std::optional<FrameMembers> frame = FrameToCopy();
     const QList<QTableWidgetSelectionRange> ranges = Grid->selectedRanges();
-    if (ranges.isEmpty())
+    if (!frame || ranges.isEmpty())
         return;
     const QTableWidgetSelectionRange &block = ranges.first();
     const int first = FirstRecordEdit->value();

@@ -3,7 +3,10 @@
 // frame; the Edit menu copies the frame or a block and pastes a new frame.
 #pragma once
 
+#include "views/clipboard_frames.h"
 #include "views/ril_view.h"
+
+#include <optional>
 
 class DropDownComboBox;
 class QAction;
@@ -13,7 +16,6 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-struct FrameMembers;
 
 class TRILGridView : public TRILView {
     Q_OBJECT
@@ -58,6 +60,8 @@ private:
     void ClearGrid();
     void FillColumns(const FrameMembers &Frame, int First, int Last);
     void ShowCell(const FrameMembers &Frame, int Col, int Row);
+    // The frame to copy, or nothing after the box that says so.
+    std::optional<FrameMembers> FrameToCopy() const;
     void CopyFrame();
     void CopySelection();
     void PasteFrame();
