@@ -173,6 +173,10 @@ bool join_package(const std::string &installer, const std::string &folder, const
     if (end > u32_limit)
         return refuse(error, "the package would reach past 4 GiB: its offsets do not fit 32 bits");
 
+    struct stat out_st;
+    if (::stat(out.c_str(), &out_st) == 0 && out_st.st_dev == st.st_dev && out_st.st_ino == st.st_ino)
+        return refuse(error, "the package cannot replace the installer it is made from: name another out");
+
     unique_fd fd(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
     if (!fd.valid())
         return refuse(error, "cannot create " + out + ": " + std::strerror(errno));

@@ -51,6 +51,8 @@ TEST(Pakjoin, PacksEveryFileInNameOrderBehindTheInstaller)
     EXPECT_EQ(read_file(installer).size(), index.entries[0].data_offset - 4 - 4);
 
     EXPECT_EQ(2, run_program(PAKJOIN, {installer, scratch.file("stage")}));
+    EXPECT_EQ(1, run_program(PAKJOIN, {installer, scratch.file("stage"), installer}));
+    EXPECT_EQ("\x7f" "ELF pretending to be the installer", read_file(installer));
 }
 
 // What the installer would refuse, or could not read, is refused before

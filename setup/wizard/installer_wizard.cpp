@@ -22,8 +22,10 @@ InstallerWizard::InstallerWizard(InstallerDialogs &dialogs, QWidget *parent)
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(silver);
-    // The pages carry their own buttons.
+    // The pages carry their own buttons; the wizard's stay hidden and never
+    // take Return.
     setButtonLayout({});
+    setOption(QWizard::NoDefaultButton);
     addPage(m_formMain);
     addPage(m_form2nd);
     addPage(m_form3rd);
