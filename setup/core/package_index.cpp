@@ -80,7 +80,7 @@ package_status read_package_index(int fd, package_index &index)
         return package_status::not_found;
     std::uint32_t total = get_u32le(t);
     std::uint64_t first = get_u32le(t + 4);
-    if (first >= trailer)
+    if (first >= trailer)   // no entry, or the first beyond the trailer
         return package_status::corrupted;
 
     entry_window w{fd, trailer};
@@ -93,7 +93,7 @@ package_status read_package_index(int fd, package_index &index)
         }
         sum += index.entries.back().size;
     }
-    if (sum != total || index.entries.empty()) {
+    if (sum != total) {
         index = package_index{};
         return package_status::corrupted;
     }

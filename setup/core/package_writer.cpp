@@ -49,13 +49,13 @@ struct package_output {
     int fd;
     std::vector<unsigned char> buffer = std::vector<unsigned char>(1 << 20);
     std::size_t used = 0;
-    bool failed = false;
+    int write_error = 0;        // errno of the first failed write
 };
 
 void flush(package_output &out)
 {
-    if (!out.failed && write_all(out.fd, out.buffer.data(), out.used) != out.used)
-        out.failed = true;
+    if (out.write_error == 0 && write_all(out.fd, out.buffer.data(), out.used) != out.used)
+        out.write_error = errno ? errno : EIO;
     out.used = 0;
 }
 
@@ -117,8 +117,8 @@ bool write_package(int out_fd, const std::string &installer, const std::vector<s
     put_u32(out, first);
     put_u32(out, package_magic);
     flush(out);
-    if (out.failed)
-        return refuse(error, std::string("cannot write the package: ") + std::strerror(errno));
+    if (out.write_error != 0)
+        return refuse(error, std::string("cannot write the package: ") + std::strerror(out.write_error));
     return true;
 }
 
