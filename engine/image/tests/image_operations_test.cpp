@@ -155,9 +155,10 @@ TEST(Pixels, GetPixelByKind)
     EXPECT_EQ(0u, get_pixel(1, 0, indexed));
     EXPECT_EQ(0u, get_pixel(2, 0, indexed));
 
+    // Without a palette the index is a grey level.
     image_record *no_palette = make_image(IMAGE_INDEXED, 1, 1, 8, 1);
     no_palette->rows[0][0] = 3;
-    EXPECT_EQ(0u, get_pixel(0, 0, no_palette));
+    EXPECT_EQ(0x030303u, get_pixel(0, 0, no_palette));
 
     image_record *other = make_image(7, 1, 1, 8, 1);
     other->rows[0][0] = 9;
@@ -200,10 +201,13 @@ TEST(Pixels, PutPixelIsTheInverse)
     put_pixel(0, 0, 0x010203, byte_indexed);
     EXPECT_EQ(3, byte_indexed->rows[0][0]);
 
+    // Without a palette a grey colour stores its level; any other colour leaves the pixel.
     image_record *no_palette = make_image(IMAGE_INDEXED, 1, 1, 8, 1);
     no_palette->rows[0][0] = 7;
-    put_pixel(0, 0, 0, no_palette);
-    EXPECT_EQ(7, no_palette->rows[0][0]);
+    put_pixel(0, 0, 0xC8C8C8, no_palette);
+    EXPECT_EQ(200, no_palette->rows[0][0]);
+    put_pixel(0, 0, 0x0A0B0C, no_palette);
+    EXPECT_EQ(200, no_palette->rows[0][0]);
 
     for (image_record *image : {grey, colour, indexed, byte_indexed, no_palette})
         free_image_record(image);
@@ -242,12 +246,18 @@ TEST(Pixels, PaletteColoursStopAtTheTable)
     EXPECT_EQ(0x102030u, palette_colour(palette, 15));
     EXPECT_EQ(0u, palette_colour(palette, 16));
     EXPECT_EQ(0u, palette_colour(palette, 255));
-    EXPECT_EQ(0u, palette_colour(nullptr, 0));
     palette_table table;
     load_palette_table(palette, table);
     EXPECT_EQ(0x10, table.red[15]);
     EXPECT_EQ(0, table.red[255]);
     free_image_palette(palette);
+    // Without a palette an index is a grey level.
+    EXPECT_EQ(0u, palette_colour(nullptr, 0));
+    EXPECT_EQ(0xC8C8C8u, palette_colour(nullptr, 200));
+    EXPECT_EQ(0u, palette_colour(nullptr, 256));
+    load_palette_table(nullptr, table);
+    EXPECT_EQ(200, table.red[200]);
+    EXPECT_EQ(200, table.blue[200]);
 }
 
 // ---- Derived images ------------------------------------------------------------
