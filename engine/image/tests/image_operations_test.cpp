@@ -338,6 +338,60 @@ TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
     }
 }
 
+TEST_F(ImageOperations, IndexedMediansAgreeWithTheWindowRule)
+{
+    // Every GIF loads as indexed: its median takes the histogram of keys too.
+    // Colours 1 to 3 share the key 3 and 4 and 5 the key 30, so the window
+    // order decides among them; bytes 6 and 7 lie past the palette (black).
+    uint32_t state = 777;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) & 0xFF; };
+    const uint32_t colours[6] = {0x000000, 0x000102, 0x030000, 0x010101, 0x0A0A0A, 0x000A14};
+    int serial = 0;
+    for (auto [width, height] : {std::pair{7, 5}, {1, 4}, {4, 1}, {2, 2}, {9, 9}}) {
+        image_record *source = make_image(IMAGE_INDEXED, width, height, 8, 1, 6);
+        for (int i = 0; i < 6; i++)
+            set_colour(source->palette, i, colours[i]);
+        for (int32_t y = 0; y < height; y++)
+            for (int32_t x = 0; x < width; x++)
+                source->rows[y][x] = static_cast<unsigned char>(next() % 8);
+        const std::string in = "pal" + std::to_string(serial++);
+        enter(in.c_str(), source);
+        for (int32_t radius : {0, 1, 2, 3, 6, 30}) {
+            const std::string out = in + "_" + std::to_string(radius);
+            ASSERT_EQ(0, filter_image(sys(), in.c_str(), out.c_str(), radius, filter_median));
+            const image_record *result = image(out.c_str());
+            for (int32_t y = 0; y < height; y++)
+                for (int32_t x = 0; x < width; x++)
+                    ASSERT_EQ(reference_filter(source, x, y, radius, filter_median), get_pixel(x, y, result))
+                        << out << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ImageOperations, HugeMedianWindowsCostWhatTheImageHolds)
+{
+    // Two colours of one key in a row of two pixels: the window of the
+    // largest radius R repeats each column about R times, and its middle
+    // value is the one at column offset 0 (window order decides every key
+    // here). Sorting such windows would take hours; a window larger than the
+    // image costs what the image holds.
+    image_record *pair = make_image(IMAGE_INDEXED, 2, 1, 8, 1, 2);
+    set_colour(pair->palette, 0, 0x000102);
+    set_colour(pair->palette, 1, 0x030000);
+    pair->rows[0][1] = 1;
+    enter("pair", pair);
+    ASSERT_EQ(0, run("filter -in pair -out pm -med -rad 23169"));
+    EXPECT_EQ((std::vector<int>{0, 1}), bytes_of(image("pm")));
+
+    image_record *colour = make_image(IMAGE_TRUE_COLOUR, 2, 1, 24, 3);
+    colour->rows[0][2] = 2;  // 0x000102
+    colour->rows[0][1] = 1;
+    colour->rows[0][3] = 3;  // 0x030000
+    enter("rgb", colour);
+    ASSERT_EQ(0, run("filter -in rgb -out cm -med -rad 23169"));
+    EXPECT_EQ(bytes_of(image("rgb")), bytes_of(image("cm")));
+}
+
 TEST_F(ImageOperations, MedianTiesKeepTheWindowOrder)
 {
     // Indexes 1 (0x000102) and 2 (0x030000) share the key 3; four keys lie
