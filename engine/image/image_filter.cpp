@@ -13,7 +13,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
 #include "image/image_entries.h"
@@ -131,9 +130,9 @@ uint16_t key_of(uint32_t value)
 // the image repeats the places it clamps, so it spans at most about three
 // runs per pixel of the axis whatever the radius.
 struct axis_runs {
-    std::vector<int32_t> place;   // the image column (or row) of each run
-    std::vector<int64_t> start;   // each run's first plan index, and one past the last run
-    std::vector<int32_t> run_of;  // the run holding each plan index
+    std::vector<int32_t> place;  // the image column (or row) of each run
+    std::vector<int64_t> start;  // each run's first plan index, and one past the last run
+    std::vector<size_t> run_of;  // the run holding each plan index
 };
 
 void plan_runs(const std::vector<int32_t> &at, axis_runs &runs)
@@ -144,15 +143,15 @@ void plan_runs(const std::vector<int32_t> &at, axis_runs &runs)
             runs.place.push_back(at[i]);
             runs.start.push_back(static_cast<int64_t>(i));
         }
-        runs.run_of[i] = static_cast<int32_t>(runs.place.size() - 1);
+        runs.run_of[i] = runs.place.size() - 1;
     }
     runs.start.push_back(static_cast<int64_t>(at.size()));
 }
 
 // How many plan indexes of run k lie in the window [from, from + side).
-int64_t run_share(const axis_runs &runs, int32_t k, int64_t from, int64_t side)
+int64_t run_share(const axis_runs &runs, size_t k, int64_t from, int64_t side)
 {
-    return std::min(runs.start[static_cast<size_t>(k) + 1], from + side) - std::max(runs.start[static_cast<size_t>(k)], from);
+    return std::min(runs.start[k + 1], from + side) - std::max(runs.start[k], from);
 }
 
 // The sliding histogram of keys: `level` is the median key and `below` the
@@ -233,11 +232,13 @@ struct window_walk {
 
     uint32_t value_of_rank(int32_t x, int32_t y, uint16_t key, int64_t rank) const
     {
-        for (int32_t c = columns.run_of[static_cast<size_t>(x)]; columns.start[static_cast<size_t>(c)] < x + side; c++) {
-            const size_t column = static_cast<size_t>(columns.place[static_cast<size_t>(c)]);
+        const size_t first_row = rows.run_of[static_cast<size_t>(y)];
+        for (size_t c = columns.run_of[static_cast<size_t>(x)]; columns.start[c] < x + side; c++) {
+            const size_t column = static_cast<size_t>(columns.place[c]);
+            auto at = [&](size_t r) { return static_cast<size_t>(rows.place[r]) * width + column; };
             int64_t in_column = 0;
-            for (int32_t r = rows.run_of[static_cast<size_t>(y)]; rows.start[static_cast<size_t>(r)] < y + side; r++)
-                if (keys[static_cast<size_t>(rows.place[static_cast<size_t>(r)]) * width + column] == key)
+            for (size_t r = first_row; rows.start[r] < y + side; r++)
+                if (keys[at(r)] == key)
                     in_column += run_share(rows, r, y, side);
             const int64_t in_run = in_column * run_share(columns, c, x, side);
             if (rank >= in_run) {
@@ -246,13 +247,12 @@ struct window_walk {
             }
             // Every repeat of the column holds the same values: the rank falls in the first.
             rank %= in_column;
-            for (int32_t r = rows.run_of[static_cast<size_t>(y)];; r++) {
-                const size_t at = static_cast<size_t>(rows.place[static_cast<size_t>(r)]) * width + column;
-                if (keys[at] != key)
+            for (size_t r = first_row;; r++) {
+                if (keys[at(r)] != key)
                     continue;
                 const int64_t n = run_share(rows, r, y, side);
                 if (rank < n)
-                    return values[at];
+                    return values[at(r)];
                 rank -= n;
             }
         }
@@ -264,9 +264,10 @@ struct window_walk {
 void grey_median_filter(const image_record *source, const window_plan &plan, image_record *target)
 {
     const size_t width = static_cast<size_t>(source->width);
-    std::vector<uint16_t> keys(width * static_cast<size_t>(source->height));
+    std::vector<uint16_t> keys;
+    keys.reserve(width * static_cast<size_t>(source->height));
     for (int32_t y = 0; y < source->height; y++)
-        std::copy(source->rows[y], source->rows[y] + width, keys.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * width));
+        keys.insert(keys.end(), source->rows[y], source->rows[y] + width);
     key_median(keys, source->width, source->height, plan, [&](int32_t x, int32_t y, uint16_t key, int64_t) {
         target->rows[y][x] = static_cast<unsigned char>(key);
     });
