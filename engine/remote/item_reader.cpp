@@ -342,7 +342,8 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
     std::free(sent);
     const std::string name = given_name ? given_name : *received;
     if (!given_name && !sender_name_allowed(root, name.c_str(), kind)) {
-        msg_printf(" - refused the name \"%s\" sent by the peer: a received item takes one plain name",
+        // The name is the peer's: at most its first 64 bytes are printed.
+        msg_printf(" - refused the name \"%.64s\" sent by the peer: a received item takes one plain name",
                    name.c_str());
         return ERR_SOCKET_RECEIVE;
     }

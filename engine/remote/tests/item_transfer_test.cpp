@@ -464,7 +464,7 @@ TEST_F(ItemTransfer, SenderNamesAreOnePlainEntryOfTheReceivingFolder)
         SCOPED_TRACE(std::string(c.name).substr(0, 20) + " kind " + std::to_string(c.kind));
         clear_printed();
         EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(wire_bytes().text(c.name).raw(c.body).bytes, c.kind));
-        EXPECT_NE(std::string::npos, printed_text().find("\"" + std::string(c.name) + "\""));
+        EXPECT_NE(std::string::npos, printed_text().find("\"" + std::string(c.name).substr(0, 64)));
         EXPECT_EQ((std::vector<std::string>{"x"}), members_of("data"));
         EXPECT_FALSE(exists("/work/x"));
         EXPECT_FALSE(exists("/x"));
