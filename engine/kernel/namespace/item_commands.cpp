@@ -230,13 +230,14 @@ int cmd_setdata(const module_call &call, const command_args &a)
             return ERR_LENGTH_MISMATCH;
         if (items > INT32_MAX)
             return ERR_NO_MEMORY;  // more than a field holds
-        int rc = settable(type) ? read_pairs(a.text("-vals"), type, static_cast<int>(items), pairs) : 0;
+        void *data = nullptr;
+        int rc = alloc_typed_vector(type, static_cast<int>(items), &data);
         if (rc != 0)
             return rc;
-        void *data = nullptr;
-        if ((rc = alloc_typed_vector(type, static_cast<int>(items), &data)) != 0)
-            return rc;
-        rc = create_parent_frames(root, field, USAGE_DATA);
+        if (settable(type))
+            rc = read_pairs(a.text("-vals"), type, static_cast<int>(items), pairs);
+        if (rc == 0)
+            rc = create_parent_frames(root, field, USAGE_DATA);
         if (rc == 0)
             rc = insert_field(root, nullptr, field, type, USAGE_FIELD,
                               static_cast<int>(items), data);
