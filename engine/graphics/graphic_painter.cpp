@@ -9,6 +9,7 @@
 #include "graphics/graphics_services.h"
 #include "graphics/graphic_structure.h"
 #include "graphics/screen_colours.h"
+#include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/profile.h"
@@ -194,8 +195,8 @@ void paint_image_items(RilDC *dc, int x, int b, int w, int h, const ImageItem *i
 
 namespace {
 
-// The colour of one pixel as 0x00RRGGBB. Indexes past the palette, or a
-// palette image without one, give black.
+// The colour of one pixel as 0x00RRGGBB. Indexes past the palette give
+// black; an indexed image without a palette shows its bytes as grey.
 uint32_t image_pixel(const image_record &image, const unsigned char *row, int col)
 {
     auto pack = [](unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; };
@@ -204,12 +205,8 @@ uint32_t image_pixel(const image_record &image, const unsigned char *row, int co
         return pack(p[0], p[1], p[2]);
     }
     const unsigned v = row[col];
-    if (image.kind == IMAGE_INDEXED) {
-        const image_palette *pal = image.palette;
-        if (!pal || static_cast<int32_t>(v) >= pal->count || !pal->red || !pal->green || !pal->blue)
-            return 0;
-        return pack(pal->red[v], pal->green[v], pal->blue[v]);
-    }
+    if (image.kind == IMAGE_INDEXED)
+        return palette_colour(image.palette, v);
     return pack(v, v, v);
 }
 

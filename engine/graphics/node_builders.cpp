@@ -129,6 +129,10 @@ int build_layer(root_handle, primitive_spec &spec, graphic_structure &g)
         g.first_layer = g.last_layer;
     else if (spec.number != -1)
         g.first_layer = spec.number;
+    // The axes hold their scales per layer: built before the layer (as a map's
+    // are by mkgrp), they would have none for it and draw no ticks.
+    rebuild_primitive_kind(g, PRIM_AXIS, "*");
+    rebuild_primitive_kind(g, PRIM_SAXIS, "*");
     rebuild_primitive_kind(g, PRIM_TOPO, "");
     rebuild_primitive_kind(g, PRIM_TRAJ, "*");
     rebuild_primitive_kind(g, PRIM_SONS, "");

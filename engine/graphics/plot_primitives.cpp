@@ -301,6 +301,7 @@ int build_node_points(root_handle root, primitive_spec &spec, graphic_structure 
         if (r)
             return r;
         d->colour = spec.fg;
+        d->size = spec.size;  // no option sets it: the default marker of a data point
         const class_members members = members_of(classes, static_cast<int>(i));
         if (d->rows != members.count)
             clear_drawable(*d);

@@ -55,7 +55,8 @@ int then_update(const module_call &call, const char *name, int stored)
 }
 
 // mkgrp name [-s map | -d frame]: over a map, a data frame or vectors. A
-// failing binding leaves the structure made.
+// failing binding leaves the structure made. The settings a binding makes
+// are built at once, so a new structure is drawn as they say.
 int cmd_mkgrp(const module_call &call, const command_args &a)
 {
     const char *name = structure_name(a);
@@ -63,10 +64,12 @@ int cmd_mkgrp(const module_call &call, const command_args &a)
     if (r)
         return r;
     if (a.has("-s"))
-        return init_som_graphic(call.root, name, a.text("-s"));
-    if (a.has("-d"))
-        return init_data_graphic(call.root, name, a.text("-d"));
-    return init_vector_graphic(call.root, name, nullptr);
+        r = init_som_graphic(call.root, name, a.text("-s"));
+    else if (a.has("-d"))
+        r = init_data_graphic(call.root, name, a.text("-d"));
+    else
+        r = init_vector_graphic(call.root, name, nullptr);
+    return r ? r : update_graphic(call.root, name);
 }
 
 // setgdat name -d frame

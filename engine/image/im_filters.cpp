@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -23,22 +24,52 @@ inline bool direct_words(const im_image *im, uint32_t pixel_type)
            im->depth == 32;
 }
 
-// Row yy read from x = -b to width - 1 + b into out (mirrored beyond the
-// edges, as im_get_pixel reads them).
-void read_wide_row(const im_image *im, int64_t yy, int64_t b, bool direct, uint32_t *out)
+// Row yy read from x = from to to into out (mirrored beyond the edges, as
+// im_get_pixel reads them).
+void read_span(const im_image *im, int64_t yy, int64_t from, int64_t to, bool direct, uint32_t *out)
 {
     const int64_t width = im->width;
     if (!direct || yy < 0 || yy >= im->height) {
-        for (int64_t i = 0; i < width + 2 * b; i++)
-            out[i] = im_get_pixel(im, i - b, yy);
+        for (int64_t x = from; x <= to; x++)
+            *out++ = im_get_pixel(im, x, yy);
         return;
     }
-    for (int64_t i = 0; i < b; i++)
-        out[i] = im_get_pixel(im, i - b, yy);
-    memcpy(out + b, im->rows[yy], 4 * static_cast<size_t>(width));
-    for (int64_t i = 0; i < b; i++)
-        out[b + width + i] = im_get_pixel(im, width + i, yy);
+    int64_t x = from;
+    for (; x < 0 && x <= to; x++)
+        *out++ = im_get_pixel(im, x, yy);
+    if (x <= to && x < width) {
+        const int64_t last = std::min(to, width - 1);
+        memcpy(out, im->rows[yy] + 4 * static_cast<size_t>(x), 4 * static_cast<size_t>(last - x + 1));
+        out += last - x + 1;
+        x = last + 1;
+    }
+    for (; x <= to; x++)
+        *out++ = im_get_pixel(im, x, yy);
 }
+
+// Row yy read from x = -b to width - 1 + b.
+void read_wide_row(const im_image *im, int64_t yy, int64_t b, bool direct, uint32_t *out)
+{
+    read_span(im, yy, -b, im->width - 1 + b, direct, out);
+}
+
+// What one axis of a window of half size b reads. A read at |c + offset| of
+// 2n or more clamps to pixel 0, so positions from `first` to `last` are read
+// one by one and every position of -b .. n - 1 + b beyond them reads like
+// `far`: the work stays within the image's size whatever b.
+struct axis_reach {
+    int64_t b, first, last, far;
+
+    axis_reach(int64_t half, int32_t n, int32_t offset)
+        : b(half), first(std::max(-half, -2 * int64_t{n} - offset + 1)),
+          last(std::max(first - 1, std::min(n - 1 + half, 2 * int64_t{n} - offset - 1))),
+          far(2 * int64_t{n} - offset)
+    {
+    }
+    // How many positions of from .. to lie before first and after last.
+    int64_t before(int64_t from, int64_t to) const { return std::max<int64_t>(0, std::min(to, first - 1) - from + 1); }
+    int64_t after(int64_t from, int64_t to) const { return std::max<int64_t>(0, to - std::max(from, last + 1) + 1); }
+};
 
 // floor(sum / n) without a 64-bit division per pixel. The quotient is below
 // 2^32 (n values of 32 bits sum to less than n 2^32, and a sum that wrapped
@@ -67,37 +98,47 @@ struct exact_divider {
 
 // Running window sums: column sums over the 2b + 1 rows of the window, slid
 // along the row. Unsigned 64-bit sums wrap alike in any order, so the result
-// equals the window's direct sum.
+// equals the window's direct sum. The columns cover the reach of the window
+// (axis_reach) and one far column on each side: a far position reads the
+// far column, and the far rows are added at once with their count.
 int mean_filter(const im_image *work, int64_t b, im_image *result)
 {
-    const int64_t width = work->width, height = work->height;
-    const int64_t wide = width + 2 * b, side = 2 * b + 1;
+    const int64_t width = work->width, height = work->height, side = 2 * b + 1;
+    const axis_reach across(b, work->width, work->x_offset), down(b, work->height, work->y_offset);
+    const int64_t from = across.first - 1, to = across.last + 1, wide = to - from + 1;
     if (!request_fits(static_cast<double>(wide), sizeof(uint64_t) + 2 * sizeof(uint32_t)))
         return ERR_NO_MEMORY;
     const bool direct = direct_words(work, IM_PACKED);
     const exact_divider divide(static_cast<uint64_t>(side) * static_cast<uint64_t>(side));
     std::vector<uint64_t> columns(static_cast<size_t>(wide), 0);
     std::vector<uint32_t> leaving(static_cast<size_t>(wide)), entering(static_cast<size_t>(wide));
-    for (int64_t dy = -b; dy <= b; dy++) {
-        read_wide_row(work, dy, b, direct, entering.data());
+    auto add_rows = [&](int64_t yy, uint64_t times) {
+        read_span(work, yy, from, to, direct, entering.data());
         for (size_t i = 0; i < entering.size(); i++)
-            columns[i] += entering[i];
-    }
+            columns[i] += times * entering[i];
+    };
+    for (int64_t dy = std::max(-b, down.first); dy <= std::min(b, down.last); dy++)
+        add_rows(dy, 1);
+    if (const int64_t far_rows = down.before(-b, b) + down.after(-b, b))
+        add_rows(down.far, static_cast<uint64_t>(far_rows));
+
     const uint64_t *c = columns.data();
+    auto at = [&](int64_t x) { return c[std::clamp(x, from, to) - from]; };
     for (int64_t y = 0; y < height; y++) {
         unsigned char *out = result->rows[y];
-        uint64_t sum = 0;
-        for (int64_t i = 0; i < side; i++)
-            sum += c[i];
+        uint64_t sum = static_cast<uint64_t>(across.before(-b, b)) * c[0] +
+                       static_cast<uint64_t>(across.after(-b, b)) * c[wide - 1];
+        for (int64_t x = std::max(-b, across.first); x <= std::min(b, across.last); x++)
+            sum += c[x - from];
         im_store_word(out, static_cast<uint32_t>(divide(sum)));
         for (int64_t x = 1; x < width; x++) {
-            sum += c[x + 2 * b] - c[x - 1];
+            sum += at(x + b) - at(x - 1 - b);
             im_store_word(out + 4 * static_cast<size_t>(x), static_cast<uint32_t>(divide(sum)));
         }
         if (y + 1 == height)
             break;
-        read_wide_row(work, y - b, b, direct, leaving.data());
-        read_wide_row(work, y + b + 1, b, direct, entering.data());
+        read_span(work, y - b, from, to, direct, leaving.data());
+        read_span(work, y + b + 1, from, to, direct, entering.data());
         for (size_t i = 0; i < columns.size(); i++)
             columns[i] += uint64_t{entering[i]} - leaving[i];
     }
@@ -193,10 +234,79 @@ inline void replace_in_column(uint64_t *column, int64_t side, uint64_t leaving, 
     column[at] = entering;
 }
 
+// The median of a window that holds more values than the image: every
+// pixel of the image counts as often as the window reads it (the product of
+// its column's and its row's counts), and the image's values, sorted once in
+// descending unsigned order, are walked until the count passes the middle.
+// The work per result pixel is the image's size, whatever b.
+int counted_median_filter(const im_image *work, int64_t b, im_image *result)
+{
+    const int64_t width = work->width, height = work->height, side = 2 * b + 1;
+    if (!request_fits(static_cast<double>(width) * static_cast<double>(height), 2 * sizeof(uint64_t)))
+        return ERR_NO_MEMORY;
+    const axis_reach across(b, work->width, work->x_offset), down(b, work->height, work->y_offset);
+    // The stored column and row every position reads.
+    auto column_of = [&](int64_t x) {
+        int64_t sx = 0, sy = 0;
+        im_read_position(work, x, 0, &sx, &sy);
+        return sx;
+    };
+    auto row_of = [&](int64_t y) {
+        int64_t sx = 0, sy = 0;
+        im_read_position(work, 0, y, &sx, &sy);
+        return sy;
+    };
+    // Every stored pixel a position reaches, read through a position that reaches it.
+    std::vector<int64_t> x_at(static_cast<size_t>(width), INT64_MIN), y_at(static_cast<size_t>(height), INT64_MIN);
+    for (int64_t x = across.last + 1; x >= across.first - 1; x--)
+        x_at[static_cast<size_t>(column_of(x))] = x;
+    for (int64_t y = down.last + 1; y >= down.first - 1; y--)
+        y_at[static_cast<size_t>(row_of(y))] = y;
+    struct pixel {
+        uint32_t value, column, row;
+    };
+    std::vector<pixel> pixels;
+    for (int64_t sy = 0; sy < height; sy++)
+        for (int64_t sx = 0; sx < width; sx++)
+            if (x_at[static_cast<size_t>(sx)] != INT64_MIN && y_at[static_cast<size_t>(sy)] != INT64_MIN)
+                pixels.push_back({im_get_pixel(work, x_at[static_cast<size_t>(sx)], y_at[static_cast<size_t>(sy)]),
+                                  static_cast<uint32_t>(sx), static_cast<uint32_t>(sy)});
+    std::sort(pixels.begin(), pixels.end(), [](const pixel &p, const pixel &q) { return p.value > q.value; });
+
+    // How often the window at c reads each stored column (or row).
+    auto count_reads = [](const axis_reach &axis, int64_t c, const auto &stored_of, std::vector<uint64_t> &counts) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int64_t p = std::max(c - axis.b, axis.first); p <= std::min(c + axis.b, axis.last); p++)
+            counts[static_cast<size_t>(stored_of(p))]++;
+        counts[static_cast<size_t>(stored_of(axis.far))] +=
+            static_cast<uint64_t>(axis.before(c - axis.b, c + axis.b) + axis.after(c - axis.b, c + axis.b));
+    };
+    const uint64_t middle = static_cast<uint64_t>(side) * static_cast<uint64_t>(side) / 2;
+    std::vector<uint64_t> column_reads(static_cast<size_t>(width)), row_reads(static_cast<size_t>(height));
+    for (int64_t y = 0; y < height; y++) {
+        count_reads(down, y, row_of, row_reads);
+        unsigned char *out = result->rows[y];
+        for (int64_t x = 0; x < width; x++) {
+            count_reads(across, x, column_of, column_reads);
+            uint64_t seen = 0;
+            for (const pixel &p : pixels) {
+                seen += column_reads[p.column] * row_reads[p.row];
+                if (seen > middle) {
+                    im_store_word(out + 4 * static_cast<size_t>(x), p.value);
+                    break;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
 int median_filter(const im_image *work, int64_t b, im_image *result)
 {
     const int64_t width = work->width, height = work->height, side = 2 * b + 1, wide = width + 2 * b;
     const double n = static_cast<double>(side) * static_cast<double>(side);
+    if (n > static_cast<double>(width) * static_cast<double>(height))
+        return counted_median_filter(work, b, result);
     if (!request_fits(2 * n, sizeof(uint64_t)) ||
         !request_fits(static_cast<double>(wide) * static_cast<double>(side + 1), sizeof(uint64_t)))
         return ERR_NO_MEMORY;

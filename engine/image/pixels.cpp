@@ -108,11 +108,15 @@ int32_t window_coordinate(int64_t c, int32_t n)
 
 colour_indexes::colour_indexes(const image_record *image)
 {
-    const image_palette *palette = image->kind == IMAGE_INDEXED ? image->palette : nullptr;
-    if (!palette || palette->count <= 0 || !palette->red || !palette->green || !palette->blue)
+    if (image->kind != IMAGE_INDEXED)
         return;
+    // Without a palette the indexes are the 256 grey levels.
+    const image_palette *palette = image->palette;
+    if (palette && (palette->count <= 0 || !palette->red || !palette->green || !palette->blue))
+        return;
+    const int32_t count = palette ? palette->count : 256;
     const uint64_t largest = largest_storable_index(image->bytes_per_pixel);
-    for (int32_t i = 0; i < palette->count && static_cast<uint64_t>(i) <= largest; i++)
+    for (int32_t i = 0; i < count && static_cast<uint64_t>(i) <= largest; i++)
         index_of_[palette_colour(palette, static_cast<uint64_t>(i))] = i;  // a later entry replaces an earlier one
 }
 

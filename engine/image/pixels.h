@@ -26,8 +26,9 @@ bool pixel_layout_holds(const image_record *image);
 uint32_t get_pixel(int64_t x, int64_t y, const image_record *image);
 
 // Stores a packed value: grey its low byte, true colour its three bytes,
-// indexed the highest palette index of that colour (no such entry, or no
-// palette: the pixel stays as it was). Nothing happens outside the image.
+// indexed the highest palette index of that colour (no such entry: the pixel
+// stays as it was; an image without a palette takes grey colours as their
+// levels). Nothing happens outside the image.
 void put_pixel(int64_t x, int64_t y, uint32_t value, const image_record *image);
 
 // One reflection at the image's borders: c < 0 becomes -c, c >= n becomes

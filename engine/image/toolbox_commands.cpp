@@ -249,7 +249,7 @@ constexpr option_spec impointfieldstat_options[] = {
 constexpr option_spec imnearestneighbour_options[] = {
     opt_text("-d"),
     opt_text("-dout", required),
-    opt_int("-k", 1),
+    in_range(opt_int("-k", 1), 1, INT32_MAX),  // no neighbour would leave an empty frame
     opt_flag("-index", nn_index),
     opt_flag("-angle", nn_angle),
     opt_flag("-cumangle", nn_cumangle),

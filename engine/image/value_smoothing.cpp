@@ -5,6 +5,8 @@
 #include <stddef.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "image/integer_part.h"
 
@@ -130,8 +132,14 @@ void fill_flat(smoothed_values &out, int32_t size, double a)
 
 }  // namespace
 
-int smooth_values(const float *values, int32_t count, const smoothing_options &o, smoothed_values &out)
+int smooth_values(const float *field, int32_t field_count, const smoothing_options &o, smoothed_values &out)
 {
+    // A NaN value is missing: it counts in no cell, no range and no mean.
+    std::vector<float> present;
+    present.reserve(static_cast<size_t>(std::max(field_count, 0)));
+    std::copy_if(field, field + std::max(field_count, 0), std::back_inserter(present), [](float v) { return v == v; });
+    const float *values = present.data();
+    const int32_t count = static_cast<int32_t>(present.size());
     if (count <= 0 || o.size < 2 || o.method < 0 || o.method > 5)
         return ERR_BAD_PARAMETERS;
     const size_t size = static_cast<size_t>(o.size);

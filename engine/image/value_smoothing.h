@@ -26,7 +26,8 @@ struct smoothed_values {
     std::vector<float> fx;    // the estimate
 };
 
-// 0; -3 for no values, S below 2 or a method outside 0..5.
+// NaN values are missing and skipped. 0; -3 for no values (or only NaN), S
+// below 2 or a method outside 0..5.
 int smooth_values(const float *values, int32_t count, const smoothing_options &options, smoothed_values &out);
 
 }  // namespace ril

@@ -147,24 +147,6 @@ void scatter_step(mlp_network &network, const float *step)
     }
 }
 
-void copy_weights(mlp_network &network, float *out)
-{
-    for (const mlp_layer &layer : network) {
-        const int64_t count = layer.weight_count();
-        for (int64_t k = 0; k < count; k++)
-            *out++ = layer.weights[k];
-    }
-}
-
-void restore_weights(mlp_network &network, const float *in)
-{
-    for (mlp_layer &layer : network) {
-        const int64_t count = layer.weight_count();
-        for (int64_t k = 0; k < count; k++)
-            layer.weights[k] = *in++;
-    }
-}
-
 bool lambda_too_large(float lambda) { return static_cast<double>(lambda) > 1e4; }
 
 }  // namespace

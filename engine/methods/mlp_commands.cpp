@@ -332,7 +332,7 @@ void record_epoch(trainer_run &r, long long epoch)
     }
     if (r.test.given() && r.errors.test < r.best_test) {
         r.best_test = r.errors.test;
-        snapshot_save(r.network);
+        snapshot_keep_held();
         r.snapshot_saved = true;
         r.best_epoch = epoch;
     }
@@ -344,6 +344,8 @@ void record_epoch(trainer_run &r, long long epoch)
 // One epoch numbered epoch and what follows it; false when training ends.
 bool train_epoch(trainer_run &r, long long epoch)
 {
+    if (r.test.given())
+        snapshot_hold(r.network);
     const int answer = run_epoch(r);
     if (r.row->kind == rule::lmbp && answer == 1) {
         msg_fprintf(nullptr, "Gradient too small");

@@ -87,6 +87,10 @@ void free_network(mlp_network &network);
 
 // Number of weights, biases included: sum over layers of n * (m + 1).
 int64_t network_weight_count(const mlp_network &network);
+// Every weight row in layer, neuron order, into or out of a block of
+// network_weight_count floats.
+void copy_weights(const mlp_network &network, float *out);
+void restore_weights(mlp_network &network, const float *in);
 // Sum of the bias weights of every neuron of every layer.
 float network_bias_sum(const mlp_network &network);
 
@@ -109,6 +113,12 @@ int snapshot_alloc(const mlp_network &network);  // 0, or -2
 void snapshot_save(const mlp_network &network);
 void snapshot_restore(mlp_network &network);
 void snapshot_free();
+// An epoch measures its test error on the weights before its update: a
+// trainer holds those weights before each epoch (snapshot_hold) and, when
+// the epoch's error is the best so far, makes them the snapshot
+// (snapshot_keep_held; the block the snapshot had is held next).
+void snapshot_hold(const mlp_network &network);
+void snapshot_keep_held();
 
 struct snapshot_guard {
     snapshot_guard() = default;

@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include <new>
+#include <utility>
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
@@ -91,6 +92,7 @@ void init_mr(mlp_network &network, const record_set &training)
 
 struct weight_snapshot {
     std::unique_ptr<float[]> values;
+    std::unique_ptr<float[]> held;  // the weights before the current epoch
     int64_t count = 0;
 };
 
@@ -127,17 +129,47 @@ int snapshot_alloc(const mlp_network &network)
     snapshot_free();
     const int64_t count = network_weight_count(network);
     snapshot.values.reset(new (std::nothrow) float[static_cast<size_t>(count)]());
-    if (!snapshot.values)
+    snapshot.held.reset(new (std::nothrow) float[static_cast<size_t>(count)]());
+    if (!snapshot.values || !snapshot.held) {
+        snapshot_free();
         return ERR_NO_MEMORY;
+    }
     snapshot.count = count;
     return 0;
 }
 
 void snapshot_save(const mlp_network &network)
 {
-    if (!snapshot.values || snapshot.count != network_weight_count(network))
-        return;
-    float *out = snapshot.values.get();
+    if (snapshot.values && snapshot.count == network_weight_count(network))
+        copy_weights(network, snapshot.values.get());
+}
+
+void snapshot_hold(const mlp_network &network)
+{
+    if (snapshot.held && snapshot.count == network_weight_count(network))
+        copy_weights(network, snapshot.held.get());
+}
+
+void snapshot_keep_held()
+{
+    std::swap(snapshot.values, snapshot.held);
+}
+
+void snapshot_restore(mlp_network &network)
+{
+    if (snapshot.values && snapshot.count == network_weight_count(network))
+        restore_weights(network, snapshot.values.get());
+}
+
+void snapshot_free()
+{
+    snapshot.values.reset();
+    snapshot.held.reset();
+    snapshot.count = 0;
+}
+
+void copy_weights(const mlp_network &network, float *out)
+{
     for (const mlp_layer &layer : network) {
         const int64_t count = layer.weight_count();
         for (int64_t k = 0; k < count; k++)
@@ -145,22 +177,13 @@ void snapshot_save(const mlp_network &network)
     }
 }
 
-void snapshot_restore(mlp_network &network)
+void restore_weights(mlp_network &network, const float *in)
 {
-    if (!snapshot.values || snapshot.count != network_weight_count(network))
-        return;
-    const float *in = snapshot.values.get();
     for (mlp_layer &layer : network) {
         const int64_t count = layer.weight_count();
         for (int64_t k = 0; k < count; k++)
             layer.weights[k] = *in++;
     }
-}
-
-void snapshot_free()
-{
-    snapshot.values.reset();
-    snapshot.count = 0;
 }
 
 }  // namespace ril

@@ -185,6 +185,23 @@ static void report_start_up(const char *call, int rc)
         fprintf(stderr, "rilrun: %s answered %d\n", call, rc);
 }
 
+/* The engine joins file names to its home as they stand ("DIR" + "help.txt"),
+ * so a home without a trailing "/" gets one, as run.sh gives it (an empty one
+ * stays the working folder). The caller frees the copy. */
+static char *home_folder(const char *dir)
+{
+    size_t n = strlen(dir);
+    int add = n > 0 && dir[n - 1] != '/';
+    char *home = malloc(n + (size_t)add + 1);
+    if (!home)
+        return NULL;
+    memcpy(home, dir, n);
+    if (add)
+        home[n++] = '/';
+    home[n] = '\0';
+    return home;
+}
+
 static int bad_usage(const char *why)
 {
     if (why)
@@ -247,8 +264,11 @@ int main(int argc, char **argv)
     RIL_set_showfz_function(showfz_callback);
     RIL_set_update_function(update_callback);
     RIL_set_print_gui_message(print_message);
-    if (home)
-        RIL_set_prog_path(home);
+    if (home) {
+        char *folder = home_folder(home);
+        RIL_set_prog_path(folder ? folder : home);
+        free(folder);
+    }
     if (include)
         report_start_up("RIL_set_include_path", RIL_set_include_path(include));
     report_start_up("RIL_create_rootdir", RIL_create_rootdir(&root));

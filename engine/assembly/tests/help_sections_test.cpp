@@ -1,9 +1,11 @@
 // The shipped help file against the word tables: every command word that is
 // built has a "#topic:word" section, no section names a word no table has,
-// and the file keeps the form the help reader reads.
+// the file keeps the form the help reader reads, and every example marked
+// "Try:" runs as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,6 +17,7 @@
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/interpreter/executor.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -253,6 +256,82 @@ TEST_F(ShippedHelp, AnswersTheGeneralSectionAndEachWordsSection)
     EXPECT_EQ(0, none.result);
     ASSERT_EQ(1u, none.reply.size());
     EXPECT_EQ("No help for nosuchword", none.reply.front());
+}
+
+// ---- Examples that run as written -------------------------------------------------
+
+// The lines of one "Try:" of a section: "  Try: line", or the lines indented
+// by six blanks below "  Try:".
+struct help_example {
+    std::string section;
+    int ordinal;  // 1 for the first "Try:" of its section
+    int line;     // of its "Try:" in the file
+    std::vector<std::string> lines;
+};
+
+std::vector<help_example> runnable_examples()
+{
+    std::vector<help_example> examples;
+    for (const help_section &s : read_help_file(package_dir + "help.txt").sections) {
+        int ordinal = 0;
+        for (size_t i = 0; i < s.lines.size(); i++) {
+            const std::string &l = s.lines[i];
+            if (l.rfind("  Try:", 0) != 0)
+                continue;
+            help_example e{s.name, ++ordinal, s.first_line + 1 + static_cast<int>(i), {}};
+            if (l.size() > 7)
+                e.lines.push_back(l.substr(7));
+            else
+                for (size_t j = i + 1; j < s.lines.size() && s.lines[j].rfind("      ", 0) == 0; j++)
+                    e.lines.push_back(s.lines[j].substr(6));
+            examples.push_back(e);
+        }
+    }
+    return examples;
+}
+
+class HelpExamples : public KernelHost, public ::testing::WithParamInterface<help_example> {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        ASSERT_EQ(0, set_home_directory(package_dir.c_str()));
+        scratch_.enter();
+    }
+
+private:
+    ScratchDir scratch_;
+};
+
+// Each example in a scratch folder of its own, on a fresh engine: every line
+// answers 0.
+TEST_P(HelpExamples, RunAsWritten)
+{
+    const help_example &e = GetParam();
+    ASSERT_FALSE(e.lines.empty()) << "help.txt line " << e.line << ": a \"Try:\" without lines";
+    for (const std::string &line : e.lines) {
+        const line_run r = run(line);
+        EXPECT_EQ(0, r.result) << "help.txt line " << e.line << " (" << e.section << "): " << line << "\n"
+                               << printed_text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(runnable_examples()),
+                         [](const ::testing::TestParamInfo<help_example> &example) {
+                             std::string name = example.param.section + "_" + std::to_string(example.param.ordinal);
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// The marking is read as meant: the fixed evalkern example is among them.
+TEST(HelpFile, ExamplesMarkedToRunAreFound)
+{
+    const std::vector<help_example> examples = runnable_examples();
+    EXPECT_TRUE(std::any_of(examples.begin(), examples.end(), [](const help_example &e) {
+        return e.section == "evalkern" && e.lines.size() == 3;
+    }));
 }
 
 }  // namespace

@@ -116,5 +116,14 @@ TEST_F(NearestNeighbours, UnequalFieldsAreRefusedBeforeTheOutputIsMade)
     EXPECT_EQ(-3, run("imnearestneighbour -d pts"));
 }
 
+TEST_F(NearestNeighbours, CountsBelowOneAreRefusedBeforeTheOutputIsMade)
+{
+    pattern({0, 1, 3}, {0, 0, 0}, {0, 0, 0});
+    for (const char *k : {"-1", "0", "-2147483648"}) {
+        EXPECT_EQ(-3, run((std::string("imnearestneighbour -d pts -dout nn -k ") + k).c_str())) << k;
+        EXPECT_FALSE(exists("nn")) << k;
+    }
+}
+
 }  // namespace
 }  // namespace ril
