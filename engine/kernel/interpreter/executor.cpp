@@ -99,6 +99,7 @@ void reset_interpreter_state()
     nesting_depth = 0;
     home_text() = "./";
     store_include_path("");
+    reset_macro_origins();
     reset_tokens();
 }
 
