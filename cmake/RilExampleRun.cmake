@@ -5,21 +5,10 @@
 # it, checks the figures it prints against bounds, that the second run
 # prints the same, and the completed survey it saves.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/RilExampleFolder.cmake)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(CREATE_LINK ${SOURCE}/package ${WORK}/package SYMBOLIC)
-file(WRITE ${WORK}/ril.ini "[RIL]\n")
-set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
-
-execute_process(COMMAND ${RILRUN} --fail-on-error -H ${SOURCE}/package/ -f package/examples/survey.cmd
-    -e "runcmd package/examples/survey.cmd"
-  WORKING_DIRECTORY ${WORK}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+run_examples(-f package/examples/survey.cmd -e "runcmd package/examples/survey.cmd")
 file(WRITE ${WORK}/output.txt "${out}")
-if(NOT rc EQUAL 0 OR out MATCHES "Returned error")
-  message(FATAL_ERROR "the survey job failed (exit ${rc})\n--- stdout\n${out}\n--- stderr\n${err}")
-endif()
 
 set(failed "")
 

@@ -5,21 +5,10 @@
 # render), and package/examples/shapes.cmd must save a mask that reads back
 # with the black pixels it reported.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/RilExampleFolder.cmake)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(CREATE_LINK ${SOURCE}/package ${WORK}/package SYMBOLIC)
-file(WRITE ${WORK}/ril.ini "[RIL]\n")
-set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
-
-execute_process(COMMAND ${RILRUN} --fail-on-error -H ${SOURCE}/package/
-    -f package/examples/clusters_map.cmd -e "runcmd package/examples/clusters_map.cmd"
-    -f package/examples/shapes.cmd -e "runcmd package/examples/shapes.cmd"
-  WORKING_DIRECTORY ${WORK}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR out MATCHES "Returned error")
-  message(FATAL_ERROR "a picture example failed (exit ${rc})\n--- stdout\n${out}\n--- stderr\n${err}")
-endif()
+run_examples(-f package/examples/clusters_map.cmd -e "runcmd package/examples/clusters_map.cmd"
+             -f package/examples/shapes.cmd -e "runcmd package/examples/shapes.cmd")
 
 set(failed "")
 
