@@ -482,7 +482,7 @@ std::vector<std::string> split_arguments(const char *args)
 }
 
 // Set once a failing line has been named, so that the runs around it add
-// only the executor's "Called from" lines.
+// only the executor's "Called from" lines; a new error report clears it.
 bool error_located = false;
 
 // What names the lines of a run: the file they were read from and their
@@ -512,6 +512,8 @@ void print_location(const line_places &places, size_t index, const std::string &
 }
 
 }  // namespace
+
+void forget_named_line() { error_located = false; }
 
 int run_script(root_handle root, const char *word, ret_buffer **, const char *args)
 {

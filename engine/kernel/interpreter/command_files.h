@@ -81,6 +81,9 @@ int load_macro(root_handle root, const char *name, std::string &macro_path);
 // from, or " In macro NAME, line N: LINE" for a macro made otherwise.
 int run_script(root_handle root, const char *word, ret_buffer **reply, const char *args);
 
+// A new error was reported: the next run that sees it names its failing line.
+void forget_named_line();
+
 // Forgets where the macros' lines came from (the engine's reset).
 void reset_macro_origins();
 
