@@ -1,5 +1,5 @@
-# With standard input not a terminal rilrun prints no prompt and no banner, and a bad option
-# exits 2 with the usage text on stderr.
+# With standard input not a terminal rilrun prints no prompt and no banner,
+# and a bad option exits 2 with the usage text on stderr.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt "")
 execute_process(COMMAND ${RILRUN} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
