@@ -6,11 +6,12 @@
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
+. tools/build_if_needed.sh
 ril_install_packages $RIL_PACKAGES
 
-# The build's messages go to stderr, so that piped output is the runner's alone.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIL_BUILD_TESTS=OFF >/dev/null
-cmake --build build >&2
+# The build's lines go to stderr, so that piped output is the runner's alone,
+# and only when something is built.
+ril_build_if_needed . build -DCMAKE_BUILD_TYPE=Release -DRIL_BUILD_TESTS=OFF
 
 # profile_names_home FILE: whether section [RIL] of the INI file gives RILHOME a value.
 profile_names_home() {

@@ -334,5 +334,67 @@ TEST(HelpFile, ExamplesMarkedToRunAreFound)
     }));
 }
 
+// The codes of the general section's table "Codes met often", one a line
+// ("     -104    no entry has that name ..."), in their order.
+std::vector<int> general_table_codes(const help_file &help)
+{
+    std::vector<int> codes;
+    for (const help_section &s : help.sections) {
+        if (!s.name.empty())
+            continue;
+        bool in_table = false;
+        for (const std::string &line : s.lines) {
+            if (line.find("Codes met often:") != std::string::npos) {
+                in_table = true;
+                continue;
+            }
+            if (in_table && (line.empty() || line[0] != ' '))
+                break;
+            std::istringstream words(line);
+            std::string first;
+            if (in_table && words >> first && first[0] == '-')
+                codes.push_back(std::stoi(first));
+        }
+    }
+    return codes;
+}
+
+// Each code of the table as the console reports it, from a line that meets it.
+TEST_F(ShippedHelp, CodeTableMatchesWhatTheConsoleAnswers)
+{
+    struct code_case {
+        int code;
+        std::vector<std::string> lines;  // the last one meets the code
+    };
+    const std::vector<code_case> cases = {
+        {-3, {"fldstat -nosuch"}},
+        {-100, {"md results", "md results"}},
+        {-104, {"rm nosuch"}},
+        {-118, {"md folder", "fldstat -d folder -dout s -min"}},
+        {-203, {"setdata -f a.x -vals 0=1; -len 1 -t int", "setdata -f b.y -vals 0=1; -len 2 -t int",
+                "equ -d a -d2 b -dout c"}},
+        {-320, {"nosuchword"}},
+        {-910, {"setdata -f d.x -vals 0=1; -len 1 -t float", "somtr -d d -sout m -nosuch"}},
+    };
+    std::vector<int> case_codes;
+    for (const code_case &c : cases)
+        case_codes.push_back(c.code);
+    EXPECT_EQ(case_codes, general_table_codes(read_help_file(package_dir + "help.txt")))
+        << "each code of the table needs its case here";
+
+    for (const code_case &c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        ASSERT_EQ(0, run("rm -r *").result);
+        for (size_t i = 0; i + 1 < c.lines.size(); i++)
+            ASSERT_EQ(0, run(c.lines[i]).result);
+        line_run last = run(c.lines.back());
+        EXPECT_EQ(ERR_REPORTED, last.result);
+        const std::string report = " Returned error " + std::to_string(c.code) + ":";
+        EXPECT_TRUE(std::any_of(last.printed.begin(), last.printed.end(),
+                                [&](const std::string &l) { return l.rfind(report, 0) == 0; }))
+            << joined(last.printed);
+    }
+}
+
 }  // namespace
 }  // namespace ril

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "kernel/interpreter/command_modules.h"
@@ -87,7 +88,9 @@ std::string macro_name_of(const char *name)
 
 int open_script_file(const char *path, script_file &file)
 {
+    file.name = path;
     file.pos = 0;
+    file.line = 0;
     return read_file_bytes(path, file.text) ? 0 : ERR_NO_SCRIPT;
 }
 
@@ -102,6 +105,7 @@ bool read_text_line(script_file &file, std::string &out)
     size_t end = lf == std::string::npos ? file.text.size() : lf + 1;
     out.assign(file.text, file.pos, end - file.pos);
     file.pos = end;
+    file.line++;
     return true;
 }
 
@@ -137,6 +141,34 @@ bool read_script_line(script_file &file, std::string &line)
 // ---- Blocks ------------------------------------------------------------------
 
 namespace {
+
+// A read position to come back to.
+struct file_mark {
+    size_t pos;
+    int line;
+};
+
+file_mark mark_of(const script_file &file) { return {file.pos, file.line}; }
+
+void go_back(script_file &file, file_mark mark)
+{
+    file.pos = mark.pos;
+    file.line = mark.line;
+}
+
+// Where the lines of each macro read from a file stand in it, by macro path.
+// The macro's data pointer tells whether the entry is still the one read.
+struct macro_origin {
+    const void *data = nullptr;
+    std::string file;
+    std::vector<int> line_numbers;  // of elements 1, 2, ...
+};
+
+std::map<std::string, macro_origin> &macro_origins()
+{
+    static std::map<std::string, macro_origin> origins;
+    return origins;
+}
 
 bool contains(const std::string &line, const char *word, size_t from = 0)
 {
@@ -209,12 +241,12 @@ int skip_block(script_file &file, bool begin_block)
     block_scan scan(begin_block ? 1 : 0, begin_block ? 0 : 1, begin_block ? "EndBegin" : "EndMacro");
     std::string line;
     for (;;) {
-        size_t start = file.pos;
+        file_mark start = mark_of(file);
         if (!read_script_line(file, line))
             return ERR_BLOCK_NOT_CLOSED;
         int rc = scan.step(line);
         if (rc == 1) {
-            file.pos = start;
+            go_back(file, start);
             return 0;
         }
         if (rc != 0)
@@ -301,7 +333,7 @@ size_t block_begin_at(const std::string &line)
 int read_command_block(root_handle root, const char *macro_path, script_file &file,
                        const char *end_word, int begin_depth, int macro_depth, long time)
 {
-    size_t start = file.pos;
+    file_mark start = mark_of(file);
     block_scan scan(begin_depth, macro_depth, end_word);
     std::string line;
     int rc = 0;
@@ -319,13 +351,15 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
     if (scan.count < 1)
         scan.count = 1;  // element 0, the time, is always there
 
-    file.pos = start;
+    go_back(file, start);
     macro_lines macro;
     if (!macro.make(static_cast<int>(scan.count)) || !macro.add(time_text(time)))
         return ERR_NO_MEMORY;
+    macro_origin origin;
+    origin.file = file.name.starts_with("./") ? file.name.substr(2) : file.name;
     std::string closing;
     for (;;) {
-        size_t line_start = file.pos;
+        file_mark line_start = mark_of(file);
         if (!read_script_line(file, line))
             break;
         // A Begin block defines its macro; the line then calls it, followed
@@ -347,7 +381,7 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
             continue;
         }
         if (end_word && contains(line, end_word)) {
-            file.pos = line_start;
+            go_back(file, line_start);
             break;
         }
         if (macro.stored >= macro.count) {
@@ -356,16 +390,22 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
         }
         if (!macro.add(line))
             return ERR_NO_MEMORY;
+        origin.line_numbers.push_back(line_start.line + 1);
     }
     if (macro.stored < macro.count)
         msg_printf("Command file reader encountered too few lines\n");
 
     remove_entry(root, macro_path);
     rc = insert_field(root, nullptr, macro_path, TYPE_STRING, USAGE_FIELD, macro.stored, macro.lines);
-    if (rc == 0)
+    if (rc == 0) {
+        origin.data = macro.lines;
+        macro_origins()[macro_path] = std::move(origin);
         macro.release();
+    }
     return rc;
 }
+
+void reset_macro_origins() { macro_origins().clear(); }
 
 int define_block_macro(root_handle root, bool begin_block, std::string &line, size_t at,
                        script_file &file, const char *end_word)
@@ -441,7 +481,39 @@ std::vector<std::string> split_arguments(const char *args)
     }
 }
 
+// Set once a failing line has been named, so that the runs around it add
+// only the executor's "Called from" lines; a new error report clears it.
+bool error_located = false;
+
+// What names the lines of a run: the file they were read from and their
+// numbers there, or "macro NAME" and their places in the macro.
+struct line_places {
+    std::string source;
+    std::vector<int> numbers;
+};
+
+// The places of the macro at macro_path holding data with count lines: its
+// origin while the entry is still the one read from the file.
+line_places places_of(const std::string &macro_path, const void *data, size_t count)
+{
+    auto found = macro_origins().find(macro_path);
+    if (found != macro_origins().end() && found->second.data == data &&
+        found->second.line_numbers.size() == count)
+        return {found->second.file, found->second.line_numbers};
+    return {"macro " + macro_path.substr(macro_path.rfind('/') + 1), {}};
+}
+
+// " In FILE, line N: LINE" for line index of the run.
+void print_location(const line_places &places, size_t index, const std::string &line)
+{
+    int number = index < places.numbers.size() ? places.numbers[index] : static_cast<int>(index) + 1;
+    std::string text = " In " + places.source + ", line " + std::to_string(number) + ": " + line;
+    msg_print(text.c_str());
+}
+
 }  // namespace
+
+void forget_named_line() { error_located = false; }
 
 int run_script(root_handle root, const char *word, ret_buffer **, const char *args)
 {
@@ -470,6 +542,7 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
         const char *text = static_cast<char **>(data)[i];
         lines.emplace_back(text ? text : "");
     }
+    line_places places = places_of(path, data, lines.size());
 
     std::vector<std::string> arguments = split_arguments(args);
     std::vector<char *> argv;
@@ -480,8 +553,13 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
 
     int saved_echo = echo_flag;
     int result = 0;
-    for (const std::string &line : lines) {
-        result = run_command(root, line.c_str(), nullptr, argv.data(), argc, 1);
+    for (size_t i = 0; i < lines.size(); i++) {
+        error_located = false;
+        result = run_command(root, lines[i].c_str(), nullptr, argv.data(), argc, 1);
+        if (result == ERR_REPORTED && !error_located) {
+            print_location(places, i, lines[i]);
+            error_located = true;
+        }
         if (result == ERR_HALTED || result == ERR_RETURN || (result < 0 && stop_on_error))
             break;
     }

@@ -32,13 +32,16 @@ int find_command_file(std::string &name, long *mtime = nullptr);
 std::string macro_name_of(const char *name);
 
 // A command file read into memory (binary: a CR before the LF belongs to the
-// line end), with a read position.
+// line end), with a read position and the number of text lines before it.
 struct script_file {
+    std::string name;
     std::string text;
     std::size_t pos = 0;
+    int line = 0;
 };
 
-// Reads the whole file. 0, or -320 when it cannot be opened or read.
+// Reads the whole file and keeps its name. 0, or -320 when it cannot be
+// opened or read.
 int open_script_file(const char *path, script_file &file);
 
 // The next logical line: cut at the first "#" (also inside quotes); a
@@ -72,7 +75,16 @@ int load_macro(root_handle root, const char *name, std::string &macro_path);
 
 // Runs a macro or command file: the word no module claimed (script_commands,
 // the chain's last slot), or the file of "runcmd file args". args is the
-// text after the word; its words become $1, $2, ...
+// text after the word; its words become $1, $2, ... A line that fails is
+// named after the executor's report, once, by the innermost run:
+// " In FILE, line N: LINE" with the line's place in the file it was read
+// from, or " In macro NAME, line N: LINE" for a macro made otherwise.
 int run_script(root_handle root, const char *word, ret_buffer **reply, const char *args);
+
+// A new error was reported: the next run that sees it names its failing line.
+void forget_named_line();
+
+// Forgets where the macros' lines came from (the engine's reset).
+void reset_macro_origins();
 
 }  // namespace ril

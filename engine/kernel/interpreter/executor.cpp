@@ -70,6 +70,7 @@ int report_result(int result, const std::string &line, const char *failing_line,
     const char *text = nullptr;
     error_text(result, &text);
     print_text(" Returned error " + code_text(result) + ": " + (text ? text : ""));
+    forget_named_line();
     return ERR_REPORTED;
 }
 
@@ -99,6 +100,7 @@ void reset_interpreter_state()
     nesting_depth = 0;
     home_text() = "./";
     store_include_path("");
+    reset_macro_origins();
     reset_tokens();
 }
 

@@ -231,7 +231,7 @@ TEST_F(CommandFiles, ArgumentsOfARun)
     dir_.write("args.cmd", "echo [$?] [$1] [$2]\n");
     EXPECT_EQ(lines({"[2] [\"a b\"] [c]"}), said("@runcmd args.cmd  \"a b\"   c"));
     EXPECT_EQ(lines({"RIL> echo [$?] [$1] [$2]", " Returned error -3: Invalid parameter(s) for command",
-                     " Called from: @runcmd args.cmd"}),
+                     " In args.cmd, line 1: echo [$?] [$1] [$2]", " Called from: @runcmd args.cmd"}),
               run("@runcmd args.cmd").printed);
     EXPECT_EQ(ERR_LINE_TOO_LONG, run_script(sys(), "args.cmd", nullptr, std::string(2048, 'a').c_str()));
     EXPECT_EQ(0, run_script(sys(), "args.cmd", nullptr, (std::string(2044, ' ') + "a b").c_str()));
