@@ -5,9 +5,9 @@
 #include "data/data_words.h"
 #include "data/field_stats.h"
 #include "data/preprocessing.h"
-#include "data/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/numbers/random.h"
 
 namespace ril {
 

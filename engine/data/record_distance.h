@@ -51,9 +51,6 @@ int levenshtein(name_entry *const *a, int pos_a, int i, name_entry *const *b, in
 // Edit distance of two texts (the work of levenshtein); -2 on allocation failure.
 int text_edit_distance(const char *s, const char *t, int32_t *out);
 
-// (Sum of twelve next_random() / 32768 - 6) * 0.5: mean 0, variance 0.25, in [-3, 3).
-double normal_random();
-
 // 1 << (n mod 32).
 int power_of_two(int n);
 

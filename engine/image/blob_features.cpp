@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "image/analysis_entries.h"
-#include "image/im_words.h"
+#include "image/im_results.h"
 #include "methods/singular_values.h"
 
 namespace ril {

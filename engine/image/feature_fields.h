@@ -7,20 +7,10 @@
 
 #include <vector>
 
+#include "kernel/matrices/dense_matrix.h"
 #include "ril.h"
 
 namespace ril {
-
-// A 2-D float matrix read row after row: element (i, j) at i * columns + j.
-struct dense_matrix {
-    int32_t rows = 0;
-    int32_t columns = 0;
-    std::vector<float> values;
-    float at(int32_t i, int32_t j) const
-    {
-        return values[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)];
-    }
-};
 
 // The matrix at path (usage 150): matrix_2d_size's codes (-104, -209,
 // -1702, -120), then its values in either layout.

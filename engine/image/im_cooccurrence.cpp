@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "image/im_results.h"
-#include "image/im_words.h"
 #include "kernel/namespace/frames.h"
 
 namespace ril {

@@ -2,7 +2,6 @@
 #include "image/im_thresholds.h"
 
 #include "image/im_results.h"
-#include "image/im_words.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
 

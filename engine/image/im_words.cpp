@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/im_image.h"
+#include "image/im_results.h"
 #include "image/image_entries.h"
 #include "image/integer_part.h"
 #include "kernel/images/image.h"
@@ -22,12 +23,6 @@
 
 namespace ril {
 namespace {
-
-// A working image freed when the handler leaves, on every path.
-struct im_free_on_exit {
-    void operator()(im_image *im) const { im_free(im); }
-};
-using working_image = std::unique_ptr<im_image, im_free_on_exit>;
 
 // A one-item or longer field at `path` holding the values.
 int insert_int_values(root_handle root, const char *path, const int32_t *values, int count)
@@ -128,21 +123,6 @@ int packed_copy(im_image *source, working_image &out)
 // A leading decimal integer as "%d" reads it: blanks, a sign, digits. The
 // value is clamped to the 32-bit range; false (and *out untouched) when there
 // is no text or no digit follows the blanks and sign.
-bool read_leading_int(const char *text, int32_t *out)
-{
-    if (!text)
-        return false;
-    const char *p = text;
-    while (is_c_space(*p))
-        p++;
-    if (*p == '+' || *p == '-')
-        p++;
-    if (*p < '0' || *p > '9')
-        return false;
-    *out = read_long(text);
-    return true;
-}
-
 int cmd_imcreate(const module_call &call, const command_args &a)
 {
     const int32_t type = a.integer("-t"), depth = a.integer("-d");

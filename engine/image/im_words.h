@@ -16,10 +16,6 @@
 
 namespace ril {
 
-// A leading decimal integer as "%d" reads it (clamped to 32 bits); false
-// when there is no text or no digit.
-bool read_leading_int(const char *text, int32_t *out);
-
 // Which attribute the attribute words reach (the row's operation).
 enum im_attribute : int { im_time = 0, im_colour = 1, im_layer = 2 };
 // Which part the pixel words reach.
@@ -45,10 +41,5 @@ int cmd_imhistogram(const module_call &call, const command_args &a);
 int cmd_imconstraint(const module_call &call, const command_args &a);
 int cmd_imcrop(const module_call &call, const command_args &a);
 int cmd_imnegate(const module_call &call, const command_args &a);
-
-// The output mask of a word whose flags (opt_flag with one bit each as their
-// value) select outputs: the bits of the flags given, or 0xffff, every
-// output, when none is.
-int32_t feature_mask(const command_args &args, const char *const *flags, int count);
 
 }  // namespace ril

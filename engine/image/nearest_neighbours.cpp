@@ -11,7 +11,7 @@
 #include "data/class_access.h"
 #include "image/analysis_entries.h"
 #include "image/blob_points.h"
-#include "image/im_words.h"
+#include "image/im_results.h"
 #include "kernel/namespace/frames.h"
 #include "ril.h"
 

@@ -9,7 +9,7 @@
 #include "image/analysis_entries.h"
 #include "image/blob_points.h"
 #include "image/im_image.h"
-#include "image/im_words.h"
+#include "image/im_results.h"
 #include "image/point_statistics.h"
 #include "image/volume.h"
 #include "kernel/namespace/frames.h"

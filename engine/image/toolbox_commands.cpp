@@ -424,17 +424,4 @@ int toolbox_commands(const module_call &call)
     return run_word_table(toolbox_table, call);
 }
 
-int32_t feature_mask(const command_args &args, const char *const *flags, int count)
-{
-    int32_t mask = 0;
-    bool any = false;
-    for (int k = 0; k < count; k++) {
-        if (args.has(flags[k])) {
-            mask |= args.integer(flags[k]);
-            any = true;
-        }
-    }
-    return any ? mask : 0xffff;
-}
-
 }  // namespace ril

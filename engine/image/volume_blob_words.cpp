@@ -8,7 +8,7 @@
 
 #include "image/blob_features.h"
 #include "image/blob_points.h"
-#include "image/im_words.h"
+#include "image/im_results.h"
 #include "image/segmentation_words.h"
 #include "image/volume.h"
 #include "image/volume_blobs.h"

@@ -1,7 +1,6 @@
-// Matrix entries as the matrix algebra reads and makes them: the one operand
-// reader (either layout, ints converted, 1-D as a column), the creators of
-// nested and flat results, and the inverse, product and difference of
-// entries.
+// Matrix entries as the matrix algebra reads and makes them: the column-order
+// reader, the creators of flat results, and the inverse, product and
+// difference of entries.
 #include <stdlib.h>
 
 #include <new>
@@ -107,52 +106,9 @@ int into_free_target(root_handle root, const char *target, Operation operation)
 
 }  // namespace
 
-int matrix_shape(const matrix_record *m, int32_t *rows, int32_t *columns)
-{
-    if (m->ndims == 1) {
-        *rows = m->dims[0];
-        *columns = 1;
-        return 0;
-    }
-    if (m->ndims != 2)
-        return ERR_MATRIX_DIMENSIONS;
-    *rows = m->dims[0];
-    *columns = m->dims[1];
-    return 0;
-}
-
-namespace {
-
-// Reads m into out in row order or in column order.
-template <typename Matrix>
-int read_matrix_in_order(const matrix_record *m, Matrix &out, bool row_major)
-{
-    int32_t rows = 0, columns = 0;
-    int rc = matrix_shape(m, &rows, &columns);
-    if (rc != 0)
-        return rc;
-    try {
-        out.values.resize(static_cast<size_t>(rows) * columns);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
-    out.rows = rows;
-    out.columns = columns;
-    const size_t row_step = row_major ? static_cast<size_t>(columns) : 1;
-    const size_t column_step = row_major ? 1 : static_cast<size_t>(rows);
-    return matrix_copy_floats(m, out.values.data(), row_step, column_step);
-}
-
-}  // namespace
-
-int read_dense_matrix(const matrix_record *m, dense_matrix &out)
-{
-    return read_matrix_in_order(m, out, true);
-}
-
 int read_column_matrix(const matrix_record *m, column_matrix &out)
 {
-    return read_matrix_in_order(m, out, false);
+    return read_matrix_values(m, false, &out.rows, &out.columns, out.values);
 }
 
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
@@ -205,36 +161,6 @@ int insert_float_values(root_handle root, const char *path, const float *values,
     for (int i = 0; i < count; i++)
         block[i] = values[i];
     return insert_field(root, nullptr, path, TYPE_FLOAT, USAGE_FIELD, count, block);
-}
-
-int create_dense_matrix_entry(root_handle root, const char *path, const dense_matrix &m,
-                              int parent_usage)
-{
-    int rc = check_name_free(root, path);
-    if (rc != 0)
-        return rc;
-    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    if (!dims)
-        return ERR_NO_MEMORY;
-    dims[0] = m.rows;
-    dims[1] = m.columns;
-    void *values = nullptr;
-    if ((rc = alloc_matrix_values(MATRIX_FLOAT, dims, 2, &values)) != 0) {
-        free(dims);
-        return rc;
-    }
-    float **rows = static_cast<float **>(values);
-    for (int32_t i = 0; i < m.rows; i++)
-        for (int32_t j = 0; j < m.columns; j++)
-            rows[i][j] = m.values[static_cast<size_t>(i) * m.columns + j];
-    rc = create_parent_frames(root, path, parent_usage);
-    if (rc == 0)
-        rc = create_matrix_entry(root, path, values, dims, 2, MATRIX_FLOAT);
-    if (rc != 0) {
-        free_matrix_values(values, dims, 2);
-        free(dims);
-    }
-    return rc;
 }
 
 int matrix_inverse(root_handle root, const char *source, const char *target)

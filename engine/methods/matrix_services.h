@@ -1,7 +1,6 @@
-// Matrix algebra of the analysis methods that other subsystems call: the
-// inverse, product and difference of matrix entries, and the kernels behind
-// them on plain row-major arrays (element (i, j) at i * columns + j), which
-// the normal-model imputation runs in-process.
+// Matrix algebra of the analysis methods on name-space entries: the inverse,
+// product and difference of matrix entries (their kernels on plain arrays are
+// numeric/matrix_algebra.h, their dense copies kernel/matrices/dense_matrix.h).
 //
 // The entry operations read matrices of either storage layout the one way
 // matrix_shape says, int values converted to float, and make nested float
@@ -18,12 +17,12 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/matrices/dense_matrix.h"
 #include "kernel/platform/block_size.h"
 #include "kernel/ril.h"
+#include "methods/matrix_algebra.h"
 
 namespace ril {
-
-struct matrix_record;
 
 // ---- Name-space operations -------------------------------------------------
 
@@ -35,23 +34,6 @@ int matrix_inverse(root_handle root, const char *source, const char *target);
 int matrix_multiply(root_handle root, const char *left, const char *right, const char *target);
 // target := left - right. 0, -100, lookup codes, -1302 (shapes differ), -2.
 int matrix_subtract(root_handle root, const char *left, const char *right, const char *target);
-
-// ---- Dense matrices --------------------------------------------------------
-
-struct dense_matrix {
-    int32_t rows = 0;
-    int32_t columns = 0;
-    std::vector<float> values;  // row-major
-};
-
-// The shape every reader here takes a record as: a 2-D matrix as it stands,
-// a 1-D matrix of d0 values as a d0 x 1 column. 0; -1302 for more than two
-// dimensions.
-int matrix_shape(const matrix_record *m, int32_t *rows, int32_t *columns);
-
-// Copies a matrix record of either layout into out (ints converted to
-// float), shaped as matrix_shape says. 0; -1302; -2.
-int read_dense_matrix(const matrix_record *m, dense_matrix &out);
 
 // ---- Column-order matrices -------------------------------------------------
 
@@ -86,39 +68,5 @@ int create_column_matrix_entry(root_handle root, const char *path, float_block &
 int insert_single_float(root_handle root, const char *path, float value);
 // The same for a copy of count values.
 int insert_float_values(root_handle root, const char *path, const float *values, int count);
-
-// Makes a nested float matrix entry at path from m; the missing parent frames
-// are made with parent_usage. 0, -2, codes of the name space (-100 ...).
-int create_dense_matrix_entry(root_handle root, const char *path, const dense_matrix &m,
-                              int parent_usage);
-
-// ---- Kernels on row-major arrays -------------------------------------------
-
-// Crout's decomposition without pivoting of the n x n matrix a: l lower
-// triangular, u unit upper triangular (either may be null), *determinant the
-// product of l's diagonal, 0 when a pivot before the last falls below 1e-6.
-// Works in double with the inner sums and the determinant in float. 0 or -2.
-int crout_decompose(const float *a, float *l, float *u, int n, float *determinant);
-
-// inverse := a^-1 for the n x n matrix a: Crout's determinant (|det| < 1e-6:
-// -1303), Gaussian elimination with complete pivoting in double (a pivot
-// below 1e-6: -1304), then refinement X := X + X (I - A X) in double until
-// the Frobenius norm of I - A X is at most 1e-6 (more than 100 passes:
-// -1305); X is rounded to float once at the end. 0, -1303, -1304, -1305, -2.
-// (The analysis methods' invert_matrix, float_matrix.h, neither pivots nor
-// refines: a different result, hence a different name.)
-int refined_inverse(const float *a, int n, float *inverse);
-
-// c := a (rows x inner) x b (inner x columns), products summed in float,
-// each element in k order.
-void multiply_matrices(const float *a, const float *b, int rows, int inner, int columns, float *c);
-
-// The same product on column-order arrays: a column-order block is the
-// row-major transpose, so this is multiply_matrices of b^T and a^T (the same
-// products in the same order, bit for bit).
-void multiply_columns(const float *a, const float *b, int rows, int inner, int columns, float *c);
-
-// c := a - b over count values, each difference taken in double.
-void subtract_matrices(const float *a, const float *b, int64_t count, float *c);
 
 }  // namespace ril

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kernel/ril.h"
-#include "methods/matrix_services.h"
+#include "methods/matrix_algebra.h"
 
 namespace ril {
 namespace {
