@@ -1,9 +1,9 @@
 // The kernel's hooks into the floors above it, filled with the functions of
 // the map floor and the graphics engine.
-#include "graphics/graphics_services.h"
-#include "graphics/view_flags.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/view_flags.h"
 #include "kernel/interpreter/engine_hooks.h"
-#include "methods/method_errors.h"
+#include "methods/family/method_errors.h"
 #include "remote/transfer_drivers.h"
 #include "som/map/som_file.h"
 #include "som/rules/rules.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/dense_matrix.h"
 #include "survey/missing_data_module.h"

@@ -16,7 +16,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/dense_matrix.h"
-#include "methods/matrix_algebra.h"
+#include "numeric/matrix_algebra.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
 #include "survey/normal_model.h"

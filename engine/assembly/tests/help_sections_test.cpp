@@ -13,7 +13,7 @@
 
 #include "assembly/word_catalogue.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

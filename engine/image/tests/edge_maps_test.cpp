@@ -1,7 +1,7 @@
 // negative, log and grad: the planes, the threshold and the words.
 #include <gtest/gtest.h>
 
-#include "image/edge_maps.h"
+#include "image/analysis/edge_maps.h"
 #include "image/tests/analysis_images.h"
 #include "kernel/images/image.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "image/value_smoothing.h"
+#include "image/series/value_smoothing.h"
 
 namespace ril {
 namespace {

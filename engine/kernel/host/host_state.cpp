@@ -4,9 +4,9 @@
 #include <string>
 
 #include "kernel/interpreter/engine_hooks.h"
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/executor.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/profile.h"
 #include "kernel/numbers/random.h"
