@@ -1,5 +1,6 @@
 // The kernel's hooks into the floors above it, filled with the functions of
 // the map floor and the graphics engine.
+#include "assembly/engine_assembly.h"
 #include "graphics/structures/graphics_services.h"
 #include "graphics/views/view_flags.h"
 #include "kernel/interpreter/engine_hooks.h"
@@ -30,7 +31,7 @@ void start_windows()
 
 }  // namespace
 
-const kernel_hooks engine_hooks = {
+const kernel_hooks assembled_hooks = {
     read_som_file,
     write_som_file,
     write_graphic_postscript,

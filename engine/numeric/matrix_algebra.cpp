@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numeric/matrix_algebra.h"
+#include "ril.h"
 
 namespace ril {
 namespace {

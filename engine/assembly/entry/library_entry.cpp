@@ -1,5 +1,7 @@
 // The library entry: runs when libril.so is loaded into a process. Only the
-// shared library links this object; unit tests set the engine up themselves.
+// shared library links this object; programs that link the engine's objects
+// themselves link the assembly's entry (assembly_entry.cpp) instead.
+#include "assembly/engine_assembly.h"
 #include "kernel/host/host.h"
 #include "kernel/platform/c_locale.h"
 
@@ -10,6 +12,7 @@ namespace {
 __attribute__((constructor)) void ril_library_entry()
 {
     ril::c_locale_scope guard;
+    ril::assemble_engine();
     ril::library_init();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/core/im_image.h"
+#include "image/core/im_results.h"
 #include "image/toolbox/im_words.h"
 #include "image/core/image_entries.h"
 #include "image/image_modules.h"

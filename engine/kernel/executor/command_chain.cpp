@@ -8,7 +8,7 @@ namespace ril {
 int offer_to_chain(const module_call &call)
 {
     int result = ERR_UNKNOWN_COMMAND;
-    for (int i = 0; i < command_chain_length && result == ERR_UNKNOWN_COMMAND; i++) {
+    for (size_t i = 0; i < command_chain.size() && result == ERR_UNKNOWN_COMMAND; i++) {
         try {
             result = command_chain[i].call(call);
         } catch (const std::bad_alloc &) {

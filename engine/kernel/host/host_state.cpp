@@ -63,7 +63,7 @@ int library_init()
     init_numeric_constants();
     // The window classes matter only to hosts that show the engine's own
     // windows; a failure there must not stop the engine.
-    engine_hooks.start_windows();
+    engine_hooks->start_windows();
     return 1;
 }
 

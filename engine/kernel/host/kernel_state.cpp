@@ -22,7 +22,7 @@ void reset_kernel_state()
     reset_random_state();
     reset_interpreter_state();
     reset_host_state();
-    engine_hooks.reset_module_state();
+    engine_hooks->reset_module_state();
 }
 
 }  // namespace ril

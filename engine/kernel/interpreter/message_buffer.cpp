@@ -39,7 +39,7 @@ int append_message(const char *text)
     std::memcpy(end + n, "\r\n", 3);
     buffer_state.length += n + 2;
     if (buffer_state.window)
-        engine_hooks.invalidate_window(buffer_state.window, 1);
+        engine_hooks->invalidate_window(buffer_state.window, 1);
     return 0;
 }
 

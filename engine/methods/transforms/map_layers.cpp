@@ -8,14 +8,43 @@
 #include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "methods/family/frame_records.h"
+#include "methods/family/method_options.h"
 #include "methods/transforms/conversion_words.h"
 #include "numeric/float_matrix.h"
-#include "methods/family/frame_records.h"
-#include "methods/map_access.h"
-#include "methods/family/method_options.h"
+#include "som/map/lattice.h"
+#include "som/map/som_record.h"
 
 namespace ril {
 namespace {
+
+// A map as the layer words see it; nothing of it is kept across commands.
+struct map_view {
+    int32_t neuron_count = 0;
+    int32_t map_dim = 0;                 // D
+    std::vector<int32_t> layer;          // per neuron, in the map's neuron order
+    std::vector<int32_t> lattice_index;  // per neuron: its number in the lattice numbering
+};
+
+// The map at path (a structure of usage 400). 0, or the lookup's code
+// (-104 missing, -118 another kind of entry).
+int read_map(root_handle root, const char *path, map_view &out)
+{
+    som_record *record = nullptr;
+    int code = get_som_record(root, path, &record);
+    if (code != 0)
+        return code;
+    out.neuron_count = record->neuron_count;
+    out.map_dim = record->map_dim;
+    out.layer = record->neuron_layer;
+    out.lattice_index = record->neuron_index;
+    // The per-neuron arrays are what the layer words walk: never more
+    // neurons than both hold.
+    const size_t held = out.layer.size() < out.lattice_index.size() ? out.layer.size() : out.lattice_index.size();
+    if (out.neuron_count < 0 || static_cast<size_t>(out.neuron_count) > held)
+        out.neuron_count = static_cast<int32_t>(held);
+    return 0;
+}
 
 // The neurons of layer `layer`, in the map's neuron order.
 std::vector<int32_t> layer_neurons(const map_view &map, int32_t layer)
@@ -71,7 +100,7 @@ int lattice_grid(const map_view &map, const std::vector<int32_t> &neurons, int d
 {
     for (size_t i = 0; i < neurons.size(); i++) {
         const std::vector<int32_t> coords =
-            map_access.lattice_coords(map.map_dim, map.lattice_index[static_cast<size_t>(neurons[i])]);
+            lattice_index_to_coords(map.map_dim, map.lattice_index[static_cast<size_t>(neurons[i])]);
         if (coords.size() != static_cast<size_t>(map.map_dim) + 1)
             return ERR_BAD_PARAMETERS;
         for (int l = 0; l < dim; l++)
@@ -116,7 +145,7 @@ int cmd_psl(const method_call &call)
         return ERR_BAD_PARAMETERS;
     get_int_option(call.line, "-dim", &dim);
     map_view map;
-    int code = map_access.read_map(call.root, map_path.c_str(), map);
+    int code = read_map(call.root, map_path.c_str(), map);
     if (code != 0)
         return code;
     if (dim == 0)
@@ -126,7 +155,7 @@ int cmd_psl(const method_call &call)
         return ERR_BAD_PARAMETERS;
     name_entry **fields = nullptr;
     int e = 0;
-    if ((code = map_access.weight_fields(call.root, map_path.c_str(), &fields, &e)) != 0)
+    if ((code = som_weight_fields(call.root, map_path.c_str(), &fields, &e)) != 0)
         return code;
     const int rows = static_cast<int>(neurons.size());
     float_matrix weights = alloc_float_matrix(rows, e);
@@ -163,7 +192,7 @@ int cmd_ssl(const method_call &call)
         get_string_option(call.line, "-sout", target_path) != 0 || get_int_option(call.line, "-l", &layer) != 0)
         return ERR_BAD_PARAMETERS;
     map_view map;
-    int code = map_access.read_map(call.root, map_path.c_str(), map);
+    int code = read_map(call.root, map_path.c_str(), map);
     if (code != 0)
         return code;
     frame_view source;

@@ -1,11 +1,6 @@
-// The graphics engine's services for the kernel and the host: PostScript
-// drawings of structures and frames, the window classes of the engine's own
-// windows, and the message window's repaint.
-#include "graphics/structures/graphics_services.h"
-
-#include "graphics/platform/window_layer.h"
+// "wrps": PostScript drawings of graphic structures and frames.
 #include "graphics/postscript/postscript_writer.h"
-#include "graphics/ril_windows.h"
+#include "graphics/structures/graphics_services.h"
 #include "kernel/namespace/namespace.h"
 
 namespace ril {
@@ -43,34 +38,5 @@ int write_graphic_postscript(root_handle root, const char *name, const char *fil
     f.fh = font_height;
     return write_postscript(head, f, file);
 }
-
-int register_graphics_window_class(void *)
-{
-    register_window_class("GrWindow", MainWndProc);
-    return 0;
-}
-
-int register_rotator_window_class(void *)
-{
-    register_window_class("Rotator", RotatorProc);
-    return 0;
-}
-
-namespace {
-long repaints = 0;
-}
-
-void platform_invalidate_window(void *window, int erase)
-{
-    // The host hands the handle over as a void pointer: only a window of
-    // the layer is repainted.
-    auto *known = static_cast<RilWindow *>(window);
-    if (!is_window(known))
-        return;
-    repaints++;
-    invalidate(known, erase != 0);
-}
-
-long invalidated_window_count() { return repaints; }
 
 }  // namespace ril
