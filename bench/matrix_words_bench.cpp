@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/class_access.h"
+#include "data/frames/class_access.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
-#include "methods/singular_values.h"
+#include "methods/matrices/matrix_services.h"
+#include "numeric/singular_values.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "data/field_stats.h"
-#include "data/fuzzy_sets.h"
-#include "data/work_entry.h"
+#include "data/statistics/field_stats.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
+#include "data/frames/work_entry.h"
 #include "fuzzy/fuzzy_structure.h"
-#include "graphics/graphics_services.h"
-#include "graphics/primitive_spec.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/structures/primitive_spec.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"

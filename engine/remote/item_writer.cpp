@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kernel/images/image.h"
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "remote/item_transfer.h"

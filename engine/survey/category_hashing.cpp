@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "survey/missing_data_module.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "data/field_stats.h"
+#include "data/statistics/field_stats.h"
 #include "kernel/namespace/frames.h"
 #include "survey/missing_covariance.h"
 #include "survey/missing_data_module.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "survey/sequence_statistics.h"
 
 namespace ril {

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "data/missing_value.h"
+#include "data/frames/missing_value.h"
 #include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
+#include "kernel/matrices/dense_matrix.h"
+#include "numeric/matrix_algebra.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
 #include "survey/normal_model.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"

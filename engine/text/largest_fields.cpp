@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frame_fields.h"
+#include "data/frames/frame_fields.h"
 #include "kernel/namespace/frames.h"
 #include "text/field_vector.h"
 #include "text/sentence_coding.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frame_fields.h"
+#include "data/frames/frame_fields.h"
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/class_access.h"
+#include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
 #include "text/field_vector.h"
 #include "text/sentence_coding.h"

@@ -15,7 +15,7 @@
 
 #include "assembly/word_catalogue.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

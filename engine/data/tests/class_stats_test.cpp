@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/class_stats.h"
+#include "data/frames/class_ops.h"
+#include "data/statistics/class_stats.h"
 #include "data/tests/class_host.h"
 #include "testing/decimal_comma.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "graphic_host.h"
-#include "graphics/graphic_painter.h"
-#include "graphics/image_items.h"
+#include "graphics/windows/graphic_painter.h"
+#include "graphics/views/image_items.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"

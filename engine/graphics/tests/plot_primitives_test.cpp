@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
-#include "graphics/view_parts.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
+#include "graphics/views/view_parts.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 

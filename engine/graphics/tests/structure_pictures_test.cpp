@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
 #include "image_dump.h"
 
 namespace ril {

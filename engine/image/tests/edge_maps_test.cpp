@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/edge_maps.h"
-#include "image/pixels.h"
+#include "image/analysis/edge_maps.h"
+#include "image/file_images/pixels.h"
 #include "image/tests/analysis_images.h"
 #include "kernel/images/image.h"
 #include "testing/scratch_dir.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "image/im_filters.h"
+#include "image/toolbox/im_filters.h"
 #include "image/tests/im_fixture.h"
 
 namespace ril {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "image/image_entries.h"
+#include "image/core/image_entries.h"
 #include "image/image_modules.h"
-#include "image/image_operations.h"
-#include "image/pixels.h"
+#include "image/file_images/image_operations.h"
+#include "image/file_images/pixels.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"

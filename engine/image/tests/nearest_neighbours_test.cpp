@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/image_modules.h"
-#include "image/nearest_neighbours.h"
+#include "image/points/nearest_neighbours.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"
 

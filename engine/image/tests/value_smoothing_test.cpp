@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "image/value_smoothing.h"
+#include "image/series/value_smoothing.h"
 
 namespace ril {
 namespace {

@@ -112,7 +112,7 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
     }
     if (starts_with(line, "ril_som")) {
         in.close();
-        return engine_hooks.read_map_file(root, file, name);
+        return engine_hooks->read_map_file(root, file, name);
     }
     data_file_state st;
     st.file_name = file;

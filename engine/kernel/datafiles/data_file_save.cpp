@@ -84,7 +84,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
     case USAGE_CLDATA:
         return write_cldata_file(root, entry, target.c_str());
     default:
-        return engine_hooks.write_map_file(root, target.c_str(), entry);
+        return engine_hooks->write_map_file(root, target.c_str(), entry);
     }
 }
 

@@ -98,7 +98,7 @@ int check_wrps(const command_args &a)
 
 int cmd_wrps(const module_call &call, const command_args &a)
 {
-    return engine_hooks.write_postscript(call.root, a.text("-n"), a.text("-o"), a.text("-t"), a.integer("-x0"),
+    return engine_hooks->write_postscript(call.root, a.text("-n"), a.text("-o"), a.text("-t"), a.integer("-x0"),
                                          a.integer("-y0"), a.integer("-w"), a.integer("-h"), a.integer("-fh"));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"

@@ -5,7 +5,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "kernel/interpreter/substitution.h"
+#include "kernel/executor/substitution.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 

@@ -9,8 +9,8 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/float_matrix.h"
-#include "methods/frame_matrix.h"
+#include "numeric/float_matrix.h"
+#include "methods/family/frame_matrix.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 

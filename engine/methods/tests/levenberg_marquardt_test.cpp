@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kernel/numbers/random.h"
-#include "methods/levenberg_marquardt.h"
+#include "numeric/levenberg_marquardt.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
 

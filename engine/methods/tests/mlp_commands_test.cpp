@@ -10,9 +10,9 @@
 
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
-#include "methods/frame_matrix.h"
-#include "methods/mlp_words.h"
-#include "methods/training_epochs.h"
+#include "methods/family/frame_matrix.h"
+#include "methods/networks/mlp_words.h"
+#include "numeric/training_epochs.h"
 #include "perceptron_words_fixture.h"
 #include "testing/scratch_dir.h"
 

@@ -2,7 +2,7 @@
 #include "som/apply/som_edit_frames.h"
 
 #include "kernel/namespace/frames.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/training/som_search_core.h"
 #include "som/training/som_training.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sorting.h"
+#include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/som_edit_frames.h"
 #include "som/training/som_search_core.h"

@@ -10,7 +10,7 @@
 #include "kernel/host/host_items.h"
 #include "kernel/namespace/namespace.h"
 #include "som/mdsomtr/mdsomtr.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/training/som_options.h"
 #include "som/training/som_outputs.h"
 #include "som/map/som_record.h"

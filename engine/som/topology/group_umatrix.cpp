@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "som/map/lattice.h"

@@ -10,8 +10,8 @@
 // path may be as long as the layer.
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "som/sequences/sequence_words.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "data/numeric_text.h"
-#include "data/record_distance.h"
+#include "data/frames/numeric_text.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/classify.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/sequences/sequence_words.h"
 #include "som/map/som_record.h"
 #include "som/training/som_search_core.h"

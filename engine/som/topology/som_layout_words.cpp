@@ -5,7 +5,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/map/som_record.h"
 #include "som/som_words.h"
 

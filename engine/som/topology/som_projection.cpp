@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/classify.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/map/som_record.h"
 #include "som/som_words.h"
 

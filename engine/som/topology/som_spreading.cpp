@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"

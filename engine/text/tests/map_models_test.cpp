@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/som_file.h"
 #include "som/tests/som_commands_fixture.h"
