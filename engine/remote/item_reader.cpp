@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/images/image.h"
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
