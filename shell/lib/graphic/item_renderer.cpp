@@ -42,19 +42,43 @@ int clampToInt(int64_t value)
 
 // What every item of one drawing shares: the canvas, the mapping of the unit
 // square onto pixels, and the brush colour the last fill left behind, which
-// text lines on the back buffer are drawn on.
+// text lines on the back buffer are drawn on. Pen and brush change only when
+// an item needs others: most neighbours share them.
 struct Drawing {
+    Drawing(QPainter &Canvas, int XOffset, int YBase, int H, int W, CanvasKind Kind)
+        : canvas(Canvas), xOffset(XOffset), yBase(YBase), h(H), w(W), kind(Kind),
+          metrics(Canvas.fontMetrics())
+    {
+        canvas.setPen(QPen(penColour, penWidth));
+        canvas.setBrush(brushColour);
+    }
+
     QPainter &canvas;
     int xOffset, yBase, h, w;
     CanvasKind kind;
+    QFontMetrics metrics;
+    QColor penColour = Qt::black;
+    int penWidth = 1;
     QColor brushColour = Qt::white;
+    QPolygon points;
 
     int column(double x) const { return clampToInt(int64_t{xOffset} + truncToInt(w * x)); }
     int row(double y) const { return clampToInt(int64_t{yBase} - truncToInt(h * y)); }
     QPoint pixel(double x, double y) const { return {column(x), row(y)}; }
 
+    void drawWith(const QColor &colour, int width = 1)
+    {
+        if (colour == penColour && width == penWidth)
+            return;
+        penColour = colour;
+        penWidth = width;
+        canvas.setPen(QPen(colour, width));
+    }
+
     void fillWith(const QColor &colour)
     {
+        if (colour == brushColour)
+            return;
         canvas.setBrush(colour);
         brushColour = colour;
     }
@@ -79,7 +103,7 @@ void drawEllipse(Drawing &d, const ImageItem &item, const EllipseShape &shape)
     const int left = clampToInt(int64_t{truncToInt(d.w * cx - rx)} + d.xOffset);
     const int top = clampToInt(int64_t{d.yBase} - truncToInt(d.h * cy + ry));
     const int width = truncToInt(2 * rx), height = truncToInt(2 * ry);
-    d.canvas.setPen(penColour(item));
+    d.drawWith(penColour(item));
     d.fillWith(ColourOfCode(item.bg, item.colour_mode, Qt::black));
     // The box's right and bottom edges lie outside the figure; a stroked
     // rectangle of Qt is one pixel larger than its size.
@@ -88,27 +112,28 @@ void drawEllipse(Drawing &d, const ImageItem &item, const EllipseShape &shape)
 
 void drawLine(Drawing &d, const ImageItem &item, const LineShape &shape)
 {
-    d.canvas.setPen(QPen(penColour(item), std::max(shape.pen_width, 1)));
+    d.drawWith(penColour(item), std::max(shape.pen_width, 1));
     d.canvas.drawLine(d.pixel(double{item.x} + shape.x1, double{item.y} + shape.y1),
                       d.pixel(double{item.x} + shape.x2, double{item.y} + shape.y2));
 }
 
-QPolygon pixelPoints(const Drawing &d, const ImageItem &item, const PointList &list, int limit)
+// The list's points into d.points, at most limit of them.
+const QPolygon &pixelPoints(Drawing &d, const ImageItem &item, const PointList &list, int limit)
 {
     const int count = std::min(list.count, limit);
-    QPolygon points(count);
+    d.points.resize(count);
     for (int i = 0; i < count; i++) {
         const ImagePoint &p = *list.points[i];
-        points[i] = d.pixel(double{item.x} + p.x, double{item.y} + p.y);
+        d.points[i] = d.pixel(double{item.x} + p.x, double{item.y} + p.y);
     }
-    return points;
+    return d.points;
 }
 
 void drawPolygon(Drawing &d, const ImageItem &item, const PointList &list)
 {
     if (list.count < 1 || !list.points)
         return;
-    d.canvas.setPen(penColour(item));
+    d.drawWith(penColour(item));
     d.fillWith(ColourOfCode(item.bg, item.colour_mode, Qt::white));
     const Qt::FillRule rule = d.kind == CanvasKind::Metafile ? Qt::OddEvenFill : Qt::WindingFill;
     d.canvas.drawPolygon(pixelPoints(d, item, list, maxPolygonPoints), rule);
@@ -118,7 +143,7 @@ void drawPolyline(Drawing &d, const ImageItem &item, const PointList &list)
 {
     if (list.count < 1 || !list.points)
         return;
-    d.canvas.setPen(penColour(item));
+    d.drawWith(penColour(item));
     d.canvas.drawPolyline(pixelPoints(d, item, list, INT_MAX));
 }
 
@@ -140,14 +165,14 @@ void drawText(Drawing &d, const ImageItem &item, const TextShape &shape)
     const int firstRow = clampToInt(int64_t{d.yBase} -
                                     truncToInt(d.h * (double{item.y} + shape.dy + shape.height)));
     const QColor background = d.kind == CanvasKind::Metafile ? QColor(Qt::white) : d.brushColour;
-    const QFontMetrics metrics = d.canvas.fontMetrics();
-    d.canvas.setPen(penColour(item));
+    d.drawWith(penColour(item));
     const QStringList lines = textLines(shape.text);
     for (qsizetype k = 0; k < lines.size(); k++) {
         const int top = clampToInt(int64_t{firstRow} + k * lineStep);
-        const QRect box(left, top, metrics.horizontalAdvance(lines[k]), lineStep);
+        const QRect box(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep);
         d.canvas.fillRect(box, background);
-        d.canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, lines[k]);
+        // From the baseline: no layout of a box is needed.
+        d.canvas.drawText(QPoint(left, top + d.metrics.ascent()), lines[k]);
     }
 }
 
@@ -237,8 +262,7 @@ void RenderImageToCanvas(QPainter &Canvas, int XOffset, int YBase, const ImageIt
     // Plain pixels in the item's colour, as on the engine's own painter.
     font.setStyleStrategy(QFont::NoAntialias);
     Canvas.setFont(font);
-    Canvas.setPen(Qt::black);
-    Drawing d{Canvas, XOffset, YBase, H, W, Kind};
+    Drawing d(Canvas, XOffset, YBase, H, W, Kind);
     for (const ImageItem *item = Items; item; item = item->next)
         if (item->shape)
             drawItem(d, *item);
