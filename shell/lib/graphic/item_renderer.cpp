@@ -35,7 +35,7 @@ int truncToInt(double value)
 // still fit an int; a picture never reaches that far.
 const int64_t pixelLimit = 1000000000;
 
-int clampToInt(int64_t value)
+int clampPixel(int64_t value)
 {
     return static_cast<int>(std::clamp<int64_t>(value, -pixelLimit, pixelLimit));
 }
@@ -62,8 +62,8 @@ struct Drawing {
     QColor brushColour = Qt::white;
     QPolygon points;
 
-    int column(double x) const { return clampToInt(int64_t{xOffset} + truncToInt(w * x)); }
-    int row(double y) const { return clampToInt(int64_t{yBase} - truncToInt(h * y)); }
+    int column(double x) const { return clampPixel(int64_t{xOffset} + truncToInt(w * x)); }
+    int row(double y) const { return clampPixel(int64_t{yBase} - truncToInt(h * y)); }
     QPoint pixel(double x, double y) const { return {column(x), row(y)}; }
 
     void drawWith(const QColor &colour, int width = 1)
@@ -100,8 +100,8 @@ void drawEllipse(Drawing &d, const ImageItem &item, const EllipseShape &shape)
         ry = std::max(d.h * s, 1.0);
     }
     const double cx = double{item.x} + shape.dx, cy = double{item.y} + shape.dy;
-    const int left = clampToInt(int64_t{truncToInt(d.w * cx - rx)} + d.xOffset);
-    const int top = clampToInt(int64_t{d.yBase} - truncToInt(d.h * cy + ry));
+    const int left = clampPixel(int64_t{truncToInt(d.w * cx - rx)} + d.xOffset);
+    const int top = clampPixel(int64_t{d.yBase} - truncToInt(d.h * cy + ry));
     const int width = truncToInt(2 * rx), height = truncToInt(2 * ry);
     d.drawWith(penColour(item));
     d.fillWith(ColourOfCode(item.bg, item.colour_mode, Qt::black));
@@ -161,14 +161,14 @@ void drawText(Drawing &d, const ImageItem &item, const TextShape &shape)
 {
     if (!shape.text)
         return;
-    const int left = clampToInt(int64_t{truncToInt(d.w * (double{item.x} + shape.dx))} + d.xOffset);
-    const int firstRow = clampToInt(int64_t{d.yBase} -
+    const int left = clampPixel(int64_t{truncToInt(d.w * (double{item.x} + shape.dx))} + d.xOffset);
+    const int firstRow = clampPixel(int64_t{d.yBase} -
                                     truncToInt(d.h * (double{item.y} + shape.dy + shape.height)));
     const QColor background = d.kind == CanvasKind::Metafile ? QColor(Qt::white) : d.brushColour;
     d.drawWith(penColour(item));
     const QStringList lines = textLines(shape.text);
     for (qsizetype k = 0; k < lines.size(); k++) {
-        const int top = clampToInt(int64_t{firstRow} + k * lineStep);
+        const int top = clampPixel(int64_t{firstRow} + k * lineStep);
         const QRect box(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep);
         d.canvas.fillRect(box, background);
         // From the baseline: no layout of a box is needed.

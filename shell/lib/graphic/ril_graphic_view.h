@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 class TRILSideBarControl;
 class TRILToolBarControl;
 
@@ -86,13 +87,15 @@ protected:
 
 private:
     void PaintBackBuffer();
-    void DrawPolygonOutline(class QPainter &Canvas) const;
+    void DrawPolygonOutline(QPainter &Canvas) const;
     void ResizeForRequest(const QString &SizeField);
     void SetBarsGraphicPath(const QString &Path);
     void ShowPopupMenu(QWidget *Source, QPoint Position);
     void AddPolygonCorner(QPoint Position);
     void EndRubberBand(QPoint Position);
     void EndPolygon();
+    // The pixels with their fractions of the paint box.
+    QList<ClickPoint> ClickPoints(const QList<QPoint> &Pixels) const;
     void FireClick();
 
     QString FFullPath;

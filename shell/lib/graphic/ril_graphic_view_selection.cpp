@@ -62,10 +62,7 @@ void TRILGraphicView::AddPolygonCorner(QPoint Position)
 {
     if (FCorners.size() >= MaxClickPoints)
         return;
-    ClickRecord polygon{0, ClickEventFlags(), 2, {}};
-    for (const QPoint &corner : FCorners)
-        polygon.points.append(MakeClickPoint(corner, PaintBox->width(), PaintBox->height()));
-    polygon.points.append(MakeClickPoint(Position, PaintBox->width(), PaintBox->height()));
+    const ClickRecord polygon{0, ClickEventFlags(), 2, ClickPoints(FCorners + QList<QPoint>{Position})};
     QString folder, name;
     SplitEnginePath(FFullPath, folder, name);
     if (!ClickLineFits(ClickLine(folder, name, polygon)))
@@ -80,15 +77,12 @@ void TRILGraphicView::EndRubberBand(QPoint Position)
     FEnd = Position;
     const QPoint first(std::min(FStart.x(), FEnd.x()), std::min(FStart.y(), FEnd.y()));
     const QPoint last(std::max(FStart.x(), FEnd.x()), std::max(FStart.y(), FEnd.y()));
-    const int w = PaintBox->width(), h = PaintBox->height();
-    Click.points.clear();
     if (last.x() - first.x() < pointSpan && last.y() - first.y() < pointSpan) {
         Click.areaType = 0;
-        Click.points.append(MakeClickPoint(first, w, h));
+        Click.points = ClickPoints({first});
     } else {
         Click.areaType = 1;
-        for (const QPoint &corner : {first, QPoint(last.x(), first.y()), last, QPoint(first.x(), last.y())})
-            Click.points.append(MakeClickPoint(corner, w, h));
+        Click.points = ClickPoints({first, QPoint(last.x(), first.y()), last, QPoint(first.x(), last.y())});
     }
     FireClick();
 }
@@ -96,13 +90,19 @@ void TRILGraphicView::EndRubberBand(QPoint Position)
 void TRILGraphicView::EndPolygon()
 {
     Click.areaType = 2;
-    Click.points.clear();
-    for (const QPoint &corner : FCorners)
-        Click.points.append(MakeClickPoint(corner, PaintBox->width(), PaintBox->height()));
+    Click.points = ClickPoints(FCorners);
     FireClick();
     FPolygonMode = false;
     FCorners.clear();
     PaintBox->update();
+}
+
+QList<ClickPoint> TRILGraphicView::ClickPoints(const QList<QPoint> &Pixels) const
+{
+    QList<ClickPoint> points;
+    for (const QPoint &pixel : Pixels)
+        points.append(MakeClickPoint(pixel, PaintBox->width(), PaintBox->height()));
+    return points;
 }
 
 void TRILGraphicView::FireClick()

@@ -7,9 +7,9 @@
 #include "graphic/ril_graphic_view.h"
 #include "testing/display_list.h"
 #include "testing/fake_engine.h"
+#include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -41,16 +41,6 @@ protected:
         return ShowGraphicCallback(&EngineRoot, path, 0, 0, 0, 0, nullptr, nullptr, hidden);
     }
 
-    // The graphic windows open now, in no particular order.
-    static QList<TRILForm *> Windows()
-    {
-        QList<TRILForm *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<TRILForm *>(widget))
-                windows << form;
-        return windows;
-    }
-
     static TRILGraphicView *ViewOf(TRILForm *form) { return form->findChild<TRILGraphicView *>(); }
 
     static QRgb CentreOf(const TRILGraphicView *view)
@@ -73,8 +63,8 @@ TEST_F(HostCallbacksTest, ShowOpensACentredWindowWhoseViewShowsTheGraphic)
 {
     engine.AddGraphic("/g", GRAPHIC_VIEW_NET, list.Head());
     EXPECT_EQ(Show("/g"), 0);
-    ASSERT_EQ(Windows().size(), 1);
-    TRILForm *form = Windows()[0];
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    TRILForm *form = OpenGraphicWindows()[0];
     EXPECT_EQ(form->windowTitle(), QStringLiteral("/g"));
     EXPECT_EQ(form->Tag, -1);
     EXPECT_EQ(form->size(), QSize(580, 540));
@@ -125,10 +115,10 @@ TEST_F(HostCallbacksTest, TheBuildFollowsTheGraphicsKindAndItsErrorsStillOpenThe
             engine.AddGraphic(c.path, c.viewMode, list.Head());
         engine.buildResults[c.path] = c.buildResult;
         boxes.clear();
-        const qsizetype windows = Windows().size();
+        const qsizetype windows = OpenGraphicWindows().size();
         EXPECT_EQ(Show(c.path), 0) << c.path;
         EXPECT_THAT(engine.calls, Contains(c.call));
-        EXPECT_EQ(Windows().size(), windows + 1) << c.path;
+        EXPECT_EQ(OpenGraphicWindows().size(), windows + 1) << c.path;
         if (c.box.isEmpty()) {
             EXPECT_THAT(boxes, IsEmpty()) << c.path;
         } else {
@@ -137,7 +127,7 @@ TEST_F(HostCallbacksTest, TheBuildFollowsTheGraphicsKindAndItsErrorsStillOpenThe
         }
     }
     // The frame's view drew the frame's list.
-    for (TRILForm *form : Windows()) {
+    for (TRILForm *form : OpenGraphicWindows()) {
         if (form->windowTitle() == QStringLiteral("/frame")) {
             EXPECT_EQ(CentreOf(ViewOf(form)), qRgb(255, 0, 0));
         }
@@ -152,7 +142,7 @@ TEST_F(HostCallbacksTest, ShowOpensNothingForNoGraphicNoPathOrWhileAWindowIsBuil
     OpeningGraphicWindow = true;
     EXPECT_EQ(Show("/g"), 0);
     OpeningGraphicWindow = false;
-    EXPECT_THAT(Windows(), IsEmpty());
+    EXPECT_THAT(OpenGraphicWindows(), IsEmpty());
     EXPECT_THAT(engine.calls, Not(Contains("RIL_set_graphic_lowlevelimg /g net")));
 }
 
@@ -165,8 +155,8 @@ TEST_F(HostCallbacksTest, AThirdShowReloadsAllThreeViewsOfTheName)
     green.Ellipse(0.5f, 0.5f, 0.1f, 1003, 1003);
     engine.SetDisplayList("/g", green.Head());
     Show("/g");
-    ASSERT_EQ(Windows().size(), 3);
-    for (TRILForm *form : Windows())
+    ASSERT_EQ(OpenGraphicWindows().size(), 3);
+    for (TRILForm *form : OpenGraphicWindows())
         EXPECT_EQ(CentreOf(ViewOf(form)), qRgb(0, 255, 0));
 }
 
@@ -176,7 +166,7 @@ TEST_F(HostCallbacksTest, AHiddenShowLeavesThePaintBoxWithoutItsPopupMenu)
     engine.AddGraphic("/g", GRAPHIC_VIEW_NET, list.Head());
     Show("/g");
     Show("/g", 1);
-    for (TRILForm *form : Windows()) {
+    for (TRILForm *form : OpenGraphicWindows()) {
         const TRILGraphicView *view = ViewOf(form);
         const bool hidden = view != ViewList.first();
         EXPECT_EQ(view->PaintBox->contextMenuPolicy() == Qt::CustomContextMenu, !hidden);
@@ -198,9 +188,9 @@ TEST_F(HostCallbacksTest, ThePathIsCopiedBeforeTheWindowRunsItsCommands)
                                                     }});
     EXPECT_EQ(Show(path), 0);
     ASSERT_TRUE(freed);
-    ASSERT_EQ(Windows().size(), 1);
-    EXPECT_EQ(ViewOf(Windows()[0])->GetFullPath(), QStringLiteral("/g"));
-    EXPECT_EQ(CentreOf(ViewOf(Windows()[0])), qRgb(255, 0, 0));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    EXPECT_EQ(ViewOf(OpenGraphicWindows()[0])->GetFullPath(), QStringLiteral("/g"));
+    EXPECT_EQ(CentreOf(ViewOf(OpenGraphicWindows()[0])), qRgb(255, 0, 0));
 }
 
 TEST_F(HostCallbacksTest, ShowfzOpensTheGrpGraphicOfTheName)
@@ -211,7 +201,7 @@ TEST_F(HostCallbacksTest, ShowfzOpensTheGrpGraphicOfTheName)
     EXPECT_EQ(ShowFuzzyGraphicCallback(&EngineRoot, "a.grp2"), 0);
     EXPECT_EQ(ShowFuzzyGraphicCallback(&EngineRoot, "/none"), 0);
     QStringList titles;
-    for (TRILForm *form : Windows())
+    for (TRILForm *form : OpenGraphicWindows())
         titles << form->windowTitle();
     titles.sort();
     EXPECT_THAT(titles, ElementsAre("a.grp2", "f.grp"));
@@ -229,8 +219,8 @@ TEST_F(HostCallbacksTest, UpdateReloadsTheViewsOfTheNameOrOpensAWindow)
 
     // A name no view shows opens a window, as a show does.
     EXPECT_EQ(UpdateGraphicCallback(&EngineRoot, "/g"), 0);
-    ASSERT_EQ(Windows().size(), 1);
-    TRILGraphicView *view = ViewOf(Windows()[0]);
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    TRILGraphicView *view = ViewOf(OpenGraphicWindows()[0]);
 
     // Once shown, a draw reloads that view, also when typed relative to the
     // current directory.
@@ -239,13 +229,13 @@ TEST_F(HostCallbacksTest, UpdateReloadsTheViewsOfTheNameOrOpensAWindow)
     engine.SetDisplayList("/g", blue.Head());
     engine.Script("@pwd", {{"/"}, {}, 0, {}});
     EXPECT_EQ(UpdateGraphicCallback(&EngineRoot, "g"), 0);
-    EXPECT_EQ(Windows().size(), 1);
+    EXPECT_EQ(OpenGraphicWindows().size(), 1);
     EXPECT_EQ(CentreOf(view), qRgb(0, 0, 255));
 
     // A view is found by its full path too.
     view->SetFullPath(QStringLiteral("/h"));
     EXPECT_EQ(UpdateGraphicCallback(&EngineRoot, "/h"), 0);
-    EXPECT_EQ(Windows().size(), 1);
+    EXPECT_EQ(OpenGraphicWindows().size(), 1);
     EXPECT_EQ(view->GetFullPath(), QStringLiteral("/h"));
 }
 
@@ -253,14 +243,14 @@ TEST_F(HostCallbacksTest, WindowsLeftOpenGoBeforeTheEngineShutsDown)
 {
     engine.AddGraphic("/g", GRAPHIC_VIEW_NET, list.Head());
     Show("/g");
-    ASSERT_EQ(Windows().size(), 1);
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
     bool engineStoodWhenClosed = false;
-    QObject::connect(Windows()[0], &QObject::destroyed, [&] {
+    QObject::connect(OpenGraphicWindows()[0], &QObject::destroyed, [&] {
         engineStoodWhenClosed = CallCount("RIL_delete_rootdir") == 0;
     });
     core.reset();
     EXPECT_TRUE(engineStoodWhenClosed);
-    EXPECT_THAT(Windows(), IsEmpty());
+    EXPECT_THAT(OpenGraphicWindows(), IsEmpty());
 }
 
 }  // namespace

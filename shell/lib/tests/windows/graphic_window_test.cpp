@@ -6,10 +6,10 @@
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "screen_colours.h"
+#include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,25 +27,7 @@ struct Node {
 
 class GraphicWindowTest : public ShellTest {
 protected:
-    GraphicWindowTest()
-    {
-        core.Initialize(folder.path() + u'/', QString(), folder.path(), 10);
-        for (const char *line :
-             {"@setdata -f d.x -len 8 -t float -vals 0=0.1 1=0.9 2=0.1 3=0.9 4=0.5 5=0.3 6=0.6 7=0.05;",
-              "@setdata -f d.y -len 8 -t float -vals 0=0.1 1=0.1 2=0.9 3=0.9 4=0.5 5=0.6 6=0.3 7=0.95;",
-              "@somtr -d d -l 2 -sout m", "@mkgrp g -s m", "@layer g -l 1",
-              "@setdata -f n.v -len 5 -t float -vals 0=0 1=0.1 2=0.4 3=0.7 4=1;",
-              "@ngray g -f n.v -sca som -rgb"})
-            core.RunCommand(QLatin1String(line));
-    }
-
-    static TRILGraphicView *ShownView()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<TRILForm *>(widget))
-                return form->findChild<TRILGraphicView *>();
-        return nullptr;
-    }
+    GraphicWindowTest() { core.Initialize(folder.path() + u'/', QString(), folder.path(), 10); }
 
     // The filled nodes of the display list the engine last built for /g.
     static std::vector<Node> Nodes(const TRILGraphicView &view)
@@ -78,8 +60,10 @@ protected:
 
 TEST_F(GraphicWindowTest, EachNodeShowsItsColourAndAClickPaintsItBlack)
 {
+    ASSERT_TRUE(MakeMapGraphic(core));
     core.RunCommand(QStringLiteral("show g"));
-    TRILGraphicView *view = ShownView();
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
     ASSERT_TRUE(view);
     const QImage picture = GrabShownWidget(view->PaintBox);
     KeepPicture(picture, QStringLiteral("graphic_map_nodes"));
