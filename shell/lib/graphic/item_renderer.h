@@ -4,8 +4,6 @@
 
 #include "ril_graphics.h"
 
-#include <QRect>
-
 class QPainter;
 
 // The two canvases differ only in the fill rule of polygons and in the
