@@ -171,6 +171,10 @@ int brace_reference(root_handle root, std::string_view text, size_t &i, std::str
     std::string_view name;
     if ((rc = expand_part(root, name_text, expanded_name, name, args)) != 0)
         return rc;
+    // A name whose references make it a number is an argument too, as in
+    // ${${i}} with i holding 7: the click macros pick their points so.
+    if (!parts.has_index && !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos)
+        return numbered_argument(args, name, out);
 
     std::string expanded_index;
     std::string_view index_text = parts.index;

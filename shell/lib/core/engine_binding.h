@@ -29,6 +29,9 @@ extern QStringList CaptureList;
 // Set while a new graphic window is built: its view gets no printed text.
 extern bool OpeningGraphicWindow;
 extern int GraphicFontSize;
+// The Tools value of every TRILCore: graphic views made while it is set get
+// a tool bar, a side bar and a popup menu on their paint box.
+extern bool ToolsFlag;
 // The folders given to TRILCore::Initialize.
 extern QString EnginePath, EngineProgPath, EngineIncludePath;
 // Set by the first TRILCore::Initialize; never cleared.

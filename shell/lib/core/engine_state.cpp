@@ -9,6 +9,7 @@ QList<TRILView *> ViewList;
 QStringList CaptureList;
 bool OpeningGraphicWindow = false;
 int GraphicFontSize = 0;
+bool ToolsFlag = false;
 QString EnginePath, EngineProgPath, EngineIncludePath;
 bool EngineInitialised = false;
 QPointer<TRILCore> CoreInstance;

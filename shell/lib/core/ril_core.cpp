@@ -3,12 +3,6 @@
 #include "core/engine_binding.h"
 #include "core/text_lines.h"
 
-namespace {
-
-bool toolsFlag = false;
-
-}  // namespace
-
 TRILCore::TRILCore(QObject *Owner) : QObject(Owner)
 {
     if (!EngineInitialised) {
@@ -19,6 +13,9 @@ TRILCore::TRILCore(QObject *Owner) : QObject(Owner)
 
 TRILCore::~TRILCore()
 {
+    // Graphic windows go while the engine still stands.
+    for (const QPointer<QWidget> &window : FGraphicWindows)
+        delete window.data();
     if (EngineInitialised)
         ShutdownEngine();
     for (const QPointer<QWidget> &window : FOwnedWindows)
@@ -55,15 +52,21 @@ int TRILCore::RunCommandCaptured(const QString &Line, QStringList &Lines)
 
 bool TRILCore::GetTools() const
 {
-    return toolsFlag;
+    return ToolsFlag;
 }
 
 void TRILCore::SetTools(bool Value)
 {
-    toolsFlag = Value;
+    ToolsFlag = Value;
 }
 
 void TRILCore::OwnWindow(QWidget *Window)
 {
     FOwnedWindows.append(Window);
+}
+
+void TRILCore::OwnGraphicWindow(QWidget *Window)
+{
+    FGraphicWindows.removeAll(nullptr);
+    FGraphicWindows.append(Window);
 }

@@ -31,7 +31,10 @@ public:
     // The core owns the tool windows and the graphic windows: they are freed
     // with it.
     void OwnWindow(QWidget *Window);
+    // Graphic windows left open are freed before the engine shuts down.
+    void OwnGraphicWindow(QWidget *Window);
 
 private:
     QList<QPointer<QWidget>> FOwnedWindows;
+    QList<QPointer<QWidget>> FGraphicWindows;
 };

@@ -165,6 +165,8 @@ struct FakeExports {
             return ERR_NO_ROOT;
         name_entry *member = fake().Member(text(path));
         if (!member)
+            member = fake().Item(text(path));
+        if (!member)
             return ERR_NOT_FOUND;
         const bool differs = (*type != 0 && *type != member->type) || (*usage != 0 && *usage != member->usage);
         *type = member->type;
@@ -187,7 +189,18 @@ struct FakeExports {
         *members = frame->members.data();
         return differs ? ERR_TYPE_OR_USAGE : 0;
     }
-    static int getStruct(root_handle, const char *, int *, void **) { return ERR_NOT_FOUND; }
+    static int getStruct(root_handle root, const char *path, int *usage, void **record)
+    {
+        if (!hasRoot(root))
+            return ERR_NO_ROOT;
+        FakeEngine::Graphic *graphic = fake().FindGraphic(text(path));
+        if (!graphic)
+            return ERR_NOT_FOUND;
+        const bool differs = *usage != 0 && *usage != graphic->usage;
+        *usage = graphic->usage;
+        *record = &graphic->header;
+        return differs ? ERR_TYPE_OR_USAGE : 0;
+    }
     static int getFloat(root_handle, const char *path, int index, float *value)
     {
         const name_entry *member = fake().Member(text(path));
@@ -280,13 +293,48 @@ struct FakeExports {
         *block = size == 0 ? nullptr : std::malloc(static_cast<size_t>(size));
         return 0;
     }
-    static int noImage(root_handle, const char *, ImageItem **head)
+    static int displayList(root_handle root, const char *path, ImageItem **head, int usage)
     {
-        *head = nullptr;
-        return ERR_NOT_FOUND;
+        if (!hasRoot(root))
+            return ERR_NO_ROOT;
+        const FakeEngine::Graphic *graphic = fake().FindGraphic(text(path));
+        if (!graphic)
+            return ERR_NOT_FOUND;
+        if (graphic->usage != usage)
+            return ERR_TYPE_OR_USAGE;
+        *head = const_cast<ImageItem *>(graphic->items);
+        return 0;
     }
-    static int noGraphic(root_handle, const char *, const char *) { return ERR_NOT_FOUND; }
-    static int noFrame(root_handle, const char *) { return ERR_NOT_FOUND; }
+    static int getGraphicImage(root_handle root, const char *path, ImageItem **head)
+    {
+        log("RIL_get_graphic_lowlevelimg " + text(path));
+        return displayList(root, path, head, USAGE_GRAPHIC);
+    }
+    static int getFrameImage(root_handle root, const char *path, ImageItem **head)
+    {
+        log("RIL_get_grpfrm_lowlevelimg " + text(path));
+        return displayList(root, path, head, USAGE_GRAPHIC_FRAME);
+    }
+    static int build(const char *path, int usage)
+    {
+        const FakeEngine::Graphic *graphic = fake().FindGraphic(text(path));
+        if (!graphic)
+            return ERR_NOT_FOUND;
+        if (graphic->usage != usage)
+            return ERR_TYPE_OR_USAGE;
+        const auto result = fake().buildResults.find(FakeEngine::Normalise(text(path)));
+        return result == fake().buildResults.end() ? 0 : result->second;
+    }
+    static int setGraphicImage(root_handle, const char *path, const char *view)
+    {
+        log("RIL_set_graphic_lowlevelimg " + text(path) + " " + text(view));
+        return build(path, USAGE_GRAPHIC);
+    }
+    static int setFrameImage(root_handle, const char *path)
+    {
+        log("RIL_set_grpfrm_lowlevelimg " + text(path));
+        return build(path, USAGE_GRAPHIC_FRAME);
+    }
     static int noPlace(root_handle, const char *, const char *, float *, float *, float *, float *)
     {
         return ERR_NOT_FOUND;
@@ -322,10 +370,10 @@ EngineApi FakeEngine::Exports()
     api.RIL_create_fvector = FakeExports::createFvector;
     api.RIL_create_svector = FakeExports::createSvector;
     api.RIL_allocmem = FakeExports::allocmem;
-    api.RIL_get_graphic_lowlevelimg = FakeExports::noImage;
-    api.RIL_set_graphic_lowlevelimg = FakeExports::noGraphic;
-    api.RIL_get_grpfrm_lowlevelimg = FakeExports::noImage;
-    api.RIL_set_grpfrm_lowlevelimg = FakeExports::noFrame;
+    api.RIL_get_graphic_lowlevelimg = FakeExports::getGraphicImage;
+    api.RIL_set_graphic_lowlevelimg = FakeExports::setGraphicImage;
+    api.RIL_get_grpfrm_lowlevelimg = FakeExports::getFrameImage;
+    api.RIL_set_grpfrm_lowlevelimg = FakeExports::setFrameImage;
     api.RIL_get_grpfrm_place = FakeExports::noPlace;
     return api;
 }
@@ -348,6 +396,8 @@ FakeEngine::~FakeEngine()
     for (auto &[path, frame] : FFrames)
         for (name_entry *member : frame.members)
             FreeMember(member);
+    for (auto &[path, item] : FItems)
+        FreeMember(item);
 }
 
 void FakeEngine::Script(const std::string &line, Answer answer)
@@ -396,17 +446,65 @@ name_entry *FakeEngine::Member(const std::string &path) const
     return nullptr;
 }
 
+name_entry *FakeEngine::NewEntry(const std::string &name, int type, int count, void *data)
+{
+    auto *entry = new name_entry{};
+    entry->name = copyText(name.c_str());
+    entry->type = type;
+    entry->usage = type == TYPE_FRAME ? USAGE_DATA : USAGE_FIELD;
+    entry->count = count;
+    entry->data = data;
+    return entry;
+}
+
 name_entry *FakeEngine::AddMember(const std::string &frame, const std::string &name, int type,
                                   int count, void *data)
 {
-    auto *member = new name_entry{};
-    member->name = copyText(name.c_str());
-    member->type = type;
-    member->usage = type == TYPE_FRAME ? USAGE_DATA : USAGE_FIELD;
-    member->count = count;
-    member->data = data;
+    name_entry *member = NewEntry(name, type, count, data);
     FFrames[Normalise(frame)].members.push_back(member);
     return member;
+}
+
+name_entry *FakeEngine::Item(const std::string &path) const
+{
+    const auto found = FItems.find(Normalise(path));
+    return found == FItems.end() ? nullptr : found->second;
+}
+
+void FakeEngine::AddIntItem(const std::string &path, const std::vector<int32_t> &values)
+{
+    FItems[Normalise(path)] = NewEntry(path, TYPE_INT, static_cast<int>(values.size()), copyValues(values));
+}
+
+void FakeEngine::AddFloatItem(const std::string &path, const std::vector<float> &values)
+{
+    FItems[Normalise(path)] = NewEntry(path, TYPE_FLOAT, static_cast<int>(values.size()), copyValues(values));
+}
+
+FakeEngine::Graphic *FakeEngine::FindGraphic(const std::string &path)
+{
+    const auto found = FGraphics.find(Normalise(path));
+    return found == FGraphics.end() ? nullptr : &found->second;
+}
+
+void FakeEngine::AddGraphic(const std::string &path, int viewMode, const ImageItem *items)
+{
+    Graphic &graphic = FGraphics[Normalise(path)];
+    graphic.usage = USAGE_GRAPHIC;
+    graphic.header.view_mode = viewMode;
+    graphic.items = items;
+}
+
+void FakeEngine::AddGraphicFrame(const std::string &path, const ImageItem *items)
+{
+    Graphic &graphic = FGraphics[Normalise(path)];
+    graphic.usage = USAGE_GRAPHIC_FRAME;
+    graphic.items = items;
+}
+
+void FakeEngine::SetDisplayList(const std::string &path, const ImageItem *items)
+{
+    FGraphics[Normalise(path)].items = items;
 }
 
 void FakeEngine::FreeMember(name_entry *member)

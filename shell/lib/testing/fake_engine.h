@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/engine_api.h"
+#include "ril_graphics.h"
 
 #include <functional>
 #include <map>
@@ -48,12 +49,27 @@ public:
     name_entry *AddFrameMember(const std::string &frame, const std::string &name, int count);
     // The member at "frame.member", or null.
     name_entry *Member(const std::string &path) const;
+    // The vector at path outside any frame, or null.
+    name_entry *Item(const std::string &path) const;
     bool HasFrame(const std::string &path) const;
+    // Int and float vectors outside any frame ("/g_size"), as RIL_get_item
+    // finds them.
+    void AddIntItem(const std::string &path, const std::vector<int32_t> &values);
+    void AddFloatItem(const std::string &path, const std::vector<float> &values);
+
+    // Graphic structures (usage 500, with their view mode) and graphic
+    // frames (520), each handing out the display list given (owned by the
+    // test). The build exports answer buildResults[path] (0 when not set).
+    void AddGraphic(const std::string &path, int viewMode, const ImageItem *items);
+    void AddGraphicFrame(const std::string &path, const ImageItem *items);
+    void SetDisplayList(const std::string &path, const ImageItem *items);
+    std::map<std::string, int> buildResults;
 
     // Every command line run, with "@" and all.
     std::vector<std::string> lines;
     // Every other call, one text each: the export's name, and for the path
-    // setters and the value setters their arguments ("RIL_set_int /f.a 3 7").
+    // setters, the value setters and the display-list exports their
+    // arguments ("RIL_set_int /f.a 3 7", "RIL_set_graphic_lowlevelimg /g net").
     std::vector<std::string> calls;
     // Result codes of the life-cycle exports.
     int createRootdirResult = 0;
@@ -66,9 +82,16 @@ private:
     struct Frame {
         std::vector<name_entry *> members;
     };
+    struct Graphic {
+        int usage = USAGE_GRAPHIC;
+        graphic_header header{};
+        const ImageItem *items = nullptr;
+    };
 
     static std::string Normalise(const std::string &path);
     Frame *FindFrame(const std::string &path);
+    Graphic *FindGraphic(const std::string &path);
+    name_entry *NewEntry(const std::string &name, int type, int count, void *data);
     name_entry *AddMember(const std::string &frame, const std::string &name, int type, int count,
                           void *data);
     static void FreeMember(name_entry *member);
@@ -80,5 +103,7 @@ private:
     EngineApi FReplaced;
     std::map<std::string, Answer> FScripts;
     std::map<std::string, Frame> FFrames;
+    std::map<std::string, name_entry *> FItems;
+    std::map<std::string, Graphic> FGraphics;
     name_entry FRootEntry{};
 };

@@ -12,6 +12,7 @@ void ResetEngineBinding()
     CaptureList.clear();
     OpeningGraphicWindow = false;
     GraphicFontSize = 0;
+    ToolsFlag = false;
     EnginePath.clear();
     EngineProgPath.clear();
     EngineIncludePath.clear();

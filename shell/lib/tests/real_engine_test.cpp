@@ -1,6 +1,11 @@
-// The binding, the console and the grid on the real libril.so, in process.
+// The binding, the console, the grid and the graphic windows on the real
+// libril.so, in process.
 #include "core/engine_binding.h"
 #include "core/ril_core.h"
+#include "graphic/click_line.h"
+#include "graphic/ril_form.h"
+#include "graphic/ril_graphic_view.h"
+#include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
@@ -10,8 +15,10 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -106,6 +113,73 @@ TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/ui/g"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(MemberCellText(frame->members[0], 2), QStringLiteral("cost $5 \"x\";"));
+}
+
+TEST_F(RealEngineTest, ShowAndDrawComeBackThroughTheCallbacks)
+{
+    core->RunCommand(QStringLiteral("@mkdir sub"));
+    core->RunCommand(QStringLiteral("@cd sub"));
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    EXPECT_TRUE(Captured(QStringLiteral("show nosuch")).join(u'\n').contains(QStringLiteral("Returned error -1:")));
+    EXPECT_THAT(OpenGraphicWindows(), IsEmpty());
+
+    core->RunCommand(QStringLiteral("show g -hide"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetFullPath(), QStringLiteral("/sub/g"));
+    EXPECT_NE(view->PaintBox->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The nodes are drawn: the picture is not all white.
+    const QPoint node(view->PaintBox->width() / 4, 3 * view->PaintBox->height() / 4);
+    EXPECT_NE(view->BackBuffer.pixel(node), qRgb(255, 255, 255));
+
+    // "draw" passes the name as typed: the view of /sub/g reloads and no
+    // second window opens; "draw" alone does nothing.
+    QPainter(&view->BackBuffer).fillRect(view->BackBuffer.rect(), Qt::white);
+    core->RunCommand(QStringLiteral("draw g"));
+    core->RunCommand(QStringLiteral("draw"));
+    EXPECT_EQ(OpenGraphicWindows().size(), 1);
+    EXPECT_NE(view->BackBuffer.pixel(node), qRgb(255, 255, 255));
+}
+
+TEST_F(RealEngineTest, AClickOnANodePutsItIntoTheSelection)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    core->RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    EXPECT_THAT(Captured(QStringLiteral("@fndpnt /g 0.75 0.75")), ElementsAre("4"));
+
+    view->SetMouseEventFlags(1);
+    const int w = view->PaintBox->width(), h = view->PaintBox->height();
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(3 * w / 4, h / 4));
+
+    // Neuron 4 (of 0 .. 4) is the one member of /gCur's class "selection":
+    // the labels of five records (after the field's type, 1) mark it alone.
+    core->RunCommand(QStringLiteral("@setdata -f nodes.n -len 5 -t int -vals 0=0;"));
+    EXPECT_THAT(Captured(QStringLiteral("@cldind -c /gCur -d nodes -fout lab")), IsEmpty());
+    EXPECT_THAT(Captured(QStringLiteral("@getdata lab")), ElementsAre("1", "0", "0", "0", "0", "1"));
+}
+
+TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)
+{
+    // The handler is run with a name long enough to put the argument text
+    // at the limit; flags 0 and no points make it do nothing else.
+    const auto lineOfLength = [](qsizetype arguments) {
+        const QString head = QStringLiteral("@GraphicClickEventHandler.cmd / ");
+        const QString tail = QStringLiteral(" 0 0 0 0");
+        const qsizetype name = arguments - (head.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd"))) - tail.size();
+        return head + QString(name, u'n') + tail;
+    };
+    const QString longest = lineOfLength(2047);
+    const QString tooLong = lineOfLength(2048);
+    ASSERT_TRUE(ClickLineFits(longest));
+    ASSERT_FALSE(ClickLineFits(tooLong));
+    QStringList lines;
+    EXPECT_EQ(core->RunCommandCaptured(longest, lines), 0);
+    EXPECT_NE(core->RunCommandCaptured(tooLong, lines), 0);
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
 }
 
 }  // namespace
