@@ -23,12 +23,6 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Failures show texts, not code units.
-inline void PrintTo(const QString &Text, std::ostream *Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
-
 namespace {
 
 // The table's view filters are process state: every test starts and ends
