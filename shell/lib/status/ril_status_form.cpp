@@ -275,7 +275,11 @@ void TRILStatusForm::FillGrid()
 {
     if (FItems.empty())
         return;
-    const QStringList scales = Reply(QStringLiteral("@getg %1 scales").arg(FGraphicPath));
+    // Name, minimum and maximum per scale; a text that is no number reads 0.
+    const QStringList reply = Reply(QStringLiteral("@getg %1 scales").arg(FGraphicPath));
+    std::vector<ScaleEntry> scales;
+    for (qsizetype t = 0; t + 2 < reply.size(); t += 3)
+        scales.push_back({reply[t], engineFloat(reply[t + 1]), engineFloat(reply[t + 2])});
     FFilling = true;
     int row = 0;
     for (const graphic_status_item_data &item : FItems) {
@@ -324,30 +328,23 @@ QString TRILStatusForm::OperationCell(const graphic_status_item_data &Item) cons
     return text;
 }
 
-QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item, const QStringList &Scales) const
+QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item,
+                                  const std::vector<ScaleEntry> &Scales) const
 {
     const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
     const bool isAxis = command.command_word == u"axis";
     if (command.source_option != u"-f" && !isAxis)
         return {};
     QString cell;
-    bool found = false;
-    float minimum = 0, maximum = 0;
-    for (qsizetype t = 0; t + 2 < Scales.size(); t += 3) {
-        const QString &name = Scales[t];
-        const float low = engineFloat(Scales[t + 1]);
-        const float high = engineFloat(Scales[t + 2]);
-        if (name == Item.source_value) {
-            cell = QStringLiteral("%1->%2").arg(engineText(low), engineText(high));
-        } else if (isAxis && Item.values.size() > 1
-                   && name == Item.values[1] + u' ' + Item.source_value) {
-            cell = QString::asprintf("%f...%f", low, high);
-        } else {
+    const ScaleEntry *found = nullptr;
+    for (const ScaleEntry &scale : Scales) {
+        if (scale.name == Item.source_value)
+            cell = QStringLiteral("%1->%2").arg(engineText(scale.minimum), engineText(scale.maximum));
+        else if (isAxis && Item.values.size() > 1 && scale.name == Item.values[1] + u' ' + Item.source_value)
+            cell = QString::asprintf("%f...%f", scale.minimum, scale.maximum);
+        else
             continue;
-        }
-        found = true;
-        minimum = low;
-        maximum = high;
+        found = &scale;
     }
     if (!found)
         return cell;
@@ -356,10 +353,10 @@ QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item, const QS
         const QString &value = Item.values[7 * g + 1];
         if (value.isEmpty())
             continue;
-        const bool offMin = label == u"F.Min" && std::fabs(engineFloat(value) - minimum) > 1e-6;
-        const bool offMax = label == u"F.Max" && std::fabs(engineFloat(value) - maximum) > 1e-6;
+        const bool offMin = label == u"F.Min" && std::fabs(engineFloat(value) - found->minimum) > 1e-6f;
+        const bool offMax = label == u"F.Max" && std::fabs(engineFloat(value) - found->maximum) > 1e-6f;
         if (offMin || offMax)
-            cell = QString::asprintf("%f...%f !", minimum, maximum);
+            cell = QString::asprintf("%f...%f !", found->minimum, found->maximum);
     }
     return cell;
 }

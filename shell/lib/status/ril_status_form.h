@@ -108,7 +108,11 @@ private:
     // Runs Line and answers its reply lines; none when it fails.
     QStringList Reply(const QString &Line);
     void ReadSetting(int Command, const QString &Line);
-    QString RangeCell(const graphic_status_item_data &Item, const QStringList &Scales) const;
+    struct ScaleEntry {
+        QString name;
+        float minimum, maximum;
+    };
+    QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleEntry> &Scales) const;
     QString OperationCell(const graphic_status_item_data &Item) const;
     void SetRow(int Row, const QString &Field, const QString &Operation, const QString &Range);
     void ShowControl(QWidget *Control, const graphic_status_item_data &Item);
