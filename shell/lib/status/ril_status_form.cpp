@@ -427,12 +427,8 @@ void TRILStatusForm::ShowControl(QWidget *Control, const graphic_status_item_dat
 void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data &Item)
 {
     const QString option = ControlOption(Combo);
-    QString value;
-    for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
-        if (Item.values[slot] == option) {
-            value = Item.values[slot + 1];
-            Combo->setEditText(value);
-        }
+    const QString value = groupValue(Item, option);
+    Combo->setEditText(value);
     const QStringList axisNames = {QStringLiteral("som_x"), QStringLiteral("som_y"),
                                    QStringLiteral("som_z")};
     if (option == u"-f") {

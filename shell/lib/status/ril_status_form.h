@@ -72,7 +72,6 @@ public:
     void EnableCheckClick(QCheckBox *Box);
 
     const std::vector<graphic_status_item_data> &Items() const { return FItems; }
-    const QString &GraphicPath() const { return FGraphicPath; }
     const ParameterPanel &Parameters() const { return FParameters; }
     // The filter and enable box of each kind, in table order.
     std::vector<QCheckBox *> FilterBoxes;
