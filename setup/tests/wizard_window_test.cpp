@@ -16,6 +16,7 @@
 #include "installer_wizard.h"
 #include "setup_fixtures.h"
 #include "window_pictures.h"
+#include "wizard_ticks.h"
 
 using ril::setup::testing::Scratch;
 
@@ -95,16 +96,6 @@ private:
         wizard->form3rd()->Timer->stop();
     }
 
-    // Ticks until the copy is done: the timer's 20 ms per chunk would take
-    // seconds over the stage's program.
-    bool copyToTheEnd()
-    {
-        TFormInstaller3rd *page = wizard->form3rd();
-        for (int i = 0; i < 100000 && !page->isDone() && !wizard->hasEnded(); i++)
-            page->TimerTimer();
-        return page->isDone();
-    }
-
 private slots:
     void init()
     {
@@ -146,7 +137,7 @@ private slots:
         keepPicture(picture, QStringLiteral("wizard_copy"));
         QVERIFY(boldLabelsHoldInk(wizard, picture, {copy->LabelHeadline, copy->LabelInstallationProcess}));
 
-        QVERIFY(copyToTheEnd());
+        QVERIFY(copyToTheEnd(*wizard));   // the timer's 20 ms a chunk would take seconds
         copy->BitBtn1->click();
         TFormInstaller4th *last = wizard->form4th();
         QCOMPARE(wizard->currentPage(), last);
@@ -168,7 +159,7 @@ private slots:
         QVERIFY(highlightShare(picture, copy->ProgressBarFile) < 0.05);
         QVERIFY(highlightShare(picture, copy->ProgressBarInstallationProcess) < 0.05);
 
-        QVERIFY(copyToTheEnd());
+        QVERIFY(copyToTheEnd(*wizard));
         picture = grabShownWindow(wizard);
         keepPicture(picture, QStringLiteral("wizard_copy_done"));
         const double file = highlightShare(picture, copy->ProgressBarFile);
