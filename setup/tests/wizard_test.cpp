@@ -22,6 +22,7 @@
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "setup_fixtures.h"
+#include "wizard_ticks.h"
 
 using namespace ril::setup;
 using ril::setup::testing::Scratch;
@@ -81,13 +82,6 @@ private:
         dialogs->answers << true;
         wizard->formMain()->BitBtn2->click();
         wizard->form2nd()->BitBtn2->click();
-    }
-
-    void copyToTheEnd()
-    {
-        TFormInstaller3rd *page = wizard->form3rd();
-        for (int i = 0; i < 100000 && !page->isDone() && !wizard->hasEnded(); i++)
-            page->TimerTimer();
     }
 
 private slots:
@@ -245,7 +239,7 @@ private slots:
         enterCopyPage(scratch.path());
         const std::string T = scratch.path() + "/RIL";
         TFormInstaller3rd *copy = wizard->form3rd();
-        copyToTheEnd();
+        copyToTheEnd(*wizard);
         QVERIFY(copy->isDone());
         QCOMPARE(copy->LabelHeadline->text(), QStringLiteral("Installation done"));
         QCOMPARE(copy->LabelFile->text(), QStringLiteral("Files installed, press Done-button"));
@@ -313,7 +307,7 @@ private slots:
         ::mkdir((scratch.path() + "/RIL").c_str(), 0755);
         ::symlink(outside.path().c_str(), (scratch.path() + "/RIL/help").c_str());
         enterCopyPage(scratch.path());
-        copyToTheEnd();
+        copyToTheEnd(*wizard);
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
         QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + scratch.path() + "/RIL/help"));
         QVERIFY(wizard->hasEnded());
@@ -325,7 +319,7 @@ private slots:
     {
         Scratch scratch;
         enterCopyPage(scratch.path());
-        copyToTheEnd();
+        copyToTheEnd(*wizard);
         const std::string ini = scratch.path() + "/RIL/rilshell.ini";
         ::unlink(ini.c_str());
         ::mkdir(ini.c_str(), 0755);
