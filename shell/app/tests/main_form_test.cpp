@@ -3,10 +3,7 @@
 #include "core/engine_binding.h"
 #include "forms/main_form.h"
 #include "settings/ini_file.h"
-#include "testing/fake_engine.h"
-#include "testing/fake_prompter.h"
-#include "testing/shell_test.h"
-#include "views/ril_command_view.h"
+#include "testing/main_form_fixture.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -34,57 +31,6 @@ public:
         if (FileName.endsWith(QStringLiteral("bad.cmd")))
             throw std::runtime_error("A description line of bad.cmd is wrong.");
     }
-};
-
-class MainFormTest : public ShellTest {
-protected:
-    MainFormTest() { config.ProgramFolder = folder.path() + u'/'; }
-
-    void WriteFile(const QString &name, const QByteArray &text)
-    {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    QByteArray ReadFile(const QString &name)
-    {
-        QFile file(folder.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // A macro file whose run shows in the events, between the boxes.
-    void MacroFile(const QString &name)
-    {
-        WriteFile(name, "echo x\n");
-        engine.Script("@" + name.toStdString(),
-                      {{"output of " + name.toStdString()}, {}, 0,
-                       [this, name] { prompts.events.append(QStringLiteral("run ") + name); }});
-    }
-
-    template <typename Form = TMainForm>
-    TMainForm &Start(const QStringList &parameters = {})
-    {
-        config.Parameters = parameters;
-        form = std::make_unique<Form>(config);
-        form->FormCreate();
-        return *form;
-    }
-
-    QStringList ConsoleLines() const
-    {
-        QStringList lines;
-        if (form->FConsole)
-            for (int i = 0; i < form->FConsole->OutputList->count(); i++)
-                lines.append(form->FConsole->OutputList->item(i)->text());
-        return lines;
-    }
-
-    QTemporaryDir folder;
-    ShellConfig config;
-    FakeEngine engine;
-    FakePrompter prompts;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormTest, WithoutSettingsTheConsoleToolsAndUiAreThereAndNoBox)
