@@ -108,10 +108,10 @@ void LogPrompter::MessageBox(const QString &Title, const QString &Text, BoxIcon)
 
 std::optional<QString> LogPrompter::OpenFileName(const FileDialogSpec &Dialog)
 {
-    Append(Dialog.Title, QStringLiteral("(file dialog) ") + Dialog.InitialDir);
-    return std::nullopt;
+    return SaveFileName(Dialog);
 }
 
+// Both file dialogs are logged alike and cancelled.
 std::optional<QString> LogPrompter::SaveFileName(const FileDialogSpec &Dialog)
 {
     Append(Dialog.Title, QStringLiteral("(file dialog) ") + Dialog.InitialDir);

@@ -32,6 +32,8 @@ bool sameName(const QString &a, const QString &b)
 
 IniFile::IniFile(const QString &FileName) : FFileName(FileName)
 {
+    if (FileName.isEmpty())
+        return;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return;

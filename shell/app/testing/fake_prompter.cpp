@@ -16,9 +16,9 @@ void FakePrompter::MessageBox(const QString &Title, const QString &Text, BoxIcon
                   QStringLiteral(": ") + Text);
 }
 
-std::optional<QString> FakePrompter::OpenFileName(const FileDialogSpec &Dialog)
+std::optional<QString> FakePrompter::NextFile(const QString &Kind, const FileDialogSpec &Dialog)
 {
-    events.append(QStringLiteral("open ") + Dialog.Title + QStringLiteral(" in ") + Dialog.InitialDir);
+    events.append(Kind + u' ' + Dialog.Title + QStringLiteral(" in ") + Dialog.InitialDir);
     if (files.empty())
         return std::nullopt;
     std::optional<QString> answer = files.front();
@@ -26,14 +26,14 @@ std::optional<QString> FakePrompter::OpenFileName(const FileDialogSpec &Dialog)
     return answer;
 }
 
+std::optional<QString> FakePrompter::OpenFileName(const FileDialogSpec &Dialog)
+{
+    return NextFile(QStringLiteral("open"), Dialog);
+}
+
 std::optional<QString> FakePrompter::SaveFileName(const FileDialogSpec &Dialog)
 {
-    events.append(QStringLiteral("save ") + Dialog.Title + QStringLiteral(" in ") + Dialog.InitialDir);
-    if (files.empty())
-        return std::nullopt;
-    std::optional<QString> answer = files.front();
-    files.pop_front();
-    return answer;
+    return NextFile(QStringLiteral("save"), Dialog);
 }
 
 std::optional<QString> FakePrompter::InputText(const QString &Title, const QString &Label,

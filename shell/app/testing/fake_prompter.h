@@ -34,4 +34,7 @@ public:
     std::deque<std::optional<QString>> files;
     // Acts on a modal window while it is "shown"; Rejected without one.
     std::function<int(QDialog *)> modal;
+
+private:
+    std::optional<QString> NextFile(const QString &Kind, const FileDialogSpec &Dialog);
 };
