@@ -235,6 +235,7 @@ void TMainForm::FormCreate()
 {
     // Without a settings file every key reads as its default, which is the
     // defaults sequence, but the window keeps its designed settings.
+    FStarted = true;
     const QString settingsName = FConfig.ProgramFolder + settingsFileName;
     const bool haveSettings = QFileInfo::exists(settingsName);
     const IniFile settings(haveSettings ? settingsName : QString());
@@ -274,9 +275,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
-    if (FDestroyed)
+    // Once, and only after a start-up: before it there is no Path to write to.
+    if (!FStarted)
         return;
-    FDestroyed = true;
+    FStarted = false;
     IniFile settings(FPath + settingsFileName);
     settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), FPath);
     settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), FProgPath);

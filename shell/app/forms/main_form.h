@@ -108,7 +108,7 @@ private:
     void ShowHelpPage(const QString &Page, const QString &Caption, const QString &Missing);
 
     ShellConfig FConfig;
-    bool FDestroyed = false;
+    bool FStarted = false;
 };
 
 extern TMainForm *MainForm;
