@@ -57,4 +57,20 @@ TEST(StartUpEndToEndTest, MacroFilesRunMissingOnesAreReportedAndTheSettingsAreRe
         EXPECT_FALSE(ini.contains(QLatin1String(never))) << never;
 }
 
+TEST(StartUpEndToEndTest, ParametersReplaceTheListAndRunInTheProgramFolder)
+{
+    StagedShell shell;
+    ASSERT_TRUE(shell.Ready());
+    shell.WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=never.cmd\n");
+    // A relative file name lands in the program folder, the working folder.
+    shell.WriteFile(QStringLiteral("run.cmd"), "cmdlog -o done.txt\necho ran\ncmdlog -off\n");
+    // The toolkit's own options are no macro file names.
+    ASSERT_TRUE(shell.Start({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                             QStringLiteral("gone.cmd"), QStringLiteral("run.cmd")}));
+    ASSERT_TRUE(shell.WaitForFile(QStringLiteral("done.txt"))) << shell.ErrorOutput().constData();
+    EXPECT_EQ(shell.Terminate(), 0) << shell.ErrorOutput().constData();
+    EXPECT_THAT(shell.ReadFile(QStringLiteral("done.txt")).toStdString(), HasSubstr("\nran\n"));
+    EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found."));
+}
+
 }  // namespace
