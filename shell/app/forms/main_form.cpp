@@ -40,6 +40,14 @@ bool isOff(const QString &value)
     return folded == u"FALSE" || folded == u"0";
 }
 
+void saveSettings(IniFile &settings)
+{
+    if (!settings.Save())
+        Prompts().MessageBox(QStringLiteral("Error"),
+                             QStringLiteral("Cannot write the settings file %1.").arg(settings.FileName()),
+                             BoxIcon::Critical);
+}
+
 QString mainFlag(const IniFile &settings, const char *key, const char *def)
 {
     return settings.ReadString(QStringLiteral("MAIN"), QLatin1String(key), QLatin1String(def));
@@ -233,18 +241,18 @@ void TMainForm::RunStartupFiles(const IniFile &Settings)
 
 void TMainForm::FormCreate()
 {
+    FStarted = true;
     // Without a settings file every key reads as its default, which is the
     // defaults sequence, but the window keeps its designed settings.
-    FStarted = true;
     const QString settingsName = FConfig.ProgramFolder + settingsFileName;
     const bool haveSettings = QFileInfo::exists(settingsName);
     const IniFile settings(haveSettings ? settingsName : QString());
     ReadPaths(settings);
     FFontSize = settings.ReadInteger(QStringLiteral("FORM"), QStringLiteral("FontSize"), font().pointSize());
     if (FFontSize != font().pointSize() && FFontSize > 0) {
-        QFont larger = font();
-        larger.setPointSize(FFontSize);
-        setFont(larger);
+        QFont sized = font();
+        sized.setPointSize(FFontSize);
+        setFont(sized);
     }
     RILCore->Initialize(FPath, SlashPath(FProgPath), SlashPath(FIncludePath), FFontSize);
     RILCore->RunCommand(QStringLiteral("@mkdir ui"));
@@ -286,10 +294,7 @@ void TMainForm::FormDestroy()
     WriteFormSettings(settings, QStringLiteral("MAIN"), this);
     settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
                          FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
-    if (!settings.Save())
-        Prompts().MessageBox(QStringLiteral("Error"),
-                             QStringLiteral("Cannot write the settings file %1.").arg(settings.FileName()),
-                             BoxIcon::Critical);
+    saveSettings(settings);
     for (qsizetype i = FScriptComponents.size() - 1; i >= 0; i--)
         delete FScriptComponents[i].data();
     FScriptComponents.clear();
@@ -305,10 +310,7 @@ void TMainForm::SaveFormSettings(const QString &Section, QWidget *Form)
 {
     IniFile settings(FPath + settingsFileName);
     WriteFormSettings(settings, Section, Form);
-    if (!settings.Save())
-        Prompts().MessageBox(QStringLiteral("Error"),
-                             QStringLiteral("Cannot write the settings file %1.").arg(settings.FileName()),
-                             BoxIcon::Critical);
+    saveSettings(settings);
 }
 
 void TMainForm::ParseFormDescriptions(const QString &)

@@ -106,16 +106,20 @@ void LogPrompter::MessageBox(const QString &Title, const QString &Text, BoxIcon)
     Append(Title, Text);
 }
 
-std::optional<QString> LogPrompter::OpenFileName(const FileDialogSpec &Dialog)
-{
-    return SaveFileName(Dialog);
-}
-
-// Both file dialogs are logged alike and cancelled.
-std::optional<QString> LogPrompter::SaveFileName(const FileDialogSpec &Dialog)
+std::optional<QString> LogPrompter::CancelFileDialog(const FileDialogSpec &Dialog) const
 {
     Append(Dialog.Title, QStringLiteral("(file dialog) ") + Dialog.InitialDir);
     return std::nullopt;
+}
+
+std::optional<QString> LogPrompter::OpenFileName(const FileDialogSpec &Dialog)
+{
+    return CancelFileDialog(Dialog);
+}
+
+std::optional<QString> LogPrompter::SaveFileName(const FileDialogSpec &Dialog)
+{
+    return CancelFileDialog(Dialog);
 }
 
 std::optional<QString> LogPrompter::InputText(const QString &Title, const QString &Label,

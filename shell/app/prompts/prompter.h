@@ -61,6 +61,7 @@ public:
 
 private:
     void Append(const QString &Title, const QString &Text) const;
+    std::optional<QString> CancelFileDialog(const FileDialogSpec &Dialog) const;
 
     QString FFileName;
 };
