@@ -5,6 +5,7 @@
 #include "descriptions/form_readers.h"
 #include "settings/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,7 +62,10 @@ void readSettings(const QString &name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QTemporaryDir scratch;
+    // In memory where the system offers it: a disk file per run is slow.
+    static const QTemporaryDir scratch(QDir(QStringLiteral("/dev/shm")).exists()
+                                           ? QStringLiteral("/dev/shm/ril-fuzz-XXXXXX")
+                                           : QDir::tempPath() + QStringLiteral("/ril-fuzz-XXXXXX"));
     const QString name = scratch.filePath(QStringLiteral("rilshell.ini"));
     writeFile(name, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     readSettings(name);
