@@ -50,3 +50,63 @@ QString CommaText(const QStringList &Lines)
     }
     return text;
 }
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= u' ';
+}
+
+// The quoted item that starts at Text[at]; at moves past its closing quote.
+QString quotedItem(const QString &text, qsizetype n, qsizetype &at)
+{
+    QString item;
+    for (at++; at < n; at++) {
+        if (text[at] != u'"') {
+            item += text[at];
+            continue;
+        }
+        if (at + 1 < n && text[at + 1] == u'"') {
+            item += u'"';
+            at++;
+            continue;
+        }
+        at++;
+        break;
+    }
+    return item;
+}
+
+}  // namespace
+
+QStringList SplitCommaText(const QString &Text)
+{
+    QStringList items;
+    // The text ends at a NUL character, as a C string would.
+    const qsizetype nul = Text.indexOf(QChar());
+    const qsizetype n = nul < 0 ? Text.size() : nul;
+    qsizetype at = 0;
+    while (at < n && isBlank(Text[at]))
+        at++;
+    while (at < n) {
+        if (Text[at] == u'"') {
+            items.append(quotedItem(Text, n, at));
+        } else {
+            const qsizetype start = at;
+            while (at < n && !isBlank(Text[at]) && Text[at] != u',')
+                at++;
+            items.append(Text.mid(start, at - start));
+        }
+        while (at < n && isBlank(Text[at]))
+            at++;
+        if (at < n && Text[at] == u',') {
+            if (at + 1 == n)
+                items.append(QString());
+            do
+                at++;
+            while (at < n && isBlank(Text[at]));
+        }
+    }
+    return items;
+}
