@@ -50,13 +50,13 @@ void AlignLayout::AddAligned(QWidget *Control, TAlign Align)
 {
     if (Align == TAlign::alNone || Align == TAlign::alCustom)
         return;
-    FEntries.append({new QWidgetItem(Control), Align});
+    FEntries.append({new QWidgetItem(Control), Align, orderKey(Control->geometry(), Align)});
     invalidate();
 }
 
 void AlignLayout::addItem(QLayoutItem *Item)
 {
-    FEntries.append({Item, TAlign::alClient});
+    FEntries.append({Item, TAlign::alClient, 0});
 }
 
 QLayoutItem *AlignLayout::itemAt(int Index) const
@@ -95,11 +95,10 @@ void AlignLayout::setGeometry(const QRect &Rect)
         for (const Entry &entry : FEntries)
             if (entry.Align == side && entry.Item->widget() && !entry.Item->widget()->isHidden())
                 placed.append(entry);
-        std::stable_sort(placed.begin(), placed.end(), [side](const Entry &a, const Entry &b) {
-            return orderKey(a.Item->geometry(), side) < orderKey(b.Item->geometry(), side);
-        });
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Entry &a, const Entry &b) { return a.Order < b.Order; });
         for (const Entry &entry : placed) {
-            const QRect own = entry.Item->geometry();
+            const QRect own = entry.Item->widget()->geometry();
             QRect at;
             switch (side) {
             case TAlign::alTop:

@@ -1,7 +1,8 @@
 // The placing of aligned controls in their container: top, then bottom,
 // left, right, and the client control in the room that is left. Controls of
-// one alignment go by their coordinate, then by the order they were added;
-// controls without an alignment keep their own geometry.
+// one alignment go by the coordinate they had when they were added, then by
+// the order they were added; controls without an alignment keep their own
+// geometry.
 #pragma once
 
 #include "descriptions/form_enums.h"
@@ -33,6 +34,7 @@ private:
     struct Entry {
         QLayoutItem *Item;
         TAlign Align;
+        int Order;
     };
     QList<Entry> FEntries;
 };
