@@ -5,6 +5,7 @@
 #include "descriptions/form_readers.h"
 #include "settings/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -31,6 +32,14 @@ void readDescriptions(const QString &text)
     }
 }
 
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(bytes);
+}
+
 void readSettings(const QString &name)
 {
     IniFile settings(name);
@@ -40,11 +49,12 @@ void readSettings(const QString &name)
     settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), QStringLiteral("/x/"));
     settings.WriteInteger(QStringLiteral("MAIN"), QStringLiteral("Left"), -1);
     settings.WriteString(QStringLiteral("new"), QStringLiteral("Key"), macros);
-    if (!settings.Save())
-        return;
-    // What was written reads back.
+    // What was written reads back. (The text as Save writes it; Save's own
+    // synced write would make every run slow.)
+    writeFile(name, settings.Text().toUtf8());
     const IniFile again(name);
-    if (again.ReadString(QStringLiteral("path"), QStringLiteral("PATH"), {}) != QStringLiteral("/x/"))
+    if (again.ReadString(QStringLiteral("path"), QStringLiteral("PATH"), {}) != QStringLiteral("/x/") ||
+        again.ReadInteger(QStringLiteral("Main"), QStringLiteral("LEFT"), 0) != -1)
         std::abort();
 }
 
@@ -52,13 +62,12 @@ void readSettings(const QString &name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QTemporaryDir scratch;
+    // In memory where the system offers it: a disk file per run is slow.
+    static const QTemporaryDir scratch(QDir(QStringLiteral("/dev/shm")).exists()
+                                           ? QStringLiteral("/dev/shm/ril-fuzz-XXXXXX")
+                                           : QDir::tempPath() + QStringLiteral("/ril-fuzz-XXXXXX"));
     const QString name = scratch.filePath(QStringLiteral("rilshell.ini"));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char *>(data), qint64(size));
-    file.close();
+    writeFile(name, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     readSettings(name);
     readDescriptions(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;

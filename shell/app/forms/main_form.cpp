@@ -108,8 +108,8 @@ void TMainForm::CreateMenus()
 {
     using K = QKeySequence;
     const QString none;
-    QMenuBar *bar = menuBar();
-    MenuFile = bar->addMenu(QStringLiteral("&File"));
+    MainMenu = menuBar();
+    MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
     MenuNew = AddMenuItem(MenuFile, "MenuNew", QStringLiteral("&New..."), QStringLiteral("Create new element"),
                           K(Qt::CTRL | Qt::Key_N), false, &TMainForm::MenuNewClick);
@@ -141,7 +141,7 @@ void TMainForm::CreateMenus()
     MenuExit = AddMenuItem(MenuFile, "MenuExit", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
                            K(Qt::ALT | Qt::Key_X), true, &TMainForm::MenuExitClick);
 
-    Edit1 = bar->addMenu(QStringLiteral("&Edit"));
+    Edit1 = MainMenu->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     MenuCut = AddMenuItem(Edit1, "MenuCut", QStringLiteral("Cu&t"), none, K(Qt::CTRL | Qt::Key_X), true,
                           &TMainForm::MenuCutClick);
@@ -150,12 +150,12 @@ void TMainForm::CreateMenus()
     MenuPaste = AddMenuItem(Edit1, "MenuPaste", QStringLiteral("&Paste"), none, K(Qt::CTRL | Qt::Key_V), true,
                             &TMainForm::MenuPasteClick);
 
-    Tools1 = bar->addMenu(QStringLiteral("&Tools"));
+    Tools1 = MainMenu->addMenu(QStringLiteral("&Tools"));
     Tools1->setObjectName(QStringLiteral("Tools1"));
-    Forms1 = bar->addMenu(QStringLiteral("F&orms"));
+    Forms1 = MainMenu->addMenu(QStringLiteral("F&orms"));
     Forms1->setObjectName(QStringLiteral("Forms1"));
 
-    MenuHelp = bar->addMenu(QStringLiteral("&Help"));
+    MenuHelp = MainMenu->addMenu(QStringLiteral("&Help"));
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     MenuRILHelp = AddMenuItem(MenuHelp, "MenuRILHelp", QStringLiteral("&RIL Help"),
                               QStringLiteral("Show help on RIL commands."), K(Qt::CTRL | Qt::Key_H), true,

@@ -15,6 +15,7 @@
 class IniFile;
 class QAction;
 class QMenu;
+class QMenuBar;
 class QTabWidget;
 class QTimer;
 class TRILCommandView;
@@ -86,6 +87,7 @@ public:
     void MenuApplicationHelpClick();
     void MenuAboutClick();
 
+    QMenuBar *MainMenu;
     QMenu *MenuFile;
     QAction *MenuNew, *MenuOpen, *MenuOpenAll, *MenuSave, *MenuSaveAll, *MenuClose, *MenuCloseAll;
     QAction *MenuN1, *MenuExecutemacrofile, *MenuPrint, *MenuOptions, *MenuN2, *MenuExit;

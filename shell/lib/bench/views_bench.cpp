@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <clocale>
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,16 +53,33 @@ void PrintLineToConsole(benchmark::State &state)
 }
 BENCHMARK(PrintLineToConsole)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A new grid filled with a frame (every cell made), then a refill of the
+// same grid (the cells kept).
 void FillGridOfFrame(benchmark::State &state)
 {
     makeFloatFrame("/fill", 50, 1000);
-    TRILGridView grid;
-    grid.FrameBox->setEditText(QStringLiteral("/fill"));
-    for (auto _ : state)
-        grid.FillGrid(grid.FrameBox);
+    const bool refill = state.range(0) != 0;
+    auto newGrid = [] {
+        auto grid = std::make_unique<TRILGridView>();
+        const QSignalBlocker blocker(grid->FrameBox);
+        grid->FrameBox->setEditText(QStringLiteral("/fill"));
+        return grid;
+    };
+    std::unique_ptr<TRILGridView> grid = newGrid();
+    if (refill)
+        grid->FillGrid(grid->FrameBox);
+    for (auto _ : state) {
+        if (!refill) {
+            state.PauseTiming();
+            grid = newGrid();
+            state.ResumeTiming();
+        }
+        grid->FillGrid(grid->FrameBox);
+    }
+    grid.reset();
     removeFrame("/fill");
 }
-BENCHMARK(FillGridOfFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillGridOfFrame)->ArgName("refill")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void CopyFrame(benchmark::State &state)
 {

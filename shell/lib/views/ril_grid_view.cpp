@@ -184,7 +184,6 @@ void TRILGridView::FillColumns(const FrameMembers &Frame, int First, int Last)
 {
     const QSignalBlocker blocker(Grid);
     Grid->setUpdatesEnabled(false);
-    Grid->clearContents();
     Grid->setColumnCount(Frame.count);
     Grid->setRowCount(Last - First + 1);
     const QFontMetrics metrics(Grid->font());
@@ -197,7 +196,11 @@ void TRILGridView::FillColumns(const FrameMembers &Frame, int First, int Last)
         qsizetype longestNumber = 0;
         for (int r = First; r <= Last; r++) {
             const QString text = MemberCellText(field, r);
-            Grid->setItem(r - First, c, new QTableWidgetItem(text));
+            // A refill keeps the cells it has: fewer allocations than new ones.
+            if (QTableWidgetItem *item = Grid->item(r - First, c))
+                item->setText(text);
+            else
+                Grid->setItem(r - First, c, new QTableWidgetItem(text));
             if (field && field->type == TYPE_STRING)
                 width = std::max(width, metrics.horizontalAdvance(text) + 5);
             else
