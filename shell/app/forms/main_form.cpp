@@ -342,9 +342,7 @@ void TMainForm::ScriptFormDestroy(QObject *Sender)
 
 void TMainForm::FormsMenuItemClick(QObject *Sender)
 {
-    const int index = FScriptComponents.Find(Sender->objectName());
-    if (index >= 0)
-        ShowScriptWindow(*this, FScriptComponents.At(index));
+    ShowScriptWindow(*this, FScriptComponents.Find(Sender->objectName()));
 }
 
 void TMainForm::ScriptEditChange(QObject *) {}

@@ -41,8 +41,9 @@ bool CanHold(TComponentKind ParentKind, TComponentKind Kind);
 void BuildForm(KindBuild &Build);
 void BuildFramedForm(KindBuild &Build);
 void BuildTabbedForm(KindBuild &Build);
-// Shows a window or page and brings it to the front.
-void ShowScriptWindow(TMainForm &Main, QObject *Window);
+// Shows the window, page or control at that list index and brings it to the
+// front.
+void ShowScriptWindow(TMainForm &Main, int Index);
 
 // The menu kinds (menus.cpp).
 void BuildMainMenu(KindBuild &Build);

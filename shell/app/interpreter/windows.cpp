@@ -90,16 +90,19 @@ void BuildForm(KindBuild &Build)
     }
 }
 
-void ShowScriptWindow(TMainForm &Main, QObject *Window)
+void ShowScriptWindow(TMainForm &Main, int Index)
 {
-    if (auto *page = qobject_cast<TScriptPage *>(Window)) {
-        const int index = Main.FPageControl->indexOf(page);
-        Main.FPageControl->setTabVisible(index, true);
-        Main.FPageControl->setCurrentIndex(index);
-    } else if (auto *widget = qobject_cast<QWidget *>(Window)) {
-        widget->show();
-        widget->raise();
-        if (widget->isWindow())
-            widget->activateWindow();
+    auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
+    if (!widget)
+        return;
+    if (Main.FScriptComponents[Index].Kind == TComponentKind::TTABBEDFORM) {
+        const int page = Main.FPageControl->indexOf(widget);
+        Main.FPageControl->setTabVisible(page, true);
+        Main.FPageControl->setCurrentIndex(page);
+        return;
     }
+    widget->show();
+    widget->raise();
+    if (widget->isWindow())
+        widget->activateWindow();
 }
