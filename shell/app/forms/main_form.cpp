@@ -307,6 +307,13 @@ void TMainForm::FormDestroy()
 // goes.
 void TMainForm::DeleteScriptWindows()
 {
+    // The pages and windows that show or hide while the others go are no
+    // user's doing: no handler runs for them.
+    for (qsizetype i = 0; i < FScriptComponents.size(); i++)
+        if (QObject *window = FScriptComponents.At(i); window && IsWindowKind(FScriptComponents[i].Kind)) {
+            disconnect(window, SIGNAL(FormShow()), this, nullptr);
+            disconnect(window, SIGNAL(FormHide()), this, nullptr);
+        }
     for (qsizetype i = FScriptComponents.size() - 1; i >= 0; i--)
         if (IsWindowKind(FScriptComponents[i].Kind))
             delete FScriptComponents.At(i);
