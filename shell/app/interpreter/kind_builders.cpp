@@ -3,12 +3,9 @@
 #include "forms/main_form.h"
 #include "interpreter/script_form.h"
 
-namespace {
-
-// Kinds that are no control: they get an owner and no place on screen.
-bool isNonVisual(TComponentKind kind)
+bool IsNonVisualKind(TComponentKind Kind)
 {
-    switch (kind) {
+    switch (Kind) {
     case TComponentKind::TMAINMENU:
     case TComponentKind::TPOPUPMENU:
     case TComponentKind::TMENUITEM:
@@ -25,6 +22,8 @@ bool isNonVisual(TComponentKind kind)
         return false;
     }
 }
+
+namespace {
 
 // Controls that draw themselves only and hold no other control.
 bool isPlainControl(TComponentKind kind)
@@ -64,9 +63,9 @@ QWidget *ClientArea(QObject *Component)
 
 bool CanHold(TComponentKind ParentKind, TComponentKind Kind)
 {
-    if (isNonVisual(Kind))
+    if (IsNonVisualKind(Kind))
         return true;
-    if (isNonVisual(ParentKind) || isPlainControl(ParentKind))
+    if (IsNonVisualKind(ParentKind) || isPlainControl(ParentKind))
         return false;
     return (Kind == TComponentKind::TTABSHEET) == (ParentKind == TComponentKind::TPAGECONTROL);
 }

@@ -34,6 +34,8 @@ int AppendComponent(const KindBuild &Build, QObject *Component, int Tag);
 // The widget that holds the child controls of a component: a window's client
 // area, a page, a container; null when it holds none.
 QWidget *ClientArea(QObject *Component);
+// Menus, entries, timers and dialogs: an owner and no place on screen.
+bool IsNonVisualKind(TComponentKind Kind);
 // Whether a PARENT of that kind can hold a component of Kind.
 bool CanHold(TComponentKind ParentKind, TComponentKind Kind);
 

@@ -22,7 +22,7 @@ void ownMenuWidget(QWidget *menu, QObject *owner)
     }
 }
 
-// The kinds whose controls take a popup menu.
+// The controls that take a popup menu.
 bool takesPopupMenu(TComponentKind kind)
 {
     switch (kind) {
@@ -32,20 +32,9 @@ bool takesPopupMenu(TComponentKind kind)
     case TComponentKind::TSCROLLBOX:
     case TComponentKind::TSPLITTER:
     case TComponentKind::TANIMATE:
-    case TComponentKind::TTIMER:
-    case TComponentKind::TMAINMENU:
-    case TComponentKind::TPOPUPMENU:
-    case TComponentKind::TMENUITEM:
-    case TComponentKind::TSHOWMENUITEM:
-    case TComponentKind::TSHOWFORMMENUITEM:
-    case TComponentKind::THIDEFORMMENUITEM:
-    case TComponentKind::TFLIPFORMMENUITEM:
-    case TComponentKind::TOPENDIALOG:
-    case TComponentKind::TSAVEDIALOG:
-    case TComponentKind::THELPDIALOG:
         return false;
     default:
-        return true;
+        return !IsNonVisualKind(kind);
     }
 }
 

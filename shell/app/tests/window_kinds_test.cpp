@@ -118,7 +118,7 @@ TEST_F(FormPassTest, InTabbedModeAFormIsAPageAndItsEntryShowsIt)
 
 TEST_F(FormPassTest, ASavedWindowTakesTheKeysItsSectionHoldsAndWritesItAtTheEnd)
 {
-    StartRecording("[kov_W]\nLeft=33\nWidth=200\nPosition=poDesigned\n");
+    StartRecording("[FORM]\nFontSize=13\n[kov_W]\nLeft=33\nWidth=200\nPosition=poDesigned\n");
     Parse("#APPNAME=kov;\n"
           "#COMPONENT=TFORM;NAME=W;LEFT=5;TOP=6;WIDTH=300;HEIGHT=120;CAPTION=Kept;SAVESETTINGS=True;\n"
           "#COMPONENT=TFORM;NAME=New;LEFT=7;TOP=8;WIDTH=90;HEIGHT=70;CAPTION=Fresh;SAVESETTINGS=True;\n");
@@ -126,6 +126,7 @@ TEST_F(FormPassTest, ASavedWindowTakesTheKeysItsSectionHoldsAndWritesItAtTheEnd)
     EXPECT_EQ(w->pos(), QPoint(33, 6));
     EXPECT_EQ(w->size(), QSize(200, 120));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kept"));
+    EXPECT_EQ(w->font().pointSize(), 13);
     // A first run: no section, the description's values stand.
     auto *fresh = Find<TScriptForm>(QStringLiteral("kov_New"));
     EXPECT_EQ(fresh->pos(), QPoint(7, 8));
