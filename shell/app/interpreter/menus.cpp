@@ -87,13 +87,8 @@ void BuildMainMenu(KindBuild &Build)
     bar->setObjectName(Build.Name);
     ownMenuWidget(bar, Build.Parent);
     AppendComponent(Build, bar, 0);
-    if (auto *form = qobject_cast<TScriptForm *>(Build.Parent)) {
-        // The bar stands above the client area and keeps its size.
-        const QSize client = form->centralWidget()->size();
-        form->setMenuBar(bar);
-        bar->show();
-        form->resize(client.width(), client.height() + bar->sizeHint().height());
-    }
+    if (Build.Main.FScriptComponents[Build.ParentIndex].Kind == TComponentKind::TFRAMEDFORM)
+        static_cast<TScriptForm *>(Build.Parent)->SetMenu(bar);
 }
 
 void BuildPopupMenu(KindBuild &Build)

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+class QMenuBar;
+
 class TScriptForm : public QMainWindow {
     Q_OBJECT
 
@@ -13,6 +15,11 @@ public:
     // Emits FormDestroy while the window is still whole.
     ~TScriptForm() override;
 
+    // Shows Bar above the client area, which keeps its size. An earlier bar
+    // stays the window's, hidden (the main window's own replacement would
+    // delete it).
+    void SetMenu(QMenuBar *Bar);
+
 signals:
     void FormShow();
     void FormHide();
@@ -20,4 +27,7 @@ signals:
 
 protected:
     bool event(QEvent *Event) override;
+
+private:
+    QWidget *FMenuHolder = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "testing/form_pass_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,7 +42,9 @@ TEST_F(FormPassTest, AWindowsMenuBarHoldsItsEntriesAndSubEntriesInDescriptionOrd
     EXPECT_THAT(ParseErrors(), IsEmpty());
     auto *w = Find<TScriptForm>(QStringLiteral("W"));
     auto *bar = Find<QMenuBar>(QStringLiteral("Bar"));
-    ASSERT_EQ(w->menuBar(), bar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->window(), w);
+    EXPECT_TRUE(bar->isVisible());
     // The bar stands outside the client area.
     w->layout()->activate();
     EXPECT_EQ(w->centralWidget()->size(), QSize(300, 200));
@@ -67,6 +70,25 @@ TEST_F(FormPassTest, AWindowsMenuBarHoldsItsEntriesAndSubEntriesInDescriptionOrd
     EXPECT_THAT(recording->handled,
                 ElementsAre("ScriptFormShow W", "ScriptMenuItemClick Run", "ShowFormMenuItemClick Show",
                             "ShowFormButtonClick ShowIt", "HideFormMenuItemClick Hide", "FlipFormMenuItemClick Flip"));
+}
+
+TEST_F(FormPassTest, ALaterMenuBarOfAWindowReplacesTheEarlierWhichStaysListed)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TMAINMENU;PARENT=W;NAME=First;\n"
+          "#COMPONENT=TMAINMENU;PARENT=W;NAME=Second;\n"
+          "#COMPONENT=TMENUITEM;PARENT=First;NAME=Entry;CAPTION=x;\n");
+    QCoreApplication::processEvents();
+    EXPECT_THAT(ParseErrors(), IsEmpty());
+    auto *first = Find<QMenuBar>(QStringLiteral("First"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(Find<QMenuBar>(QStringLiteral("Second"))->isVisible());
+    EXPECT_NE(Find(QStringLiteral("Entry")), nullptr);
+    auto *w = Find<TScriptForm>(QStringLiteral("W"));
+    w->layout()->activate();
+    EXPECT_EQ(w->centralWidget()->size(), QSize(300, 200));
 }
 
 TEST_F(FormPassTest, MenusAndEntriesWithoutAPlaceAreBuiltAndListedButShownNowhere)
