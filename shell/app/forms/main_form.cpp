@@ -7,6 +7,7 @@
 #include "forms/help_form.h"
 #include "interpreter/form_interpreter.h"
 #include "interpreter/kind_builders.h"
+#include "interpreter/script_form.h"
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "views/ril_command_view.h"
@@ -344,7 +345,14 @@ int TMainForm::FindScriptComponent(const QString &Name) const
 
 void TMainForm::ScriptFormDestroy(QObject *Sender)
 {
-    SaveFormSettings(Sender->objectName(), static_cast<QWidget *>(Sender));
+    auto *form = static_cast<TScriptForm *>(Sender);
+    IniFile settings(FPath + settingsFileName);
+    WriteFormSettings(settings, form->objectName(), form);
+    // The client's size, as the description gives it: the window's menu bar
+    // is added after the section is read.
+    settings.WriteInteger(form->objectName(), QStringLiteral("Width"), form->ClientSize().width());
+    settings.WriteInteger(form->objectName(), QStringLiteral("Height"), form->ClientSize().height());
+    saveSettings(settings);
 }
 
 void TMainForm::FormsMenuItemClick(QObject *Sender)

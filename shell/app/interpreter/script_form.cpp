@@ -19,8 +19,10 @@ TScriptForm::~TScriptForm()
 bool TScriptForm::event(QEvent *Event)
 {
     if (!Event->spontaneous()) {
-        if (Event->type() == QEvent::Show)
+        if (Event->type() == QEvent::Show) {
+            FitMenu();
             emit FormShow();
+        }
         else if (Event->type() == QEvent::Hide)
             emit FormHide();
     }
@@ -29,7 +31,7 @@ bool TScriptForm::event(QEvent *Event)
 
 void TScriptForm::SetMenu(QMenuBar *Bar)
 {
-    const QSize client = centralWidget()->size();
+    FClient = ClientSize();
     if (!FMenuHolder) {
         FMenuHolder = new QWidget(this);
         auto *layout = new QVBoxLayout(FMenuHolder);
@@ -43,5 +45,22 @@ void TScriptForm::SetMenu(QMenuBar *Bar)
     Bar->setParent(FMenuHolder);
     FMenuHolder->layout()->addWidget(Bar);
     Bar->show();
-    resize(client.width(), client.height() + Bar->sizeHint().height());
+    if (isVisible())
+        FitMenu();
+}
+
+void TScriptForm::FitMenu()
+{
+    if (!FClient.isValid())
+        return;
+    resize(FClient.width(), FClient.height() + FMenuHolder->sizeHint().height());
+    FClient = QSize();
+}
+
+QSize TScriptForm::ClientSize() const
+{
+    if (FClient.isValid())
+        return FClient;
+    const int bar = FMenuHolder ? FMenuHolder->sizeHint().height() : 0;
+    return {width(), height() - bar};
 }

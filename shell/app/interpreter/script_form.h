@@ -19,6 +19,8 @@ public:
     // stays the window's, hidden (the main window's own replacement would
     // delete it).
     void SetMenu(QMenuBar *Bar);
+    // The size without the menu bar, also before the window was ever shown.
+    QSize ClientSize() const;
 
 signals:
     void FormShow();
@@ -29,5 +31,11 @@ protected:
     bool event(QEvent *Event) override;
 
 private:
+    // Sizes the window to its client and its menu bar; a hidden window's bar
+    // is measured only once it shows.
+    void FitMenu();
+
     QWidget *FMenuHolder = nullptr;
+    // The client size to keep, until the window is fitted to its bar.
+    QSize FClient;
 };

@@ -141,4 +141,20 @@ TEST_F(FormPassTest, ASavedWindowTakesTheKeysItsSectionHoldsAndWritesItAtTheEnd)
         EXPECT_TRUE(ini.contains(QLatin1String(line))) << line << " in\n" << ini.toStdString();
 }
 
+TEST_F(FormPassTest, ASavedWindowWithAMenuBarKeepsItsClientSizeFromRunToRun)
+{
+    const QByteArray lines = "#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;SAVESETTINGS=True;VISIBLE=False;\n"
+                             "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                             "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=File;\n";
+    for (int run = 0; run < 3; run++) {
+        StartRecording();
+        Parse(lines);
+        auto *w = Find<TScriptForm>(QStringLiteral("W"));
+        w->show();
+        EXPECT_EQ(clientSize(w), QSize(300, 200)) << "run " << run;
+        form.reset();
+    }
+    EXPECT_TRUE(ReadFile(QStringLiteral("rilshell.ini")).contains("Height=200"));
+}
+
 }  // namespace
