@@ -32,8 +32,7 @@ struct Head {
     TAlign align;
 };
 
-template <typename Control>
-Control *newControl(const KindBuild &build)
+template <typename Control> Control *newControl(const KindBuild &build)
 {
     auto *control = new Control(ClientArea(build.Parent));
     control->setObjectName(build.Name);
@@ -44,8 +43,8 @@ Head readHead(const KindBuild &build, QWidget *control)
 {
     const Head head{DescBool(build, "EVENT", "False") ? 1 : 0,
                     GetDescAlign(build.Line, QStringLiteral("ALIGN"), QStringLiteral("alNone"))};
-    control->setGeometry(DescInt(build, "LEFT", "0"), DescInt(build, "TOP", "0"), DescInt(build, "WIDTH", "0"),
-                         DescInt(build, "HEIGHT", "0"));
+    control->setGeometry(DescInt(build, "LEFT", "0"), DescInt(build, "TOP", "0"),
+                         DescInt(build, "WIDTH", "0"), DescInt(build, "HEIGHT", "0"));
     return head;
 }
 
@@ -99,9 +98,9 @@ void readDefault(const KindBuild &build, QAbstractButton *button)
 
 // bkCustom has no glyph.
 const QStyle::StandardPixmap kindGlyphs[] = {
-    QStyle::SP_CustomBase,         QStyle::SP_DialogOkButton,    QStyle::SP_DialogCancelButton,
-    QStyle::SP_DialogHelpButton,   QStyle::SP_DialogYesButton,   QStyle::SP_DialogNoButton,
-    QStyle::SP_DialogCloseButton,  QStyle::SP_DialogAbortButton, QStyle::SP_DialogRetryButton,
+    QStyle::SP_CustomBase,         QStyle::SP_DialogOkButton,       QStyle::SP_DialogCancelButton,
+    QStyle::SP_DialogHelpButton,   QStyle::SP_DialogYesButton,      QStyle::SP_DialogNoButton,
+    QStyle::SP_DialogCloseButton,  QStyle::SP_DialogAbortButton,    QStyle::SP_DialogRetryButton,
     QStyle::SP_DialogIgnoreButton, QStyle::SP_DialogYesToAllButton,
 };
 
@@ -176,7 +175,8 @@ void BuildMemo(KindBuild &Build)
     option.setAlignment(horizontal(Build));
     memo->document()->setDefaultTextOption(option);
     memo->setReadOnly(DescBool(Build, "READONLY", "False"));
-    QObject::connect(memo, &QPlainTextEdit::textChanged, &main, [&main, memo] { main.ScriptMemoChange(memo); });
+    QObject::connect(memo, &QPlainTextEdit::textChanged, &main,
+                     [&main, memo] { main.ScriptMemoChange(memo); });
     finish(Build, memo, head);
 }
 
@@ -188,7 +188,8 @@ void BuildButton(KindBuild &Build)
     button->setText(DescText(Build, "CAPTION"));
     button->setToolTip(DescText(Build, "HINT"));
     readDefault(Build, button);
-    QObject::connect(button, &QPushButton::clicked, &main, [&main, button] { main.ScriptButtonClick(button); });
+    QObject::connect(button, &QPushButton::clicked, &main,
+                     [&main, button] { main.ScriptButtonClick(button); });
     finish(Build, button, head);
 }
 
@@ -211,7 +212,8 @@ void BuildCheckBox(KindBuild &Build)
                 main.ScriptRadioButtonClick(box);
         });
     else
-        QObject::connect(box, &QAbstractButton::toggled, &main, [&main, box] { main.ScriptCheckBoxClick(box); });
+        QObject::connect(box, &QAbstractButton::toggled, &main,
+                         [&main, box] { main.ScriptCheckBoxClick(box); });
     finish(Build, box, head);
 }
 
@@ -221,7 +223,8 @@ void BuildBitBtn(KindBuild &Build)
     auto *button = newControl<QToolButton>(Build);
     const Head head = readHead(Build, button);
     button->setToolTip(DescText(Build, "HINT"));
-    const TBitBtnKind kind = GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QStringLiteral("bkCustom"));
+    const TBitBtnKind kind =
+        GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QStringLiteral("bkCustom"));
     if (kind != TBitBtnKind::bkCustom)
         button->setIcon(button->style()->standardIcon(kindGlyphs[int(kind)], nullptr, button));
     // The tool button sets text beside or under its glyph only: a glyph
@@ -239,7 +242,8 @@ void BuildBitBtn(KindBuild &Build)
     }
     readDefault(Build, button);
     button->setText(DescText(Build, "CAPTION"));
-    QObject::connect(button, &QToolButton::clicked, &main, [&main, button] { main.ScriptButtonClick(button); });
+    QObject::connect(button, &QToolButton::clicked, &main,
+                     [&main, button] { main.ScriptButtonClick(button); });
     finish(Build, button, head);
 }
 

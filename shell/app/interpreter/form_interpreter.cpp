@@ -42,13 +42,40 @@ const KindBuilder kindBuilders[] = {
 // The main window's own components and menu entries: a window or page may
 // not take one of these names in any letter case.
 const char *const mainFormNames[] = {
-    "MainMenu",    "MenuFile",   "MenuNew",      "MenuOpen",     "MenuOpenAll",
-    "MenuSave",    "MenuSaveAll", "MenuClose",   "MenuCloseAll", "MenuN1",
-    "MenuExecutemacrofile", "MenuPrint", "MenuOptions", "MenuN2", "MenuExit",
-    "Edit1",       "MenuCut",    "MenuCopy",     "MenuPaste",    "Tools1",
-    "Forms1",      "MenuHelp",   "MenuRILHelp",  "MenuRILSHELLHelp", "MenuApplicationHelp",
-    "MenuN4",      "MenuAbout",  "RILCore",      "ImageList",    "OpenDialog",
-    "SaveDialog",  "Timer",      "PageControl",  "MAIN",
+    "MainMenu",
+    "MenuFile",
+    "MenuNew",
+    "MenuOpen",
+    "MenuOpenAll",
+    "MenuSave",
+    "MenuSaveAll",
+    "MenuClose",
+    "MenuCloseAll",
+    "MenuN1",
+    "MenuExecutemacrofile",
+    "MenuPrint",
+    "MenuOptions",
+    "MenuN2",
+    "MenuExit",
+    "Edit1",
+    "MenuCut",
+    "MenuCopy",
+    "MenuPaste",
+    "Tools1",
+    "Forms1",
+    "MenuHelp",
+    "MenuRILHelp",
+    "MenuRILSHELLHelp",
+    "MenuApplicationHelp",
+    "MenuN4",
+    "MenuAbout",
+    "RILCore",
+    "ImageList",
+    "OpenDialog",
+    "SaveDialog",
+    "Timer",
+    "PageControl",
+    "MAIN",
 };
 
 bool isMainFormName(const QString &name)
@@ -90,7 +117,8 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
             return QStringLiteral("Error: Parameter PARENT is not present.");
         build.ParentIndex = list.Find(prefix + parent);
         if (build.ParentIndex < 0)
-            return QStringLiteral("Error: Defined PARENT %1 is not previously known.").arg(quoted(prefix + parent));
+            return QStringLiteral("Error: Defined PARENT %1 is not previously known.")
+                .arg(quoted(prefix + parent));
         build.Parent = list.At(build.ParentIndex);
         if (!CanHold(list[build.ParentIndex].Kind, build.Kind))
             return QStringLiteral("Error: Defined PARENT %1 cannot hold a %2.")
@@ -102,7 +130,8 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
             return QStringLiteral("Error: Parameter FORM is not present.");
         build.FormIndex = list.Find(prefix + form);
         if (build.FormIndex < 0)
-            return QStringLiteral("Error: Defined FORM %1 is not previously known.").arg(quoted(prefix + form));
+            return QStringLiteral("Error: Defined FORM %1 is not previously known.")
+                .arg(quoted(prefix + form));
     }
     const QString name = GetDescValue(line, QStringLiteral("NAME"), {});
     if (name.isEmpty())
@@ -123,13 +152,14 @@ void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
     const QString app = GetDescValue(line, QStringLiteral("APPNAME"), QStringLiteral("empty_string"));
     if (app != u"empty_string")
         prefix = app.isEmpty() ? QString() : app + u'_';
-    const TComponentKind kind = FindComponentKind(FoldAscii(GetDescValue(line, QStringLiteral("COMPONENT"), {})));
+    const TComponentKind kind =
+        FindComponentKind(FoldAscii(GetDescValue(line, QStringLiteral("COMPONENT"), {})));
     if (kind == TComponentKind::None)
         return;
     KindBuild build{main, line, kind, {}};
     if (const std::optional<QString> error = checkLine(build, prefix)) {
-        Prompts().MessageBox(QStringLiteral("Parse error!"), *error + QStringLiteral("\r\nLine: ") + line.Text,
-                             BoxIcon::Critical);
+        Prompts().MessageBox(QStringLiteral("Parse error!"),
+                             *error + QStringLiteral("\r\nLine: ") + line.Text, BoxIcon::Critical);
         return;
     }
     for (const KindBuilder &builder : kindBuilders)

@@ -115,9 +115,11 @@ void BuildMenuItem(KindBuild &Build)
     setHint(entry, DescText(Build, "HINT"));
     if (Build.Kind == TComponentKind::TSHOWMENUITEM) {
         tag = Build.FormIndex;
-        QObject::connect(entry, &QAction::triggered, &main, [&main, entry] { main.ShowFormButtonClick(entry); });
+        QObject::connect(entry, &QAction::triggered, &main,
+                         [&main, entry] { main.ShowFormButtonClick(entry); });
     } else {
-        QObject::connect(entry, &QAction::triggered, &main, [&main, entry] { main.ScriptMenuItemClick(entry); });
+        QObject::connect(entry, &QAction::triggered, &main,
+                         [&main, entry] { main.ScriptMenuItemClick(entry); });
     }
     AppendComponent(Build, entry, tag);
     attachEntry(Build, entry);
@@ -129,9 +131,10 @@ void BuildFormMenuItem(KindBuild &Build)
     TMainForm &main = Build.Main;
     QAction *entry = newEntry(Build);
     setHint(entry, DescText(Build, "HINT"));
-    const Handler handler = Build.Kind == TComponentKind::TSHOWFORMMENUITEM   ? &TMainForm::ShowFormMenuItemClick
-                            : Build.Kind == TComponentKind::THIDEFORMMENUITEM ? &TMainForm::HideFormMenuItemClick
-                                                                              : &TMainForm::FlipFormMenuItemClick;
+    const Handler handler =
+        Build.Kind == TComponentKind::TSHOWFORMMENUITEM   ? &TMainForm::ShowFormMenuItemClick
+        : Build.Kind == TComponentKind::THIDEFORMMENUITEM ? &TMainForm::HideFormMenuItemClick
+                                                          : &TMainForm::FlipFormMenuItemClick;
     QObject::connect(entry, &QAction::triggered, &main, [&main, entry, handler] { (main.*handler)(entry); });
     AppendComponent(Build, entry, Build.FormIndex);
     attachEntry(Build, entry);

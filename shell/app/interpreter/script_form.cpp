@@ -22,8 +22,7 @@ bool TScriptForm::event(QEvent *Event)
         if (Event->type() == QEvent::Show) {
             FitMenu();
             emit FormShow();
-        }
-        else if (Event->type() == QEvent::Hide)
+        } else if (Event->type() == QEvent::Hide)
             emit FormHide();
     }
     return QMainWindow::event(Event);

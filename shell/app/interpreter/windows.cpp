@@ -34,17 +34,20 @@ void BuildFramedForm(KindBuild &Build)
     auto *form = new TScriptForm();
     form->setObjectName(Build.Name);
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
-    const TWindowState state = GetDescWindowState(Build.Line, QStringLiteral("WINDOWSTATE"), QStringLiteral("wsNormal"));
-    SetFormPosition(form, GetDescPosition(Build.Line, QStringLiteral("POSITION"), QStringLiteral("poDesigned")));
+    const TWindowState state =
+        GetDescWindowState(Build.Line, QStringLiteral("WINDOWSTATE"), QStringLiteral("wsNormal"));
+    SetFormPosition(form,
+                    GetDescPosition(Build.Line, QStringLiteral("POSITION"), QStringLiteral("poDesigned")));
     // With no menu bar yet the window's size is its client size.
-    PlaceForm(form, QRect(DescInt(Build, "LEFT", "0"), DescInt(Build, "TOP", "0"), DescInt(Build, "WIDTH", "640"),
-                          DescInt(Build, "HEIGHT", "480")));
+    PlaceForm(form, QRect(DescInt(Build, "LEFT", "0"), DescInt(Build, "TOP", "0"),
+                          DescInt(Build, "WIDTH", "640"), DescInt(Build, "HEIGHT", "480")));
     form->setWindowState(windowStates[int(state)]);
     form->setWindowTitle(DescText(Build, "CAPTION"));
     form->setToolTip(DescText(Build, "HINT"));
     if (DescBool(Build, "SAVESETTINGS", "False")) {
         main.LoadFormSettings(Build.Name, form, true);
-        QObject::connect(form, &TScriptForm::FormDestroy, &main, [&main, form] { main.ScriptFormDestroy(form); });
+        QObject::connect(form, &TScriptForm::FormDestroy, &main,
+                         [&main, form] { main.ScriptFormDestroy(form); });
     }
     if (main.FFontSize > 0 && form->font().pointSize() != main.FFontSize) {
         QFont sized = form->font();

@@ -9,22 +9,46 @@ QString call(const char *handler, const QObject *sender)
 
 }  // namespace
 
-void RecordingForm::ScriptEditChange(QObject *Sender) { handled.append(call("ScriptEditChange", Sender)); }
+void RecordingForm::ScriptEditChange(QObject *Sender)
+{
+    handled.append(call("ScriptEditChange", Sender));
+}
 void RecordingForm::ScriptSpinEditChanged(QObject *Sender, int Value)
 {
     handled.append(call("ScriptSpinEditChanged", Sender) + u' ' + QString::number(Value));
 }
-void RecordingForm::ScriptMemoChange(QObject *Sender) { handled.append(call("ScriptMemoChange", Sender)); }
-void RecordingForm::ScriptCheckBoxClick(QObject *Sender) { handled.append(call("ScriptCheckBoxClick", Sender)); }
+void RecordingForm::ScriptMemoChange(QObject *Sender)
+{
+    handled.append(call("ScriptMemoChange", Sender));
+}
+void RecordingForm::ScriptCheckBoxClick(QObject *Sender)
+{
+    handled.append(call("ScriptCheckBoxClick", Sender));
+}
 void RecordingForm::ScriptRadioButtonClick(QObject *Sender)
 {
     handled.append(call("ScriptRadioButtonClick", Sender));
 }
-void RecordingForm::ScriptButtonClick(QObject *Sender) { handled.append(call("ScriptButtonClick", Sender)); }
-void RecordingForm::ScriptMenuItemClick(QObject *Sender) { handled.append(call("ScriptMenuItemClick", Sender)); }
-void RecordingForm::ScriptFormShow(QObject *Sender) { handled.append(call("ScriptFormShow", Sender)); }
-void RecordingForm::ScriptFormHide(QObject *Sender) { handled.append(call("ScriptFormHide", Sender)); }
-void RecordingForm::ShowFormButtonClick(QObject *Sender) { handled.append(call("ShowFormButtonClick", Sender)); }
+void RecordingForm::ScriptButtonClick(QObject *Sender)
+{
+    handled.append(call("ScriptButtonClick", Sender));
+}
+void RecordingForm::ScriptMenuItemClick(QObject *Sender)
+{
+    handled.append(call("ScriptMenuItemClick", Sender));
+}
+void RecordingForm::ScriptFormShow(QObject *Sender)
+{
+    handled.append(call("ScriptFormShow", Sender));
+}
+void RecordingForm::ScriptFormHide(QObject *Sender)
+{
+    handled.append(call("ScriptFormHide", Sender));
+}
+void RecordingForm::ShowFormButtonClick(QObject *Sender)
+{
+    handled.append(call("ShowFormButtonClick", Sender));
+}
 void RecordingForm::ShowFormMenuItemClick(QObject *Sender)
 {
     handled.append(call("ShowFormMenuItemClick", Sender));
@@ -57,6 +81,7 @@ std::vector<std::string> FormPassTest::ParseErrors() const
     std::vector<std::string> errors;
     for (const QString &event : prompts.events)
         if (event.startsWith(QStringLiteral("critical Parse error!: ")))
-            errors.push_back(event.sliced(23).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).toStdString());
+            errors.push_back(
+                event.sliced(23).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).toStdString());
     return errors;
 }

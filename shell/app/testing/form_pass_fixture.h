@@ -40,8 +40,7 @@ protected:
     // Writes the lines to forms.cmd and runs the pass over it.
     void Parse(const QByteArray &lines);
     // The component of that full name, or null.
-    template <typename T = QObject>
-    T *Find(const QString &name) const
+    template <typename T = QObject> T *Find(const QString &name) const
     {
         const int index = form->FindScriptComponent(name);
         return index < 0 ? nullptr : qobject_cast<T *>(form->FScriptComponents.At(index));

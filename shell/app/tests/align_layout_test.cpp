@@ -30,9 +30,9 @@ TEST_F(FormPassTest, AlignedControlsFillTheirContainerInTheirOrder)
         QRect geometry;
     };
     const Case cases[] = {
-        {"Top1", {0, 0, 200, 10}},      {"TopTie", {0, 10, 200, 3}},  {"Top2", {0, 13, 200, 20}},
-        {"Bottom", {0, 85, 200, 15}},   {"Left", {0, 33, 30, 52}},    {"Right", {160, 33, 40, 52}},
-        {"Client", {30, 33, 130, 52}},  {"Free", {7, 8, 9, 10}},      {"Custom", {1, 2, 3, 4}},
+        {"Top1", {0, 0, 200, 10}},     {"TopTie", {0, 10, 200, 3}}, {"Top2", {0, 13, 200, 20}},
+        {"Bottom", {0, 85, 200, 15}},  {"Left", {0, 33, 30, 52}},   {"Right", {160, 33, 40, 52}},
+        {"Client", {30, 33, 130, 52}}, {"Free", {7, 8, 9, 10}},     {"Custom", {1, 2, 3, 4}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Find<QWidget>(QLatin1String(c.name))->geometry(), c.geometry) << c.name;

@@ -29,7 +29,8 @@ TEST_F(FormPassTest, ControlsTakeTheirKeysInOrderAndTheirDefaults)
           "#COMPONENT=TLABEL;PARENT=W;NAME=L;LEFT=3;TOP=4;WIDTH=80;HEIGHT=20;CAPTION=a<b>;HINT=h;"
           "ALIGNMENT=taRightJustify;LAYOUT=tlBottom;TRANSPARENT=False;\n"
           "#COMPONENT=TEDIT;PARENT=W;NAME=E;TEXT= x;READONLY=True;ALIGNMENT=taCenter;\n"
-          "#COMPONENT=TSPINEDIT;PARENT=W;NAME=S;MIN=10;MAX=20;PREFIX=<;SUFFIX=>;SPECIALTEXT=none;WRAP=1;INCREMENT=5;\n"
+          "#COMPONENT=TSPINEDIT;PARENT=W;NAME=S;MIN=10;MAX=20;PREFIX=<;SUFFIX=>;SPECIALTEXT=none;WRAP=1;"
+          "INCREMENT=5;\n"
           "#COMPONENT=TSPINEDIT;PARENT=W;NAME=Plain;\n"
           "#COMPONENT=TMEMO;PARENT=W;NAME=M;LINES=first|second||fourth;READONLY=1;\n"
           "#COMPONENT=TBUTTON;PARENT=W;NAME=B;CAPTION=&Go;HINT=go on;\n"
@@ -146,7 +147,9 @@ TEST_F(FormPassTest, APictureComesFromThePathFolderOrAsWritten)
     ASSERT_TRUE(picture.scaled(3, 2).save(outside));
     Parse("#COMPONENT=TFORM;NAME=W;\n"
           "#COMPONENT=TIMAGE;PARENT=W;NAME=A;FILE=in_path.png;STRETCH=True;CENTER=False;\n"
-          "#COMPONENT=TIMAGE;PARENT=W;NAME=B;FILE=" + outside.toUtf8() + ";\n"
+          "#COMPONENT=TIMAGE;PARENT=W;NAME=B;FILE=" +
+          outside.toUtf8() +
+          ";\n"
           "#COMPONENT=TIMAGE;PARENT=W;NAME=C;\n");
     EXPECT_THAT(prompts.events, IsEmpty());
     auto *a = Find<QLabel>(QStringLiteral("A"));

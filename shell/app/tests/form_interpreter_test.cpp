@@ -33,7 +33,8 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
          {"kov_Main", "kov_L", "kov_M"},
          {"Main", "L"}},
         {"#APPNAME=kov;\n#COMPONENT=TFORM;NAME=Main;\n#APPNAME=;\n#COMPONENT=TLABEL;PARENT=Main;NAME=L;\n",
-         {"Error: Defined PARENT \"Main\" is not previously known. | Line: COMPONENT=TLABEL;PARENT=Main;NAME=L;;"},
+         {"Error: Defined PARENT \"Main\" is not previously known. | Line: "
+          "COMPONENT=TLABEL;PARENT=Main;NAME=L;;"},
          {"kov_Main"},
          {"L", "kov_L"}},
         // The key lookup finds NAME inside APPNAME, which stands first.
@@ -56,7 +57,8 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
         {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;\n"
          "#COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;\n#COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;\n",
          {"Error: Parameter FORM is not present. | Line: COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;;",
-          "Error: Defined FORM \"X\" is not previously known. | Line: COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;;",
+          "Error: Defined FORM \"X\" is not previously known. | Line: "
+          "COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;;",
           "Error: Parameter NAME is not present. | Line: COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;;"},
          {"W"},
          {"E"}},
@@ -97,14 +99,16 @@ TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner
           "#APPNAME=;\n"
           "#COMPONENT=TLABEL;PARENT=W;NAME=_ok9;\n"
           "#COMPONENT=TLABEL;PARENT=W;NAME=Tools1;\n");
-    EXPECT_THAT(ParseErrors(),
-                ElementsAre("Error: Defined NAME \"LAB\" is already in use. | Line: COMPONENT=TLABEL;PARENT=W;NAME=LAB;;",
-                            "Error: Defined NAME \"w\" is already in use. | Line: COMPONENT=TFORM;NAME=w;;",
-                            "Error: Defined NAME \"tools1\" is already in use. | Line: COMPONENT=TFORM;NAME=tools1;;",
-                            "Error: Defined NAME \"MenuAbout\" is already in use. | Line: COMPONENT=TFORM;NAME=MenuAbout;;",
-                            "Error: Defined NAME \"2x\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=2x;;",
-                            "Error: Defined NAME \"a b\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=a b;;",
-                            "Error: Defined NAME \"k-v_Form\" is not a valid name. | Line: COMPONENT=TFORM;NAME=Form;;"));
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre(
+            "Error: Defined NAME \"LAB\" is already in use. | Line: COMPONENT=TLABEL;PARENT=W;NAME=LAB;;",
+            "Error: Defined NAME \"w\" is already in use. | Line: COMPONENT=TFORM;NAME=w;;",
+            "Error: Defined NAME \"tools1\" is already in use. | Line: COMPONENT=TFORM;NAME=tools1;;",
+            "Error: Defined NAME \"MenuAbout\" is already in use. | Line: COMPONENT=TFORM;NAME=MenuAbout;;",
+            "Error: Defined NAME \"2x\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=2x;;",
+            "Error: Defined NAME \"a b\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=a b;;",
+            "Error: Defined NAME \"k-v_Form\" is not a valid name. | Line: COMPONENT=TFORM;NAME=Form;;"));
     EXPECT_NE(Find(QStringLiteral("_ok9")), nullptr);
     // A control may share a name with a main-window entry: its owner differs.
     EXPECT_NE(Find(QStringLiteral("Tools1")), nullptr);
@@ -125,10 +129,12 @@ TEST_F(FormPassTest, AParentThatCannotHoldTheComponentIsRefused)
           "#COMPONENT=TEDIT;PARENT=E;NAME=Ed;\n"
           "#COMPONENT=TIMAGE;PARENT=M;NAME=I;\n"
           "#COMPONENT=TMENUITEM;PARENT=L;NAME=F;\n");
-    EXPECT_THAT(ParseErrors(),
-                ElementsAre("Error: Defined PARENT \"L\" cannot hold a TBUTTON. | Line: COMPONENT=TBUTTON;PARENT=L;NAME=B;;",
-                            "Error: Defined PARENT \"E\" cannot hold a TEDIT. | Line: COMPONENT=TEDIT;PARENT=E;NAME=Ed;;",
-                            "Error: Defined PARENT \"M\" cannot hold a TIMAGE. | Line: COMPONENT=TIMAGE;PARENT=M;NAME=I;;"));
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre(
+            "Error: Defined PARENT \"L\" cannot hold a TBUTTON. | Line: COMPONENT=TBUTTON;PARENT=L;NAME=B;;",
+            "Error: Defined PARENT \"E\" cannot hold a TEDIT. | Line: COMPONENT=TEDIT;PARENT=E;NAME=Ed;;",
+            "Error: Defined PARENT \"M\" cannot hold a TIMAGE. | Line: COMPONENT=TIMAGE;PARENT=M;NAME=I;;"));
     EXPECT_EQ(Find(QStringLiteral("B")), nullptr);
     // A menu entry takes any owner.
     EXPECT_NE(Find(QStringLiteral("F")), nullptr);
@@ -142,9 +148,11 @@ TEST_F(FormPassTest, AFileReadTwiceRefusesEveryComponentLine)
     EXPECT_THAT(ParseErrors(), IsEmpty());
     const qsizetype count = form->FScriptComponents.size();
     Parse(lines);
-    EXPECT_THAT(ParseErrors(),
-                ElementsAre("Error: Defined NAME \"kov_W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;;",
-                            "Error: Defined NAME \"kov_B\" is previously known. | Line: COMPONENT=TBUTTON;PARENT=W;NAME=B;;"));
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre("Error: Defined NAME \"kov_W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;;",
+                    "Error: Defined NAME \"kov_B\" is previously known. | Line: "
+                    "COMPONENT=TBUTTON;PARENT=W;NAME=B;;"));
     EXPECT_EQ(form->FScriptComponents.size(), count);
     EXPECT_EQ(form->Forms1->actions().size(), 1);
 }
@@ -157,7 +165,8 @@ TEST_F(FormPassTest, AnUnreadablePictureEndsThePassAtItsLineAndAMissingOneIsNoEr
                                            "#COMPONENT=TIMAGE;PARENT=W;NAME=Gone;FILE=gone.gif;\n"
                                            "#COMPONENT=TIMAGE;PARENT=W;NAME=Bad;FILE=bad.gif;\n"
                                            "#COMPONENT=TLABEL;PARENT=W;NAME=After;\n");
-    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("forms.cmd"))), std::runtime_error);
+    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("forms.cmd"))),
+                 std::runtime_error);
     EXPECT_THAT(prompts.events, IsEmpty());
     ASSERT_NE(Find<QLabel>(QStringLiteral("Gone")), nullptr);
     EXPECT_TRUE(Find<QLabel>(QStringLiteral("Gone"))->pixmap().isNull());
@@ -165,18 +174,21 @@ TEST_F(FormPassTest, AnUnreadablePictureEndsThePassAtItsLineAndAMissingOneIsNoEr
     EXPECT_EQ(Find(QStringLiteral("After")), nullptr);
     // Nothing of the failing line is left in its window.
     EXPECT_EQ(Find<QWidget>(QStringLiteral("W"))->findChildren<QLabel *>().size(), 1);
-    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("none.cmd"))), std::runtime_error);
+    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("none.cmd"))),
+                 std::runtime_error);
 }
 
 TEST_F(FormPassTest, AFailingPassAtStartUpIsReportedAndTheStartUpGoesOn)
 {
     WriteFile(QStringLiteral("bad.gif"), "GIF89a");
-    WriteFile(QStringLiteral("app.cmd"), "#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TIMAGE;PARENT=W;NAME=I;FILE=bad.gif;\n");
+    WriteFile(QStringLiteral("app.cmd"),
+              "#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TIMAGE;PARENT=W;NAME=I;FILE=bad.gif;\n");
     MacroFile(QStringLiteral("other.cmd"));
     WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=app.cmd,other.cmd\n");
     StartRecording();
     ASSERT_EQ(prompts.events.size(), 1);
-    EXPECT_TRUE(prompts.events[0].startsWith(QStringLiteral("critical Error: The picture file "))) << prompts.events[0].toStdString();
+    EXPECT_TRUE(prompts.events[0].startsWith(QStringLiteral("critical Error: The picture file ")))
+        << prompts.events[0].toStdString();
     EXPECT_NE(Find(QStringLiteral("W")), nullptr);
 }
 

@@ -57,7 +57,9 @@ TEST_F(FormPassTest, AWindowsMenuBarHoldsItsEntriesAndSubEntriesInDescriptionOrd
     // Tags: EVENT for plain entries, the FORM's index for the others, also
     // with EVENT=True.
     const TScriptComponents &list = form->FScriptComponents;
-    const auto tag = [&](const char *name) { return list[form->FindScriptComponent(QLatin1String(name))].Tag; };
+    const auto tag = [&](const char *name) {
+        return list[form->FindScriptComponent(QLatin1String(name))].Tag;
+    };
     EXPECT_EQ(tag("Run"), 1);
     EXPECT_EQ(tag("File"), 0);
     EXPECT_EQ(tag("Show"), 0);
@@ -67,9 +69,9 @@ TEST_F(FormPassTest, AWindowsMenuBarHoldsItsEntriesAndSubEntriesInDescriptionOrd
 
     for (const char *name : {"Run", "Show", "ShowIt", "Hide", "Flip"})
         Find<QAction>(QLatin1String(name))->trigger();
-    EXPECT_THAT(recording->handled,
-                ElementsAre("ScriptFormShow W", "ScriptMenuItemClick Run", "ShowFormMenuItemClick Show",
-                            "ShowFormButtonClick ShowIt", "HideFormMenuItemClick Hide", "FlipFormMenuItemClick Flip"));
+    EXPECT_THAT(recording->handled, ElementsAre("ScriptFormShow W", "ScriptMenuItemClick Run",
+                                                "ShowFormMenuItemClick Show", "ShowFormButtonClick ShowIt",
+                                                "HideFormMenuItemClick Hide", "FlipFormMenuItemClick Flip"));
 }
 
 TEST_F(FormPassTest, ALaterMenuBarOfAWindowReplacesTheEarlierWhichStaysListed)

@@ -17,19 +17,20 @@ TEST(FormDescriptionsEndToEndTest, FailingLinesGiveOneBoxEachAndASavedWindowWrit
                                                     "Macrofile=app.cmd\n"
                                                     "[kov_Kept]\n"
                                                     "Width=210\n");
-    shell.WriteFile(QStringLiteral("app.cmd"),
-                    "#APPNAME=kov;\n"
-                    "#COMPONENT=TFORM;NAME=Main;LEFT=20;TOP=30;WIDTH=300;HEIGHT=200;CAPTION=Survey;SAVESETTINGS=True;\n"
-                    "#COMPONENT=TFORM;NAME=Kept;HEIGHT=90;SAVESETTINGS=True;VISIBLE=False;\n"
-                    "#COMPONENT=TLABEL;PARENT=Gone;NAME=L;\n"
-                    "#COMPONENT=TBUTTON;PARENT=Main;NAME=Go;CAPTION=Go;\n"
-                    "#COMPONENT=TBUTTON;PARENT=Main;NAME=Go;\n"
-                    "#COMPONENT=TEDIT;NAME=E;\n"
-                    "#APPNAME=;\n"
-                    "#COMPONENT=TFORM;NAME=Tools1;\n"
-                    "cmdlog -o done.txt\n"
-                    "echo built\n"
-                    "cmdlog -off\n");
+    shell.WriteFile(
+        QStringLiteral("app.cmd"),
+        "#APPNAME=kov;\n"
+        "#COMPONENT=TFORM;NAME=Main;LEFT=20;TOP=30;WIDTH=300;HEIGHT=200;CAPTION=Survey;SAVESETTINGS=True;\n"
+        "#COMPONENT=TFORM;NAME=Kept;HEIGHT=90;SAVESETTINGS=True;VISIBLE=False;\n"
+        "#COMPONENT=TLABEL;PARENT=Gone;NAME=L;\n"
+        "#COMPONENT=TBUTTON;PARENT=Main;NAME=Go;CAPTION=Go;\n"
+        "#COMPONENT=TBUTTON;PARENT=Main;NAME=Go;\n"
+        "#COMPONENT=TEDIT;NAME=E;\n"
+        "#APPNAME=;\n"
+        "#COMPONENT=TFORM;NAME=Tools1;\n"
+        "cmdlog -o done.txt\n"
+        "echo built\n"
+        "cmdlog -off\n");
     ASSERT_TRUE(shell.Start());
     ASSERT_TRUE(shell.WaitForFile(QStringLiteral("done.txt"))) << shell.ErrorOutput().constData();
     EXPECT_EQ(shell.Terminate(), 0) << shell.ErrorOutput().constData();

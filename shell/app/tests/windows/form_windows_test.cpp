@@ -51,7 +51,8 @@ protected:
 
     QWidget *Component(const char *name) const
     {
-        return qobject_cast<QWidget *>(form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
+        return qobject_cast<QWidget *>(
+            form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
     }
 
     QTemporaryDir folder;
@@ -71,7 +72,8 @@ TEST_F(FormWindowsTest, AFramedWindowShowsThePicturesPixelsTheButtonAndItsBackgr
     KeepPicture(picture, QStringLiteral("described_window"));
     ASSERT_EQ(picture.size(), QSize(200, 140));
 
-    const QImage gif = QImage(folder.filePath(QStringLiteral("datasets/shapes.gif"))).convertToFormat(QImage::Format_RGB32);
+    const QImage gif =
+        QImage(folder.filePath(QStringLiteral("datasets/shapes.gif"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(gif.size(), QSize(64, 48));
     int differing = 0;
     for (int y = 0; y < 48; y++)
@@ -109,7 +111,8 @@ TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
     const QTabBar *tabs = form->FPageControl->tabBar();
     const QRect tab = tabs->tabRect(1).translated(tabs->mapTo(form.get(), QPoint(0, 0)));
     EXPECT_GT(DarkPixels(picture, tab), 5);
-    const QRect image = Component("kov_Picture")->geometry().translated(page->mapTo(form.get(), QPoint(0, 0)));
+    const QRect image =
+        Component("kov_Picture")->geometry().translated(page->mapTo(form.get(), QPoint(0, 0)));
     EXPECT_GT(DarkPixels(picture, image), 0);
 }
 
