@@ -1,5 +1,6 @@
 // The program's hot paths: reading keys from long description lines (a
-// line is read for about 15 keys) and the start-up of the main window on
+// line is read for about 15 keys), the description pass over an
+// application's worth of windows, and the start-up of the main window on
 // the real engine with no macro files. Built with RIL_BUILD_BENCH; never
 // run by the tests.
 #include "descriptions/form_readers.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -61,6 +63,54 @@ public:
     }
     int ShowModal(QDialog *) override { return 0; }
 };
+
+// 5,000 description lines: 50 windows of 99 controls each, the kinds mixed
+// as an application mixes them.
+QByteArray applicationDescriptions()
+{
+    const char *const controls[] = {
+        "TLABEL;CAPTION=Value of the field",
+        "TEDIT;TEXT=0.5;HINT=A value;EVENT=True",
+        "TSPINEDIT;MIN=1;MAX=20;VALUE=5",
+        "TCHECKBOX;CAPTION=Use LOG scale;CHECKED=False",
+        "TBUTTON;CAPTION=Apply;EVENT=True",
+    };
+    QByteArray text = "#APPNAME=kov;\n";
+    for (int w = 0; w < 50; w++) {
+        text += "# COMPONENT=TForm; NAME=Form" + QByteArray::number(w) + "; CAPTION=Window " +
+                QByteArray::number(w) + "; VISIBLE=False; WIDTH=500; HEIGHT=400;\n";
+        for (int c = 0; c < 99; c++)
+            text += "# COMPONENT=" + QByteArray(controls[c % 5]) + "; PARENT=Form" + QByteArray::number(w) +
+                    "; NAME=C" + QByteArray::number(w) + "_" + QByteArray::number(c) + "; LEFT=" +
+                    QByteArray::number(c % 3 * 160) + "; TOP=" + QByteArray::number(c / 3 * 12) +
+                    "; WIDTH=150; HEIGHT=22;\n";
+    }
+    return text;
+}
+
+void InterpretFiftyWindowsOf5000Lines(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(applicationDescriptions());
+    file.close();
+    SilentPrompter silent;
+    UsePrompter(&silent);
+    std::optional<TMainForm> form;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.reset();
+        form.emplace(ShellConfig{folder.path() + u'/', {}});
+        state.ResumeTiming();
+        form->ParseFormDescriptions(file.fileName());
+    }
+    state.counters["components"] = double(form->FScriptComponents.size());
+    form.reset();
+    UsePrompter(nullptr);
+}
+BENCHMARK(InterpretFiftyWindowsOf5000Lines)->Unit(benchmark::kMillisecond);
 
 // The main window made, the engine started and the start-up run, with no
 // settings file and no macro files, up to the first shown frame. The engine

@@ -5,6 +5,9 @@
 #include "descriptions/form_readers.h"
 #include "forms/about_form.h"
 #include "forms/help_form.h"
+#include "interpreter/form_interpreter.h"
+#include "interpreter/kind_builders.h"
+#include "interpreter/script_form.h"
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "views/ril_command_view.h"
@@ -284,8 +287,10 @@ void TMainForm::FormCreate()
 void TMainForm::FormDestroy()
 {
     // Once, and only after a start-up: before it there is no Path to write to.
-    if (!FStarted)
+    if (!FStarted) {
+        DeleteScriptWindows();
         return;
+    }
     FStarted = false;
     IniFile settings(FPath + settingsFileName);
     settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), FPath);
@@ -295,15 +300,30 @@ void TMainForm::FormDestroy()
     settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
                          FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
     saveSettings(settings);
-    for (qsizetype i = FScriptComponents.size() - 1; i >= 0; i--)
-        delete FScriptComponents[i].data();
-    FScriptComponents.clear();
     FCaptureLines.clear();
+    DeleteScriptWindows();
 }
 
-void TMainForm::LoadFormSettings(const QString &Section, QWidget *Form)
+// After the main sections: a window with SAVESETTINGS writes its own as it
+// goes.
+void TMainForm::DeleteScriptWindows()
 {
-    ReadFormSettings(IniFile(FPath + settingsFileName), Section, Form);
+    // The pages and windows that show or hide while the others go are no
+    // user's doing: no handler runs for them.
+    for (qsizetype i = 0; i < FScriptComponents.size(); i++)
+        if (QObject *window = FScriptComponents.At(i); window && IsWindowKind(FScriptComponents[i].Kind)) {
+            disconnect(window, SIGNAL(FormShow()), this, nullptr);
+            disconnect(window, SIGNAL(FormHide()), this, nullptr);
+        }
+    for (qsizetype i = FScriptComponents.size() - 1; i >= 0; i--)
+        if (IsWindowKind(FScriptComponents[i].Kind))
+            delete FScriptComponents.At(i);
+    FScriptComponents.clear();
+}
+
+void TMainForm::LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly)
+{
+    ReadFormSettings(IniFile(FPath + settingsFileName), Section, Form, HeldKeysOnly);
 }
 
 void TMainForm::SaveFormSettings(const QString &Section, QWidget *Form)
@@ -313,14 +333,46 @@ void TMainForm::SaveFormSettings(const QString &Section, QWidget *Form)
     saveSettings(settings);
 }
 
-void TMainForm::ParseFormDescriptions(const QString &)
+void TMainForm::ParseFormDescriptions(const QString &FileName)
 {
+    ParseDescriptionFile(*this, FileName);
 }
 
-int TMainForm::FindScriptComponent(const QString &) const
+int TMainForm::FindScriptComponent(const QString &Name) const
 {
-    return -1;
+    return FScriptComponents.Find(Name);
 }
+
+void TMainForm::ScriptFormDestroy(QObject *Sender)
+{
+    auto *form = static_cast<TScriptForm *>(Sender);
+    IniFile settings(FPath + settingsFileName);
+    WriteFormSettings(settings, form->objectName(), form);
+    // The client's size, as the description gives it: the window's menu bar
+    // is added after the section is read.
+    settings.WriteInteger(form->objectName(), QStringLiteral("Width"), form->ClientSize().width());
+    settings.WriteInteger(form->objectName(), QStringLiteral("Height"), form->ClientSize().height());
+    saveSettings(settings);
+}
+
+void TMainForm::FormsMenuItemClick(QObject *Sender)
+{
+    ShowScriptWindow(*this, FScriptComponents.Find(Sender->objectName()));
+}
+
+void TMainForm::ScriptEditChange(QObject *) {}
+void TMainForm::ScriptSpinEditChanged(QObject *, int) {}
+void TMainForm::ScriptMemoChange(QObject *) {}
+void TMainForm::ScriptCheckBoxClick(QObject *) {}
+void TMainForm::ScriptRadioButtonClick(QObject *) {}
+void TMainForm::ScriptButtonClick(QObject *) {}
+void TMainForm::ScriptMenuItemClick(QObject *) {}
+void TMainForm::ScriptFormShow(QObject *) {}
+void TMainForm::ScriptFormHide(QObject *) {}
+void TMainForm::ShowFormButtonClick(QObject *) {}
+void TMainForm::ShowFormMenuItemClick(QObject *) {}
+void TMainForm::HideFormMenuItemClick(QObject *) {}
+void TMainForm::FlipFormMenuItemClick(QObject *) {}
 
 void TMainForm::PullUIFromEngine()
 {

@@ -3,6 +3,7 @@
 // settings back when it is destroyed.
 #pragma once
 
+#include "interpreter/script_components.h"
 #include "program/shell_config.h"
 #include "prompts/prompter.h"
 
@@ -33,8 +34,9 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // The window keys of Section of FPath + "rilshell.ini".
-    void LoadFormSettings(const QString &Section, QWidget *Form);
+    // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
+    // a key the section lacks leaves the window's own value.
+    void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false);
     void SaveFormSettings(const QString &Section, QWidget *Form);
 
     // The form-description pass over one macro file. It may throw; start-up
@@ -45,6 +47,26 @@ public:
     // Every /ui value into its control.
     void PullUIFromEngine();
     void TimerTimer();
+
+    // The handlers of the described components; the sender is the component.
+    virtual void ScriptEditChange(QObject *Sender);
+    virtual void ScriptSpinEditChanged(QObject *Sender, int Value);
+    virtual void ScriptMemoChange(QObject *Sender);
+    virtual void ScriptCheckBoxClick(QObject *Sender);
+    virtual void ScriptRadioButtonClick(QObject *Sender);
+    virtual void ScriptButtonClick(QObject *Sender);
+    virtual void ScriptMenuItemClick(QObject *Sender);
+    virtual void ScriptFormShow(QObject *Sender);
+    virtual void ScriptFormHide(QObject *Sender);
+    // Writes the window's section; also while busy, since it runs once, at
+    // the end.
+    void ScriptFormDestroy(QObject *Sender);
+    // Shows the window or page named like the entry.
+    void FormsMenuItemClick(QObject *Sender);
+    virtual void ShowFormButtonClick(QObject *Sender);
+    virtual void ShowFormMenuItemClick(QObject *Sender);
+    virtual void HideFormMenuItemClick(QObject *Sender);
+    virtual void FlipFormMenuItemClick(QObject *Sender);
 
     void MenuNewClick();
     void MenuOpenClick();
@@ -86,8 +108,9 @@ public:
     bool FTabbed = false;
     QTabWidget *FPageControl = nullptr;
     TRILCommandView *FConsole = nullptr;
-    // Owned: deleted, last first, when the window is destroyed.
-    QList<QPointer<QObject>> FScriptComponents;
+    // The described components in creation order. Their Qt parents delete
+    // them; the windows, which have none, go last first at the end.
+    TScriptComponents FScriptComponents;
     bool FEchoEvents = false;
     bool FEventUpdate = false;
     bool FBusy = false;
@@ -100,6 +123,7 @@ protected:
 
 private:
     void CreateMenus();
+    void DeleteScriptWindows();
     QAction *AddMenuItem(QMenu *Menu, const char *Name, const QString &Caption,
                          const QString &Hint, const QKeySequence &Shortcut, bool Visible,
                          void (TMainForm::*Handler)());

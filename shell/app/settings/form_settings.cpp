@@ -36,6 +36,14 @@ QRect centreArea(const QWidget *form, TPosition mode)
     }
 }
 
+TWindowState formWindowState(const QWidget *form)
+{
+    const Qt::WindowStates states = form->windowState();
+    return states.testFlag(Qt::WindowMaximized)   ? TWindowState::wsMaximized
+           : states.testFlag(Qt::WindowMinimized) ? TWindowState::wsMinimized
+                                                  : TWindowState::wsNormal;
+}
+
 }  // namespace
 
 TPosition FormPosition(const QWidget *Form)
@@ -71,25 +79,26 @@ void PlaceForm(QWidget *Form, const QRect &Geometry)
     }
 }
 
-void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form)
+void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form, bool HeldKeysOnly)
 {
-    Form->setWindowTitle(Settings.ReadString(Section, QStringLiteral("Caption"), QStringLiteral("RIL")));
-    const QRect geometry(Settings.ReadInteger(Section, QStringLiteral("Left"), 100),
-                         Settings.ReadInteger(Section, QStringLiteral("Top"), 100),
-                         Settings.ReadInteger(Section, QStringLiteral("Width"), 640),
-                         Settings.ReadInteger(Section, QStringLiteral("Height"), 480));
+    // With HeldKeysOnly the window's own values are the defaults.
+    const auto text = [&](const char *key, const QString &own, const char *def) {
+        return Settings.ReadString(Section, QLatin1String(key), HeldKeysOnly ? own : QLatin1String(def));
+    };
+    const auto number = [&](const char *key, int own, int def) {
+        return Settings.ReadInteger(Section, QLatin1String(key), HeldKeysOnly ? own : def);
+    };
+    Form->setWindowTitle(text("Caption", Form->windowTitle(), "RIL"));
+    const QRect geometry(number("Left", Form->pos().x(), 100), number("Top", Form->pos().y(), 100),
+                         number("Width", Form->width(), 640), number("Height", Form->height(), 480));
     TWindowState state = TWindowState::wsNormal;
-    if (ReadWindowStateWord(Settings.ReadString(Section, QStringLiteral("WindowState"),
-                                                QStringLiteral("wsNormal")),
-                            state)) {
+    if (ReadWindowStateWord(text("WindowState", WindowStateWord(formWindowState(Form)), "wsNormal"), state)) {
         const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized,
                                            Qt::WindowMaximized};
         Form->setWindowState(states[int(state)]);
     }
     TPosition mode = TPosition::poDesigned;
-    if (ReadPositionWord(Settings.ReadString(Section, QStringLiteral("Position"),
-                                             QStringLiteral("poDesktopCenter")),
-                         mode))
+    if (ReadPositionWord(text("Position", PositionWord(FormPosition(Form)), "poDesktopCenter"), mode))
         SetFormPosition(Form, mode);
     PlaceForm(Form, geometry);
 }
@@ -101,10 +110,6 @@ void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget 
     Settings.WriteInteger(Section, QStringLiteral("Top"), Form->pos().y());
     Settings.WriteInteger(Section, QStringLiteral("Width"), Form->size().width());
     Settings.WriteInteger(Section, QStringLiteral("Height"), Form->size().height());
-    const Qt::WindowStates states = Form->windowState();
-    const TWindowState state = states.testFlag(Qt::WindowMaximized)   ? TWindowState::wsMaximized
-                               : states.testFlag(Qt::WindowMinimized) ? TWindowState::wsMinimized
-                                                                      : TWindowState::wsNormal;
-    Settings.WriteString(Section, QStringLiteral("WindowState"), WindowStateWord(state));
+    Settings.WriteString(Section, QStringLiteral("WindowState"), WindowStateWord(formWindowState(Form)));
     Settings.WriteString(Section, QStringLiteral("Position"), PositionWord(FormPosition(Form)));
 }

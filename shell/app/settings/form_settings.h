@@ -12,8 +12,11 @@ class IniFile;
 class QWidget;
 
 // Reads the keys of Section into the window; a word for "WindowState" or
-// "Position" that is none of the known ones leaves the window's own.
-void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form);
+// "Position" that is none of the known ones leaves the window's own. A key
+// the section lacks gives its default, or with HeldKeysOnly leaves the
+// window's own value.
+void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form,
+                      bool HeldKeysOnly = false);
 void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form);
 
 // The position mode of a window (poDesigned until one is set).
