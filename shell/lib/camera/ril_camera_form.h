@@ -18,4 +18,9 @@ public:
     EngineCommandRunner RunCommand = nullptr;
     // Where the replies of RunCommand are read.
     QStringList *CapturedLines = nullptr;
+
+    void SetGraphicPath(const QString &Path);
+
+private:
+    QString FGraphicPath;
 };
