@@ -19,8 +19,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 // What a speed button's mouse-down does.
@@ -253,8 +251,11 @@ void TRILToolBarControl::Redraw()
 
 void TRILToolBarControl::LayerChange(int Layer)
 {
-    if (LayerEdit->value() != Layer)
+    // A layer the edit does not show yet comes back through its signal.
+    if (LayerEdit->value() != Layer) {
         LayerEdit->setValue(Layer);
+        return;
+    }
     if (Layer < 0)
         return;
     QString line = QStringLiteral("@layer %1 -l %2").arg(GraphicPath).arg(Layer);
