@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -42,11 +43,24 @@ void setClipboardText(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+QString askSaveFileName(const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace
 
 ShellHooks DesktopShellHooks()
 {
-    return {showModalBox, queueQuit, monotonicMilliseconds, clipboardText, setClipboardText};
+    return {showModalBox, queueQuit, monotonicMilliseconds, clipboardText, setClipboardText,
+            askSaveFileName};
 }
 
 ShellHooks &Hooks()

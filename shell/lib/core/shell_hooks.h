@@ -19,6 +19,10 @@ struct ShellHooks {
     // The clipboard's "text/plain", or nothing when it offers none.
     std::function<std::optional<QString>()> readClipboard;
     std::function<void(const QString &text)> writeClipboard;
+    // A save dialog for a file that need not exist in a folder that must;
+    // Filter as "Name (*.ext)", DefaultSuffix without the point. The chosen
+    // file, or empty when the user cancels.
+    std::function<QString(const QString &Filter, const QString &DefaultSuffix)> saveFileName;
 };
 
 ShellHooks &Hooks();

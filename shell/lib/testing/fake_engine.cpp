@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -493,6 +494,12 @@ void FakeEngine::AddGraphic(const std::string &path, int viewMode, const ImageIt
     graphic.usage = USAGE_GRAPHIC;
     graphic.header.view_mode = viewMode;
     graphic.items = items;
+}
+
+void FakeEngine::SetGraphicMap(const std::string &path, const std::string &map)
+{
+    char *name = FGraphics[Normalise(path)].header.som_name;
+    std::snprintf(name, GRAPHIC_SOURCE_NAME_SIZE, "%s", map.c_str());
 }
 
 void FakeEngine::AddGraphicFrame(const std::string &path, const ImageItem *items)

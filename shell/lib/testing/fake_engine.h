@@ -63,6 +63,8 @@ public:
     void AddGraphic(const std::string &path, int viewMode, const ImageItem *items);
     void AddGraphicFrame(const std::string &path, const ImageItem *items);
     void SetDisplayList(const std::string &path, const ImageItem *items);
+    // The map a graphic structure is bound to ("" when none, as at first).
+    void SetGraphicMap(const std::string &path, const std::string &map);
     std::map<std::string, int> buildResults;
 
     // Every command line run, with "@" and all.

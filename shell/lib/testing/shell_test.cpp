@@ -39,6 +39,10 @@ ShellTest::ShellTest() : FSavedHooks(Hooks())
     };
     hooks.readClipboard = [this] { return clipboard; };
     hooks.writeClipboard = [this](const QString &text) { clipboard = text; };
+    hooks.saveFileName = [this](const QString &filter, const QString &) {
+        saveFilters.push_back(filter);
+        return saveAnswer;
+    };
 }
 
 ShellTest::~ShellTest()

@@ -1,6 +1,6 @@
 // The fixture of the shell's tests: a fresh engine binding, and the
 // desktop's hooks replaced by records (boxes shown, quits asked for, a
-// scripted clock, an in-memory clipboard).
+// scripted clock, an in-memory clipboard, save dialogs that answer at once).
 #pragma once
 
 #include "core/shell_hooks.h"
@@ -30,6 +30,10 @@ protected:
     std::deque<qint64> clockReadings;
     // What the clipboard holds; nothing when it offers no text.
     std::optional<QString> clipboard;
+    // Filters of the save dialogs asked for, and the file each one answers
+    // (empty: cancelled).
+    std::vector<QString> saveFilters;
+    QString saveAnswer;
 
 private:
     ShellHooks FSavedHooks;

@@ -1,24 +1,32 @@
 // The binding, the console, the grid and the graphic windows on the real
 // libril.so, in process.
+#include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
+#include "core/engine_api.h"
 #include "core/ril_core.h"
 #include "graphic/click_line.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "status/option_words.h"
 #include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
+#include "toolbar/ril_tool_bar_control.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
 #include "views/ril_command_view.h"
 #include "views/ril_grid_view.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -180,6 +188,56 @@ TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)
     EXPECT_EQ(core->RunCommandCaptured(longest, lines), 0);
     EXPECT_NE(core->RunCommandCaptured(tooLong, lines), 0);
     EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
+}
+
+TEST_F(RealEngineTest, TheToolBarReadsTheGraphicAndItsTogglesReachTheEngine)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    TRILToolBarControl bar;
+    bar.GraphicPath = QStringLiteral("/g");
+    bar.LoadGraphicState(QString());
+    EXPECT_EQ(bar.LayerEdit->value(), 1);
+    EXPECT_FALSE(bar.SpeedButtons[TRILToolBarControl::MULTI]->isChecked());
+    EXPECT_FALSE(bar.SpeedButtons[TRILToolBarControl::TOPO]->isHidden());
+
+    const auto enabled = [this] {
+        const QStringList reply = Captured(QStringLiteral("@getg /g en"));
+        return reply.size() == 2 ? reply[1].split(u' ', Qt::SkipEmptyParts).mid(2) : QStringList();
+    };
+    const bool axis = enabled().contains(QStringLiteral("axis"));
+    ASSERT_EQ(bar.SpeedButtons[TRILToolBarControl::AXIS]->isChecked(), axis);
+    QTest::mouseClick(bar.SpeedButtons[TRILToolBarControl::AXIS], Qt::LeftButton);
+    EXPECT_EQ(enabled().contains(QStringLiteral("axis")), !axis);
+    QTest::mouseClick(bar.SpeedButtons[TRILToolBarControl::AXIS], Qt::LeftButton);
+    EXPECT_EQ(enabled().contains(QStringLiteral("axis")), axis);
+
+    bar.LayerEdit->setValue(0);
+    const QStringList layer = Captured(QStringLiteral("@getg /g layer"));
+    ASSERT_EQ(layer.size(), 1);
+    EXPECT_EQ(OptionWordValue(layer[0], u"-l"), QStringLiteral("0"));
+}
+
+TEST_F(RealEngineTest, TheCameraSendsTheViewpointTheEngineKeeps)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    ASSERT_TRUE(CameraForm);
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    CameraForm->CheckBoxAuto->setChecked(true);
+    CameraForm->ButtonPreset2->click();
+
+    const QStringList reply = Captured(QStringLiteral("@getg /g viewp"));
+    ASSERT_EQ(reply.size(), 1);
+    EXPECT_NEAR(Engine().StringToSingle(OptionWordValue(reply[0], u"-xy").toLatin1().constData()), 90, 0.001);
+    EXPECT_NEAR(Engine().StringToSingle(OptionWordValue(reply[0], u"-yz").toLatin1().constData()), 270, 0.001);
+
+    // Read back by a fresh load.
+    CameraForm->ButtonPreset1->click();
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    EXPECT_NEAR(CameraForm->YZAngle(), 0, 0.001);
+    Captured(QStringLiteral("@viewp /g -xy 10 -yz 20 -dx 0 -dy 0 -dz 50"));
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    EXPECT_NEAR(CameraForm->XYAngle(), 10, 0.001);
+    EXPECT_NEAR(CameraForm->YZAngle(), 20, 0.001);
 }
 
 }  // namespace
