@@ -233,7 +233,7 @@ TEST_F(CommandFiles, BlocksNestAsDeepAsRunsDo)
     EXPECT_EQ(lines({"(no macro)"}), macro("n0"));
 }
 
-TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStackInLinearTime)
+TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStack)
 {
     // Once the reader recursed once per level and scanned the rest of the
     // file on each: 20000 levels overflowed the stack after half a minute.
