@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "kernel/platform/memory_limit.h"
 #include "numeric/float_matrix.h"
 #include "ril.h"
 
@@ -155,6 +156,11 @@ int lm_init(int64_t n_train, int64_t n_weights, float lambda)
 {
     lm_free();
     if (!addressable(n_train, n_weights) || !addressable(n_weights, n_weights))
+        return ERR_NO_MEMORY;
+    // J and M, A and its inverse, the residuals, the step and the saved
+    // weights: sized by the typed layer counts, so held to the request limit.
+    const double r = static_cast<double>(n_train), w = static_cast<double>(n_weights);
+    if (!request_fits(2.0 * r * w + 2.0 * w * w + r + 2.0 * w, sizeof(float)))
         return ERR_NO_MEMORY;
     std::unique_ptr<lm_state> state(new (std::nothrow) lm_state);
     if (!state)

@@ -22,8 +22,9 @@ namespace ril {
 
 // Allocates the arrays for n_train records and n_weights weights and sets
 // lambda; replaces an earlier state. 0, or -2 when an array cannot be
-// allocated (sizes are computed in 64 bits; a size below 1 or beyond what
-// the address space holds is -2 before anything is allocated).
+// allocated (sizes are computed in 64 bits; a size below 1, beyond what the
+// address space holds or, all arrays together, beyond the request limit is
+// -2 before anything is allocated).
 int lm_init(int64_t n_train, int64_t n_weights, float lambda);
 // Frees the arrays.
 void lm_free();

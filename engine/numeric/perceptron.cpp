@@ -8,6 +8,7 @@
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -82,6 +83,18 @@ bool valid_shape(int layer_count, const int32_t *neurons, const int32_t *types, 
     return first_full != 0 || neurons[0] == input_dim;
 }
 
+// Whether every array of every layer (seven per weight, three per neuron,
+// one per input) stays within the request limit: the counts are typed.
+bool network_fits(int layer_count, const int32_t *neurons, int input_dim)
+{
+    double floats = 0.0;
+    for (int i = 0; i < layer_count; i++) {
+        const double n = neurons[i], m = i == 0 ? input_dim : neurons[i - 1];
+        floats += 7.0 * n * (m + 1.0) + 3.0 * n + m;
+    }
+    return request_fits(floats, sizeof(float));
+}
+
 // Net input and activation of every neuron of a layer from its input array.
 void forward_layer(mlp_layer &layer)
 {
@@ -139,6 +152,8 @@ int build_network(int layer_count, const int32_t *neurons, const int32_t *types,
         msg_fprintf(nullptr, "ERROR: Number of output layers neurons different from number of outputs.\n");
         return ERR_BAD_PARAMETERS;
     }
+    if (!network_fits(layer_count, neurons, input_dim))
+        return ERR_NO_MEMORY;
     mlp_network network(static_cast<size_t>(layer_count));
     for (int i = 0; i < layer_count; i++) {
         mlp_layer &layer = network[static_cast<size_t>(i)];

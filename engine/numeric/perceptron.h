@@ -78,8 +78,8 @@ float tanh_derivative(float y);
 // neurons different from number of outputs.\n" when the last count is not
 // output_dim; -3 for a shape no network can have (L outside 1 .. 50, a count
 // or input_dim below 1, a type outside 0 .. 2, a one-to-one layer 0 whose
-// count is not input_dim), nothing drawn; -2 when an array cannot be
-// allocated. On failure out is empty.
+// count is not input_dim), nothing drawn; -2 when the arrays would pass the
+// request limit or cannot be allocated. On failure out is empty.
 int build_network(int layer_count, const int32_t *neurons, const int32_t *types, int input_dim,
                   int output_dim, int first_full, mlp_network &out);
 // Frees every layer now.

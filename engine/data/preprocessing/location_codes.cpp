@@ -12,6 +12,7 @@
 #include "data/frames/numeric_text.h"
 #include "data/preprocessing/preprocessing.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -65,6 +66,9 @@ int location_code_fields(root_handle root, const char *f, const char *prefix, in
     const int32_t *neurons = static_cast<const int32_t *>(data);
 
     int words = levels / levels_per_word + 1;
+    // A typed level count sizes the fields (and the time spent filling them).
+    if (!request_fits(words, field_entry_bytes + sizeof(int32_t *) + 4.0 * n))
+        return ERR_NO_MEMORY;
     std::vector<int32_t *> out;
     try {
         out.assign(static_cast<size_t>(words), nullptr);
@@ -124,15 +128,10 @@ int location_code_bits(root_handle root, const char *prefix, const char *dout, i
 {
     if (weight != 0.0f && groups < 1)
         return ERR_BAD_PARAMETERS;
+    // The word fields are looked up first: they bound the bits that can be
+    // asked for, before anything is sized by the typed count.
     int words = bits / bits_per_word + 1;
     std::vector<const int32_t *> word;
-    std::vector<float *> out;
-    try {
-        word.assign(static_cast<size_t>(words), nullptr);
-        out.assign(static_cast<size_t>(bits), nullptr);
-    } catch (const std::bad_alloc &) {
-        return ERR_NO_MEMORY;
-    }
     int n = 0;
     for (int w = 0; w < words; w++) {
         int type = TYPE_INT;
@@ -145,7 +144,13 @@ int location_code_bits(root_handle root, const char *prefix, const char *dout, i
         if (w > 0 && count != n)
             return ERR_LENGTH_MISMATCH;  // a shorter word would be read past its end
         n = count;
-        word[static_cast<size_t>(w)] = static_cast<const int32_t *>(data);
+        word.push_back(static_cast<const int32_t *>(data));
+    }
+    std::vector<float *> out;
+    try {
+        out.assign(static_cast<size_t>(bits), nullptr);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
     }
 
     for (int b = 0; b < bits; b++) {

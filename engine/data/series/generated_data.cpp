@@ -78,8 +78,9 @@ int random_fields_body(root_handle root, double a, double b, const char *frame, 
 {
     if (records < 0)
         return ERR_BAD_PARAMETERS;
-    // The whole frame is checked before any of it is made.
-    if (!request_fits(static_cast<double>(records) * (fields > 0 ? fields : 0), sizeof(float)))
+    // The whole frame is checked before any of it is made: its fields, even
+    // empty ones, and their values.
+    if (!request_fits(fields > 0 ? fields : 0, field_entry_bytes + sizeof(float) * static_cast<double>(records)))
         return ERR_NO_MEMORY;
     int code = create_frame_path(root, frame, USAGE_DATA);
     if (code < 0)

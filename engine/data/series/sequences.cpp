@@ -16,6 +16,7 @@
 #include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -207,6 +208,10 @@ int concseq_body(root_handle root, const char *frame, const char *cldata, const 
     code = collect_runs(source, by_class, shape, pad_short != 0, runs);
     if (code != 0)
         return code;
+    // A typed -len sets how many fields of one value per run are made.
+    const double fields = static_cast<double>(shape.length) * source.count();
+    if (!request_fits(fields, field_entry_bytes + sizeof(char *) * static_cast<double>(runs.size())))
+        return ERR_NO_MEMORY;
     code = create_data_frame(root, output);
     if (code < 0)
         return code;

@@ -7,6 +7,7 @@
 #include "graphics/structures/graphic_structure.h"
 #include "graphics/structures/memory_guard.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -72,6 +73,10 @@ int set_drawable_value(drawable &d, int row, int column, float value)
     if (row < 0 || column < 0)
         return ERR_GENERAL;
     if (row == INT_MAX || column == INT_MAX)
+        return ERR_NO_MEMORY;
+    // The column is a typed index (ldgrc -inx): the table grows to hold it.
+    const double rows_after = std::max(d.rows, row + 1), columns_after = std::max(d.columns, column + 1);
+    if (!request_fits(rows_after * columns_after, sizeof(float)))
         return ERR_NO_MEMORY;
     return memory_guard([&] {
         // Everything is allocated before the table changes, so running out of

@@ -10,6 +10,7 @@
 #include "image/core/image_entries.h"
 #include "image/core/integer_part.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -239,6 +240,9 @@ int hough_lines(root_handle root, const hough_request &o)
     // theta divides by T, and the accumulator is T x R cells.
     if (o.r < 1 || o.t < 2)
         return ERR_BAD_PARAMETERS;
+    // A count per cell, a grey level per cell in -tmp, a sine and cosine per row.
+    if (!request_fits(static_cast<double>(o.r) * o.t * 5.0 + 8.0 * o.t, 1))
+        return ERR_NO_MEMORY;
     image_record *out = nullptr;
     if ((rc = insert_output_image(root, o.out, *image, &out)) != 0)
         return rc;

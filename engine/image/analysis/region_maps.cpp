@@ -10,6 +10,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 
@@ -51,9 +52,10 @@ int feature_distribution(const image_record &image, int32_t threshold, int32_t f
         }
     hi = std::min<int64_t>(hi, 2000);
     // lo can lie far below 0 (eccentricity is unbounded): the length is
-    // taken in 64 bits and refused beyond what an entry can hold.
+    // taken in 64 bits and refused beyond what an entry can hold or a
+    // request may take (the counts and their field).
     const int64_t length = hi + 1 - lo;
-    if (length > INT32_MAX)
+    if (length > INT32_MAX || !request_fits(static_cast<double>(length), 2 * sizeof(float)))
         return ERR_NO_MEMORY;
     counts.assign(static_cast<size_t>(length), 0.0f);
     for (uint32_t k = 1; k <= labels.count; k++)

@@ -18,6 +18,7 @@
 #include "image/core/image_entries.h"
 #include "image/file_images/image_operations.h"
 #include "image/file_images/pixels.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -314,7 +315,8 @@ int filter_image(root_handle root, const char *in, const char *out, int32_t radi
         return ERR_BAD_PARAMETERS;
     if (method != filter_average && method != filter_median)
         return ERR_UNKNOWN_FEATURE;
-    const int64_t side = 2 * int64_t{radius} + 1;
+    // side * side in double: a radius near 2^31 squares past 64 bits.
+    const double side = 2.0 * radius + 1;
     if (side * side > INT32_MAX)
         return ERR_NO_MEMORY;
 
@@ -322,6 +324,9 @@ int filter_image(root_handle root, const char *in, const char *out, int32_t radi
     window_plan plan;
     plan_window(source, radius, plan);
     const bool grey = is_byte_grey(source);
+    // The median of colours sorts each window in two arrays of its size.
+    if (!grey && method == filter_median && !request_fits(static_cast<double>(plan.positions), 2 * sizeof(uint32_t)))
+        return ERR_NO_MEMORY;
     std::vector<uint32_t> values;
     if (!grey)
         read_packed(source, values);

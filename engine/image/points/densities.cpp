@@ -9,6 +9,7 @@
 #include "image/core/analysis_entries.h"
 #include "image/points/density_kernels.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -146,6 +147,9 @@ int density_1d(const module_call &call, const command_args &a, density_1d_kind k
         return rc;
     if (nv != np)
         return ERR_LENGTH_MISMATCH;
+    // The axis and the values, in vectors and then in fields.
+    if (!request_fits(4.0 * pins, sizeof(float)))
+        return ERR_NO_MEMORY;
     const char *dout = a.text("-dout");
     if ((rc = create_data_frame(call.root, dout)) != 0)
         return rc;

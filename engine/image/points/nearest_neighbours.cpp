@@ -13,6 +13,7 @@
 #include "image/blobs/blob_points.h"
 #include "image/core/im_results.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -192,6 +193,11 @@ int cmd_imnearestneighbour(const module_call &call, const command_args &a)
     if (nx != nf || ny != nf)
         return ERR_LENGTH_MISMATCH;
 
+    // Per rank: three values per point in the table, and up to seven fields
+    // of one value per point.
+    const double ranks = a.integer("-k") > 0 ? a.integer("-k") : 0;
+    if (!request_fits(ranks, 12.0 * nf + 7 * (field_entry_bytes + 4.0 * nf)))
+        return ERR_NO_MEMORY;
     const char *dout = a.text("-dout");
     if ((rc = use_or_make_frame(call.root, dout)) != 0)
         return rc;

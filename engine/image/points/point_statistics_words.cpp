@@ -13,6 +13,7 @@
 #include "image/points/point_statistics.h"
 #include "image/volumes/volume.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -133,6 +134,9 @@ int write_point_statistics(const module_call &call, const command_args &a, const
     point_stat_settings s;
     s.select = marks_needed && !marks_name ? select & ~pstat_k & ~pstat_z : select;
     s.radii = a.integer("-pnts");
+    // Up to fifteen curves of one value per radius, each copied into a field.
+    if (!request_fits(30.0 * s.radii, sizeof(float)))
+        return ERR_NO_MEMORY;
     s.radius_step = a.real("-radd");
     s.px = a.real("-px");
     s.py = a.real("-py");

@@ -8,6 +8,7 @@
 #include "image/core/analysis_entries.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -17,6 +18,8 @@ int cmd_imrandpoints(const module_call &call, const command_args &a)
     const int32_t count = a.integer("-pnts");
     if (count < 0)
         return ERR_BAD_PARAMETERS;
+    if (!request_fits(2.0 * count, sizeof(float)))
+        return ERR_NO_MEMORY;
     const char *dout = a.text("-dout");
     int rc = create_data_frame(call.root, dout);
     if (rc != 0)

@@ -19,6 +19,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 #include "testing/kernel_host.h"
 
 namespace ril {
@@ -304,6 +305,21 @@ TEST_F(ImageOperations, FilterAveragesAndMedians)
     enter("spot", grey_image({{1, 1, 1}, {1, 2, 1}, {1, 1, 1}}));
     ASSERT_EQ(0, run("filter -in spot -out spot_avg -avg"));
     EXPECT_EQ(1, image("spot_avg")->rows[1][1]);
+}
+
+TEST_F(ImageOperations, FilterRefusesWindowsBeyondMemory)
+{
+    // A radius near 2^31 once squared its side past 64 bits; the colour
+    // median sorts each window in two arrays of its size, so a radius of
+    // 20000 (1.6e9 positions) is beyond a request of 2 GB.
+    enter("ramp", grey_image({{0, 3, 6}, {1, 4, 7}, {2, 5, 8}}));
+    enter("colour", make_image(IMAGE_TRUE_COLOUR, 2, 2, 24, 3));
+    set_request_limit(2.0 * (1u << 30));
+    EXPECT_EQ(ERR_NO_MEMORY, run("filter -in ramp -out a -avg -rad 2147483647"));
+    EXPECT_EQ(ERR_NO_MEMORY, run("filter -in colour -out b -med -rad 20000"));
+    set_request_limit(0);
+    EXPECT_FALSE(exists("a"));
+    EXPECT_FALSE(exists("b"));
 }
 
 TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)

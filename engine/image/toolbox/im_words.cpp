@@ -94,6 +94,20 @@ void set_scaled_word(im_image *im, int32_t y, int32_t x, uint32_t value)
     im_store_word(im->rows[y] + 4 * static_cast<size_t>(x), value);
 }
 
+// Every pixel of the real plane all ones, a row at a time. Pixel x of a row
+// holds the bits x * depth to (x + 1) * depth - 1 counted from bit 0 of the
+// row's first byte, at every depth; the bytes after the last pixel stay 0.
+void set_all_ones(im_image *im)
+{
+    const size_t bits = static_cast<size_t>(im->width) * static_cast<size_t>(im->depth);
+    for (int32_t y = 0; y < im->height; y++) {
+        unsigned char *row = im->rows[y];
+        memset(row, 0xFF, bits / 8);
+        if (bits % 8 != 0)
+            row[bits / 8] = static_cast<unsigned char>((1u << (bits % 8)) - 1u);
+    }
+}
+
 // Runs one nested line with this command's reply and without its echo.
 int run_nested(const module_call &call, const std::string &line)
 {
@@ -129,15 +143,16 @@ int cmd_imcreate(const module_call &call, const command_args &a)
     const int32_t width = a.integer("-w"), height = a.integer("-h");
     if (type < 0 || depth < 0 || width < 0 || height < 0)
         return ERR_NO_MEMORY;
+    // Another type would make an image without pixels of any size.
     const uint32_t t = static_cast<uint32_t>(type);
+    if (t < IM_BINARY || t > IM_COMPLEX)
+        return ERR_BAD_PARAMETERS;
     if ((t == IM_BINARY || t == IM_PACKED) && !im_packed_depth(depth))
         return ERR_BAD_PARAMETERS;
     im_image *im = im_create(type, depth, width, height, a.integer("-ti"), a.integer("-ci"), a.integer("-li"));
     if (!im)
         return ERR_NO_MEMORY;
-    for (int64_t y = 0; y < height; y++)
-        for (int64_t x = 0; x < width; x++)
-            im_put_pixel(im, x, y, 0xFFFFFFFFu);
+    set_all_ones(im);
     return im_register(call.root, a.text("-n"), im);
 }
 

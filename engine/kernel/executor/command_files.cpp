@@ -2,6 +2,7 @@
 // macros (with their BeginMacro and Begin blocks), and running a macro.
 #include "kernel/executor/command_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +178,39 @@ bool contains(const std::string &line, const char *word, size_t from = 0)
 
 bool same_word(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
 
+line_marks mark_line(const std::string &line, size_t start, int line_number)
+{
+    const size_t end_begin = line.find("EndBegin");
+    return {start,
+            line_number,
+            end_begin != std::string::npos,
+            end_begin != std::string::npos && contains(line, "Begin ", end_begin + 8),
+            contains(line, "Begin "),
+            contains(line, "BeginMacro "),
+            contains(line, "EndMacro")};
+}
+
+// The index of the mark of the line at the file's position (the number of
+// lines at the end), noting the marks of every line first when needed.
+size_t line_at_position(script_file &file)
+{
+    if (file.marks.empty()) {
+        const file_mark here = mark_of(file);
+        go_back(file, {0, 0});
+        std::string line;
+        for (;;) {
+            const file_mark start = mark_of(file);
+            if (!read_script_line(file, line))
+                break;
+            file.marks.push_back(mark_line(line, start.pos, start.line));
+        }
+        go_back(file, here);
+    }
+    auto at = std::lower_bound(file.marks.begin(), file.marks.end(), file.pos,
+                               [](const line_marks &m, size_t pos) { return m.start < pos; });
+    return static_cast<size_t>(at - file.marks.begin());
+}
+
 // Follows the Begin/EndBegin and BeginMacro/EndMacro depths of a block line
 // by line. The lines counted are those of the block's own level, so nested
 // blocks count as the one line they leave behind (a Begin block) or as none
@@ -195,26 +229,25 @@ struct block_scan {
     bool at_own_level() const { return n == begin_depth && d == macro_depth; }
 
     // 1 when the line closes the block, 0 to go on, or -2004.
-    int step(const std::string &line)
+    int step(const line_marks &line)
     {
-        size_t end_begin = line.find("EndBegin");
-        if (end_begin != std::string::npos) {
+        if (line.end_begin) {
             if (n == 1 && d == 0 && same_word(end_word, "EndBegin")) {
                 n = 0;
                 return 1;
             }
-            if (!contains(line, "Begin ", end_begin + 8))
+            if (!line.begin_after_end_begin)
                 n--;
             if (at_own_level())
                 count--;
-        } else if (contains(line, "Begin ")) {
+        } else if (line.begin) {
             if (at_own_level())
                 count++;
             n++;
         }
-        if (contains(line, "BeginMacro "))
+        if (line.begin_macro)
             d++;
-        if (contains(line, "EndMacro")) {
+        if (line.end_macro) {
             if (d == 1 && n == 0 && same_word(end_word, "EndMacro")) {
                 d = 0;
                 return 1;
@@ -234,24 +267,33 @@ struct block_scan {
     int finish() const { return n > 0 || d > 0 ? ERR_BLOCK_NOT_CLOSED : 0; }
 };
 
+// Scans the lines from the file's position (which it leaves as it was): 1
+// with *closing (when given) the index of the line that closes the block, 0
+// when the file ends first, or -2004.
+int scan_block(script_file &file, block_scan &scan, size_t *closing)
+{
+    for (size_t k = line_at_position(file); k < file.marks.size(); k++) {
+        const int rc = scan.step(file.marks[k]);
+        if (rc == 1 && closing)
+            *closing = k;
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
 // Reads on to the line that closes the block, which is left to be read
 // again. A block that never closes is -2003.
 int skip_block(script_file &file, bool begin_block)
 {
     block_scan scan(begin_block ? 1 : 0, begin_block ? 0 : 1, begin_block ? "EndBegin" : "EndMacro");
-    std::string line;
-    for (;;) {
-        file_mark start = mark_of(file);
-        if (!read_script_line(file, line))
-            return ERR_BLOCK_NOT_CLOSED;
-        int rc = scan.step(line);
-        if (rc == 1) {
-            go_back(file, start);
-            return 0;
-        }
-        if (rc != 0)
-            return rc;
-    }
+    size_t closing = 0;
+    const int rc = scan_block(file, scan, &closing);
+    if (rc != 1)
+        return rc != 0 ? rc : ERR_BLOCK_NOT_CLOSED;
+    file.pos = file.marks[closing].start;
+    file.line = file.marks[closing].line;
+    return 0;
 }
 
 // The string vector of a macro, owned here until the name space takes it.
@@ -333,25 +375,18 @@ size_t block_begin_at(const std::string &line)
 int read_command_block(root_handle root, const char *macro_path, script_file &file,
                        const char *end_word, int begin_depth, int macro_depth, long time)
 {
-    file_mark start = mark_of(file);
     block_scan scan(begin_depth, macro_depth, end_word);
-    std::string line;
-    int rc = 0;
-    bool closed = false;
-    while (!closed && read_script_line(file, line)) {
-        rc = scan.step(line);
-        if (rc < 0)
-            return rc;
-        closed = rc == 1;
-    }
-    if (!closed && (rc = scan.finish()) != 0)
+    int rc = scan_block(file, scan, nullptr);
+    if (rc < 0)
+        return rc;
+    if (rc == 0 && (rc = scan.finish()) != 0)
         return rc;
     if (scan.count > INT32_MAX)
         return ERR_NO_MEMORY;
     if (scan.count < 1)
         scan.count = 1;  // element 0, the time, is always there
 
-    go_back(file, start);
+    std::string line;
     macro_lines macro;
     if (!macro.make(static_cast<int>(scan.count)) || !macro.add(time_text(time)))
         return ERR_NO_MEMORY;
@@ -428,8 +463,17 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, si
 
     if (check_name_free(root, path.c_str()) != 0)
         return skip_block(file, begin_block);
-    return read_command_block(root, path.c_str(), file, end_word, begin_block ? 1 : 0,
-                              begin_block ? 0 : 1, 0);
+    // Each nested block is read by a call of its own: bound the depth
+    // before the stack runs out.
+    if (file.block_depth >= max_command_nesting) {
+        msg_printf(" Command file blocks nested deeper than %d levels", max_command_nesting);
+        return ERR_GENERAL;
+    }
+    file.block_depth++;
+    int rc = read_command_block(root, path.c_str(), file, end_word, begin_block ? 1 : 0,
+                                begin_block ? 0 : 1, 0);
+    file.block_depth--;
+    return rc;
 }
 
 // ---- Loading and running -----------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ril.h"
 
@@ -31,13 +32,30 @@ int find_command_file(std::string &name, long *mtime = nullptr);
 // turned into "_" ("sub/tools.cmd" is "tools_cmd").
 std::string macro_name_of(const char *name);
 
+// What finding the end of a block needs of one logical line.
+struct line_marks {
+    std::size_t start;           // where the line begins in the text
+    int line;                    // text lines before it
+    bool end_begin;              // holds "EndBegin"
+    bool begin_after_end_begin;  // holds "Begin " after its first "EndBegin"
+    bool begin;                  // holds "Begin "
+    bool begin_macro;            // holds "BeginMacro "
+    bool end_macro;              // holds "EndMacro"
+};
+
 // A command file read into memory (binary: a CR before the LF belongs to the
-// line end), with a read position and the number of text lines before it.
+// line end), with a read position (always at the start of a logical line),
+// the number of text lines before it, the number of its blocks being read
+// one inside the other, and the marks of its logical lines, noted once when a block is first looked for: each
+// nested block looks for its end over the lines that follow, and reading
+// those lines again for every level would cost the square of the depth.
 struct script_file {
     std::string name;
     std::string text;
     std::size_t pos = 0;
     int line = 0;
+    int block_depth = 0;
+    std::vector<line_marks> marks;
 };
 
 // Reads the whole file and keeps its name. 0, or -320 when it cannot be
@@ -63,7 +81,8 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
 // ("." turned into "_"; none: -2002) unless it exists (then its block is
 // skipped). For a Begin block the line becomes the call of the new macro
 // with the rest of the line as its arguments. The block's closing line is
-// left to be read again.
+// left to be read again. A block opened inside max_command_nesting others
+// prints why and answers ERR_GENERAL, as a run nested that deep does.
 int define_block_macro(root_handle root, bool begin_block, std::string &line, std::size_t at,
                        script_file &file, const char *end_word);
 

@@ -50,7 +50,8 @@ int free_image_record(void *record);
 
 // A new record of `kind` with zeroed rows (8 bits, 1 byte per pixel for
 // grey and indexed; 24 bits, 3 bytes for true colour), a copy of `name`
-// (may be null) and no palette. 0 or -2; *out null on failure.
+// (may be null) and no palette. 0 or -2 (also when the rows would pass the
+// request limit); *out null on failure.
 int create_image_record(const char *name, int32_t width, int32_t height, int32_t kind,
                         image_record **out);
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "kernel/images/image.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 
@@ -88,6 +89,10 @@ int create_image_record(const char *name, int32_t width, int32_t height, int32_t
     *out = nullptr;
     if (width < 0 || height < 0 || kind < IMAGE_GREY || kind > IMAGE_TRUE_COLOUR)
         return ERR_BAD_PARAMETERS;
+    // Sides come from typed counts (mosaic, f2i) as well as from images.
+    const double bytes_per_pixel = kind == IMAGE_TRUE_COLOUR ? 3 : 1;
+    if (!request_fits(height, bytes_per_pixel * width + sizeof(unsigned char *)))
+        return ERR_NO_MEMORY;
     image_record *image = static_cast<image_record *>(calloc(1, sizeof(image_record)));
     if (!image)
         return ERR_NO_MEMORY;

@@ -6,6 +6,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/memory_limit.h"
 #include "methods/matrices/matrix_words.h"
 
 namespace ril {
@@ -45,6 +46,8 @@ int plan_command(root_handle root, int32_t factors, bool full, const char *frame
     if (base < 1 || base > max_base_factors)
         return ERR_BAD_PARAMETERS;
     const int64_t runs = int64_t{1} << base;
+    if (!request_fits(static_cast<double>(factors) * static_cast<double>(runs), sizeof(int32_t)))
+        return ERR_NO_MEMORY;
     int rc = create_data_frame(root, frame);
     if (rc != 0)
         return rc;

@@ -144,10 +144,10 @@ int input_search(root_handle root, const char *network_path, const char *wanted_
     std::vector<float> wanted;
     if ((rc = read_wanted(wanted_frame, k, wanted)) != 0)
         return rc;
-    if ((rc = create_data_frame(root, output_path)) != 0)
-        return rc;
     const int row_length = m + k;
     if ((rc = check_request(double(searches) * double(row_length), sizeof(float))) != 0)
+        return rc;
+    if ((rc = create_data_frame(root, output_path)) != 0)
         return rc;
     std::vector<float> rows(static_cast<size_t>(searches) * static_cast<size_t>(row_length));
     std::vector<float> best;

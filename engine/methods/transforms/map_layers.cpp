@@ -8,6 +8,7 @@
 #include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 #include "methods/family/frame_records.h"
 #include "methods/family/method_options.h"
 #include "methods/transforms/conversion_words.h"
@@ -158,6 +159,9 @@ int cmd_psl(const method_call &call)
     if ((code = som_weight_fields(call.root, map_path.c_str(), &fields, &e)) != 0)
         return code;
     const int rows = static_cast<int>(neurons.size());
+    // A typed -dim sizes the grid and the -dout frame's fields.
+    if (!request_fits(dim, field_entry_bytes + 2.0 * sizeof(float) * rows))
+        return ERR_NO_MEMORY;
     float_matrix weights = alloc_float_matrix(rows, e);
     float_matrix grid = alloc_float_matrix(rows, dim);
     if (!weights || !grid)

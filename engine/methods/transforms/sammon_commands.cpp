@@ -13,10 +13,11 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/platform/memory_limit.h"
 #include "methods/family/frame_records.h"
 #include "methods/family/method_family.h"
-#include "numeric/sammon_mapping.h"
 #include "methods/family/word_list.h"
+#include "numeric/sammon_mapping.h"
 
 namespace ril {
 namespace {
@@ -152,6 +153,10 @@ int cmd_sammon(const method_call &call)
     const int n = input.records;
     if (!o.start.empty() && given.records < n)
         return ERR_LENGTH_MISMATCH;
+    // A typed -dim sizes the random start, the two working configurations
+    // and the output frame's fields.
+    if (o.start.empty() && !request_fits(o.dim, field_entry_bytes + 4.0 * sizeof(float) * n))
+        return ERR_NO_MEMORY;
     float_matrix start;
     int p = 0;
     if ((code = make_start(call.root, o, o.start.empty() ? nullptr : &given, n, start, &p)) != 0)

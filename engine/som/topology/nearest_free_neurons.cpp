@@ -14,6 +14,7 @@
 #include "data/frames/numeric_text.h"
 #include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/memory_limit.h"
 #include "som/apply/classify.h"
 #include "data/frames/scratch_fields.h"
 #include "som/sequences/sequence_words.h"
@@ -156,6 +157,10 @@ int cmd_somcln(const module_call &call, const command_args &a)
     const int32_t records = fields[0]->count;
     if (records == 0)
         return 0;
+    // A typed -nn sets how many fields of one value per record are made
+    // (as many again with -d2out).
+    if (!request_fits(nn > 0 ? (d2out ? 2.0 : 1.0) * nn : 0.0, field_entry_bytes + 4.0 * records))
+        return ERR_NO_MEMORY;
     if (record->neuron_count <= 0)
         return ERR_GENERAL;
     for (int j = 0; j < field_count; j++) {
