@@ -46,9 +46,10 @@ struct line_marks {
 // A command file read into memory (binary: a CR before the LF belongs to the
 // line end), with a read position (always at the start of a logical line),
 // the number of text lines before it, the number of its blocks being read
-// one inside the other, and the marks of its logical lines, noted once when a block is first looked for: each
-// nested block looks for its end over the lines that follow, and reading
-// those lines again for every level would cost the square of the depth.
+// one inside the other, and the marks of its logical lines, noted once when
+// a block is first looked for: each nested block looks for its end over the
+// lines that follow, and reading those lines again for every level would
+// cost the square of the depth.
 struct script_file {
     std::string name;
     std::string text;

@@ -8,7 +8,7 @@
 
 #include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
