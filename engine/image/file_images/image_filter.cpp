@@ -18,7 +18,6 @@
 #include "image/core/image_entries.h"
 #include "image/file_images/image_operations.h"
 #include "image/file_images/pixels.h"
-#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -324,9 +323,6 @@ int filter_image(root_handle root, const char *in, const char *out, int32_t radi
     window_plan plan;
     plan_window(source, radius, plan);
     const bool grey = is_byte_grey(source);
-    // The median of colours sorts each window in two arrays of its size.
-    if (!grey && method == filter_median && !request_fits(static_cast<double>(plan.positions), 2 * sizeof(uint32_t)))
-        return ERR_NO_MEMORY;
     std::vector<uint32_t> values;
     if (!grey)
         read_packed(source, values);

@@ -228,7 +228,7 @@ TEST_F(CommandFiles, BlocksNestAsDeepAsRunsDo)
     EXPECT_EQ(ERR_REPORTED, r.result);
     EXPECT_EQ(lines({"RIL> runcmd deeper.cmd", " Command file blocks nested deeper than 256 levels",
                      " Returned error -1: General error for different purposes (not documented)",
-                     " Called from: @runcmd outer.cmd"}),
+                     " In outer.cmd, line 1: runcmd deeper.cmd", " Called from: @runcmd outer.cmd"}),
               r.printed);
     EXPECT_EQ(lines({"(no macro)"}), macro("n0"));
 }
@@ -239,7 +239,10 @@ TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStack)
     // file on each: 20000 levels overflowed the stack after half a minute.
     dir_.write("deep.cmd", nested_macros(20000));
     int result = 0;
-    on_small_stack(512 * 1024, [&] { result = run("@runcmd deep.cmd").result; });
+    // Half a default thread stack holds the 256 levels the reader allows,
+    // with the frames the sanitizers make; 20000 levels would need hundreds
+    // of megabytes.
+    on_small_stack(4096 * 1024, [&] { result = run("@runcmd deep.cmd").result; });
     EXPECT_EQ(ERR_REPORTED, result);
     EXPECT_EQ(lines({"(no macro)"}), macro("m0"));
 }
