@@ -309,17 +309,14 @@ TEST_F(ImageOperations, FilterAveragesAndMedians)
 
 TEST_F(ImageOperations, FilterRefusesWindowsBeyondMemory)
 {
-    // A radius near 2^31 once squared its side past 64 bits; the colour
-    // median sorts each window in two arrays of its size, so a radius of
-    // 20000 (1.6e9 positions) is beyond a request of 2 GB.
+    // A radius near 2^31 once squared its side past 64 bits. (The colour
+    // median counts its window as the others do, so a huge radius costs
+    // what the image holds: HugeMedianWindowsCostWhatTheImageHolds.)
     enter("ramp", grey_image({{0, 3, 6}, {1, 4, 7}, {2, 5, 8}}));
-    enter("colour", make_image(IMAGE_TRUE_COLOUR, 2, 2, 24, 3));
     set_request_limit(2.0 * (1u << 30));
     EXPECT_EQ(ERR_NO_MEMORY, run("filter -in ramp -out a -avg -rad 2147483647"));
-    EXPECT_EQ(ERR_NO_MEMORY, run("filter -in colour -out b -med -rad 20000"));
     set_request_limit(0);
     EXPECT_FALSE(exists("a"));
-    EXPECT_FALSE(exists("b"));
 }
 
 TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
