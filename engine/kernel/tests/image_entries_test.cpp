@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path fixture_dir = fs::path(__FILE__).parent_path() / "gif";
+const fs::path fixture_dir = fs::path(RIL_SOURCE_DIR) / "engine/kernel/tests/gif";
 
 // A fresh working directory for the test, left again at its end.
 class ImageEntries : public KernelHost {
