@@ -108,6 +108,7 @@ function(ril_engine_tests dir name)
     add_executable(${name} ${_tests} ${_helpers})
     target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_assembly_entry ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
+    ril_test_code(${name})
     target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     # A folder may cap each test's run time:
     # set_property(GLOBAL PROPERTY RIL_TESTS_TIMEOUT_<name> <seconds>).

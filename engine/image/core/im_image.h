@@ -173,15 +173,21 @@ bool im_read_position(const im_image *im, int64_t x, int64_t y, int64_t *sx, int
 // The stored position a write of (x, y) reaches; false when it is dropped.
 bool im_write_position(const im_image *im, int64_t x, int64_t y, int64_t *sx, int64_t *sy);
 
+// Whether (x, y) is a stored pixel. Compared as signed numbers, so the
+// compiler sees the row offsets it guards stay below 2^31 pixels.
+inline bool im_stored_pixel(const im_image *im, int64_t x, int64_t y)
+{
+    return x >= 0 && y >= 0 && x < im->width && y < im->height;
+}
+
 uint32_t im_get_pixel_viewed(const im_image *im, int64_t x, int64_t y);
 void im_put_pixel_viewed(im_image *im, int64_t x, int64_t y, uint32_t value);
 
 // The real part of a pixel: a scaled value (packed) or the float's bits.
 inline uint32_t im_get_pixel(const im_image *im, int64_t x, int64_t y)
 {
-    if (im_plain_view(im) && static_cast<uint64_t>(x) < static_cast<uint64_t>(im->width) &&
-        static_cast<uint64_t>(y) < static_cast<uint64_t>(im->height)) {
-        const unsigned char *row = im->rows ? im->rows[y] : nullptr;
+    if (im_plain_view(im) && im->rows && im_stored_pixel(im, x, y)) {
+        const unsigned char *row = im->rows[y];
         if (im->pixel_type == IM_PACKED || im->pixel_type == IM_BINARY) {
             const uint32_t v = im_read_packed(row, im->depth, x);
             return im->complement ? ~v : v;
@@ -196,9 +202,8 @@ inline uint32_t im_get_pixel(const im_image *im, int64_t x, int64_t y)
 // Writes the real part of a pixel.
 inline void im_put_pixel(im_image *im, int64_t x, int64_t y, uint32_t value)
 {
-    if (im_plain_view(im) && static_cast<uint64_t>(x) < static_cast<uint64_t>(im->width) &&
-        static_cast<uint64_t>(y) < static_cast<uint64_t>(im->height)) {
-        unsigned char *row = im->rows ? im->rows[y] : nullptr;
+    if (im_plain_view(im) && im->rows && im_stored_pixel(im, x, y)) {
+        unsigned char *row = im->rows[y];
         if (im->pixel_type == IM_PACKED || im->pixel_type == IM_BINARY)
             im_write_packed(row, im->depth, x, im->complement ? ~value : value);
         else if (im->pixel_type == IM_FLOAT || im->pixel_type == IM_COMPLEX)
