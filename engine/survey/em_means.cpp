@@ -51,7 +51,7 @@ void em_moments_step(name_entry *const *fields, int n, int32_t records, const fl
     for (int32_t r = 0; r < records; r++) {
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
-            y[k] = missing ? means[k] : md_item_float(fields[k], r);
+            y[k] = missing ? means[k] : item_float(fields[k], r);
             both[k] = code.active && !missing ? 1.0f : 0.0f;
         }
         for (size_t a = 0; a < width; a++) {
@@ -129,7 +129,7 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
     const size_t width = static_cast<size_t>(n);
     std::vector<float> means(width);
     for (size_t j = 0; j < width; j++)
-        means[j] = md_item_float(means_entry, static_cast<int32_t>(j));
+        means[j] = item_float(means_entry, static_cast<int32_t>(j));
     std::vector<float> v;
     frame_to_float_rows(cov_fields, n, n, v);
     std::vector<float> new_means(width);

@@ -8,7 +8,7 @@
 
 #include "data/data_words.h"
 #include "data/statistics/field_stats.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/frames/missing_value.h"
 #include "data/preprocessing/preprocessing.h"
 #include "data/frames/work_entry.h"
@@ -39,7 +39,7 @@ int read_column(const name_entry *field, int n, std::vector<float> &out)
         return ERR_LENGTH_MISMATCH;
     out.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++)
-        out[static_cast<size_t>(i)] = static_cast<float>(numeric_item(field, i));
+        out[static_cast<size_t>(i)] = static_cast<float>(item_double(field, i));
     return 0;
 }
 
@@ -118,7 +118,7 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
     if (!out)
         return ERR_NO_MEMORY;
     for (int k = 0; k < n; k++) {
-        double v = numeric_item(field, k);
+        double v = item_double(field, k);
         if (is_missing(code, v))
             out[k] = code.value;
         else if (kind == scaling::by_range)

@@ -49,8 +49,8 @@ int longest_field(const class_stat_input &in)
 
 void find_member_bounds(class_run &run)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         for (int k = 0; k < classes.size(j); k++) {
             if (members[k] < run.lowest)
@@ -82,7 +82,7 @@ int start_run(root_handle root, const char *d, const char *c, const char *dout, 
     int code = get_frame_items(root, d, &usage, &run.in.field_count, &run.in.fields);
     if (code != 0)
         return code;
-    code = get_cldata(root, c, run.in.classes);
+    code = open_class_data(root, c, run.in.classes);
     if (code != 0)
         return code;
     // Weights are read by record number: a short weight field would be read
@@ -231,11 +231,11 @@ enum class class_word { sum, avg, var, min, max };
 
 void fill_floats(const name_entry *field, const class_run &run, class_word word, float *out)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     const missing_code &code = run.in.code;
     const float *w = run.weights;
     with_reader(field, [&](auto value) {
-        for (int j = 0; j < classes.count; j++) {
+        for (int j = 0; j < classes.count(); j++) {
             const int32_t *members = classes.items(j);
             int n = classes.size(j);
             double result = 0.0;
@@ -292,7 +292,7 @@ int float_word(root_handle root, const class_run &run, const char *dout, const c
             return 0;
         };
         return add_class_result(root, dout, result_name(field->name, ext), TYPE_FLOAT,
-                                run.in.classes.count, fill);
+                                run.in.classes.count(), fill);
     });
 }
 
@@ -311,9 +311,9 @@ int float_statistic(root_handle root, const char *d, const char *c, const char *
 
 void fill_deviation_bounds(const name_entry *field, const class_run &run, float *low, float *high)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     with_reader(field, [&](auto value) {
-        for (int j = 0; j < classes.count; j++) {
+        for (int j = 0; j < classes.count(); j++) {
             const int32_t *members = classes.items(j);
             int n = classes.size(j);
             class_moments m = moments_of(value, members, n, run.in.code, nullptr);
@@ -335,7 +335,7 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     int code = start_run(root, d, c, dout, md, nullptr, run);
     if (code != 0)
         return code;
-    int classes = run.in.classes.count;
+    int classes = run.in.classes.count();
     return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
@@ -373,8 +373,8 @@ int32_t truncated_int(double v)
 template <class T>
 void fill_numeric_keys(const T *values, const class_run &run, T fill, T *out)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         out[j] = fill;
         for (int k = 0; k < classes.size(j); k++) {
@@ -390,8 +390,8 @@ void fill_numeric_keys(const T *values, const class_run &run, T fill, T *out)
 // String members are never passed over: the first member's text, or the fill.
 int fill_string_keys(char *const *values, const class_run &run, const std::string &fill, char **out)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         if (classes.size(j) == 0) {
             out[j] = copy_text(fill.data(), fill.size());
             if (!out[j])
@@ -435,7 +435,7 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
     double fill = run.in.code.active ? static_cast<double>(run.in.code.value) : key_fill_without_code;
     return for_each_result_field(run, is_int_float_or_string, [&](const name_entry *field) {
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
-                                run.in.classes.count,
+                                run.in.classes.count(),
                                 [&](void *data) { return fill_keys(field, run, fill, data); });
     });
 }
@@ -444,9 +444,9 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
 
 int fill_percentiles(const name_entry *field, const class_run &run, float percent, void *out)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     std::vector<float> weights;
-    for (int j = 0; j < classes.count; j++) {
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         int n = classes.size(j);
         if (n == 0)
@@ -481,7 +481,7 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
     return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
         auto fill = [&](void *data) { return fill_percentiles(field, run, percent, data); };
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
-                                run.in.classes.count, fill);
+                                run.in.classes.count(), fill);
     });
 }
 

@@ -23,7 +23,7 @@ namespace ril {
 struct class_stat_input {
     name_entry **fields = nullptr;  // members of the data frame d, in member order
     int field_count = 0;
-    cldata_view classes;            // members of the class data c
+    class_data classes;            // members of the class data c
     missing_code code;
 };
 

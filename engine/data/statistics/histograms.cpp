@@ -262,8 +262,8 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     int usage = USAGE_FIELD;
     int count = 0;
     get_entry_data(root, field_path, &type, &usage, &count, nullptr);
-    cldata_view classes;
-    int code = get_cldata(root, cldata_path, classes);
+    class_data classes;
+    int code = open_class_data(root, cldata_path, classes);
     if (code != 0)
         return code;
     const name_entry *field = nullptr;
@@ -272,13 +272,13 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     if (code != 0)
         return code == no_bins ? 0 : code;
 
-    if (!request_fits(static_cast<double>(bins) * classes.count, sizeof(int32_t)))
+    if (!request_fits(static_cast<double>(bins) * classes.count(), sizeof(int32_t)))
         return ERR_NO_MEMORY;
     // table[b][c]: the count of bin b in class c.
     std::vector<std::vector<int32_t>> table(static_cast<size_t>(bins),
-                                            std::vector<int32_t>(static_cast<size_t>(classes.count)));
+                                            std::vector<int32_t>(static_cast<size_t>(classes.count())));
     std::vector<float> values;
-    for (int c = 0; c < classes.count; c++) {
+    for (int c = 0; c < classes.count(); c++) {
         const int32_t *members = classes.items(c);
         values.resize(static_cast<size_t>(classes.size(c)));
         for (size_t k = 0; k < values.size(); k++)

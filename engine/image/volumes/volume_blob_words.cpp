@@ -152,7 +152,7 @@ int cmd_immarks3d(const module_call &call, const command_args &a)
     if ((rc = check_member_planes(blobs, std::min(grey.depth, binary.depth))) != 0)
         return rc;
 
-    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<std::vector<float>> columns;
     volume_marks ctx{blobs, grey, binary, mask, coordinate_svd(), {}};
     rc = gather_feature_columns<max_volume_features>(

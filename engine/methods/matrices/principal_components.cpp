@@ -23,9 +23,9 @@ bool is_number_field(const name_entry *field)
 }
 
 // Every field of the frame int or float; else -209.
-int check_number_fields(const frame_view &frame)
+int check_number_fields(const data_frame &frame)
 {
-    for (int i = 0; i < frame.count; i++)
+    for (int i = 0; i < frame.count(); i++)
         if (!is_number_field(frame.fields[i]))
             return ERR_DATA_TYPES;
     return 0;
@@ -42,11 +42,11 @@ float value_at(const name_entry *field, int r)
 // is field i, in column order. -104, -118, -209, -203.
 int read_covariance_frame(root_handle root, const char *path, int n, std::vector<float> &c)
 {
-    frame_view frame;
-    int rc = open_data_frame(root, path, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, path, method_frame_checks, frame);
     if (rc != 0)
         return rc;
-    if (frame.count != n)
+    if (frame.count() != n)
         return ERR_LENGTH_MISMATCH;
     for (int i = 0; i < n; i++) {
         const name_entry *field = frame.fields[i];
@@ -110,11 +110,11 @@ int principal_command(root_handle root, const char *data, const char *cov, const
 {
     if (check_name_free(root, scores) != 0 || check_name_free(root, eigen) != 0)
         return ERR_ENTRY_EXISTS;
-    frame_view frame;
-    int rc = open_input_frame(root, data, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, data, input_frame_checks, frame);
     if (rc != 0 || (rc = check_number_fields(frame)) != 0)
         return rc;
-    const int records = frame.records, n = frame.count;
+    const int records = frame.records, n = frame.count();
     const float_matrix x = frame_rows(frame);
     if (!x)
         return ERR_NO_MEMORY;

@@ -111,17 +111,17 @@ int lattice_grid(const map_view &map, const std::vector<int32_t> &neurons, int d
 
 // An existing target of ssl: a data frame of `fields` float fields, each at
 // least `records` long. 0, -203, -209.
-int check_layer_target(root_handle root, const char *path, int fields, int records, frame_view &out)
+int check_layer_target(root_handle root, const char *path, int fields, int records, data_frame &out)
 {
-    frame_view target;
-    int code = find_data_frame(root, path, target);
+    data_frame target;
+    int code = open_data_frame(root, path, 0, target);
     if (code == ERR_TYPE_OR_USAGE)
         return ERR_LENGTH_MISMATCH;
     if (code != 0)
         return code;
-    if (target.count != fields)
+    if (target.count() != fields)
         return ERR_LENGTH_MISMATCH;
-    for (int c = 0; c < target.count; c++) {
+    for (int c = 0; c < target.count(); c++) {
         if (target.fields[c]->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
         if (target.fields[c]->count < records)
@@ -195,17 +195,17 @@ int cmd_ssl(const method_call &call)
     int code = read_map(call.root, map_path.c_str(), map);
     if (code != 0)
         return code;
-    frame_view source;
-    if ((code = open_input_frame(call.root, source_path.c_str(), source)) != 0)
+    data_frame source;
+    if ((code = open_data_frame(call.root, source_path.c_str(), input_frame_checks, source)) != 0)
         return code;
-    const int m = source.count;
+    const int m = source.count();
     name_entry *existing = nullptr;
     code = find_entry(call.root, target_path.c_str(), &existing);
     if (code == ERR_NOT_FOUND)
         code = create_float_frame(call.root, target_path.c_str(), m, map.neuron_count);
     if (code != 0)
         return code;
-    frame_view target;
+    data_frame target;
     if ((code = check_layer_target(call.root, target_path.c_str(), m, map.neuron_count, target)) != 0)
         return code;
     const std::vector<int32_t> neurons = layer_neurons(map, layer);
