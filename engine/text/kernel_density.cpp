@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "text/code_lengths.h"
 #include "text/field_vector.h"
 #include "text/map_model_inputs.h"
@@ -92,13 +93,12 @@ int evaluate_kernels(root_handle root, const char *f, const char *k, const char 
         return rc;
     if (type != TYPE_FLOAT)
         return ERR_DATA_TYPES;
-    usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    if ((rc = get_frame_items(root, k, &usage, &count, &fields)) != 0)
+    data_frame kernel;
+    if ((rc = open_data_frame(root, k, 0, kernel)) != 0)
         return rc;
-    if (n <= 0 || count != 2)
+    if (n <= 0 || kernel.count() != 2)
         return ERR_LENGTH_MISMATCH;
+    name_entry *const *fields = kernel.data();
     if (fields[0]->type != TYPE_FLOAT || fields[1]->type != TYPE_FLOAT)
         return ERR_DATA_TYPES;
     const int m = fields[0]->count;

@@ -138,7 +138,7 @@ int layer_residuals(const map_model &model, const data_frame &data, int layer, s
             if (r < 0 || r >= data.records)
                 return ERR_CLASS_INDEX;
             for (int j = 0; j < data.count(); j++)
-                out.push_back(item_float(data.fields[j], r) - static_cast<const float *>(model.weights[j]->data)[n]);
+                out.push_back(item_float(data.fields[j], r) - static_cast<const float *>(model.weights.fields[j]->data)[n]);
         }
     }
     return 0;
@@ -174,7 +174,7 @@ int layer_values(const map_model &model, const data_frame &data, int layer, std:
         if (count >= data.records)
             return ERR_CLASS_INDEX;
         for (int j = 0; j < data.count(); j++) {
-            const float w = static_cast<const float *>(model.weights[j]->data)[n];
+            const float w = static_cast<const float *>(model.weights.fields[j]->data)[n];
             out.push_back(w);
             for (int32_t m = 0; m < count; m++) {
                 const int32_t r = members[m];
@@ -419,9 +419,9 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     report("Data:    Min %10.8f, Max %10.8f, Avg %10.8f, Var %10.8f\n", range.lo, range.hi, mo.mean, mo.variance);
 
     values.clear();
-    for (int j = 0; j < model.weight_count; j++)
+    for (int j = 0; j < model.weights.count(); j++)
         for (int32_t n = 0; n < model.map->neuron_count; n++)
-            values.push_back(static_cast<const float *>(model.weights[j]->data)[n]);
+            values.push_back(static_cast<const float *>(model.weights.fields[j]->data)[n]);
     range.take(values);
     mo = moments_of(values);
     if (shisto && (rc = store_counts(root, shisto, "0", centred_histogram(values, range, &error))) != 0)

@@ -17,10 +17,8 @@ int get_numeric_frame(root_handle root, const char *path, data_frame &out);
 
 struct map_model {
     som_record *map = nullptr;
-    name_entry **weights = nullptr;   // data_dim float fields, neuron n at record n
-    int weight_count = 0;
-    name_entry **classes = nullptr;   // one class per neuron, in neuron order
-    int class_count = 0;
+    data_frame weights;  // data_dim float fields, neuron n at record n
+    data_frame classes;  // one class per neuron, in neuron order
 };
 
 // The map, its weight fields and its class data for data of data.count()

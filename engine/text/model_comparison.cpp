@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
@@ -193,7 +194,7 @@ int map_level(const map_model &model, const data_frame &data, int layer, int64_t
     value_span rspan;
     for (int32_t n = first; n < first + size; n++)
         for (int j = 0; j < data.count(); j++) {
-            weights.push_back(static_cast<const float *>(model.weights[j]->data)[n]);
+            weights.push_back(static_cast<const float *>(model.weights.fields[j]->data)[n]);
             wspan.take(weights.back());
         }
     int rc = gather_residuals(model, data, first, size, weights, residuals, rspan);
@@ -374,17 +375,13 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
     int rc = get_som_record(root, som, &map);
     if (rc != 0)
         return rc;
-    int usage = USAGE_DATA;
-    int g = 0;
-    name_entry **data = nullptr;
-    if ((rc = get_frame_items(root, d, &usage, &g, &data)) != 0)
+    data_frame frame, weight_frame;
+    if ((rc = open_data_frame(root, d, 0, frame)) != 0 ||
+        (rc = map_weight_frame(root, som, weights, weight_frame)) != 0)
         return rc;
-    int wcount = 0;
-    name_entry **wfields = nullptr;
-    usage = USAGE_DATA;
-    if ((rc = weights ? get_frame_items(root, weights, &usage, &wcount, &wfields)
-                      : som_weight_fields(root, som, &wfields, &wcount)) != 0)
-        return rc;
+    const int g = frame.count();
+    name_entry *const *data = frame.data();
+    name_entry *const *wfields = weight_frame.data();
 
     if (layer < 0 || layer >= map->layer_count || nn < 1)
         return ERR_INDEX_OVERFLOW;
@@ -392,7 +389,7 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
     const int32_t size = som_layer_size(map->map_dim, layer);
     if (first < 0 || size < nn)
         return ERR_INDEX_OVERFLOW;
-    if (g != wcount || g == 0)
+    if (g != weight_frame.count() || g == 0)
         return ERR_KEY_COUNT;
     const int32_t records = data[0]->count;
     if (records <= 0)

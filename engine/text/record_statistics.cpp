@@ -25,11 +25,6 @@ int get_records(root_handle root, const char *path, data_frame &out)
     return out.records > 0 ? 0 : ERR_LENGTH_MISMATCH;
 }
 
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 // A one-value float field at path, whose frames must exist already.
 int insert_single_float(root_handle root, const char *path, float value)
 {
@@ -193,7 +188,7 @@ int inverse_document_frequencies(root_handle root, const char *d, const char *fo
         return rc;
     for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[static_cast<size_t>(k)];
-        if (!is_numeric(field->type))
+        if (!is_number_kind(field->type))
             return ERR_DATA_TYPES;
         int positive = 0;
         for (int r = 0; r < records; r++)
@@ -229,7 +224,7 @@ int match_records(root_handle root, const char *d1, const char *d2, const char *
         return ERR_LENGTH_MISMATCH;
     for (int i = 0; i < data.count(); i++) {
         const int type = data.fields[static_cast<size_t>(i)]->type;
-        if (!is_numeric(type) || patterns.fields[static_cast<size_t>(i)]->type != type)
+        if (!is_number_kind(type) || patterns.fields[static_cast<size_t>(i)]->type != type)
             return ERR_DATA_TYPES;
     }
     if ((rc = create_data_frame(root, dout)) != 0)

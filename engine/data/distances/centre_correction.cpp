@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -17,16 +18,6 @@
 
 namespace ril {
 namespace {
-
-// An int or float item as a double; strings (and anything else) as 0.0.
-double item_value(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    if (field->type == TYPE_INT)
-        return static_cast<const int32_t *>(field->data)[i];
-    return 0.0;
-}
 
 // Truncation toward zero; a value outside the int range (or NaN) gives the
 // integer-indefinite value the 32-bit hardware conversion gives.
@@ -61,9 +52,9 @@ void replace_missing(const data_frame &data, const data_frame &centres, const mi
 {
     for (int j = 0; j < data.count(); j++) {
         name_entry *field = data.fields[j];
-        if (!is_missing(code, item_value(field, r)))
+        if (!is_missing(code, item_double(field, r)))
             continue;
-        double value = item_value(centres.fields[j], k);
+        double value = item_double(centres.fields[j], k);
         if (field->type == TYPE_INT)
             static_cast<int32_t *>(field->data)[r] = truncate_to_int(value);
         else if (field->type == TYPE_FLOAT)
@@ -77,7 +68,7 @@ void replace_missing(const data_frame &data, const data_frame &centres, const mi
 bool has_missing(const data_frame &data, const missing_code &code, int r)
 {
     for (int j = 0; j < data.count(); j++) {
-        if (is_missing(code, item_value(data.fields[j], r)))
+        if (is_missing(code, item_double(data.fields[j], r)))
             return true;
     }
     return false;

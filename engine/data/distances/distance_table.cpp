@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -60,11 +61,6 @@ int get_side_records(root_handle root, const char *cl, table_side &side)
     return 0;
 }
 
-bool is_number_field(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
 // What the mode can compare: numbers (Euclidean), equal types position by
 // position (Hamming), string fields named lev (edit distance; their
 // positions go to pos_a and pos_b).
@@ -91,7 +87,7 @@ int check_fields(const data_frame &a, const data_frame &b, int mode, const char 
     if (a.count() != b.count())
         return ERR_LENGTH_MISMATCH;
     for (int k = 0; k < a.count(); k++) {
-        if (mode == DIST_EUCLIDEAN && (!is_number_field(a.fields[k]) || !is_number_field(b.fields[k])))
+        if (mode == DIST_EUCLIDEAN && (!is_number_kind(a.fields[k]->type) || !is_number_kind(b.fields[k]->type)))
             return ERR_TYPE_MISMATCH;
         if (mode == DIST_HAMMING && a.fields[k]->type != b.fields[k]->type)
             return ERR_TYPE_MISMATCH;

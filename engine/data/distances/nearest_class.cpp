@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/classes/class_frames.h"
 #include "data/frames/class_ops.h"
@@ -37,18 +38,6 @@ member_list class_members(const class_data &cldata, int records)
     return out;
 }
 
-bool is_number_field(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
-float number_at(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
-}
-
 // City-block distances of record b of `to` against every member record,
 // each summed over the fields in order in 32-bit floats, exactly as
 // record_difference does. All-numeric frames use the members' values copied
@@ -60,7 +49,7 @@ public:
     {
         numeric_ = true;
         for (int k = 0; k < from.count(); k++)
-            numeric_ = numeric_ && is_number_field(from.fields[k]) && is_number_field(to.fields[k]);
+            numeric_ = numeric_ && is_number_kind(from.fields[k]->type) && is_number_kind(to.fields[k]->type);
         size_t p_count = members.records.size();
         sums_.resize(p_count);
         if (!numeric_)
@@ -69,7 +58,7 @@ public:
         for (int k = 0; k < from.count(); k++) {
             float *column = columns_.data() + static_cast<size_t>(k) * p_count;
             for (size_t p = 0; p < p_count; p++)
-                column[p] = number_at(from.fields[k], members.records[p]);
+                column[p] = item_float(from.fields[k], members.records[p]);
         }
     }
 
@@ -87,7 +76,7 @@ public:
             sums[p] = 0.0f;
         for (int k = 0; k < from_.count(); k++) {
             const float *column = columns_.data() + static_cast<size_t>(k) * p_count;
-            const float y = number_at(to_.fields[k], b);
+            const float y = item_float(to_.fields[k], b);
             for (size_t p = 0; p < p_count; p++)
                 sums[p] += fabsf(column[p] - y);
         }

@@ -6,15 +6,28 @@
 
 namespace ril {
 
-int read_frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
+namespace {
+
+int read_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
 {
     int count = 0;
     name_entry **members = nullptr;
     int code = get_frame_items(root, path, &usage, &count, &members);
-    if (code != 0)
+    if (code != 0) {
+        out.clear();
         return code;
+    }
     out.assign(members, members + count);
     return 0;
+}
+
+}  // namespace
+
+int read_frame_members(root_handle root, const char *path, int usage, data_frame &out)
+{
+    int code = read_members(root, path, usage, out.fields);
+    out.records = out.fields.empty() ? 0 : out.fields[0]->count;
+    return code;
 }
 
 int check_data_frame(const data_frame &frame, unsigned checks)
@@ -53,23 +66,17 @@ int check_data_frame(const data_frame &frame, unsigned checks)
 
 int open_data_frame(root_handle root, const char *path, unsigned checks, data_frame &out)
 {
-    int code = read_frame_members(root, path, USAGE_DATA, out.fields);
-    if (code != 0) {
-        out.fields.clear();
-        out.records = 0;
+    int code = read_frame_members(root, path, USAGE_DATA, out);
+    if (code != 0)
         return code;
-    }
-    out.records = out.fields.empty() ? 0 : out.fields[0]->count;
     return check_data_frame(out, checks);
 }
 
 int open_class_data(root_handle root, const char *path, class_data &out)
 {
-    int code = read_frame_members(root, path, USAGE_CLDATA, out.classes);
-    if (code != 0) {
-        out.classes.clear();
+    int code = read_members(root, path, USAGE_CLDATA, out.classes);
+    if (code != 0)
         return code;
-    }
     for (const name_entry *member : out.classes) {
         if (member->type != TYPE_INT)
             return ERR_TYPE_OR_USAGE;

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "ril.h"
 
 namespace ril {
@@ -79,10 +80,11 @@ int open_data_frame(root_handle root, const char *path, unsigned checks, data_fr
 // first failing check's code.
 int check_data_frame(const data_frame &frame, unsigned checks);
 
-// The members of the frame at path of the given usage (0: any frame), a copy
-// of their pointers, for readers of frames that are no data frames (class
-// data sent as it stands, weight frames, graphic frames). The look-up's codes.
-int read_frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out);
+// The frame at path of the given usage (0: any frame) as a data_frame,
+// unchecked: for readers of frames that need not be data frames (class data
+// read as it stands, the sets of a fuzzy structure, any frame a word takes).
+// The look-up's codes.
+int read_frame_members(root_handle root, const char *path, int usage, data_frame &out);
 
 // Class data (usage 200): classes of record numbers, in member order.
 struct class_data {

@@ -45,23 +45,21 @@ int read_column(const name_entry *field, int n, std::vector<float> &out)
 
 int read_stat_columns(root_handle root, const char *stats, int source_fields, stat_columns &out)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, stats, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, stats, 0, frame);
     if (code != 0)
         return code;
-    if (source_fields == 0 || count < 2 || fields[0]->count != source_fields)
+    if (source_fields == 0 || frame.count() < 2 || frame.fields[0]->count != source_fields)
         return ERR_LENGTH_MISMATCH;
-    out.four = count == 4;
+    out.four = frame.count() == 4;
     try {
-        code = read_column(fields[0], source_fields, out.first);
+        code = read_column(frame.fields[0], source_fields, out.first);
         if (code == 0)
-            code = read_column(fields[1], source_fields, out.second);
+            code = read_column(frame.fields[1], source_fields, out.second);
         if (code == 0 && out.four)
-            code = read_column(fields[2], source_fields, out.third);
+            code = read_column(frame.fields[2], source_fields, out.third);
         if (code == 0 && out.four)
-            code = read_column(fields[3], source_fields, out.fourth);
+            code = read_column(frame.fields[3], source_fields, out.fourth);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
@@ -132,10 +130,8 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
 int equalise(root_handle root, const char *source, const char *target, const char *stats,
              const char *md, scaling kind)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, source, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, source, 0, frame);
     if (code != 0)
         return code;
 
@@ -150,7 +146,7 @@ int equalise(root_handle root, const char *source, const char *target, const cha
     }
 
     stat_columns columns;
-    code = read_stat_columns(root, stats, count, columns);
+    code = read_stat_columns(root, stats, frame.count(), columns);
     if (code != 0)
         return code;
     code = create_data_frame(root, target);
@@ -158,8 +154,8 @@ int equalise(root_handle root, const char *source, const char *target, const cha
         return code;
 
     missing_code missing = make_missing_code(md);
-    for (int i = 0; i < count; i++) {
-        code = insert_scaled_field(root, target, fields[i], static_cast<size_t>(i), columns,
+    for (int i = 0; i < frame.count(); i++) {
+        code = insert_scaled_field(root, target, frame.fields[i], static_cast<size_t>(i), columns,
                                    missing, kind);
         if (code != 0)
             return code;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -37,16 +38,14 @@ void largest_of_fields(const data_frame &groups, std::vector<double> &out)
 // value of the group's field there.
 int largest_from_frame(root_handle root, const char *dmax, int groups, std::vector<double> &out)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, dmax, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, dmax, 0, frame);
     if (code != 0)
         return code;
-    if (count != groups)
+    if (frame.count() != groups)
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < count; k++) {
-        const name_entry *field = fields[k];
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *field = frame.fields[k];
         if (field->count < 1)
             return ERR_LENGTH_MISMATCH;
         if (field->type == TYPE_FLOAT)

@@ -80,8 +80,8 @@ int open_cldata(root_handle root, const char *path)
     int code = create_cldata(root, path);
     if (code != ERR_ENTRY_EXISTS)
         return code;
-    int usage = USAGE_CLDATA;
-    return get_frame_items(root, path, &usage, nullptr, nullptr);
+    data_frame frame;
+    return read_frame_members(root, path, USAGE_CLDATA, frame);
 }
 
 int selseq_body(root_handle root, const char *frame, const char *cldata, int length, int step1,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_ops.h"
 #include "data/statistics/field_stats.h"
 #include "data/frames/numeric_text.h"
@@ -40,9 +41,9 @@ struct class_run {
 int longest_field(const class_stat_input &in)
 {
     int longest = 0;
-    for (int f = 0; f < in.field_count; f++) {
-        if (in.fields[f]->count > longest)
-            longest = in.fields[f]->count;
+    for (int f = 0; f < in.data.count(); f++) {
+        if (in.data.fields[f]->count > longest)
+            longest = in.data.fields[f]->count;
     }
     return longest;
 }
@@ -78,8 +79,7 @@ int start_run(root_handle root, const char *d, const char *c, const char *dout, 
         if (code < 0)
             return code;
     }
-    int usage = USAGE_DATA;
-    int code = get_frame_items(root, d, &usage, &run.in.field_count, &run.in.fields);
+    int code = open_data_frame(root, d, 0, run.in.data);
     if (code != 0)
         return code;
     code = open_class_data(root, c, run.in.classes);
@@ -114,18 +114,13 @@ int insert_result(root_handle root, const char *dout, const std::string &name, i
     return code;
 }
 
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 // Calls make(field) for every field of a type the word accepts, once the
 // class members are known to be record numbers of that field.
 template <class Make>
 int for_each_result_field(const class_run &run, bool (*accepts)(int type), Make make)
 {
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
+    for (int f = 0; f < run.in.data.count(); f++) {
+        const name_entry *field = run.in.data.fields[f];
         if (!accepts(field->type))
             continue;
         if (!members_fit(run, field->count))
@@ -285,7 +280,7 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
 int float_word(root_handle root, const class_run &run, const char *dout, const char *ext,
                class_word word, bool strings_too)
 {
-    auto accepts = strings_too ? is_int_float_or_string : is_numeric;
+    auto accepts = strings_too ? is_int_float_or_string : is_number_kind;
     return for_each_result_field(run, accepts, [&](const name_entry *field) {
         auto fill = [&](void *data) {
             fill_floats(field, run, word, static_cast<float *>(data));
@@ -336,7 +331,7 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     if (code != 0)
         return code;
     int classes = run.in.classes.count();
-    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+    return for_each_result_field(run, is_number_kind, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
         int rc = alloc_typed_vector(TYPE_FLOAT, classes, &low);
@@ -478,7 +473,7 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
     int code = start_run(root, d, c, dout, md, sw, run);
     if (code != 0)
         return code;
-    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+    return for_each_result_field(run, is_number_kind, [&](const name_entry *field) {
         auto fill = [&](void *data) { return fill_percentiles(field, run, percent, data); };
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
                                 run.in.classes.count(), fill);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/data_words.h"
 #include "data/frames/numeric_text.h"
@@ -164,11 +165,6 @@ std::vector<float> bin_centres(const histogram &h)
     return centres;
 }
 
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 constexpr int no_bins = 1;
 
 // The checks both histograms make of the field (its type and count as read),
@@ -177,7 +173,7 @@ constexpr int no_bins = 1;
 int field_bins(root_handle root, const char *field_path, int type, int count, int bins,
                const char *output, const name_entry **field, histogram &h)
 {
-    if (!is_numeric(type))
+    if (!is_number_kind(type))
         return ERR_DATA_TYPES;
     if (count <= 0)
         return ERR_LENGTH_MISMATCH;
@@ -248,11 +244,7 @@ int fldhisto_body(root_handle root, const char *field_path, int bins, const char
 // Item r of a numeric field as a float; a record number outside it reads 0.
 float value_or_zero(const name_entry *field, int32_t r)
 {
-    if (r < 0 || r >= field->count)
-        return 0.0f;
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
-    return static_cast<const float *>(field->data)[r];
+    return r < 0 || r >= field->count ? 0.0f : item_float(field, r);
 }
 
 int clhisto_body(root_handle root, const char *cldata_path, const char *field_path, int bins,

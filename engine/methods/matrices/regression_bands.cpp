@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "methods/family/frame_matrix.h"
@@ -18,15 +19,10 @@
 namespace ril {
 namespace {
 
-bool is_number_type(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 int check_number_fields(const data_frame &frame)
 {
     for (int i = 0; i < frame.count(); i++)
-        if (!is_number_type(frame.fields[i]->type))
+        if (!is_number_kind(frame.fields[i]->type))
             return ERR_DATA_TYPES;
     return 0;
 }
@@ -72,7 +68,7 @@ int read_dependent(root_handle root, const char *path, std::vector<float> &y)
     int rc = get_entry_data(root, path, &type, &usage, &count, &data);
     if (rc != 0)
         return rc;
-    if (!is_number_type(type))
+    if (!is_number_kind(type))
         return ERR_DATA_TYPES;
     if (count <= 0)
         return ERR_LENGTH_MISMATCH;

@@ -153,10 +153,11 @@ int cmd_psl(const method_call &call)
     const std::vector<int32_t> neurons = layer_neurons(map, layer);
     if (neurons.empty())
         return ERR_BAD_PARAMETERS;
-    name_entry **fields = nullptr;
-    int e = 0;
-    if ((code = som_weight_fields(call.root, map_path.c_str(), &fields, &e)) != 0)
+    data_frame weight_frame;
+    if ((code = som_weight_fields(call.root, map_path.c_str(), weight_frame)) != 0)
         return code;
+    const int e = weight_frame.count();
+    name_entry *const *fields = weight_frame.data();
     const int rows = static_cast<int>(neurons.size());
     float_matrix weights = alloc_float_matrix(rows, e);
     float_matrix grid = alloc_float_matrix(rows, dim);
