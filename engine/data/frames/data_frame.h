@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/frames/data_frame.h"
+#include "kernel/platform/invariants.h"
 #include "ril.h"
 
 namespace ril {
@@ -24,6 +25,7 @@ inline bool is_number_kind(int type) { return type == TYPE_INT || type == TYPE_F
 // other kind. Inline: loops over records call it once per item.
 inline float item_float(const name_entry *field, int64_t i)
 {
+    RIL_ASSERT(i >= 0 && (i < field->count || !is_number_kind(field->type)));
     switch (field->type) {
     case TYPE_INT:
         return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
@@ -37,6 +39,7 @@ inline float item_float(const name_entry *field, int64_t i)
 // The same as a double.
 inline double item_double(const name_entry *field, int64_t i)
 {
+    RIL_ASSERT(i >= 0 && (i < field->count || !is_number_kind(field->type)));
     switch (field->type) {
     case TYPE_INT:
         return static_cast<const int32_t *>(field->data)[i];
@@ -53,10 +56,15 @@ struct data_frame {
 
     int count() const { return static_cast<int>(fields.size()); }
     name_entry *const *data() const { return fields.data(); }
-    const char *name(int k) const { return fields[static_cast<size_t>(k)]->name; }
-    int kind(int k) const { return fields[static_cast<size_t>(k)]->type; }
-    float value(int k, int64_t i) const { return item_float(fields[static_cast<size_t>(k)], i); }
-    double number(int k, int64_t i) const { return item_double(fields[static_cast<size_t>(k)], i); }
+    const name_entry *field(int k) const
+    {
+        RIL_ASSERT(k >= 0 && k < count());
+        return fields[static_cast<size_t>(k)];
+    }
+    const char *name(int k) const { return field(k)->name; }
+    int kind(int k) const { return field(k)->type; }
+    float value(int k, int64_t i) const { return item_float(field(k), i); }
+    double number(int k, int64_t i) const { return item_double(field(k), i); }
 };
 
 // The checks open_data_frame runs after the look-up, always in this order,
@@ -91,12 +99,14 @@ struct class_data {
     std::vector<name_entry *> classes;
 
     int count() const { return static_cast<int>(classes.size()); }
-    const int32_t *items(int i) const
+    const name_entry *member(int i) const
     {
-        return static_cast<const int32_t *>(classes[static_cast<size_t>(i)]->data);
+        RIL_ASSERT(i >= 0 && i < count());
+        return classes[static_cast<size_t>(i)];
     }
-    int size(int i) const { return classes[static_cast<size_t>(i)]->count; }
-    const char *name(int i) const { return classes[static_cast<size_t>(i)]->name; }
+    const int32_t *items(int i) const { return static_cast<const int32_t *>(member(i)->data); }
+    int size(int i) const { return member(i)->count; }
+    const char *name(int i) const { return member(i)->name; }
 };
 
 // The class data at path: the look-up's codes; -118 when a member is not an

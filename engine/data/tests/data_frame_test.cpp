@@ -141,5 +141,18 @@ TEST_F(DataFrameOpener, ClassDataAndOtherFrames)
     EXPECT_EQ(ERR_TYPE_OR_USAGE, read_frame_members(sys(), "c", USAGE_DATA, members));
 }
 
+#ifndef NDEBUG
+// A read past a field's end stops the run where it happens, naming the
+// broken invariant.
+TEST_F(DataFrameOpener, AReadPastAFieldStopsTheTestBuild)
+{
+    add_ints("d", "a", {1, 2});
+    data_frame frame;
+    ASSERT_EQ(0, open_data_frame(sys(), "d", 0, frame));
+    EXPECT_DEATH(static_cast<void>(frame.value(0, 2)), "invariant broken: i >= 0 && \\(i < field->count");
+    EXPECT_DEATH(static_cast<void>(frame.name(1)), "invariant broken: k >= 0 && k < count\\(\\)");
+}
+#endif
+
 }  // namespace
 }  // namespace ril

@@ -13,6 +13,7 @@
 #include "image/volumes/volume.h"
 #include "image/volumes/volume_blobs.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
@@ -102,6 +103,7 @@ int volume_blob_features(volume_marks &ctx, int i, float *row, int *count)
 // list; `count` fits an entry (checked by the caller).
 int particle_field(uint64_t count, float **out)
 {
+    RIL_ASSERT(count <= static_cast<uint64_t>(INT32_MAX));
     void *data = nullptr;
     const int rc = alloc_typed_vector(TYPE_FLOAT, static_cast<int>(count), &data);
     *out = static_cast<float *>(data);
