@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <set>
@@ -164,6 +166,102 @@ TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
         EXPECT_TRUE(first == name || first.rfind(name + " ", 0) == 0)
             << "section " << name << " (line " << section->first_line << ") does not open with its syntax line";
     }
+}
+
+// The "-option" names a line of help text mentions: a "-" that does not
+// follow a letter or digit, then a letter, then letters, digits and "_".
+std::set<std::string> option_names(const std::string &line)
+{
+    auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::set<std::string> names;
+    for (size_t i = 0; i + 1 < line.size(); i++) {
+        if (line[i] != '-' || (i > 0 && word_char(line[i - 1])) ||
+            !std::isalpha(static_cast<unsigned char>(line[i + 1])))
+            continue;
+        size_t end = i + 1;
+        while (end < line.size() && word_char(line[end]))
+            end++;
+        names.insert(line.substr(i, end - i));
+        i = end - 1;
+    }
+    return names;
+}
+
+// The options a section names, with those of the sections it defers to.
+std::set<std::string> named_options(const help_section &section,
+                                    const std::map<std::string, const help_section *> &sections,
+                                    std::set<std::string> visited = {})
+{
+    std::set<std::string> named;
+    visited.insert(section.name);
+    for (const std::string &line : section.lines) {
+        named.merge(option_names(line));
+        for (const char *lead : {"options as in ", "see help "}) {
+            const size_t at = line.find(lead);
+            if (at == std::string::npos)
+                continue;
+            const size_t from = at + std::strlen(lead);
+            size_t end = from;
+            while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end])))
+                end++;
+            const std::string other = line.substr(from, end - from);
+            if (!visited.count(other) && sections.count(other))
+                named.merge(named_options(*sections.at(other), sections, visited));
+        }
+    }
+    return named;
+}
+
+std::string listed(const std::set<std::string> &names)
+{
+    return joined(std::vector<std::string>(names.begin(), names.end()));
+}
+
+// A word's section and its table row name the same options, one source for
+// what the reader accepts and what the help promises: the syntax line names
+// no option the row lacks (unless the row takes tokens before its options,
+// which the syntax line spells too), and the section names every option of
+// the row, itself or through the section it defers to ("the options as in
+// somtr", "see help som"). Second names of an option and options without a
+// "-" (words such as "build") need not be named. Words that read their line
+// themselves (the method family, own grammars) have no row to hold it against.
+TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    std::map<std::string, const help_section *> sections;
+    for (const help_section &s : help.sections)
+        if (!s.name.empty() && !s.lines.empty())
+            sections[s.name] = &s;
+    std::vector<std::string> differing;
+    for (const catalogued_word &w : catalogue_command_words()) {
+        if (!w.row || w.row->grammar == word_grammar::own || !sections.count(w.word))
+            continue;
+        const help_section &section = *sections.at(w.word);
+        std::set<std::string> table;
+        for (int k = 0; k < w.row->option_count; k++) {
+            const option_spec &o = w.row->options[k];
+            if (!o.same_as && o.name[0] == '-')
+                table.insert(o.name);
+        }
+        const std::set<std::string> syntax = option_names(section.lines.front());
+        const std::set<std::string> named = named_options(section, sections);
+        std::set<std::string> unknown, unnamed;
+        std::set<std::string> accepted;
+        for (int k = 0; k < w.row->option_count; k++)
+            accepted.insert(w.row->options[k].name);
+        if (w.row->positional_max == 0)
+            std::set_difference(syntax.begin(), syntax.end(), accepted.begin(), accepted.end(),
+                                std::inserter(unknown, unknown.end()));
+        std::set_difference(table.begin(), table.end(), named.begin(), named.end(),
+                            std::inserter(unnamed, unnamed.end()));
+        if (!unknown.empty() || !unnamed.empty())
+            differing.push_back(std::string(w.word) + " (no such option: " + listed(unknown) +
+                                "; not in the help: " + listed(unnamed) + ")");
+    }
+    std::string text;
+    for (const std::string &d : differing)
+        text += "\n  " + d;
+    EXPECT_TRUE(differing.empty()) << differing.size() << " sections differ from their rows:" << text;
 }
 
 // The general section's list of topics names every word that has a section.

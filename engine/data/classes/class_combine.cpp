@@ -110,19 +110,19 @@ int cmd_mergecld(const module_call &call, const command_args &a)
     const char *c1 = a.text("-c1");
     const char *c2 = a.text("-c2");
     const char *cout = a.text("-cout");
-    cldata_view outer;
-    cldata_view inner;
-    int code = get_cldata(root, c1, outer);
+    class_data outer;
+    class_data inner;
+    int code = open_class_data(root, c1, outer);
     if (code != 0)
         return code;
-    code = get_cldata(root, c2, inner);
+    code = open_class_data(root, c2, inner);
     if (code != 0)
         return code;
-    code = check_class_elements(outer, inner.count);
+    code = check_class_elements(outer, inner.count());
     if (code != 0)
         return ERR_INDEX_OVERFLOW;
-    std::vector<name_entry *> outer_classes(outer.classes, outer.classes + outer.count);
-    std::vector<name_entry *> inner_classes(inner.classes, inner.classes + inner.count);
+    std::vector<name_entry *> outer_classes(outer.classes.data(), outer.classes.data() + outer.count());
+    std::vector<name_entry *> inner_classes(inner.classes.data(), inner.classes.data() + inner.count());
     code = create_cldata(root, cout);
     if (code != 0)
         return code;
@@ -148,25 +148,25 @@ int cmd_mergecld(const module_call &call, const command_args &a)
 int find_element_classes(root_handle root, const char *c1, const char *c2, int first,
                          const char *cout)
 {
-    cldata_view targets;
-    cldata_view groups;
-    int code = get_cldata(root, c2, targets);
+    class_data targets;
+    class_data groups;
+    int code = open_class_data(root, c2, targets);
     if (code != 0)
         return code;
-    code = get_cldata(root, c1, groups);
+    code = open_class_data(root, c1, groups);
     if (code != 0)
         return code;
-    std::vector<name_entry *> target_classes(targets.classes, targets.classes + targets.count);
+    std::vector<name_entry *> target_classes(targets.classes.data(), targets.classes.data() + targets.count());
 
     // One index from element value to the c1 class numbers holding it, in
     // scan order with repeats: offsets[slot] .. offsets[slot + 1] in holders.
     size_t total = 0;
-    for (int i = 0; i < groups.count; i++)
+    for (int i = 0; i < groups.count(); i++)
         total += static_cast<size_t>(groups.size(i));
     int_slot_table values(total);
     std::vector<int32_t> slot_of(total);
     size_t at = 0;
-    for (int i = 0; i < groups.count; i++) {
+    for (int i = 0; i < groups.count(); i++) {
         const int32_t *items = groups.items(i);
         for (int k = 0; k < groups.size(i); k++)
             slot_of[at++] = values.insert(items[k]);
@@ -179,7 +179,7 @@ int find_element_classes(root_handle root, const char *c1, const char *c2, int f
     std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
     std::vector<int32_t> holders(total);
     at = 0;
-    for (int i = 0; i < groups.count; i++) {
+    for (int i = 0; i < groups.count(); i++) {
         for (int k = 0; k < groups.size(i); k++)
             holders[static_cast<size_t>(fill[static_cast<size_t>(slot_of[at++])]++)] = i;
     }

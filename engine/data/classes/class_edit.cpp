@@ -21,11 +21,11 @@ namespace {
 int classes_into_new(root_handle root, const char *source, const char *target,
                      std::vector<name_entry *> &classes)
 {
-    cldata_view from;
-    int code = get_cldata(root, source, from);
+    class_data from;
+    int code = open_class_data(root, source, from);
     if (code < 0)
         return code;
-    classes.assign(from.classes, from.classes + from.count);
+    classes.assign(from.classes.data(), from.classes.data() + from.count());
     code = create_cldata(root, target);
     return code < 0 ? code : 0;
 }
@@ -69,12 +69,12 @@ int unique_in_order(root_handle root, const char *source, const char *target)
 
 int shift_classes(root_handle root, const char *c, const char *cout, int32_t shift)
 {
-    cldata_view source;
-    int code = get_cldata(root, c, source);
+    class_data source;
+    int code = open_class_data(root, c, source);
     if (code < 0)
         return code;
     // Every result must stay an int32 before anything is copied or changed.
-    for (int i = 0; i < source.count; i++) {
+    for (int i = 0; i < source.count(); i++) {
         const int32_t *items = source.items(i);
         for (int k = 0; k < source.size(i); k++) {
             int64_t shifted = static_cast<int64_t>(items[k]) + shift;
@@ -89,11 +89,11 @@ int shift_classes(root_handle root, const char *c, const char *cout, int32_t shi
             return code;
         target = cout;
     }
-    cldata_view shifted;
-    code = get_cldata(root, target, shifted);
+    class_data shifted;
+    code = open_class_data(root, target, shifted);
     if (code < 0)
         return code;
-    for (int i = 0; i < shifted.count; i++) {
+    for (int i = 0; i < shifted.count(); i++) {
         int32_t *items = static_cast<int32_t *>(shifted.classes[i]->data);
         for (int k = 0; k < shifted.size(i); k++)
             items[k] += shift;

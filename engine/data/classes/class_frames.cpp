@@ -20,10 +20,10 @@ namespace ril {
 namespace {
 
 // Label of each record: the 1-based number of the last class holding it.
-std::vector<int32_t> class_labels(const cldata_view &cldata, int records)
+std::vector<int32_t> class_labels(const class_data &cldata, int records)
 {
     std::vector<int32_t> labels(static_cast<size_t>(records), 0);
-    for (int i = 0; i < cldata.count; i++) {
+    for (int i = 0; i < cldata.count(); i++) {
         const int32_t *items = cldata.items(i);
         for (int k = 0; k < cldata.size(i); k++)
             labels[static_cast<size_t>(items[k])] = i + 1;
@@ -47,12 +47,12 @@ int insert_int_field(root_handle root, const char *frame, const char *name,
 
 int label_field(root_handle root, const char *c, const char *d, const char *fout)
 {
-    cldata_view classes;
-    frame_view frame;
-    int code = get_cldata(root, c, classes);
+    class_data classes;
+    data_frame frame;
+    int code = open_class_data(root, c, classes);
     if (code != 0)
         return code;
-    code = get_data_frame_with_fields(root, d, frame);
+    code = open_data_frame(root, d, frame_has_fields | frame_covers, frame);
     if (code != 0)
         return code;
     code = check_class_elements(classes, frame.records);
@@ -75,23 +75,23 @@ struct combine_outputs {
 int combine_groupings(root_handle root, const char *d, const char *c1, const char *c2,
                       const combine_outputs &out)
 {
-    cldata_view first;
-    cldata_view second;
-    frame_view frame;
-    int code = get_cldata(root, c1, first);
+    class_data first;
+    class_data second;
+    data_frame frame;
+    int code = open_class_data(root, c1, first);
     if (code != 0)
         return code;
-    code = get_cldata(root, c2, second);
+    code = open_class_data(root, c2, second);
     if (code != 0)
         return code;
-    code = get_data_frame_with_fields(root, d, frame);
+    code = open_data_frame(root, d, frame_has_fields | frame_covers, frame);
     if (code != 0)
         return code;
     if ((code = check_class_elements(first, frame.records)) != 0 ||
         (code = check_class_elements(second, frame.records)) != 0)
         return code;
     std::vector<int32_t> labels = class_labels(first, frame.records);
-    std::vector<name_entry *> columns(second.classes, second.classes + second.count);
+    std::vector<name_entry *> columns(second.classes.data(), second.classes.data() + second.count());
 
     if (out.dout && (code = create_data_frame(root, out.dout)) < 0)
         return code;
@@ -103,7 +103,7 @@ int combine_groupings(root_handle root, const char *d, const char *c1, const cha
     std::vector<int32_t> table;
     std::vector<int32_t> list;
     for (const name_entry *column : columns) {
-        table.assign(static_cast<size_t>(first.count), 0);
+        table.assign(static_cast<size_t>(first.count()), 0);
         list.clear();
         int32_t unlabelled = 0;
         const int32_t *records = static_cast<const int32_t *>(column->data);
@@ -164,18 +164,18 @@ int indicator_fields(root_handle root, const char *d, const char *c, const char 
                      const char *prefix, const char *code_text)
 {
     double code_value = code_text ? text_to_double(code_text) : 0.0;
-    frame_view frame;
-    cldata_view classes;
-    int code = get_data_frame(root, d, frame);
+    data_frame frame;
+    class_data classes;
+    int code = open_data_frame(root, d, frame_covers, frame);
     if (code != 0)
         return code;
-    code = get_cldata(root, c, classes);
+    code = open_class_data(root, c, classes);
     if (code != 0)
         return code;
-    std::vector<name_entry *> members(classes.classes, classes.classes + classes.count);
+    std::vector<name_entry *> members(classes.classes.data(), classes.classes.data() + classes.count());
     if (check_name_free(root, dout) == 0 && (code = create_data_frame(root, dout)) != 0)
         return code;
-    if (frame.count == 0)
+    if (frame.count() == 0)
         return ERR_NO_FIELDS;
     const int n = frame.records;
     if (n == 0)
@@ -223,19 +223,19 @@ int indicator_fields(root_handle root, const char *d, const char *c, const char 
 
 int pick_records(root_handle root, const char *d, const char *c, const char *dout)
 {
-    frame_view frame;
-    cldata_view classes;
-    int code = get_data_frame(root, d, frame);
+    data_frame frame;
+    class_data classes;
+    int code = open_data_frame(root, d, frame_covers, frame);
     if (code < 0)
         return code;
-    code = get_cldata(root, c, classes);
+    code = open_class_data(root, c, classes);
     if (code < 0)
         return code;
     code = check_class_elements(classes, frame.records);
     if (code != 0)
         return code;
     std::vector<int32_t> list;
-    for (int i = 0; i < classes.count; i++)
+    for (int i = 0; i < classes.count(); i++)
         list.insert(list.end(), classes.items(i), classes.items(i) + classes.size(i));
     return copy_records_to_frame(root, frame, dout, list);
 }

@@ -63,22 +63,22 @@ int select_class(root_handle root, const char *cout, const char *clout, const ch
 int select_classes(root_handle root, const char *c, const char *cout, const char *expression,
                    int empty_others, int verbose)
 {
-    cldata_view source;
-    int code = get_cldata(root, c, source);
+    class_data source;
+    int code = open_class_data(root, c, source);
     if (code < 0)
         return code;
     std::vector<int32_t> values;
     code = evaluate_selection(root, expression, verbose, values);
     if (code < 0)
         return code;
-    if (static_cast<size_t>(source.count) != values.size()) {
+    if (static_cast<size_t>(source.count()) != values.size()) {
         msg_printf(" - Num of classes in cldata = %ld != in expression = %ld",
-                   static_cast<long>(source.count), static_cast<long>(values.size()));
+                   static_cast<long>(source.count()), static_cast<long>(values.size()));
         return ERR_LENGTH_MISMATCH;
     }
     std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(source.count));
-    for (int i = 0; i < source.count; i++)
+    names.reserve(static_cast<size_t>(source.count()));
+    for (int i = 0; i < source.count(); i++)
         names.emplace_back(source.name(i));
     code = create_cldata(root, cout);
     if (code < 0)

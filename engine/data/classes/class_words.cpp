@@ -18,12 +18,6 @@
 namespace ril {
 namespace {
 
-int get_classes(root_handle root, const char *c, int *count, name_entry ***classes)
-{
-    int usage = USAGE_CLDATA;
-    return get_frame_items(root, c, &usage, count, classes);
-}
-
 // Inserts a field of one value per class at dout.fout (dout made when
 // missing) or at the path fout; frees the vector when that fails.
 int insert_per_class(root_handle root, const char *dout, const char *fout, int type, int count,
@@ -59,16 +53,15 @@ int insert_int_per_class(root_handle root, const char *dout, const char *fout, i
 int class_names(root_handle root, const char *c, const char *fout, int names_flag,
                 const char *dout)
 {
-    int count = 0;
-    name_entry **classes = nullptr;
-    int code = get_classes(root, c, &count, &classes);
+    data_frame cldata;  // read as it stands: only member names and counts are used
+    int code = read_frame_members(root, c, USAGE_CLDATA, cldata);
     if (code != 0)
         return code;
     if (names_flag) {
         std::vector<std::string> names;
-        names.reserve(static_cast<size_t>(count));
-        for (int j = 0; j < count; j++)
-            names.emplace_back(classes[j]->name ? classes[j]->name : "");
+        names.reserve(static_cast<size_t>(cldata.count()));
+        for (int j = 0; j < cldata.count(); j++)
+            names.emplace_back(cldata.fields[j]->name ? cldata.fields[j]->name : "");
         char **texts = nullptr;
         code = make_string_vector(names, &texts);
         if (code != 0)
@@ -79,34 +72,32 @@ int class_names(root_handle root, const char *c, const char *fout, int names_fla
             if (code != 0)
                 return code;
         }
-        return insert_per_class(root, dout, fout, TYPE_STRING, count, data);
+        return insert_per_class(root, dout, fout, TYPE_STRING, cldata.count(), data);
     }
-    return insert_int_per_class(root, dout, fout, count, [](int j) { return j; });
+    return insert_int_per_class(root, dout, fout, cldata.count(), [](int j) { return j; });
 }
 
 // Member counts as an int field, placed as in class_names.
 int class_hits(root_handle root, const char *c, const char *fout, const char *dout)
 {
-    int count = 0;
-    name_entry **classes = nullptr;
-    int code = get_classes(root, c, &count, &classes);
+    data_frame cldata;  // read as it stands: only member names and counts are used
+    int code = read_frame_members(root, c, USAGE_CLDATA, cldata);
     if (code != 0)
         return code;
-    return insert_int_per_class(root, dout, fout, count,
-                                [classes](int j) { return classes[j]->count; });
+    return insert_int_per_class(root, dout, fout, cldata.count(),
+                                [&cldata](int j) { return cldata.fields[j]->count; });
 }
 
 // The member names of a class data, copied: the set operations insert into
 // class data, which may move the member arrays read here.
 int class_names_of(root_handle root, const char *c, std::vector<std::string> &names)
 {
-    int count = 0;
-    name_entry **classes = nullptr;
-    int code = get_classes(root, c, &count, &classes);
+    data_frame cldata;  // read as it stands: only member names and counts are used
+    int code = read_frame_members(root, c, USAGE_CLDATA, cldata);
     if (code != 0)
         return code;
-    for (int j = 0; j < count; j++)
-        names.emplace_back(classes[j]->name ? classes[j]->name : "");
+    for (int j = 0; j < cldata.count(); j++)
+        names.emplace_back(cldata.fields[j]->name ? cldata.fields[j]->name : "");
     return 0;
 }
 

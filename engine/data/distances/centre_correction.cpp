@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -18,16 +19,6 @@
 namespace ril {
 namespace {
 
-// An int or float item as a double; strings (and anything else) as 0.0.
-double item_value(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    if (field->type == TYPE_INT)
-        return static_cast<const int32_t *>(field->data)[i];
-    return 0.0;
-}
-
 // Truncation toward zero; a value outside the int range (or NaN) gives the
 // integer-indefinite value the 32-bit hardware conversion gives.
 int32_t truncate_to_int(double v)
@@ -38,14 +29,14 @@ int32_t truncate_to_int(double v)
 }
 
 // The first class, in class order, that holds each record (-1 for none).
-int first_classes(const cldata_view &classes, int records, std::vector<int32_t> &out)
+int first_classes(const class_data &classes, int records, std::vector<int32_t> &out)
 {
     try {
         out.assign(static_cast<size_t>(records), -1);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    for (int k = 0; k < classes.count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         const int32_t *members = classes.items(k);
         for (int m = 0; m < classes.size(k); m++) {
             int32_t r = members[m];
@@ -56,14 +47,14 @@ int first_classes(const cldata_view &classes, int records, std::vector<int32_t> 
     return 0;
 }
 
-void replace_missing(const frame_view &data, const frame_view &centres, const missing_code &code,
+void replace_missing(const data_frame &data, const data_frame &centres, const missing_code &code,
                      int r, int k, int verbose)
 {
-    for (int j = 0; j < data.count; j++) {
+    for (int j = 0; j < data.count(); j++) {
         name_entry *field = data.fields[j];
-        if (!is_missing(code, item_value(field, r)))
+        if (!is_missing(code, item_double(field, r)))
             continue;
-        double value = item_value(centres.fields[j], k);
+        double value = item_double(centres.fields[j], k);
         if (field->type == TYPE_INT)
             static_cast<int32_t *>(field->data)[r] = truncate_to_int(value);
         else if (field->type == TYPE_FLOAT)
@@ -74,10 +65,10 @@ void replace_missing(const frame_view &data, const frame_view &centres, const mi
     }
 }
 
-bool has_missing(const frame_view &data, const missing_code &code, int r)
+bool has_missing(const data_frame &data, const missing_code &code, int r)
 {
-    for (int j = 0; j < data.count; j++) {
-        if (is_missing(code, item_value(data.fields[j], r)))
+    for (int j = 0; j < data.count(); j++) {
+        if (is_missing(code, item_double(data.fields[j], r)))
             return true;
     }
     return false;
@@ -103,20 +94,20 @@ int cmd_msdbycen(const module_call &call, const command_args &a)
     int r = copy_data_frame(root, frame, output);
     if (r != 0)
         return r;
-    frame_view data;
-    r = get_data_frame_with_fields(root, output, data);
+    data_frame data;
+    r = open_data_frame(root, output, frame_has_fields | frame_covers, data);
     if (r != 0)
         return r;
     if (data.records <= 0)
         return ERR_LENGTH_MISMATCH;
-    frame_view centre;
-    r = get_data_frame(root, centres, centre);
+    data_frame centre;
+    r = open_data_frame(root, centres, frame_covers, centre);
     if (r != 0)
         return r;
-    if (centre.count != data.count)
+    if (centre.count() != data.count())
         return ERR_LENGTH_MISMATCH;
-    cldata_view classes;
-    r = get_cldata(root, cldata, classes);
+    class_data classes;
+    r = open_class_data(root, cldata, classes);
     if (r != 0)
         return r;
     std::vector<int32_t> class_of;
@@ -129,7 +120,7 @@ int cmd_msdbycen(const module_call &call, const command_args &a)
             continue;
         int32_t k = class_of[static_cast<size_t>(rec)];
         if (k < 0 || k >= centre.records) {
-            long reached = k < 0 ? classes.count - 1 : k;  // the last class tried
+            long reached = k < 0 ? classes.count() - 1 : k;  // the last class tried
             msg_printf_long(" - No such index (%ld) in correction data", reached);
             continue;
         }

@@ -31,23 +31,23 @@ struct class_tables {
     std::vector<float> separation;
 };
 
-int make_tables(const cldata_view &classes, int records, class_tables &t)
+int make_tables(const class_data &classes, int records, class_tables &t)
 {
     try {
         t.masks.assign(static_cast<size_t>(records), 0u);
-        t.distances.assign(static_cast<size_t>(classes.count), nullptr);
-        t.separation.assign(static_cast<size_t>(classes.count), machine_max);
+        t.distances.assign(static_cast<size_t>(classes.count()), nullptr);
+        t.separation.assign(static_cast<size_t>(classes.count()), machine_max);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    for (int k = 0; k < classes.count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         void *data = nullptr;
         int code = alloc_typed_vector(TYPE_FLOAT, records, &data);
         if (code != 0)
             return code;
         t.distances[static_cast<size_t>(k)] = static_cast<float *>(data);
     }
-    for (int k = 0; k < classes.count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         const int32_t *members = classes.items(k);
         for (int m = 0; m < classes.size(k); m++) {
             int32_t r = members[m];
@@ -62,7 +62,7 @@ int make_tables(const cldata_view &classes, int records, class_tables &t)
 // Distance of each record to the nearest member of each class, and each
 // class's separation: the smallest distance between one of its members and
 // a classified record outside it.
-int single_linkage(const frame_view &frame, int classes, class_tables &t)
+int single_linkage(const data_frame &frame, int classes, class_tables &t)
 {
     std::vector<int32_t> classified;
     std::vector<float> x;
@@ -73,12 +73,12 @@ int single_linkage(const frame_view &frame, int classes, class_tables &t)
             if (t.masks[static_cast<size_t>(l)] != 0)
                 classified.push_back(l);
         }
-        x.resize(static_cast<size_t>(frame.count));
+        x.resize(static_cast<size_t>(frame.count()));
         d.resize(classified.size());
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    int code = gather_columns(frame.fields, frame.count, classified.data(),
+    int code = gather_columns(frame.fields.data(), frame.count(), classified.data(),
                               static_cast<int>(classified.size()), columns);
     if (code != 0)
         return code;
@@ -86,7 +86,7 @@ int single_linkage(const frame_view &frame, int classes, class_tables &t)
         uint32_t mj = t.masks[static_cast<size_t>(j)];
         for (int k = 0; k < classes; k++)
             t.distances[static_cast<size_t>(k)][j] = (mj >> k) & 1u ? 0.0f : machine_max;
-        code = record_as_floats(frame.fields, frame.count, j, x.data());
+        code = record_as_floats(frame.fields.data(), frame.count(), j, x.data());
         if (code != 0)
             return code;
         distances_to_columns(x.data(), columns, d.data());
@@ -108,14 +108,14 @@ int single_linkage(const frame_view &frame, int classes, class_tables &t)
 }
 
 // Separations from the class means: the nearest other class mean.
-int mean_separations(const frame_view &means, int classes, class_tables &t)
+int mean_separations(const data_frame &means, int classes, class_tables &t)
 {
     for (int k = 0; k < classes; k++) {
         for (int l = 0; l < classes; l++) {
             if (l == k)
                 continue;
             float d = 0.0f;
-            int code = record_distance(means.fields, k, means.fields, l, means.count, &d);
+            int code = record_distance(means.fields.data(), k, means.fields.data(), l, means.count(), &d);
             if (code != 0)
                 return code;
             if (d < t.separation[static_cast<size_t>(k)])
@@ -125,13 +125,13 @@ int mean_separations(const frame_view &means, int classes, class_tables &t)
     return 0;
 }
 
-int group_average(const frame_view &frame, const frame_view &means, int classes, int local,
+int group_average(const data_frame &frame, const data_frame &means, int classes, int local,
                   class_tables &t)
 {
     for (int j = 0; j < frame.records; j++) {
         for (int k = 0; k < classes; k++) {
             float d = 0.0f;
-            int code = record_distance(frame.fields, j, means.fields, k, frame.count, &d);
+            int code = record_distance(frame.fields.data(), j, means.fields.data(), k, frame.count(), &d);
             if (code != 0)
                 return code;
             if (local && t.separation[static_cast<size_t>(k)] < d)
@@ -143,16 +143,16 @@ int group_average(const frame_view &frame, const frame_view &means, int classes,
 }
 
 // The class means made with clavg into "/_class_avg", with their separations.
-int class_means(root_handle root, const char *d, const char *c, const frame_view &frame, int classes,
-                frame_view &means, class_tables &t)
+int class_means(root_handle root, const char *d, const char *c, const data_frame &frame, int classes,
+                data_frame &means, class_tables &t)
 {
     int code = class_avg_fields(root, d, c, class_avg_frame, nullptr, nullptr, nullptr);
     if (code < 0)
         return code;
-    code = get_data_frame(root, class_avg_frame, means);
+    code = open_data_frame(root, class_avg_frame, frame_covers, means);
     if (code != 0)
         return code;
-    if (means.count != frame.count || (means.count > 0 && means.records < classes))
+    if (means.count() != frame.count() || (means.count() > 0 && means.records < classes))
         return ERR_LENGTH_MISMATCH;
     return mean_separations(means, classes, t);
 }
@@ -169,10 +169,10 @@ int insert_one_float(root_handle root, const char *frame, const char *name, floa
 
 // Per class into the frame dmax: its separation with local, else the largest
 // distance of any record to it.
-int insert_class_limits(root_handle root, const char *dmax, const cldata_view &classes,
+int insert_class_limits(root_handle root, const char *dmax, const class_data &classes,
                         int records, int local, const class_tables &t)
 {
-    for (int k = 0; k < classes.count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         float value = t.separation[static_cast<size_t>(k)];
         if (!local) {
             value = 0.0f;
@@ -194,18 +194,18 @@ int insert_class_limits(root_handle root, const char *dmax, const cldata_view &c
 int distances_to_classes(root_handle root, const char *d, const char *c, const char *dout,
                          const char *dmax, const char *fmin, int single_linkage_mode, int local)
 {
-    frame_view frame;
-    int code = get_data_frame_with_fields(root, d, frame);
+    data_frame frame;
+    int code = open_data_frame(root, d, frame_has_fields | frame_covers, frame);
     if (code != 0)
         return code;
     class_stat_input input;
     code = class_stat_setup(root, d, c, dout, nullptr, input);
     if (code != 0)
         return code;
-    const cldata_view &classes = input.classes;
-    if (classes.count > cldist_max_classes)
+    const class_data &classes = input.classes;
+    if (classes.count() > cldist_max_classes)
         return ERR_TOO_MANY_CLASSES;
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         if (frame.fields[k]->type != TYPE_INT && frame.fields[k]->type != TYPE_FLOAT)
             return ERR_TYPE_MISMATCH;
     }
@@ -221,11 +221,11 @@ int distances_to_classes(root_handle root, const char *d, const char *c, const c
     }
 
     if (single_linkage_mode) {
-        code = single_linkage(frame, classes.count, t);
+        code = single_linkage(frame, classes.count(), t);
         if (code != 0)
             return code;
         if (local) {
-            for (int k = 0; k < classes.count; k++) {
+            for (int k = 0; k < classes.count(); k++) {
                 float s = t.separation[static_cast<size_t>(k)];
                 float *to_class = t.distances[static_cast<size_t>(k)];
                 for (int j = 0; j < frame.records; j++) {
@@ -237,10 +237,10 @@ int distances_to_classes(root_handle root, const char *d, const char *c, const c
     } else {
         work_entry means_entry(root, class_avg_frame);
         means_entry.made();  // clavg failing half way may leave it too
-        frame_view means;
-        code = class_means(root, d, c, frame, classes.count, means, t);
+        data_frame means;
+        code = class_means(root, d, c, frame, classes.count(), means, t);
         if (code == 0)
-            code = group_average(frame, means, classes.count, local, t);
+            code = group_average(frame, means, classes.count(), local, t);
         if (code != 0)
             return code;
     }
@@ -260,7 +260,7 @@ int distances_to_classes(root_handle root, const char *d, const char *c, const c
         if (code < 0)
             return code;
     }
-    for (int k = 0; k < classes.count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         code = insert_field(root, dout, classes.name(k), TYPE_FLOAT, USAGE_FIELD, frame.records,
                             t.distances[static_cast<size_t>(k)]);
         if (code < 0)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -27,7 +28,7 @@ constexpr int32_t int_cell_start = 1 << 30;
 
 // One side of the table: its frame and the records it takes, in order.
 struct table_side {
-    frame_view frame;
+    data_frame frame;
     std::vector<int32_t> records;
 };
 
@@ -60,25 +61,20 @@ int get_side_records(root_handle root, const char *cl, table_side &side)
     return 0;
 }
 
-bool is_number_field(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
 // What the mode can compare: numbers (Euclidean), equal types position by
 // position (Hamming), string fields named lev (edit distance; their
 // positions go to pos_a and pos_b).
-int check_fields(const frame_view &a, const frame_view &b, int mode, const char *lev, int *pos_a,
+int check_fields(const data_frame &a, const data_frame &b, int mode, const char *lev, int *pos_a,
                  int *pos_b)
 {
     if (mode == DIST_EDIT) {
         *pos_a = -1;
         *pos_b = -1;
-        for (int k = 0; k < a.count && *pos_a < 0; k++) {
+        for (int k = 0; k < a.count() && *pos_a < 0; k++) {
             if (strcmp(a.fields[k]->name, lev) == 0)
                 *pos_a = k;
         }
-        for (int k = 0; k < b.count && *pos_b < 0; k++) {
+        for (int k = 0; k < b.count() && *pos_b < 0; k++) {
             if (strcmp(b.fields[k]->name, lev) == 0)
                 *pos_b = k;
         }
@@ -88,10 +84,10 @@ int check_fields(const frame_view &a, const frame_view &b, int mode, const char 
             return ERR_TYPE_MISMATCH;
         return 0;
     }
-    if (a.count != b.count)
+    if (a.count() != b.count())
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < a.count; k++) {
-        if (mode == DIST_EUCLIDEAN && (!is_number_field(a.fields[k]) || !is_number_field(b.fields[k])))
+    for (int k = 0; k < a.count(); k++) {
+        if (mode == DIST_EUCLIDEAN && (!is_number_kind(a.fields[k]->type) || !is_number_kind(b.fields[k]->type)))
             return ERR_TYPE_MISMATCH;
         if (mode == DIST_HAMMING && a.fields[k]->type != b.fields[k]->type)
             return ERR_TYPE_MISMATCH;
@@ -124,7 +120,7 @@ void note_cell(Cell d, Bound &min, Bound &max, Sum &sum)
 int float_row(const table_side &rows, const record_columns &columns, int32_t p, float *x,
               float *cells, table_summary &s)
 {
-    int code = record_as_floats(rows.frame.fields, rows.frame.count, p, x);
+    int code = record_as_floats(rows.frame.fields.data(), rows.frame.count(), p, x);
     if (code != 0)
         return code;
     distances_to_columns(x, columns, cells);
@@ -136,12 +132,12 @@ int float_row(const table_side &rows, const record_columns &columns, int32_t p, 
 int int_row(const table_side &rows, const table_side &cols, int32_t p, int mode, int pos_a,
             int pos_b, int32_t *cells, table_summary &s)
 {
-    name_entry *const *a = rows.frame.fields;
-    name_entry *const *b = cols.frame.fields;
+    name_entry *const *a = rows.frame.fields.data();
+    name_entry *const *b = cols.frame.fields.data();
     for (size_t c = 0; c < cols.records.size(); c++) {
         int32_t d = 0;
         int code = mode == DIST_HAMMING
-                       ? record_hamming(a, p, b, cols.records[c], rows.frame.count, &d)
+                       ? record_hamming(a, p, b, cols.records[c], rows.frame.count(), &d)
                        : levenshtein(a, pos_a, p, b, pos_b, cols.records[c], &d);
         if (code != 0)
             return code;
@@ -201,12 +197,12 @@ int record_distance_table(root_handle root, const char *d1, const char *d2, cons
 {
     table_side rows;
     table_side cols;
-    int code = get_data_frame_with_fields(root, d1, rows.frame);
+    int code = open_data_frame(root, d1, frame_has_fields | frame_covers, rows.frame);
     if (code != 0)
         return code;
     cols.frame = rows.frame;
     if (d2) {
-        code = get_data_frame_with_fields(root, d2, cols.frame);
+        code = open_data_frame(root, d2, frame_has_fields | frame_covers, cols.frame);
         if (code != 0)
             return code;
     }
@@ -236,12 +232,12 @@ int record_distance_table(root_handle root, const char *d1, const char *d2, cons
     record_columns columns;
     try {
         table.assign(rows.records.size(), nullptr);
-        x.resize(static_cast<size_t>(rows.frame.count));
+        x.resize(static_cast<size_t>(rows.frame.count()));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
     if (mode == DIST_EUCLIDEAN) {
-        code = gather_columns(cols.frame.fields, cols.frame.count, cols.records.data(), width, columns);
+        code = gather_columns(cols.frame.fields.data(), cols.frame.count(), cols.records.data(), width, columns);
         if (code != 0)
             return code;
     }

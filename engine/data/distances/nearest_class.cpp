@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/classes/class_frames.h"
 #include "data/frames/class_ops.h"
@@ -22,10 +23,10 @@ struct member_list {
     std::vector<int32_t> records;
 };
 
-member_list class_members(const cldata_view &cldata, int records)
+member_list class_members(const class_data &cldata, int records)
 {
     member_list out;
-    for (int i = 0; i < cldata.count; i++) {
+    for (int i = 0; i < cldata.count(); i++) {
         const int32_t *items = cldata.items(i);
         for (int k = 0; k < cldata.size(i); k++) {
             if (items[k] < 0 || items[k] >= records)
@@ -37,39 +38,27 @@ member_list class_members(const cldata_view &cldata, int records)
     return out;
 }
 
-bool is_number_field(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
-float number_at(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
-}
-
 // City-block distances of record b of `to` against every member record,
 // each summed over the fields in order in 32-bit floats, exactly as
 // record_difference does. All-numeric frames use the members' values copied
 // field by field into columns, so one pass per field covers every member.
 class member_distances {
 public:
-    member_distances(const frame_view &from, const frame_view &to, const member_list &members)
+    member_distances(const data_frame &from, const data_frame &to, const member_list &members)
         : from_(from), to_(to), members_(members)
     {
         numeric_ = true;
-        for (int k = 0; k < from.count; k++)
-            numeric_ = numeric_ && is_number_field(from.fields[k]) && is_number_field(to.fields[k]);
+        for (int k = 0; k < from.count(); k++)
+            numeric_ = numeric_ && is_number_kind(from.fields[k]->type) && is_number_kind(to.fields[k]->type);
         size_t p_count = members.records.size();
         sums_.resize(p_count);
         if (!numeric_)
             return;
-        columns_.resize(static_cast<size_t>(from.count) * p_count);
-        for (int k = 0; k < from.count; k++) {
+        columns_.resize(static_cast<size_t>(from.count()) * p_count);
+        for (int k = 0; k < from.count(); k++) {
             float *column = columns_.data() + static_cast<size_t>(k) * p_count;
             for (size_t p = 0; p < p_count; p++)
-                column[p] = number_at(from.fields[k], members.records[p]);
+                column[p] = item_float(from.fields[k], members.records[p]);
         }
     }
 
@@ -78,16 +67,16 @@ public:
         size_t p_count = sums_.size();
         if (!numeric_) {
             for (size_t p = 0; p < p_count; p++)
-                record_difference(from_.fields, members_.records[p], to_.fields, b, from_.count,
+                record_difference(from_.fields.data(), members_.records[p], to_.fields.data(), b, from_.count(),
                                   &sums_[p], 1);
             return sums_;
         }
         float *sums = sums_.data();
         for (size_t p = 0; p < p_count; p++)
             sums[p] = 0.0f;
-        for (int k = 0; k < from_.count; k++) {
+        for (int k = 0; k < from_.count(); k++) {
             const float *column = columns_.data() + static_cast<size_t>(k) * p_count;
-            const float y = number_at(to_.fields[k], b);
+            const float y = item_float(to_.fields[k], b);
             for (size_t p = 0; p < p_count; p++)
                 sums[p] += fabsf(column[p] - y);
         }
@@ -95,8 +84,8 @@ public:
     }
 
 private:
-    const frame_view &from_;
-    const frame_view &to_;
+    const data_frame &from_;
+    const data_frame &to_;
     const member_list &members_;
     bool numeric_ = false;
     std::vector<float> columns_;
@@ -104,9 +93,9 @@ private:
 };
 
 // A string field paired with a numeric one has no distance.
-int check_field_pairs(const frame_view &a, const frame_view &b)
+int check_field_pairs(const data_frame &a, const data_frame &b)
 {
-    for (int k = 0; k < a.count; k++) {
+    for (int k = 0; k < a.count(); k++) {
         bool string_a = a.fields[k]->type == TYPE_STRING;
         bool string_b = b.fields[k]->type == TYPE_STRING;
         if (string_a != string_b)
@@ -118,17 +107,17 @@ int check_field_pairs(const frame_view &a, const frame_view &b)
 int nearest_classes(root_handle root, const char *c1, const char *d1, const char *d2,
                     const char *cout, int32_t offset)
 {
-    cldata_view classes;
-    frame_view from;
-    frame_view to;
-    int code = get_cldata(root, c1, classes);
+    class_data classes;
+    data_frame from;
+    data_frame to;
+    int code = open_class_data(root, c1, classes);
     if (code != 0)
         return code;
-    if (classes.count == 0)
+    if (classes.count() == 0)
         return ERR_NO_CLASSES;
-    if ((code = get_data_frame(root, d1, from)) != 0 || (code = get_data_frame(root, d2, to)) != 0)
+    if ((code = open_data_frame(root, d1, frame_covers, from)) != 0 || (code = open_data_frame(root, d2, frame_covers, to)) != 0)
         return code;
-    if (from.count == 0 || to.count == 0 || from.count != to.count)
+    if (from.count() == 0 || to.count() == 0 || from.count() != to.count())
         return ERR_KEY_COUNT;
     if ((code = check_field_pairs(from, to)) != 0)
         return code;
@@ -140,7 +129,7 @@ int nearest_classes(root_handle root, const char *c1, const char *d1, const char
         return ERR_INDEX_OVERFLOW;
 
     std::vector<std::string> names;
-    for (int i = 0; i < classes.count; i++)
+    for (int i = 0; i < classes.count(); i++)
         names.emplace_back(classes.name(i));
     member_list members = class_members(classes, m);
     member_distances distances(from, to, members);

@@ -45,7 +45,7 @@ struct msd_extremes {
 };
 
 struct msd_search {
-    const frame_view *data = nullptr;  // the -d frame
+    const data_frame *data = nullptr;  // the -d frame
     record_columns scaled;        // "_equdata", field by field
     bool separate_distances;      // -ddist given: donors must hold r's missing values in -d
     missing_code code;
@@ -102,7 +102,7 @@ void find_nearest(msd_search &s, int r, const std::vector<int> &missing_fields, 
     }
 }
 
-void copy_row(const frame_view &data, int r, msd_output &out)
+void copy_row(const data_frame &data, int r, msd_output &out)
 {
     for (size_t k = 0; k < out.fields.size(); k++)
         out.fields[k][out.rows] = static_cast<const uint32_t *>(data.fields[k]->data)[r];
@@ -110,7 +110,7 @@ void copy_row(const frame_view &data, int r, msd_output &out)
 }
 
 // Record r with the values it misses (at missing_fields) taken from record q.
-void corrected_row(const frame_view &data, int r, int q, const std::vector<int> &missing_fields,
+void corrected_row(const data_frame &data, int r, int q, const std::vector<int> &missing_fields,
                    bool statistics, msd_output &out)
 {
     int row = out.rows;
@@ -123,18 +123,18 @@ void corrected_row(const frame_view &data, int r, int q, const std::vector<int> 
     }
 }
 
-int allocate_output(const frame_view &data, msd_output &out)
+int allocate_output(const data_frame &data, msd_output &out)
 {
     try {
-        out.fields.assign(static_cast<size_t>(data.count), nullptr);
-        out.missing.assign(static_cast<size_t>(data.count), 0);
-        out.corrected.assign(static_cast<size_t>(data.count), 0);
+        out.fields.assign(static_cast<size_t>(data.count()), nullptr);
+        out.missing.assign(static_cast<size_t>(data.count()), 0);
+        out.corrected.assign(static_cast<size_t>(data.count()), 0);
         out.preserved.reserve(static_cast<size_t>(data.records));
         out.discarded.reserve(static_cast<size_t>(data.records));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    for (int k = 0; k < data.count; k++) {
+    for (int k = 0; k < data.count(); k++) {
         void *block = nullptr;
         int code = alloc_typed_vector(data.fields[k]->type, data.records, &block);
         if (code != 0)
@@ -151,17 +151,17 @@ int get_scaled_frame(root_handle root, const char *source, const char *md, int r
     int code = equalise_by_deviation(root, source, equdata_frame, nullptr, md);
     if (code != 0)
         return code;
-    frame_view scaled;
-    code = get_data_frame_with_fields(root, equdata_frame, scaled);
+    data_frame scaled;
+    code = open_data_frame(root, equdata_frame, frame_has_fields | frame_covers, scaled);
     if (code != 0)
         return code;
     if (scaled.records != records)
         return ERR_LENGTH_MISMATCH;
-    code = gather_columns(scaled.fields, scaled.count, nullptr, records, s.scaled);
+    code = gather_columns(scaled.fields.data(), scaled.count(), nullptr, records, s.scaled);
     if (code != 0)
         return code;
     try {
-        s.x.resize(static_cast<size_t>(scaled.count));
+        s.x.resize(static_cast<size_t>(scaled.count()));
         s.distances.resize(static_cast<size_t>(records));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
@@ -169,7 +169,7 @@ int get_scaled_frame(root_handle root, const char *source, const char *md, int r
     return 0;
 }
 
-int insert_output(root_handle root, const char *output, const frame_view &data, bool statistics,
+int insert_output(root_handle root, const char *output, const data_frame &data, bool statistics,
                   msd_output &out)
 {
     if (out.rows == 0)
@@ -215,8 +215,8 @@ int fill_from_nearest_records(root_handle root, const char *frame, const char *d
     msd_extremes extremes;
     extremes.smallest = machine_max;
 
-    frame_view data;
-    int code = get_data_frame_with_fields(root, frame, data);
+    data_frame data;
+    int code = open_data_frame(root, frame, frame_has_fields | frame_covers, data);
     if (code != 0)
         return code;
     int n = data.records;
@@ -225,7 +225,7 @@ int fill_from_nearest_records(root_handle root, const char *frame, const char *d
     code = create_data_frame(root, output);
     if (code != 0)
         return code;
-    for (int k = 0; k < data.count; k++) {
+    for (int k = 0; k < data.count(); k++) {
         int type = data.fields[k]->type;
         if (type != TYPE_INT && type != TYPE_FLOAT)
             return ERR_TYPE_MISMATCH;  // the output stays, empty
@@ -247,13 +247,13 @@ int fill_from_nearest_records(root_handle root, const char *frame, const char *d
 
     std::vector<int> missing_fields;
     try {
-        missing_fields.reserve(static_cast<size_t>(data.count));
+        missing_fields.reserve(static_cast<size_t>(data.count()));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
     for (int r = 0; r < n; r++) {
         missing_fields.clear();
-        for (int k = 0; k < data.count; k++) {
+        for (int k = 0; k < data.count(); k++) {
             if (missing_at(search.code, data.fields[k], r)) {
                 missing_fields.push_back(k);
                 if (statistics)

@@ -8,20 +8,11 @@
 #include <memory>
 #include <new>
 
+#include "data/frames/data_frame.h"
 #include "kernel/numbers/random.h"
 
 namespace ril {
 namespace {
-
-// Item i as a float: an int by its value, a string (or any other type) as 0.
-inline float item_value(const name_entry *field, int i)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[i];
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
-    return 0.0f;
-}
 
 // Item i of an int or float field as a float; false for other types.
 inline bool number_of(const name_entry *field, int i, float *value)
@@ -130,8 +121,8 @@ int record_distance_missing(name_entry *const *a, int i, name_entry *const *b, i
         const name_entry *fb = b[k];
         if (fa->type != fb->type)
             return ERR_TYPE_MISMATCH;
-        float x = item_value(fa, i);
-        float y = item_value(fb, j);
+        float x = item_float(fa, i);
+        float y = item_float(fb, j);
         if (fabs(static_cast<double>(x) - static_cast<double>(code)) < 1e-10) {
             if (fabs(static_cast<double>(y) - static_cast<double>(code)) < 1e-10) {
                 *out = -1.0f;  // missing in both: the records cannot be compared

@@ -1,81 +1,16 @@
-// Lookups and vector helpers of the class-data words.
+// Vector helpers of the class-data words.
 #include "data/frames/class_access.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include "data/frames/class_ops.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
-
-int get_cldata(root_handle root, const char *path, cldata_view &out)
-{
-    int usage = USAGE_CLDATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, path, &usage, &count, &members);
-    if (code != 0)
-        return code;
-    for (int i = 0; i < count; i++) {
-        if (members[i]->type != TYPE_INT)
-            return ERR_TYPE_OR_USAGE;
-    }
-    out.classes = members;
-    out.count = count;
-    return 0;
-}
-
-int find_data_frame(root_handle root, const char *path, frame_view &out)
-{
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, path, &usage, &count, &members);
-    if (code != 0)
-        return code;
-    out.fields = members;
-    out.count = count;
-    out.records = count > 0 ? members[0]->count : 0;
-    return 0;
-}
-
-int get_data_frame(root_handle root, const char *path, frame_view &out)
-{
-    frame_view found;
-    int code = find_data_frame(root, path, found);
-    if (code != 0)
-        return code;
-    for (int k = 1; k < found.count; k++) {
-        if (found.fields[k]->count < found.records)
-            return ERR_LENGTH_MISMATCH;
-    }
-    out = found;
-    return 0;
-}
-
-int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out)
-{
-    int code = get_data_frame(root, path, out);
-    if (code != 0)
-        return code;
-    return out.count == 0 ? ERR_NO_FIELDS : 0;
-}
-
-int check_class_elements(const cldata_view &cldata, int limit)
-{
-    for (int i = 0; i < cldata.count; i++) {
-        const int32_t *items = cldata.items(i);
-        for (int k = 0; k < cldata.size(i); k++) {
-            if (items[k] < 0 || items[k] >= limit)
-                return ERR_CLASS_INDEX;
-        }
-    }
-    return 0;
-}
 
 int scratch_ints(const int32_t *values, int count, int32_t **out)
 {
@@ -124,16 +59,14 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
     return 0;
 }
 
-int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+int copy_records_to_frame(root_handle root, const data_frame &source, const char *target,
                           const std::vector<int32_t> &records)
 {
-    // The source's own member array may move when the target is made beside it.
-    std::vector<name_entry *> fields(source.fields, source.fields + source.count);
     int code = create_data_frame(root, target);
     if (code < 0)
         return code;
     int count = static_cast<int>(records.size());
-    for (const name_entry *field : fields) {
+    for (const name_entry *field : source.fields) {
         // A copy that is not inserted stays on the scratch list, freed with it.
         void *copy = nullptr;
         code = gather_records(field, records, &copy);

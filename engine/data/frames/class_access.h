@@ -1,6 +1,6 @@
-// Lookups shared by the class-data words: class data with their classes,
-// data frames with their record count, and the helpers that hand vectors to
-// the name space.
+// Helpers of the class-data words that hand vectors to the name space:
+// scratch copies, classes inserted as copies, records gathered and copied
+// into a new frame, and a table from int keys to dense slots.
 #pragma once
 
 #include <stdint.h>
@@ -8,44 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "ril.h"
 
 namespace ril {
 
-// A class data frame's members (the classes, in member order).
-struct cldata_view {
-    name_entry **classes = nullptr;
-    int count = 0;
-
-    const int32_t *items(int i) const { return static_cast<const int32_t *>(classes[i]->data); }
-    int size(int i) const { return classes[i]->count; }
-    const char *name(int i) const { return classes[i]->name; }
-};
-
-// A data frame's fields and its record count (the length of its first field).
-struct frame_view {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int records = 0;
-};
-
-// Class data at path (usage 200). Lookup codes; -118 when a member is not an
-// int vector, since every reader here takes members as record-number lists.
-int get_cldata(root_handle root, const char *path, cldata_view &out);
-
-// Data frame at path (usage 100). Lookup codes; -203 when a field holds fewer
-// items than the first (a field shared with another frame and grown there).
-int get_data_frame(root_handle root, const char *path, frame_view &out);
-
-// The same for a frame that must have fields: -210 for one without.
-int get_data_frame_with_fields(root_handle root, const char *path, frame_view &out);
-
-// The same lookup without the length check, for callers that check the
-// lengths their own way. Lookup codes.
-int find_data_frame(root_handle root, const char *path, frame_view &out);
-
-// Every element of every class lies in 0..limit-1; else -208.
-int check_class_elements(const cldata_view &cldata, int limit);
 
 // A scratch copy of count ints (null for a count of 0). 0, -2.
 int scratch_ints(const int32_t *values, int count, int32_t **out);
@@ -73,7 +40,7 @@ int gather_records(const name_entry *field, const std::vector<int32_t> &records,
 // source into it, keeping member names, types and usages. 0, the creator's
 // codes, -119 for a field that is no int, float or string vector, -2,
 // insert_field's codes; fields inserted before a failure stay.
-int copy_records_to_frame(root_handle root, const frame_view &source, const char *target,
+int copy_records_to_frame(root_handle root, const data_frame &source, const char *target,
                           const std::vector<int32_t> &records);
 
 // Frees a vector from eval_expression_vector (a malloc block, strings each

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/fuzzy_sets/fuzzy_sets.h"
 #include "kernel/namespace/frames.h"
 
@@ -82,13 +83,11 @@ void fuzzify_column(membership_function mf, const float *p, const Value *values,
 int cmd_calcfz(root_handle root, const char *field, const char *name, const char *output)
 {
     const std::string sets_path = std::string(name) + ".sets";
-    int usage = USAGE_VDATA, n = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, sets_path.c_str(), &usage, &n, &members);
+    data_frame frame;
+    int rc = read_frame_members(root, sets_path.c_str(), USAGE_VDATA, frame);
     if (rc != 0)
         return rc;
-    // A copy: making the output may move the frame's member array.
-    const std::vector<name_entry *> sets(members, members + n);
+    const std::vector<name_entry *> &sets = frame.fields;
 
     int type = 0, field_usage = USAGE_FIELD, count = 0;
     void *data = nullptr;

@@ -8,7 +8,7 @@
 
 #include "data/data_words.h"
 #include "data/statistics/field_stats.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/frames/missing_value.h"
 #include "data/preprocessing/preprocessing.h"
 #include "data/frames/work_entry.h"
@@ -39,29 +39,27 @@ int read_column(const name_entry *field, int n, std::vector<float> &out)
         return ERR_LENGTH_MISMATCH;
     out.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++)
-        out[static_cast<size_t>(i)] = static_cast<float>(numeric_item(field, i));
+        out[static_cast<size_t>(i)] = static_cast<float>(item_double(field, i));
     return 0;
 }
 
 int read_stat_columns(root_handle root, const char *stats, int source_fields, stat_columns &out)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, stats, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, stats, 0, frame);
     if (code != 0)
         return code;
-    if (source_fields == 0 || count < 2 || fields[0]->count != source_fields)
+    if (source_fields == 0 || frame.count() < 2 || frame.fields[0]->count != source_fields)
         return ERR_LENGTH_MISMATCH;
-    out.four = count == 4;
+    out.four = frame.count() == 4;
     try {
-        code = read_column(fields[0], source_fields, out.first);
+        code = read_column(frame.fields[0], source_fields, out.first);
         if (code == 0)
-            code = read_column(fields[1], source_fields, out.second);
+            code = read_column(frame.fields[1], source_fields, out.second);
         if (code == 0 && out.four)
-            code = read_column(fields[2], source_fields, out.third);
+            code = read_column(frame.fields[2], source_fields, out.third);
         if (code == 0 && out.four)
-            code = read_column(fields[3], source_fields, out.fourth);
+            code = read_column(frame.fields[3], source_fields, out.fourth);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
@@ -118,7 +116,7 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
     if (!out)
         return ERR_NO_MEMORY;
     for (int k = 0; k < n; k++) {
-        double v = numeric_item(field, k);
+        double v = item_double(field, k);
         if (is_missing(code, v))
             out[k] = code.value;
         else if (kind == scaling::by_range)
@@ -132,10 +130,8 @@ int insert_scaled_field(root_handle root, const char *target, const name_entry *
 int equalise(root_handle root, const char *source, const char *target, const char *stats,
              const char *md, scaling kind)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, source, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, source, 0, frame);
     if (code != 0)
         return code;
 
@@ -150,7 +146,7 @@ int equalise(root_handle root, const char *source, const char *target, const cha
     }
 
     stat_columns columns;
-    code = read_stat_columns(root, stats, count, columns);
+    code = read_stat_columns(root, stats, frame.count(), columns);
     if (code != 0)
         return code;
     code = create_data_frame(root, target);
@@ -158,8 +154,8 @@ int equalise(root_handle root, const char *source, const char *target, const cha
         return code;
 
     missing_code missing = make_missing_code(md);
-    for (int i = 0; i < count; i++) {
-        code = insert_scaled_field(root, target, fields[i], static_cast<size_t>(i), columns,
+    for (int i = 0; i < frame.count(); i++) {
+        code = insert_scaled_field(root, target, frame.fields[i], static_cast<size_t>(i), columns,
                                    missing, kind);
         if (code != 0)
             return code;

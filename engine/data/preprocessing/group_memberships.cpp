@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
@@ -20,9 +21,9 @@ constexpr double full_membership = 0.999;
 
 // The largest dissimilarity of each group from its own field: the largest
 // value, starting from 0.
-void largest_of_fields(const frame_view &groups, std::vector<double> &out)
+void largest_of_fields(const data_frame &groups, std::vector<double> &out)
 {
-    for (int k = 0; k < groups.count; k++) {
+    for (int k = 0; k < groups.count(); k++) {
         const float *values = static_cast<const float *>(groups.fields[k]->data);
         double m = 0.0;
         for (int j = 0; j < groups.records; j++) {
@@ -37,16 +38,14 @@ void largest_of_fields(const frame_view &groups, std::vector<double> &out)
 // value of the group's field there.
 int largest_from_frame(root_handle root, const char *dmax, int groups, std::vector<double> &out)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, dmax, &usage, &count, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, dmax, 0, frame);
     if (code != 0)
         return code;
-    if (count != groups)
+    if (frame.count() != groups)
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < count; k++) {
-        const name_entry *field = fields[k];
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *field = frame.fields[k];
         if (field->count < 1)
             return ERR_LENGTH_MISMATCH;
         if (field->type == TYPE_FLOAT)
@@ -94,29 +93,29 @@ double scaled(double u, double c, double largest_c, int groups, int mode, int nu
 int group_memberships(root_handle root, const char *source, const char *target, const char *dmax,
                       float npow, int logsig, int mode, int null_below)
 {
-    frame_view groups;
-    int code = get_data_frame_with_fields(root, source, groups);
+    data_frame groups;
+    int code = open_data_frame(root, source, frame_has_fields | frame_covers, groups);
     if (code != 0)
         return code;
     std::vector<double> largest;
     std::vector<double> cumulative;
     std::vector<float *> out;
     try {
-        out.assign(static_cast<size_t>(groups.count), nullptr);
-        largest.assign(static_cast<size_t>(groups.count), 0.0);
+        out.assign(static_cast<size_t>(groups.count()), nullptr);
+        largest.assign(static_cast<size_t>(groups.count()), 0.0);
         cumulative.assign(static_cast<size_t>(groups.records), 0.0);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
     if (dmax) {
-        code = largest_from_frame(root, dmax, groups.count, largest);
+        code = largest_from_frame(root, dmax, groups.count(), largest);
         if (code != 0)
             return code;
     }
     code = create_data_frame(root, target);
     if (code != 0)
         return code;
-    for (int k = 0; k < groups.count; k++) {
+    for (int k = 0; k < groups.count(); k++) {
         if (groups.fields[k]->type != TYPE_FLOAT)
             return ERR_TYPE_MISMATCH;
     }
@@ -124,7 +123,7 @@ int group_memberships(root_handle root, const char *source, const char *target, 
         largest_of_fields(groups, largest);
 
     int n = groups.records;
-    for (int k = 0; k < groups.count; k++) {
+    for (int k = 0; k < groups.count(); k++) {
         // Every item is written below: no zeroing pass.
         out[static_cast<size_t>(k)] = static_cast<float *>(
             scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * 4));
@@ -135,7 +134,7 @@ int group_memberships(root_handle root, const char *source, const char *target, 
     double largest_c = 0.0;
     for (int j = 0; j < n; j++) {
         double &c = cumulative[static_cast<size_t>(j)];
-        for (int k = 0; k < groups.count; k++) {
+        for (int k = 0; k < groups.count(); k++) {
             double l = static_cast<const float *>(groups.fields[k]->data)[j];
             double u = membership(l, largest[static_cast<size_t>(k)], npow, logsig);
             out[static_cast<size_t>(k)][j] = static_cast<float>(u);
@@ -153,14 +152,14 @@ int group_memberships(root_handle root, const char *source, const char *target, 
     }
 
     if (mode != GRPMS_NO_SCALING) {
-        for (int k = 0; k < groups.count; k++) {
+        for (int k = 0; k < groups.count(); k++) {
             float *u = out[static_cast<size_t>(k)];
             for (int j = 0; j < n; j++)
                 u[j] = static_cast<float>(scaled(u[j], cumulative[static_cast<size_t>(j)], largest_c,
-                                                 groups.count, mode, null_below));
+                                                 groups.count(), mode, null_below));
         }
     }
-    for (int k = 0; k < groups.count; k++) {
+    for (int k = 0; k < groups.count(); k++) {
         code = insert_field(root, target, groups.fields[k]->name, TYPE_FLOAT, USAGE_FIELD, n,
                             out[static_cast<size_t>(k)]);
         if (code != 0)

@@ -13,8 +13,8 @@ namespace ril {
 
 int add_normal_noise(root_handle root, const char *source, const char *target, float percent)
 {
-    frame_view frame;
-    int code = get_data_frame_with_fields(root, source, frame);
+    data_frame frame;
+    int code = open_data_frame(root, source, frame_has_fields | frame_covers, frame);
     if (code != 0)
         return code;
     code = create_data_frame(root, target);
@@ -22,12 +22,12 @@ int add_normal_noise(root_handle root, const char *source, const char *target, f
         return code;
 
     int n = frame.records;
-    for (int i = 0; i < frame.count; i++) {
+    for (int i = 0; i < frame.count(); i++) {
         int type = frame.fields[i]->type;
         if (type != TYPE_INT && type != TYPE_FLOAT)
             return ERR_TYPE_MISMATCH;  // the target stays, empty
     }
-    for (int i = 0; i < frame.count; i++) {
+    for (int i = 0; i < frame.count(); i++) {
         const name_entry *field = frame.fields[i];
         float variance = 0.0f;
         field_variance(field, &variance, nullptr, nullptr);

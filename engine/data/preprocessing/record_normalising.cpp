@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/data_words.h"
 #include "data/frames/missing_value.h"
 #include "data/preprocessing/preprocessing.h"
@@ -20,17 +21,15 @@ namespace {
 // unless strings_allowed).
 int copy_as_floats(root_handle root, const char *source, const char *target, bool strings_allowed)
 {
-    int usage = 0;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, source, &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(root, source, 0, frame);
     if (code != 0)
         return code;
     code = create_data_frame(root, target);
     if (code != 0)
         return code;
-    for (int i = 0; i < count; i++) {
-        const name_entry *field = fields[i];
+    for (int i = 0; i < frame.count(); i++) {
+        const name_entry *field = frame.fields[i];
         bool number = field->type == TYPE_INT || field->type == TYPE_FLOAT;
         if (!number && !strings_allowed)
             return ERR_DATA_TYPES;
@@ -60,22 +59,20 @@ int copy_as_floats(root_handle root, const char *source, const char *target, boo
 // The target's float fields and their common record count.
 int target_columns(root_handle root, const char *target, std::vector<float *> &columns, int *records)
 {
-    int usage = 0;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, target, &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(root, target, 0, frame);
     if (code != 0)
         return code;
-    if (count == 0)
+    if (frame.count() == 0)
         return ERR_GENERAL;
     try {
-        columns.resize(static_cast<size_t>(count));
+        columns.resize(static_cast<size_t>(frame.count()));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    for (int i = 0; i < count; i++)
-        columns[static_cast<size_t>(i)] = static_cast<float *>(fields[i]->data);
-    *records = fields[0]->count;  // a data frame: every field as long as the first
+    for (int i = 0; i < frame.count(); i++)
+        columns[static_cast<size_t>(i)] = static_cast<float *>(frame.fields[i]->data);
+    *records = frame.fields[0]->count;  // a data frame: every field as long as the first
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
@@ -14,7 +14,7 @@
 namespace ril {
 namespace {
 
-int copy_as_floats(root_handle root, const char *output, const frame_fields &source)
+int copy_as_floats(root_handle root, const char *output, const data_frame &source)
 {
     for (const name_entry *field : source.fields) {
         void *data = nullptr;
@@ -23,7 +23,7 @@ int copy_as_floats(root_handle root, const char *output, const frame_fields &sou
             return code;
         float *to = static_cast<float *>(data);
         for (int r = 0; r < source.records; r++)
-            to[r] = static_cast<float>(numeric_item(field, r));
+            to[r] = static_cast<float>(item_double(field, r));
         code = insert_field(root, output, field->name, TYPE_FLOAT, USAGE_FIELD, source.records,
                             data);
         if (code != 0)
@@ -76,8 +76,8 @@ void scale_by_pooled_variance(const std::vector<name_entry *> &fields, int recor
 int equrec_body(root_handle root, const char *frame, const char *output, float low, float high,
                 int global)
 {
-    frame_fields source;
-    int code = get_frame_with_fields(root, frame, source);
+    data_frame source;
+    int code = open_data_frame(root, frame, frame_has_fields | frame_covers, source);
     if (code != 0)
         return code;
     if (source.records <= 0)
@@ -88,8 +88,8 @@ int equrec_body(root_handle root, const char *frame, const char *output, float l
     code = copy_as_floats(root, output, source);
     if (code != 0)
         return code;
-    frame_fields scaled;
-    code = get_frame_fields(root, output, scaled);
+    data_frame scaled;
+    code = open_data_frame(root, output, frame_covers, scaled);
     if (code != 0)
         return code;
     if (global)
@@ -105,7 +105,7 @@ void record_mean_across_fields(name_entry *const *fields, int n, int record, dou
 {
     double sum = 0.0;
     for (int f = 0; f < n; f++)
-        sum += numeric_item(fields[f], record);
+        sum += item_double(fields[f], record);
     *mean = n > 0 ? sum / n : 0.0;
 }
 
@@ -121,7 +121,7 @@ void pooled_record_variance(name_entry *const *fields, int n, double *variance)
         double mean = 0.0;
         record_mean_across_fields(fields, n, r, &mean);
         for (int f = 0; f < n; f++) {
-            double d = numeric_item(fields[f], r) - mean;
+            double d = item_double(fields[f], r) - mean;
             sum += d * d;
         }
     }

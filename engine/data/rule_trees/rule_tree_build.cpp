@@ -10,7 +10,7 @@
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/frames/numeric_text.h"
 #include "data/rule_trees/rule_tree.h"
 #include "kernel/namespace/frames.h"
@@ -24,36 +24,36 @@ constexpr int max_candidate_slots = 5;
 
 // The inputs of grp2rt, looked up and checked.
 struct rule_inputs {
-    frame_fields data;
-    frame_fields boxes;
-    cldata_view groups;
-    cldata_view members;
+    data_frame data;
+    data_frame boxes;
+    class_data groups;
+    class_data members;
     int variables = 0;
 };
 
 int get_rule_inputs(root_handle root, const char *data_frame, const char *box_frame,
                     const char *groups, const char *box_members, rule_inputs &in)
 {
-    int code = get_frame_fields(root, box_frame, in.boxes);
+    int code = open_data_frame(root, box_frame, frame_covers, in.boxes);
     if (code != 0)
         return code;
     if (in.boxes.count() < 2)
         return ERR_NO_FIELDS;
-    code = get_frame_fields(root, data_frame, in.data);
+    code = open_data_frame(root, data_frame, frame_covers, in.data);
     if (code != 0)
         return code;
     in.variables = in.data.count();
     if (in.variables < 1 || 2 * in.variables != in.boxes.count())
         return ERR_NO_FIELDS;
-    code = get_cldata(root, box_members, in.members);
+    code = open_class_data(root, box_members, in.members);
     if (code != 0)
         return code;
-    if (in.members.count != in.boxes.records)
+    if (in.members.count() != in.boxes.records)
         return ERR_LENGTH_MISMATCH;
-    code = get_cldata(root, groups, in.groups);
+    code = open_class_data(root, groups, in.groups);
     if (code != 0)
         return code;
-    if (in.groups.count == 0)
+    if (in.groups.count() == 0)
         return ERR_LENGTH_MISMATCH;
     // Every error is a share of the data records.
     if (in.data.records == 0)
@@ -66,7 +66,7 @@ int get_rule_inputs(root_handle root, const char *data_frame, const char *box_fr
     return code;
 }
 
-void read_columns(const frame_fields &data, rule_data &out)
+void read_columns(const data_frame &data, rule_data &out)
 {
     out.records = data.records;
     out.variables = data.count();
@@ -74,7 +74,7 @@ void read_columns(const frame_fields &data, rule_data &out)
     for (int l = 0; l < out.variables; l++) {
         float *column = out.values.data() + static_cast<size_t>(l) * static_cast<size_t>(out.records);
         for (int r = 0; r < out.records; r++)
-            column[r] = static_cast<float>(numeric_item(data.fields[static_cast<size_t>(l)], r));
+            column[r] = static_cast<float>(item_double(data.fields[static_cast<size_t>(l)], r));
     }
 }
 
@@ -91,9 +91,9 @@ void build_rule_group(const rule_inputs &in, int g, rule_group &group)
         rule_node *leaf = new_rule_node(group, n);
         for (int l = 0; l < n; l++) {
             leaf->lower[static_cast<size_t>(l)] =
-                static_cast<float>(numeric_item(in.boxes.fields[static_cast<size_t>(l)], b));
+                static_cast<float>(item_double(in.boxes.fields[static_cast<size_t>(l)], b));
             leaf->upper[static_cast<size_t>(l)] =
-                static_cast<float>(numeric_item(in.boxes.fields[static_cast<size_t>(n + l)], b));
+                static_cast<float>(item_double(in.boxes.fields[static_cast<size_t>(n + l)], b));
         }
         leaf->box = b;
         leaf->records = in.members.size(b);
@@ -229,7 +229,7 @@ int grp2rt_body(root_handle root, const char *data_frame, const char *box_frame,
     rule_data data;
     read_columns(in.data, data);
     auto tree = std::make_unique<rule_tree>();
-    for (int g = 0; g < in.groups.count; g++) {
+    for (int g = 0; g < in.groups.count(); g++) {
         tree->groups.push_back(std::make_unique<rule_group>());
         build_rule_group(in, g, *tree->groups.back());
     }

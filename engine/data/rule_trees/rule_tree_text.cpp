@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/frames/numeric_text.h"
 #include "data/rule_trees/rule_tree.h"
 #include "kernel/namespace/frames.h"
@@ -18,12 +18,12 @@ namespace {
 // holds one field per level in ascending order, record v of field i the
 // lower bound of level i for variable v; the last field only closes the
 // level before it.
-std::string level_label(const frame_fields &levels, float x, int v)
+std::string level_label(const data_frame &levels, float x, int v)
 {
     if (v >= levels.records)
         return "No info for this dimension";
     int count = levels.count();
-    auto bound = [&](int i) { return static_cast<float>(numeric_item(levels.fields[static_cast<size_t>(i)], v)); };
+    auto bound = [&](int i) { return static_cast<float>(item_double(levels.fields[static_cast<size_t>(i)], v)); };
     if (x < bound(0))
         return c_format("UNDER %s", levels.fields[0]->name);
     for (int i = 0; i + 1 < count; i++) {
@@ -77,7 +77,7 @@ std::vector<int> variable_order(const rule_node &rule, int sort)
 }
 
 std::string variable_text(const rule_group &group, const rule_node &rule, int l,
-                          const frame_fields *levels)
+                          const data_frame *levels)
 {
     size_t k = static_cast<size_t>(l);
     const char *name = group.variable_names[k].c_str();
@@ -96,7 +96,7 @@ std::string variable_text(const rule_group &group, const rule_node &rule, int l,
 }
 
 std::string rule_text(const rule_group &group, const rule_node &rule, float significance,
-                      const frame_fields *levels, int sort)
+                      const data_frame *levels, int sort)
 {
     std::string text;
     bool first = true;
@@ -112,7 +112,7 @@ std::string rule_text(const rule_group &group, const rule_node &rule, float sign
     return text;
 }
 
-std::string group_text(const rule_group &group, float significance, const frame_fields *levels,
+std::string group_text(const rule_group &group, float significance, const data_frame *levels,
                        int sort)
 {
     std::string text = c_format("------------------------------\n group %s : error %f\n",
@@ -125,9 +125,9 @@ std::string group_text(const rule_group &group, float significance, const frame_
     return text;
 }
 
-int get_levels(root_handle root, const char *path, frame_fields &levels)
+int get_levels(root_handle root, const char *path, data_frame &levels)
 {
-    int code = get_frame_with_fields(root, path, levels);
+    int code = open_data_frame(root, path, frame_has_fields | frame_covers, levels);
     if (code != 0)
         return code;
     for (const name_entry *field : levels.fields) {
@@ -140,7 +140,7 @@ int get_levels(root_handle root, const char *path, frame_fields &levels)
 int rt2text_body(root_handle root, const char *tree_path, float significance,
                  const char *levels_path, int sort, const char *file_name)
 {
-    frame_fields levels;
+    data_frame levels;
     if (levels_path) {
         int code = get_levels(root, levels_path, levels);
         if (code != 0)

@@ -79,13 +79,13 @@ int start_core_classes(root_handle root, int n, const core_value_draw &values)
 
 // The first element of every class of "_core_cls", sorted. The macros may
 // have changed or removed it, so it is looked up afresh.
-int current_core_values(root_handle root, cldata_view &core, std::vector<int32_t> &values)
+int current_core_values(root_handle root, class_data &core, std::vector<int32_t> &values)
 {
-    int code = get_cldata(root, core_classes, core);
+    int code = open_class_data(root, core_classes, core);
     if (code < 0)
         return code;
     values.clear();
-    for (int i = 0; i < core.count; i++) {
+    for (int i = 0; i < core.count(); i++) {
         if (core.size(i) > 0)
             values.push_back(core.items(i)[0]);
     }
@@ -102,7 +102,7 @@ bool is_core_value(const std::vector<int32_t> &sorted, int32_t v)
 // no class holds. -3 when no draw at all can give such a value.
 int redraw_one(root_handle root, int n, const core_value_draw &values)
 {
-    cldata_view core;
+    class_data core;
     std::vector<int32_t> taken;
     int code = current_core_values(root, core, taken);
     if (code < 0)
@@ -113,7 +113,7 @@ int redraw_one(root_handle root, int n, const core_value_draw &values)
     if (!fresh_exists)
         return ERR_BAD_PARAMETERS;
     int k = static_cast<int>(static_cast<double>(next_random()) / random_range * (n - 1));
-    if (k >= core.count || core.size(k) < 1)
+    if (k >= core.count() || core.size(k) < 1)
         return ERR_LENGTH_MISMATCH;  // the macros reshaped the core classes
     int32_t v;
     do {
@@ -171,8 +171,8 @@ int search_groupings(root_handle root, const search_options &o)
     for (int n = 2; n < o.gmax; n++) {
         if ((code = start_core_classes(root, n, o.values)) < 0)
             return code;
-        cldata_view core;
-        if ((code = get_cldata(root, core_classes, core)) < 0)
+        class_data core;
+        if ((code = open_class_data(root, core_classes, core)) < 0)
             return code;
         for (int t = 0;; t++) {
             float score = 0.0f;

@@ -28,11 +28,11 @@ int one_item(const name_entry *field, int record, void **out)
 
 int run_macro_per_record(root_handle root, const char *d, const char *dout, const char *macro)
 {
-    frame_view frame;
-    int code = get_data_frame(root, d, frame);
+    data_frame frame;
+    int code = open_data_frame(root, d, frame_covers, frame);
     if (code < 0)
         return code;
-    if (frame.count == 0)
+    if (frame.count() == 0)
         return ERR_LENGTH_MISMATCH;
     // The work frame is ours to remove: a user entry of that name stays.
     if (check_name_free(root, dout) == ERR_ENTRY_EXISTS)
@@ -44,7 +44,7 @@ int run_macro_per_record(root_handle root, const char *d, const char *dout, cons
 
     for (int record = 0;; record++) {
         // The macro may change or remove the source: look it up every time.
-        if (get_data_frame(root, d, frame) != 0 || record >= frame.records)
+        if (open_data_frame(root, d, frame_covers, frame) != 0 || record >= frame.records)
             break;
         if (copy_record_to_frame(root, d, record, dout) < 0)
             break;
@@ -59,11 +59,11 @@ int run_macro_per_record(root_handle root, const char *d, const char *dout, cons
 
 int run_macro_per_class(root_handle root, const char *c, const char *clout, const char *macro)
 {
-    cldata_view classes;
-    int code = get_cldata(root, c, classes);
+    class_data classes;
+    int code = open_class_data(root, c, classes);
     if (code < 0)
         return code;
-    if (classes.count == 0)
+    if (classes.count() == 0)
         return ERR_LENGTH_MISMATCH;
     if (check_name_free(root, clout) == ERR_ENTRY_EXISTS)
         return ERR_ENTRY_EXISTS;
@@ -74,11 +74,11 @@ int run_macro_per_class(root_handle root, const char *c, const char *clout, cons
 
     int result = 0;
     for (int i = 0; result == 0; i++) {
-        if ((code = get_cldata(root, c, classes)) < 0) {
+        if ((code = open_class_data(root, c, classes)) < 0) {
             result = code;
             break;
         }
-        if (i >= classes.count)
+        if (i >= classes.count())
             break;
         std::string source = member_path(c, classes.name(i));
         code = copy_class(root, source.c_str(), nullptr, clout);
@@ -110,14 +110,14 @@ int run_nested_line(root_handle root, const std::string &line)
 int copy_record_to_frame(root_handle root, const char *frame_path, int record,
                          const char *new_frame)
 {
-    frame_view frame;
-    int code = get_data_frame(root, frame_path, frame);
+    data_frame frame;
+    int code = open_data_frame(root, frame_path, frame_covers, frame);
     if (code != 0)
         return code;
     if (record < 0 || record >= frame.records)
         return ERR_LENGTH_MISMATCH;
     try {
-        std::vector<name_entry *> fields(frame.fields, frame.fields + frame.count);
+        std::vector<name_entry *> fields(frame.fields.data(), frame.fields.data() + frame.count());
         code = create_data_frame(root, new_frame);
         if (code != 0)
             return code;

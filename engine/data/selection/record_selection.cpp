@@ -55,8 +55,8 @@ int replace_existing_field(root_handle root, const std::string &target, int type
 int select_records(root_handle root, const char *source, const char *target,
                    const char *expression, int verbose)
 {
-    frame_view frame;
-    int code = get_data_frame_with_fields(root, source, frame);
+    data_frame frame;
+    int code = open_data_frame(root, source, frame_has_fields | frame_covers, frame);
     if (code != 0)
         return code;
     const long n = frame.records;

@@ -9,7 +9,7 @@
 
 #include "data/frames/class_access.h"
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/series/generated_data.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -26,7 +26,7 @@ size_t item_size(int type)
 
 // Field pairs by position: same count, same vector types; the target's
 // fields all of one length.
-int check_field_pairs(const frame_fields &target, const frame_fields &source)
+int check_field_pairs(const data_frame &target, const data_frame &source)
 {
     if (target.count() != source.count() || target.count() == 0)
         return ERR_LENGTH_MISMATCH;
@@ -46,7 +46,7 @@ int check_field_pairs(const frame_fields &target, const frame_fields &source)
 // The target's fields grow in place, so every data frame that holds one of
 // them sees the new length. A frame that also holds fields that do not grow
 // would be left with fields of unequal length.
-int check_shared_fields(const name_entry *target_frame, const frame_fields &target)
+int check_shared_fields(const name_entry *target_frame, const data_frame &target)
 {
     std::vector<const name_entry *> growing(target.fields.begin(), target.fields.end());
     std::sort(growing.begin(), growing.end());
@@ -115,7 +115,7 @@ int build_grown_vector(const name_entry *target, const name_entry *source, int o
     return 0;
 }
 
-int append_records(const frame_fields &target, const frame_fields &source)
+int append_records(const data_frame &target, const data_frame &source)
 {
     int old_count = target.records;
     int source_count = source.records;  // taken before anything grows
@@ -149,12 +149,12 @@ int append_frame_records(root_handle root, const char *target_path, const char *
 {
     if (check_name_free(root, target_path) == 0)
         return copy_data_frame(root, source_path, target_path);
-    frame_fields target;
-    int code = get_frame_fields(root, target_path, target);
+    data_frame target;
+    int code = open_data_frame(root, target_path, frame_covers, target);
     if (code != 0)
         return code;
-    frame_fields source;
-    code = get_frame_fields(root, source_path, source);
+    data_frame source;
+    code = open_data_frame(root, source_path, frame_covers, source);
     if (code != 0)
         return code;
     code = check_field_pairs(target, source);

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/scratch_fields.h"
 #include "data/series/generated_data.h"
 #include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
@@ -28,8 +29,8 @@ int sequence_body(root_handle root, const char *frame, int length, const char *f
                   int start, int step)
 {
     if (frame) {
-        frame_fields source;
-        int code = get_frame_fields(root, frame, source);
+        data_frame source;
+        int code = open_data_frame(root, frame, frame_covers, source);
         if (code != 0)
             return code;
         if (source.count() == 0)
@@ -146,7 +147,7 @@ int offset_fields(const name_entry *field, int records, int copies, float step, 
     float *to = static_cast<float *>(*values);
     float *off = static_cast<float *>(*offsets);
     for (int e = 0; e < records; e++) {
-        double v = numeric_item(field, e);
+        double v = item_double(field, e);
         for (int k = 0; k < copies; k++) {
             double offset = static_cast<double>(step) * (k - (copies - 1) * 0.5);
             to[e * copies + k] = static_cast<float>(v + offset);
@@ -161,8 +162,8 @@ int fnoise_body(root_handle root, const char *d, const char *dout, const char *f
 {
     if (copies < 1)
         return ERR_BAD_PARAMETERS;
-    frame_fields source;
-    int code = get_frame_fields(root, d, source);
+    data_frame source;
+    int code = open_data_frame(root, d, frame_covers, source);
     if (code != 0)
         return code;
     int named = -1;

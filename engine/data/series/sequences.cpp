@@ -11,7 +11,8 @@
 #include "data/frames/class_access.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/scratch_fields.h"
 #include "data/frames/numeric_text.h"
 #include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
@@ -80,15 +81,15 @@ int open_cldata(root_handle root, const char *path)
     int code = create_cldata(root, path);
     if (code != ERR_ENTRY_EXISTS)
         return code;
-    int usage = USAGE_CLDATA;
-    return get_frame_items(root, path, &usage, nullptr, nullptr);
+    data_frame frame;
+    return read_frame_members(root, path, USAGE_CLDATA, frame);
 }
 
 int selseq_body(root_handle root, const char *frame, const char *cldata, int length, int step1,
                 int step2)
 {
-    frame_fields source;
-    int code = get_frame_with_fields(root, frame, source);
+    data_frame source;
+    int code = open_data_frame(root, frame, frame_has_fields | frame_covers, source);
     if (code != 0)
         return code;
     long long s1 = step1 < 1 ? 1 : step1;
@@ -129,7 +130,7 @@ struct run_shape {
     long long span;
 };
 
-int collect_runs(const frame_fields &source, const cldata_view *classes, const run_shape &shape,
+int collect_runs(const data_frame &source, const class_data *classes, const run_shape &shape,
                  bool pad_short, std::vector<run_start> &runs)
 {
     if (!classes) {
@@ -140,7 +141,7 @@ int collect_runs(const frame_fields &source, const cldata_view *classes, const r
         for (long long i = 0; i < m; i++)
             runs.push_back({-1, i * shape.step1});
     } else {
-        for (int c = 0; c < classes->count; c++) {
+        for (int c = 0; c < classes->count(); c++) {
             long long count = classes->size(c);
             long long m = count >= shape.span ? (count - shape.span) / shape.step1 + 1
                                               : pad_short ? 1 : 0;
@@ -159,8 +160,8 @@ int collect_runs(const frame_fields &source, const cldata_view *classes, const r
 }
 
 // The record at position k of every run; -1 where a run passes its end.
-void positions_at(const std::vector<run_start> &runs, const cldata_view *classes,
-                  const frame_fields &source, const run_shape &shape, long long k,
+void positions_at(const std::vector<run_start> &runs, const class_data *classes,
+                  const data_frame &source, const run_shape &shape, long long k,
                   std::vector<int32_t> &positions)
 {
     for (size_t r = 0; r < runs.size(); r++) {
@@ -187,22 +188,19 @@ int concseq_body(root_handle root, const char *frame, const char *cldata, const 
     shape.step1 = step1 < 1 ? 1 : step1;
     shape.step2 = step2 < 1 ? 1 : step2;
     shape.span = shape.step2 * (shape.length - 1) + 1;
-    frame_fields source;
-    int code = get_frame_with_fields(root, frame, source);
+    data_frame source;
+    int code = open_data_frame(root, frame, frame_has_fields | frame_covers, source);
     if (code != 0)
         return code;
-    cldata_view classes;
+    class_data classes;
     bool with_classes = false;
     if (cldata) {
-        code = get_cldata(root, cldata, classes);
+        code = open_class_data(root, cldata, classes);
         if (code != 0)
             return code;
-        with_classes = classes.count > 0;
+        with_classes = classes.count() > 0;
     }
-    // The member arrays of the class data may move when the output is made.
-    std::vector<name_entry *> class_entries(classes.classes, classes.classes + classes.count);
-    classes.classes = class_entries.data();
-    const cldata_view *by_class = with_classes ? &classes : nullptr;
+    const class_data *by_class = with_classes ? &classes : nullptr;
 
     std::vector<run_start> runs;
     code = collect_runs(source, by_class, shape, pad_short != 0, runs);
@@ -244,7 +242,7 @@ struct merged_rows {
     }
 };
 
-int check_key_frames(const frame_fields &keys1, const frame_fields &keys2)
+int check_key_frames(const data_frame &keys1, const data_frame &keys2)
 {
     if (keys1.count() != keys2.count() || keys1.count() == 0)
         return ERR_KEY_LENGTH;
@@ -255,7 +253,7 @@ int check_key_frames(const frame_fields &keys1, const frame_fields &keys2)
     return 0;
 }
 
-void merge_keys(const frame_fields &keys1, const frame_fields &keys2, int n1, int n2,
+void merge_keys(const data_frame &keys1, const data_frame &keys2, int n1, int n2,
                 merged_rows &rows)
 {
     int nk = keys1.count();
@@ -322,21 +320,21 @@ int insert_merged_key(root_handle root, const char *output, const name_entry *ke
 int mixseq_body(root_handle root, const char *k1, const char *d1, const char *k2, const char *d2,
                 const char *output)
 {
-    frame_fields keys1;
-    frame_fields keys2;
-    int code = get_frame_fields(root, k1, keys1);
+    data_frame keys1;
+    data_frame keys2;
+    int code = open_data_frame(root, k1, frame_covers, keys1);
     if (code == 0)
-        code = get_frame_fields(root, k2, keys2);
+        code = open_data_frame(root, k2, frame_covers, keys2);
     if (code != 0)
         return code;
     code = check_key_frames(keys1, keys2);
     if (code != 0)
         return code;
-    frame_fields data1;
-    frame_fields data2;
-    code = get_frame_fields(root, d1, data1);
+    data_frame data1;
+    data_frame data2;
+    code = open_data_frame(root, d1, frame_covers, data1);
     if (code == 0)
-        code = get_frame_fields(root, d2, data2);
+        code = open_data_frame(root, d2, frame_covers, data2);
     if (code != 0)
         return code;
     if (data1.count() == 0 || data2.count() == 0)
@@ -375,8 +373,8 @@ int mixseq_body(root_handle root, const char *k1, const char *d1, const char *k2
 
 int compact_body(root_handle root, const char *frame, const char *output, const char *index_field)
 {
-    frame_fields source;
-    int code = get_frame_with_fields(root, frame, source);
+    data_frame source;
+    int code = open_data_frame(root, frame, frame_has_fields | frame_covers, source);
     if (code != 0)
         return code;
     code = create_data_frame(root, output);

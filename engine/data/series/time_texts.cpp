@@ -6,7 +6,8 @@
 #include <climits>
 
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/scratch_fields.h"
 #include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"

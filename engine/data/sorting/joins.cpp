@@ -10,7 +10,7 @@
 
 #include "data/frames/class_access.h"
 #include "data/data_words.h"
-#include "data/frames/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "data/frames/numeric_text.h"
 #include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
@@ -22,9 +22,9 @@ namespace ril {
 namespace {
 
 // A vector field of the frame holds fewer than `records` items.
-bool has_short_field(const frame_view &frame, int records)
+bool has_short_field(const data_frame &frame, int records)
 {
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         if (is_int_float_or_string(frame.fields[k]->type) && frame.fields[k]->count < records)
             return true;
     }
@@ -34,24 +34,24 @@ bool has_short_field(const frame_view &frame, int records)
 // Fields of one frame may have been grown apart (a field shared with another
 // frame and appended to there); reading such a frame by its first field's
 // length would run past the shorter ones.
-int check_field_lengths(const frame_view &frame, int records)
+int check_field_lengths(const data_frame &frame, int records)
 {
     return has_short_field(frame, records) ? ERR_LENGTH_MISMATCH : 0;
 }
 
 // The two key frames of a join: their field counts and types must agree.
-int get_key_frames(root_handle root, const char *k1, const char *k2, frame_view &first,
-                   frame_view &second)
+int get_key_frames(root_handle root, const char *k1, const char *k2, data_frame &first,
+                   data_frame &second)
 {
-    int code = find_data_frame(root, k1, first);
+    int code = open_data_frame(root, k1, 0, first);
     if (code < 0)
         return code;
-    code = find_data_frame(root, k2, second);
+    code = open_data_frame(root, k2, 0, second);
     if (code < 0)
         return code;
-    if (first.count != second.count || first.count == 0)
+    if (first.count() != second.count() || first.count() == 0)
         return ERR_KEY_COUNT;
-    for (int k = 0; k < first.count; k++) {
+    for (int k = 0; k < first.count(); k++) {
         if (first.fields[k]->type != second.fields[k]->type)
             return ERR_DATA_TYPES;
     }
@@ -69,17 +69,17 @@ std::vector<int32_t> record_numbers(int n)
     return records;
 }
 
-int sort_by_keys(const frame_view &keys, std::vector<int32_t> &records, int direction)
+int sort_by_keys(const data_frame &keys, std::vector<int32_t> &records, int direction)
 {
-    return sort_records(keys.fields, keys.count, records.data(), 0,
+    return sort_records(keys.fields.data(), keys.count(), records.data(), 0,
                         static_cast<int>(records.size()) - 1, direction);
 }
 
 // The two key frames of a join and their record numbers, in ascending key
 // order unless the frames are taken as already sorted.
 struct key_order {
-    frame_view first;
-    frame_view second;
+    data_frame first;
+    data_frame second;
     std::vector<int32_t> r1;
     std::vector<int32_t> r2;
 };
@@ -102,7 +102,7 @@ int get_key_order(root_handle root, const char *k1, const char *k2, bool sort, k
 // record j of the second.
 int compare_keys(const key_order &keys, size_t i, size_t j)
 {
-    return compare_records(keys.first.fields, keys.second.fields, keys.first.count, keys.r1[i],
+    return compare_records(keys.first.fields.data(), keys.second.fields.data(), keys.first.count(), keys.r1[i],
                            keys.r2[j]);
 }
 
@@ -137,13 +137,13 @@ int gather_side(root_handle root, const char *frame_path, int key_records,
 {
     if (!frame_path)
         return 0;
-    frame_view frame;
-    int code = find_data_frame(root, frame_path, frame);
+    data_frame frame;
+    int code = open_data_frame(root, frame_path, 0, frame);
     if (code < 0)
         return code;
     if (has_short_field(frame, key_records))
         return ERR_KEY_LENGTH;
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         void *data = nullptr;
         code = gather_records(frame.fields[k], records, &data);
         if (code != 0)
@@ -291,9 +291,9 @@ int joinind_body(root_handle root, const char *k1, const char *k2, const char *c
     return insert_class_copy(root, cldata, "1", pairs.second);
 }
 
-bool has_nan_key(const frame_view &keys)
+bool has_nan_key(const data_frame &keys)
 {
-    for (int k = 0; k < keys.count; k++) {
+    for (int k = 0; k < keys.count(); k++) {
         const name_entry *field = keys.fields[k];
         if (field->type != TYPE_FLOAT)
             continue;
@@ -339,25 +339,25 @@ int joinind_full_body(root_handle root, const char *k1, const char *k2, const ch
     return 0;
 }
 
-int sort_body(root_handle root, const char *key_frame, const char *data_frame, const char *target,
+int sort_body(root_handle root, const char *key_frame, const char *data_path, const char *target,
               int direction)
 {
-    frame_view keys;
-    int code = find_data_frame(root, key_frame, keys);
+    data_frame keys;
+    int code = open_data_frame(root, key_frame, 0, keys);
     if (code != 0)
         return code;
-    if (strcmp(data_frame, target) != 0) {
-        code = copy_data_frame(root, data_frame, target);
+    if (strcmp(data_path, target) != 0) {
+        code = copy_data_frame(root, data_path, target);
         if (code != 0)
             return code;
         // The copy may have grown a frame the key frame lives in: look again.
-        code = find_data_frame(root, key_frame, keys);
+        code = open_data_frame(root, key_frame, 0, keys);
         if (code != 0)
             return code;
     }
     int n = keys.records;
-    frame_view out;
-    code = find_data_frame(root, target, out);
+    data_frame out;
+    code = open_data_frame(root, target, 0, out);
     if (code != 0)
         return code;
     if (out.records != n)
@@ -371,13 +371,13 @@ int sort_body(root_handle root, const char *key_frame, const char *data_frame, c
     std::vector<int32_t> records = record_numbers(n);
     if (sort_by_keys(keys, records, direction) != 0)
         return ERR_NO_MEMORY;
-    return reorder_fields(out.fields, out.count, records.data(), n);
+    return reorder_fields(out.fields.data(), out.count(), records.data(), n);
 }
 
 // Equal by value (ints and floats) or by text (strings) in every field.
-bool same_key(const frame_view &frame, int a, int b)
+bool same_key(const data_frame &frame, int a, int b)
 {
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[k];
         switch (field->type) {
         case TYPE_INT:
@@ -421,12 +421,12 @@ std::string value_text(const name_entry *field, int record)
 // The class name of group g whose first record is `record`: the values of the
 // record, each after its field's name, until the name would pass 40
 // characters; then "_" and the group number end it.
-std::string uniq_class_name(const frame_view &frame, int record, int group, int flags)
+std::string uniq_class_name(const data_frame &frame, int record, int group, int flags)
 {
     if (flags & UNIQ_AUTO_NAMES)
         return c_format("%d", group);
     std::string name;
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[k];
         const char *member = field->name ? field->name : "";
         std::string value = value_text(field, record);
@@ -449,11 +449,11 @@ std::string uniq_class_name(const frame_view &frame, int record, int group, int 
 
 int uniq_body(root_handle root, const char *frame_path, const char *cldata, int flags)
 {
-    frame_view frame;
-    int code = find_data_frame(root, frame_path, frame);
+    data_frame frame;
+    int code = open_data_frame(root, frame_path, 0, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
+    if (frame.count() == 0)
         return ERR_NOT_A_FRAME;
     int n = frame.records;
     code = check_field_lengths(frame, n);

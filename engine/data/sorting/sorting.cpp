@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -388,6 +389,8 @@ int reorder_fields(name_entry *const *fields, int n, const int32_t *records, int
     }
     if (count <= 0)
         return 0;
+    for (int r = 0; r < count; r++)
+        RIL_ASSERT(records[r] >= 0 && records[r] < count);
     for (int k = 0; k < n; k++) {
         name_entry *field = fields[k];
         if (!is_int_float_or_string(field->type))

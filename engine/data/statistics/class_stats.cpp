@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_ops.h"
 #include "data/statistics/field_stats.h"
 #include "data/frames/numeric_text.h"
@@ -40,17 +41,17 @@ struct class_run {
 int longest_field(const class_stat_input &in)
 {
     int longest = 0;
-    for (int f = 0; f < in.field_count; f++) {
-        if (in.fields[f]->count > longest)
-            longest = in.fields[f]->count;
+    for (int f = 0; f < in.data.count(); f++) {
+        if (in.data.fields[f]->count > longest)
+            longest = in.data.fields[f]->count;
     }
     return longest;
 }
 
 void find_member_bounds(class_run &run)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         for (int k = 0; k < classes.size(j); k++) {
             if (members[k] < run.lowest)
@@ -78,11 +79,10 @@ int start_run(root_handle root, const char *d, const char *c, const char *dout, 
         if (code < 0)
             return code;
     }
-    int usage = USAGE_DATA;
-    int code = get_frame_items(root, d, &usage, &run.in.field_count, &run.in.fields);
+    int code = open_data_frame(root, d, 0, run.in.data);
     if (code != 0)
         return code;
-    code = get_cldata(root, c, run.in.classes);
+    code = open_class_data(root, c, run.in.classes);
     if (code != 0)
         return code;
     // Weights are read by record number: a short weight field would be read
@@ -114,18 +114,13 @@ int insert_result(root_handle root, const char *dout, const std::string &name, i
     return code;
 }
 
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 // Calls make(field) for every field of a type the word accepts, once the
 // class members are known to be record numbers of that field.
 template <class Make>
 int for_each_result_field(const class_run &run, bool (*accepts)(int type), Make make)
 {
-    for (int f = 0; f < run.in.field_count; f++) {
-        const name_entry *field = run.in.fields[f];
+    for (int f = 0; f < run.in.data.count(); f++) {
+        const name_entry *field = run.in.data.fields[f];
         if (!accepts(field->type))
             continue;
         if (!members_fit(run, field->count))
@@ -231,11 +226,11 @@ enum class class_word { sum, avg, var, min, max };
 
 void fill_floats(const name_entry *field, const class_run &run, class_word word, float *out)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     const missing_code &code = run.in.code;
     const float *w = run.weights;
     with_reader(field, [&](auto value) {
-        for (int j = 0; j < classes.count; j++) {
+        for (int j = 0; j < classes.count(); j++) {
             const int32_t *members = classes.items(j);
             int n = classes.size(j);
             double result = 0.0;
@@ -285,14 +280,14 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
 int float_word(root_handle root, const class_run &run, const char *dout, const char *ext,
                class_word word, bool strings_too)
 {
-    auto accepts = strings_too ? is_int_float_or_string : is_numeric;
+    auto accepts = strings_too ? is_int_float_or_string : is_number_kind;
     return for_each_result_field(run, accepts, [&](const name_entry *field) {
         auto fill = [&](void *data) {
             fill_floats(field, run, word, static_cast<float *>(data));
             return 0;
         };
         return add_class_result(root, dout, result_name(field->name, ext), TYPE_FLOAT,
-                                run.in.classes.count, fill);
+                                run.in.classes.count(), fill);
     });
 }
 
@@ -311,9 +306,9 @@ int float_statistic(root_handle root, const char *d, const char *c, const char *
 
 void fill_deviation_bounds(const name_entry *field, const class_run &run, float *low, float *high)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     with_reader(field, [&](auto value) {
-        for (int j = 0; j < classes.count; j++) {
+        for (int j = 0; j < classes.count(); j++) {
             const int32_t *members = classes.items(j);
             int n = classes.size(j);
             class_moments m = moments_of(value, members, n, run.in.code, nullptr);
@@ -335,8 +330,8 @@ int deviation_bounds(root_handle root, const char *d, const char *c, const char 
     int code = start_run(root, d, c, dout, md, nullptr, run);
     if (code != 0)
         return code;
-    int classes = run.in.classes.count;
-    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+    int classes = run.in.classes.count();
+    return for_each_result_field(run, is_number_kind, [&](const name_entry *field) {
         void *low = nullptr;
         void *high = nullptr;
         int rc = alloc_typed_vector(TYPE_FLOAT, classes, &low);
@@ -373,8 +368,8 @@ int32_t truncated_int(double v)
 template <class T>
 void fill_numeric_keys(const T *values, const class_run &run, T fill, T *out)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         out[j] = fill;
         for (int k = 0; k < classes.size(j); k++) {
@@ -390,8 +385,8 @@ void fill_numeric_keys(const T *values, const class_run &run, T fill, T *out)
 // String members are never passed over: the first member's text, or the fill.
 int fill_string_keys(char *const *values, const class_run &run, const std::string &fill, char **out)
 {
-    const cldata_view &classes = run.in.classes;
-    for (int j = 0; j < classes.count; j++) {
+    const class_data &classes = run.in.classes;
+    for (int j = 0; j < classes.count(); j++) {
         if (classes.size(j) == 0) {
             out[j] = copy_text(fill.data(), fill.size());
             if (!out[j])
@@ -435,7 +430,7 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
     double fill = run.in.code.active ? static_cast<double>(run.in.code.value) : key_fill_without_code;
     return for_each_result_field(run, is_int_float_or_string, [&](const name_entry *field) {
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
-                                run.in.classes.count,
+                                run.in.classes.count(),
                                 [&](void *data) { return fill_keys(field, run, fill, data); });
     });
 }
@@ -444,9 +439,9 @@ int first_keys(root_handle root, const char *d, const char *c, const char *dout,
 
 int fill_percentiles(const name_entry *field, const class_run &run, float percent, void *out)
 {
-    const cldata_view &classes = run.in.classes;
+    const class_data &classes = run.in.classes;
     std::vector<float> weights;
-    for (int j = 0; j < classes.count; j++) {
+    for (int j = 0; j < classes.count(); j++) {
         const int32_t *members = classes.items(j);
         int n = classes.size(j);
         if (n == 0)
@@ -478,10 +473,10 @@ int class_percentiles(root_handle root, const char *d, const char *c, float perc
     int code = start_run(root, d, c, dout, md, sw, run);
     if (code != 0)
         return code;
-    return for_each_result_field(run, is_numeric, [&](const name_entry *field) {
+    return for_each_result_field(run, is_number_kind, [&](const name_entry *field) {
         auto fill = [&](void *data) { return fill_percentiles(field, run, percent, data); };
         return add_class_result(root, dout, result_name(field->name, ext), field->type,
-                                run.in.classes.count, fill);
+                                run.in.classes.count(), fill);
     });
 }
 

@@ -21,9 +21,8 @@ namespace ril {
 
 // What the class statistics share: the source fields, the classes and the code.
 struct class_stat_input {
-    name_entry **fields = nullptr;  // members of the data frame d, in member order
-    int field_count = 0;
-    cldata_view classes;            // members of the class data c
+    data_frame data;      // the data frame d, unchecked
+    class_data classes;   // members of the class data c
     missing_code code;
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
 #include "data/statistics/field_stats.h"
@@ -139,36 +140,32 @@ int compare_with_reference(root_handle root, name_entry *reference, const name_e
 
 int compare_quantiles(root_handle root, const char *d1, const char *d2, const char *dout)
 {
-    int usage = USAGE_ANY;
-    int references = 0;
-    name_entry **reference = nullptr;
-    int code = get_frame_items(root, d1, &usage, &references, &reference);
+    data_frame frame;
+    int code = read_frame_members(root, d1, USAGE_ANY, frame);
     if (code < 0)
         return code;
-    if (references == 0)
+    if (frame.count() == 0)
         return ERR_NO_FIELDS;
-    usage = USAGE_ANY;
-    int count = 0;
-    name_entry **compared = nullptr;
-    code = get_frame_items(root, d2, &usage, &count, &compared);
+    data_frame compared;
+    code = read_frame_members(root, d2, USAGE_ANY, compared);
     if (code < 0)
         return code;
-    if (count != references)
+    if (compared.count() != frame.count())
         return ERR_LENGTH_MISMATCH;
     // Check every pair before anything is made: j / (N - 1) needs two
     // reference records, and the values are compared in one type.
-    for (int k = 0; k < count; k++) {
-        if (reference[k]->count < 2)
+    for (int k = 0; k < frame.count(); k++) {
+        if (frame.fields[k]->count < 2)
             return ERR_LENGTH_MISMATCH;
-        if (reference[k]->type != compared[k]->type)
+        if (frame.fields[k]->type != compared.fields[k]->type)
             return ERR_DATA_TYPES;
     }
 
     code = create_data_frame(root, dout);
     if (code < 0)
         return code;
-    for (int k = 0; k < count; k++) {
-        code = compare_with_reference(root, reference[k], compared[k], dout);
+    for (int k = 0; k < frame.count(); k++) {
+        code = compare_with_reference(root, frame.fields[k], compared.fields[k], dout);
         if (code < 0)
             return code;
     }
@@ -179,44 +176,36 @@ int compare_quantiles(root_handle root, const char *d1, const char *d2, const ch
 
 float value_at(const name_entry *field, int32_t record)
 {
-    if (record < 0)
-        return 0.0f;
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[record]);
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[record];
-    return 0.0f;
+    return record < 0 ? 0.0f : item_float(field, record);
 }
 
 int field_quantiles(root_handle root, const char *d, float percent, const char *fout,
                     const char *md, const float *weights, int weight_count)
 {
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, d, &usage, &count, &members);
+    data_frame frame;
+    int code = read_frame_members(root, d, USAGE_ANY, frame);
     if (code < 0)
         return code;
-    if (count == 0)
+    if (frame.count() == 0)
         return ERR_NO_FIELDS;
-    if (members[0]->count == 0)
+    if (frame.fields[0]->count == 0)
         return ERR_LENGTH_MISMATCH;
     // Weights are read by record number: none may be read past the end.
     if (weights) {
-        for (int k = 0; k < count; k++) {
-            if (members[k]->count > weight_count)
+        for (int k = 0; k < frame.count(); k++) {
+            if (frame.fields[k]->count > weight_count)
                 return ERR_LENGTH_MISMATCH;
         }
     }
 
     void *data = nullptr;
-    code = alloc_typed_vector(TYPE_FLOAT, count, &data);
+    code = alloc_typed_vector(TYPE_FLOAT, frame.count(), &data);
     if (code != 0)
         return code;
     float *out = static_cast<float *>(data);
     std::vector<int32_t> records;
-    for (int k = 0; k < count; k++) {
-        const name_entry *member = members[k];
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *member = frame.fields[k];
         if (member->type != TYPE_INT && member->type != TYPE_FLOAT)
             continue;  // strings and others store 0
         records.resize(static_cast<size_t>(member->count));
@@ -226,7 +215,7 @@ int field_quantiles(root_handle root, const char *d, float percent, const char *
         code = field_percentile_record(member, records.data(), member->count, percent, md, &found,
                                        weights);
         if (code < 0) {
-            free_typed_vector(TYPE_FLOAT, count, data);
+            free_typed_vector(TYPE_FLOAT, frame.count(), data);
             return code;
         }
         out[k] = value_at(member, found);
@@ -234,10 +223,10 @@ int field_quantiles(root_handle root, const char *d, float percent, const char *
 
     code = create_parent_frames(root, fout, USAGE_DATA);
     if (code < 0) {
-        free_typed_vector(TYPE_FLOAT, count, data);
+        free_typed_vector(TYPE_FLOAT, frame.count(), data);
         return code;
     }
-    return insert_floats(root, nullptr, fout, count, data);
+    return insert_floats(root, nullptr, fout, frame.count(), data);
 }
 
 }  // namespace
@@ -261,10 +250,8 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
     statistic_kind s = statistic_of(statistic);
     if (s == STAT_NONE)
         return ERR_BAD_PARAMETERS;
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, source, &usage, &count, &members);
+    data_frame frame;
+    int code = read_frame_members(root, source, USAGE_ANY, frame);
     if (code < 0)
         return code;
 
@@ -274,27 +261,27 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
         code = get_weight_field(root, weight_path, &weights, &weight_count);
         if (code < 0)
             return code;
-        if (count > 0 && members[0]->count != weight_count)
+        if (frame.count() > 0 && frame.fields[0]->count != weight_count)
             return ERR_LENGTH_MISMATCH;
         // A weighted statistic reads one weight per item of every member.
-        for (int k = 0; uses_weights(s) && k < count; k++) {
-            if (members[k]->count != weight_count)
+        for (int k = 0; uses_weights(s) && k < frame.count(); k++) {
+            if (frame.fields[k]->count != weight_count)
                 return ERR_LENGTH_MISMATCH;
         }
     }
 
     void *data = nullptr;
-    code = alloc_typed_vector(TYPE_FLOAT, count, &data);
+    code = alloc_typed_vector(TYPE_FLOAT, frame.count(), &data);
     if (code != 0)
         return code;
     float *values = static_cast<float *>(data);
-    for (int k = 0; k < count; k++)
-        values[k] = member_statistic(members[k], s, md, uses_weights(s) ? weights : nullptr);
+    for (int k = 0; k < frame.count(); k++)
+        values[k] = member_statistic(frame.fields[k], s, md, uses_weights(s) ? weights : nullptr);
 
     if (!target)
-        return insert_floats(root, nullptr, result_name, count, data);
+        return insert_floats(root, nullptr, result_name, frame.count(), data);
     create_data_frame(root, target);  // an existing frame is used
-    return insert_floats(root, target, result_name, count, data);
+    return insert_floats(root, target, result_name, frame.count(), data);
 }
 
 int fldstat_run(root_handle root, const char *d, const char *dout, const char *md,

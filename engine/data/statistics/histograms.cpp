@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/class_access.h"
 #include "data/data_words.h"
 #include "data/frames/numeric_text.h"
@@ -164,11 +165,6 @@ std::vector<float> bin_centres(const histogram &h)
     return centres;
 }
 
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
 constexpr int no_bins = 1;
 
 // The checks both histograms make of the field (its type and count as read),
@@ -177,7 +173,7 @@ constexpr int no_bins = 1;
 int field_bins(root_handle root, const char *field_path, int type, int count, int bins,
                const char *output, const name_entry **field, histogram &h)
 {
-    if (!is_numeric(type))
+    if (!is_number_kind(type))
         return ERR_DATA_TYPES;
     if (count <= 0)
         return ERR_LENGTH_MISMATCH;
@@ -248,11 +244,7 @@ int fldhisto_body(root_handle root, const char *field_path, int bins, const char
 // Item r of a numeric field as a float; a record number outside it reads 0.
 float value_or_zero(const name_entry *field, int32_t r)
 {
-    if (r < 0 || r >= field->count)
-        return 0.0f;
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
-    return static_cast<const float *>(field->data)[r];
+    return r < 0 || r >= field->count ? 0.0f : item_float(field, r);
 }
 
 int clhisto_body(root_handle root, const char *cldata_path, const char *field_path, int bins,
@@ -262,8 +254,8 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     int usage = USAGE_FIELD;
     int count = 0;
     get_entry_data(root, field_path, &type, &usage, &count, nullptr);
-    cldata_view classes;
-    int code = get_cldata(root, cldata_path, classes);
+    class_data classes;
+    int code = open_class_data(root, cldata_path, classes);
     if (code != 0)
         return code;
     const name_entry *field = nullptr;
@@ -272,13 +264,13 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
     if (code != 0)
         return code == no_bins ? 0 : code;
 
-    if (!request_fits(static_cast<double>(bins) * classes.count, sizeof(int32_t)))
+    if (!request_fits(static_cast<double>(bins) * classes.count(), sizeof(int32_t)))
         return ERR_NO_MEMORY;
     // table[b][c]: the count of bin b in class c.
     std::vector<std::vector<int32_t>> table(static_cast<size_t>(bins),
-                                            std::vector<int32_t>(static_cast<size_t>(classes.count)));
+                                            std::vector<int32_t>(static_cast<size_t>(classes.count())));
     std::vector<float> values;
-    for (int c = 0; c < classes.count; c++) {
+    for (int c = 0; c < classes.count(); c++) {
         const int32_t *members = classes.items(c);
         values.resize(static_cast<size_t>(classes.size(c)));
         for (size_t k = 0; k < values.size(); k++)

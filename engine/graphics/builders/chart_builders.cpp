@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "graphics/builders/builder_tools.h"
 #include "graphics/builders/primitive_builders.h"
 #include "graphics/builders/primitive_scales.h"
@@ -219,9 +220,8 @@ int build_line_class_component(root_handle root, primitive_spec &spec, graphic_s
         return r;
     if (spec.text.empty())
         return ERR_BAD_PARAMETERS;
-    int usage = USAGE_CLDATA, class_count = 0;
-    name_entry **classes = nullptr;
-    r = get_frame_items(root, spec.text.c_str(), &usage, &class_count, &classes);
+    data_frame frame;
+    r = read_frame_members(root, spec.text.c_str(), USAGE_CLDATA, frame);
     if (r)
         return r;
     layer_scale scale(root, g, spec);
@@ -234,9 +234,9 @@ int build_line_class_component(root_handle root, primitive_spec &spec, graphic_s
             continue;
         if (s.index < 0)
             s.index = static_cast<int32_t>(i);
-        if (s.index >= class_count)
+        if (s.index >= frame.count())
             continue;
-        const class_members members = members_of(classes, s.index);
+        const class_members members = members_of(frame.fields.data(), s.index);
         for (int d = 0; d < members.count; d++) {
             const int32_t record = members.items[d];
             if (!values.holds(record))

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "graphics/builders/builder_tools.h"
 #include "graphics/structures/graphic_settings.h"
 #include "graphics/structures/memory_guard.h"
@@ -93,15 +94,12 @@ int add_value_labels(root_handle root, const primitive_spec &spec, graphic_struc
 // The class data a reclab spec walks: its own, else the structure's bound
 // one, else none (classes null).
 int record_label_classes(root_handle root, const primitive_spec &spec, const graphic_structure &g,
-                         name_entry ***classes, int *count)
+                         data_frame &classes)
 {
     const std::string &name = spec.text.empty() ? g.cldata_name : spec.text;
-    *classes = nullptr;
-    *count = 0;
     if (name.empty())
         return 0;
-    int usage = USAGE_CLDATA;
-    return get_frame_items(root, name.c_str(), &usage, count, classes);
+    return read_frame_members(root, name.c_str(), USAGE_CLDATA, classes);
 }
 
 bool labels_this_subgraph(const primitive_spec &spec, size_t k) { return spec.number == -1 || static_cast<size_t>(spec.number) == k; }
@@ -178,9 +176,9 @@ int build_record_labels(root_handle root, primitive_spec &spec, graphic_structur
     int r = find_entry(root, spec.field.c_str(), &field);
     if (r)
         return r;
-    name_entry **classes = nullptr;
-    int class_count = 0;
-    r = record_label_classes(root, spec, g, &classes, &class_count);
+    data_frame classes;
+    r = record_label_classes(root, spec, g, classes);
+    const bool by_class = classes.count() > 0;
     if (r)
         return r;
     const int length = field->data ? field->count : 0;
@@ -189,14 +187,14 @@ int build_record_labels(root_handle root, primitive_spec &spec, graphic_structur
         subgraph &s = g.subgraphs[k];
         if ((spec.scaling != -1 && s.layer != spec.scaling) || !labels_this_subgraph(spec, k))
             continue;
-        if (classes && (s.index < 0 || s.index >= class_count))
+        if (by_class && (s.index < 0 || s.index >= classes.count()))
             continue;
-        const class_members members = classes ? members_of(classes, s.index) : class_members{};
-        const int walked = classes ? members.count : length;
+        const class_members members = by_class ? members_of(classes.data(), s.index) : class_members{};
+        const int walked = by_class ? members.count : length;
         for (int m = 0; m < walked; m++) {
             if (static_cast<double>(s.record_labels.size()) > most)
                 break;
-            const int record = classes ? members.items[m] : m;
+            const int record = by_class ? members.items[m] : m;
             if (record < 0 || record >= length)
                 continue;
             if (!is_label_type(field->type))

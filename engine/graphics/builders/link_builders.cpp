@@ -19,14 +19,12 @@ bool is_subgraph(const graphic_structure &g, int32_t n)
 }
 
 // The class data at path, which must hold one class per subgraph.
-int classes_per_subgraph(root_handle root, const graphic_structure &g, const std::string &path,
-                         name_entry ***classes, int *count)
+int classes_per_subgraph(root_handle root, const graphic_structure &g, const std::string &path, data_frame &classes)
 {
-    int usage = USAGE_CLDATA;
-    int r = get_frame_items(root, path.c_str(), &usage, count, classes);
+    int r = read_frame_members(root, path.c_str(), USAGE_CLDATA, classes);
     if (r)
         return r;
-    return static_cast<size_t>(*count) == g.subgraphs.size() ? 0 : static_cast<int>(ERR_LENGTH_MISMATCH);
+    return static_cast<size_t>(classes.count()) == g.subgraphs.size() ? 0 : static_cast<int>(ERR_LENGTH_MISMATCH);
 }
 
 // Lattice form: every source subgraph to its +1 neighbour in each dimension.
@@ -61,18 +59,17 @@ int lattice_topo(root_handle root, const primitive_spec &spec, graphic_structure
 // Class-data form: every visible subgraph to the visible members of its class.
 int class_topo(root_handle root, const primitive_spec &spec, graphic_structure &g)
 {
-    name_entry **classes = nullptr;
-    int count = 0;
-    int r = classes_per_subgraph(root, g, spec.field, &classes, &count);
+    data_frame classes;
+    int r = classes_per_subgraph(root, g, spec.field, classes);
     if (!r)
         r = fresh_link_set(g.topo_links, "topo");
     if (r)
         return r;
     std::vector<int32_t> &pairs = g.topo_links->pairs;
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < classes.count(); i++) {
         if (!g.subgraphs[static_cast<size_t>(i)].visible)
             continue;
-        const class_members members = members_of(classes, i);
+        const class_members members = members_of(classes.data(), i);
         for (int k = 0; k < members.count; k++) {
             const int32_t m = members.items[k];
             if (is_subgraph(g, m) && g.subgraphs[static_cast<size_t>(m)].visible) {
@@ -174,9 +171,8 @@ int build_sons(root_handle root, primitive_spec &, graphic_structure &g)
 
 int build_connectors(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
-    name_entry **classes = nullptr;
-    int count = 0;
-    int r = classes_per_subgraph(root, g, spec.field, &classes, &count);
+    data_frame classes;
+    int r = classes_per_subgraph(root, g, spec.field, classes);
     if (r)
         return r;
     graphic_structure *target = &g;
@@ -190,13 +186,13 @@ int build_connectors(root_handle root, primitive_spec &spec, graphic_structure &
     if (r)
         return r;
     std::vector<int32_t> sorted;
-    for (int p = 0; p < count; p++) {
+    for (int p = 0; p < classes.count(); p++) {
         drawable *d = nullptr;
         r = fresh_drawable(g.subgraphs[static_cast<size_t>(p)].links, spec.name.c_str(), &d);
         if (r)
             return r;
         d->colour = spec.fg;
-        connectors_of_class(spec, *target, place, members_of(classes, p), count, sorted, *d);
+        connectors_of_class(spec, *target, place, members_of(classes.data(), p), classes.count(), sorted, *d);
     }
     return 0;
 }

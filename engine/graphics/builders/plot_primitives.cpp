@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/fuzzy_sets/fuzzy_sets.h"
 #include "graphics/builders/builder_tools.h"
 #include "graphics/structures/graphic_settings.h"
@@ -19,19 +20,11 @@
 namespace ril {
 namespace {
 
-bool is_numeric(int type) { return type == TYPE_INT || type == TYPE_FLOAT; }
-
 // Item i of a field as a float: integers converted, strings and items past
 // the field's end 0.
 float item_value(const name_entry &field, int i)
 {
-    if (!field.data || i < 0 || i >= field.count)
-        return 0.0f;
-    if (field.type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field.data)[i]);
-    if (field.type == TYPE_FLOAT)
-        return static_cast<const float *>(field.data)[i];
-    return 0.0f;
+    return !field.data || i < 0 || i >= field.count ? 0.0f : item_float(&field, i);
 }
 
 int field_length(const name_entry &field) { return field.data ? std::max(field.count, 0) : 0; }
@@ -61,7 +54,7 @@ int fresh_histogram(subgraph &s, const primitive_spec &spec, drawable **out)
 int single_field_histogram(root_handle root, primitive_spec &spec, graphic_structure &g, const name_entry &field,
                            std::vector<std::pair<subgraph *, drawable *>> &built)
 {
-    if (!is_numeric(field.type))
+    if (!is_number_kind(field.type))
         return ERR_DATA_TYPES;
     if (spec.index < 0 || static_cast<size_t>(spec.index) >= g.subgraphs.size())
         return ERR_OUT_OF_RANGE;
@@ -105,7 +98,7 @@ int frame_histograms(root_handle root, primitive_spec &spec, graphic_structure &
         built.emplace_back(&s, d);
         for (int j = 0; j < m; j++) {
             const name_entry &field = *fields[j];
-            if (!is_numeric(field.type))
+            if (!is_number_kind(field.type))
                 return ERR_DATA_TYPES;
             if (static_cast<size_t>(field_length(field)) != g.subgraphs.size())
                 return ERR_LENGTH_MISMATCH;
@@ -125,7 +118,7 @@ int place_histogram_bars(root_handle root, const primitive_spec &spec, graphic_s
     int r = find_entry(root, spec.text.c_str(), &x);
     if (r)
         return r;
-    if (x->usage != USAGE_FIELD || !is_numeric(x->type))
+    if (x->usage != USAGE_FIELD || !is_number_kind(x->type))
         return ERR_DATA_TYPES;
     for (const auto &[s, d] : built)
         if (d->rows != field_length(*x))
@@ -282,18 +275,17 @@ int build_node_points(root_handle root, primitive_spec &spec, graphic_structure 
         return r;
     if (spec.text.empty())
         return ERR_BAD_PARAMETERS;
-    int usage = USAGE_CLDATA, class_count = 0;
-    name_entry **classes = nullptr;
-    r = get_frame_items(root, spec.text.c_str(), &usage, &class_count, &classes);
+    data_frame frame;
+    r = read_frame_members(root, spec.text.c_str(), USAGE_CLDATA, frame);
     if (r)
         return r;
-    if (static_cast<size_t>(class_count) != g.subgraphs.size())
+    if (static_cast<size_t>(frame.count()) != g.subgraphs.size())
         return ERR_SUBGRAPH_COUNT;
     float min = 0, max = 0;
     r = compute_primitive_scale(root, g, *axis, g.last_layer, &min, &max);
     if (r)
         return r;
-    const bool numeric = is_numeric(field->type);
+    const bool numeric = is_number_kind(field->type);
     const int length = field_length(*field);
     for (size_t i = 0; i < g.subgraphs.size(); i++) {
         drawable *d = nullptr;
@@ -302,7 +294,7 @@ int build_node_points(root_handle root, primitive_spec &spec, graphic_structure 
             return r;
         d->colour = spec.fg;
         d->size = spec.size;  // no option sets it: the default marker of a data point
-        const class_members members = members_of(classes, static_cast<int>(i));
+        const class_members members = members_of(frame.fields.data(), static_cast<int>(i));
         if (d->rows != members.count)
             clear_drawable(*d);
         if (d->rows == 0) {
@@ -385,9 +377,8 @@ int delete_function_curve(root_handle, primitive_spec &spec, graphic_structure &
 
 int build_placement_matrix(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
-    int usage = USAGE_DATA, m = 0;
-    name_entry **fields = nullptr;
-    int r = get_frame_items(root, spec.field.c_str(), &usage, &m, &fields);
+    data_frame frame;
+    int r = open_data_frame(root, spec.field.c_str(), 0, frame);
     if (r)
         return r;
     if (spec.index < 0 || static_cast<size_t>(spec.index) >= g.subgraphs.size())
@@ -402,14 +393,14 @@ int build_placement_matrix(root_handle root, primitive_spec &spec, graphic_struc
         return r;
     const bool ramp = spec.fg != 0;
     d->colour = ramp ? 1 : 0;
-    const int records = m > 0 ? field_length(*fields[0]) : 0;
-    d->values.assign(static_cast<size_t>(records), std::vector<float>(static_cast<size_t>(m), 0.0f));
+    const int records = frame.count() > 0 ? field_length(*frame.fields[0]) : 0;
+    d->values.assign(static_cast<size_t>(records), std::vector<float>(static_cast<size_t>(frame.count()), 0.0f));
     d->rows = records;
-    d->columns = records > 0 ? m : 0;
-    for (int i = 0; i < m; i++)
+    d->columns = records > 0 ? frame.count() : 0;
+    for (int i = 0; i < frame.count(); i++)
         for (int j = 0; j < records; j++)
             d->values[static_cast<size_t>(j)][static_cast<size_t>(i)] =
-                matrix_cell(normalised(item_value(*fields[i], j), min, max), ramp);
+                matrix_cell(normalised(item_value(*frame.fields[i], j), min, max), ramp);
     return 0;
 }
 
@@ -428,14 +419,13 @@ int build_vector_field(root_handle root, primitive_spec &spec, graphic_structure
     if (r)
         return r;
     d->colour = spec.fg;
-    int usage = USAGE_DATA, m = 0;
-    name_entry **fields = nullptr;
-    r = get_frame_items(root, spec.field.c_str(), &usage, &m, &fields);
+    data_frame frame;
+    r = open_data_frame(root, spec.field.c_str(), 0, frame);
     if (r)
         return r;
-    if (m != 6)
+    if (frame.count() != 6)
         return ERR_LENGTH_MISMATCH;
-    const int records = field_length(*fields[0]);
+    const int records = field_length(*frame.fields[0]);
     const float *extras[3] = {};
     const std::string *extra_names[3] = {&spec.text, &spec.min_text, &spec.max_text};
     for (int e = 0; e < 3; e++) {
@@ -447,7 +437,7 @@ int build_vector_field(root_handle root, primitive_spec &spec, graphic_structure
     for (int i = 0; i < records; i++) {
         float cells[9];
         for (int f = 0; f < 6; f++)
-            cells[f] = item_value(*fields[f], i);
+            cells[f] = item_value(*frame.fields[f], i);
         for (int e = 0; e < 3; e++)
             cells[6 + e] = extras[e] ? extras[e][i] : 0.0f;
         append_row(*d, {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], cells[8]});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/frames/data_frame.h"
 #include "data/statistics/field_stats.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -12,8 +13,6 @@
 
 namespace ril {
 namespace {
-
-bool is_numeric(int type) { return type == TYPE_INT || type == TYPE_FLOAT; }
 
 // Takes into min and max the values of one field whose neuron lies on the
 // layer (and, with classes, whose class holds a record).
@@ -32,14 +31,11 @@ void take_layer_values(const som_record &map, const numeric_field &values, int l
     }
 }
 
-// The class list of the bound class data when it has one class per neuron.
-name_entry *const *classes_per_neuron(root_handle root, const graphic_structure &g, const som_record &map)
+// The bound class data into out when it has one class per neuron; else false.
+bool classes_per_neuron(root_handle root, const graphic_structure &g, const som_record &map, data_frame &out)
 {
-    int usage = USAGE_CLDATA, count = 0;
-    name_entry **classes = nullptr;
-    if (get_frame_items(root, g.cldata_name.c_str(), &usage, &count, &classes) != 0)
-        return nullptr;
-    return count == map.neuron_count ? classes : nullptr;
+    return read_frame_members(root, g.cldata_name.c_str(), USAGE_CLDATA, out) == 0 &&
+           out.count() == map.neuron_count;
 }
 
 // The smallest (or largest) value of a numeric field, or of the members of
@@ -50,7 +46,7 @@ int entry_extreme(root_handle root, const char *path, bool smallest, float *out)
     int r = find_entry(root, path, &entry);
     if (r)
         return r;
-    if (is_numeric(entry->type))
+    if (is_number_kind(entry->type))
         return smallest ? field_min(entry, out, nullptr) : field_max(entry, out, nullptr);
     if (entry->type != TYPE_FRAME)
         return ERR_GENERAL;
@@ -78,7 +74,7 @@ int vector_element(root_handle root, const char *path, int i, int fields, float 
     int r = get_entry_data(root, path, &type, &usage, &count, &data);
     if (r)
         return r;
-    if (!is_numeric(type))
+    if (!is_number_kind(type))
         return ERR_TYPE_MISMATCH;
     if (count != fields || !data)
         return ERR_LENGTH_MISMATCH;
@@ -96,7 +92,7 @@ int read_numeric_field(root_handle root, const char *path, numeric_field &out, i
     int r = get_entry_data(root, path, &type, &usage, &count, &data);
     if (r)
         return r;
-    if (!is_numeric(type))
+    if (!is_number_kind(type))
         return not_numeric_code;
     out.type = type;
     out.count = data ? count : 0;
@@ -111,7 +107,9 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
     int r = get_som_record(root, g.header.som_name, &map);
     if (r)
         return r;
-    name_entry *const *classes = skip_empty_classes ? classes_per_neuron(root, g, *map) : nullptr;
+    data_frame neuron_classes;
+    name_entry *const *classes =
+        skip_empty_classes && classes_per_neuron(root, g, *map, neuron_classes) ? neuron_classes.data() : nullptr;
 
     int type = TYPE_ANY, usage = USAGE_ANY, count = 0;
     void *data = nullptr;
@@ -125,7 +123,7 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             if (members[m]->count != map->neuron_count)
                 return ERR_LENGTH_MISMATCH;
         for (int m = 0; m < count; m++) {
-            if (!is_numeric(members[m]->type))
+            if (!is_number_kind(members[m]->type))
                 continue;
             if (!members[m]->data && members[m]->count > 0)
                 return ERR_GENERAL;
@@ -133,7 +131,7 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
                               &lo, &hi);
         }
     } else {
-        if (!is_numeric(type))
+        if (!is_number_kind(type))
             return ERR_TYPE_MISMATCH;
         if (count < map->neuron_count)
             return ERR_LENGTH_MISMATCH;  // a short field would be read past its end
@@ -159,19 +157,18 @@ int scale_data_field(root_handle root, const primitive_spec &spec, float *min, f
 int scale_vec_field(root_handle root, const graphic_structure &g, const primitive_spec &spec, float *min,
                     float *max)
 {
-    int usage = USAGE_DATA, count = 0;
-    name_entry **members = nullptr;
-    if (get_frame_items(root, g.data_name.c_str(), &usage, &count, &members) != 0)
+    data_frame frame;
+    if (open_data_frame(root, g.data_name.c_str(), 0, frame) != 0)
         return ERR_GENERAL;
     int position = -1;
-    for (int m = 0; m < count && position < 0; m++)
-        if (spec.field == members[m]->name)
+    for (int m = 0; m < frame.count() && position < 0; m++)
+        if (spec.field == frame.fields[m]->name)
             position = m;
     if (position < 0)
         return ERR_ENTRY_NOT_FOUND;
-    int r = vector_element(root, spec.min_text.c_str(), position, count, min);
+    int r = vector_element(root, spec.min_text.c_str(), position, frame.count(), min);
     if (!r)
-        r = vector_element(root, spec.max_text.c_str(), position, count, max);
+        r = vector_element(root, spec.max_text.c_str(), position, frame.count(), max);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "graphics/builders/builder_tools.h"
 #include "graphics/builders/primitive_builders.h"
 #include "graphics/builders/primitive_scales.h"
@@ -63,18 +64,17 @@ int64_t cut_to_int64(double x)
 // The records' offsets within their neurons' cells: two numeric fields per
 // map layer in frame O, used only where O has the field and the record.
 struct offset_frame {
-    name_entry **fields = nullptr;
-    int count = 0;
+    data_frame frame;
 
     float at(int layer, int j, int32_t record) const
     {
         const int64_t f = 2 * static_cast<int64_t>(layer) + j;
-        if (f < 0 || f >= count)
+        if (f < 0 || f >= frame.count())
             return 0;
-        const name_entry *field = fields[f];
-        if ((field->type != TYPE_INT && field->type != TYPE_FLOAT) || !field->data || record >= field->count)
+        const name_entry *field = frame.fields[static_cast<size_t>(f)];
+        if (!is_number_kind(field->type) || !field->data || record >= field->count)
             return 0;
-        return numeric_field{field->type, field->count, field->data}.at(record);
+        return item_float(field, record);
     }
 };
 
@@ -162,15 +162,13 @@ int trace_records(root_handle root, const primitive_spec &spec, const graphic_st
     int r = get_som_record(root, g.header.som_name, &map);
     if (r)
         return r;
-    int usage = USAGE_CLDATA, class_count = 0;
-    name_entry **classes = nullptr;
-    r = get_frame_items(root, cldata.c_str(), &usage, &class_count, &classes);
+    data_frame classes;
+    r = read_frame_members(root, cldata.c_str(), USAGE_CLDATA, classes);
     if (r)
         return r;
     offset_frame offsets;
     if (!offsets_name.empty()) {
-        usage = USAGE_DATA;
-        r = get_frame_items(root, offsets_name.c_str(), &usage, &offsets.count, &offsets.fields);
+        r = open_data_frame(root, offsets_name.c_str(), 0, offsets.frame);
         if (r)
             return r;
     }
@@ -178,7 +176,8 @@ int trace_records(root_handle root, const primitive_spec &spec, const graphic_st
     // Records no class holds have no neuron: ask for the others alone.
     *first = cut_to_int64(spec.min);
     const int64_t last = *first + cut_to_int64(span) - 1;
-    const std::vector<int32_t> records = held_records(classes, class_count, std::max<int64_t>(*first, 0), last);
+    const std::vector<int32_t> records =
+        held_records(classes.fields.data(), classes.count(), std::max<int64_t>(*first, 0), last);
     std::vector<int32_t> neurons(records.size(), -1);
     r = layer_neuron_of_records(root, g.header.som_name, cldata.c_str(), g.last_layer, records.data(),
                                 static_cast<int32_t>(records.size()), neurons.data());
@@ -193,7 +192,7 @@ int trace_records(root_handle root, const primitive_spec &spec, const graphic_st
             continue;
         const subgraph &s = g.subgraphs[static_cast<size_t>(n)];
         point3 p = {s.x, s.y, s.z};
-        if (offsets.fields) {
+        if (offsets.frame.count() > 0) {
             const float scale = per_side(0.5f, s.layer);
             for (int j = 0; j < 3 && j < map->map_dim; j++)
                 (j == 0 ? p.x : j == 1 ? p.y : p.z) += offsets.at(s.layer, j, records[q]) * scale;

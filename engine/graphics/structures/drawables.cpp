@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "data/frames/data_frame.h"
 #include "graphics/structures/graphic_structure.h"
 #include "graphics/structures/memory_guard.h"
 #include "kernel/namespace/frames.h"
@@ -158,24 +159,23 @@ int add_free_polygon(root_handle root, graphic_structure &g, const char *name,
                      const char *frame_name, int fg, int bg)
 {
     return memory_guard([&] {
-        int usage = USAGE_DATA, count = 0;
-        name_entry **fields = nullptr;
-        int r = get_frame_items(root, frame_name, &usage, &count, &fields);
+        data_frame frame;
+        int r = open_data_frame(root, frame_name, 0, frame);
         if (r)
             return r;
-        if (count != 3)
+        if (frame.count() != 3)
             return ERR_BAD_PARAMETERS;
         for (int f = 0; f < 3; f++)
-            if (fields[f]->type != TYPE_FLOAT)
+            if (frame.fields[f]->type != TYPE_FLOAT)
                 return ERR_BAD_PARAMETERS;
-        int points = fields[0]->count;
+        int points = frame.fields[0]->count;
         if (points <= 0)
             return 0;
-        if (fields[1]->count != points || fields[2]->count != points)
+        if (frame.fields[1]->count != points || frame.fields[2]->count != points)
             return ERR_LENGTH_MISMATCH;
-        const float *xs = static_cast<const float *>(fields[0]->data);
-        const float *ys = static_cast<const float *>(fields[1]->data);
-        const float *zs = static_cast<const float *>(fields[2]->data);
+        const float *xs = static_cast<const float *>(frame.fields[0]->data);
+        const float *ys = static_cast<const float *>(frame.fields[1]->data);
+        const float *zs = static_cast<const float *>(frame.fields[2]->data);
         free_polygon added;
         added.name = text_or_empty(name);
         added.points.reserve(static_cast<size_t>(points));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "data/frames/data_frame.h"
 #include "graphics/structures/graphic_settings.h"
 #include "graphics/structures/graphic_structure.h"
 #include "graphics/structures/memory_guard.h"
@@ -177,14 +178,13 @@ int init_data_graphic(root_handle root, const char *path, const char *frame_name
             return r;
         g->data_name = source_name(frame_name);
         g->header.view_mode = GRAPHIC_VIEW_NET;
-        int usage = USAGE_DATA, count = 0;
-        name_entry **members = nullptr;
-        r = get_frame_items(root, frame_name, &usage, &count, &members);
+        data_frame frame;
+        r = open_data_frame(root, frame_name, 0, frame);
         if (r)
             return r;
-        if (count < 1)
+        if (frame.count() < 1)
             return ERR_LENGTH_MISMATCH;
-        make_record_subgraphs(*g, members[0]->count > 0 ? members[0]->count : 0);
+        make_record_subgraphs(*g, frame.fields[0]->count > 0 ? frame.fields[0]->count : 0);
         return add_node_defaults(root, path, 0.1f, 1);
     });
 }

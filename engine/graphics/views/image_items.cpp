@@ -10,6 +10,7 @@
 #include <new>
 
 #include "kernel/images/image.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -109,6 +110,7 @@ void release_shape(ImageItem *item)
 template <class Write>
 int attach_shape(ImageItem *item, int32_t kind, size_t bytes, Write write)
 {
+    RIL_ASSERT(kind >= ITEM_ELLIPSE && kind <= ITEM_IMAGE);
     void *block = take_block(bytes);
     if (!block)
         return ERR_NO_MEMORY;

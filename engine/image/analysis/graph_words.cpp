@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/core/analysis_entries.h"
 #include "image/core/integer_part.h"
 #include "image/analysis/region_measures.h"
@@ -36,22 +37,22 @@ int64_t item_value(const name_entry *field, int i)
     return static_cast<const int32_t *>(field->data)[i];
 }
 
-bool is_number_field(const name_entry *f) { return f->type == TYPE_INT || f->type == TYPE_FLOAT; }
-
 int read_graph(root_handle root, const command_args &a, int vertex_fields, label_kind labels, graph &g)
 {
-    int nv = 0, ne = 0;
-    name_entry **v = nullptr, **e = nullptr;
-    int rc = get_frame_items(root, a.text("-vdata"), nullptr, &nv, &v);
+    data_frame vdata, edata;  // any frames: their fields are checked here
+    int rc = read_frame_members(root, a.text("-vdata"), 0, vdata);
     if (rc == 0)
-        rc = get_frame_items(root, a.text("-edata"), nullptr, &ne, &e);
+        rc = read_frame_members(root, a.text("-edata"), 0, edata);
     if (rc != 0)
         return rc;
-    if (nv < vertex_fields || ne < 2)
+    if (vdata.count() < vertex_fields || edata.count() < 2)
         return -118;
-    if (!is_number_field(v[0]) || !is_number_field(v[1]) || e[0]->type != TYPE_INT || e[1]->type != TYPE_INT)
+    name_entry *const *v = vdata.data();
+    name_entry *const *e = edata.data();
+    if (!is_number_kind(v[0]->type) || !is_number_kind(v[1]->type) || e[0]->type != TYPE_INT ||
+        e[1]->type != TYPE_INT)
         return ERR_DATA_TYPES;
-    if (labels == label_kind::int_or_float && !is_number_field(v[2]))
+    if (labels == label_kind::int_or_float && !is_number_kind(v[2]->type))
         return ERR_DATA_TYPES;
     if (labels == label_kind::int_only && v[2]->type != TYPE_INT)
         return ERR_DATA_TYPES;

@@ -213,7 +213,7 @@ int cmd_immarks(const module_call &call, const command_args &a)
         (rc = read_blob_classes(call.root, a.text("-c"), blobs)) != 0)
         return rc;
 
-    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<std::vector<float>> columns;
     mark_context ctx{blobs, grey.get(), binary.get(), mask, coordinate_svd(), {}};
     rc = gather_feature_columns<max_features>(

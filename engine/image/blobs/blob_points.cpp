@@ -37,7 +37,7 @@ int read_point_axes(root_handle root, const char *frame, const char *const *axis
 
 int read_blob_classes(root_handle root, const char *path, blob_input &out)
 {
-    if (get_cldata(root, path, out.classes) != 0)
+    if (open_class_data(root, path, out.classes) != 0)
         return ERR_BAD_PARAMETERS;
     // Record numbers come from another command and may name records the
     // point frame no longer has: refuse before anything is read by them.
@@ -332,7 +332,7 @@ int write_mass_points(const module_call &call, const command_args &a, const char
     int rc = read_blob_words_input(call.root, a, axis_names, count, blobs);
     if (rc != 0)
         return rc;
-    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t n = static_cast<size_t>(blobs.classes.count());
     const size_t k = static_cast<size_t>(count);
     std::vector<int32_t> blob(n);
     std::vector<float> centres(n * k);  // blob after blob
@@ -363,7 +363,7 @@ int write_frame_codes(const module_call &call, const command_args &a, int64_t wi
     int rc = read_blob_words_input(call.root, a, axis_names, count, blobs);
     if (rc != 0)
         return rc;
-    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<int32_t> codes(n);
     for (size_t i = 0; i < n; i++)
         codes[i] = blob_frame_side(blobs, frame, static_cast<int>(i));

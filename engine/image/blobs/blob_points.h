@@ -28,7 +28,7 @@ namespace ril {
 struct blob_input {
     std::vector<const int32_t *> axes;  // one int field per axis, all `records` long
     int records = 0;
-    cldata_view classes;
+    class_data classes;
 
     const int32_t *members(int i) const { return classes.items(i); }
     int size(int i) const { return classes.size(i); }

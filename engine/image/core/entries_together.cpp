@@ -1,6 +1,7 @@
 // Entries read together: look-up, kind and one shape for all.
 #include "image/core/entries_together.h"
 
+#include "data/frames/data_frame.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -73,21 +74,19 @@ int read_together(root_handle root, together_entry *group, int count, kind_check
 
 int read_frame_together(root_handle root, const char *path, kind_check check, name_entry ***members, int *count)
 {
-    int usage = USAGE_ANY;
+    data_frame frame;
     *members = nullptr;
     *count = 0;
-    name_entry **found = nullptr;
-    int n = 0;
-    int rc = get_frame_items(root, path, &usage, &n, &found);
+    int rc = read_frame_members(root, path, USAGE_ANY, frame);
     if (rc != 0)
         return rc;
-    for (int i = 0; i < n; i++)
-        if (check && (rc = check(found[i])) != 0)
+    for (int i = 0; i < frame.count(); i++)
+        if (check && (rc = check(frame.fields[i])) != 0)
             return rc;
-    if ((rc = check_shapes(found, n)) != 0)
+    if ((rc = check_shapes(frame.fields.data(), frame.count())) != 0)
         return rc;
-    *members = found;
-    *count = n;
+    *members = frame.fields.data();
+    *count = frame.count();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/platform/record_allocator.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 
@@ -31,6 +32,7 @@ struct place_lists {
 
     uint32_t add()
     {
+        RIL_ASSERT(made < entry.size());
         entry[made] = place_list{made, 0};
         return made++;
     }
@@ -38,6 +40,7 @@ struct place_lists {
     // places summed along it.
     uint32_t live(uint32_t l)
     {
+        RIL_ASSERT(l < made);
         for (;;) {
             const uint32_t p = entry[l].parent;
             if (p == l)
@@ -52,6 +55,7 @@ struct place_lists {
     // gone's records follow keep's current ones; both are live.
     void append(uint32_t keep, uint32_t gone)
     {
+        RIL_ASSERT(keep < made && gone < made && keep != gone);
         const uint32_t moved = entry[gone].count;
         entry[gone] = place_list{keep, entry[keep].count};
         entry[keep].count += moved;

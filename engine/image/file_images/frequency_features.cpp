@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/fuzzy_sets/fuzzy_sets.h"
 #include "image/file_images/feature_fields.h"
 #include "image/core/integer_part.h"
@@ -158,26 +159,25 @@ int fuzzy_feature(root_handle root, const char *structure, const char *in, const
     if ((rc = float_field(root, max_path.c_str(), &max, &max_count)) != 0)
         return rc;
     const std::string sets_path = std::string(structure) + ".sets";
-    int usage = 0, set_count = 0;
-    name_entry **members = nullptr;
-    if ((rc = get_frame_items(root, sets_path.c_str(), &usage, &set_count, &members)) != 0)
+    data_frame frame;
+    if ((rc = read_frame_members(root, sets_path.c_str(), 0, frame)) != 0)
         return rc;
     if (n < 2)
         return ERR_BAD_PARAMETERS;
     if (max_count < 1)
         return ERR_LENGTH_MISMATCH;
-    const std::vector<name_entry *> sets(members, members + set_count);
+    const std::vector<name_entry *> &sets = frame.fields;
     const float step = max[0] / static_cast<float>(n - 1);
     std::vector<float> degrees(sets.size()), acc(sets.size(), 0.0f);
     for (int i = 0; i < n; i++) {
-        fuzzify_vector(sets.data(), set_count, static_cast<float>(i) * step, degrees.data());
+        fuzzify_vector(sets.data(), frame.count(), static_cast<float>(i) * step, degrees.data());
         for (size_t s = 0; s < sets.size(); s++)
             acc[s] += values[i] * degrees[s];
     }
-    const double share = static_cast<double>(n) / set_count;
+    const double share = static_cast<double>(n) / frame.count();
     for (float &a : acc)
         a = static_cast<float>(a / share);
-    return enter_float_field(root, out, acc.data(), set_count);
+    return enter_float_field(root, out, acc.data(), frame.count());
 }
 
 int fuzzy_weighted_field(root_handle root, const char *field, const char *structure, const char *out)
@@ -190,18 +190,17 @@ int fuzzy_weighted_field(root_handle root, const char *field, const char *struct
     const std::string weights = std::string(field) + "_weights";
     if ((rc = cmd_calcfz(root, field, structure, weights.c_str())) != 0)
         return rc;
-    int usage = 0, set_count = 0;
-    name_entry **sets = nullptr;
-    if ((rc = get_frame_items(root, weights.c_str(), &usage, &set_count, &sets)) != 0)
+    data_frame frame;
+    if ((rc = read_frame_members(root, weights.c_str(), 0, frame)) != 0)
         return rc;
-    if (set_count < 1 || sets[0]->count != n)
+    if (frame.count() < 1 || frame.fields[0]->count != n)
         return ERR_LENGTH_MISMATCH;
     std::vector<float> weighted(static_cast<size_t>(n), 0.0f);
     for (int i = 0; i < n; i++) {
         float sum = 0;
-        for (int s = 0; s < set_count; s++)
-            if (sets[s]->type == TYPE_FLOAT && sets[s]->count == n)
-                sum += static_cast<const float *>(sets[s]->data)[i];
+        for (int s = 0; s < frame.count(); s++)
+            if (frame.fields[s]->type == TYPE_FLOAT && frame.fields[s]->count == n)
+                sum += static_cast<const float *>(frame.fields[s]->data)[i];
         weighted[static_cast<size_t>(i)] = values[i] * sum;
     }
     if ((rc = create_parent_frames(root, out, USAGE_DATA)) != 0 ||

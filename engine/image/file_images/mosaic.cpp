@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "data/frames/data_frame.h"
 #include "image/file_images/image_batches.h"
 #include "image/core/image_entries.h"
 #include "image/file_images/pixels.h"
@@ -120,9 +121,8 @@ int make_mosaic(root_handle root, const mosaic_request &r)
         return rc;
     const int64_t neurons = int64_t{1} << (2 * r.layer);
     const int64_t first = (neurons - 1) / 3;
-    int usage = USAGE_CLDATA, class_count = 0;
-    name_entry **classes = nullptr;
-    if ((rc = get_frame_items(root, r.classes, &usage, &class_count, &classes)) != 0)
+    data_frame frame;
+    if ((rc = read_frame_members(root, r.classes, USAGE_CLDATA, frame)) != 0)
         return rc;
     int type = 0, file_usage = 0, file_count = 0;
     void *file_data = nullptr;
@@ -140,10 +140,10 @@ int make_mosaic(root_handle root, const mosaic_request &r)
         for (int32_t x = 0; x < r.width; x++)
             mosaic->rows[y][x] = 255;
     // Neurons beyond the last class have no class: their tiles stay white.
-    const int64_t end = first + neurons < class_count ? first + neurons : class_count;
+    const int64_t end = first + neurons < frame.count() ? first + neurons : frame.count();
     for (int64_t n = first; n < end; n++) {
-        const int64_t record = first_record(classes[n]);
-        if (record < 0 && classes[n]->count < 1)
+        const int64_t record = first_record(frame.fields[n]);
+        if (record < 0 && frame.fields[n]->count < 1)
             continue;
         if (record < 0 || record >= file_count)
             return ERR_CLASS_INDEX;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/file_images/feature_fields.h"
 #include "image/core/image_entries.h"
 #include "image/core/integer_part.h"
@@ -55,16 +56,15 @@ int make_member(root_handle root, const char *frame, const char *member, float *
 // The frame `in` and its member "real" as a dense matrix.
 int read_real_member(root_handle root, const char *in, dense_matrix &m)
 {
-    int usage = 0, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, in, &usage, &count, &members);
+    data_frame frame;
+    int rc = read_frame_members(root, in, 0, frame);
     if (rc != 0)
         return rc;
     const std::string real = std::string(in) + ".real";
     if ((rc = read_dense_matrix(root, real.c_str(), m)) != 0)
         return rc;
-    for (int k = 0; k < count; k++)
-        if (members[k] && members[k]->name && std::string(members[k]->name) == "real")
+    for (int k = 0; k < frame.count(); k++)
+        if (frame.fields[k] && frame.fields[k]->name && std::string(frame.fields[k]->name) == "real")
             return 0;
     return ERR_NO_CALLBACK;  // -1000: the frame holds no member of that name
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/core/analysis_entries.h"
 #include "image/core/integer_part.h"
 #include "image/series/value_smoothing.h"
@@ -51,28 +52,17 @@ int typed_field(root_handle root, const std::string &path, int type, int32_t *co
     return rc;
 }
 
-// A numeric member read as floats (an int member converted).
-double item(const name_entry *member, int32_t i)
+// A data frame whose members are all int or float (-209) of one length
+// (-203), checked member by member in that order.
+int numeric_members(root_handle root, const char *path, data_frame &out)
 {
-    return member->type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(member->data)[i])
-                                    : static_cast<const float *>(member->data)[i];
-}
-
-// The members of a data frame, all int or float (-209) of one length (-203).
-int numeric_members(root_handle root, const char *frame, int *count, name_entry ***members, int32_t *length)
-{
-    int usage = USAGE_DATA;
-    int rc = get_frame_items(root, frame, &usage, count, members);
+    int rc = open_data_frame(root, path, 0, out);
     if (rc != 0)
         return rc;
-    *length = 0;
-    for (int j = 0; j < *count; j++) {
-        const name_entry *m = (*members)[j];
-        if (m->type != TYPE_INT && m->type != TYPE_FLOAT)
+    for (const name_entry *m : out.fields) {
+        if (!is_number_kind(m->type))
             return ERR_DATA_TYPES;
-        if (j == 0)
-            *length = m->count;
-        else if (m->count != *length)
+        if (m->count != out.records)
             return ERR_LENGTH_MISMATCH;
     }
     return 0;
@@ -113,30 +103,28 @@ int cmd_smooth(const module_call &call, const command_args &a)
 
 int cmd_reduce(const module_call &call, const command_args &a)
 {
-    int fields = 0, axes_fields = 0;
-    name_entry **data = nullptr, **axes = nullptr;
-    int32_t records = 0, axis_count = 0;
-    int rc = numeric_members(call.root, a.text("-d"), &fields, &data, &records);
+    data_frame data, axes;
+    int rc = numeric_members(call.root, a.text("-d"), data);
     if (rc == 0)
-        rc = numeric_members(call.root, a.text("-pcin"), &axes_fields, &axes, &axis_count);
+        rc = numeric_members(call.root, a.text("-pcin"), axes);
     if (rc != 0)
         return rc;
-    if (axes_fields != fields + 1)
+    if (axes.count() != data.count() + 1)
         return ERR_BAD_PARAMETERS;
     const std::string out = a.text("-dout");
-    if ((rc = create_float_frame(call.root, out.c_str(), axis_count, records)) != 0)
+    if ((rc = create_float_frame(call.root, out.c_str(), axes.records, data.records)) != 0)
         return rc;
-    for (int32_t i = 0; i < axis_count; i++) {
+    for (int32_t i = 0; i < axes.records; i++) {
         float *projection = nullptr;
         int32_t length = 0;
         if ((rc = typed_field(call.root, out + "." + std::to_string(i), TYPE_FLOAT, &length,
                               &projection)) != 0)
             return rc;
-        const double scale = sqrt(fabs(item(axes[0], i)));
-        for (int32_t r = 0; r < records; r++) {
+        const double scale = sqrt(fabs(static_cast<double>(axes.value(0, i))));
+        for (int32_t r = 0; r < data.records; r++) {
             double sum = 0;
-            for (int j = 0; j < fields; j++)
-                sum += item(axes[j + 1], i) * item(data[j], r);
+            for (int j = 0; j < data.count(); j++)
+                sum += static_cast<double>(axes.value(j + 1, i)) * data.value(j, r);
             projection[r] = static_cast<float>(scale * sum);
         }
     }

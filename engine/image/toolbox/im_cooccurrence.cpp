@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/core/im_results.h"
 #include "kernel/namespace/frames.h"
 
@@ -181,8 +182,8 @@ int cmd_imcofeatures(const module_call &call, const command_args &a)
     if (matrix->pixel_type != IM_FLOAT)
         return ERR_BAD_PARAMETERS;
     const char *frame = a.text("-dout");
-    int usage = USAGE_DATA;
-    if (get_frame_items(call.root, frame, &usage, nullptr, nullptr) != 0) {
+    data_frame existing;
+    if (open_data_frame(call.root, frame, 0, existing) != 0) {
         rc = create_data_frame(call.root, frame);
         if (rc != 0)
             return rc;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/core/im_image.h"
 #include "image/core/im_results.h"
 #include "image/core/image_entries.h"
@@ -266,15 +267,14 @@ int cmd_imcopy(const module_call &call, const command_args &a)
 int cmd_imcopylist(const module_call &call, const command_args &a)
 {
     const char *src = a.text("-src");
-    int usage = 0, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(call.root, src, &usage, &count, &members);
+    data_frame frame;
+    int rc = read_frame_members(call.root, src, 0, frame);
     if (rc != 0)
         return rc;
     // Names first: making the target frame may move what the look-up gave.
     std::vector<std::string> paths;
-    for (int k = 0; k < count; k++)
-        paths.push_back(std::string(src) + "." + (members[k]->name ? members[k]->name : ""));
+    for (int k = 0; k < frame.count(); k++)
+        paths.push_back(std::string(src) + "." + (frame.fields[k]->name ? frame.fields[k]->name : ""));
     if ((rc = create_frame_path(call.root, a.text("-dest"), 0)) != 0)
         return rc;
     for (const std::string &path : paths)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 
 namespace ril {
@@ -9,15 +10,14 @@ namespace ril {
 int read_volume(root_handle root, const char *path, im_volume *out)
 {
     *out = im_volume{};
-    int count = 0;
-    name_entry **members = nullptr;
-    const int rc = get_frame_items(root, path, nullptr, &count, &members);
+    data_frame frame;  // any frame: its members must be im images
+    const int rc = read_frame_members(root, path, 0, frame);
     if (rc != 0)
         return rc;
+    const int count = frame.count();
     std::vector<im_image *> slices;
     slices.reserve(static_cast<size_t>(count));
-    for (int k = 0; k < count; k++) {
-        const name_entry *member = members[k];
+    for (const name_entry *member : frame.fields) {
         if (!member || member->type != TYPE_STRUCT || member->usage != USAGE_IM_IMAGE || !member->data)
             return ERR_BAD_PARAMETERS;
         slices.push_back(static_cast<im_image *>(member->data));

@@ -13,6 +13,7 @@
 #include "image/volumes/volume.h"
 #include "image/volumes/volume_blobs.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
@@ -102,6 +103,7 @@ int volume_blob_features(volume_marks &ctx, int i, float *row, int *count)
 // list; `count` fits an entry (checked by the caller).
 int particle_field(uint64_t count, float **out)
 {
+    RIL_ASSERT(count <= static_cast<uint64_t>(INT32_MAX));
     void *data = nullptr;
     const int rc = alloc_typed_vector(TYPE_FLOAT, static_cast<int>(count), &data);
     *out = static_cast<float *>(data);
@@ -152,7 +154,7 @@ int cmd_immarks3d(const module_call &call, const command_args &a)
     if ((rc = check_member_planes(blobs, std::min(grey.depth, binary.depth))) != 0)
         return rc;
 
-    const size_t n = static_cast<size_t>(blobs.classes.count);
+    const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<std::vector<float>> columns;
     volume_marks ctx{blobs, grey, binary, mask, coordinate_svd(), {}};
     rc = gather_feature_columns<max_volume_features>(

@@ -197,7 +197,7 @@ void place_voxels(const im_volume &volume, float *x, float *y, float *z, float *
 int check_member_planes(const blob_input &blobs, int32_t depth)
 {
     const int32_t *z = blobs.axes[2];
-    for (int i = 0; i < blobs.classes.count; i++) {
+    for (int i = 0; i < blobs.classes.count(); i++) {
         const int32_t *members = blobs.members(i);
         for (int j = 0; j < blobs.size(i); j++)
             if (z[members[j]] < 0 || z[members[j]] >= depth)

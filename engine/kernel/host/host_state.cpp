@@ -8,6 +8,7 @@
 #include "kernel/executor/executor.h"
 #include "kernel/interpreter/message_buffer.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/platform/profile.h"
 #include "kernel/numbers/random.h"
 
@@ -63,6 +64,7 @@ int library_init()
     init_numeric_constants();
     // The window classes matter only to hosts that show the engine's own
     // windows; a failure there must not stop the engine.
+    RIL_ASSERT(engine_hooks != nullptr);
     engine_hooks->start_windows();
     return 1;
 }

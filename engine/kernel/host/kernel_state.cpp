@@ -8,6 +8,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 
@@ -22,6 +23,7 @@ void reset_kernel_state()
     reset_random_state();
     reset_interpreter_state();
     reset_host_state();
+    RIL_ASSERT(engine_hooks != nullptr);
     engine_hooks->reset_module_state();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/interpreter/engine_hooks.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -38,8 +39,10 @@ int append_message(const char *text)
     std::memcpy(end, text, n);
     std::memcpy(end + n, "\r\n", 3);
     buffer_state.length += n + 2;
-    if (buffer_state.window)
+    if (buffer_state.window) {
+        RIL_ASSERT(engine_hooks != nullptr);
         engine_hooks->invalidate_window(buffer_state.window, 1);
+    }
     return 0;
 }
 

@@ -5,10 +5,22 @@
 
 #include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/platform/memory_limit.h"
 #include "methods/family/frame_records.h"
 
 namespace ril {
+
+namespace {
+
+// An inner node's two children lie inside the tree.
+[[maybe_unused]] bool children_inside(const cluster_tree &tree, const tree_node &node)
+{
+    const auto n = static_cast<int32_t>(tree.nodes.size());
+    return node.left >= 0 && node.left < n && node.right >= 0 && node.right < n;
+}
+
+}  // namespace
 
 void place_leaves(cluster_tree &tree)
 {
@@ -25,6 +37,7 @@ void place_leaves(cluster_tree &tree)
             tree.order[static_cast<size_t>(node.first)] = index;
             continue;
         }
+        RIL_ASSERT(children_inside(tree, node));
         tree.nodes[static_cast<size_t>(node.left)].first = node.first;
         tree.nodes[static_cast<size_t>(node.right)].first =
             node.first + tree.nodes[static_cast<size_t>(node.left)].count;
@@ -68,6 +81,7 @@ int32_t number_tree(cluster_tree &tree, int32_t cut, std::vector<int32_t> &numbe
         numbered.push_back(index);
         if (node.left < 0)
             continue;
+        RIL_ASSERT(children_inside(tree, node));
         tree.nodes[static_cast<size_t>(node.left)].depth = node.depth + 1;
         tree.nodes[static_cast<size_t>(node.right)].depth = node.depth + 1;
         stack.push_back(node.right);

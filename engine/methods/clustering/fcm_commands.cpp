@@ -76,16 +76,16 @@ void iterate(const float_matrix &x, int records, int fields, const fcm_options &
         fcm_centres(x, u, records, fields, o.clusters, m, centres);
 }
 
-int write_centres(root_handle root, const char *output, const frame_view &input, const float_matrix &centres,
+int write_centres(root_handle root, const char *output, const data_frame &input, const float_matrix &centres,
                   int clusters)
 {
     int code = create_data_frame(root, output);
     if (code != 0)
         return code;
-    for (int c = 0; c < input.count; c++) {
+    for (int c = 0; c < input.count(); c++) {
         const std::string name = std::string("W_") + input.fields[c]->name;
         code = insert_float_copy(root, output, name.c_str(), centres[0] + c, clusters,
-                                 static_cast<size_t>(input.count));
+                                 static_cast<size_t>(input.count()));
         if (code != 0)
             return code;
     }
@@ -125,8 +125,8 @@ int cmd_fcm(const method_call &call)
     float_matrix x = frame_to_matrix(call.root, o.input.c_str(), &records, &fields);
     if (!x)
         return ERR_NO_MEMORY;
-    frame_view input;
-    if ((code = open_data_frame(call.root, o.input.c_str(), input)) != 0)
+    data_frame input;
+    if ((code = open_data_frame(call.root, o.input.c_str(), method_frame_checks, input)) != 0)
         return code;
     float m = o.fuzzifier;
     if (fabsf(m - 1.0f) < machine_epsilon) {

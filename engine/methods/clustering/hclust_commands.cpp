@@ -131,12 +131,12 @@ int cmd_hclust(const method_call &call)
     float_matrix x = frame_to_matrix(call.root, o.input.c_str(), &records, &fields);
     if (!x)
         return ERR_NOT_FOUND;
-    frame_view input;
-    int code = open_data_frame(call.root, o.input.c_str(), input);
+    data_frame input;
+    int code = open_data_frame(call.root, o.input.c_str(), method_frame_checks, input);
     if (code != 0)
         return code;
     std::vector<std::string> names;
-    for (int c = 0; c < input.count; c++)
+    for (int c = 0; c < input.count(); c++)
         names.emplace_back(input.fields[c]->name);
 
     cluster_tree tree;

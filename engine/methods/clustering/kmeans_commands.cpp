@@ -48,11 +48,11 @@ int cmd_kmeans(const method_call &call)
         return ERR_BAD_PARAMETERS;
     if (k < 1)
         return ERR_BAD_PARAMETERS;
-    frame_view frame;
-    int code = open_input_frame(call.root, input.c_str(), frame);
+    data_frame frame;
+    int code = open_data_frame(call.root, input.c_str(), input_frame_checks, frame);
     if (code != 0)
         return code;
-    const int records = frame.records, fields = frame.count;
+    const int records = frame.records, fields = frame.count();
     if (records < k) {
         msg_fprintf(nullptr, "Cannot make more clusters than data points.\n");
         return ERR_BAD_PARAMETERS;

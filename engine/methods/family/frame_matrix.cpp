@@ -11,20 +11,6 @@
 
 namespace ril {
 
-int open_data_frame(root_handle root, const char *path, frame_view &out)
-{
-    frame_view view;
-    int code = get_data_frame(root, path, view);
-    if (code != 0)
-        return code;
-    for (int k = 0; k < view.count; k++) {
-        if (!is_int_float_or_string(view.fields[k]->type))
-            return ERR_DATA_TYPES;
-    }
-    out = view;
-    return 0;
-}
-
 namespace {
 
 // One column's source, resolved once for all records.
@@ -37,14 +23,14 @@ struct column_source {
 
 float_matrix frame_to_matrix(root_handle root, const char *path, int *rows, int *cols)
 {
-    frame_view frame;
-    int code = open_data_frame(root, path, frame);
+    data_frame frame;
+    int code = open_data_frame(root, path, method_frame_checks, frame);
     if (code == ERR_DATA_TYPES)
         msg_fprintf(nullptr, "Invalid field type.");
-    if (code != 0 || frame.count == 0 || frame.records == 0)
+    if (code != 0 || frame.count() == 0 || frame.records == 0)
         return {};
-    std::vector<column_source> columns(static_cast<size_t>(frame.count));
-    for (int c = 0; c < frame.count; c++) {
+    std::vector<column_source> columns(static_cast<size_t>(frame.count()));
+    for (int c = 0; c < frame.count(); c++) {
         const name_entry *field = frame.fields[c];
         if (field->type == TYPE_INT) {
             columns[c].ints = static_cast<const int32_t *>(field->data);
@@ -55,18 +41,18 @@ float_matrix frame_to_matrix(root_handle root, const char *path, int *rows, int 
             return {};
         }
     }
-    float_matrix m = alloc_float_matrix(frame.records, frame.count);
+    float_matrix m = alloc_float_matrix(frame.records, frame.count());
     if (!m)
         return m;
     for (int r = 0; r < frame.records; r++) {
         float *row = m[r];
-        for (int c = 0; c < frame.count; c++) {
+        for (int c = 0; c < frame.count(); c++) {
             const column_source &s = columns[c];
             row[c] = s.floats ? s.floats[r] : static_cast<float>(s.ints[r]);
         }
     }
     *rows = frame.records;
-    *cols = frame.count;
+    *cols = frame.count();
     return m;
 }
 
@@ -75,8 +61,8 @@ int matrix_to_frame(root_handle root, const float_matrix &matrix, int rows, int 
     int code = create_float_frame(root, path, cols, rows);
     if (code != 0)
         return code;
-    frame_view frame;
-    if ((code = get_data_frame(root, path, frame)) != 0)
+    data_frame frame;
+    if ((code = open_data_frame(root, path, frame_covers, frame)) != 0)
         return code;
     // The fields are new float fields of rows values each, in column order.
     // Row by row: the matrix is read once, the columns are written in step.

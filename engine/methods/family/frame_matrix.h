@@ -1,21 +1,18 @@
-// Data frames as the analysis methods read and write them: the one checked
-// reader of a data frame, and the conversions between a frame and a float
-// matrix.
+// Data frames as the analysis methods read and write them: the checks of
+// their input frames, and the conversions between a frame and a float matrix.
 #pragma once
 
-#include "data/frames/class_access.h"
+#include "data/frames/data_frame.h"
 #include "numeric/float_matrix.h"
 #include "ril.h"
 
 namespace ril {
 
-// The data frame at path (usage 100) with its fields and record count (the
-// first field's length). -104 missing, -118 another kind of entry, -209 a
-// member that is no int, float or string vector, -203 a member holding fewer
-// values than the first (frames can get such short members: the methods'
-// creators and links do not check). A frame without fields opens with 0
-// records.
-int open_data_frame(root_handle root, const char *path, frame_view &out);
+// The frame checks of the methods' input frames (data/frames/data_frame.h):
+// every member an int, float or string vector (-209) at least as long as the
+// first (-203: frames can get such short members, the methods' creators and
+// links do not check). A frame without fields opens with 0 records.
+constexpr unsigned method_frame_checks = frame_covers | frame_vectors;
 
 // The frame's records as matrix rows, one column per field in member order
 // (ints converted). None when the frame cannot be opened, has no fields or

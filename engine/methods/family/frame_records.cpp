@@ -9,25 +9,13 @@
 
 namespace ril {
 
-int open_input_frame(root_handle root, const char *path, frame_view &out)
+float_matrix frame_rows(const data_frame &frame)
 {
-    frame_view frame;
-    int code = open_data_frame(root, path, frame);
-    if (code != 0)
-        return code;
-    if (frame.count == 0)
-        return ERR_NO_FIELDS;
-    out = frame;
-    return 0;
-}
-
-float_matrix frame_rows(const frame_view &frame)
-{
-    float_matrix rows = alloc_float_matrix(frame.records > 0 ? frame.records : 1, frame.count);
+    float_matrix rows = alloc_float_matrix(frame.records > 0 ? frame.records : 1, frame.count());
     if (!rows)
         return rows;
     // Column by column: each field's type is looked at once.
-    for (int c = 0; c < frame.count; c++) {
+    for (int c = 0; c < frame.count(); c++) {
         const name_entry *field = frame.fields[c];
         for (int r = 0; r < frame.records; r++) {
             float value = 0.0f;
@@ -43,11 +31,11 @@ float_matrix frame_rows(const frame_view &frame)
 
 int write_frame_rows(root_handle root, const char *path, const float_matrix &matrix, int rows, int cols)
 {
-    frame_view frame;
-    int code = find_data_frame(root, path, frame);
+    data_frame frame;
+    int code = open_data_frame(root, path, 0, frame);
     if (code != 0)
         return code;
-    for (int c = 0; c < cols && c < frame.count; c++) {
+    for (int c = 0; c < cols && c < frame.count(); c++) {
         const name_entry *field = frame.fields[c];
         if (field->type != TYPE_FLOAT || field->count < rows)
             continue;

@@ -5,20 +5,20 @@
 
 #include <stddef.h>
 
-#include "data/frames/class_access.h"
+#include "methods/family/frame_matrix.h"
 #include "numeric/float_matrix.h"
 #include "ril.h"
 
 namespace ril {
 
-// The data frame at path as a method's input: open_data_frame's codes (-104,
-// -118, -209, -203) and -210 for a frame without fields.
-int open_input_frame(root_handle root, const char *path, frame_view &out);
+// The checks of a method's input frame: method_frame_checks and -210 for a
+// frame without fields.
+constexpr unsigned input_frame_checks = frame_has_fields | method_frame_checks;
 
 // The frame's records as rows of its fields in member order: ints converted,
 // floats copied, strings 0. records x count (a frame without records gets
 // one unused row); none when memory runs out.
-float_matrix frame_rows(const frame_view &frame);
+float_matrix frame_rows(const data_frame &frame);
 
 // Row r of the matrix into record r of the frame at path, column c into its
 // field c, for r < rows and c < cols; the frame's first cols fields must be

@@ -16,9 +16,9 @@ namespace ril {
 namespace {
 
 // Every field holds ints or floats.
-bool all_numeric(const frame_view &frame)
+bool all_numeric(const data_frame &frame)
 {
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         const int type = frame.fields[k]->type;
         if (type != TYPE_INT && type != TYPE_FLOAT)
             return false;
@@ -54,17 +54,17 @@ int insert_float_column(root_handle root, const char *frame, const std::string &
 
 int data_to_matrix(root_handle root, const char *frame, const char *target)
 {
-    frame_view view;
-    int rc = open_data_frame(root, frame, view);
+    data_frame view;
+    int rc = open_data_frame(root, frame, method_frame_checks, view);
     if (rc != 0)
         return rc;
-    if (view.count == 0)
+    if (view.count() == 0)
         return ERR_NO_FIELDS;
     if (!all_numeric(view))
         return ERR_DATA_TYPES;
     if (view.records == 0)
         return ERR_LENGTH_MISMATCH;  // no matrix with a dimension of 0
-    const int32_t rows = view.records, columns = view.count;
+    const int32_t rows = view.records, columns = view.count();
     float_block values = new_float_block(static_cast<int64_t>(rows) * columns);
     if (!values)
         return ERR_NO_MEMORY;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "numeric/covariance.h"
@@ -17,40 +18,28 @@
 namespace ril {
 namespace {
 
-bool is_number_field(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
 // Every field of the frame int or float; else -209.
-int check_number_fields(const frame_view &frame)
+int check_number_fields(const data_frame &frame)
 {
-    for (int i = 0; i < frame.count; i++)
-        if (!is_number_field(frame.fields[i]))
+    for (int i = 0; i < frame.count(); i++)
+        if (!is_number_kind(frame.fields[i]->type))
             return ERR_DATA_TYPES;
     return 0;
-}
-
-float value_at(const name_entry *field, int r)
-{
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
-    return static_cast<const float *>(field->data)[r];
 }
 
 // The covariance of a frame of n fields of at least n values each: column i
 // is field i, in column order. -104, -118, -209, -203.
 int read_covariance_frame(root_handle root, const char *path, int n, std::vector<float> &c)
 {
-    frame_view frame;
-    int rc = open_data_frame(root, path, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, path, method_frame_checks, frame);
     if (rc != 0)
         return rc;
-    if (frame.count != n)
+    if (frame.count() != n)
         return ERR_LENGTH_MISMATCH;
     for (int i = 0; i < n; i++) {
         const name_entry *field = frame.fields[i];
-        if (!is_number_field(field))
+        if (!is_number_kind(field->type))
             return ERR_DATA_TYPES;
         if (field->count < n)
             return ERR_LENGTH_MISMATCH;
@@ -58,7 +47,7 @@ int read_covariance_frame(root_handle root, const char *path, int n, std::vector
     c.resize(static_cast<size_t>(n) * n);
     for (int i = 0; i < n; i++)
         for (int r = 0; r < n; r++)
-            c[static_cast<size_t>(i) * n + r] = value_at(frame.fields[i], r);
+            c[static_cast<size_t>(i) * n + r] = item_float(frame.fields[i], r);
     return 0;
 }
 
@@ -110,11 +99,11 @@ int principal_command(root_handle root, const char *data, const char *cov, const
 {
     if (check_name_free(root, scores) != 0 || check_name_free(root, eigen) != 0)
         return ERR_ENTRY_EXISTS;
-    frame_view frame;
-    int rc = open_input_frame(root, data, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, data, input_frame_checks, frame);
     if (rc != 0 || (rc = check_number_fields(frame)) != 0)
         return rc;
-    const int records = frame.records, n = frame.count;
+    const int records = frame.records, n = frame.count();
     const float_matrix x = frame_rows(frame);
     if (!x)
         return ERR_NO_MEMORY;

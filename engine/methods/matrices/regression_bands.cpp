@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "methods/family/frame_matrix.h"
@@ -18,15 +19,10 @@
 namespace ril {
 namespace {
 
-bool is_number_type(int type)
+int check_number_fields(const data_frame &frame)
 {
-    return type == TYPE_INT || type == TYPE_FLOAT;
-}
-
-int check_number_fields(const frame_view &frame)
-{
-    for (int i = 0; i < frame.count; i++)
-        if (!is_number_type(frame.fields[i]->type))
+    for (int i = 0; i < frame.count(); i++)
+        if (!is_number_kind(frame.fields[i]->type))
             return ERR_DATA_TYPES;
     return 0;
 }
@@ -46,13 +42,13 @@ void copy_as_floats(int type, const void *data, int count, float *out)
 }
 
 // [1, fields] as a records x (count + 1) column-order block.
-std::vector<float> design_matrix(const frame_view &frame, int records)
+std::vector<float> design_matrix(const data_frame &frame, int records)
 {
     const size_t rows = static_cast<size_t>(records);
-    std::vector<float> d(rows * (static_cast<size_t>(frame.count) + 1));
+    std::vector<float> d(rows * (static_cast<size_t>(frame.count()) + 1));
     for (size_t r = 0; r < rows; r++)
         d[r] = 1.0f;
-    for (int i = 0; i < frame.count; i++)
+    for (int i = 0; i < frame.count(); i++)
         copy_as_floats(frame.fields[i]->type, frame.fields[i]->data, records, d.data() + rows * (i + 1));
     return d;
 }
@@ -60,8 +56,8 @@ std::vector<float> design_matrix(const frame_view &frame, int records)
 // The inputs, checked in order.
 struct regression_inputs {
     std::vector<float> y;  // n
-    frame_view x;          // k fields of n records
-    frame_view x0;         // k fields of q records
+    data_frame x;          // k fields of n records
+    data_frame x0;         // k fields of q records
     int n = 0, k = 0, q = 0;
 };
 
@@ -72,7 +68,7 @@ int read_dependent(root_handle root, const char *path, std::vector<float> &y)
     int rc = get_entry_data(root, path, &type, &usage, &count, &data);
     if (rc != 0)
         return rc;
-    if (!is_number_type(type))
+    if (!is_number_kind(type))
         return ERR_DATA_TYPES;
     if (count <= 0)
         return ERR_LENGTH_MISMATCH;
@@ -87,20 +83,20 @@ int read_inputs(root_handle root, const char *y, const char *x, const char *x0, 
     if (rc != 0)
         return rc;
     in.n = static_cast<int>(in.y.size());
-    if ((rc = open_data_frame(root, x, in.x)) != 0)
+    if ((rc = open_data_frame(root, x, method_frame_checks, in.x)) != 0)
         return rc;
-    if (in.x.count == 0)
+    if (in.x.count() == 0)
         return ERR_LENGTH_MISMATCH;
     if ((rc = check_number_fields(in.x)) != 0)
         return rc;
     if (in.x.records != in.n)
         return ERR_LENGTH_MISMATCH;
-    in.k = in.x.count;
-    if ((rc = open_data_frame(root, x0, in.x0)) != 0)
+    in.k = in.x.count();
+    if ((rc = open_data_frame(root, x0, method_frame_checks, in.x0)) != 0)
         return rc;
     if ((rc = check_number_fields(in.x0)) != 0)
         return rc;
-    if (in.x0.count != in.k || in.x0.records < 1)
+    if (in.x0.count() != in.k || in.x0.records < 1)
         return ERR_LENGTH_MISMATCH;
     in.q = in.x0.records;
     return 0;

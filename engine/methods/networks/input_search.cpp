@@ -53,9 +53,9 @@ float move(float x, float t, float phi)
 
 // The wanted outputs: the first value of each of the frame's first k fields.
 // -203 without a record or with fewer fields, -209 for a string field.
-int read_wanted(const frame_view &frame, int k, std::vector<float> &wanted)
+int read_wanted(const data_frame &frame, int k, std::vector<float> &wanted)
 {
-    if (frame.records < 1 || frame.count < k)
+    if (frame.records < 1 || frame.count() < k)
         return ERR_LENGTH_MISMATCH;
     wanted.resize(static_cast<size_t>(k));
     for (int j = 0; j < k; j++) {
@@ -131,8 +131,8 @@ int input_search(root_handle root, const char *network_path, const char *wanted_
     int rc = check_name_free(root, output_path);
     if (rc != 0)
         return rc;
-    frame_view wanted_frame;
-    if ((rc = open_data_frame(root, wanted_path, wanted_frame)) != 0)
+    data_frame wanted_frame;
+    if ((rc = open_data_frame(root, wanted_path, method_frame_checks, wanted_frame)) != 0)
         return rc;
     mlp_network network;
     if ((rc = load_network(root, network, network_path)) != 0) {

@@ -102,11 +102,11 @@ int cmd_classical(const method_call &call)
     const classical_options o = read_classical_options(call.line);
     if (o.input.empty() || o.output.empty() || o.dim <= 0)
         return ERR_BAD_PARAMETERS;
-    frame_view input;
-    int code = open_input_frame(call.root, o.input.c_str(), input);
+    data_frame input;
+    int code = open_data_frame(call.root, o.input.c_str(), input_frame_checks, input);
     if (code != 0)
         return code;
-    const int n = input.records, m = input.count;
+    const int n = input.records, m = input.count();
     if (n < 2)  // the covariance divides by n - 1
         return ERR_BAD_PARAMETERS;
     const int dim = o.dim < m ? o.dim : m;  // there are only m axes

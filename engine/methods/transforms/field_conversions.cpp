@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -180,28 +181,27 @@ int cmd_rec2f(const method_call &call)
     }
     std::string frame_path, field_name;
     split_output(output, index, frame_path, field_name);
-    int usage = 0, count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(call.root, input.c_str(), &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(call.root, input.c_str(), 0, frame);
     if (code != 0)
         return code;
-    if (count > 0 && !is_vector_type(fields[0]->type)) {
+    if (frame.count() > 0 && !is_vector_type(frame.fields[0]->type)) {
         msg_fprintf(nullptr, "Alloved data type are INT,FLOAT and STRING.");
         return ERR_REPORTED;
     }
-    if (count < 2) {
-        msg_fprintf(nullptr, "Only %ld records -> Nothing to do.", static_cast<long>(count));
+    if (frame.count() < 2) {
+        msg_fprintf(nullptr, "Only %ld records -> Nothing to do.", static_cast<long>(frame.count()));
         return ERR_REPORTED;
     }
-    const int type = fields[0]->type;
-    for (int k = 0; k < count; k++) {
-        if (fields[k]->usage != USAGE_FIELD) {
+    const int type = frame.fields[0]->type;
+    for (int k = 0; k < frame.count(); k++) {
+        if (frame.fields[k]->usage != USAGE_FIELD) {
             msg_fprintf(nullptr, "Frame field usages do not match.");
             return ERR_REPORTED;
         }
-        if (fields[k]->count <= index)
+        if (frame.fields[k]->count <= index)
             return ERR_LENGTH_MISMATCH;
-        if (fields[k]->type != type) {
+        if (frame.fields[k]->type != type) {
             msg_fprintf(nullptr, "Fields have different types.");
             return ERR_REPORTED;
         }
@@ -211,9 +211,9 @@ int cmd_rec2f(const method_call &call)
     if (code == ERR_NOT_FOUND && (code = create_data_frame(call.root, frame_path.c_str())) != 0)
         return code;
     void *vector = nullptr;
-    if ((code = gather_element(fields, count, type, index, &vector)) != 0)
+    if ((code = gather_element(frame.fields.data(), frame.count(), type, index, &vector)) != 0)
         return code;
-    return insert_field(call.root, frame_path.c_str(), field_name.c_str(), type, USAGE_FIELD, count, vector);
+    return insert_field(call.root, frame_path.c_str(), field_name.c_str(), type, USAGE_FIELD, frame.count(), vector);
 }
 
 }  // namespace ril

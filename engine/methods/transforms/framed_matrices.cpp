@@ -211,23 +211,23 @@ int cmd_d2m(const method_call &call)
     std::string input, output;
     if (get_string_option(call.line, "-d", input) != 0 || get_string_option(call.line, "-mout", output) != 0)
         return ERR_BAD_PARAMETERS;
-    frame_view frame;
-    int code = find_data_frame(call.root, input.c_str(), frame);
+    data_frame frame;
+    int code = open_data_frame(call.root, input.c_str(), 0, frame);
     if (code != 0)
         return code;
-    if (frame.count == 0)
+    if (frame.count() == 0)
         return ERR_NO_FIELDS;
     std::vector<int32_t> dims;
     if ((code = read_dim_option(call.line, dims)) != 0)
         return code;
     const int records = frame.records;
-    for (int k = 1; k < frame.count; k++) {
+    for (int k = 1; k < frame.count(); k++) {
         if (frame.fields[k]->count != records) {
             msg_fprintf(nullptr, "Field lenghts are different.\n");
             return ERR_RECORD_COUNT;
         }
     }
-    for (int k = 0; k < frame.count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[k];
         if (field->type != TYPE_INT && field->type != TYPE_FLOAT) {
             msg_fprintf(nullptr, "Field types must be int or float.\n");

@@ -62,8 +62,8 @@ int cmd_covar(const method_call &call)
         return ERR_NO_MEMORY;
     }
     free_float_matrix(x);
-    frame_view frame;
-    if ((code = open_data_frame(call.root, input.c_str(), frame)) != 0)
+    data_frame frame;
+    if ((code = open_data_frame(call.root, input.c_str(), method_frame_checks, frame)) != 0)
         return code;
     if ((code = create_data_frame(call.root, output.c_str())) != 0)
         return code;
@@ -118,8 +118,8 @@ int cmd_pca(const method_call &call)
     pack_lower_triangle(x.row_pointers(), packed.data(), m);
     free_float_matrix(x);
     jacobi_eigen(packed.data(), vectors.data(), values.data(), m);
-    frame_view frame;
-    if ((code = open_data_frame(call.root, input.c_str(), frame)) != 0)
+    data_frame frame;
+    if ((code = open_data_frame(call.root, input.c_str(), method_frame_checks, frame)) != 0)
         return code;
     if ((code = create_data_frame(call.root, output.c_str())) != 0)
         return code;
@@ -179,11 +179,11 @@ int cmd_whitening(const method_call &call)
     std::string input, output;
     if (get_string_option(call.line, "-d", input) != 0 || get_string_option(call.line, "-dout", output) != 0)
         return ERR_BAD_PARAMETERS;
-    frame_view frame;
-    int code = open_input_frame(call.root, input.c_str(), frame);
+    data_frame frame;
+    int code = open_data_frame(call.root, input.c_str(), input_frame_checks, frame);
     if (code != 0)
         return code;
-    const int n = frame.records, m = frame.count;
+    const int n = frame.records, m = frame.count();
     if (n < 2)  // the covariance divides by n - 1
         return ERR_BAD_PARAMETERS;
     float_matrix x = frame_rows(frame);

@@ -112,17 +112,17 @@ int lattice_grid(const map_view &map, const std::vector<int32_t> &neurons, int d
 
 // An existing target of ssl: a data frame of `fields` float fields, each at
 // least `records` long. 0, -203, -209.
-int check_layer_target(root_handle root, const char *path, int fields, int records, frame_view &out)
+int check_layer_target(root_handle root, const char *path, int fields, int records, data_frame &out)
 {
-    frame_view target;
-    int code = find_data_frame(root, path, target);
+    data_frame target;
+    int code = open_data_frame(root, path, 0, target);
     if (code == ERR_TYPE_OR_USAGE)
         return ERR_LENGTH_MISMATCH;
     if (code != 0)
         return code;
-    if (target.count != fields)
+    if (target.count() != fields)
         return ERR_LENGTH_MISMATCH;
-    for (int c = 0; c < target.count; c++) {
+    for (int c = 0; c < target.count(); c++) {
         if (target.fields[c]->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
         if (target.fields[c]->count < records)
@@ -154,10 +154,11 @@ int cmd_psl(const method_call &call)
     const std::vector<int32_t> neurons = layer_neurons(map, layer);
     if (neurons.empty())
         return ERR_BAD_PARAMETERS;
-    name_entry **fields = nullptr;
-    int e = 0;
-    if ((code = som_weight_fields(call.root, map_path.c_str(), &fields, &e)) != 0)
+    data_frame weight_frame;
+    if ((code = som_weight_fields(call.root, map_path.c_str(), weight_frame)) != 0)
         return code;
+    const int e = weight_frame.count();
+    name_entry *const *fields = weight_frame.data();
     const int rows = static_cast<int>(neurons.size());
     // A typed -dim sizes the grid and the -dout frame's fields.
     if (!request_fits(dim, field_entry_bytes + 2.0 * sizeof(float) * rows))
@@ -199,17 +200,17 @@ int cmd_ssl(const method_call &call)
     int code = read_map(call.root, map_path.c_str(), map);
     if (code != 0)
         return code;
-    frame_view source;
-    if ((code = open_input_frame(call.root, source_path.c_str(), source)) != 0)
+    data_frame source;
+    if ((code = open_data_frame(call.root, source_path.c_str(), input_frame_checks, source)) != 0)
         return code;
-    const int m = source.count;
+    const int m = source.count();
     name_entry *existing = nullptr;
     code = find_entry(call.root, target_path.c_str(), &existing);
     if (code == ERR_NOT_FOUND)
         code = create_float_frame(call.root, target_path.c_str(), m, map.neuron_count);
     if (code != 0)
         return code;
-    frame_view target;
+    data_frame target;
     if ((code = check_layer_target(call.root, target_path.c_str(), m, map.neuron_count, target)) != 0)
         return code;
     const std::vector<int32_t> neurons = layer_neurons(map, layer);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
@@ -246,8 +247,6 @@ int64_t coordinate(const name_entry *field, size_t i)
     return static_cast<int64_t>(v);
 }
 
-bool is_number_type(int type) { return type == TYPE_INT || type == TYPE_FLOAT; }
-
 const char *name_of(const name_entry *e) { return e->name ? e->name : ""; }
 
 // The fields of f2i's input frame, checked in the order the messages go.
@@ -269,12 +268,12 @@ int check_pixel_frame(root_handle root, const char *path, name_entry **&fields, 
         return ERR_FIELD_COUNT;
     }
     for (int k = 0; k < 2; k++) {
-        if (!is_number_type(fields[k]->type)) {
+        if (!is_number_kind(fields[k]->type)) {
             msg_fprintf(nullptr, "Field %s must be integer or float.", name_of(fields[k]));
             return ERR_UNKNOWN_TYPE;
         }
     }
-    if (!is_number_type(fields[2]->type)) {
+    if (!is_number_kind(fields[2]->type)) {
         msg_fprintf(nullptr, "Field %s has wrong type. Must be INT or FLOAT.", name_of(fields[2]));
         return ERR_UNKNOWN_FILE_TYPE;
     }

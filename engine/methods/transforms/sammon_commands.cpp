@@ -115,12 +115,12 @@ void iterate(const sammon_targets &targets, sammon_config &y, const sammon_optio
 
 // The output frame made and filled with the start configuration; start
 // answers it as rows (at least n of p columns).
-int make_start(root_handle root, const sammon_options &o, const frame_view *given, int n, float_matrix &start,
+int make_start(root_handle root, const sammon_options &o, const data_frame *given, int n, float_matrix &start,
                int *p)
 {
     int rows = n;
     if (given) {
-        *p = given->count;
+        *p = given->count();
         rows = given->records;
         start = frame_rows(*given);
     } else {
@@ -144,11 +144,11 @@ int cmd_sammon(const method_call &call)
     // nothing to map to.
     if (o.imax < 0 || (o.start.empty() && o.dim <= 0))
         return ERR_BAD_PARAMETERS;
-    frame_view given, input;
+    data_frame given, input;
     int code;
-    if (!o.start.empty() && (code = open_input_frame(call.root, o.start.c_str(), given)) != 0)
+    if (!o.start.empty() && (code = open_data_frame(call.root, o.start.c_str(), input_frame_checks, given)) != 0)
         return code;
-    if ((code = open_input_frame(call.root, o.input.c_str(), input)) != 0)
+    if ((code = open_data_frame(call.root, o.input.c_str(), input_frame_checks, input)) != 0)
         return code;
     const int n = input.records;
     if (!o.start.empty() && given.records < n)
@@ -165,7 +165,7 @@ int cmd_sammon(const method_call &call)
     if (!records)
         return ERR_NO_MEMORY;
     sammon_targets targets;
-    compute_sammon_targets(records, n, input.count, targets);
+    compute_sammon_targets(records, n, input.count(), targets);
     free_float_matrix(records);
     sammon_config y = to_config(start, n, p);
     iterate(targets, y, o);
