@@ -3,14 +3,15 @@
 # - under the sanitizers, -Og instead of the engine's -O1 (RIL_TEST_CODE_OPTIONS,
 #   set in RilSanitizers.cmake): the same checks, half the compile time; the
 #   engine the tests drive stays at -O1;
-# - a precompiled header of GoogleTest and the standard headers the tests use
-#   most. The engine's test executables share one (ril_test_pch); a target
-#   built with other flags (a Qt test) names its own headers with PCH_HEADERS;
+# - under the sanitizers, a precompiled header of GoogleTest and the standard
+#   headers the tests use most. The engine's test executables share one
+#   (ril_test_pch); a target built with other flags (a Qt test) names its own
+#   headers with PCH_HEADERS. The optimised builds go without: there GCC 12
+#   inlines std::string differently behind the header and reports false
+#   overflows, and they check that every test source includes what it uses;
 # - the engine's test executables are linked as fixed-address programs
 #   (-no-pie): CTest starts one process per test case, and the loader's
 #   relocations of a position-independent one were a third of its start-up.
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without the headers, to check
-# that every test source includes what it uses.
 
 set(RIL_TEST_PCH_HEADERS
   <gtest/gtest.h>
@@ -21,16 +22,28 @@ set(RIL_TEST_PCH_HEADERS
 include(CheckPIESupported)
 check_pie_supported()
 
+if(RIL_SANITIZE OR RIL_SANITIZE_THREAD)
+  set(RIL_TEST_PCH ON)
+else()
+  set(RIL_TEST_PCH OFF)
+endif()
+
 # ril_test_code(<target> [PCH_HEADERS <header>...])
 function(ril_test_code target)
   cmake_parse_arguments(PARSE_ARGV 1 _t "" "" "PCH_HEADERS")
   target_compile_options(${target} PRIVATE ${RIL_TEST_CODE_OPTIONS})
   if(_t_PCH_HEADERS)
-    target_precompile_headers(${target} PRIVATE ${_t_PCH_HEADERS})
+    if(RIL_TEST_PCH)
+      target_precompile_headers(${target} PRIVATE ${_t_PCH_HEADERS})
+    endif()
     return()
   endif()
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "EXECUTABLE")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(NOT RIL_TEST_PCH)
     return()
   endif()
   if(NOT TARGET ril_test_pch)
@@ -44,6 +57,5 @@ function(ril_test_code target)
     set_target_properties(ril_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_precompile_headers(ril_test_pch PRIVATE ${RIL_TEST_PCH_HEADERS})
   endif()
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(${target} REUSE_FROM ril_test_pch)
 endfunction()
