@@ -3,8 +3,9 @@
 
 #include <numeric>
 
-#include "image/region_maps.h"
+#include "image/analysis/region_maps.h"
 #include "image/tests/analysis_images.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -56,6 +57,12 @@ TEST_F(RegionMaps, UadEdges)
     EXPECT_EQ(std::vector<float>(2001, 0.0f), floats_at("capped"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("uad -in img -out capped -val 100"));
     EXPECT_EQ(ERR_NOT_FOUND, run("uad -in nothing -out x -val 100"));
+    // The length follows the values an image gives (an eccentricity reaches
+    // far below 0): it is held to the request limit, here 1 KB.
+    set_request_limit(1024);
+    EXPECT_EQ(ERR_NO_MEMORY, run("uad -in big -out cut -val 100"));
+    set_request_limit(0);
+    EXPECT_FALSE(exists("cut"));
 }
 
 TEST_F(RegionMaps, HitColours)

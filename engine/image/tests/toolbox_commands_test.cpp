@@ -4,18 +4,21 @@
 
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
-#include "image/im_words.h"
-#include "image/image_entries.h"
+#include "image/core/im_image.h"
+#include "image/core/im_results.h"
+#include "image/toolbox/im_words.h"
+#include "image/core/image_entries.h"
 #include "image/image_modules.h"
 #include "image/tests/grey_images.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/tokens.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 #include "testing/field_host.h"
 
 namespace ril {
@@ -211,10 +214,46 @@ TEST_F(Toolbox, ImcreateFillsAllOnes)
         {"imcreate -n x -t 2 -d 32 -w 2147483647 -h 2147483647", ERR_NO_MEMORY},
         {"imcreate -n x -t 4 -d 32 -w 100000 -h 100000", ERR_NO_MEMORY},
         {"imcreate -n g -t 2 -d 8 -w 2 -h 2", ERR_ENTRY_EXISTS},
+        // A type the toolbox cannot store, however large: refused at once,
+        // not made as an image without pixels and visited pixel by pixel.
+        {"imcreate -n x -t 0 -d 0 -w 100000 -h 100000", ERR_BAD_PARAMETERS},
+        {"imcreate -n x -t 5 -d 8 -w 100000 -h 100000", ERR_BAD_PARAMETERS},
+        {"imcreate -n x -t 9 -d 32 -w 2 -h 2", ERR_BAD_PARAMETERS},
     };
     for (const auto &r : refusals)
         EXPECT_EQ(r.code, run(r.line)) << r.line;
     EXPECT_FALSE(exists("x"));
+}
+
+TEST_F(Toolbox, ImcreateSetsTheBitsOfEveryPixelAndNoOthers)
+{
+    // The row fill against rows written pixel by pixel, for every type and
+    // depth and for widths that end inside a byte and inside a word.
+    const struct {
+        int32_t type, depth;
+    } kinds[] = {{1, 1}, {2, 1}, {2, 2}, {2, 4}, {2, 8}, {2, 16}, {2, 32}, {3, 32}, {4, 32}};
+    for (const auto &k : kinds) {
+        for (int32_t width = 0; width <= 67; width++) {
+            const std::string line = "imcreate -n made -t " + std::to_string(k.type) + " -d " +
+                                     std::to_string(k.depth) + " -w " + std::to_string(width) + " -h 2";
+            ASSERT_EQ(0, run(line.c_str())) << line;
+            std::unique_ptr<im_image, int (*)(im_image *)> want(im_create(k.type, k.depth, width, 2, 0, 0, 0),
+                                                                im_free);
+            ASSERT_TRUE(want);
+            for (int64_t y = 0; y < 2; y++)
+                for (int64_t x = 0; x < width; x++)
+                    im_put_pixel(want.get(), x, y, 0xFFFFFFFFu);
+            const im_image *made = image("made");
+            ASSERT_EQ(want->row_bytes, made->row_bytes);
+            for (int y = 0; y < 2; y++) {
+                EXPECT_EQ(0, memcmp(want->rows[y], made->rows[y], want->row_bytes)) << line << ", row " << y;
+                if (made->imag_rows) {
+                    EXPECT_EQ(0, memcmp(want->imag_rows[y], made->imag_rows[y], want->row_bytes)) << line;
+                }
+            }
+            ASSERT_EQ(0, remove_entry(sys(), "made"));
+        }
+    }
 }
 
 TEST_F(Toolbox, AttributeWords)

@@ -23,4 +23,8 @@ bool request_fits(double count, double item_bytes);
 // 0 when request_fits, else ERR_NO_MEMORY.
 int check_request(double count, double item_bytes);
 
+// What a new field costs besides its values (its entry, name and place in
+// its frame), for counts that set how many fields a command makes.
+constexpr double field_entry_bytes = 128;
+
 }  // namespace ril

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
@@ -180,6 +183,70 @@ TEST_F(CommandFiles, BlockErrors)
     EXPECT_EQ(-2002, define_block_macro(host(), true, line, 0, f, "EndBegin"));
 }
 
+// depth BeginMacro blocks, one inside the other, named prefix0, prefix1,
+// ...; the innermost echoes.
+std::string nested_macros(int depth, const std::string &prefix = "m")
+{
+    std::string text;
+    for (int i = 0; i < depth; i++)
+        text += "BeginMacro " + prefix + std::to_string(i) + "\n";
+    text += "echo inside\n";
+    for (int i = 0; i < depth; i++)
+        text += "EndMacro\n";
+    return text;
+}
+
+// Runs f on a thread with a stack of the given size, as a host's worker
+// thread may have: the block reader must not need more for any file.
+template <class F>
+void on_small_stack(size_t stack_bytes, F f)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(0, pthread_attr_init(&attr));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, stack_bytes));
+    pthread_t thread;
+    auto run = [](void *arg) -> void * {
+        (*static_cast<F *>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&thread, &attr, run, &f));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST_F(CommandFiles, BlocksNestAsDeepAsRunsDo)
+{
+    dir_.write("deep.cmd", nested_macros(max_command_nesting));
+    EXPECT_EQ(0, run("@runcmd deep.cmd").result);
+    EXPECT_EQ(lines({"0", "echo inside"}), macro("m" + std::to_string(max_command_nesting - 1)));
+
+    // One more level is refused with the nesting message, through the
+    // trace of the files that ran it, before any macro of the file is made.
+    dir_.write("deeper.cmd", nested_macros(max_command_nesting + 1, "n"));
+    dir_.write("outer.cmd", "runcmd deeper.cmd\n");
+    line_run r = run("@runcmd outer.cmd");
+    EXPECT_EQ(ERR_REPORTED, r.result);
+    EXPECT_EQ(lines({"RIL> runcmd deeper.cmd", " Command file blocks nested deeper than 256 levels",
+                     " Returned error -1: General error for different purposes (not documented)",
+                     " In outer.cmd, line 1: runcmd deeper.cmd", " Called from: @runcmd outer.cmd"}),
+              r.printed);
+    EXPECT_EQ(lines({"(no macro)"}), macro("n0"));
+}
+
+TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStack)
+{
+    // Once the reader recursed once per level and scanned the rest of the
+    // file on each: 20000 levels overflowed the stack after half a minute.
+    dir_.write("deep.cmd", nested_macros(20000));
+    int result = 0;
+    // Half a default thread stack holds the 256 levels the reader allows,
+    // with the frames the sanitizers make; 20000 levels would need hundreds
+    // of megabytes.
+    on_small_stack(4096 * 1024, [&] { result = run("@runcmd deep.cmd").result; });
+    EXPECT_EQ(ERR_REPORTED, result);
+    EXPECT_EQ(lines({"(no macro)"}), macro("m0"));
+}
+
 TEST_F(CommandFiles, FileIsReadAgainWhenItsTimeChanges)
 {
     dir_.write("f.cmd", "echo one\n");
@@ -231,7 +298,7 @@ TEST_F(CommandFiles, ArgumentsOfARun)
     dir_.write("args.cmd", "echo [$?] [$1] [$2]\n");
     EXPECT_EQ(lines({"[2] [\"a b\"] [c]"}), said("@runcmd args.cmd  \"a b\"   c"));
     EXPECT_EQ(lines({"RIL> echo [$?] [$1] [$2]", " Returned error -3: Invalid parameter(s) for command",
-                     " Called from: @runcmd args.cmd"}),
+                     " In args.cmd, line 1: echo [$?] [$1] [$2]", " Called from: @runcmd args.cmd"}),
               run("@runcmd args.cmd").printed);
     EXPECT_EQ(ERR_LINE_TOO_LONG, run_script(sys(), "args.cmd", nullptr, std::string(2048, 'a').c_str()));
     EXPECT_EQ(0, run_script(sys(), "args.cmd", nullptr, (std::string(2044, ' ') + "a b").c_str()));

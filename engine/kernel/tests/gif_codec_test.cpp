@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// From the source tree, not __FILE__: a compiler cache may make that relative.
 const fs::path fixture_dir = fs::path(RIL_SOURCE_DIR) / "engine/kernel/tests/gif";
 
 struct image_owner {

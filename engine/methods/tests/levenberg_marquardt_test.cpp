@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "kernel/numbers/random.h"
-#include "methods/levenberg_marquardt.h"
+#include "kernel/platform/memory_limit.h"
+#include "numeric/levenberg_marquardt.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
 
@@ -48,6 +49,19 @@ TEST_F(LevenbergMarquardt, InitRefusesSizesThatCannotBeAllocated)
     EXPECT_EQ(1, epoch_lmbp(net, training_only(train), 0.0f, 10.0f, 0.1f, errors));
     ASSERT_EQ(0, lm_init(2, 2, 1.0f));
     EXPECT_EQ(1, epoch_lmbp(net, training_only(train), 0.0f, 10.0f, 0.1f, errors));
+}
+
+TEST_F(LevenbergMarquardt, ArraysTheMachineCannotHoldAnswerNoMemory)
+{
+    // With the request limit lifted, A and its inverse (2^40 floats each)
+    // cannot be made: -2, as in a release build. The sanitizer run lets
+    // new(nothrow) answer null for this instead of stopping the process.
+    set_request_limit(1e18);
+    EXPECT_EQ(ERR_NO_MEMORY, lm_init(2, int64_t(1) << 20, 1.0f));
+    set_request_limit(0);
+    EXPECT_EQ(0.0f, lm_lambda());
+    // Within the limit the same sizes are refused before anything is made.
+    EXPECT_EQ(ERR_NO_MEMORY, lm_init(2, int64_t(1) << 20, 1.0f));
 }
 
 // D = -2 (J^T J + lambda I)^-1 J^T e with e[r] = sqrt(E_r / N), J's rows the

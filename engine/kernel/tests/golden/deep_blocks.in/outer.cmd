@@ -1,0 +1,1 @@
+runcmd deep.cmd

@@ -1,0 +1,4 @@
+BeginMacro greet
+echo this definition is skipped
+EndMacro
+greet again

@@ -1,0 +1,2 @@
+BeginMacro never_closed
+echo x

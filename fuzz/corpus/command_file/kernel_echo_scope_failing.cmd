@@ -1,0 +1,4 @@
+echo -off
+runcmd inner.cmd
+@nosuchword in quiet file
+echo after

@@ -1,0 +1,4 @@
+echo -off
+echo shown although echo is off
+@echo quiet
+stop

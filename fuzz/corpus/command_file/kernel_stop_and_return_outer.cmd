@@ -1,0 +1,2 @@
+runcmd halt.cmd
+echo outer not reached

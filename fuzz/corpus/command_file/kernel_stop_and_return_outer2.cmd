@@ -1,0 +1,2 @@
+runcmd back.cmd
+echo outer goes on

@@ -1,0 +1,7 @@
+stop -off
+echo first
+nosuchword
+echo second
+stop -on
+nosuchword
+echo not reached

@@ -1,0 +1,3 @@
+echo in a
+runcmd b.cmd
+echo a goes on

@@ -1,0 +1,2 @@
+echo in b
+runcmd c.cmd

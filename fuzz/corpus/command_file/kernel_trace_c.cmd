@@ -1,0 +1,3 @@
+echo in c
+nosuchword here
+echo not reached

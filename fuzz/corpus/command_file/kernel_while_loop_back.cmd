@@ -1,0 +1,2 @@
+while -expr 1; -cmd return:
+echo not reached

@@ -1,0 +1,2 @@
+Begin x
+echo x EndBegin

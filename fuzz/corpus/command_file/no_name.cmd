@@ -1,0 +1,3 @@
+Begin 	
+echo x
+EndBegin

@@ -1,0 +1,5 @@
+BeginMacro a
+Begin b
+EndMacro
+EndBegin
+EndBegin
