@@ -21,9 +21,15 @@ std::optional<QString> FakePrompter::NextFile(const QString &Kind, const FileDia
     events.append(Kind + u' ' + Dialog.Title + QStringLiteral(" in ") + Dialog.InitialDir);
     if (files.empty())
         return std::nullopt;
-    std::optional<QString> answer = files.front();
+    // A queued cancel is an empty optional. Copied out as a flag and a
+    // string, because GCC 12 at -O2 reports a copied optional<QString> as
+    // maybe uninitialised.
+    const bool chosen = files.front().has_value();
+    const QString name = files.front().value_or(QString());
     files.pop_front();
-    return answer;
+    if (!chosen)
+        return std::nullopt;
+    return name;
 }
 
 std::optional<QString> FakePrompter::OpenFileName(const FileDialogSpec &Dialog)
