@@ -1,0 +1,114 @@
+// The side bar on the real libril.so, in process: the lines its tools send
+// are taken by the engine, and the engine's "getg" replies read back.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "sidebar/ril_side_bar_control.h"
+#include "testing/shell_test.h"
+#include "views/drop_down_combo_box.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+bool AnyLineHolds(const QStringList &lines, const char *text)
+{
+    for (const QString &line : lines)
+        if (line.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+class SideBarRealEngineTest : public ShellTest {
+protected:
+    SideBarRealEngineTest()
+    {
+        core.Initialize(folder.path() + u'/', QString(), folder.path(), 10);
+        for (const char *line : {"@setdata -f d.x -len 2 -t float -vals 0=0.1 1=0.9;",
+                                 "@setdata -f d.y -len 2 -t float -vals 0=0.5 1=0.5;", "@mkdir ui",
+                                 "@mkgrp /ui/som-net -d d"})
+            EXPECT_EQ(RunEngineCommandCaptured(QLatin1String(line)), 0) << line;
+        bar.GraphicPath = QStringLiteral("/ui/som-net");
+        bar.FrameCombo->showPopup();
+        bar.FrameCombo->hidePopup();
+        bar.FrameCombo->setCurrentIndex(bar.FrameCombo->findText(QStringLiteral("d")));
+    }
+
+    QStringList Captured(const QString &line)
+    {
+        QStringList lines;
+        core.RunCommandCaptured(line, lines);
+        return lines;
+    }
+
+    void Select(int row) { bar.FieldList->item(row)->setSelected(true); }
+    void Click(int tag) { QTest::mouseClick(bar.Control<QWidget>(tag), Qt::LeftButton); }
+    QString Text(int tag) const { return bar.Control<QLineEdit>(tag)->text(); }
+
+    QTemporaryDir folder;
+    TRILCore core;
+    TRILSideBarControl bar;
+};
+
+TEST_F(SideBarRealEngineTest, TheFrameListAndItsFieldsComeFromTheEngine)
+{
+    EXPECT_EQ(bar.FrameCombo->currentText(), QStringLiteral("d"));
+    ASSERT_EQ(bar.FieldList->count(), 2);
+    EXPECT_EQ(bar.FieldList->item(0)->text(), QStringLiteral("x"));
+    EXPECT_EQ(bar.FieldList->item(1)->text(), QStringLiteral("y"));
+}
+
+TEST_F(SideBarRealEngineTest, ANodeAxisIsSetAndReadBack)
+{
+    Select(0);
+    Click(10000);
+    EXPECT_EQ(Text(10001), QStringLiteral("d.x"));
+    Click(10007);
+    EXPECT_TRUE(AnyLineHolds(Captured(QStringLiteral("@getg /ui/som-net nplc")), "-ax x -f d.x"));
+
+    // Read back.
+    bar.Control<QLineEdit>(10001)->clear();
+    bar.LoadNodeAxes();
+    EXPECT_EQ(Text(10001), QStringLiteral("d.x"));
+}
+
+TEST_F(SideBarRealEngineTest, DataAxesOfAGraphicWhosePathHoldsOptionsReadBack)
+{
+    bar.ToolCombo->setCurrentIndex(1);
+    Select(1);
+    Click(10012);
+    Click(10017);
+    EXPECT_THAT(Captured(QStringLiteral("@getg /ui/som-net datplc")),
+                ElementsAre("datplc /ui/som-net -n d -ax y -f d.y -co black"));
+    bar.Control<QLineEdit>(10013)->clear();
+    bar.ToolCombo->setCurrentIndex(0);
+    bar.ToolCombo->setCurrentIndex(1);
+    EXPECT_EQ(Text(10013), QStringLiteral("d.y"));
+    Click(10018);
+    EXPECT_THAT(Captured(QStringLiteral("@getg /ui/som-net datplc")), ::testing::IsEmpty());
+}
+
+TEST_F(SideBarRealEngineTest, ASubaxisOfAnIndexIsSetAndListed)
+{
+    bar.ToolCombo->setCurrentIndex(12);
+    auto *index = bar.Control<QComboBox>(10154);
+    index->setEditText(QStringLiteral("1"));
+    Select(0);
+    Click(10161);
+    const QStringList saxis = Captured(QStringLiteral("@getg /ui/som-net saxis"));
+    EXPECT_TRUE(AnyLineHolds(saxis, "-ax x -inx 1 -f x")) << saxis.join(u'|').toStdString();
+    // The reload lists the new index.
+    EXPECT_EQ(index->findText(QStringLiteral("1")), 1);
+    index->setEditText(QStringLiteral("01"));
+    QTest::keyClick(index, Qt::Key_Return);
+    EXPECT_EQ(Text(10156), QStringLiteral("x"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The side bar of a graphic window under an X server of its own: its axis
+// tools place the nodes of a data frame, and the picture shows them there.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "graphic/ril_form.h"
+#include "graphic/ril_graphic_view.h"
+#include "sidebar/ril_side_bar_control.h"
+#include "testing/graphic_windows.h"
+#include "testing/pixel_helpers.h"
+#include "testing/shell_test.h"
+#include "views/drop_down_combo_box.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class SideBarWindowTest : public ShellTest {
+protected:
+    SideBarWindowTest() { core.Initialize(folder.path() + u'/', QString(), folder.path(), 10); }
+
+    QTemporaryDir folder;
+    TRILCore core;
+};
+
+TEST_F(SideBarWindowTest, TheAxisToolsPlaceTheNodesOfAFrameOnTheirAxes)
+{
+    core.SetTools(true);
+    for (const char *line : {"@setdata -f d.x -len 2 -t float -vals 0=0.1 1=0.9;",
+                             "@setdata -f d.y -len 2 -t float -vals 0=0.5 1=0.5;", "@mkgrp g -d d"})
+        ASSERT_EQ(RunEngineCommandCaptured(QLatin1String(line)), 0) << line;
+    core.RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view && view->SideBar);
+    view->PopupMenuClick(view->PopupMenu->actions()[1]);
+    TRILSideBarControl *bar = view->SideBar;
+    ASSERT_FALSE(bar->isHidden());
+
+    bar->FrameCombo->setEditText(QStringLiteral("d"));
+    ASSERT_EQ(bar->FieldList->count(), 2);
+    const auto pick = [bar](int row, int button) {
+        QListWidget *list = bar->FieldList;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(bar->Control<QWidget>(button), Qt::LeftButton);
+    };
+    // "Set axes": x and y on d.x and d.y, ABS 0.0 to 1.0.
+    bar->ToolCombo->setCurrentIndex(11);
+    pick(0, 10141);
+    QTest::mouseClick(bar->Control<QWidget>(10147), Qt::LeftButton);
+    pick(1, 10143);
+    QTest::mouseClick(bar->Control<QWidget>(10147), Qt::LeftButton);
+    // "Set nodes on axes": the nodes placed by the same fields.
+    bar->ToolCombo->setCurrentIndex(0);
+    pick(0, 10000);
+    QTest::mouseClick(bar->Control<QWidget>(10007), Qt::LeftButton);
+    pick(1, 10002);
+    QTest::mouseClick(bar->Control<QWidget>(10007), Qt::LeftButton);
+
+    const QImage picture = GrabShownWidget(view->PaintBox);
+    KeepPicture(picture, QStringLiteral("side_bar_nodes_on_axes"));
+    const int w = picture.width(), h = picture.height();
+    const auto around = [w, h](double x, double y) {
+        const int r = w / 12;
+        return QRect(int(x * w) - r, int(y * h) - r, 2 * r + 1, 2 * r + 1);
+    };
+    EXPECT_GT(DarkPixels(picture, around(0.1, 0.5)), 20);
+    EXPECT_GT(DarkPixels(picture, around(0.9, 0.5)), 20);
+    EXPECT_EQ(picture.pixel(w / 2, h / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(DarkPixels(picture, QRect(w / 2 - 5, h / 2 - 5, 11, 11)), 0);
+
+    const QImage side = GrabShownWidget(bar);
+    KeepPicture(side, QStringLiteral("side_bar"));
+    EXPECT_GT(DarkPixels(side, bar->ToolCombo->geometry()), 20);
+    EXPECT_GT(DarkPixels(side, bar->FieldList->geometry()), 10);
+}
+
+}  // namespace
