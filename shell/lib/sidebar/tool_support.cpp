@@ -1,0 +1,37 @@
+#include "sidebar/tool_support.h"
+
+#include <QListWidget>
+
+QString SettingsQueryLine(const QString &Path, const char *Word)
+{
+    return QStringLiteral("@getg ") + Path + u' ' + QLatin1String(Word);
+}
+
+QStringList SelectedRows(const QListWidget *List)
+{
+    QStringList rows;
+    for (int row = 0; row < List->count(); row++)
+        if (List->item(row)->isSelected())
+            rows += List->item(row)->text();
+    return rows;
+}
+
+QStringList SelectedRowNames(const QListWidget *List)
+{
+    QStringList names;
+    for (const QString &row : SelectedRows(List))
+        names += RowName(row);
+    return names;
+}
+
+QString RowName(const QString &Row)
+{
+    const qsizetype blank = Row.indexOf(u' ');
+    return blank < 0 ? Row : Row.left(blank);
+}
+
+void ShowRows(QListWidget *List, const QStringList &Rows)
+{
+    List->clear();
+    List->addItems(Rows);
+}
