@@ -1,9 +1,559 @@
 #include "sidebar/ril_side_bar_control.h"
 
+#include "core/engine_binding.h"
+#include "graphic/graphic_lookup.h"
+#include "sidebar/axis_tools.h"
+#include "sidebar/side_bar_tools.h"
+#include "status/option_words.h"
+#include "toolbar/ril_tool_bar_control.h"
+#include "views/drop_down_combo_box.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char *const colourWords[] = {"black", "white", "red",     "green",  "blue",
+                                   "yellow", "magenta", "brown", "orange", "cyan"};
+
+struct ScaleButtonEntry {
+    const char *caption;
+    const char *hint;
+    const char *word;
+    int left, width;
+};
+
+// The scaling radio buttons, left to right.
+const ScaleButtonEntry scaleButtonTable[] = {
+    {"SOM", "find minimum and maximum values inside the SOM (TS-SOM layer)", "som", 2, 43},
+    {"SOM2", "like som, but empty neurons are skipped", "som2", 54, 49},
+    {"DATA", "find the range of a data vector", "data", 112, 49},
+    {"VEC", "select corresponding minimum and maximum components from the vectors given as parameters",
+     "vec", 170, 39},
+    {"ABS", "absolute values given as minimum and maximum parameters", "abs", 216, 43},
+};
+
+QLabel *makeLabel(const char *text, QWidget *parent, int left, int top, int width, int height)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QLineEdit *makeEdit(const char *text, QWidget *parent, int left, int top, int width, int height)
+{
+    auto *edit = new QLineEdit(QString::fromLatin1(text), parent);
+    edit->setGeometry(left, top, width, height);
+    return edit;
+}
+
+bool isReturnKey(const QEvent *event)
+{
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 TRILSideBarControl::TRILSideBarControl(QWidget *Owner) : TRILControl(Owner)
 {
     ControlKind = 2;
     resize(260, 185);
+    MakeSharedControls();
+    BuildToolPanels();
 }
 
-void TRILSideBarControl::LoadNodeAxes() {}
+void TRILSideBarControl::AddChild(QWidget *Control, int Tag)
+{
+    FChildren.push_back({Control, Tag});
+}
+
+void TRILSideBarControl::MakeSharedControls()
+{
+    ToolLabel = makeLabel("Tool:", this, 0, 2, 24, 23);
+    AddChild(ToolLabel, 0);
+    ToolCombo = new QComboBox(this);
+    ToolCombo->setGeometry(32, 2, 225, 23);
+    for (const SideBarToolEntry &tool : SideBarTools)
+        ToolCombo->addItem(QString::fromLatin1(tool.name));
+    ToolCombo->setMaxVisibleItems(SideBarToolCount);
+    ToolCombo->setCurrentIndex(0);
+    AddChild(ToolCombo, 0);
+    connect(ToolCombo, &QComboBox::currentIndexChanged, this, &TRILSideBarControl::ToolChange);
+
+    FrameLabel = makeLabel("Frame:", this, 0, 300, 32, 23);
+    AddChild(FrameLabel, 0);
+    FrameCombo = new DropDownComboBox(this);
+    FrameCombo->setGeometry(40, 296, 217, 23);
+    FrameCombo->setEditable(true);
+    FrameCombo->setInsertPolicy(QComboBox::NoInsert);
+    FrameCombo->addItem(QStringLiteral(" "));
+    FrameCombo->setCurrentIndex(-1);
+    FrameCombo->setEditText(QString());
+    AddChild(FrameCombo, 0);
+    connect(FrameCombo, &DropDownComboBox::DropDown, this, &TRILSideBarControl::FrameDropDown);
+    connect(FrameCombo, &QComboBox::currentTextChanged, this, &TRILSideBarControl::FrameChange);
+
+    FieldList = new QListWidget(this);
+    FieldList->setGeometry(0, 320, 249, 97);
+    FieldList->setSelectionMode(QAbstractItemView::SingleSelection);
+    AddChild(FieldList, 0);
+    connect(FieldList, &QListWidget::itemClicked, this, &TRILSideBarControl::FieldListClick);
+
+    auto *scales = new QButtonGroup(this);
+    QRadioButton **buttons[] = {&ScaleSom, &ScaleSom2, &ScaleData, &ScaleVec, &ScaleAbs};
+    for (int i = 0; i < 5; i++) {
+        const ScaleButtonEntry &entry = scaleButtonTable[i];
+        auto *button = new QRadioButton(QString::fromLatin1(entry.caption), this);
+        button->setGeometry(entry.left, 420, entry.width, 23);
+        button->setToolTip(QString::fromLatin1(entry.hint));
+        scales->addButton(button);
+        AddChild(button, 0);
+        *buttons[i] = button;
+    }
+    ScaleAbs->setChecked(true);
+
+    MinLabel = makeLabel("Min:", this, 142, 444, 20, 23);
+    AddChild(MinLabel, 0);
+    MinEdit = makeEdit("0.0", this, 168, 440, 73, 23);
+    AddChild(MinEdit, 0);
+    MaxLabel = makeLabel("Max:", this, 142, 464, 20, 23);
+    AddChild(MaxLabel, 0);
+    MaxEdit = makeEdit("1.0", this, 168, 462, 73, 23);
+    AddChild(MaxEdit, 0);
+
+    Q_INIT_RESOURCE(toolbar_glyphs);
+    RotateButton = new QToolButton(this);
+    RotateButton->setGeometry(0, 446, 49, 41);
+    RotateButton->setIcon(LoadToolBarGlyph(QStringLiteral("ROTATE")));
+    RotateButton->setIconSize(QSize(32, 32));
+    RotateButton->setAutoRaise(true);
+    AddChild(RotateButton, 0);
+    connect(RotateButton, &QToolButton::clicked, this, &TRILSideBarControl::RotateClick);
+}
+
+void TRILSideBarControl::BuildToolPanels()
+{
+    ToolTagRanges.fill({0, 0});
+    try {
+        for (int i = 0; i < SideBarToolCount; i++) {
+            const SideBarToolEntry &entry = SideBarTools[i];
+            SetToolTagRange(i, entry.firstTag, entry.lastTag);
+            for (const ToolControl &row : entry.tool->controls)
+                AttachEvents(MakeToolControl(row), row);
+        }
+    } catch (const std::bad_alloc &) {
+        ShowMessageBox(QStringLiteral("WARNING"),
+                       QStringLiteral("Not enough memory for visual components (data-analyze tools)."));
+    }
+    ShowTool(0);
+}
+
+QWidget *TRILSideBarControl::MakeToolControl(const ToolControl &Row)
+{
+    const QString text = Row.text ? QString::fromUtf8(Row.text) : QString();
+    int width = Row.width;
+    int height = Row.height;
+    QWidget *control = nullptr;
+    switch (Row.kind) {
+    case ToolControlKind::Label:
+        control = new QLabel(text, this);
+        break;
+    case ToolControlKind::Button:
+        control = new QPushButton(text, this);
+        height = 20;
+        break;
+    case ToolControlKind::CheckBox:
+        control = new QCheckBox(text, this);
+        height = 20;
+        break;
+    case ToolControlKind::Edit:
+        control = new QLineEdit(text, this);
+        height = height == 23 ? 23 : 20;
+        break;
+    case ToolControlKind::ComboBox:
+    case ToolControlKind::ColorCombo:
+    case ToolControlKind::IndexCombo: {
+        auto *combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (Row.kind == ToolControlKind::ColorCombo) {
+            width = 80;
+            FillColorCombo(combo);
+        } else if (Row.kind == ToolControlKind::IndexCombo) {
+            FillSubaxisIndexCombo(combo);
+        }
+        if (!text.isEmpty() && Row.kind != ToolControlKind::ColorCombo)
+            combo->setEditText(text);
+        control = combo;
+        break;
+    }
+    case ToolControlKind::ListBox: {
+        auto *list = new QListWidget(this);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        control = list;
+        break;
+    }
+    }
+    control->setGeometry(Row.left, Row.top, width, height);
+    if (Row.hint)
+        control->setToolTip(QString::fromUtf8(Row.hint));
+    control->setEnabled(true);
+    control->hide();
+    AddChild(control, Row.tag);
+    return control;
+}
+
+void TRILSideBarControl::AttachEvents(QWidget *Widget, const ToolControl &Row)
+{
+    if (!Row.handler || Row.events == NoEvent)
+        return;
+    const ToolHandler handler = Row.handler;
+    const int tag = Row.tag;
+    auto run = [this, handler, tag] { handler(*this, tag); };
+    auto *combo = qobject_cast<QComboBox *>(Widget);
+    auto *edit = qobject_cast<QLineEdit *>(Widget);
+    if (Row.events & OnClick) {
+        if (auto *button = qobject_cast<QAbstractButton *>(Widget))
+            connect(button, &QAbstractButton::clicked, this, run);
+        else if (combo)
+            connect(combo, &QComboBox::activated, this, run);
+        else if (auto *list = qobject_cast<QListWidget *>(Widget))
+            connect(list, &QListWidget::itemClicked, this, run);
+    }
+    if (Row.events & OnChange) {
+        if (combo)
+            connect(combo, &QComboBox::currentTextChanged, this, run);
+        else if (edit)
+            connect(edit, &QLineEdit::textChanged, this, run);
+    }
+    // A click into an edit and the Return key come through the event filter.
+    const bool filtered = (edit && (Row.events & OnClick)) || (Row.events & (OnReturn | OnReturnPassOn));
+    if (!filtered)
+        return;
+    // An editable combo box keeps the focus and hands its keys to its line
+    // edit itself, so the filter sits on the combo box.
+    FEventRows.emplace_back(Widget, &Row);
+    Widget->installEventFilter(this);
+}
+
+bool TRILSideBarControl::eventFilter(QObject *Watched, QEvent *Event)
+{
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress)
+        return TRILControl::eventFilter(Watched, Event);
+    const ToolControl *row = nullptr;
+    for (const auto &[object, tableRow] : FEventRows)
+        if (object == Watched)
+            row = tableRow;
+    if (!row)
+        return TRILControl::eventFilter(Watched, Event);
+    if (type == QEvent::MouseButtonPress) {
+        if ((row->events & OnClick) && qobject_cast<QLineEdit *>(Watched))
+            row->handler(*this, row->tag);
+        return false;
+    }
+    if (!(row->events & (OnReturn | OnReturnPassOn)) || !isReturnKey(Event))
+        return false;
+    row->handler(*this, row->tag);
+    return (row->events & OnReturn) != 0;
+}
+
+int TRILSideBarControl::FindControlByTag(int Tag) const
+{
+    for (size_t i = 0; i < FChildren.size(); i++)
+        if (FChildren[i].tag == Tag)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QWidget *TRILSideBarControl::ControlWidget(int Tag) const
+{
+    const int index = FindControlByTag(Tag);
+    return index < 0 ? nullptr : FChildren[static_cast<size_t>(index)].control;
+}
+
+void TRILSideBarControl::ShowTool(int Index)
+{
+    const bool known = Index >= 0 && Index < SideBarToolCount;
+    const auto [first, last] = known ? ToolTagRanges[static_cast<size_t>(Index)] : std::pair{0, 0};
+    for (const Child &child : FChildren) {
+        if (known && first > 0 && child.tag >= first && child.tag <= last) {
+            child.control->setEnabled(true);
+            child.control->show();
+        } else if (child.tag >= 9997) {
+            child.control->hide();
+        }
+    }
+}
+
+void TRILSideBarControl::SetToolTagRange(int Index, int FirstTag, int LastTag)
+{
+    if (Index >= 0 && Index < SideBarToolCount)
+        ToolTagRanges[static_cast<size_t>(Index)] = {FirstTag, LastTag};
+}
+
+void TRILSideBarControl::HighlightAxis(int FirstTag, int Axis)
+{
+    for (int tag = FirstTag; tag < FirstTag + 6; tag++) {
+        QWidget *control = ControlWidget(tag);
+        if (!control)
+            continue;
+        QFont font = control->font();
+        font.setWeight((tag - FirstTag) / 2 == Axis ? QFont::Bold : QFont::Normal);
+        control->setFont(font);
+    }
+}
+
+QString TRILSideBarControl::ScalingOptions() const
+{
+    const QRadioButton *buttons[] = {ScaleSom, ScaleSom2, ScaleData, ScaleVec};
+    for (int i = 0; i < 4; i++)
+        if (buttons[i]->isChecked())
+            return QStringLiteral("-sca ") + QString::fromLatin1(scaleButtonTable[i].word);
+    if (ScaleAbs->isChecked())
+        return QStringLiteral("-sca abs -min ") + MinEdit->text() + QStringLiteral(" -max ")
+               + MaxEdit->text();
+    return {};
+}
+
+QString TRILSideBarControl::ReadWord(const QString &Line, int Position)
+{
+    qsizetype at = std::max(Position - 1, 0);
+    while (at < Line.size() && Line[at] == u' ')
+        at++;
+    qsizetype end = at;
+    while (end < Line.size() && Line[end] != u' ')
+        end++;
+    return Line.mid(at, end - at);
+}
+
+QString TRILSideBarControl::OptionValue(const QString &Line, const QString &Option)
+{
+    const qsizetype word = FindOptionWord(Line, Option);
+    if (word < 0)
+        return {};
+    // 1-based: the position just after the option word.
+    return ReadWord(Line, static_cast<int>(word + Option.size()) + 1);
+}
+
+bool TRILSideBarControl::HasOption(const QString &Line, const QString &Option)
+{
+    return FindOptionWord(Line, Option) >= 0;
+}
+
+int TRILSideBarControl::LineAxis(const QString &Line)
+{
+    const qsizetype word = FindOptionWord(Line, u"-ax");
+    // The letter one blank after the option.
+    const qsizetype at = word + 4;
+    if (word < 0 || at >= Line.size())
+        return -1;
+    const qsizetype axis = QStringView(u"xyz").indexOf(Line[at]);
+    return static_cast<int>(axis);
+}
+
+ScalingTexts TRILSideBarControl::ParseScaling(const QString &Line)
+{
+    ScalingTexts result;
+    if (!HasOption(Line, QStringLiteral("-sca")))
+        return result;
+    result.scaling = OptionValue(Line, QStringLiteral("-sca"));
+    if (result.scaling == u"abs") {
+        result.minimum = OptionValue(Line, QStringLiteral("-min"));
+        result.maximum = OptionValue(Line, QStringLiteral("-max"));
+    }
+    return result;
+}
+
+ScalingTexts TRILSideBarControl::LookupAxisScaling(const QStringList &Lines, QChar Axis,
+                                                   const QString &Index)
+{
+    const int axis = static_cast<int>(QStringView(u"xyz").indexOf(Axis));
+    for (const QString &line : Lines) {
+        if (!HasOption(line, QStringLiteral("-ax")) || LineAxis(line) != axis || axis < 0)
+            continue;
+        if (!Index.isEmpty() && OptionValue(line, QStringLiteral("-inx")) != Index)
+            continue;
+        return ParseScaling(line);
+    }
+    return {};
+}
+
+void TRILSideBarControl::ShowScaling(const ScalingTexts &Scaling)
+{
+    QRadioButton *buttons[] = {ScaleSom, ScaleSom2, ScaleData, ScaleVec, ScaleAbs};
+    for (int i = 0; i < 5; i++) {
+        if (Scaling.scaling != QLatin1String(scaleButtonTable[i].word))
+            continue;
+        buttons[i]->setChecked(true);
+        if (buttons[i] == ScaleAbs) {
+            MinEdit->setText(Scaling.minimum);
+            MaxEdit->setText(Scaling.maximum);
+        }
+    }
+}
+
+int TRILSideBarControl::FirstSelectedIndex(const QListWidget *List)
+{
+    for (int row = 0; row < List->count(); row++)
+        if (List->item(row)->isSelected())
+            return row;
+    return -1;
+}
+
+void TRILSideBarControl::FillColorCombo(QComboBox *Combo)
+{
+    for (const char *word : colourWords)
+        Combo->addItem(QString::fromLatin1(word));
+    Combo->setCurrentIndex(0);
+    Combo->setEditText(QStringLiteral("black"));
+    Combo->setMaxVisibleItems(10);
+}
+
+void TRILSideBarControl::FillComboFromCommand(QComboBox *Combo, bool NoBlank, const QString &Command)
+{
+    const QStringList lines = Query(Command);
+    const QString remembered = Combo->currentText();
+    Combo->clear();
+    if (!NoBlank)
+        Combo->addItem(QString());
+    Combo->addItems(lines);
+    const int index = Combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Combo->setCurrentIndex(index >= 0 ? index : 0);
+    Combo->setEditText(index >= 0 ? remembered : Combo->itemText(0));
+}
+
+QString TRILSideBarControl::GetSomName() const
+{
+    const graphic_header *header = nullptr;
+    if (FindGraphic(&EngineRoot, GraphicPath, &header) != GraphicKind::Structure || !header)
+        return {};
+    return QString::fromUtf8(header->som_name, static_cast<qsizetype>(
+                                                   strnlen(header->som_name, sizeof header->som_name)));
+}
+
+void TRILSideBarControl::FillSubaxisIndexCombo(QComboBox *Combo)
+{
+    Combo->clear();
+    const QStringList lines = Query(QStringLiteral("@getg %1 saxis").arg(GraphicPath));
+    Combo->addItem(QString());
+    for (const QString &line : lines) {
+        if (!HasOption(line, QStringLiteral("-inx")))
+            continue;
+        const QString index = OptionValue(line, QStringLiteral("-inx"));
+        if (Combo->findText(index, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            Combo->addItem(index);
+    }
+}
+
+QString TRILSideBarControl::SelectedField(FieldForm Form) const
+{
+    const int row = FirstSelectedIndex(FieldList);
+    if (row < 0)
+        return {};
+    const QString field = FieldList->item(row)->text();
+    const QString frame = FrameName();
+    if (Form == Bare || (Form == Qualified && frame.isEmpty()))
+        return field;
+    return frame + u'.' + field;
+}
+
+void TRILSideBarControl::TakeSelectedField(int Tag, FieldForm Form)
+{
+    auto *edit = Control<QLineEdit>(Tag);
+    const QString field = SelectedField(Form);
+    if (edit && !field.isNull())
+        edit->setText(field);
+}
+
+void TRILSideBarControl::RunChange(const QString &Line)
+{
+    RunEngineCommand(Line);
+}
+
+QStringList TRILSideBarControl::Query(const QString &Line)
+{
+    RunEngineCommandCaptured(Line);
+    return CaptureList;
+}
+
+void TRILSideBarControl::Redraw()
+{
+    RunEngineCommand(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(GraphicPath));
+}
+
+int TRILSideBarControl::ActiveTool() const
+{
+    return ToolCombo->currentIndex();
+}
+
+QString TRILSideBarControl::FrameName() const
+{
+    return FrameCombo->currentText();
+}
+
+void TRILSideBarControl::ToolChange(int Index)
+{
+    ShowTool(Index);
+    if (Index < 0 || Index >= SideBarToolCount)
+        return;
+    const SideBarToolEntry &entry = SideBarTools[Index];
+    FieldList->setSelectionMode(entry.multipleSelection ? QAbstractItemView::ExtendedSelection
+                                                        : QAbstractItemView::SingleSelection);
+    if (entry.tool->load)
+        entry.tool->load(*this);
+}
+
+void TRILSideBarControl::FrameDropDown()
+{
+    const QStringList lines = Query(QStringLiteral("@ls -d"));
+    // Refilling the list keeps the frame's text and runs no frame change.
+    const QString text = FrameCombo->currentText();
+    const QSignalBlocker quiet(FrameCombo);
+    FrameCombo->setUpdatesEnabled(false);
+    FrameCombo->clear();
+    if (lines.isEmpty())
+        FrameCombo->addItem(QStringLiteral(" "));
+    else
+        FrameCombo->addItems(lines);
+    FrameCombo->setCurrentIndex(FrameCombo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    FrameCombo->setEditText(text);
+    FrameCombo->setUpdatesEnabled(true);
+}
+
+void TRILSideBarControl::FrameChange()
+{
+    FieldList->clear();
+    FieldList->addItems(Query(QStringLiteral("@ls -fr %1 -f").arg(FrameName())));
+    if (ActiveTool() == 1)
+        LoadDataAxes(*this);
+}
+
+void TRILSideBarControl::FieldListClick()
+{
+    const int tool = ActiveTool();
+    if (tool >= 0 && tool < SideBarToolCount && SideBarTools[tool].tool->fieldListClick)
+        SideBarTools[tool].tool->fieldListClick(*this);
+}
+
+void TRILSideBarControl::RotateClick()
+{
+    ShowCameraWindow(GraphicPath);
+}
+
+void TRILSideBarControl::LoadNodeAxes()
+{
+    ::LoadNodeAxes(*this);
+}

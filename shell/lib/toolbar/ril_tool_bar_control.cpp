@@ -373,14 +373,19 @@ void TRILToolBarControl::StatusButtonClick()
     matchGraphicFontSize(StatusForm);
 }
 
-void TRILToolBarControl::RotateMouseDown()
+void ShowCameraWindow(const QString &Path)
 {
     if (!CameraForm)
         return;
     CameraForm->show();
-    CameraForm->setWindowTitle(GraphicPath);
-    CameraForm->SetGraphicPath(GraphicPath);
+    CameraForm->setWindowTitle(Path);
+    CameraForm->SetGraphicPath(Path);
     matchGraphicFontSize(CameraForm);
+}
+
+void TRILToolBarControl::RotateMouseDown()
+{
+    ShowCameraWindow(GraphicPath);
 }
 
 void TRILToolBarControl::ExportMouseDown()

@@ -1,0 +1,318 @@
+// The side bar's frame on the fake engine: its shared controls, the frame
+// chooser and field list, the scaling choice, the readers of settings lines
+// and the shared operations every tool uses.
+#include "camera/ril_camera_form.h"
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "sidebar/ril_side_bar_control.h"
+#include "sidebar/side_bar_tools.h"
+#include "testing/fake_engine.h"
+#include "testing/shell_test.h"
+#include "views/drop_down_combo_box.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); i++)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+QStringList Rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); i++)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+// A side bar on the graphic "/g" over the map "som".
+class SideBarTest : public ShellTest {
+protected:
+    SideBarTest()
+    {
+        core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
+        engine.AddGraphic("/g", 0, nullptr);
+        engine.SetGraphicMap("/g", "som");
+        bar.GraphicPath = QStringLiteral("/g");
+        bar.show();
+        engine.lines.clear();
+    }
+
+    void Reply(const std::string &line, std::vector<std::string> values)
+    {
+        engine.Script(line, {{}, std::move(values), 0, {}});
+    }
+
+    FakeEngine engine;
+    TRILCore core;
+    TRILSideBarControl bar;
+};
+
+TEST_F(SideBarTest, TheSharedControlsStandAsMade)
+{
+    EXPECT_EQ(bar.ControlKind, 2);
+    EXPECT_EQ(bar.size(), QSize(260, 185));
+    EXPECT_EQ(bar.ToolLabel->text(), QStringLiteral("Tool:"));
+    EXPECT_FALSE(bar.ToolCombo->isEditable());
+    EXPECT_EQ(bar.ToolCombo->count(), 13);
+    EXPECT_EQ(bar.ToolCombo->maxVisibleItems(), 13);
+    EXPECT_EQ(bar.ToolCombo->currentIndex(), 0);
+    EXPECT_EQ(bar.ToolCombo->currentText(), QStringLiteral("Set nodes on axes"));
+    EXPECT_EQ(bar.ToolCombo->itemText(5), QStringLiteral("Scatter plot in nodes"));
+    EXPECT_EQ(bar.ToolCombo->itemText(12), QStringLiteral("Set subaxes"));
+    EXPECT_EQ(bar.ToolCombo->geometry(), QRect(32, 2, 225, 23));
+
+    EXPECT_TRUE(bar.FrameCombo->isEditable());
+    EXPECT_THAT(Items(bar.FrameCombo), ElementsAre(" "));
+    EXPECT_EQ(bar.FrameCombo->currentIndex(), -1);
+    EXPECT_EQ(bar.FrameCombo->currentText(), QString());
+    EXPECT_EQ(bar.FieldList->count(), 0);
+    EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::SingleSelection);
+
+    EXPECT_TRUE(bar.ScaleAbs->isChecked());
+    EXPECT_EQ(bar.ScaleSom2->toolTip(), QStringLiteral("like som, but empty neurons are skipped"));
+    EXPECT_EQ(bar.ScaleVec->geometry(), QRect(170, 420, 39, 23));
+    EXPECT_EQ(bar.MinEdit->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bar.MaxEdit->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(bar.MaxLabel->text(), QStringLiteral("Max:"));
+    EXPECT_FALSE(bar.RotateButton->icon().isNull());
+    EXPECT_EQ(bar.RotateButton->geometry(), QRect(0, 446, 49, 41));
+
+    // Every tool's range is set; no shared control carries a tool's tag.
+    EXPECT_EQ(bar.ToolTagRanges[0], std::pair(9997, 10009));
+    EXPECT_EQ(bar.ToolTagRanges[3], std::pair(10045, 10051));
+    EXPECT_EQ(bar.ToolTagRanges[12], std::pair(10153, 10166));
+    EXPECT_EQ(bar.FindControlByTag(0), 0);
+    EXPECT_EQ(bar.FindControlByTag(9996), -1);
+    EXPECT_THAT(boxes, IsEmpty());
+}
+
+TEST_F(SideBarTest, TheScalingTextFollowsTheCheckedButton)
+{
+    struct Case {
+        QRadioButton *button;
+        const char *minimum, *maximum, *options;
+    };
+    const Case cases[] = {
+        {bar.ScaleAbs, "2", "7.5", "-sca abs -min 2 -max 7.5"},
+        {bar.ScaleAbs, "", " x", "-sca abs -min  -max  x"},
+        {bar.ScaleSom, "2", "7.5", "-sca som"},
+        {bar.ScaleSom2, "2", "7.5", "-sca som2"},
+        {bar.ScaleData, "2", "7.5", "-sca data"},
+        {bar.ScaleVec, "2", "7.5", "-sca vec"},
+    };
+    for (const Case &c : cases) {
+        c.button->setChecked(true);
+        bar.MinEdit->setText(QString::fromLatin1(c.minimum));
+        bar.MaxEdit->setText(QString::fromLatin1(c.maximum));
+        EXPECT_EQ(bar.ScalingOptions(), QString::fromLatin1(c.options));
+    }
+}
+
+TEST_F(SideBarTest, ShowScalingChecksOnlyTheEngineWords)
+{
+    struct Case {
+        ScalingTexts shown;
+        QRadioButton *checked;
+        const char *minimum, *maximum;
+    };
+    const Case cases[] = {
+        {{"abs", "-1.5", "3"}, bar.ScaleAbs, "-1.5", "3"},
+        {{"data", "9", "9"}, bar.ScaleData, "-1.5", "3"},
+        {{"SOM", "", ""}, bar.ScaleData, "-1.5", "3"},
+        {{"", "", ""}, bar.ScaleData, "-1.5", "3"},
+        {{"som2", "", ""}, bar.ScaleSom2, "-1.5", "3"},
+        {{"vec", "", ""}, bar.ScaleVec, "-1.5", "3"},
+        {{"som", "", ""}, bar.ScaleSom, "-1.5", "3"},
+        {{"abs", "", ""}, bar.ScaleAbs, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.scaling.toStdString());
+        bar.ShowScaling(c.shown);
+        EXPECT_TRUE(c.checked->isChecked());
+        EXPECT_EQ(bar.MinEdit->text(), QString::fromLatin1(c.minimum));
+        EXPECT_EQ(bar.MaxEdit->text(), QString::fromLatin1(c.maximum));
+    }
+}
+
+TEST_F(SideBarTest, SettingsLinesAreReadByWholeOptionWords)
+{
+    using Bar = TRILSideBarControl;
+    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a  bc d"), 2), QStringLiteral("bc"));
+    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a  bc d"), 5), QStringLiteral("c"));
+    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a   "), 2), QString());
+    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a"), 9), QString());
+
+    // The engine's own lines, and one whose graphic path holds option texts.
+    const QString axis = QStringLiteral("axis /g -ax y -f d.x  -sca abs  -min 0.500000 -max 2.000000 -step 0 ");
+    EXPECT_EQ(Bar::LineAxis(axis), 1);
+    EXPECT_EQ(Bar::OptionValue(axis, QStringLiteral("-f")), QStringLiteral("d.x"));
+    const ScalingTexts abs = Bar::ParseScaling(axis);
+    EXPECT_EQ(abs.scaling, QStringLiteral("abs"));
+    EXPECT_EQ(abs.minimum, QStringLiteral("0.500000"));
+    EXPECT_EQ(abs.maximum, QStringLiteral("2.000000"));
+
+    const QString tricky = QStringLiteral("datplc /ui/som-net-ax-f -n d -ax z -f d.y -co red");
+    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-n")), QStringLiteral("d"));
+    EXPECT_EQ(Bar::LineAxis(tricky), 2);
+    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-co")), QStringLiteral("red"));
+    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-c")), QString());
+    EXPECT_EQ(Bar::LineAxis(QStringLiteral("axis /g-ax -f d.x")), -1);
+
+    // Only "abs" carries its range; no "-sca", no scaling.
+    const ScalingTexts som = Bar::ParseScaling(QStringLiteral("saxis /g -ax x -inx 2  -sca som  -min 1 -step 0"));
+    EXPECT_EQ(som.scaling, QStringLiteral("som"));
+    EXPECT_EQ(som.minimum, QString());
+    EXPECT_EQ(Bar::ParseScaling(QStringLiteral("axis /g-sca -ax x")).scaling, QString());
+}
+
+TEST_F(SideBarTest, AnAxisScalingIsTheFirstLineOfItsLetterAndIndex)
+{
+    const QStringList lines = {
+        QStringLiteral("saxis /g -ax y -inx 1  -sca som  -step 0"),
+        QStringLiteral("saxis /g -ax x -inx 1  -sca data  -step 0"),
+        QStringLiteral("saxis /g -ax x -inx 3 -f d.a  -sca abs  -min 1.000000 -max 4.000000 -step 0"),
+    };
+    using Bar = TRILSideBarControl;
+    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'x', QString()).scaling, QStringLiteral("data"));
+    const ScalingTexts third = Bar::LookupAxisScaling(lines, u'x', QStringLiteral("3"));
+    EXPECT_EQ(third.scaling, QStringLiteral("abs"));
+    EXPECT_EQ(third.maximum, QStringLiteral("4.000000"));
+    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'y', QString()).scaling, QStringLiteral("som"));
+    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'y', QStringLiteral("3")).scaling, QString());
+    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'z', QString()).scaling, QString());
+}
+
+TEST_F(SideBarTest, TheFrameListIsTheEnginesFramesOrOneBlank)
+{
+    bar.FrameCombo->setEditText(QStringLiteral("d"));
+    engine.lines.clear();
+    bar.FrameCombo->showPopup();
+    EXPECT_THAT(Items(bar.FrameCombo), ElementsAre(" "));
+    bar.FrameCombo->hidePopup();
+
+    Reply("@ls -d", {"d", "e"});
+    bar.FrameCombo->showPopup();
+    bar.FrameCombo->hidePopup();
+    EXPECT_THAT(Items(bar.FrameCombo), ElementsAre("d", "e"));
+    // The typed frame stays, and refilling the list runs no frame change.
+    EXPECT_EQ(bar.FrameCombo->currentText(), QStringLiteral("d"));
+    EXPECT_THAT(engine.lines, ElementsAre("@ls -d", "@ls -d"));
+}
+
+TEST_F(SideBarTest, EachFrameTextListsItsFieldsEvenAnEngineError)
+{
+    Reply("@ls -fr d -f", {"a", "b"});
+    engine.Script("@ls -fr dx -f", {{" Returned error -3: no frame"}, {}, -10000, {}});
+    QTest::keyClicks(bar.FrameCombo, QStringLiteral("dx"));
+    EXPECT_THAT(engine.lines, ElementsAre("@ls -fr d -f", "@ls -fr dx -f"));
+    EXPECT_THAT(Rows(bar.FieldList), ElementsAre(" Returned error -3: no frame"));
+    QTest::keyClick(bar.FrameCombo, Qt::Key_Backspace);
+    EXPECT_THAT(Rows(bar.FieldList), ElementsAre("a", "b"));
+}
+
+TEST_F(SideBarTest, ToolsSetTheFieldListsSelection)
+{
+    bar.ToolCombo->setCurrentIndex(3);
+    EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    bar.ToolCombo->setCurrentIndex(4);
+    EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::SingleSelection);
+    bar.ToolCombo->setCurrentIndex(2);
+    EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (int single : {0, 1, 5, 11, 12}) {
+        bar.ToolCombo->setCurrentIndex(2);
+        bar.ToolCombo->setCurrentIndex(single);
+        EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::SingleSelection) << single;
+    }
+}
+
+TEST_F(SideBarTest, CombosAreFilledFromTheEngine)
+{
+    QComboBox colours;
+    TRILSideBarControl::FillColorCombo(&colours);
+    EXPECT_THAT(Items(&colours), ElementsAre("black", "white", "red", "green", "blue", "yellow", "magenta",
+                                             "brown", "orange", "cyan"));
+    EXPECT_EQ(colours.currentIndex(), 0);
+    EXPECT_EQ(colours.maxVisibleItems(), 10);
+
+    // The text typed stays when the engine lists it; else the first item.
+    QComboBox classes;
+    classes.setEditable(true);
+    Reply("@ls -c", {"c1", "c2"});
+    classes.setEditText(QStringLiteral("c2"));
+    bar.FillComboFromCommand(&classes, false, QStringLiteral("@ls -c"));
+    EXPECT_THAT(Items(&classes), ElementsAre("", "c1", "c2"));
+    EXPECT_EQ(classes.currentText(), QStringLiteral("c2"));
+    classes.setEditText(QStringLiteral("c9"));
+    bar.FillComboFromCommand(&classes, true, QStringLiteral("@ls -c"));
+    EXPECT_THAT(Items(&classes), ElementsAre("c1", "c2"));
+    EXPECT_EQ(classes.currentText(), QStringLiteral("c1"));
+    Reply("@ls -c", {});
+    bar.FillComboFromCommand(&classes, true, QStringLiteral("@ls -c"));
+    EXPECT_EQ(classes.count(), 0);
+    EXPECT_EQ(classes.currentText(), QString());
+
+    // Sub-axis indices: distinct, in order of first appearance.
+    Reply("@getg /g saxis", {"saxis /g -ax x -inx 3 -f a  -sca som  -step 0",
+                             "saxis /g-inx -ax y -inx 1  -sca som  -step 0",
+                             "saxis /g -ax y -inx 3  -sca som  -step 0", "something else"});
+    QComboBox indices;
+    indices.addItem(QStringLiteral("7"));
+    bar.FillSubaxisIndexCombo(&indices);
+    EXPECT_THAT(Items(&indices), ElementsAre("", "3", "1"));
+}
+
+TEST_F(SideBarTest, TheMapNameComesFromTheGraphic)
+{
+    EXPECT_EQ(bar.GetSomName(), QStringLiteral("som"));
+    engine.SetGraphicMap("/g", "");
+    EXPECT_EQ(bar.GetSomName(), QString());
+    bar.GraphicPath = QStringLiteral("/none");
+    EXPECT_EQ(bar.GetSomName(), QString());
+}
+
+TEST_F(SideBarTest, TheSelectedFieldInItsThreeForms)
+{
+    using Bar = TRILSideBarControl;
+    bar.FieldList->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_TRUE(bar.SelectedField(Bar::Qualified).isNull());
+    bar.FieldList->item(1)->setSelected(true);
+    EXPECT_EQ(bar.SelectedField(Bar::Qualified), QStringLiteral("b"));
+    EXPECT_EQ(bar.SelectedField(Bar::AlwaysQualified), QStringLiteral(".b"));
+    EXPECT_EQ(bar.SelectedField(Bar::Bare), QStringLiteral("b"));
+    const QSignalBlocker quiet(bar.FrameCombo);
+    bar.FrameCombo->setEditText(QStringLiteral("d"));
+    EXPECT_EQ(bar.SelectedField(Bar::Qualified), QStringLiteral("d.b"));
+    EXPECT_EQ(bar.SelectedField(Bar::AlwaysQualified), QStringLiteral("d.b"));
+    EXPECT_EQ(bar.SelectedField(Bar::Bare), QStringLiteral("b"));
+}
+
+TEST_F(SideBarTest, RotateOpensTheCameraOnTheGraphic)
+{
+    GraphicFontSize = 13;
+    QTest::mouseClick(bar.RotateButton, Qt::LeftButton);
+    ASSERT_TRUE(CameraForm);
+    EXPECT_TRUE(CameraForm->isVisible());
+    EXPECT_EQ(CameraForm->windowTitle(), QStringLiteral("Graph viewp: /g"));
+    EXPECT_EQ(CameraForm->font().pointSize(), 13);
+    EXPECT_THAT(engine.lines, ElementsAre("@getg /g viewp"));
+}
+
+}  // namespace
