@@ -39,9 +39,8 @@ void createBarsClick(TRILSideBarControl &bar, int)
     const QStringList fields = SelectedRows(bar.FieldList);
     if (!colour || !rule || fields.isEmpty())
         return;
-    for (const QString &line : BarLines(bar.GraphicPath, bar.FrameCombo->currentText(), fields,
-                                        colour->currentText(), rule->text(), bar.ScalingOptions()))
-        bar.RunChange(line);
+    RunChanges(bar, BarLines(bar.GraphicPath, bar.FrameCombo->currentText(), fields, colour->currentText(),
+                             rule->text(), bar.ScalingOptions()));
     bar.Redraw();
     RefreshBarList(bar);
 }

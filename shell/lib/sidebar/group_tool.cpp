@@ -35,12 +35,6 @@ QString classData(const TRILSideBarControl &bar)
     return combo ? combo->currentText() : QString();
 }
 
-void runAll(TRILSideBarControl &bar, const QStringList &lines)
-{
-    for (const QString &line : lines)
-        bar.RunChange(line);
-}
-
 void classDataChosen(TRILSideBarControl &bar, int)
 {
     RefreshGroups(bar, false);
@@ -61,7 +55,7 @@ void setGroupClick(TRILSideBarControl &bar, int)
     const QString data = classData(bar);
     if (!group || !colour || data.isEmpty() || group->text().isEmpty())
         return;
-    runAll(bar, SetGroupLines(bar.GraphicPath, data, group->text(), colour->currentText()));
+    RunChanges(bar, SetGroupLines(bar.GraphicPath, data, group->text(), colour->currentText()));
     RefreshGroups(bar, true);
     bar.Redraw();
 }
@@ -71,14 +65,14 @@ void deleteGroupsClick(TRILSideBarControl &bar, int)
     const auto *list = bar.Control<QListWidget>(ClassList);
     if (!list || !bar.Control<QComboBox>(ClassDataCombo))
         return;
-    runAll(bar, DeleteGroupLines(bar.GraphicPath, classData(bar), SelectedRows(list)));
+    RunChanges(bar, DeleteGroupLines(bar.GraphicPath, classData(bar), SelectedRows(list)));
     bar.Redraw();
     RefreshGroups(bar, true);
 }
 
 void clearSelectionClick(TRILSideBarControl &bar, int)
 {
-    runAll(bar, ClearSelectionColourLines(bar.GraphicPath));
+    RunChanges(bar, ClearSelectionColourLines(bar.GraphicPath));
     // Drawn before the class goes, so the nodes show without the selection's colour.
     bar.Redraw();
     bar.RunChange(ClearSelectionClassLine(bar.GraphicPath));

@@ -40,7 +40,7 @@ enum Tag {
     RemoveDiameterButton,
 };
 
-// The shape boxes and the engine's word of each.
+// The shape boxes, in tag order, and the engine's word of each.
 const std::pair<int, const char *> shapeBoxes[] = {
     {RectBox, "rectangle"}, {CircleBox, "circle"}, {SurfaceBox, "polygon"}};
 
@@ -70,9 +70,8 @@ void shapeClick(TRILSideBarControl &bar, int tag)
 {
     if (!hasShapeBoxes(bar))
         return;
-    for (const auto &[boxTag, word] : shapeBoxes)
-        if (boxTag == tag)
-            bar.RunChange(NodeShapeLine(bar.GraphicPath, QString::fromLatin1(word)));
+    const char *word = shapeBoxes[tag - RectBox].second;
+    bar.RunChange(NodeShapeLine(bar.GraphicPath, QString::fromLatin1(word)));
     bar.Redraw();
     markShape(bar, tag);
 }
@@ -86,6 +85,8 @@ void sizeClick(TRILSideBarControl &bar, int)
     bar.Redraw();
 }
 
+// The frame's rows take Return or pass it on whatever the handler does, so
+// the size edit takes it also while SAuto is unchecked.
 void sizeReturn(TRILSideBarControl &bar, int tag)
 {
     if (isChecked(bar, SizeAutoBox))
@@ -123,20 +124,14 @@ void diameterReturn(TRILSideBarControl &bar, int)
     ApplyDiameter(bar);
 }
 
-void runAll(TRILSideBarControl &bar, const QStringList &lines)
-{
-    for (const QString &line : lines)
-        bar.RunChange(line);
-}
-
 void umatFromSelectedFields(TRILSideBarControl &bar)
 {
     auto *edit = bar.Control<QLineEdit>(UmatEdit);
     if (!edit)
         return;
     const QString &path = bar.GraphicPath;
-    runAll(bar, UmatFromFieldsLines(path, bar.FrameCombo->currentText(), SelectedRows(bar.FieldList),
-                                    bar.GetSomName()));
+    RunChanges(bar, UmatFromFieldsLines(path, bar.FrameCombo->currentText(), SelectedRows(bar.FieldList),
+                                        bar.GetSomName()));
     edit->setText(UmatFieldsName(path));
     bar.Redraw();
 }
@@ -151,7 +146,7 @@ void umatReturn(TRILSideBarControl &bar, int)
     const auto *edit = bar.Control<QLineEdit>(UmatEdit);
     if (!edit)
         return;
-    runAll(bar, UmatFromDataLines(bar.GraphicPath, edit->text(), bar.GetSomName()));
+    RunChanges(bar, UmatFromDataLines(bar.GraphicPath, edit->text(), bar.GetSomName()));
     bar.Redraw();
 }
 
@@ -224,11 +219,6 @@ void showColour(TRILSideBarControl &bar)
     combo->setCurrentIndex(item);
 }
 
-void load(TRILSideBarControl &bar)
-{
-    LoadNodeProperties(bar);
-}
-
 using K = ToolControlKind;
 
 const ToolControl controls[] = {
@@ -264,7 +254,7 @@ const ToolControl controls[] = {
 
 }  // namespace
 
-const SideBarTool NodePropertiesTool{controls, load, fieldListClick};
+const SideBarTool NodePropertiesTool{controls, LoadNodeProperties, fieldListClick};
 
 void LoadNodeProperties(TRILSideBarControl &Bar)
 {

@@ -138,8 +138,7 @@ std::optional<ContourSpacing> fieldRangeSpacing(TRILSideBarControl &bar, const Q
 {
     const float relStart = single(editText(bar, RelStartEdit));
     const float relEnd = single(editText(bar, RelEndEdit));
-    for (const QString &line : FieldRangeLines(bar.FrameCombo->currentText(), field))
-        bar.RunChange(line);
+    RunChanges(bar, FieldRangeLines(bar.FrameCombo->currentText(), field));
     const std::optional<float> low = readRange(FieldRangeMinimum, "min");
     if (!low)
         return std::nullopt;

@@ -1,6 +1,14 @@
 #include "sidebar/tool_support.h"
 
+#include "sidebar/ril_side_bar_control.h"
+
 #include <QListWidget>
+
+void RunChanges(TRILSideBarControl &Bar, const QStringList &Lines)
+{
+    for (const QString &line : Lines)
+        Bar.RunChange(line);
+}
 
 QString SettingsQueryLine(const QString &Path, const char *Word)
 {
