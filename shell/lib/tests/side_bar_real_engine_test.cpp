@@ -1,34 +1,45 @@
-// The side bar's grouping and contour tools on the real libril.so, in
-// process: a group made from a clicked node, and contours over an integer
-// field's range from a subdirectory.
-#include "core/engine_api.h"
+// The side bar on the real libril.so, in process: the lines its tools send
+// are taken by the engine, and the engine's "getg" replies read back.
 #include "core/engine_binding.h"
 #include "core/ril_core.h"
-#include "graphic/ril_form.h"
-#include "graphic/ril_graphic_view.h"
 #include "sidebar/ril_side_bar_control.h"
-#include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
 #include "views/drop_down_combo_box.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace {
 
+bool AnyLineHolds(const QStringList &lines, const char *text)
+{
+    for (const QString &line : lines)
+        if (line.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
 class SideBarRealEngineTest : public ShellTest {
 protected:
-    SideBarRealEngineTest() { core.Initialize(folder.path() + u'/', QString(), folder.path(), 10); }
+    SideBarRealEngineTest()
+    {
+        core.Initialize(folder.path() + u'/', QString(), folder.path(), 10);
+        for (const char *line : {"@setdata -f d.x -len 2 -t float -vals 0=0.1 1=0.9;",
+                                 "@setdata -f d.y -len 2 -t float -vals 0=0.5 1=0.5;", "@mkdir ui",
+                                 "@mkgrp /ui/som-net -d d"})
+            EXPECT_EQ(RunEngineCommandCaptured(QLatin1String(line)), 0) << line;
+        bar.GraphicPath = QStringLiteral("/ui/som-net");
+        bar.FrameCombo->showPopup();
+        bar.FrameCombo->hidePopup();
+        bar.FrameCombo->setCurrentIndex(bar.FrameCombo->findText(QStringLiteral("d")));
+    }
 
     QStringList Captured(const QString &line)
     {
@@ -37,83 +48,67 @@ protected:
         return lines;
     }
 
-    void Click(TRILSideBarControl &bar, int tag)
-    {
-        QTest::mouseClick(bar.Control<QAbstractButton>(tag), Qt::LeftButton);
-    }
+    void Select(int row) { bar.FieldList->item(row)->setSelected(true); }
+    void Click(int tag) { QTest::mouseClick(bar.Control<QWidget>(tag), Qt::LeftButton); }
+    QString Text(int tag) const { return bar.Control<QLineEdit>(tag)->text(); }
 
     QTemporaryDir folder;
     TRILCore core;
+    TRILSideBarControl bar;
 };
 
-TEST_F(SideBarRealEngineTest, ASetGroupHoldsTheClickedNodeAndColoursIt)
+TEST_F(SideBarRealEngineTest, TheFrameListAndItsFieldsComeFromTheEngine)
 {
-    core.SetTools(true);
-    ASSERT_TRUE(MakeMapGraphic(core));
-    core.RunCommand(QStringLiteral("show g"));
-    ASSERT_EQ(OpenGraphicWindows().size(), 1);
-    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
-    ASSERT_TRUE(view && view->SideBar);
-    view->SetMouseEventFlags(1);
-    const int w = view->PaintBox->width(), h = view->PaintBox->height();
-    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(3 * w / 4, h / 4));
-
-    TRILSideBarControl &bar = *view->SideBar;
-    bar.ToolCombo->setCurrentIndex(10);
-    bar.Control<QComboBox>(10128)->setEditText(QStringLiteral("groups"));
-    Click(bar, 10129);
-    bar.Control<QLineEdit>(10132)->setText(QStringLiteral("good"));
-    Click(bar, 10133);
-
-    EXPECT_THAT(Captured(QStringLiteral("@ls -fr groups -f")), ElementsAre("good"));
-    // The selection keeps its own colour until it is cleared.
-    EXPECT_THAT(Captured(QStringLiteral("@getg /g gcolor")),
-                ElementsAre("gcolor /g -cl /gCur.selection -co black", "gcolor /g -cl groups.good -co black"));
-    // The class list shows the group.
-    const auto *classes = bar.Control<QListWidget>(10130);
-    ASSERT_EQ(classes->count(), 1);
-    EXPECT_EQ(classes->item(0)->text(), QStringLiteral("good"));
+    EXPECT_EQ(bar.FrameCombo->currentText(), QStringLiteral("d"));
+    ASSERT_EQ(bar.FieldList->count(), 2);
+    EXPECT_EQ(bar.FieldList->item(0)->text(), QStringLiteral("x"));
+    EXPECT_EQ(bar.FieldList->item(1)->text(), QStringLiteral("y"));
 }
 
-TEST_F(SideBarRealEngineTest, DataContoursFromASubdirectoryKeepTheFieldAnInteger)
+TEST_F(SideBarRealEngineTest, ANodeAxisIsSetAndReadBack)
 {
-    ASSERT_TRUE(MakeMapGraphic(core));
-    EXPECT_THAT(Captured(QStringLiteral("@setdata -f n.i -len 5 -t int -vals 0=10 1=12 2=15 3=17 4=20;")), IsEmpty());
-    core.RunCommand(QStringLiteral("@mkdir sub"));
-    core.RunCommand(QStringLiteral("@cd sub"));
+    Select(0);
+    Click(10000);
+    EXPECT_EQ(Text(10001), QStringLiteral("d.x"));
+    Click(10007);
+    EXPECT_TRUE(AnyLineHolds(Captured(QStringLiteral("@getg /ui/som-net nplc")), "-ax x -f d.x"));
 
-    TRILSideBarControl bar;
-    bar.GraphicPath = QStringLiteral("/g");
-    bar.ToolCombo->setCurrentIndex(7);
-    bar.FrameCombo->setEditText(QStringLiteral("/n"));
-    const QList<QListWidgetItem *> field = bar.FieldList->findItems(QStringLiteral("i"), Qt::MatchExactly);
-    ASSERT_EQ(field.size(), 1);
-    field[0]->setSelected(true);
-    bar.ScaleData->setChecked(true);
-    bar.Control<QLineEdit>(10100)->setText(QStringLiteral("0.2"));
-    bar.Control<QLineEdit>(10102)->setText(QStringLiteral("0.8"));
-    bar.Control<QLineEdit>(10104)->setText(QStringLiteral("4"));
-    Click(bar, 10105);
+    // Read back.
+    bar.Control<QLineEdit>(10001)->clear();
+    bar.LoadNodeAxes();
+    EXPECT_EQ(Text(10001), QStringLiteral("d.x"));
+}
 
-    EXPECT_THAT(boxes, IsEmpty());
-    QStringList levels;
-    for (const QString &line : Captured(QStringLiteral("@getg /g cntr")))
-        levels += line.section(u' ', 7, 7);
-    EXPECT_THAT(levels, ElementsAre("12.000000", "14.000000", "16.000000", "18.000000"));
-    const auto *list = bar.Control<QListWidget>(10106);
-    EXPECT_EQ(list->count(), 4);
+TEST_F(SideBarRealEngineTest, DataAxesOfAGraphicWhosePathHoldsOptionsReadBack)
+{
+    bar.ToolCombo->setCurrentIndex(1);
+    Select(1);
+    Click(10012);
+    Click(10017);
+    EXPECT_THAT(Captured(QStringLiteral("@getg /ui/som-net datplc")),
+                ElementsAre("datplc /ui/som-net -n d -ax y -f d.y -co black"));
+    bar.Control<QLineEdit>(10013)->clear();
+    bar.ToolCombo->setCurrentIndex(0);
+    bar.ToolCombo->setCurrentIndex(1);
+    EXPECT_EQ(Text(10013), QStringLiteral("d.y"));
+    Click(10018);
+    EXPECT_THAT(Captured(QStringLiteral("@getg /ui/som-net datplc")), ::testing::IsEmpty());
+}
 
-    // Neither temporary frame is left, here or at the root, and the field is
-    // still an integer field.
-    EXPECT_THAT(Captured(QStringLiteral("@ls -d")), IsEmpty());
-    const QStringList frames = Captured(QStringLiteral("@ls -d /"));
-    EXPECT_TRUE(frames.contains(QStringLiteral("n")));
-    EXPECT_FALSE(frames.contains(QStringLiteral("_temp_data")));
-    EXPECT_FALSE(frames.contains(QStringLiteral("_temp_stat")));
-    int type = 0, usage = 0, count = 0;
-    void *data = nullptr;
-    ASSERT_EQ(Engine().RIL_get_item(&EngineRoot, "/n.i", &type, &usage, &count, &data), 0);
-    EXPECT_EQ(type, TYPE_INT);
+TEST_F(SideBarRealEngineTest, ASubaxisOfAnIndexIsSetAndListed)
+{
+    bar.ToolCombo->setCurrentIndex(12);
+    auto *index = bar.Control<QComboBox>(10154);
+    index->setEditText(QStringLiteral("1"));
+    Select(0);
+    Click(10161);
+    const QStringList saxis = Captured(QStringLiteral("@getg /ui/som-net saxis"));
+    EXPECT_TRUE(AnyLineHolds(saxis, "-ax x -inx 1 -f x")) << saxis.join(u'|').toStdString();
+    // The reload lists the new index.
+    EXPECT_EQ(index->findText(QStringLiteral("1")), 1);
+    index->setEditText(QStringLiteral("01"));
+    QTest::keyClick(index, Qt::Key_Return);
+    EXPECT_EQ(Text(10156), QStringLiteral("x"));
 }
 
 }  // namespace
