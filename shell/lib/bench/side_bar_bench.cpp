@@ -1,8 +1,6 @@
-// The side bar's own cost per command line: "Create new" of the tool "Bars
-// in nodes" with 100 fields chosen, against a stand-in engine that answers
-// at once. What is left is the shell's side: composing each line, running
-// it through the binding, and refreshing the bar list from the reply.
-#include "core/engine_api.h"
+// The side bar's frame change on the real engine, headless: it lists the
+// typed frame's fields on every keystroke ("@ls -fr" captured into the
+// field list).
 #include "core/engine_binding.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "views/drop_down_combo_box.h"
@@ -10,49 +8,27 @@
 #include <benchmark/benchmark.h>
 
 #include <QListWidget>
-#include <QPushButton>
-
-#include <string>
 
 namespace {
 
-constexpr int fieldCount = 100;
-
-// Prints the field listing and the bar listing as the engine does; every
-// other line answers 0 with nothing printed.
-int standInExecute(root_handle, const char *line, ret_buffer **, char **, int, int)
+// A frame of `fields` fields, listed again and again.
+void FrameChangeOfManyFields(benchmark::State &state)
 {
-    const std::string command = line;
-    for (int i = 0; i < fieldCount; i++) {
-        const std::string field = "f" + std::to_string(i);
-        if (command == "@ls -fr bd -f")
-            PrintLineCallback(field.c_str());
-        else if (command == "@getg /bg bar")
-            PrintLineCallback(("bar bg -inx " + std::to_string(i) + " -f bd." + field + " -co red  -sca som ").c_str());
-    }
-    return 0;
-}
-
-void CreateHundredBars(benchmark::State &state)
-{
-    const EngineApi saved = Engine();
-    Engine().RIL_execute_command = standInExecute;
+    const int fields = static_cast<int>(state.range(0));
+    for (int i = 0; i < fields; i++)
+        RunEngineCommand(QStringLiteral("@setdata -f bf.field%1 -len 1 -t float -vals 0=0;").arg(i));
+    TRILSideBarControl bar;
     {
-        TRILSideBarControl bar;
-        bar.GraphicPath = QStringLiteral("/bg");
-        bar.FrameCombo->setEditText(QStringLiteral("bd"));
-        bar.ToolCombo->setCurrentIndex(3);
-        bar.FieldList->selectAll();
-        auto *create = bar.Control<QPushButton>(10049);
-        for (auto _ : state)
-            create->click();
-        if (bar.Control<QListWidget>(10050)->count() != fieldCount)
-            state.SkipWithError("the bars were not listed");
-        // A bar line per field, the redraw line and the listing.
-        state.SetItemsProcessed(state.iterations() * (fieldCount + 2));
+        const QSignalBlocker quiet(bar.FrameCombo);
+        bar.FrameCombo->setEditText(QStringLiteral("bf"));
     }
-    Engine() = saved;
+    for (auto _ : state)
+        bar.FrameChange();
+    if (bar.FieldList->count() != fields)
+        state.SkipWithError("the fields were not all listed");
+    state.SetItemsProcessed(state.iterations() * fields);
+    RunEngineCommand(QStringLiteral("@rm bf"));
 }
-BENCHMARK(CreateHundredBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameChangeOfManyFields)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
