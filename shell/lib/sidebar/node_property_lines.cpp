@@ -1,5 +1,6 @@
 #include "sidebar/node_property_lines.h"
 
+#include "sidebar/tool_support.h"
 #include "status/option_words.h"
 
 QString NodeShapeLine(const QString &Path, const QString &Shape)
@@ -58,11 +59,6 @@ QString UmatFieldsName(const QString &Path)
 
 namespace {
 
-QString removeIfExists(const QString &name)
-{
-    return QStringLiteral("@if -exist ") + name + QStringLiteral(" -cmd @rm ") + name + u':';
-}
-
 QStringList umatLines(const QString &path, const QString &data, const QString &somName)
 {
     const QString umat = path + QStringLiteral("_umat");
@@ -77,7 +73,7 @@ QStringList UmatFromFieldsLines(const QString &Path, const QString &Frame,
                                 const QStringList &Fields, const QString &SomName)
 {
     const QString fields = UmatFieldsName(Path);
-    QStringList lines{removeIfExists(fields), removeIfExists(Path + QStringLiteral("_umat"))};
+    QStringList lines{RemoveIfExistsLine(fields), RemoveIfExistsLine(Path + QStringLiteral("_umat"))};
     for (const QString &field : Fields)
         lines += QStringLiteral("@select ") + fields + QStringLiteral(" -f ") + Frame + u'.' + field;
     return lines + umatLines(Path, fields, SomName);
@@ -85,7 +81,7 @@ QStringList UmatFromFieldsLines(const QString &Path, const QString &Frame,
 
 QStringList UmatFromDataLines(const QString &Path, const QString &Data, const QString &SomName)
 {
-    return QStringList{removeIfExists(Path + QStringLiteral("_umat"))} +
+    return QStringList{RemoveIfExistsLine(Path + QStringLiteral("_umat"))} +
            umatLines(Path, Data, SomName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/engine_api.h"
 #include "core/number_texts.h"
+#include "sidebar/tool_support.h"
 #include "status/option_words.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ QString trajectoryLine(const TrajectoryRequest &request, int k, int32_t start, i
     if (!request.Data.isEmpty())
         line += QStringLiteral(" -d ") + request.Data;
     return line;
-}
-
-QString removeIfExists(const QString &name)
-{
-    return QStringLiteral("@if -exist ") + name + QStringLiteral(" -cmd @rm ") + name + u':';
 }
 
 const QString tempData = QStringLiteral("/_temp_data");
@@ -115,17 +111,17 @@ const char FieldRangeMaximum[] = "/_temp_stat.max";
 
 QStringList FieldRangeLines(const QString &Frame, const QString &Field)
 {
-    return {removeIfExists(tempData),
-            removeIfExists(tempStat),
+    return {RemoveIfExistsLine(tempData),
+            RemoveIfExistsLine(tempStat),
             QStringLiteral("@select ") + tempData + QStringLiteral(" -f ") + Frame + u'.' + Field,
             QStringLiteral("@fldstat -d ") + tempData + QStringLiteral(" -min -max -dout ") +
                 tempStat,
-            removeIfExists(tempData)};
+            RemoveIfExistsLine(tempData)};
 }
 
 QString RemoveFieldRangeLine()
 {
-    return removeIfExists(tempStat);
+    return RemoveIfExistsLine(tempStat);
 }
 
 void SendContours(const QString &Path, const QString &Name, const QString &Frame,

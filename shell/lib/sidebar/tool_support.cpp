@@ -10,6 +10,11 @@ void RunChanges(TRILSideBarControl &Bar, const QStringList &Lines)
         Bar.RunChange(line);
 }
 
+QString RemoveIfExistsLine(const QString &Name)
+{
+    return QStringLiteral("@if -exist ") + Name + QStringLiteral(" -cmd @rm ") + Name + u':';
+}
+
 QString SettingsQueryLine(const QString &Path, const char *Word)
 {
     return QStringLiteral("@getg ") + Path + u' ' + QLatin1String(Word);
