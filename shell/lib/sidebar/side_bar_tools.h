@@ -66,8 +66,7 @@ struct SideBarToolEntry {
 constexpr int SideBarToolCount = 13;
 extern const SideBarToolEntry SideBarTools[SideBarToolCount];
 
-// The tools, each defined in its group's file (a tool without controls yet
-// is an empty record in pending_tools.cpp).
+// The tools, each defined in its group's file.
 extern const SideBarTool NodeAxesTool;        // 0
 extern const SideBarTool DataAxesTool;        // 1
 extern const SideBarTool NodePropertiesTool;  // 2

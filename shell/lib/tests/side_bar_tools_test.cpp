@@ -105,14 +105,12 @@ protected:
 
 TEST_F(SideBarToolTest, ToolControlsAreMadeHiddenByTagAndShownATool)
 {
-    // Only tool 0's controls show after the construction, which ran no loader.
+    // Every tool's controls are made; only tool 0's show after the
+    // construction, which ran no loader.
     for (int tag = 9997; tag <= 10166; tag++) {
         const QWidget *control = bar.Control<QWidget>(tag);
-        const bool built = tag <= 10021 || (tag >= 10059 && tag <= 10073) || tag >= 10141;
-        ASSERT_EQ(control != nullptr, built) << tag;
-        if (control) {
-            EXPECT_EQ(control->isHidden(), tag > 10009) << tag;
-        }
+        ASSERT_TRUE(control) << tag;
+        EXPECT_EQ(control->isHidden(), tag > 10009) << tag;
     }
     EXPECT_EQ(bar.FindControlByTag(9997) + 12, bar.FindControlByTag(10009));
     EXPECT_EQ(bar.Control<QPushButton>(10006)->text(), QStringLiteral("Set axis scale"));

@@ -1,0 +1,29 @@
+// What the side bar's label tools send and read: field values ("fval"),
+// named rule labels ("rlab") and record labels ("reclab") in the nodes of a
+// graphic, and the rows of the rule-label list.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Field is frame-qualified.
+QString FieldValuesLine(const QString &Path, const QString &Field, const QString &Length);
+QString RemoveFieldValuesLine(const QString &Path, const QString &Field);
+
+// Rule is sent as typed, with its closing ";".
+QString RuleLabelLine(const QString &Path, const QString &Name, const QString &Rule);
+QString RemoveRuleLabelLine(const QString &Path, const QString &Name);
+// The rows of an "rlab" reply: of each line that names a rule label, the
+// name, a blank, and the text from the blank after "-expr" up to and with
+// the first ";".
+QStringList RuleLabelRows(const QStringList &Reply);
+
+// Labels from Field (frame-qualified) for the map layer Layer, with at most
+// Max labels and the class data ClassData when those are not empty; nothing
+// when Layer is empty.
+std::optional<QString> RecordLabelLine(const QString &Path, const QString &Field,
+                                       const QString &Layer, const QString &Max,
+                                       const QString &ClassData);
+QString RemoveRecordLabelsLine(const QString &Path);

@@ -1,0 +1,50 @@
+#include "sidebar/tool_support.h"
+
+#include "sidebar/ril_side_bar_control.h"
+
+#include <QListWidget>
+
+void RunChanges(TRILSideBarControl &Bar, const QStringList &Lines)
+{
+    for (const QString &line : Lines)
+        Bar.RunChange(line);
+}
+
+QString RemoveIfExistsLine(const QString &Name)
+{
+    return QStringLiteral("@if -exist ") + Name + QStringLiteral(" -cmd @rm ") + Name + u':';
+}
+
+QString SettingsQueryLine(const QString &Path, const char *Word)
+{
+    return QStringLiteral("@getg ") + Path + u' ' + QLatin1String(Word);
+}
+
+QStringList SelectedRows(const QListWidget *List)
+{
+    QStringList rows;
+    for (int row = 0; row < List->count(); row++)
+        if (List->item(row)->isSelected())
+            rows += List->item(row)->text();
+    return rows;
+}
+
+QStringList SelectedRowNames(const QListWidget *List)
+{
+    QStringList names;
+    for (const QString &row : SelectedRows(List))
+        names += RowName(row);
+    return names;
+}
+
+QString RowName(const QString &Row)
+{
+    const qsizetype blank = Row.indexOf(u' ');
+    return blank < 0 ? Row : Row.left(blank);
+}
+
+void ShowRows(QListWidget *List, const QStringList &Rows)
+{
+    List->clear();
+    List->addItems(Rows);
+}
