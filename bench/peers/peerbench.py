@@ -126,12 +126,17 @@ def timed(fn):
 def side_by_side(run, sides, repeats=None):
     """Times each side run.repeats times, the sides taking turns, and answers
     {name: (median seconds, result of the last run)}. A side is a function of
-    no arguments; None sides (a peer not installed) are skipped."""
+    no arguments; when it has an attribute `prepare` (a function), that runs
+    untimed before each timed call. None sides (a peer not installed) are
+    skipped."""
     repeats = repeats or run.repeats
     times = {name: [] for name, fn in sides.items() if fn}
     results = {}
     for _ in range(repeats):
         for name in times:
+            prepare = getattr(sides[name], "prepare", None)
+            if prepare:
+                prepare()
             seconds, results[name] = timed(sides[name])
             times[name].append(seconds)
     for name, values in times.items():
@@ -268,10 +273,11 @@ class Engine:
                                      ctypes.byref(n), ctypes.byref(d)) == 0
 
     def word(self, line, outputs=()):
-        """A side for side_by_side: deletes the outputs, then runs the line."""
+        """A side for side_by_side that runs the line; the outputs of the run
+        before are deleted untimed (its prepare step)."""
         def side():
-            self.drop(*outputs)
             return self.run(line)
+        side.prepare = lambda: self.drop(*outputs)
         return side
 
     def put_fields(self, frame, columns):
