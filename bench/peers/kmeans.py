@@ -44,6 +44,9 @@ ours_centres = np.stack([ril.vector("c.%d" % f) for f in range(fields)], axis=1)
 if cluster:
     model = medians["sklearn KMeans lloyd"][1]
     same = float(np.mean(labels == model.labels_))
-    agreement = "labels identical for %.4f of the records, centres max |diff| %.1e, sklearn passes %d" % (
-        same, float(np.max(np.abs(ours_centres - model.cluster_centers_))), model.n_iter_)
+    inertia = float(np.sum((x.astype(np.float64) - ours_centres[labels]) ** 2))
+    agreement = ("labels identical for %.4f of the records, centres max |diff| %.1e, "
+                 "inertia %.6e vs %.6e, sklearn passes %d" % (
+                     same, float(np.max(np.abs(ours_centres - model.cluster_centers_))), inertia,
+                     model.inertia_, model.n_iter_))
     peerbench.ratio("kmeans", medians, "RIL kmeans", "sklearn KMeans lloyd", agreement)
