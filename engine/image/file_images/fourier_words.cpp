@@ -47,7 +47,7 @@ struct padded_pair {
         imag = alloc_float_rows(n, m);
         return real && imag;
     }
-    // For a caller that writes every value (fill_outside_block and the block).
+    // For a caller that writes every value (zero_outside_block and the block).
     bool allocate_unset(int32_t n, int32_t m)
     {
         rows = n;
