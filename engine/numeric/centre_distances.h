@@ -1,7 +1,8 @@
 // Squared distances from one record to every centre at once, for the
-// clusterers' hot loops: the centres are stored field-major so the distances
-// build up side by side (and vectorise), while each distance still sums its
-// fields in field order, exactly as squared_distance does.
+// clusterers' hot loops: the centres are stored field-major, padded to whole
+// blocks of centres, so the distances of a block build up side by side in
+// vector registers, while each distance still sums its fields in field order,
+// exactly as squared_distance does.
 #pragma once
 
 #include <stddef.h>
@@ -12,29 +13,32 @@
 
 namespace ril {
 
-// Value f of centre g at f * k + g.
-inline void centres_by_field(const float_matrix &centres, int k, int fields, std::vector<float> &out)
+// Centres are taken this many at a time; the field-major copy is padded to
+// a multiple of it.
+constexpr int centre_block = 8;
+
+inline size_t padded_centres(int k)
 {
-    out.resize(static_cast<size_t>(fields) * static_cast<size_t>(k));
-    for (int g = 0; g < k; g++)
-        for (int f = 0; f < fields; f++)
-            out[static_cast<size_t>(f) * static_cast<size_t>(k) + static_cast<size_t>(g)] = centres[g][f];
+    return (static_cast<size_t>(k) + centre_block - 1) / centre_block * centre_block;
 }
 
-// out[g] = sum over f of (record[f] - centre g's value f)^2, f in order.
-inline void squared_distances(const float *__restrict record, const float *__restrict by_field, int fields, int k,
-                              float *__restrict out)
-{
-    for (int g = 0; g < k; g++)
-        out[g] = 0.0f;
-    for (int f = 0; f < fields; f++) {
-        const float v = record[f];
-        const float *__restrict cf = by_field + static_cast<size_t>(f) * static_cast<size_t>(k);
-        for (int g = 0; g < k; g++) {
-            const float d = v - cf[g];
-            out[g] += d * d;
-        }
-    }
-}
+// Value f of centre g at f * padded_centres(k) + g; the padding is zero.
+void centres_by_field(const float_matrix &centres, int k, int fields, std::vector<float> &out);
+
+// out[g] = sum over f of (record[f] - centre g's value f)^2, f in order, for
+// every g below padded_centres(k): out holds that many, and the values past
+// k are those of the zero padding.
+void squared_distances(const float *record, const float *by_field, int fields, int k, float *out);
+
+// The centre at the smallest Euclidean distance (sqrtf of the squared one),
+// the first among equals: what a scan over the centres in order that keeps
+// the first strictly smaller distance answers, NaN distances included.
+// scratch holds padded_centres(k) floats.
+int nearest_centre(const float *record, const float *by_field, int fields, int k, float *scratch);
+
+// The fast paths off: everything in SSE2 (on), or the widest registers the
+// machine has (off, the default). The results are the same; for the tests
+// that compare them.
+void centre_distances_sse2_only(bool on);
 
 }  // namespace ril

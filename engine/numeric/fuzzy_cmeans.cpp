@@ -86,7 +86,7 @@ float fcm_memberships(const float_matrix &x, const float_matrix &centres, int re
                       float m, float e, float_matrix &u, fcm_work &work)
 {
     centres_by_field(centres, clusters, fields, work.by_field);
-    work.row.resize(static_cast<size_t>(clusters));
+    work.row.resize(padded_centres(clusters));
     for (int i = 0; i < records; i++) {
         squared_distances(x[i], work.by_field.data(), fields, clusters, work.row.data());
         for (int l = 0; l < clusters; l++) {

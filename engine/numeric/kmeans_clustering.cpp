@@ -1,7 +1,6 @@
 // Batch k-means.
 #include "numeric/kmeans_clustering.h"
 
-#include <math.h>
 #include <stddef.h>
 
 #include "numeric/centre_distances.h"
@@ -37,19 +36,10 @@ int kmeans_assign(const float_matrix &x, const float_matrix &centres, int record
 {
     std::vector<float> by_field;
     centres_by_field(centres, k, fields, by_field);
-    std::vector<float> squared(static_cast<size_t>(k));
+    std::vector<float> scratch(padded_centres(k));
     int changed = 0;
     for (int i = 0; i < records; i++) {
-        squared_distances(x[i], by_field.data(), fields, k, squared.data());
-        int32_t best = 0;
-        float nearest = sqrtf(squared[0]);
-        for (int g = 1; g < k; g++) {
-            const float d = sqrtf(squared[static_cast<size_t>(g)]);
-            if (d < nearest) {
-                nearest = d;
-                best = g;
-            }
-        }
+        const int32_t best = nearest_centre(x[i], by_field.data(), fields, k, scratch.data());
         if (cluster_of[static_cast<size_t>(i)] != best) {
             cluster_of[static_cast<size_t>(i)] = best;
             changed++;

@@ -3,6 +3,7 @@
 #include "numeric/perceptron.h"
 
 #include <math.h>
+#include <string.h>
 
 #include <new>
 
@@ -95,6 +96,68 @@ bool network_fits(int layer_count, const int32_t *neurons, int input_dim)
     return request_fits(floats, sizeof(float));
 }
 
+// The sigmoid of every net input, as sigmoid_activation gives it: the
+// exponentials first, one call each, then the divisions side by side.
+void sigmoid_layer(const float *net, float *out, int n)
+{
+    constexpr int group = 16;
+    double e[group];
+    for (int j0 = 0; j0 < n; j0 += group) {
+        const int count = n - j0 < group ? n - j0 : group;
+        // Below -700 no exponential is evaluated: infinity in its place
+        // gives the output 0 through the same division.
+        for (int t = 0; t < count; t++) {
+            const float x = net[j0 + t];
+            e[t] = x < -700.0f ? HUGE_VAL : exp(-static_cast<double>(x));
+        }
+        for (int t = 0; t < count; t++)
+            out[j0 + t] = static_cast<float>(1.0 / (1.0 + e[t]));
+    }
+}
+
+void activate_layer(mlp_layer &layer)
+{
+    const int n = layer.neurons;
+    float *out = layer.output.get();
+    const float *net = layer.net.get();
+    if (layer.type == activation_sigmoid) {
+        sigmoid_layer(net, out, n);
+        return;
+    }
+    for (int j = 0; j < n; j++)
+        out[j] = layer.activate(net[j]);
+}
+
+// The same from weights input by input (by_input: value k of neuron j at
+// k * n + j, the bias at m * n + j): four neurons' sums build up side by side
+// in one register, each still adding its terms in input order, the bias
+// last.
+void forward_layer_by_input(mlp_layer &layer, const float *by_input)
+{
+    using four_floats = float __attribute__((vector_size(4 * sizeof(float))));
+    const int n = layer.neurons;
+    const int m = layer.inputs;
+    float *net = layer.net.get();
+    const float *in = layer.input.get();
+    const size_t stride = static_cast<size_t>(n);
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        four_floats sum = {0.0f, 0.0f, 0.0f, 0.0f}, w;
+        for (int k = 0; k <= m; k++) {
+            memcpy(&w, by_input + static_cast<size_t>(k) * stride + static_cast<size_t>(j), sizeof w);
+            sum += k < m ? in[k] * w : w;
+        }
+        memcpy(net + j, &sum, sizeof sum);
+    }
+    for (; j < n; j++) {
+        float sum = 0.0f;
+        for (int k = 0; k < m; k++)
+            sum += in[k] * by_input[static_cast<size_t>(k) * stride + static_cast<size_t>(j)];
+        net[j] = sum + by_input[static_cast<size_t>(m) * stride + static_cast<size_t>(j)];
+    }
+    activate_layer(layer);
+}
+
 // Net input and activation of every neuron of a layer from its input array.
 void forward_layer(mlp_layer &layer)
 {
@@ -114,8 +177,8 @@ void forward_layer(mlp_layer &layer)
             sum = in[j] * w[j] + w[m];
         }
         layer.net[j] = sum;
-        layer.output[j] = layer.activate(sum);
     }
+    activate_layer(layer);
 }
 
 // g[j][k] = delta_j * input_k, g[j][m] = delta_j (one-to-one: only g[j][j]).
@@ -199,29 +262,32 @@ float network_bias_sum(const mlp_network &network)
     return sum;
 }
 
-void forward_network(mlp_network &network, const float *inputs, float *outputs)
+namespace {
+
+// Every layer's forward pass, each feeding the next; the full layers from
+// the pass's weights when one is given.
+void forward_layers(mlp_network &network, const float *inputs, const record_pass *pass)
 {
     mlp_layer &first = network.front();
     for (int k = 0; k < first.inputs; k++)
         first.input[k] = inputs[k];
     for (size_t i = 0; i < network.size(); i++) {
-        forward_layer(network[i]);
+        mlp_layer &layer = network[i];
+        if (pass && layer.full)
+            forward_layer_by_input(layer, pass->weights[i].data());
+        else
+            forward_layer(layer);
         if (i + 1 < network.size()) {
             mlp_layer &next = network[i + 1];
             for (int k = 0; k < next.inputs; k++)
-                next.input[k] = network[i].output[k];
+                next.input[k] = layer.output[k];
         }
-    }
-    if (outputs) {
-        const mlp_layer &last = network.back();
-        for (int k = 0; k < last.neurons; k++)
-            outputs[k] = last.output[k];
     }
 }
 
-float forward_error(mlp_network &network, const float *inputs, const float *targets)
+// Sum over the outputs of (y - t)^2.
+float output_error(const mlp_network &network, const float *targets)
 {
-    forward_network(network, inputs, nullptr);
     const mlp_layer &last = network.back();
     float sum = 0.0f;
     for (int k = 0; k < last.neurons; k++) {
@@ -231,25 +297,152 @@ float forward_error(mlp_network &network, const float *inputs, const float *targ
     return sum;
 }
 
-void backward_network(mlp_network &network, const float *targets)
+}  // namespace
+
+void forward_network(mlp_network &network, const float *inputs, float *outputs)
+{
+    forward_layers(network, inputs, nullptr);
+    if (outputs) {
+        const mlp_layer &last = network.back();
+        for (int k = 0; k < last.neurons; k++)
+            outputs[k] = last.output[k];
+    }
+}
+
+float forward_error(mlp_network &network, const float *inputs, const float *targets)
+{
+    forward_layers(network, inputs, nullptr);
+    return output_error(network, targets);
+}
+
+void backward_deltas(mlp_network &network, const float *targets)
 {
     mlp_layer &last = network.back();
     for (int j = 0; j < last.neurons; j++) {
         const float y = last.output[j];
         last.delta[j] = last.derivative(y) * (y - targets[j]);
     }
-    layer_gradient(last, true);
     for (size_t i = network.size() - 1; i-- > 0;) {
         mlp_layer &layer = network[i];
         const mlp_layer &next = network[i + 1];
         const int64_t next_stride = next.row_length();
-        for (int j = 0; j < layer.neurons; j++) {
-            float sum = 0.0f;
-            for (int r = 0; r < next.neurons; r++)
-                sum += next.weights[r * next_stride + j] * next.delta[r];
-            layer.delta[j] = layer.derivative(layer.output[j]) * sum;
+        const int n = layer.neurons;
+        // Each neuron's sum over the next layer's neurons in their order,
+        // the neurons side by side.
+        float *__restrict delta = layer.delta.get();
+        for (int j = 0; j < n; j++)
+            delta[j] = 0.0f;
+        for (int r = 0; r < next.neurons; r++) {
+            const float *__restrict w = next.weights.get() + r * next_stride;
+            const float d = next.delta[r];
+            for (int j = 0; j < n; j++)
+                delta[j] += w[j] * d;
         }
-        layer_gradient(layer, layer.full != 0);
+        const float *__restrict y = layer.output.get();
+        if (layer.type == activation_sigmoid) {
+            for (int j = 0; j < n; j++)
+                delta[j] = sigmoid_derivative(y[j]) * delta[j];
+        } else {
+            for (int j = 0; j < n; j++)
+                delta[j] = layer.derivative(y[j]) * delta[j];
+        }
+    }
+}
+
+void backward_network(mlp_network &network, const float *targets)
+{
+    backward_deltas(network, targets);
+    for (mlp_layer &layer : network)
+        layer_gradient(layer, &layer == &network.back() || layer.full != 0);
+}
+
+namespace {
+
+// Whether the pass keeps the layer's weights and sums input by input: every
+// full layer, and the last layer (whose gradient is always the full one).
+bool pass_keeps(const mlp_network &network, size_t i)
+{
+    return network[i].full != 0 || i + 1 == network.size();
+}
+
+}  // namespace
+
+void begin_record_pass(const mlp_network &network, record_pass &pass)
+{
+    pass.weights.assign(network.size(), {});
+    pass.gradient.assign(network.size(), {});
+    for (size_t i = 0; i < network.size(); i++) {
+        if (!pass_keeps(network, i))
+            continue;
+        const mlp_layer &layer = network[i];
+        const size_t n = static_cast<size_t>(layer.neurons), rows = static_cast<size_t>(layer.inputs) + 1;
+        std::vector<float> &w = pass.weights[i];
+        w.resize(rows * n);
+        for (size_t j = 0; j < n; j++)
+            for (size_t k = 0; k < rows; k++)
+                w[k * n + j] = layer.weights[j * rows + k];
+        pass.gradient[i].assign(rows * n, 0.0f);
+    }
+}
+
+float forward_error(mlp_network &network, const record_pass &pass, const float *inputs, const float *targets)
+{
+    forward_layers(network, inputs, &pass);
+    return output_error(network, targets);
+}
+
+void add_record_gradient(mlp_network &network, float records, record_pass &pass)
+{
+    for (size_t i = 0; i < network.size(); i++) {
+        mlp_layer &layer = network[i];
+        if (!pass_keeps(network, i)) {
+            // One-to-one: through g into G, the plain way.
+            layer_gradient(layer, false);
+            const int64_t count = layer.weight_count();
+            float *gradient = layer.gradient.get();
+            const float *g = layer.record_gradient.get();
+            for (int64_t k = 0; k < count; k++)
+                gradient[k] += g[k] / records;
+            continue;
+        }
+        // g[j][k] = delta_j * input_k (the bias: delta_j), each divided by
+        // the record count and added, the neurons side by side (one neuron:
+        // its inputs side by side).
+        const int n = layer.neurons;
+        const int m = layer.inputs;
+        const float *__restrict d = layer.delta.get();
+        if (n == 1) {
+            float *__restrict sum = pass.gradient[i].data();
+            const float *__restrict in = layer.input.get();
+            const float d0 = d[0];
+            for (int k = 0; k < m; k++)
+                sum[k] += d0 * in[k] / records;
+            sum[m] += d0 / records;
+            continue;
+        }
+        for (int k = 0; k < m; k++) {
+            const float v = layer.input[k];
+            float *__restrict sum = pass.gradient[i].data() + static_cast<size_t>(k) * static_cast<size_t>(n);
+            for (int j = 0; j < n; j++)
+                sum[j] += d[j] * v / records;
+        }
+        float *__restrict bias = pass.gradient[i].data() + static_cast<size_t>(m) * static_cast<size_t>(n);
+        for (int j = 0; j < n; j++)
+            bias[j] += d[j] / records;
+    }
+}
+
+void end_record_pass(mlp_network &network, const record_pass &pass)
+{
+    for (size_t i = 0; i < network.size(); i++) {
+        if (!pass_keeps(network, i))
+            continue;
+        mlp_layer &layer = network[i];
+        const size_t n = static_cast<size_t>(layer.neurons), rows = static_cast<size_t>(layer.inputs) + 1;
+        const std::vector<float> &g = pass.gradient[i];
+        for (size_t j = 0; j < n; j++)
+            for (size_t k = 0; k < rows; k++)
+                layer.gradient[j * rows + k] = g[k * n + j];
     }
 }
 

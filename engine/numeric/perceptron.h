@@ -103,6 +103,29 @@ float forward_error(mlp_network &network, const float *inputs, const float *targ
 // delta and record_gradient of every layer: the gradient of 1/2 sum (y - t)^2
 // for the record whose forward pass ran last.
 void backward_network(mlp_network &network, const float *targets);
+// The deltas alone (what backward_network computes before the gradients).
+void backward_deltas(mlp_network &network, const float *targets);
+
+// What the records of one pass share while the weights stay as they are:
+// each full layer's weights and gradient sums input by input (value k of
+// neuron j at k * n + j, the bias as input m), so that a layer's neurons are
+// computed side by side in vector registers, each still in its own order.
+// The values are those of forward_error and of adding each record's
+// gradient g / records to G, to the bit.
+struct record_pass {
+    std::vector<std::vector<float>> weights;   // per layer, (m + 1) x n; empty for a one-to-one layer
+    std::vector<std::vector<float>> gradient;  // the sums of g / records, laid out the same way
+};
+// Takes the network's weights; the sums start at zero.
+void begin_record_pass(const mlp_network &network, record_pass &pass);
+// forward_error on the pass's weights.
+float forward_error(mlp_network &network, const record_pass &pass, const float *inputs, const float *targets);
+// Adds g / records, g the gradient backward_network would make from the
+// deltas of backward_deltas, to the pass's sums (a one-to-one layer's
+// straight to its G, through record_gradient).
+void add_record_gradient(mlp_network &network, float records, record_pass &pass);
+// Every kept layer's G <- the pass's sums.
+void end_record_pass(mlp_network &network, const record_pass &pass);
 
 // The snapshot: one engine-wide copy of all weights of one network. One at a
 // time; a new allocation replaces the old one. The owner of a training run

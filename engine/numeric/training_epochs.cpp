@@ -28,17 +28,14 @@ epoch_sums gradient_pass(mlp_network &network, const epoch_sets &sets)
     epoch_sums sums;
     const record_set &train = sets.train;
     const float records = static_cast<float>(train.count);
+    record_pass pass;
+    begin_record_pass(network, pass);
     for (int r = 0; r < train.count; r++) {
-        sums.train += forward_error(network, train.inputs[r], train.targets[r]) / 2.0f;
-        backward_network(network, train.targets[r]);
-        for (mlp_layer &layer : network) {
-            const int64_t count = layer.weight_count();
-            float *gradient = layer.gradient.get();
-            const float *g = layer.record_gradient.get();
-            for (int64_t k = 0; k < count; k++)
-                gradient[k] += g[k] / records;
-        }
+        sums.train += forward_error(network, pass, train.inputs[r], train.targets[r]) / 2.0f;
+        backward_deltas(network, train.targets[r]);
+        add_record_gradient(network, records, pass);
     }
+    end_record_pass(network, pass);
     sums.test = set_error_sum(network, sets.test);
     sums.valid = set_error_sum(network, sets.valid);
     return sums;
@@ -95,9 +92,13 @@ void set_step_sizes(mlp_network &network, float value)
 
 float set_error_sum(mlp_network &network, const record_set &set)
 {
+    if (set.count == 0)
+        return 0.0f;
+    record_pass pass;
+    begin_record_pass(network, pass);
     float sum = 0.0f;
     for (int r = 0; r < set.count; r++)
-        sum += forward_error(network, set.inputs[r], set.targets[r]) / 2.0f;
+        sum += forward_error(network, pass, set.inputs[r], set.targets[r]) / 2.0f;
     return sum;
 }
 

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <immintrin.h>
+
 #include "kernel/interpreter/messages.h"
 
 namespace ril {
@@ -74,10 +76,11 @@ void reorder(uint32_t n, int k, const float *real_in, const float *imag_in, floa
     }
 }
 
-void divide_by_length(uint32_t n, float *real, float *imag)
+// The first count values divided by the length n.
+void divide_by_length(uint32_t count, uint32_t n, float *real, float *imag)
 {
     const double denom = static_cast<double>(n);
-    for (uint32_t i = 0; i < n; i++) {
+    for (uint32_t i = 0; i < count; i++) {
         real[i] = static_cast<float>(real[i] / denom);
         imag[i] = static_cast<float>(imag[i] / denom);
     }
@@ -102,7 +105,7 @@ void transform(uint32_t n, int k, int inverse, const float *real_in, const float
         }
     }
     if (inverse)
-        divide_by_length(n, real, imag);
+        divide_by_length(n, n, real, imag);
 }
 
 // The same transform with the factors taken from fill_twiddles' tables:
@@ -120,96 +123,301 @@ void transform_with_table(uint32_t n, int k, int inverse, const float *real_in, 
         }
     }
     if (inverse)
-        divide_by_length(n, real, imag);
+        divide_by_length(n, n, real, imag);
 }
 
-// Columns are gathered this many at a time, so every row's cache line is
-// read once per group rather than once per column. Each gathered column
-// lies column_pad floats beyond the last one's end: with a stride of a
-// power of two the group's writes would all fall into one cache set.
-constexpr uint32_t column_group = 16;
-constexpr uint32_t column_pad = 16;
+// fft_2d transforms many sequences side by side: a block holds `lanes` of
+// them, element p of sequence t at p * lanes + t, so each butterfly runs on a
+// vector of lanes with one twiddle factor. The arithmetic per element is
+// transform_with_table's, so the results are the same to the bit.
+constexpr uint32_t lanes = 16;
+// The stages of blocks this long run block by block, within the L1 cache;
+// the longer stages then run over the whole length.
+constexpr uint32_t cached_stage_length = 64;
+
+// The butterflies of one pair of elements across the lanes, in SSE2 (part
+// of every x86-64) and in AVX where the machine has it: the operations of
+// butterfly() on two or four lanes at once (never a fused multiply-add), so
+// the results are the same to the bit.
+void lane_butterflies_sse2(float *r0, float *i0, float *r1, float *i1, double ar, double ai)
+{
+    const __m128d wr = _mm_set1_pd(ar), wi = _mm_set1_pd(ai);
+    for (uint32_t t = 0; t < lanes; t += 4) {
+        const __m128 a = _mm_loadu_ps(r0 + t), b = _mm_loadu_ps(i0 + t);
+        const __m128 c = _mm_loadu_ps(r1 + t), d = _mm_loadu_ps(i1 + t);
+        __m128 out[4][2];
+        for (int half = 0; half < 2; half++) {
+            const __m128d x0 = _mm_cvtps_pd(half ? _mm_movehl_ps(a, a) : a);
+            const __m128d y0 = _mm_cvtps_pd(half ? _mm_movehl_ps(b, b) : b);
+            const __m128d x1 = _mm_cvtps_pd(half ? _mm_movehl_ps(c, c) : c);
+            const __m128d y1 = _mm_cvtps_pd(half ? _mm_movehl_ps(d, d) : d);
+            const __m128d tr = _mm_sub_pd(_mm_mul_pd(wr, x1), _mm_mul_pd(wi, y1));
+            const __m128d ti = _mm_add_pd(_mm_mul_pd(wr, y1), _mm_mul_pd(wi, x1));
+            out[0][half] = _mm_cvtpd_ps(_mm_add_pd(x0, tr));
+            out[1][half] = _mm_cvtpd_ps(_mm_add_pd(y0, ti));
+            out[2][half] = _mm_cvtpd_ps(_mm_sub_pd(x0, tr));
+            out[3][half] = _mm_cvtpd_ps(_mm_sub_pd(y0, ti));
+        }
+        _mm_storeu_ps(r0 + t, _mm_movelh_ps(out[0][0], out[0][1]));
+        _mm_storeu_ps(i0 + t, _mm_movelh_ps(out[1][0], out[1][1]));
+        _mm_storeu_ps(r1 + t, _mm_movelh_ps(out[2][0], out[2][1]));
+        _mm_storeu_ps(i1 + t, _mm_movelh_ps(out[3][0], out[3][1]));
+    }
+}
+
+__attribute__((target("avx"))) void lane_butterflies_avx(float *r0, float *i0, float *r1, float *i1, double ar,
+                                                          double ai)
+{
+    const __m256d wr = _mm256_set1_pd(ar), wi = _mm256_set1_pd(ai);
+    for (uint32_t t = 0; t < lanes; t += 4) {
+        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(r0 + t)), y0 = _mm256_cvtps_pd(_mm_loadu_ps(i0 + t));
+        const __m256d x1 = _mm256_cvtps_pd(_mm_loadu_ps(r1 + t)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(i1 + t));
+        const __m256d tr = _mm256_sub_pd(_mm256_mul_pd(wr, x1), _mm256_mul_pd(wi, y1));
+        const __m256d ti = _mm256_add_pd(_mm256_mul_pd(wr, y1), _mm256_mul_pd(wi, x1));
+        _mm_storeu_ps(r1 + t, _mm256_cvtpd_ps(_mm256_sub_pd(x0, tr)));
+        _mm_storeu_ps(i1 + t, _mm256_cvtpd_ps(_mm256_sub_pd(y0, ti)));
+        _mm_storeu_ps(r0 + t, _mm256_cvtpd_ps(_mm256_add_pd(x0, tr)));
+        _mm_storeu_ps(i0 + t, _mm256_cvtpd_ps(_mm256_add_pd(y0, ti)));
+    }
+}
+
+// The stages of half-length h_from up to (not including) h_to over n
+// elements of `lanes` sequences.
+template <void butterflies(float *, float *, float *, float *, double, double)>
+void stages_with(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
+                 const double *tw_im)
+{
+    for (uint32_t h = h_from; h < h_to; h <<= 1) {
+        const double *ar = tw_re + (h - 1), *ai = tw_im + (h - 1);
+        const size_t apart = static_cast<size_t>(h) * lanes;
+        for (uint32_t i = 0; i < n; i += 2 * h)
+            for (uint32_t j = 0; j < h; j++) {
+                const size_t at = static_cast<size_t>(i + j) * lanes;
+                butterflies(re + at, im + at, re + at + apart, im + at + apart, ar[j], ai[j]);
+            }
+    }
+}
+
+__attribute__((target("avx"))) void lane_stages_avx(float *re, float *im, uint32_t n, uint32_t h_from,
+                                                     uint32_t h_to, const double *tw_re, const double *tw_im)
+{
+    stages_with<lane_butterflies_avx>(re, im, n, h_from, h_to, tw_re, tw_im);
+}
+
+bool sse2_only = false;
+
+void lane_stages(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
+                 const double *tw_im)
+{
+    static const bool has_avx = __builtin_cpu_supports("avx");
+    if (has_avx && !sse2_only)
+        lane_stages_avx(re, im, n, h_from, h_to, tw_re, tw_im);
+    else
+        stages_with<lane_butterflies_sse2>(re, im, n, h_from, h_to, tw_re, tw_im);
+}
+
+// Every stage of a block of n elements (already in bit-reversed order); the
+// inverse then divides by n.
+void transform_lanes(float *re, float *im, uint32_t n, int inverse, const double *tw_re, const double *tw_im)
+{
+    const uint32_t first = n < cached_stage_length ? n : cached_stage_length;
+    for (uint32_t b = 0; b < n; b += first) {
+        const size_t at = static_cast<size_t>(b) * lanes;
+        lane_stages(re + at, im + at, first, 1, first, tw_re, tw_im);
+    }
+    lane_stages(re, im, n, first, n, tw_re, tw_im);
+    if (inverse)
+        divide_by_length(n * lanes, n, re, im);
+}
 
 // The factor tables of one length (n - 1 doubles each).
 struct twiddle_table {
     double *re = nullptr, *im = nullptr;
 };
 
+// How the values leave a block: unchanged, divided or multiplied by a scale.
+enum class scaling { none, divide, multiply };
+
+void scale_block(float *values, size_t count, scaling how, float scale)
+{
+    if (how == scaling::divide) {
+        for (size_t i = 0; i < count; i++)
+            values[i] /= scale;
+    } else if (how == scaling::multiply) {
+        for (size_t i = 0; i < count; i++)
+            values[i] *= scale;
+    }
+}
+
+// Rows are turned into lanes in blocks of 4 x 4 (_MM_TRANSPOSE4_PS).
+constexpr uint32_t chunk = 4;
+
+// Rows first + t (t < count) of `from` across the lanes: value c of row t to
+// element order[c], lane t. Lanes from count on are zero.
+void rows_to_lanes(float *const *from, uint32_t first, uint32_t count, uint32_t columns, const uint32_t *order,
+                   float *to)
+{
+    if (count % chunk != 0 || columns % chunk != 0) {
+        memset(to, 0, static_cast<size_t>(columns) * lanes * sizeof(float));
+        for (uint32_t t = 0; t < count; t++)
+            for (uint32_t c = 0; c < columns; c++)
+                to[static_cast<size_t>(order[c]) * lanes + t] = from[first + t][c];
+        return;
+    }
+    if (count < lanes) {
+        for (uint32_t c = 0; c < columns; c++)
+            memset(to + static_cast<size_t>(c) * lanes + count, 0, (lanes - count) * sizeof(float));
+    }
+    for (uint32_t t = 0; t < count; t += chunk)
+        for (uint32_t c = 0; c < columns; c += chunk) {
+            __m128 v[chunk];
+            for (uint32_t q = 0; q < chunk; q++)
+                v[q] = _mm_loadu_ps(from[first + t + q] + c);
+            _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+            for (uint32_t q = 0; q < chunk; q++)
+                _mm_storeu_ps(to + static_cast<size_t>(order[c + q]) * lanes + t, v[q]);
+        }
+}
+
+// The way back: element c, lane t to value c of row first + t.
+void lanes_to_rows(const float *from, uint32_t first, uint32_t count, uint32_t columns, float *const *to)
+{
+    if (count % chunk != 0 || columns % chunk != 0) {
+        for (uint32_t t = 0; t < count; t++)
+            for (uint32_t c = 0; c < columns; c++)
+                to[first + t][c] = from[static_cast<size_t>(c) * lanes + t];
+        return;
+    }
+    for (uint32_t t = 0; t < count; t += chunk)
+        for (uint32_t c = 0; c < columns; c += chunk) {
+            __m128 v[chunk];
+            for (uint32_t q = 0; q < chunk; q++)
+                v[q] = _mm_loadu_ps(from + static_cast<size_t>(c + q) * lanes + t);
+            _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+            for (uint32_t q = 0; q < chunk; q++)
+                _mm_storeu_ps(to[first + t + q] + c, v[q]);
+        }
+}
+
 // The work of one fft_2d call, allocated once: the factor tables of the row
-// length M and the column length N for one direction, the gathered columns
-// of a group and their transforms (column_group x N each, real and
-// imaginary), and one transformed row (M, real and imaginary).
+// length M and the column length N for one direction, the bit reversals of
+// both lengths, and one block (max(M, N) x lanes, real and imaginary).
 struct work_block {
     double *tables = nullptr;
+    uint32_t *reversals = nullptr;
     float *block = nullptr;
     twiddle_table row_factors, column_factors;
-    float *in_real, *in_imag, *out_real, *out_imag, *row_real, *row_imag;
+    const uint32_t *row_order = nullptr, *column_order = nullptr;
+    float *lane_re = nullptr, *lane_im = nullptr;
+    int inverse = 0;
 
-    bool allocate(uint32_t rows, uint32_t columns, int inverse)
+    bool allocate(uint32_t rows, uint32_t columns, int inverse_transform)
     {
-        const size_t tile = static_cast<size_t>(column_group) * (rows + column_pad);
-        block = static_cast<float *>(malloc((4 * tile + 2 * static_cast<size_t>(columns)) * sizeof(float)));
+        inverse = inverse_transform;
+        const size_t longest = rows > columns ? rows : columns;
+        const size_t cells = longest * lanes;
+        block = static_cast<float *>(malloc(2 * cells * sizeof(float)));
         tables = static_cast<double *>(malloc(2 * (static_cast<size_t>(rows) + columns) * sizeof(double)));
-        if (!block || !tables)
+        reversals = static_cast<uint32_t *>(malloc((static_cast<size_t>(rows) + columns) * sizeof(uint32_t)));
+        if (!block || !tables || !reversals)
             return false;
-        in_real = block;
-        in_imag = in_real + tile;
-        out_real = in_imag + tile;
-        out_imag = out_real + tile;
-        row_real = out_imag + tile;
-        row_imag = row_real + columns;
+        lane_re = block;
+        lane_im = block + cells;
         row_factors = {tables, tables + columns};
         column_factors = {tables + 2 * static_cast<size_t>(columns), tables + 2 * static_cast<size_t>(columns) + rows};
         fill_twiddles(columns, inverse, row_factors.re, row_factors.im);
         fill_twiddles(rows, inverse, column_factors.re, column_factors.im);
+        fill_reversals(columns, reversals);
+        fill_reversals(rows, reversals + columns);
+        row_order = reversals;
+        column_order = reversals + columns;
         return true;
+    }
+    static void fill_reversals(uint32_t n, uint32_t *out)
+    {
+        const int k = bits_needed(n);
+        for (uint32_t i = 0; i < n; i++)
+            out[i] = reverse_bits(i, k);
     }
     ~work_block()
     {
         free(block);
         free(tables);
+        free(reversals);
     }
 };
 
-void transform_rows(float **real, float **imag, uint32_t rows, uint32_t columns, int inverse, work_block &w)
+// Rows first .. first + count - 1 (count <= lanes), each as one sequence:
+// gathered across the lanes in bit-reversed order, transformed, put back.
+void transform_row_group(float **real, float **imag, uint32_t first, uint32_t count, uint32_t columns,
+                         scaling how, float scale, work_block &w)
 {
-    const int k = bits_needed(columns);
+    const size_t cells = static_cast<size_t>(columns) * lanes;
+    rows_to_lanes(real, first, count, columns, w.row_order, w.lane_re);
+    rows_to_lanes(imag, first, count, columns, w.row_order, w.lane_im);
+    transform_lanes(w.lane_re, w.lane_im, columns, w.inverse, w.row_factors.re, w.row_factors.im);
+    scale_block(w.lane_re, cells, how, scale);
+    scale_block(w.lane_im, cells, how, scale);
+    lanes_to_rows(w.lane_re, first, count, columns, real);
+    lanes_to_rows(w.lane_im, first, count, columns, imag);
+}
+
+// count values (at most lanes) of one element. A full element is a copy of
+// fixed size, which compiles to a few vector moves.
+void copy_lanes(float *to, const float *from, uint32_t count)
+{
+    if (count == lanes) {
+        memcpy(to, from, lanes * sizeof(float));
+        return;
+    }
+    memcpy(to, from, count * sizeof(float));
+}
+
+// Columns first .. first + count - 1 (count <= lanes) the same way: each
+// row's piece of them is one element of every lane.
+void transform_column_group(float **real, float **imag, uint32_t first, uint32_t count, uint32_t rows,
+                            scaling how, float scale, work_block &w)
+{
+    float *re = w.lane_re, *im = w.lane_im;
+    if (count < lanes) {
+        memset(re, 0, static_cast<size_t>(rows) * lanes * sizeof(float));
+        memset(im, 0, static_cast<size_t>(rows) * lanes * sizeof(float));
+    }
     for (uint32_t i = 0; i < rows; i++) {
-        transform_with_table(columns, k, inverse, real[i], imag[i], w.row_real, w.row_imag, w.row_factors.re,
-                             w.row_factors.im);
-        memcpy(real[i], w.row_real, columns * sizeof(float));
-        memcpy(imag[i], w.row_imag, columns * sizeof(float));
+        const size_t at = static_cast<size_t>(w.column_order[i]) * lanes;
+        copy_lanes(re + at, real[i] + first, count);
+        copy_lanes(im + at, imag[i] + first, count);
+    }
+    transform_lanes(re, im, rows, w.inverse, w.column_factors.re, w.column_factors.im);
+    scale_block(re, static_cast<size_t>(rows) * lanes, how, scale);
+    scale_block(im, static_cast<size_t>(rows) * lanes, how, scale);
+    for (uint32_t i = 0; i < rows; i++) {
+        const size_t at = static_cast<size_t>(i) * lanes;
+        copy_lanes(real[i] + first, re + at, count);
+        copy_lanes(imag[i] + first, im + at, count);
     }
 }
 
-void transform_columns(float **real, float **imag, uint32_t rows, uint32_t columns, int inverse, work_block &w)
+void transform_rows(float **real, float **imag, uint32_t rows, uint32_t columns, scaling how, float scale,
+                    work_block &w)
 {
-    const int k = bits_needed(rows);
-    const size_t stride = static_cast<size_t>(rows) + column_pad;
-    for (uint32_t c0 = 0; c0 < columns; c0 += column_group) {
-        const uint32_t group = columns - c0 < column_group ? columns - c0 : column_group;
-        for (uint32_t i = 0; i < rows; i++) {
-            const float *re = real[i] + c0, *im = imag[i] + c0;
-            for (uint32_t t = 0; t < group; t++) {
-                w.in_real[t * stride + i] = re[t];
-                w.in_imag[t * stride + i] = im[t];
-            }
-        }
-        for (uint32_t t = 0; t < group; t++)
-            transform_with_table(rows, k, inverse, w.in_real + t * stride, w.in_imag + t * stride,
-                                 w.out_real + t * stride, w.out_imag + t * stride, w.column_factors.re,
-                                 w.column_factors.im);
-        for (uint32_t i = 0; i < rows; i++) {
-            float *re = real[i] + c0, *im = imag[i] + c0;
-            for (uint32_t t = 0; t < group; t++) {
-                re[t] = w.out_real[t * stride + i];
-                im[t] = w.out_imag[t * stride + i];
-            }
-        }
-    }
+    for (uint32_t i = 0; i < rows; i += lanes)
+        transform_row_group(real, imag, i, rows - i < lanes ? rows - i : lanes, columns, how, scale, w);
+}
+
+void transform_columns(float **real, float **imag, uint32_t rows, uint32_t columns, scaling how, float scale,
+                       work_block &w)
+{
+    for (uint32_t c = 0; c < columns; c += lanes)
+        transform_column_group(real, imag, c, columns - c < lanes ? columns - c : lanes, rows, how, scale, w);
 }
 
 }  // namespace
+
+void fft_use_sse2_only(bool only)
+{
+    sse2_only = only;
+}
 
 int is_power_of_two(uint32_t n)
 {
@@ -305,25 +513,15 @@ int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t hei
     work_block w;
     if (!w.allocate(rows, columns, direction < 0))
         return ERR_NO_MEMORY;
-    const size_t cells = static_cast<size_t>(rows) * columns;
+    // The forward transform ends divided by N x M, the inverse multiplied by
+    // it: applied as each value leaves the last pass.
+    const float scale = static_cast<float>(static_cast<size_t>(rows) * columns);
     if (direction == 1) {
-        transform_rows(real, imag, rows, columns, 0, w);
-        transform_columns(real, imag, rows, columns, 0, w);
-        const float scale = static_cast<float>(cells);
-        for (uint32_t i = 0; i < rows; i++)
-            for (uint32_t j = 0; j < columns; j++) {
-                real[i][j] /= scale;
-                imag[i][j] /= scale;
-            }
+        transform_rows(real, imag, rows, columns, scaling::none, scale, w);
+        transform_columns(real, imag, rows, columns, scaling::divide, scale, w);
     } else {
-        transform_columns(real, imag, rows, columns, 1, w);
-        transform_rows(real, imag, rows, columns, 1, w);
-        const float scale = static_cast<float>(cells);
-        for (uint32_t i = 0; i < rows; i++)
-            for (uint32_t j = 0; j < columns; j++) {
-                real[i][j] *= scale;
-                imag[i][j] *= scale;
-            }
+        transform_columns(real, imag, rows, columns, scaling::none, scale, w);
+        transform_rows(real, imag, rows, columns, scaling::multiply, scale, w);
     }
     return 0;
 }

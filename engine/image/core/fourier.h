@@ -2,6 +2,8 @@
 // is a power of two, held as separate real and imaginary float arrays, and
 // the two-dimensional transform over the rows and columns of nested row
 // arrays. Butterflies compute in double; every array store is a float store.
+// fft_2d transforms many rows or columns side by side in vector registers,
+// with the same arithmetic per value as the one-dimensional transform.
 //
 // Scaling: the one-dimensional forward transform is unscaled and its inverse
 // divides by n; the two-dimensional forward transform divides by N x M and
@@ -46,5 +48,10 @@ int fft_complex(float *real, float *imag, int32_t n, int direction);
 // -2, with nothing changed, when the sizes are too large or the work arrays
 // cannot be had.
 int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t height);
+
+// fft_2d runs its butterflies in the widest registers the machine has (AVX
+// where present), or in SSE2 alone after fft_use_sse2_only(true): the same
+// operations, the same results. For the tests that compare the two.
+void fft_use_sse2_only(bool only);
 
 }  // namespace ril

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -44,6 +45,14 @@ struct padded_pair {
         rows = n;
         real = alloc_float_rows(n, m);
         imag = alloc_float_rows(n, m);
+        return real && imag;
+    }
+    // For a caller that writes every value (zero_outside_block and the block).
+    bool allocate_unset(int32_t n, int32_t m)
+    {
+        rows = n;
+        real = alloc_unset_float_rows(n, m);
+        imag = alloc_unset_float_rows(n, m);
         return real && imag;
     }
     void release()
@@ -160,10 +169,31 @@ int read_fft2_inputs(root_handle root, const char *frame, int32_t columns, int32
     return read_member(root, frame, "angle", columns, rows, &in.angle);
 }
 
-// The inputs placed in the zeroed padded arrays.
-void place_fft2_inputs(const fft2_inputs &in, int32_t columns, int32_t rows, int32_t row0, int32_t column0,
-                       padded_pair &a)
+// Zeros in n rows of m values outside the block of `rows` x `columns` at
+// row0, column0.
+void zero_outside_block(float **to, int32_t n, int32_t m, int32_t rows, int32_t columns, int32_t row0,
+                        int32_t column0)
 {
+    const size_t before = static_cast<size_t>(column0), after = static_cast<size_t>(m - column0 - columns);
+    for (int32_t i = 0; i < n; i++) {
+        if (i < row0 || i >= row0 + rows) {
+            memset(to[i], 0, static_cast<size_t>(m) * sizeof(float));
+            continue;
+        }
+        memset(to[i], 0, before * sizeof(float));
+        memset(to[i] + column0 + columns, 0, after * sizeof(float));
+    }
+}
+
+// The inputs placed in the padded arrays of n rows of m values, every value
+// written once: zeros around the block.
+void place_fft2_inputs(const fft2_inputs &in, int32_t columns, int32_t rows, int32_t row0, int32_t column0,
+                       int32_t n, int32_t m, padded_pair &a)
+{
+    zero_outside_block(a.real, n, m, rows, columns, row0, column0);
+    // Without an imaginary part every imaginary value is zero.
+    const bool imaginary_block = !in.real || in.imag;
+    zero_outside_block(a.imag, n, m, imaginary_block ? rows : 0, columns, row0, column0);
     if (in.real) {
         copy_matrix_block(in.real, rows, columns, a.real, row0, column0);
         if (in.imag)
@@ -282,11 +312,11 @@ int fft2_frame(root_handle root, const char *in, const char *out, int direction,
     if ((rc = read_fft2_inputs(root, in, columns, rows, inputs)) != 0)
         return rc;
     padded_pair a;
-    if (!a.allocate(n, m))
+    if (!a.allocate_unset(n, m))
         return ERR_NO_MEMORY;
     int32_t row0, column0;
     block_start(placement, columns, rows, m, n, &row0, &column0);
-    place_fft2_inputs(inputs, columns, rows, row0, column0, a);
+    place_fft2_inputs(inputs, columns, rows, row0, column0, n, m, a);
     rc = fft_2d(a.real, a.imag, direction, m, n);
     if (rc == 0) {
         rc = write_spectrum_frame(root, a.real, a.imag, out, parts, m, n);

@@ -42,7 +42,9 @@ float **derived_rows(const float *const *real, const float *const *imag, int par
 
 }  // namespace
 
-float **alloc_float_rows(int32_t rows, int32_t columns)
+namespace {
+
+float **alloc_rows(int32_t rows, int32_t columns, bool zeroed)
 {
     const size_t count = rows > 0 ? static_cast<size_t>(rows) : 0;
     const size_t width = columns > 0 ? static_cast<size_t>(columns) : 0;
@@ -50,13 +52,26 @@ float **alloc_float_rows(int32_t rows, int32_t columns)
     if (!out)
         return nullptr;
     for (size_t i = 0; i < count; i++) {
-        out[i] = static_cast<float *>(calloc(width > 0 ? width : 1, sizeof(float)));
+        const size_t n = width > 0 ? width : 1;
+        out[i] = static_cast<float *>(zeroed ? calloc(n, sizeof(float)) : malloc(n * sizeof(float)));
         if (!out[i]) {
             free_float_rows(out, static_cast<int32_t>(i));
             return nullptr;
         }
     }
     return out;
+}
+
+}  // namespace
+
+float **alloc_float_rows(int32_t rows, int32_t columns)
+{
+    return alloc_rows(rows, columns, true);
+}
+
+float **alloc_unset_float_rows(int32_t rows, int32_t columns)
+{
+    return alloc_rows(rows, columns, false);
 }
 
 void free_float_rows(float **rows, int32_t count)

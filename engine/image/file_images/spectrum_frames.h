@@ -26,6 +26,9 @@ constexpr float right_angle = 1.570796f;
 
 // `rows` zeroed rows of `columns` floats, or null (nothing left allocated).
 float **alloc_float_rows(int32_t rows, int32_t columns);
+// The same rows with their values not set, for a caller that writes every
+// one (a zeroed block that is then overwritten is written twice).
+float **alloc_unset_float_rows(int32_t rows, int32_t columns);
 // Frees the rows and the row array (null allowed).
 void free_float_rows(float **rows, int32_t count);
 

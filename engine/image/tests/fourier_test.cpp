@@ -284,5 +284,106 @@ TEST(FourierTwoD, WidthAndHeightArePadded)
     EXPECT_NEAR(0.0, g.re[7][3], 1e-6);
 }
 
+// The two-dimensional transform the plain way: the one-dimensional
+// transform of every row, then of every column (columns first for the
+// inverse), then the scale.
+void plain_fft_2d(grid &g, int direction)
+{
+    const int32_t n = g.rows, m = g.columns;
+    std::vector<float> in_re(static_cast<size_t>(n > m ? n : m)), in_im(in_re.size()), out_re(in_re.size()),
+        out_im(in_re.size());
+    const int inverse = direction < 0;
+    auto rows = [&] {
+        for (int32_t i = 0; i < n; i++) {
+            ASSERT_EQ(0, fft_float(static_cast<uint32_t>(m), inverse, g.re[i], g.im[i], out_re.data(), out_im.data()));
+            memcpy(g.re[i], out_re.data(), static_cast<size_t>(m) * sizeof(float));
+            memcpy(g.im[i], out_im.data(), static_cast<size_t>(m) * sizeof(float));
+        }
+    };
+    auto columns = [&] {
+        for (int32_t j = 0; j < m; j++) {
+            for (int32_t i = 0; i < n; i++) {
+                in_re[static_cast<size_t>(i)] = g.re[i][j];
+                in_im[static_cast<size_t>(i)] = g.im[i][j];
+            }
+            ASSERT_EQ(0, fft_float(static_cast<uint32_t>(n), inverse, in_re.data(), in_im.data(), out_re.data(),
+                                   out_im.data()));
+            for (int32_t i = 0; i < n; i++) {
+                g.re[i][j] = out_re[static_cast<size_t>(i)];
+                g.im[i][j] = out_im[static_cast<size_t>(i)];
+            }
+        }
+    };
+    if (inverse) {
+        columns();
+        rows();
+    } else {
+        rows();
+        columns();
+    }
+    const float scale = static_cast<float>(static_cast<size_t>(n) * static_cast<size_t>(m));
+    for (int32_t i = 0; i < n; i++)
+        for (int32_t j = 0; j < m; j++) {
+            g.re[i][j] = inverse ? g.re[i][j] * scale : g.re[i][j] / scale;
+            g.im[i][j] = inverse ? g.im[i][j] * scale : g.im[i][j] / scale;
+        }
+}
+
+// fft_2d transforms many rows or columns side by side in vector registers
+// (SSE2, or AVX where the machine has it): every value must come out as the
+// plain row and column transforms make it, to the bit, in both directions,
+// for random values and for values full of ties, zeros and extremes, at
+// sizes below, at and above one group of lanes.
+TEST(FourierTwoD, VectorPassesMatchThePlainTransformToTheBit)
+{
+    const struct {
+        int32_t rows, columns;
+    } sizes[] = {{2, 2}, {2, 64}, {16, 2}, {4, 8}, {8, 32}, {32, 64}, {128, 16}};
+    const struct {
+        const char *name;
+        float (*value)(int32_t i, int32_t j, uint32_t &seed);
+    } inputs[] = {
+        {"random",
+         [](int32_t, int32_t, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+         }},
+        {"ties", [](int32_t i, int32_t j, uint32_t &) { return static_cast<float>((i * 3 + j) % 3) - 1.0f; }},
+        {"impulse", [](int32_t i, int32_t j, uint32_t &) { return i == 1 && j == 0 ? 1.0f : 0.0f; }},
+        {"constant", [](int32_t, int32_t, uint32_t &) { return 255.0f; }},
+        {"extremes",
+         [](int32_t i, int32_t j, uint32_t &) {
+             const float v[] = {3e38f, -1e-38f, 1e-45f, 0.0f, -0.0f, 7.0f};
+             return v[(i + 2 * j) % 6];
+         }},
+    };
+    for (bool sse2 : {true, false}) {
+        fft_use_sse2_only(sse2);
+        for (const auto &s : sizes)
+            for (const auto &in : inputs)
+                for (int direction : {1, -1}) {
+                    grid fast(s.rows, s.columns), plain(s.rows, s.columns);
+                    uint32_t seed = static_cast<uint32_t>(s.rows * 131 + s.columns);
+                    for (int32_t i = 0; i < s.rows; i++)
+                        for (int32_t j = 0; j < s.columns; j++) {
+                            fast.re[i][j] = plain.re[i][j] = in.value(i, j, seed);
+                            fast.im[i][j] = plain.im[i][j] = in.value(j, i, seed);
+                        }
+                    ASSERT_EQ(0, fft_2d(fast.re, fast.im, direction, s.columns, s.rows));
+                    plain_fft_2d(plain, direction);
+                    for (int32_t i = 0; i < s.rows; i++) {
+                        const size_t bytes = static_cast<size_t>(s.columns) * sizeof(float);
+                        ASSERT_EQ(0, memcmp(plain.re[i], fast.re[i], bytes))
+                            << in.name << " " << s.rows << "x" << s.columns << " direction " << direction << " row "
+                            << i << (sse2 ? " sse2" : " widest");
+                        ASSERT_EQ(0, memcmp(plain.im[i], fast.im[i], bytes))
+                            << in.name << " " << s.rows << "x" << s.columns << " direction " << direction << " row "
+                            << i << (sse2 ? " sse2" : " widest");
+                    }
+                }
+    }
+    fft_use_sse2_only(false);
+}
+
 }  // namespace
 }  // namespace ril

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "image/core/fourier.h"
 #include "image/file_images/fourier_words.h"
 #include "image/image_modules.h"
 #include "image/file_images/spectrum_frames.h"
@@ -338,6 +339,47 @@ TEST_F(FourierWords, Fft2PlacesTheInputBlock)
         ASSERT_EQ(0, remove_entry(sys(), "F"));
         ASSERT_EQ(0, remove_entry(sys(), "B"));
     }
+}
+
+// The padded arrays are not zeroed before the input is placed: every value
+// outside the block must still be zero, wherever the block stands and
+// whichever members the input has. Each case runs on memory the case before
+// freed, full of values; its output must be fft_2d of arrays zeroed first.
+TEST_F(FourierWords, Fft2PaddingIsZeroWhereverTheBlockStands)
+{
+    const matrix_rows a = pattern(5, 3, 5), b = pattern(5, 3, 6);
+    put("R.real", a);
+    put("C.real", a);
+    put("C.imag", b);
+    put("P.spec", a);
+    put("P.angle", b);
+    const struct {
+        const char *nulls;
+        int row0, column0;
+    } placements[] = {{"0", 3, 1}, {"1", 1, 0}, {"2", 0, 0}};
+    for (const char *input : {"R", "C", "P"})
+        for (const auto &p : placements) {
+            matrix_rows re(8, std::vector<float>(4, 0.0f)), im = re;
+            for (int i = 0; i < 5; i++)
+                for (int j = 0; j < 3; j++) {
+                    float &r = re[static_cast<size_t>(p.row0 + i)][static_cast<size_t>(p.column0 + j)];
+                    float &m = im[static_cast<size_t>(p.row0 + i)][static_cast<size_t>(p.column0 + j)];
+                    const float x = a[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                    const float y = b[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                    r = input[0] == 'P' ? static_cast<float>(x * cos(static_cast<double>(y))) : x;
+                    m = input[0] == 'P' ? static_cast<float>(x * sin(static_cast<double>(y))) : input[0] == 'C' ? y : 0.0f;
+                }
+            float *re_rows[8], *im_rows[8];
+            for (size_t i = 0; i < 8; i++) {
+                re_rows[i] = re[i].data();
+                im_rows[i] = im[i].data();
+            }
+            ASSERT_EQ(0, fft_2d(re_rows, im_rows, 1, 4, 8));
+            ASSERT_EQ(0, run(std::string("fft2 -in ") + input + " -out T -nulls " + p.nulls));
+            EXPECT_EQ(re, rows_at("T.real")) << input << " nulls " << p.nulls;
+            EXPECT_EQ(im, rows_at("T.imag")) << input << " nulls " << p.nulls;
+            ASSERT_EQ(0, remove_entry(sys(), "T"));
+        }
 }
 
 // Without "real" the input is spec (cos angle, sin angle) over the W x H of

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
+#include "numeric/centre_distances.h"
 #include "numeric/float_matrix.h"
 #include "numeric/fuzzy_cmeans.h"
 #include "numeric/kmeans_clustering.h"
@@ -358,6 +360,102 @@ TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansDivideEachTerm)
     y[2][0] = 0.4f;
     kmeans_centres(y, ints{0, 0, 0}, 1, 1, centres);
     EXPECT_EQ(0.1f / 3.0f + 0.2f / 3.0f + 0.4f / 3.0f, centres[0][0]);
+}
+
+// ---- the distance helper ----------------------------------------------------
+
+// The plain loops the helper replaces: each distance summed over the fields
+// in order, and the scan that keeps the first strictly smaller root.
+float plain_squared_distance(const float *record, const float_matrix &centres, int g, int fields)
+{
+    float sum = 0.0f;
+    for (int f = 0; f < fields; f++) {
+        const float d = record[f] - centres[g][f];
+        sum += d * d;
+    }
+    return sum;
+}
+
+int plain_nearest(const float *record, const float_matrix &centres, int k, int fields)
+{
+    int best = 0;
+    float nearest = sqrtf(plain_squared_distance(record, centres, 0, fields));
+    for (int g = 1; g < k; g++) {
+        const float d = sqrtf(plain_squared_distance(record, centres, g, fields));
+        if (d < nearest) {
+            nearest = d;
+            best = g;
+        }
+    }
+    return best;
+}
+
+bool same_float(float a, float b)
+{
+    return (isnan(a) && isnan(b)) || memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The helper runs blocks of centres side by side in vector registers (SSE2,
+// or AVX where the machine has it): every distance and every nearest centre
+// must be the plain loops', to the bit, for centre counts around the block
+// and tile sizes, random values, values full of exact ties (equal centres,
+// small integers), and NaN and infinities in records or centres.
+TEST(CentreDistances, VectorPathsMatchThePlainLoops)
+{
+    const struct {
+        const char *name;
+        float (*value)(int row, int f, uint32_t &seed);
+    } inputs[] = {
+        {"random",
+         [](int, int, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) / 4096.0f - 8.0f;
+         }},
+        {"ties", [](int row, int f, uint32_t &) { return static_cast<float>((row / 2 + f) % 3); }},
+        {"nan and infinity",
+         [](int row, int f, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             const int pick = static_cast<int>((seed >> 16) % 23);
+             if (pick == 0)
+                 return NAN;
+             if (pick == 1)
+                 return row % 2 ? INFINITY : -INFINITY;
+             return static_cast<float>((row + f) % 5);
+         }},
+    };
+    const int records = 40;
+    for (bool sse2 : {true, false}) {
+        centre_distances_sse2_only(sse2);
+        for (const auto &in : inputs)
+            for (int k : {1, 3, 7, 8, 9, 20, 32, 33, 40})
+                for (int fields : {1, 5, 20}) {
+                    uint32_t seed = static_cast<uint32_t>(k * 100 + fields);
+                    float_matrix x = alloc_float_matrix(records, fields);
+                    float_matrix centres = alloc_float_matrix(k, fields);
+                    for (int i = 0; i < records; i++)
+                        for (int f = 0; f < fields; f++)
+                            x[i][f] = in.value(i, f, seed);
+                    for (int g = 0; g < k; g++)
+                        for (int f = 0; f < fields; f++)
+                            centres[g][f] = in.value(g, f, seed);
+                    floats by_field;
+                    centres_by_field(centres, k, fields, by_field);
+                    floats out(padded_centres(k)), scratch(padded_centres(k));
+                    const std::string where = std::string(in.name) + " k " + std::to_string(k) + " fields " +
+                                              std::to_string(fields) + (sse2 ? " sse2" : " widest");
+                    for (int i = 0; i < records; i++) {
+                        squared_distances(x[i], by_field.data(), fields, k, out.data());
+                        for (int g = 0; g < k; g++)
+                            ASSERT_TRUE(same_float(plain_squared_distance(x[i], centres, g, fields),
+                                                   out[static_cast<size_t>(g)]))
+                                << where << " record " << i << " centre " << g;
+                        ASSERT_EQ(plain_nearest(x[i], centres, k, fields),
+                                  nearest_centre(x[i], by_field.data(), fields, k, scratch.data()))
+                            << where << " record " << i;
+                    }
+                }
+    }
+    centre_distances_sse2_only(false);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/numbers/random.h"
@@ -65,6 +67,77 @@ TEST_F(TrainingEpochs, GradientIsTheRecordMeanAndErrorsUseTheWeightsBeforeTheSte
     EXPECT_EQ(123.0f, errors.test);
     EXPECT_EQ(456.0f, errors.valid);
     EXPECT_NE(train_sum / 4.0f, errors.train);
+}
+
+// The epoch sums a layer's neurons side by side in vector registers: its
+// gradient and error sums must be the plain record loop's (forward_error,
+// backward_network, each g / N added) to the bit, for a table of shapes
+// (neuron counts below, at and beyond a register's four, a single output,
+// one-to-one first layers, every activation) and of inputs (random, full of
+// zeros and ties, and beyond the sigmoid's -700 bound).
+TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
+{
+    const struct {
+        std::vector<int32_t> neurons, types;
+        int inputs, first_full;
+    } shapes[] = {
+        {{20, 1}, {activation_sigmoid, activation_linear}, 10, 1},
+        {{7, 5, 2}, {activation_tanh, activation_sigmoid, activation_linear}, 3, 1},
+        {{9, 6}, {activation_sigmoid, activation_sigmoid}, 4, 1},
+        {{4, 3}, {activation_sigmoid, activation_tanh}, 4, 0},
+        {{3}, {activation_sigmoid}, 3, 0},
+        {{1, 1}, {activation_linear, activation_sigmoid}, 1, 1},
+    };
+    const struct {
+        const char *name;
+        float (*value)(int record, int k, uint32_t &seed);
+    } inputs[] = {
+        {"random",
+         [](int, int, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+         }},
+        {"ties", [](int record, int k, uint32_t &) { return static_cast<float>((record / 3 + k) % 3 - 1); }},
+        {"saturating", [](int record, int k, uint32_t &) { return (record + k) % 2 ? 800.0f : -900.0f; }},
+    };
+    auto bits = [](const std::vector<float> &v) {
+        std::vector<uint32_t> out(v.size());
+        memcpy(out.data(), v.data(), v.size() * sizeof(float));
+        return out;
+    };
+    const int count = 13;
+    for (const auto &shape : shapes)
+        for (const auto &in : inputs) {
+            random_state = 5;
+            mlp_network net = network_of(shape.neurons, shape.types, shape.inputs, shape.first_full);
+            uint32_t seed = 9;
+            float_rows x(count, std::vector<float>(static_cast<size_t>(shape.inputs)));
+            float_rows t(count, std::vector<float>(static_cast<size_t>(shape.neurons.back())));
+            for (int r = 0; r < count; r++) {
+                for (int k = 0; k < shape.inputs; k++)
+                    x[static_cast<size_t>(r)][static_cast<size_t>(k)] = in.value(r, k, seed);
+                for (float &target : t[static_cast<size_t>(r)])
+                    target = in.value(r + 1, 0, seed);
+            }
+            const records train(x, t);
+            std::vector<float> plain(weights_of(net).size(), 0.0f);
+            float plain_sum = 0.0f;
+            for (int r = 0; r < count; r++) {
+                plain_sum += forward_error(net, train.inputs[r], train.targets[r]) / 2.0f;
+                backward_network(net, train.targets[r]);
+                size_t i = 0;
+                for (const mlp_layer &layer : net)
+                    for (int64_t k = 0; k < layer.weight_count(); k++)
+                        plain[i++] += layer.record_gradient[k] / static_cast<float>(count);
+            }
+            epoch_errors errors;
+            EXPECT_EQ(0, epoch_bp(net, {train.set(), train.set(), {}}, 0.5f, 0.0f, errors));
+            const std::string where = std::to_string(shape.neurons.size()) + " layers, " +
+                                      std::to_string(shape.neurons[0]) + " first, " + in.name;
+            EXPECT_EQ(bits(plain), bits(gradients_of(net))) << where;
+            EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.train})) << where;
+            EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.test})) << where;
+        }
 }
 
 TEST_F(TrainingEpochs, StepOperations)
