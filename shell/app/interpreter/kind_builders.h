@@ -8,6 +8,7 @@
 #include <QString>
 
 class QObject;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 class TMainForm;
@@ -49,6 +50,9 @@ void BuildTabbedForm(KindBuild &Build);
 void ShowScriptWindow(TMainForm &Main, int Index);
 // Hides it (a page: its tab). An index of nothing living does nothing.
 void HideScriptWindow(TMainForm &Main, int Index);
+// The page control that holds Page as a page, with the page's index; null
+// for a widget that is no page.
+QTabWidget *PageControlOf(QWidget *Page, int &Index);
 
 // The menu kinds (menus.cpp).
 void BuildMainMenu(KindBuild &Build);

@@ -93,20 +93,15 @@ void BuildForm(KindBuild &Build)
     }
 }
 
-namespace {
-
-// The page control that holds the widget as a page, and the page's index.
-QTabWidget *pageControlOf(QWidget *widget, int &index)
+QTabWidget *PageControlOf(QWidget *Page, int &Index)
 {
-    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+    for (QWidget *up = Page->parentWidget(); up; up = up->parentWidget())
         if (auto *pages = qobject_cast<QTabWidget *>(up)) {
-            index = pages->indexOf(widget);
-            return index >= 0 ? pages : nullptr;
+            Index = pages->indexOf(Page);
+            return Index >= 0 ? pages : nullptr;
         }
     return nullptr;
 }
-
-}  // namespace
 
 void ShowScriptWindow(TMainForm &Main, int Index)
 {
@@ -114,7 +109,7 @@ void ShowScriptWindow(TMainForm &Main, int Index)
     if (!widget)
         return;
     int page = -1;
-    if (QTabWidget *pages = pageControlOf(widget, page)) {
+    if (QTabWidget *pages = PageControlOf(widget, page)) {
         pages->setTabVisible(page, true);
         if (pages == Main.FPageControl)
             pages->setCurrentIndex(page);
@@ -132,7 +127,7 @@ void HideScriptWindow(TMainForm &Main, int Index)
     if (!widget)
         return;
     int page = -1;
-    if (QTabWidget *pages = pageControlOf(widget, page))
+    if (QTabWidget *pages = PageControlOf(widget, page))
         pages->setTabVisible(page, false);
     else
         widget->hide();

@@ -2,6 +2,7 @@
 
 #include "core/number_texts.h"
 #include "forms/main_form.h"
+#include "interpreter/kind_builders.h"
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
 #include "prompts/prompter.h"
@@ -63,12 +64,9 @@ QStringList gridColumn(const QTableWidget *grid, int column)
 // The page's tab in the page control that holds it.
 void setPageCaption(QWidget *page, const QString &caption)
 {
-    for (QWidget *up = page->parentWidget(); up; up = up->parentWidget())
-        if (auto *pages = qobject_cast<QTabWidget *>(up)) {
-            if (const int index = pages->indexOf(page); index >= 0)
-                pages->setTabText(index, caption);
-            return;
-        }
+    int index = -1;
+    if (QTabWidget *pages = PageControlOf(page, index))
+        pages->setTabText(index, caption);
 }
 
 void setCaption(QObject *component, K kind, const QString &caption)
