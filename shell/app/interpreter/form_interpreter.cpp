@@ -37,6 +37,14 @@ const KindBuilder kindBuilders[] = {
     {TComponentKind::TSHOWFORMMENUITEM, BuildFormMenuItem},
     {TComponentKind::THIDEFORMMENUITEM, BuildFormMenuItem},
     {TComponentKind::TFLIPFORMMENUITEM, BuildFormMenuItem},
+    {TComponentKind::TSHOWFORMBUTTON, BuildActionButton},
+    {TComponentKind::THIDEFORMBUTTON, BuildActionButton},
+    {TComponentKind::TFLIPFORMBUTTON, BuildActionButton},
+    {TComponentKind::TCOPYBUTTON, BuildActionButton},
+    {TComponentKind::TPASTEBUTTON, BuildActionButton},
+    {TComponentKind::TOPENDIALOG, BuildActionButton},
+    {TComponentKind::TSAVEDIALOG, BuildActionButton},
+    {TComponentKind::THELPDIALOG, BuildActionButton},
 };
 
 // The main window's own components and menu entries: a window or page may

@@ -8,6 +8,8 @@
 #include <QString>
 
 class QObject;
+class QTabWidget;
+class QToolButton;
 class QWidget;
 class TMainForm;
 
@@ -34,7 +36,7 @@ int AppendComponent(const KindBuild &Build, QObject *Component, int Tag);
 // The widget that holds the child controls of a component: a window's client
 // area, a page, a container; null when it holds none.
 QWidget *ClientArea(QObject *Component);
-// Menus, entries, timers and dialogs: an owner and no place on screen.
+// Menus, entries and timers: an owner and no place on screen.
 bool IsNonVisualKind(TComponentKind Kind);
 // Whether a PARENT of that kind can hold a component of Kind.
 bool CanHold(TComponentKind ParentKind, TComponentKind Kind);
@@ -46,6 +48,11 @@ void BuildTabbedForm(KindBuild &Build);
 // Shows the window, page or control at that list index and brings it to the
 // front.
 void ShowScriptWindow(TMainForm &Main, int Index);
+// Hides it (a page: its tab). An index of nothing living does nothing.
+void HideScriptWindow(TMainForm &Main, int Index);
+// The page control that holds Page as a page, with the page's index; null
+// for a widget that is no page.
+QTabWidget *PageControlOf(QWidget *Page, int &Index);
 
 // The menu kinds (menus.cpp).
 void BuildMainMenu(KindBuild &Build);
@@ -62,3 +69,13 @@ void BuildButton(KindBuild &Build);
 void BuildCheckBox(KindBuild &Build);
 void BuildBitBtn(KindBuild &Build);
 void BuildImage(KindBuild &Build);
+
+// A bit button with the common head and HINT, KIND (DefaultKind when
+// absent), LAYOUT, DEFAULT and CAPTION, clicked into Handler, listed with
+// FormTag (-1: the EVENT key's tag).
+using ComponentHandler = void (TMainForm::*)(QObject *);
+QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler);
+
+// The action kinds (action_buttons.cpp): a bit button with a fixed action,
+// the file-dialog and help kinds with their NAME + "Dlg" component.
+void BuildActionButton(KindBuild &Build);

@@ -93,19 +93,42 @@ void BuildForm(KindBuild &Build)
     }
 }
 
+QTabWidget *PageControlOf(QWidget *Page, int &Index)
+{
+    for (QWidget *up = Page->parentWidget(); up; up = up->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(up)) {
+            Index = pages->indexOf(Page);
+            return Index >= 0 ? pages : nullptr;
+        }
+    return nullptr;
+}
+
 void ShowScriptWindow(TMainForm &Main, int Index)
 {
     auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
     if (!widget)
         return;
-    if (Main.FScriptComponents[Index].Kind == TComponentKind::TTABBEDFORM) {
-        const int page = Main.FPageControl->indexOf(widget);
-        Main.FPageControl->setTabVisible(page, true);
-        Main.FPageControl->setCurrentIndex(page);
+    int page = -1;
+    if (QTabWidget *pages = PageControlOf(widget, page)) {
+        pages->setTabVisible(page, true);
+        if (pages == Main.FPageControl)
+            pages->setCurrentIndex(page);
         return;
     }
     widget->show();
     widget->raise();
     if (widget->isWindow())
         widget->activateWindow();
+}
+
+void HideScriptWindow(TMainForm &Main, int Index)
+{
+    auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
+    if (!widget)
+        return;
+    int page = -1;
+    if (QTabWidget *pages = PageControlOf(widget, page))
+        pages->setTabVisible(page, false);
+    else
+        widget->hide();
 }

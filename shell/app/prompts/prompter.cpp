@@ -9,19 +9,10 @@
 
 namespace {
 
-// "Text (*.a)|*.a|Other|*" as the file dialog's "Text (*.a);;Other (*)".
-QString qtFilter(const QString &filter)
+// "*.*" would ask for a dot in every name.
+QString anyName(QString patterns)
 {
-    const QStringList parts = filter.split(u'|');
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        // "*.*" would ask for a dot in every name.
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        entries.append(parts[i] + QStringLiteral(" (") + patterns + u')');
-    }
-    return entries.join(QStringLiteral(";;"));
+    return patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
 }
 
 QString startPath(const FileDialogSpec &dialog)
@@ -31,11 +22,19 @@ QString startPath(const FileDialogSpec &dialog)
     return dialog.InitialDir.isEmpty() ? dialog.FileName : dialog.InitialDir + dialog.FileName;
 }
 
-std::optional<QString> chosen(const QString &name)
+// The one file chosen, or nothing when cancelled.
+std::optional<QString> runFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {
-    if (name.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), spec.Title, startPath(spec), QtFileFilter(spec.Filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(spec.DefaultExt);
+    const QStringList filters = dialog.nameFilters();
+    if (spec.FilterIndex > 1 && spec.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[spec.FilterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return name;
+    return dialog.selectedFiles().first();
 }
 
 class Desktop : public Prompter {
@@ -50,14 +49,12 @@ public:
 
     std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) override
     {
-        return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Dialog.Title,
-                                                   startPath(Dialog), qtFilter(Dialog.Filter)));
+        return runFileDialog(Dialog, QFileDialog::AcceptOpen);
     }
 
     std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) override
     {
-        return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Dialog.Title,
-                                                   startPath(Dialog), qtFilter(Dialog.Filter)));
+        return runFileDialog(Dialog, QFileDialog::AcceptSave);
     }
 
     std::optional<QString> InputText(const QString &Title, const QString &Label,
@@ -77,6 +74,17 @@ public:
 Prompter *current = nullptr;
 
 }  // namespace
+
+QString QtFileFilter(const QString &Filter)
+{
+    const QStringList parts = Filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        entries.append(i + 1 < parts.size()
+                           ? parts[i] + QStringLiteral(" (") + anyName(parts[i + 1]).replace(u';', u' ') + u')'
+                           : anyName(parts[i]));
+    return entries.join(QStringLiteral(";;"));
+}
 
 Prompter &DesktopPrompter()
 {
