@@ -1,9 +1,15 @@
 #include "testing/graphic_windows.h"
 
+#include "core/engine_api.h"
+#include "core/engine_binding.h"
 #include "core/ril_core.h"
 #include "graphic/ril_form.h"
+#include "graphic/ril_graphic_view.h"
+#include "screen_colours.h"
 
 #include <QApplication>
+
+#include <cmath>
 
 QList<TRILForm *> OpenGraphicWindows()
 {
@@ -27,4 +33,26 @@ bool MakeMapGraphic(TRILCore &Core)
             return false;
     }
     return true;
+}
+
+std::vector<DrawnNode> DrawnNodes(const TRILGraphicView &View, const char *Path)
+{
+    ImageItem *items = nullptr;
+    std::vector<DrawnNode> nodes;
+    if (Engine().RIL_get_graphic_lowlevelimg(&EngineRoot, Path, &items) != 0)
+        return nodes;
+    const int w = View.PaintBox->width(), h = View.PaintBox->height();
+    for (const ImageItem *item = items; item; item = item->next) {
+        if (item->object_id < 0 || !item->shape || (item->kind != ITEM_ELLIPSE && item->kind != ITEM_POLYGON))
+            continue;
+        double x = item->x, y = item->y;
+        if (item->kind == ITEM_ELLIPSE) {
+            x += static_cast<const EllipseShape *>(item->shape)->dx;
+            y += static_cast<const EllipseShape *>(item->shape)->dy;
+        }
+        const ril::rgb_colour c = ril::colour_code_to_rgb(item->bg, item->colour_mode, {});
+        nodes.push_back({item->object_id, QPoint(int(std::trunc(w * x)), h - int(std::trunc(h * y))),
+                         qRgb(c.red, c.green, c.blue)});
+    }
+    return nodes;
 }

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
+#include <QRgb>
+
+#include <vector>
 
 class TRILCore;
 class TRILForm;
+class TRILGraphicView;
 
 // The graphic windows open now, in no particular order.
 QList<TRILForm *> OpenGraphicWindows();
@@ -13,3 +18,13 @@ QList<TRILForm *> OpenGraphicWindows();
 // "g" over a map of 1 + 4 neurons, shown at layer 1, its nodes coloured by
 // n.v (0, 0.1, 0.4, 0.7, 1) on the colour ramp; false when a command failed.
 bool MakeMapGraphic(TRILCore &Core);
+
+// A node as drawn: its centre in paint-box pixels and its fill colour.
+struct DrawnNode {
+    int id;
+    QPoint centre;
+    QRgb colour;
+};
+// The filled nodes of the display list the engine last built for Path, as
+// the view's paint box shows them.
+std::vector<DrawnNode> DrawnNodes(const TRILGraphicView &View, const char *Path);

@@ -1,11 +1,8 @@
 // A graphic window of a map under an X server of its own: what a person
 // sees of the nodes, and of a click on one.
-#include "core/engine_api.h"
-#include "core/engine_binding.h"
 #include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
-#include "screen_colours.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
@@ -13,46 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <vector>
 
 namespace {
 
-// A node as drawn: its centre in paint-box pixels and its fill colour.
-struct Node {
-    int id;
-    QPoint centre;
-    QRgb colour;
-};
-
 class GraphicWindowTest : public ShellTest {
 protected:
     GraphicWindowTest() { core.Initialize(folder.path() + u'/', QString(), folder.path(), 10); }
-
-    // The filled nodes of the display list the engine last built for /g.
-    static std::vector<Node> Nodes(const TRILGraphicView &view)
-    {
-        ImageItem *items = nullptr;
-        std::vector<Node> nodes;
-        if (Engine().RIL_get_graphic_lowlevelimg(&EngineRoot, "/g", &items) != 0)
-            return nodes;
-        const int w = view.PaintBox->width(), h = view.PaintBox->height();
-        for (const ImageItem *item = items; item; item = item->next) {
-            if (item->object_id < 0 || !item->shape ||
-                (item->kind != ITEM_ELLIPSE && item->kind != ITEM_POLYGON))
-                continue;
-            double x = item->x, y = item->y;
-            if (item->kind == ITEM_ELLIPSE) {
-                x += static_cast<const EllipseShape *>(item->shape)->dx;
-                y += static_cast<const EllipseShape *>(item->shape)->dy;
-            }
-            const ril::rgb_colour c = ril::colour_code_to_rgb(item->bg, item->colour_mode, {});
-            nodes.push_back({item->object_id,
-                             QPoint(int(std::trunc(w * x)), h - int(std::trunc(h * y))),
-                             qRgb(c.red, c.green, c.blue)});
-        }
-        return nodes;
-    }
 
     QTemporaryDir folder;
     TRILCore core;
@@ -68,10 +32,10 @@ TEST_F(GraphicWindowTest, EachNodeShowsItsColourAndAClickPaintsItBlack)
     const QImage picture = GrabShownWidget(view->PaintBox);
     KeepPicture(picture, QStringLiteral("graphic_map_nodes"));
     ASSERT_FALSE(picture.isNull());
-    const std::vector<Node> nodes = Nodes(*view);
+    const std::vector<DrawnNode> nodes = DrawnNodes(*view, "/g");
     ASSERT_EQ(nodes.size(), 4u);
     std::vector<QRgb> colours;
-    for (const Node &node : nodes) {
+    for (const DrawnNode &node : nodes) {
         EXPECT_EQ(picture.pixel(node.centre), node.colour) << node.id;
         colours.push_back(node.colour);
     }
