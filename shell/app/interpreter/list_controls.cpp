@@ -1,0 +1,188 @@
+// The list, grid and range controls: list box, combo box, radio group,
+// check list box, tab control, string grid, scroll bar and track bar. Each
+// reads the common head, then its own keys, and gets its handler after
+// every value is set, so building it fires none of its events.
+#include "forms/main_form.h"
+#include "interpreter/kind_builders.h"
+#include "interpreter/script_radio_group.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableWidget>
+
+namespace {
+
+// MULTISELECT alone toggles an item per click; with EXTENDEDSELECT the
+// usual ranges of Shift and Ctrl apply.
+QAbstractItemView::SelectionMode listSelection(const KindBuild &build)
+{
+    if (!DescBool(build, "MULTISELECT", "False"))
+        return QAbstractItemView::SingleSelection;
+    return DescBool(build, "EXTENDEDSELECT", "False") ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::MultiSelection;
+}
+
+QSlider::TickPosition tickPosition(const KindBuild &build)
+{
+    if (GetDescTickStyle(build.Line, QStringLiteral("TICKSTYLE"), QStringLiteral("tsAuto")) ==
+        TTickStyle::tsNone)
+        return QSlider::NoTicks;
+    switch (GetDescTickMarks(build.Line, QStringLiteral("TICKMARKS"), QStringLiteral("tmBottomRight"))) {
+    case TTickMark::tmTopLeft:
+        return QSlider::TicksAbove;
+    case TTickMark::tmBoth:
+        return QSlider::TicksBothSides;
+    default:
+        return QSlider::TicksBelow;
+    }
+}
+
+// The model sorts itself whenever items come in, whoever adds them; the
+// combo box keeps its current item across the sort.
+void keepSorted(QComboBox *combo)
+{
+    combo->model()->sort(0);
+    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
+                     [combo] { combo->model()->sort(0); });
+}
+
+}  // namespace
+
+void SetTabStyle(QTabBar *Bar, TTabStyle Style)
+{
+    // Qt draws tabs only: the button styles lose the base line under them.
+    Bar->setDrawBase(Style == TTabStyle::tsTabs);
+}
+
+void BuildListBox(KindBuild &Build)
+{
+    auto *list = NewControl<QListWidget>(Build);
+    const ControlHead head = ReadControlHead(Build, list);
+    list->addItems(DescItems(Build, "ITEMS"));
+    list->setToolTip(DescText(Build, "HINT"));
+    list->setSelectionMode(listSelection(Build));
+    if (DescBool(Build, "SORTED", "False")) {
+        list->setSortingEnabled(true);
+        list->sortItems();
+    }
+    FinishControl(Build, list, head);
+}
+
+void BuildComboBox(KindBuild &Build)
+{
+    auto *combo = NewControl<QComboBox>(Build);
+    const ControlHead head = ReadControlHead(Build, combo);
+    combo->addItems(DescItems(Build, "ITEMS"));
+    combo->setToolTip(DescText(Build, "HINT"));
+    const bool autoComplete = DescBool(Build, "AUTOCOMPLETE", "False");
+    combo->setMaxVisibleItems(DescInt(Build, "DROPDOWNCOUNT", "8"));
+    const bool droppedDown = DescBool(Build, "DROPPEDDOWN", "False");
+    if (DescBool(Build, "SORTED", "False"))
+        keepSorted(combo);
+    // Every style but the choose-only one lets the user type.
+    combo->setEditable(FoldAscii(DescText(Build, "STYLE")) != u"CSDROPDOWNLIST");
+    if (combo->isEditable() && !autoComplete)
+        combo->setCompleter(nullptr);
+    combo->setCurrentIndex(-1);
+    FinishControl(Build, combo, head);
+    if (droppedDown && combo->isVisible())
+        combo->showPopup();
+}
+
+void BuildRadioGroup(KindBuild &Build)
+{
+    auto *group = NewControl<TScriptRadioGroup>(Build);
+    const ControlHead head = ReadControlHead(Build, group);
+    group->setTitle(DescText(Build, "CAPTION"));
+    group->SetItems(DescItems(Build, "ITEMS"));
+    group->setToolTip(DescText(Build, "HINT"));
+    FinishControl(Build, group, head);
+}
+
+void BuildCheckListBox(KindBuild &Build)
+{
+    auto *list = NewControl<QListWidget>(Build);
+    const ControlHead head = ReadControlHead(Build, list);
+    for (const QString &text : DescItems(Build, "ITEMS")) {
+        auto *item = new QListWidgetItem(text, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    list->setToolTip(DescText(Build, "HINT"));
+    // FLAT has no look of its own here: Qt draws every check mark alike.
+    FinishControl(Build, list, head);
+}
+
+void BuildTabControl(KindBuild &Build)
+{
+    auto *tabs = NewControl<QTabBar>(Build);
+    const ControlHead head = ReadControlHead(Build, tabs);
+    for (const QString &caption : DescItems(Build, "ITEMS"))
+        tabs->addTab(caption);
+    tabs->setToolTip(DescText(Build, "HINT"));
+    tabs->setCurrentIndex(DescInt(Build, "TABINDEX", "0"));
+    SetTabStyle(tabs, GetDescTabStyle(Build.Line, QStringLiteral("STYLE"), QStringLiteral("tsTabs")));
+    FinishControl(Build, tabs, head);
+}
+
+void BuildStringGrid(KindBuild &Build)
+{
+    auto *grid = NewControl<QTableWidget>(Build);
+    const ControlHead head = ReadControlHead(Build, grid);
+    grid->setToolTip(DescText(Build, "HINT"));
+    // The header row is the table's header; there is no fixed column.
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(DescInt(Build, "DEFAULTWIDTH", "64"));
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(DescInt(Build, "DEFAULTHEIGHT", "24"));
+    grid->setShowGrid(true);
+    for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setSectionsMovable(true);
+    }
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    FinishControl(Build, grid, head);
+    grid->setCurrentIndex(QModelIndex());
+    grid->clearSelection();
+}
+
+void BuildScrollBar(KindBuild &Build)
+{
+    auto *bar = NewControl<QScrollBar>(Build);
+    const ControlHead head = ReadControlHead(Build, bar);
+    bar->setToolTip(DescText(Build, "HINT"));
+    bar->setOrientation(bar->width() > bar->height() ? Qt::Horizontal : Qt::Vertical);
+    bar->setMinimum(DescInt(Build, "MIN", "0"));
+    bar->setMaximum(DescInt(Build, "MAX", "100"));
+    bar->setValue(DescInt(Build, "POSITION", "50"));
+    bar->setSingleStep(DescInt(Build, "SMALLCHANGE", "1"));
+    bar->setPageStep(DescInt(Build, "LARGECHANGE", "10"));
+    bar->setTracking(DescBool(Build, "TRACK", "True"));
+    FinishControl(Build, bar, head);
+}
+
+void BuildTrackBar(KindBuild &Build)
+{
+    auto *slider = NewControl<QSlider>(Build);
+    const ControlHead head = ReadControlHead(Build, slider);
+    slider->setToolTip(DescText(Build, "HINT"));
+    slider->setTickInterval(DescInt(Build, "FREQUENCY", "1"));
+    slider->setSingleStep(DescInt(Build, "LINESIZE", "1"));
+    // The maximum first: a minimum above it raises the maximum to it.
+    slider->setMaximum(DescInt(Build, "MAX", "100"));
+    slider->setMinimum(DescInt(Build, "MIN", "0"));
+    const TTrackBarOrientation orientation =
+        GetDescOrientation(Build.Line, QStringLiteral("ORIENTATION"), QStringLiteral("trHorizontal"));
+    slider->setOrientation(orientation == TTrackBarOrientation::trVertical ? Qt::Vertical : Qt::Horizontal);
+    slider->setPageStep(DescInt(Build, "PAGESIZE", "2"));
+    slider->setValue(DescInt(Build, "POSITION", "50"));
+    slider->setTickPosition(tickPosition(Build));
+    FinishControl(Build, slider, head);
+}
