@@ -86,6 +86,8 @@ void BuildComboBox(KindBuild &Build)
         keepSorted(combo);
     // Every style but the choose-only one lets the user type.
     combo->setEditable(FoldAscii(DescText(Build, "STYLE")) != u"CSDROPDOWNLIST");
+    // Typed text stays text; it never becomes an item.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     if (combo->isEditable() && !autoComplete)
         combo->setCompleter(nullptr);
     combo->setCurrentIndex(-1);

@@ -9,6 +9,7 @@
 
 class TScriptPanel : public QFrame {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     using QFrame::QFrame;
