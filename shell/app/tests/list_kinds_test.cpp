@@ -5,6 +5,7 @@
 #include "testing/form_pass_fixture.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -98,6 +99,18 @@ TEST_F(FormPassTest, ComboBoxStylesItemsAndSorting)
     sorted->addItem(QStringLiteral("b"));
     EXPECT_THAT(comboTexts(sorted), ElementsAre("b", "m", "z"));
     EXPECT_THAT(recording->handled, ElementsAre("ScriptFormShow W"));
+}
+
+TEST_F(FormPassTest, AComboBoxDropsDownOnlyOnAWindowShownAlready)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=Shown;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=Shown;NAME=Open;ITEMS=a|b;DROPPEDDOWN=True;WIDTH=80;HEIGHT=24;\n"
+          "#COMPONENT=TFORM;NAME=Hidden;VISIBLE=False;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=Hidden;NAME=Closed;ITEMS=a|b;DROPPEDDOWN=True;WIDTH=80;HEIGHT=24;\n");
+    EXPECT_TRUE(Find<QComboBox>(QStringLiteral("Open"))->view()->isVisible());
+    EXPECT_FALSE(Find<QComboBox>(QStringLiteral("Closed"))->view()->isVisible());
+    Find<QComboBox>(QStringLiteral("Open"))->hidePopup();
 }
 
 TEST_F(FormPassTest, RadioGroupsCheckListsAndTabsStartWithTheirItems)
