@@ -362,30 +362,6 @@ void TMainForm::FormsMenuItemClick(QObject *Sender)
     ShowScriptWindow(*this, FScriptComponents.Find(Sender->objectName()));
 }
 
-void TMainForm::ScriptEditChange(QObject *) {}
-void TMainForm::ScriptSpinEditChanged(QObject *, int) {}
-void TMainForm::ScriptMemoChange(QObject *) {}
-void TMainForm::ScriptCheckBoxClick(QObject *) {}
-void TMainForm::ScriptRadioButtonClick(QObject *) {}
-void TMainForm::ScriptButtonClick(QObject *) {}
-void TMainForm::ScriptMenuItemClick(QObject *) {}
-void TMainForm::ScriptFormShow(QObject *) {}
-void TMainForm::ScriptFormHide(QObject *) {}
-void TMainForm::ShowFormButtonClick(QObject *) {}
-void TMainForm::ShowFormMenuItemClick(QObject *) {}
-void TMainForm::HideFormMenuItemClick(QObject *) {}
-void TMainForm::FlipFormMenuItemClick(QObject *) {}
-
-void TMainForm::PullUIFromEngine()
-{
-}
-
-void TMainForm::TimerTimer()
-{
-    Timer->stop();
-    FBusy = false;
-}
-
 void TMainForm::closeEvent(QCloseEvent *Event)
 {
     Event->accept();

@@ -20,6 +20,8 @@ class QTabWidget;
 class QTimer;
 class TRILCommandView;
 class TRILCore;
+class TRILGraphicView;
+struct ScriptComponent;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -44,18 +46,41 @@ public:
     virtual void ParseFormDescriptions(const QString &FileName);
     // The index in FScriptComponents of the last component of that name, or -1.
     int FindScriptComponent(const QString &Name) const;
-    // Every /ui value into its control.
+    // The /ui mirror: every control's value into /ui (false when a grid cell
+    // could not be converted: the rest is not written), and /ui back into
+    // the controls, then the message entries; the pull runs only with
+    // FEventUpdate set and FBusy clear, and leaves FBusy set until Timer.
+    bool PushUIToEngine();
     void PullUIFromEngine();
+    // Runs /macros/<Name>Event when it exists, with the pushes and pulls the
+    // flags ask for.
+    void RunEventMacro(const QString &Name);
     void TimerTimer();
 
-    // The handlers of the described components; the sender is the component.
+    // The handlers of the described components; the sender is the
+    // component, listed under its name. None acts while FBusy is set but the
+    // graphic view's click; a value control writes its /ui entry unless
+    // FDelayedUpdate is set, and every one runs its event macro when its Tag
+    // is 1.
     virtual void ScriptEditChange(QObject *Sender);
     virtual void ScriptSpinEditChanged(QObject *Sender, int Value);
+    virtual void ScriptScrollBarChange(QObject *Sender);
+    virtual void ScriptTrackBarChange(QObject *Sender);
     virtual void ScriptMemoChange(QObject *Sender);
     virtual void ScriptCheckBoxClick(QObject *Sender);
     virtual void ScriptRadioButtonClick(QObject *Sender);
+    virtual void ScriptListBoxClick(QObject *Sender);
+    virtual void ScriptComboBoxSelect(QObject *Sender);
+    virtual void ScriptRadioGroupClick(QObject *Sender);
+    virtual void ScriptTabControlChange(QObject *Sender);
+    virtual void ScriptCheckListBoxClickCheck(QObject *Sender);
+    // One committed cell: Row counts the header row as 0, so data row Row is
+    // table row Row - 1.
+    virtual void ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text);
+    virtual void ScriptGridGetEditMask(QObject *Sender);
     virtual void ScriptButtonClick(QObject *Sender);
     virtual void ScriptMenuItemClick(QObject *Sender);
+    virtual void ScriptTimerTimer(QObject *Sender);
     virtual void ScriptFormShow(QObject *Sender);
     virtual void ScriptFormHide(QObject *Sender);
     // Writes the window's section; also while busy, since it runs once, at
@@ -63,10 +88,23 @@ public:
     void ScriptFormDestroy(QObject *Sender);
     // Shows the window or page named like the entry.
     void FormsMenuItemClick(QObject *Sender);
+    // The show, hide and flip kinds act on the component at their Tag and
+    // then run their event macro always.
     virtual void ShowFormButtonClick(QObject *Sender);
     virtual void ShowFormMenuItemClick(QObject *Sender);
+    virtual void HideFormButtonClick(QObject *Sender);
     virtual void HideFormMenuItemClick(QObject *Sender);
+    virtual void FlipFormButtonClick(QObject *Sender);
     virtual void FlipFormMenuItemClick(QObject *Sender);
+    // The frame /ui/NAME to and from the clipboard.
+    virtual void CopyFrameToClipboard(QObject *Sender);
+    virtual void PasteClipboardAsFrame(QObject *Sender);
+    // The button's NAME + "Dlg" component; its choice into /ui/NAME.
+    virtual void OpenDialogButtonClick(QObject *Sender);
+    virtual void SaveDialogButtonClick(QObject *Sender);
+    virtual void HelpDialogButtonClick(QObject *Sender);
+    // The click macro of a script graphic view, between a push and a pull.
+    virtual void ScriptGraphicViewClick(TRILGraphicView *View);
 
     void MenuNewClick();
     void MenuOpenClick();
@@ -132,6 +170,16 @@ private:
     void RunStartupFiles(const IniFile &Settings);
     void RunMacroFile(const QString &Name, bool Echo);
     void ShowHelpPage(const QString &Page, const QString &Caption, const QString &Missing);
+    // The listed entry of the component, or null.
+    const ScriptComponent *ScriptEntry(QObject *Sender) const;
+    // The common rules of a value control: its write, then its event.
+    void ControlChanged(QObject *Sender);
+    // The event of a button, menu item or timer.
+    void ComponentEvent(QObject *Sender);
+    // The steps around an event's command line: busy cursor, push, the line
+    // echoed or captured, pull.
+    void RunEventLine(const QString &Line);
+    void RunFileDialog(QObject *Sender, bool Save);
 
     ShellConfig FConfig;
     bool FStarted = false;

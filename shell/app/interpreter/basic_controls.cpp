@@ -1,7 +1,8 @@
 // The basic controls: label, edit, spin edit, memo, button, check box, radio
-// button, bit button and image. Each reads the common head (EVENT, ALIGN and
-// the geometry), then its own keys, and gets its handler after every value
-// is set, so building it fires none of its events.
+// button, bit button (which the action kinds build on) and image. Each reads
+// the common head (EVENT, ALIGN and the geometry), then its own keys, and
+// gets its handler after every value is set, so building it fires none of
+// its events.
 #include "forms/main_form.h"
 #include "interpreter/click_filter.h"
 #include "interpreter/default_button_filter.h"
@@ -159,14 +160,14 @@ void BuildCheckBox(KindBuild &Build)
     FinishControl(Build, box, head);
 }
 
-void BuildBitBtn(KindBuild &Build)
+QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler)
 {
     TMainForm &main = Build.Main;
     auto *button = NewControl<QToolButton>(Build);
-    const ControlHead head = ReadControlHead(Build, button);
+    ControlHead head = ReadControlHead(Build, button);
     button->setToolTip(DescText(Build, "HINT"));
     const TBitBtnKind kind =
-        GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QStringLiteral("bkCustom"));
+        GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QLatin1String(DefaultKind));
     if (kind != TBitBtnKind::bkCustom)
         button->setIcon(button->style()->standardIcon(kindGlyphs[int(kind)], nullptr, button));
     // The tool button sets text beside or under its glyph only: a glyph
@@ -184,9 +185,17 @@ void BuildBitBtn(KindBuild &Build)
     }
     readDefault(Build, button);
     button->setText(DescText(Build, "CAPTION"));
+    if (FormTag >= 0)
+        head.Tag = FormTag;
     QObject::connect(button, &QToolButton::clicked, &main,
-                     [&main, button] { main.ScriptButtonClick(button); });
+                     [&main, button, Handler] { (main.*Handler)(button); });
     FinishControl(Build, button, head);
+    return button;
+}
+
+void BuildBitBtn(KindBuild &Build)
+{
+    BuildBitButton(Build, "bkCustom", -1, &TMainForm::ScriptButtonClick);
 }
 
 void BuildImage(KindBuild &Build)

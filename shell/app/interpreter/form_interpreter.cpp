@@ -60,6 +60,14 @@ const KindBuilder kindBuilders[] = {
     {TComponentKind::TRILCOMMANDVIEW, BuildEngineView},
     {TComponentKind::TRILGRAPHICVIEW, BuildGraphicView},
     {TComponentKind::TRILGRIDVIEW, BuildEngineView},
+    {TComponentKind::TSHOWFORMBUTTON, BuildActionButton},
+    {TComponentKind::THIDEFORMBUTTON, BuildActionButton},
+    {TComponentKind::TFLIPFORMBUTTON, BuildActionButton},
+    {TComponentKind::TCOPYBUTTON, BuildActionButton},
+    {TComponentKind::TPASTEBUTTON, BuildActionButton},
+    {TComponentKind::TOPENDIALOG, BuildActionButton},
+    {TComponentKind::TSAVEDIALOG, BuildActionButton},
+    {TComponentKind::THELPDIALOG, BuildActionButton},
 };
 
 // The main window's own components and menu entries: a window or page may

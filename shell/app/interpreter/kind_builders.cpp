@@ -18,9 +18,6 @@ bool IsNonVisualKind(TComponentKind Kind)
     case TComponentKind::THIDEFORMMENUITEM:
     case TComponentKind::TFLIPFORMMENUITEM:
     case TComponentKind::TTIMER:
-    case TComponentKind::TOPENDIALOG:
-    case TComponentKind::TSAVEDIALOG:
-    case TComponentKind::THELPDIALOG:
         return true;
     default:
         return false;
@@ -101,7 +98,7 @@ bool CanHold(TComponentKind ParentKind, TComponentKind Kind)
 {
     if (IsNonVisualKind(Kind))
         return true;
-    if (IsNonVisualKind(ParentKind) || isPlainControl(ParentKind))
+    if (ParentKind == TComponentKind::None || IsNonVisualKind(ParentKind) || isPlainControl(ParentKind))
         return false;
     return (Kind == TComponentKind::TTABSHEET) == (ParentKind == TComponentKind::TPAGECONTROL);
 }

@@ -11,6 +11,7 @@
 
 class QObject;
 class QTabBar;
+class QToolButton;
 class TMainForm;
 
 struct KindBuild {
@@ -44,7 +45,7 @@ int AppendComponent(const KindBuild &Build, QObject *Component, int Tag);
 // The widget that holds the child controls of a component: a window's client
 // area, a page, a container; null when it holds none.
 QWidget *ClientArea(QObject *Component);
-// Menus, entries, timers and dialogs: an owner and no place on screen.
+// Menus, entries and timers: an owner and no place on screen.
 bool IsNonVisualKind(TComponentKind Kind);
 // Whether a PARENT of that kind can hold a component of Kind.
 bool CanHold(TComponentKind ParentKind, TComponentKind Kind);
@@ -74,6 +75,8 @@ void BuildTabbedForm(KindBuild &Build);
 // Shows the window, page or control at that list index and brings it to the
 // front.
 void ShowScriptWindow(TMainForm &Main, int Index);
+// Hides it (a page: its tab). An index of nothing living does nothing.
+void HideScriptWindow(TMainForm &Main, int Index);
 
 // The menu kinds (menus.cpp).
 void BuildMainMenu(KindBuild &Build);
@@ -121,3 +124,12 @@ void BuildTextView(KindBuild &Build);
 // The engine's views (engine_views.cpp).
 void BuildEngineView(KindBuild &Build);
 void BuildGraphicView(KindBuild &Build);
+// A bit button with the common head and HINT, KIND (DefaultKind when
+// absent), LAYOUT, DEFAULT and CAPTION, clicked into Handler, listed with
+// FormTag (-1: the EVENT key's tag).
+using ComponentHandler = void (TMainForm::*)(QObject *);
+QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler);
+
+// The action kinds (action_buttons.cpp): a bit button with a fixed action,
+// the file-dialog and help kinds with their NAME + "Dlg" component.
+void BuildActionButton(KindBuild &Build);

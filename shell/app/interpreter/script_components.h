@@ -78,6 +78,7 @@ bool NeedsFormTarget(TComponentKind Kind);
 // and the main window deletes its windows at the end.
 struct ScriptComponent {
     QPointer<QObject> Component;
+    // None for the file dialog or help window an action button comes with.
     TComponentKind Kind = TComponentKind::None;
     // 1 for EVENT=True; the FORM target's index for the show, hide and flip
     // kinds.

@@ -1,5 +1,6 @@
 // A window built as a page of the main window's page control. It reports
-// the shows and hides the page control makes when it switches pages.
+// the shows and hides the page control makes when it switches pages, each
+// change once.
 #pragma once
 
 #include <QWidget>
@@ -16,4 +17,7 @@ signals:
 
 protected:
     bool event(QEvent *Event) override;
+
+private:
+    bool FShown = false;
 };

@@ -93,19 +93,47 @@ void BuildForm(KindBuild &Build)
     }
 }
 
+namespace {
+
+// The page control that holds the widget as a page, and the page's index.
+QTabWidget *pageControlOf(QWidget *widget, int &index)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(up)) {
+            index = pages->indexOf(widget);
+            return index >= 0 ? pages : nullptr;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
 void ShowScriptWindow(TMainForm &Main, int Index)
 {
     auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
     if (!widget)
         return;
-    if (Main.FScriptComponents[Index].Kind == TComponentKind::TTABBEDFORM) {
-        const int page = Main.FPageControl->indexOf(widget);
-        Main.FPageControl->setTabVisible(page, true);
-        Main.FPageControl->setCurrentIndex(page);
+    int page = -1;
+    if (QTabWidget *pages = pageControlOf(widget, page)) {
+        pages->setTabVisible(page, true);
+        if (pages == Main.FPageControl)
+            pages->setCurrentIndex(page);
         return;
     }
     widget->show();
     widget->raise();
     if (widget->isWindow())
         widget->activateWindow();
+}
+
+void HideScriptWindow(TMainForm &Main, int Index)
+{
+    auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
+    if (!widget)
+        return;
+    int page = -1;
+    if (QTabWidget *pages = pageControlOf(widget, page))
+        pages->setTabVisible(page, false);
+    else
+        widget->hide();
 }

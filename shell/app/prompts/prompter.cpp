@@ -31,11 +31,19 @@ QString startPath(const FileDialogSpec &dialog)
     return dialog.InitialDir.isEmpty() ? dialog.FileName : dialog.InitialDir + dialog.FileName;
 }
 
-std::optional<QString> chosen(const QString &name)
+// The one file chosen, or nothing when cancelled.
+std::optional<QString> runFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {
-    if (name.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), spec.Title, startPath(spec), qtFilter(spec.Filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(spec.DefaultExt);
+    const QStringList filters = dialog.nameFilters();
+    if (spec.FilterIndex > 1 && spec.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[spec.FilterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return name;
+    return dialog.selectedFiles().first();
 }
 
 class Desktop : public Prompter {
@@ -50,14 +58,12 @@ public:
 
     std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) override
     {
-        return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Dialog.Title,
-                                                   startPath(Dialog), qtFilter(Dialog.Filter)));
+        return runFileDialog(Dialog, QFileDialog::AcceptOpen);
     }
 
     std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) override
     {
-        return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Dialog.Title,
-                                                   startPath(Dialog), qtFilter(Dialog.Filter)));
+        return runFileDialog(Dialog, QFileDialog::AcceptSave);
     }
 
     std::optional<QString> InputText(const QString &Title, const QString &Label,

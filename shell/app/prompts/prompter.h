@@ -12,13 +12,17 @@ class QDialog;
 enum class BoxIcon { Information, Warning, Critical };
 
 // What a file dialog shows: its title, the folder it opens in, the filter
-// ("All files (*.*)|*.*": pairs of text and patterns) and the name it
+// ("All files (*.*)|*.*": pairs of text and patterns), the name it
 // proposes.
 struct FileDialogSpec {
     QString Title;
     QString Filter;
     QString InitialDir;
     QString FileName;
+    // The suffix a name typed without one gets, and the filter shown first
+    // (from 1; 0 is the first too).
+    QString DefaultExt;
+    int FilterIndex = 1;
 };
 
 class Prompter {

@@ -40,7 +40,11 @@ std::optional<QString> FakePrompter::InputText(const QString &Title, const QStri
                                                const QString &Initial)
 {
     events.append(QStringLiteral("input ") + Title + QStringLiteral(": ") + Label);
-    return Initial;
+    if (inputs.empty())
+        return Initial;
+    std::optional<QString> answer = inputs.front();
+    inputs.pop_front();
+    return answer;
 }
 
 int FakePrompter::ShowModal(QDialog *Window)

@@ -28,10 +28,13 @@ public:
     int ShowModal(QDialog *Window) override;
 
     // "box Title: Text", "critical Title: Text", "open Title in Folder",
-    // "window Title": in the order they came. Tests may add their own.
+    // "input Title: Label", "window Title": in the order they came. Tests
+    // may add their own.
     QStringList events;
     // Answers of the file dialogs in turn; cancelled once used up.
     std::deque<std::optional<QString>> files;
+    // Answers of the input dialogs in turn; the initial text once used up.
+    std::deque<std::optional<QString>> inputs;
     // Acts on a modal window while it is "shown"; Rejected without one.
     std::function<int(QDialog *)> modal;
 

@@ -1,5 +1,7 @@
 #include "testing/form_pass_fixture.h"
 
+#include "graphic/ril_graphic_view.h"
+
 namespace {
 
 QString call(const char *handler, const QObject *sender)
@@ -13,9 +15,13 @@ void RecordingForm::ScriptEditChange(QObject *Sender)
 {
     handled.append(call("ScriptEditChange", Sender));
 }
-void RecordingForm::ScriptSpinEditChanged(QObject *Sender, int Value)
+void RecordingForm::ScriptScrollBarChange(QObject *Sender)
 {
-    handled.append(call("ScriptSpinEditChanged", Sender) + u' ' + QString::number(Value));
+    handled.append(call("ScriptScrollBarChange", Sender));
+}
+void RecordingForm::ScriptTrackBarChange(QObject *Sender)
+{
+    handled.append(call("ScriptTrackBarChange", Sender));
 }
 void RecordingForm::ScriptMemoChange(QObject *Sender)
 {
@@ -29,6 +35,30 @@ void RecordingForm::ScriptRadioButtonClick(QObject *Sender)
 {
     handled.append(call("ScriptRadioButtonClick", Sender));
 }
+void RecordingForm::ScriptListBoxClick(QObject *Sender)
+{
+    handled.append(call("ScriptListBoxClick", Sender));
+}
+void RecordingForm::ScriptComboBoxSelect(QObject *Sender)
+{
+    handled.append(call("ScriptComboBoxSelect", Sender));
+}
+void RecordingForm::ScriptRadioGroupClick(QObject *Sender)
+{
+    handled.append(call("ScriptRadioGroupClick", Sender));
+}
+void RecordingForm::ScriptTabControlChange(QObject *Sender)
+{
+    handled.append(call("ScriptTabControlChange", Sender));
+}
+void RecordingForm::ScriptCheckListBoxClickCheck(QObject *Sender)
+{
+    handled.append(call("ScriptCheckListBoxClickCheck", Sender));
+}
+void RecordingForm::ScriptGridGetEditMask(QObject *Sender)
+{
+    handled.append(call("ScriptGridGetEditMask", Sender));
+}
 void RecordingForm::ScriptButtonClick(QObject *Sender)
 {
     handled.append(call("ScriptButtonClick", Sender));
@@ -36,6 +66,10 @@ void RecordingForm::ScriptButtonClick(QObject *Sender)
 void RecordingForm::ScriptMenuItemClick(QObject *Sender)
 {
     handled.append(call("ScriptMenuItemClick", Sender));
+}
+void RecordingForm::ScriptTimerTimer(QObject *Sender)
+{
+    handled.append(call("ScriptTimerTimer", Sender));
 }
 void RecordingForm::ScriptFormShow(QObject *Sender)
 {
@@ -53,13 +87,54 @@ void RecordingForm::ShowFormMenuItemClick(QObject *Sender)
 {
     handled.append(call("ShowFormMenuItemClick", Sender));
 }
+void RecordingForm::HideFormButtonClick(QObject *Sender)
+{
+    handled.append(call("HideFormButtonClick", Sender));
+}
 void RecordingForm::HideFormMenuItemClick(QObject *Sender)
 {
     handled.append(call("HideFormMenuItemClick", Sender));
 }
+void RecordingForm::FlipFormButtonClick(QObject *Sender)
+{
+    handled.append(call("FlipFormButtonClick", Sender));
+}
 void RecordingForm::FlipFormMenuItemClick(QObject *Sender)
 {
     handled.append(call("FlipFormMenuItemClick", Sender));
+}
+void RecordingForm::CopyFrameToClipboard(QObject *Sender)
+{
+    handled.append(call("CopyFrameToClipboard", Sender));
+}
+void RecordingForm::PasteClipboardAsFrame(QObject *Sender)
+{
+    handled.append(call("PasteClipboardAsFrame", Sender));
+}
+void RecordingForm::OpenDialogButtonClick(QObject *Sender)
+{
+    handled.append(call("OpenDialogButtonClick", Sender));
+}
+void RecordingForm::SaveDialogButtonClick(QObject *Sender)
+{
+    handled.append(call("SaveDialogButtonClick", Sender));
+}
+void RecordingForm::HelpDialogButtonClick(QObject *Sender)
+{
+    handled.append(call("HelpDialogButtonClick", Sender));
+}
+void RecordingForm::ScriptSpinEditChanged(QObject *Sender, int Value)
+{
+    handled.append(call("ScriptSpinEditChanged", Sender) + u' ' + QString::number(Value));
+}
+void RecordingForm::ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text)
+{
+    handled.append(call("ScriptGridSetEditText", Sender) + QStringLiteral(" %1 %2 ").arg(Column).arg(Row) +
+                   Text);
+}
+void RecordingForm::ScriptGraphicViewClick(TRILGraphicView *View)
+{
+    handled.append(call("ScriptGraphicViewClick", View));
 }
 
 RecordingForm &FormPassTest::StartRecording(const QByteArray &settings)

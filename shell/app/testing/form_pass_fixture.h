@@ -17,17 +17,36 @@ public:
 
     void ScriptEditChange(QObject *Sender) override;
     void ScriptSpinEditChanged(QObject *Sender, int Value) override;
+    void ScriptScrollBarChange(QObject *Sender) override;
+    void ScriptTrackBarChange(QObject *Sender) override;
     void ScriptMemoChange(QObject *Sender) override;
     void ScriptCheckBoxClick(QObject *Sender) override;
     void ScriptRadioButtonClick(QObject *Sender) override;
+    void ScriptListBoxClick(QObject *Sender) override;
+    void ScriptComboBoxSelect(QObject *Sender) override;
+    void ScriptRadioGroupClick(QObject *Sender) override;
+    void ScriptTabControlChange(QObject *Sender) override;
+    void ScriptCheckListBoxClickCheck(QObject *Sender) override;
+    // "ScriptGridSetEditText Name Column Row Text".
+    void ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text) override;
+    void ScriptGridGetEditMask(QObject *Sender) override;
     void ScriptButtonClick(QObject *Sender) override;
     void ScriptMenuItemClick(QObject *Sender) override;
+    void ScriptTimerTimer(QObject *Sender) override;
     void ScriptFormShow(QObject *Sender) override;
     void ScriptFormHide(QObject *Sender) override;
     void ShowFormButtonClick(QObject *Sender) override;
     void ShowFormMenuItemClick(QObject *Sender) override;
+    void HideFormButtonClick(QObject *Sender) override;
     void HideFormMenuItemClick(QObject *Sender) override;
+    void FlipFormButtonClick(QObject *Sender) override;
     void FlipFormMenuItemClick(QObject *Sender) override;
+    void CopyFrameToClipboard(QObject *Sender) override;
+    void PasteClipboardAsFrame(QObject *Sender) override;
+    void OpenDialogButtonClick(QObject *Sender) override;
+    void SaveDialogButtonClick(QObject *Sender) override;
+    void HelpDialogButtonClick(QObject *Sender) override;
+    void ScriptGraphicViewClick(TRILGraphicView *View) override;
 
     // "Handler Name" per call, in order.
     QStringList handled;

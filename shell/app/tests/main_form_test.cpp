@@ -100,13 +100,15 @@ TEST_F(MainFormTest, FlagWordsFollowTheirTwoRules)
     ResetEngineBinding();
 
     WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=a.cmd\nTabbed=true\nNoMain=0\n"
-                                              "EventUpdate=false\nEchoevents=0\nEchostart=0\n");
+                                              "EventUpdate=false\nEchoevents=0\nEchostart=0\n"
+                                              "InitialUpdate=no\n");
     TMainForm &second = Start();
     EXPECT_TRUE(second.FTabbed);
     EXPECT_FALSE(second.FEventUpdate);
     EXPECT_FALSE(second.FEchoEvents);
     EXPECT_FALSE(second.FDelayedUpdate);
-    // Echostart 0: the file's output is captured, not shown.
+    // Echostart 0: the file's output is captured, not shown (no pull reads
+    // into the capture after it).
     EXPECT_THAT(second.FCaptureLines, Contains("output of a.cmd"));
     EXPECT_THAT(ConsoleLines(), Not(Contains("output of a.cmd")));
 }

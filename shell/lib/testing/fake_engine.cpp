@@ -217,6 +217,8 @@ struct FakeExports {
     static name_entry *settable(const char *path, int type, int index, int *rc)
     {
         name_entry *member = fake().Member(text(path));
+        if (!member)
+            member = fake().Item(text(path));
         *rc = !member ? ERR_NOT_FOUND
               : member->type != type ? ERR_TYPE_OR_USAGE
               : index < 0 || index >= member->count ? ERR_INDEX_OVERFLOW

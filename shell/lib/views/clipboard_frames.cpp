@@ -13,9 +13,6 @@
 
 namespace {
 
-// An empty cell stands for the missing-value code.
-const QStringView missingCell = u"-10000";
-
 // Appends the cell's UTF-8 text; the engine's conversions reuse their
 // buffer, so their text is copied at once.
 void appendCell(std::string &out, const name_entry *member, int record)
@@ -152,7 +149,7 @@ bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, in
 
 // One line into record Record: a short line repeats its last cell in the
 // columns it lacks; a long line stops at its first extra cell.
-bool storeLine(const std::vector<PasteColumn> &columns, int Record, QStringView line)
+bool storeLine(const std::vector<PasteColumn> &columns, int Record, QStringView line, QStringView missing)
 {
     const std::vector<QStringView> cells = lineCells(line);
     QStringView cell;
@@ -161,7 +158,7 @@ bool storeLine(const std::vector<PasteColumn> &columns, int Record, QStringView 
             showPasteError(QStringLiteral("Unable to create data frame"));
             return false;
         }
-        cell = cells[k].isEmpty() ? missingCell : cells[k];
+        cell = cells[k].isEmpty() ? missing : cells[k];
         if (!storeCell(columns[k], Record, cell))
             return false;
     }
@@ -266,7 +263,12 @@ bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> 
                        QStringLiteral("Clipboard is empty, nothing to paste."));
         return false;
     }
-    const QStringList lines = SplitLines(*Clipboard);
+    return PasteFrameText(ResolveEnginePath(FrameName), *Clipboard, u"-10000");
+}
+
+bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missing)
+{
+    const QStringList lines = SplitLines(Text);
     const size_t columnCount = static_cast<size_t>(lines.first().count(u'\t')) + 1;
     std::vector<PasteColumn> columns = columnTypes(lines, columnCount);
     if (lines.size() > std::numeric_limits<int>::max()) {
@@ -275,7 +277,7 @@ bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> 
     }
     const int records = static_cast<int>(lines.size());
 
-    const QByteArray path = ResolveEnginePath(FrameName).toUtf8();
+    const QByteArray path = Path.toUtf8();
     if (Engine().RIL_create_new_frame(&EngineRoot, path.constData()) < 0) {
         showPasteError(QStringLiteral("Unable to create data frame"));
         return false;
@@ -283,7 +285,7 @@ bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> 
     if (!createColumns(path, columns, records))
         return false;
     for (int r = 0; r < records; r++)
-        if (!storeLine(columns, r, lines[r]))
+        if (!storeLine(columns, r, lines[r], Missing))
             return false;
     return true;
 }

@@ -1,6 +1,7 @@
 // Data frames as clipboard text and back: lines end with CR LF, cells are
 // separated by a TAB, an empty cell stands for the missing-value code
-// "-10000". The grid view and the application's copy and paste share them.
+// "-10000" unless the paste names another. The grid view and the
+// application's copy and paste share them.
 #pragma once
 
 #include "ril.h"
@@ -35,6 +36,12 @@ QString SelectionClipboardText(const FrameMembers &Frame, int FirstField, int La
 // 1 integer, 2 float, 3 string: a text of digits, "-" and "." is a number,
 // a float when it holds a ".".
 int ClassifyCell(QStringView Text);
+
+// Makes the data frame at Path (from the root) from clipboard text that is
+// not empty, one field "Var<k>" per column, typed by its cells; an empty
+// cell stands for Missing. Every failure is shown in a box; what was made
+// before it stays. Answers whether the frame was made in full.
+bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missing);
 
 // Makes the data frame FrameName (resolved against the current directory)
 // from clipboard text, one field "Var<k>" per column, typed by its cells.

@@ -1,0 +1,386 @@
+// The main window's side of the /ui mirror: the full push and pull, the
+// event macros with the busy state that follows a pull, and the handlers of
+// the described components.
+#include "forms/main_form.h"
+
+#include "core/engine_binding.h"
+#include "core/number_texts.h"
+#include "core/ril_core.h"
+#include "core/shell_hooks.h"
+#include "descriptions/form_readers.h"
+#include "forms/help_form.h"
+#include "graphic/click_line.h"
+#include "graphic/ril_graphic_view.h"
+#include "interpreter/kind_builders.h"
+#include "interpreter/script_file_dialog.h"
+#include "mirror/ui_entries.h"
+#include "mirror/ui_mirror.h"
+#include "views/clipboard_frames.h"
+
+#include <QLocale>
+#include <QTableWidget>
+#include <QTimer>
+
+bool TMainForm::PushUIToEngine()
+{
+    for (qsizetype i = 0; i < FScriptComponents.size(); i++)
+        if (!PushComponent(*this, FScriptComponents[i]))
+            return false;
+    return true;
+}
+
+void TMainForm::PullUIFromEngine()
+{
+    if (!FEventUpdate || FBusy)
+        return;
+    // A pull started from inside this one does nothing.
+    FEventUpdate = false;
+    FBusy = true;
+    for (qsizetype i = 0; i < FScriptComponents.size(); i++)
+        PullComponent(*this, FScriptComponents[i]);
+    ShowUiMessages(*this);
+    FEventUpdate = true;
+    Timer->start();
+}
+
+void TMainForm::RunEventLine(const QString &Line)
+{
+    SetBusyCursor();
+    // A grid cell that is no number ends the event, as its box says.
+    if (FDelayedUpdate && !PushUIToEngine()) {
+        SetDefaultCursor();
+        return;
+    }
+    if (FEchoEvents)
+        RILCore->RunCommand(Line);
+    else
+        RILCore->RunCommandCaptured(Line, FCaptureLines);
+    if (FEventUpdate)
+        PullUIFromEngine();
+    else
+        SetDefaultCursor();
+}
+
+void TMainForm::RunEventMacro(const QString &Name)
+{
+    RunEventLine(QStringLiteral("@if -exist /macros/%1Event -cmd @%1Event:").arg(Name));
+}
+
+void TMainForm::TimerTimer()
+{
+    Timer->stop();
+    FBusy = false;
+    SetDefaultCursor();
+}
+
+const ScriptComponent *TMainForm::ScriptEntry(QObject *Sender) const
+{
+    const int index = Sender ? FScriptComponents.Find(Sender->objectName()) : -1;
+    if (index < 0 || FScriptComponents.At(index) != Sender)
+        return nullptr;
+    return &FScriptComponents[index];
+}
+
+void TMainForm::ControlChanged(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    const int tag = entry->Tag;
+    if (!FDelayedUpdate)
+        PushComponent(*this, *entry);
+    if (tag == 1)
+        RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::ComponentEvent(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
+        RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::ScriptEditChange(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptSpinEditChanged(QObject *Sender, int)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptScrollBarChange(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptTrackBarChange(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptMemoChange(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptCheckBoxClick(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptRadioButtonClick(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptListBoxClick(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptComboBoxSelect(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptRadioGroupClick(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptTabControlChange(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptCheckListBoxClickCheck(QObject *Sender)
+{
+    ControlChanged(Sender);
+}
+
+void TMainForm::ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    const int tag = entry->Tag;
+    if (!FDelayedUpdate) {
+        const QTableWidgetItem *header = static_cast<QTableWidget *>(Sender)->horizontalHeaderItem(Column);
+        if (!WriteGridColumn(*this, Sender->objectName(), header ? header->text() : QString(), {Text},
+                             Row - 1))
+            return;
+    }
+    if (tag == 1)
+        RunEventMacro(Sender->objectName());
+}
+
+// The cell editor takes any text.
+void TMainForm::ScriptGridGetEditMask(QObject *) {}
+
+void TMainForm::ScriptButtonClick(QObject *Sender)
+{
+    ComponentEvent(Sender);
+}
+
+void TMainForm::ScriptMenuItemClick(QObject *Sender)
+{
+    ComponentEvent(Sender);
+}
+
+void TMainForm::ScriptTimerTimer(QObject *Sender)
+{
+    ComponentEvent(Sender);
+}
+
+void TMainForm::ScriptFormShow(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
+        RunEventMacro(Sender->objectName() + QStringLiteral("Show"));
+}
+
+void TMainForm::ScriptFormHide(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
+        RunEventMacro(Sender->objectName() + QStringLiteral("Hide"));
+}
+
+void TMainForm::ShowFormButtonClick(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender))
+        ShowScriptWindow(*this, entry->Tag);
+    RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::ShowFormMenuItemClick(QObject *Sender)
+{
+    ShowFormButtonClick(Sender);
+}
+
+void TMainForm::HideFormButtonClick(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender))
+        HideScriptWindow(*this, entry->Tag);
+    RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::HideFormMenuItemClick(QObject *Sender)
+{
+    HideFormButtonClick(Sender);
+}
+
+// The button's PARENT goes, the target comes.
+void TMainForm::FlipFormButtonClick(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    if (const ScriptComponent *entry = ScriptEntry(Sender)) {
+        const int target = entry->Tag;
+        HideScriptWindow(*this, entry->Owner);
+        ShowScriptWindow(*this, target);
+    }
+    RunEventMacro(Sender->objectName());
+}
+
+// A menu entry has no parent control to hide: it shows its target only.
+void TMainForm::FlipFormMenuItemClick(QObject *Sender)
+{
+    ShowFormButtonClick(Sender);
+}
+
+void TMainForm::CopyFrameToClipboard(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    // The event macro may fill the frame first.
+    if (entry->Tag == 1)
+        RunEventMacro(Sender->objectName());
+    const QString path = UiPath(Sender->objectName());
+    const std::optional<FrameMembers> frame = LookUpDataFrame(path);
+    if (!frame) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Data frame(%1) is empty, nothing to copy.").arg(path));
+        return;
+    }
+    if (frame->count > 0)
+        Hooks().writeClipboard(FrameClipboardText(*frame));
+}
+
+void TMainForm::PasteClipboardAsFrame(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    const int tag = entry->Tag;
+    const QString number = QLocale().toString(1.01);
+    if (!number.contains(u',') && !number.contains(u'.')) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Only comma(,) and dot(.) decimal floating-point value deliminators "
+                                      "are supported."));
+        return;
+    }
+    const QString path = UiPath(Sender->objectName());
+    RemoveEntry(*this, path, true);
+    const std::optional<QString> text = Hooks().readClipboard();
+    if (!text) {
+        ShowMessageBox(QStringLiteral("INFORMATION"), QStringLiteral("Clipboard format must be text."));
+        return;
+    }
+    if (text->isEmpty()) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Clipboard is empty, nothing to paste."));
+        return;
+    }
+    const QString initial = QStringLiteral("-10000");
+    const QString answer =
+        Prompts()
+            .InputText(
+                QStringLiteral("Missing data value"),
+                QStringLiteral("Specify an unique missing data integer value (which must not exist in "
+                               "data).\r\n(The value is used to encode blank values into RIL format.)"),
+                initial)
+            .value_or(initial);
+    const QString missing = QString::number(ReadInteger(answer).value_or(-10000));
+    if (PasteFrameText(path, *text, missing) && tag == 1)
+        RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::RunFileDialog(QObject *Sender, bool Save)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    const int tag = entry->Tag;
+    const QString name = Sender->objectName();
+    RemoveEntry(*this, UiPath(name), true);
+    auto *dialog = qobject_cast<TScriptFileDialog *>(
+        FScriptComponents.At(FindScriptComponent(name + QStringLiteral("Dlg"))));
+    if (!dialog)
+        return;
+    const std::optional<QString> file =
+        Save ? Prompts().SaveFileName(dialog->Dialog) : Prompts().OpenFileName(dialog->Dialog);
+    if (!file)
+        return;
+    WriteFileNames(*this, name, {SlashPath(*file)});
+    if (tag == 1)
+        RunEventMacro(name);
+}
+
+void TMainForm::OpenDialogButtonClick(QObject *Sender)
+{
+    RunFileDialog(Sender, false);
+}
+
+void TMainForm::SaveDialogButtonClick(QObject *Sender)
+{
+    RunFileDialog(Sender, true);
+}
+
+void TMainForm::HelpDialogButtonClick(QObject *Sender)
+{
+    if (FBusy)
+        return;
+    const ScriptComponent *entry = ScriptEntry(Sender);
+    if (!entry)
+        return;
+    const int tag = entry->Tag;
+    const QString name = Sender->objectName();
+    if (auto *help = qobject_cast<THelpForm *>(
+            FScriptComponents.At(FindScriptComponent(name + QStringLiteral("Dlg")))))
+        Prompts().ShowModal(help);
+    if (tag == 1)
+        RunEventMacro(name);
+}
+
+// No busy test: a click counts also while the window settles after a pull.
+void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
+{
+    if (View->GetFullPath().isEmpty())
+        return;
+    QString folder, name;
+    SplitEnginePath(View->GetFullPath(), folder, name);
+    ClickRecord click = View->Click;
+    click.eventFlags = View->GetMouseEventFlags();
+    RunEventLine(ClickLine(folder, name, click));
+}

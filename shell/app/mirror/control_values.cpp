@@ -1,0 +1,142 @@
+#include "mirror/control_values.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+QButtonGroup *RadioGroupButtons(QGroupBox *Group)
+{
+    auto *buttons = Group->findChild<QButtonGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!buttons)
+        buttons = new QButtonGroup(Group);
+    return buttons;
+}
+
+void SetRadioGroupItems(QGroupBox *Group, const QStringList &Items)
+{
+    QButtonGroup *buttons = RadioGroupButtons(Group);
+    for (QAbstractButton *button : buttons->buttons()) {
+        buttons->removeButton(button);
+        delete button;
+    }
+    auto *column = qobject_cast<QVBoxLayout *>(Group->layout());
+    if (!column)
+        column = new QVBoxLayout(Group);
+    for (int i = 0; i < Items.size(); i++) {
+        auto *button = new QRadioButton(Items[i], Group);
+        buttons->addButton(button, i);
+        column->addWidget(button);
+    }
+}
+
+QStringList RadioGroupItems(QGroupBox *Group)
+{
+    QStringList items;
+    QButtonGroup *buttons = RadioGroupButtons(Group);
+    for (int i = 0; QAbstractButton *button = buttons->button(i); i++)
+        items.append(button->text());
+    return items;
+}
+
+int RadioGroupIndex(QGroupBox *Group)
+{
+    return RadioGroupButtons(Group)->checkedId();
+}
+
+void SetRadioGroupIndex(QGroupBox *Group, int Index)
+{
+    QButtonGroup *buttons = RadioGroupButtons(Group);
+    if (QAbstractButton *button = buttons->button(Index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group cannot uncheck its checked button.
+    buttons->setExclusive(false);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setChecked(false);
+    buttons->setExclusive(true);
+}
+
+void SetListItems(QListWidget *List, const QStringList &Items, bool Checkable)
+{
+    List->clear();
+    List->addItems(Items);
+    if (!Checkable)
+        return;
+    for (int i = 0; i < List->count(); i++) {
+        QListWidgetItem *item = List->item(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList ListItems(const QListWidget *List)
+{
+    QStringList items;
+    items.reserve(List->count());
+    for (int i = 0; i < List->count(); i++)
+        items.append(List->item(i)->text());
+    return items;
+}
+
+QList<bool> ListSelection(const QListWidget *List)
+{
+    QList<bool> selected;
+    selected.reserve(List->count());
+    for (int i = 0; i < List->count(); i++)
+        selected.append(List->item(i)->isSelected());
+    return selected;
+}
+
+QList<bool> ListChecks(const QListWidget *List)
+{
+    QList<bool> checked;
+    checked.reserve(List->count());
+    for (int i = 0; i < List->count(); i++)
+        checked.append(List->item(i)->checkState() == Qt::Checked);
+    return checked;
+}
+
+void SetTabItems(QTabBar *Tabs, const QStringList &Items)
+{
+    while (Tabs->count() > 0)
+        Tabs->removeTab(Tabs->count() - 1);
+    for (const QString &item : Items)
+        Tabs->addTab(item);
+}
+
+QStringList TabItems(const QTabBar *Tabs)
+{
+    QStringList items;
+    for (int i = 0; i < Tabs->count(); i++)
+        items.append(Tabs->tabText(i));
+    return items;
+}
+
+QList<bool> OnlyAt(qsizetype Count, int Index)
+{
+    QList<bool> flags(Count, false);
+    if (Index >= 0 && Index < Count)
+        flags[Index] = true;
+    return flags;
+}
+
+void SetComboItems(QComboBox *Combo, const QStringList &Items)
+{
+    Combo->clear();
+    Combo->addItems(Items);
+    if (Combo->property("Sorted").toBool())
+        Combo->model()->sort(0);
+}
+
+QStringList ComboItems(const QComboBox *Combo)
+{
+    QStringList items;
+    for (int i = 0; i < Combo->count(); i++)
+        items.append(Combo->itemText(i));
+    return items;
+}

@@ -1,0 +1,30 @@
+// The /ui mirror of one described component, chosen by its kind. A kind
+// takes part by being the Qt class its row names:
+//
+//   TEDIT QLineEdit, TSPINEDIT QSpinBox, TMEMO QPlainTextEdit, TCHECKBOX
+//   QCheckBox, TRADIOBUTTON QRadioButton, TLISTBOX QListWidget, TCOMBOBOX
+//   QComboBox, TRADIOGROUP QGroupBox (items: control_values.h),
+//   TCHECKLISTBOX QListWidget of checkable items, TTABCONTROL QTabBar,
+//   TSTRINGGRID QTableWidget (the header row is the horizontal header; data
+//   row r is table row r - 1), TSCROLLBAR and TTRACKBAR QAbstractSlider,
+//   TTIMER QTimer, TPAGECONTROL QTabWidget, TTEXTVIEWER and TTEXTBROWSER
+//   QTextBrowser, TIMAGE QLabel, THANDLEPANEL any QWidget (its geometry);
+//   the caption kinds: TLABEL QLabel, TBUTTON and the bit-button kinds
+//   QAbstractButton, TGROUPBOX QGroupBox (its title), TTABSHEET and
+//   TTABBEDFORM a page of a QTabWidget (its tab's text), TPANEL any QObject
+//   with a "Caption" property.
+//
+// Every other kind (windows, menus, views, decorations) is not mirrored.
+#pragma once
+
+class TMainForm;
+struct ScriptComponent;
+
+// Writes the component's value into /ui. False when a grid cell could not be
+// converted: the caller ends the push there.
+bool PushComponent(TMainForm &Main, const ScriptComponent &Entry);
+// Reads /ui into the component.
+void PullComponent(TMainForm &Main, const ScriptComponent &Entry);
+// Shows and removes /ui/errormessage, /ui/warningmessage and
+// /ui/informationmessage, each when it holds one value.
+void ShowUiMessages(TMainForm &Main);
