@@ -39,5 +39,7 @@ void BuildGraphicView(KindBuild &Build)
     view->resize(DescInt(Build, "WIDTH", "0"), DescInt(Build, "HEIGHT", "0"));
     view->setToolTip(DescText(Build, "HINT"));
     view->SetMouseEventFlags(DescInt(Build, "FLAGS", "7"));
+    TMainForm &main = Build.Main;
+    view->OnMouseClickEvent = [&main](TRILGraphicView *Sender) { main.ScriptGraphicViewClick(Sender); };
     FinishControl(Build, view, head);
 }

@@ -4,9 +4,11 @@
 // every value is set, so building it fires none of its events.
 #include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
-#include "interpreter/script_radio_group.h"
+#include "mirror/control_values.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,15 +44,6 @@ QSlider::TickPosition tickPosition(const KindBuild &build)
     }
 }
 
-// The model sorts itself whenever items come in, whoever adds them; the
-// combo box keeps its current item across the sort.
-void keepSorted(QComboBox *combo)
-{
-    combo->model()->sort(0);
-    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
-                     [combo] { combo->model()->sort(0); });
-}
-
 }  // namespace
 
 void SetTabStyle(QTabBar *Bar, TTabStyle Style)
@@ -61,29 +54,35 @@ void SetTabStyle(QTabBar *Bar, TTabStyle Style)
 
 void BuildListBox(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *list = NewControl<QListWidget>(Build);
     const ControlHead head = ReadControlHead(Build, list);
-    list->addItems(DescItems(Build, "ITEMS"));
+    SetListItems(list, DescItems(Build, "ITEMS"));
     list->setToolTip(DescText(Build, "HINT"));
     list->setSelectionMode(listSelection(Build));
+    // Items the pull adds later go into their sorted places too.
     if (DescBool(Build, "SORTED", "False")) {
         list->setSortingEnabled(true);
         list->sortItems();
     }
+    QObject::connect(list, &QListWidget::itemSelectionChanged, &main,
+                     [&main, list] { main.ScriptListBoxClick(list); });
     FinishControl(Build, list, head);
 }
 
 void BuildComboBox(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *combo = NewControl<QComboBox>(Build);
     const ControlHead head = ReadControlHead(Build, combo);
-    combo->addItems(DescItems(Build, "ITEMS"));
+    const QStringList items = DescItems(Build, "ITEMS");
     combo->setToolTip(DescText(Build, "HINT"));
     const bool autoComplete = DescBool(Build, "AUTOCOMPLETE", "False");
     combo->setMaxVisibleItems(DescInt(Build, "DROPDOWNCOUNT", "8"));
     const bool droppedDown = DescBool(Build, "DROPPEDDOWN", "False");
-    if (DescBool(Build, "SORTED", "False"))
-        keepSorted(combo);
+    // Every fill sorts the items, the pull's too.
+    combo->setProperty("Sorted", DescBool(Build, "SORTED", "False"));
+    SetComboItems(combo, items);
     // Every style but the choose-only one lets the user type.
     combo->setEditable(FoldAscii(DescText(Build, "STYLE")) != u"CSDROPDOWNLIST");
     // Typed text stays text; it never becomes an item.
@@ -91,6 +90,8 @@ void BuildComboBox(KindBuild &Build)
     if (combo->isEditable() && !autoComplete)
         combo->setCompleter(nullptr);
     combo->setCurrentIndex(-1);
+    // A choice, not typing, is the event.
+    QObject::connect(combo, &QComboBox::activated, &main, [&main, combo] { main.ScriptComboBoxSelect(combo); });
     FinishControl(Build, combo, head);
     if (droppedDown && combo->isVisible())
         combo->showPopup();
@@ -98,42 +99,47 @@ void BuildComboBox(KindBuild &Build)
 
 void BuildRadioGroup(KindBuild &Build)
 {
-    auto *group = NewControl<TScriptRadioGroup>(Build);
+    TMainForm &main = Build.Main;
+    auto *group = NewControl<QGroupBox>(Build);
     const ControlHead head = ReadControlHead(Build, group);
     group->setTitle(DescText(Build, "CAPTION"));
-    group->SetItems(DescItems(Build, "ITEMS"));
+    SetRadioGroupItems(group, DescItems(Build, "ITEMS"));
     group->setToolTip(DescText(Build, "HINT"));
+    QObject::connect(RadioGroupButtons(group), &QButtonGroup::idClicked, &main,
+                     [&main, group] { main.ScriptRadioGroupClick(group); });
     FinishControl(Build, group, head);
 }
 
 void BuildCheckListBox(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *list = NewControl<QListWidget>(Build);
     const ControlHead head = ReadControlHead(Build, list);
-    for (const QString &text : DescItems(Build, "ITEMS")) {
-        auto *item = new QListWidgetItem(text, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    SetListItems(list, DescItems(Build, "ITEMS"), true);
     list->setToolTip(DescText(Build, "HINT"));
     // FLAT has no look of its own here: Qt draws every check mark alike.
+    // The items are not editable, so a change is a check mark's.
+    QObject::connect(list, &QListWidget::itemChanged, &main,
+                     [&main, list] { main.ScriptCheckListBoxClickCheck(list); });
     FinishControl(Build, list, head);
 }
 
 void BuildTabControl(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *tabs = NewControl<QTabBar>(Build);
     const ControlHead head = ReadControlHead(Build, tabs);
-    for (const QString &caption : DescItems(Build, "ITEMS"))
-        tabs->addTab(caption);
+    SetTabItems(tabs, DescItems(Build, "ITEMS"));
     tabs->setToolTip(DescText(Build, "HINT"));
     tabs->setCurrentIndex(DescInt(Build, "TABINDEX", "0"));
     SetTabStyle(tabs, GetDescTabStyle(Build.Line, QStringLiteral("STYLE"), QStringLiteral("tsTabs")));
+    QObject::connect(tabs, &QTabBar::currentChanged, &main, [&main, tabs] { main.ScriptTabControlChange(tabs); });
     FinishControl(Build, tabs, head);
 }
 
 void BuildStringGrid(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *grid = NewControl<QTableWidget>(Build);
     const ControlHead head = ReadControlHead(Build, grid);
     grid->setToolTip(DescText(Build, "HINT"));
@@ -150,6 +156,11 @@ void BuildStringGrid(KindBuild &Build)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A committed cell; the header is row 0, so table row r is data row r + 1.
+    // The editor takes no mask, so nothing asks for one.
+    QObject::connect(grid, &QTableWidget::itemChanged, &main, [&main, grid](QTableWidgetItem *item) {
+        main.ScriptGridSetEditText(grid, item->column(), item->row() + 1, item->text());
+    });
     FinishControl(Build, grid, head);
     grid->setCurrentIndex(QModelIndex());
     grid->clearSelection();
@@ -157,6 +168,7 @@ void BuildStringGrid(KindBuild &Build)
 
 void BuildScrollBar(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *bar = NewControl<QScrollBar>(Build);
     const ControlHead head = ReadControlHead(Build, bar);
     bar->setToolTip(DescText(Build, "HINT"));
@@ -167,11 +179,13 @@ void BuildScrollBar(KindBuild &Build)
     bar->setSingleStep(DescInt(Build, "SMALLCHANGE", "1"));
     bar->setPageStep(DescInt(Build, "LARGECHANGE", "10"));
     bar->setTracking(DescBool(Build, "TRACK", "True"));
+    QObject::connect(bar, &QScrollBar::valueChanged, &main, [&main, bar] { main.ScriptScrollBarChange(bar); });
     FinishControl(Build, bar, head);
 }
 
 void BuildTrackBar(KindBuild &Build)
 {
+    TMainForm &main = Build.Main;
     auto *slider = NewControl<QSlider>(Build);
     const ControlHead head = ReadControlHead(Build, slider);
     slider->setToolTip(DescText(Build, "HINT"));
@@ -186,5 +200,7 @@ void BuildTrackBar(KindBuild &Build)
     slider->setPageStep(DescInt(Build, "PAGESIZE", "2"));
     slider->setValue(DescInt(Build, "POSITION", "50"));
     slider->setTickPosition(tickPosition(Build));
+    QObject::connect(slider, &QSlider::valueChanged, &main,
+                     [&main, slider] { main.ScriptTrackBarChange(slider); });
     FinishControl(Build, slider, head);
 }

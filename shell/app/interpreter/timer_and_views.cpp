@@ -18,6 +18,8 @@ void BuildTimer(KindBuild &Build)
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
     // An interval of 0 or less never fires, so no event runs in a busy loop.
     timer->setInterval(qMax(0, DescInt(Build, "INTERVAL", "1000")));
+    TMainForm &main = Build.Main;
+    QObject::connect(timer, &QTimer::timeout, &main, [&main, timer] { main.ScriptTimerTimer(timer); });
     if (DescBool(Build, "ENABLED", "True") && timer->interval() > 0)
         timer->start();
     AppendComponent(Build, timer, tag);

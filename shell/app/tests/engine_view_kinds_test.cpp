@@ -8,9 +8,11 @@
 #include "views/ril_grid_view.h"
 
 #include <QListWidget>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
@@ -40,6 +42,13 @@ TEST_F(FormPassTest, AGraphicViewIsNamedUnderUiAndTakesItsToolsAndFlags)
     EXPECT_NE(prefixed->SideBar, nullptr);
     EXPECT_EQ(prefixed->GetMouseEventFlags(), 2);
     EXPECT_EQ(form->FScriptComponents[form->FindScriptComponent(QStringLiteral("kov_Map"))].Tag, 1);
+    // A gesture on the view reaches the window's handler, not the view's own
+    // click macro.
+    recording->handled.clear();
+    engine.lines.clear();
+    QTest::mouseClick(map->PaintBox, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_THAT(recording->handled, ElementsAre("ScriptGraphicViewClick Map"));
+    EXPECT_TRUE(engine.lines.empty());
     // Graphic views made afterwards get their bars again.
     EXPECT_TRUE(form->RILCore->GetTools());
     TRILGraphicView later;

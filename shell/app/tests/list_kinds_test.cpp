@@ -1,12 +1,13 @@
 // The list, grid and range kinds: their keys and defaults as tables of
 // description lines, the items they start with, and the range kinds'
 // directions.
-#include "interpreter/script_radio_group.h"
+#include "mirror/control_values.h"
 #include "testing/form_pass_fixture.h"
 
 #include <QButtonGroup>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -93,10 +95,8 @@ TEST_F(FormPassTest, ComboBoxStylesItemsAndSorting)
 
     auto *sorted = Find<QComboBox>(QStringLiteral("Sorted"));
     EXPECT_THAT(comboTexts(sorted), ElementsAre("a", "b", "c"));
-    // A later fill, one at a time or all at once, is sorted as it comes in.
-    sorted->clear();
-    sorted->addItems({QStringLiteral("z"), QStringLiteral("m")});
-    sorted->addItem(QStringLiteral("b"));
+    // The pull's fill is sorted too.
+    SetComboItems(sorted, {QStringLiteral("z"), QStringLiteral("m"), QStringLiteral("b")});
     EXPECT_THAT(comboTexts(sorted), ElementsAre("b", "m", "z"));
     EXPECT_THAT(recording->handled, ElementsAre("ScriptFormShow W"));
 }
@@ -122,15 +122,11 @@ TEST_F(FormPassTest, RadioGroupsCheckListsAndTabsStartWithTheirItems)
           "#COMPONENT=TTABCONTROL;PARENT=W;NAME=T;ITEMS=One|Two;TABINDEX=1;\n"
           "#COMPONENT=TTABCONTROL;PARENT=W;NAME=U;ITEMS=One|Two;STYLE=tsButtons;\n");
     EXPECT_THAT(ParseErrors(), IsEmpty());
-    auto *group = Find<TScriptRadioGroup>(QStringLiteral("G"));
+    auto *group = Find<QGroupBox>(QStringLiteral("G"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Scale"));
-    EXPECT_THAT(group->Items(), ElementsAre("linear", "log"));
-    EXPECT_EQ(group->ItemIndex(), -1);
-    group->SetItemIndex(1);
-    EXPECT_EQ(group->ItemIndex(), 1);
-    group->SetItemIndex(-1);
-    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_THAT(RadioGroupItems(group), ElementsAre("linear", "log"));
+    EXPECT_EQ(RadioGroupIndex(group), -1);
 
     auto *checks = Find<QListWidget>(QStringLiteral("C"));
     ASSERT_EQ(checks->count(), 3);
@@ -224,6 +220,45 @@ TEST_F(FormPassTest, AScrollBarsDirectionComesFromItsSizeATrackBarsFromItsOrient
     EXPECT_EQ(highMin->minimum(), 200);
     EXPECT_EQ(highMin->maximum(), 200);
     EXPECT_EQ(highMin->value(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormPassTest, ChoicesEditsAndMovesReachTheirHandlersAfterTheBuild)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TLISTBOX;PARENT=W;NAME=L;ITEMS=a|b;EVENT=True;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=C;ITEMS=a|b;WIDTH=80;HEIGHT=24;\n"
+          "#COMPONENT=TRADIOGROUP;PARENT=W;NAME=G;ITEMS=a|b;WIDTH=80;HEIGHT=80;\n"
+          "#COMPONENT=TCHECKLISTBOX;PARENT=W;NAME=K;ITEMS=a|b;\n"
+          "#COMPONENT=TTABCONTROL;PARENT=W;NAME=T;ITEMS=a|b;\n"
+          "#COMPONENT=TSTRINGGRID;PARENT=W;NAME=S;\n"
+          "#COMPONENT=TSCROLLBAR;PARENT=W;NAME=B;\n"
+          "#COMPONENT=TTRACKBAR;PARENT=W;NAME=R;\n");
+    EXPECT_THAT(ParseErrors(), IsEmpty());
+    recording->handled.clear();
+    Find<QListWidget>(QStringLiteral("L"))->item(1)->setSelected(true);
+    auto *combo = Find<QComboBox>(QStringLiteral("C"));
+    // A choice fires, a change made by the program (the pull's) does not.
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::mouseClick(RadioGroupButtons(Find<QGroupBox>(QStringLiteral("G")))->button(1), Qt::LeftButton);
+    Find<QListWidget>(QStringLiteral("K"))->item(0)->setCheckState(Qt::Checked);
+    Find<QTabBar>(QStringLiteral("T"))->setCurrentIndex(1);
+    auto *grid = Find<QTableWidget>(QStringLiteral("S"));
+    grid->setColumnCount(1);
+    grid->setRowCount(2);
+    grid->setItem(1, 0, new QTableWidgetItem(QStringLiteral("2.5")));
+    Find<QScrollBar>(QStringLiteral("B"))->setValue(7);
+    Find<QSlider>(QStringLiteral("R"))->setValue(9);
+    EXPECT_THAT(recording->handled,
+                ElementsAre("ScriptListBoxClick L", "ScriptComboBoxSelect C", "ScriptRadioGroupClick G",
+                            "ScriptCheckListBoxClickCheck K", "ScriptTabControlChange T",
+                            "ScriptGridSetEditText S 0 2 2.5", "ScriptScrollBarChange B", "ScriptTrackBarChange R"));
+    EXPECT_EQ(form->FScriptComponents[form->FindScriptComponent(QStringLiteral("L"))].Tag, 1);
 }
 
 }  // namespace

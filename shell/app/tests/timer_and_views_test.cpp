@@ -152,3 +152,20 @@ TEST_F(FormPassTest, TextViewsShowTheirFileAndOnlyTheBrowserFollowsLinks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormPassTest, ARunningTimerReachesItsHandlerEachInterval)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=20;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Off;INTERVAL=20;ENABLED=False;\n");
+    recording->handled.clear();
+    for (int waited = 0; recording->handled.size() < 3 && waited < 5000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_GE(recording->handled.size(), 3);
+    EXPECT_EQ(recording->handled.count(QStringLiteral("ScriptTimerTimer Tick")), recording->handled.size());
+}
+
+}  // namespace

@@ -32,7 +32,9 @@ const char kindsWindow[] =
     "mkgrp /ui/Map -s m\n"
     "layer /ui/Map -l 1\n"
     "ncolor /ui/Map -bg red\n"
-    "draw /ui/Map\n";
+    "draw /ui/Map\n"
+    "setdata -f /ui/Grid.a -len 3 -t int -vals 0=111 1=222 2=333;\n"
+    "setdata -f /ui/Grid.b -len 3 -t string -vals 0=\"wide text\" 1=\"\" 2=\"\";\n";
 
 class KindWindowsTest : public ShellTest {
 protected:
@@ -89,7 +91,7 @@ int handleColumn(const QImage &slider)
     return (first + last) / 2;
 }
 
-TEST_F(KindWindowsTest, TheMapTheTrackBarAndTheAnimationShowWhatTheyHold)
+TEST_F(KindWindowsTest, TheMapTheGridTheTrackBarAndTheAnimationShowWhatTheyHold)
 {
     Start();
     ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
@@ -121,6 +123,22 @@ TEST_F(KindWindowsTest, TheMapTheTrackBarAndTheAnimationShowWhatTheyHold)
         for (int x = 0; x < 64; x++)
             differing += (picture.pixel(250 + x, 130 + y) & 0xffffff) != (gif.pixel(x, y) & 0xffffff);
     EXPECT_EQ(differing, 0);
+
+    // The grid as the start-up's pull filled it: the filled cells hold ink,
+    // the two empty texts none.
+    auto *grid = Component<QTableWidget>("Grid");
+    ASSERT_EQ(grid->columnCount(), 2);
+    ASSERT_EQ(grid->rowCount(), 3);
+    const auto cell = [&](int row, int column) {
+        return grid->visualItemRect(grid->item(row, column))
+            .translated(grid->viewport()->mapTo(client, QPoint(0, 0)))
+            .adjusted(2, 2, -2, -2);
+    };
+    for (int row = 0; row < 3; row++)
+        EXPECT_GT(DarkPixels(picture, cell(row, 0)), 10) << row;
+    EXPECT_GT(DarkPixels(picture, cell(0, 1)), 10);
+    for (int row = 1; row < 3; row++)
+        EXPECT_EQ(DarkPixels(picture, cell(row, 1)), 0) << row;
 
     // The track bar's handle stands further right at 80 than at 20.
     auto *track = Component<QSlider>("Track");
