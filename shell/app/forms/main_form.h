@@ -174,8 +174,12 @@ private:
     const ScriptComponent *ScriptEntry(QObject *Sender) const;
     // The common rules of a value control: its write, then its event.
     void ControlChanged(QObject *Sender);
-    // The event of a button, menu item or timer.
-    void ComponentEvent(QObject *Sender);
+    // The event of a button, menu item or timer; of a window or page with
+    // "Show" or "Hide" after its name.
+    void ComponentEvent(QObject *Sender, const QString &Suffix = {});
+    // The show and hide kinds: Act on the component at the sender's Tag,
+    // then the event macro, always.
+    void TargetClick(QObject *Sender, void (*Act)(TMainForm &, int));
     // The steps around an event's command line: busy cursor, push, the line
     // echoed or captured, pull.
     void RunEventLine(const QString &Line);

@@ -95,12 +95,12 @@ void TMainForm::ControlChanged(QObject *Sender)
         RunEventMacro(Sender->objectName());
 }
 
-void TMainForm::ComponentEvent(QObject *Sender)
+void TMainForm::ComponentEvent(QObject *Sender, const QString &Suffix)
 {
     if (FBusy)
         return;
     if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
-        RunEventMacro(Sender->objectName());
+        RunEventMacro(Sender->objectName() + Suffix);
 }
 
 void TMainForm::ScriptEditChange(QObject *Sender)
@@ -201,27 +201,26 @@ void TMainForm::ScriptTimerTimer(QObject *Sender)
 
 void TMainForm::ScriptFormShow(QObject *Sender)
 {
-    if (FBusy)
-        return;
-    if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
-        RunEventMacro(Sender->objectName() + QStringLiteral("Show"));
+    ComponentEvent(Sender, QStringLiteral("Show"));
 }
 
 void TMainForm::ScriptFormHide(QObject *Sender)
 {
-    if (FBusy)
-        return;
-    if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
-        RunEventMacro(Sender->objectName() + QStringLiteral("Hide"));
+    ComponentEvent(Sender, QStringLiteral("Hide"));
 }
 
-void TMainForm::ShowFormButtonClick(QObject *Sender)
+void TMainForm::TargetClick(QObject *Sender, void (*Act)(TMainForm &, int))
 {
     if (FBusy)
         return;
     if (const ScriptComponent *entry = ScriptEntry(Sender))
-        ShowScriptWindow(*this, entry->Tag);
+        Act(*this, entry->Tag);
     RunEventMacro(Sender->objectName());
+}
+
+void TMainForm::ShowFormButtonClick(QObject *Sender)
+{
+    TargetClick(Sender, ShowScriptWindow);
 }
 
 void TMainForm::ShowFormMenuItemClick(QObject *Sender)
@@ -231,11 +230,7 @@ void TMainForm::ShowFormMenuItemClick(QObject *Sender)
 
 void TMainForm::HideFormButtonClick(QObject *Sender)
 {
-    if (FBusy)
-        return;
-    if (const ScriptComponent *entry = ScriptEntry(Sender))
-        HideScriptWindow(*this, entry->Tag);
-    RunEventMacro(Sender->objectName());
+    TargetClick(Sender, HideScriptWindow);
 }
 
 void TMainForm::HideFormMenuItemClick(QObject *Sender)

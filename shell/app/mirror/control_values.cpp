@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemSelection>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
@@ -83,13 +84,30 @@ QStringList ListItems(const QListWidget *List)
     return items;
 }
 
+// One look at the selection: asking each item costs a walk over all
+// selected ranges.
 QList<bool> ListSelection(const QListWidget *List)
 {
-    QList<bool> selected;
-    selected.reserve(List->count());
-    for (int i = 0; i < List->count(); i++)
-        selected.append(List->item(i)->isSelected());
+    QList<bool> selected(List->count(), false);
+    for (const QModelIndex &index : List->selectionModel()->selectedIndexes())
+        selected[index.row()] = true;
     return selected;
+}
+
+void SetListSelection(QListWidget *List, const QList<bool> &Selected)
+{
+    QItemSelection selection;
+    const int count = std::min(List->count(), int(Selected.size()));
+    for (int first = 0; first < count; first++) {
+        if (!Selected[first])
+            continue;
+        int last = first;
+        while (last + 1 < count && Selected[last + 1])
+            last++;
+        selection.select(List->model()->index(first, 0), List->model()->index(last, 0));
+        first = last;
+    }
+    List->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 QList<bool> ListChecks(const QListWidget *List)

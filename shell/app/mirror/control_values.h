@@ -30,6 +30,8 @@ void SetRadioGroupIndex(QGroupBox *Group, int Index);
 void SetListItems(QListWidget *List, const QStringList &Items, bool Checkable = false);
 QStringList ListItems(const QListWidget *List);
 QList<bool> ListSelection(const QListWidget *List);
+// Selects the flagged items and no others.
+void SetListSelection(QListWidget *List, const QList<bool> &Selected);
 QList<bool> ListChecks(const QListWidget *List);
 void SetTabItems(QTabBar *Tabs, const QStringList &Items);
 QStringList TabItems(const QTabBar *Tabs);

@@ -158,15 +158,11 @@ void pullList(TMainForm &main, const QString &path, QListWidget *list, bool chec
 {
     list->setUpdatesEnabled(false);
     SetListItems(list, values(ReadEntry(main, path + QStringLiteral(".items"))), checkable);
-    const QList<bool> selected = readFlags(main, path + QStringLiteral(".selected"));
-    if (list->selectionMode() == QAbstractItemView::SingleSelection) {
-        list->clearSelection();
-        if (QListWidgetItem *item = list->item(lastFlagged(selected)))
-            item->setSelected(true);
-    } else {
-        for (int i = 0; i < selected.size() && i < list->count(); i++)
-            list->item(i)->setSelected(selected[i]);
-    }
+    QList<bool> selected = readFlags(main, path + QStringLiteral(".selected"));
+    // One item of a single selection: the last one flagged.
+    if (list->selectionMode() == QAbstractItemView::SingleSelection)
+        selected = OnlyAt(selected.size(), lastFlagged(selected));
+    SetListSelection(list, selected);
     if (checkable) {
         const QList<bool> checked = readFlags(main, path + QStringLiteral(".checked"));
         for (int i = 0; i < checked.size() && i < list->count(); i++)

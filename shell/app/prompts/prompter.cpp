@@ -9,19 +9,10 @@
 
 namespace {
 
-// "Text (*.a)|*.a|Other|*" as the file dialog's "Text (*.a);;Other (*)".
-QString qtFilter(const QString &filter)
+// "*.*" would ask for a dot in every name.
+QString anyName(QString patterns)
 {
-    const QStringList parts = filter.split(u'|');
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        // "*.*" would ask for a dot in every name.
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        entries.append(parts[i] + QStringLiteral(" (") + patterns + u')');
-    }
-    return entries.join(QStringLiteral(";;"));
+    return patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
 }
 
 QString startPath(const FileDialogSpec &dialog)
@@ -34,7 +25,7 @@ QString startPath(const FileDialogSpec &dialog)
 // The one file chosen, or nothing when cancelled.
 std::optional<QString> runFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), spec.Title, startPath(spec), qtFilter(spec.Filter));
+    QFileDialog dialog(QApplication::activeWindow(), spec.Title, startPath(spec), QtFileFilter(spec.Filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(spec.DefaultExt);
@@ -83,6 +74,17 @@ public:
 Prompter *current = nullptr;
 
 }  // namespace
+
+QString QtFileFilter(const QString &Filter)
+{
+    const QStringList parts = Filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        entries.append(i + 1 < parts.size()
+                           ? parts[i] + QStringLiteral(" (") + anyName(parts[i + 1]).replace(u';', u' ') + u')'
+                           : anyName(parts[i]));
+    return entries.join(QStringLiteral(";;"));
+}
 
 Prompter &DesktopPrompter()
 {

@@ -25,6 +25,11 @@ struct FileDialogSpec {
     int FilterIndex = 1;
 };
 
+// A file dialog's filter ("Text (*.a)|*.a|Other|*") as the desktop's
+// ("Text (*.a);;Other (*)"): a last text without patterns ("All Files
+// (*.*)") is a filter as it stands, and "*.*" is any name.
+QString QtFileFilter(const QString &Filter);
+
 class Prompter {
 public:
     virtual ~Prompter() = default;

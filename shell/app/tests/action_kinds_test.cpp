@@ -244,3 +244,19 @@ TEST_F(ActionKindsTest, TheHelpWindowIsModalAndTheEventFollowsItsClose)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileDialogFilterTest, DescribedFiltersBecomeTheDesktopsFilters)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"All Files (*.*)", "All Files (*)"},
+        {"Text (*.txt)|*.txt|All|*.*", "Text (*.txt) (*.txt);;All (*)"},
+        {"Data|*.dat;*.txt", "Data (*.dat *.txt)"},
+        {"", ""},
+    };
+    for (const auto &[described, desktop] : cases)
+        EXPECT_EQ(QtFileFilter(QString::fromUtf8(described)), QString::fromUtf8(desktop)) << described;
+}
+
+}  // namespace

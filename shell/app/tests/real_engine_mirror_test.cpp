@@ -7,6 +7,7 @@
 #include "mirror/control_values.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"
+#include "views/ril_command_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -117,6 +119,14 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     label->setText("label");
     auto *bit = Add<QToolButton>(K::TBITBTN, "Bit");
     bit->setText("bit");
+    auto *button = Add<QPushButton>(K::TBUTTON, "Btn");
+    button->setText("button");
+    auto *sheets = new QTabWidget(holder.get());
+    auto *sheet = new QWidget();
+    sheet->setObjectName("Sheet");
+    sheets->addTab(sheet, "sheet");
+    form->FScriptComponents.Append(sheet, K::TTABSHEET, 0, -1);
+    auto *console = Add<TRILCommandView>(K::TRILCOMMANDVIEW, "Console");
     Add<QGroupBox>(K::TGROUPBOX, "Box")->setTitle("box");
     Add<QFrame>(K::TPANEL, "Pan")->setProperty("Caption", "panel");
     auto *handle = Add<QFrame>(K::THANDLEPANEL, "Han");
@@ -168,6 +178,9 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     const auto state = [&] {
         return QStringList{label->text(),
                            bit->text(),
+                           button->text(),
+                           sheets->tabText(0),
+                           QString::number(console->OutputList->count()),
                            Find("Box")->property("title").toString(),
                            Find("Pan")->property("Caption").toString(),
                            QString::number(handle->geometry().width()),
@@ -219,6 +232,23 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     Pull();
     EXPECT_EQ(state(), before);
     EXPECT_THAT(prompts.events, IsEmpty());
+}
+
+// A pasted frame is made with the missing value in its blank cells, and
+// the copy button puts it back on the clipboard as it came.
+TEST_F(RealEngineMirrorTest, APastedFrameIsCopiedBackAsItCame)
+{
+    auto *paste = Add<QToolButton>(K::TPASTEBUTTON, "Frame");
+    clipboard = QStringLiteral("1\t2.5\ta $b\r\n3\t\t\"q\"\r\n");
+    prompts.inputs = {QStringLiteral("-7")};
+    form->PasteClipboardAsFrame(paste);
+    EXPECT_THAT(Captured("@getdata /ui/Frame.Var1"), ElementsAre("2", "2.500000", "-7.000000"));
+    EXPECT_THAT(Captured("@getdata /ui/Frame.Var2"), ElementsAre("3", "a $b", "\"q\""));
+    clipboard.reset();
+    form->CopyFrameToClipboard(paste);
+    EXPECT_EQ(clipboard,
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\ta $b\r\n3\t-7.000000\t\"q\"\r\n"));
+    EXPECT_THAT(boxes, IsEmpty());
 }
 
 TEST_F(RealEngineMirrorTest, FailedReadsLeaveValuesAndMakeNoGridHeaders)

@@ -146,6 +146,20 @@ TEST_F(UiMirrorTest, APushWritesEveryKindWithItsLinesAndStoresTheTextsThroughThe
                                       "RIL_set_int /ui/CL.selected 0 0", "RIL_set_string /ui/CL.items 0 w"));
 }
 
+// A store the engine refuses is one line in the console; the next
+// component is still written.
+TEST_F(UiMirrorTest, AFailingStoreIsReportedAndThePushGoesOn)
+{
+    Add<QLineEdit>(K::TEDIT, "Gone")->setText("lost");
+    engine.AddFrame("/ui/L");
+    engine.AddStringField("/ui/L", "items", {nullptr});
+    engine.AddIntField("/ui/L", "selected", {0});
+    SetListItems(Add<QListWidget>(K::TLISTBOX, "L"), {"kept"});
+    EXPECT_TRUE(form->PushUIToEngine());
+    EXPECT_THAT(ConsoleLines(), ElementsAre("Cannot set item 0 of /ui/Gone: error -104"));
+    EXPECT_STREQ(static_cast<char **>(engine.Member("/ui/L.items")->data)[0], "kept");
+}
+
 // The grid's fields are typed by the engine: each column stores its cells
 // by its field's type, unrounded, into the fields that exist; a column
 // without a field writes nothing.
