@@ -91,7 +91,8 @@ void BuildComboBox(KindBuild &Build)
         combo->setCompleter(nullptr);
     combo->setCurrentIndex(-1);
     // A choice, not typing, is the event.
-    QObject::connect(combo, &QComboBox::activated, &main, [&main, combo] { main.ScriptComboBoxSelect(combo); });
+    QObject::connect(combo, &QComboBox::activated, &main,
+                     [&main, combo] { main.ScriptComboBoxSelect(combo); });
     FinishControl(Build, combo, head);
     if (droppedDown && combo->isVisible())
         combo->showPopup();
@@ -133,7 +134,8 @@ void BuildTabControl(KindBuild &Build)
     tabs->setToolTip(DescText(Build, "HINT"));
     tabs->setCurrentIndex(DescInt(Build, "TABINDEX", "0"));
     SetTabStyle(tabs, GetDescTabStyle(Build.Line, QStringLiteral("STYLE"), QStringLiteral("tsTabs")));
-    QObject::connect(tabs, &QTabBar::currentChanged, &main, [&main, tabs] { main.ScriptTabControlChange(tabs); });
+    QObject::connect(tabs, &QTabBar::currentChanged, &main,
+                     [&main, tabs] { main.ScriptTabControlChange(tabs); });
     FinishControl(Build, tabs, head);
 }
 
@@ -179,7 +181,8 @@ void BuildScrollBar(KindBuild &Build)
     bar->setSingleStep(DescInt(Build, "SMALLCHANGE", "1"));
     bar->setPageStep(DescInt(Build, "LARGECHANGE", "10"));
     bar->setTracking(DescBool(Build, "TRACK", "True"));
-    QObject::connect(bar, &QScrollBar::valueChanged, &main, [&main, bar] { main.ScriptScrollBarChange(bar); });
+    QObject::connect(bar, &QScrollBar::valueChanged, &main,
+                     [&main, bar] { main.ScriptScrollBarChange(bar); });
     FinishControl(Build, bar, head);
 }
 

@@ -257,7 +257,8 @@ TEST_F(FormPassTest, ChoicesEditsAndMovesReachTheirHandlersAfterTheBuild)
     EXPECT_THAT(recording->handled,
                 ElementsAre("ScriptListBoxClick L", "ScriptComboBoxSelect C", "ScriptRadioGroupClick G",
                             "ScriptCheckListBoxClickCheck K", "ScriptTabControlChange T",
-                            "ScriptGridSetEditText S 0 2 2.5", "ScriptScrollBarChange B", "ScriptTrackBarChange R"));
+                            "ScriptGridSetEditText S 0 2 2.5", "ScriptScrollBarChange B",
+                            "ScriptTrackBarChange R"));
     EXPECT_EQ(form->FScriptComponents[form->FindScriptComponent(QStringLiteral("L"))].Tag, 1);
 }
 
