@@ -1,6 +1,8 @@
 // The /ui mirror is every event's hot path: the push and pull of a long
-// list box, the push of a large grid before an event, and the pull of a
-// window of single-value controls, on the real engine. Built with
+// list box, the push of a large grid before an event, the pull of a window
+// of single-value controls, the pull of a long data frame into a described
+// string grid, and the pull a timer's event makes of a described window of
+// list, range and container controls, on the real engine. Built with
 // RIL_BUILD_BENCH; never run by the tests.
 #include "core/ril_core.h"
 #include "forms/main_form.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -143,6 +146,76 @@ void PullWindowOf200SingleValueControls(benchmark::State &state)
         state.SkipWithError("the pull did not read /ui");
 }
 BENCHMARK(PullWindowOf200SingleValueControls)->Unit(benchmark::kMillisecond);
+
+// A window described by Lines (its TFORM named W first), deleted with its
+// controls at the end of the case.
+class DescribedWindow {
+public:
+    explicit DescribedWindow(const QByteArray &Lines)
+    {
+        form->FScriptComponents.clear();
+        QFile file(FFolder.filePath(QStringLiteral("described.cmd")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Lines);
+        file.close();
+        form->ParseFormDescriptions(file.fileName());
+    }
+    ~DescribedWindow()
+    {
+        delete form->FScriptComponents.At(0);
+        form->FScriptComponents.clear();
+    }
+
+private:
+    QTemporaryDir FFolder;
+};
+
+// A frame of 20 fields of 10,000 records (integers and floats in turn) into
+// a described grid: every cell read and shown, every column measured.
+void PullGridOf20By10000IntoADescribedGrid(benchmark::State &state)
+{
+    DescribedWindow window("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
+                           "#COMPONENT=TSTRINGGRID;PARENT=W;NAME=G;WIDTH=600;HEIGHT=400;\n");
+    form->RILCore->RunCommand(QStringLiteral("@setdata -f /ui/G.f0 -len 10000 -t int -vals 0=0;"));
+    form->RILCore->RunCommand(QStringLiteral("@expr -dout /ui/G -fout f0 -expr '/ui/G.f0' + IRAND(100000);"));
+    for (int c = 1; c < 20; c++)
+        form->RILCore->RunCommand(QStringLiteral("@expr -dout /ui/G -fout f%1 -expr '/ui/G.f0' %2 %3;")
+                                      .arg(c)
+                                      .arg(c % 2 ? QStringLiteral("* 1.25 +") : QStringLiteral("+"))
+                                      .arg(c));
+    auto *grid = qobject_cast<QTableWidget *>(form->FScriptComponents.At(1));
+    for (auto _ : state)
+        pull();
+    state.counters["cells"] = double(grid->columnCount()) * grid->rowCount();
+    form->RILCore->RunCommand(QStringLiteral("@rm /ui/G"));
+}
+BENCHMARK(PullGridOf20By10000IntoADescribedGrid)->Unit(benchmark::kMillisecond);
+
+// What a 100 ms timer's event pulls: 200 described controls with items or a
+// position (eight kinds, 25 each), their entries written once by a push.
+void PullWindowOf200DescribedListAndRangeControls(benchmark::State &state)
+{
+    const char *const kinds[] = {
+        "TSCROLLBAR;POSITION=30",
+        "TTRACKBAR;POSITION=40",
+        "TLISTBOX;ITEMS=alpha|beta|gamma|delta|epsilon",
+        "TCOMBOBOX;ITEMS=alpha|beta|gamma|delta|epsilon",
+        "TRADIOGROUP;ITEMS=linear|log|square root",
+        "TCHECKLISTBOX;ITEMS=alpha|beta|gamma|delta|epsilon",
+        "TTABCONTROL;ITEMS=first|second|third",
+        "TGROUPBOX;CAPTION=Options",
+    };
+    QByteArray lines = "#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n";
+    for (int i = 0; i < 200; i++)
+        lines += "#COMPONENT=" + QByteArray(kinds[i % 8]) + ";PARENT=W;NAME=C" + QByteArray::number(i) +
+                 ";WIDTH=120;HEIGHT=60;\n";
+    DescribedWindow window(lines);
+    form->PushUIToEngine();
+    for (auto _ : state)
+        pull();
+    state.counters["controls"] = double(form->FScriptComponents.size() - 1);
+}
+BENCHMARK(PullWindowOf200DescribedListAndRangeControls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

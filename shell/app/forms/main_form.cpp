@@ -311,7 +311,9 @@ void TMainForm::DeleteScriptWindows()
     // The pages and windows that show or hide while the others go are no
     // user's doing: no handler runs for them.
     for (qsizetype i = 0; i < FScriptComponents.size(); i++)
-        if (QObject *window = FScriptComponents.At(i); window && IsWindowKind(FScriptComponents[i].Kind)) {
+        if (QObject *window = FScriptComponents.At(i);
+            window && (IsWindowKind(FScriptComponents[i].Kind) ||
+                       FScriptComponents[i].Kind == TComponentKind::TTABSHEET)) {
             disconnect(window, SIGNAL(FormShow()), this, nullptr);
             disconnect(window, SIGNAL(FormHide()), this, nullptr);
         }

@@ -86,18 +86,38 @@ QSize AlignLayout::minimumSize() const
     return {0, 0};
 }
 
+QList<AlignLayout::Entry> AlignLayout::Placed(TAlign Side) const
+{
+    QList<Entry> placed;
+    for (const Entry &entry : FEntries)
+        if (entry.Align == Side && entry.Item->widget() && !entry.Item->widget()->isHidden())
+            placed.append(entry);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Entry &a, const Entry &b) { return a.Order < b.Order; });
+    return placed;
+}
+
+QWidget *AlignLayout::NeighbourBefore(const QWidget *Control) const
+{
+    const auto own = std::find_if(FEntries.begin(), FEntries.end(),
+                                  [Control](const Entry &entry) { return entry.Item->widget() == Control; });
+    if (own == FEntries.end())
+        return nullptr;
+    QWidget *before = nullptr;
+    for (const Entry &entry : Placed(own->Align)) {
+        if (entry.Item->widget() == Control)
+            return before;
+        before = entry.Item->widget();
+    }
+    return nullptr;
+}
+
 void AlignLayout::setGeometry(const QRect &Rect)
 {
     QLayout::setGeometry(Rect);
     QRect room = Rect;
     for (TAlign side : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-        QList<Entry> placed;
-        for (const Entry &entry : FEntries)
-            if (entry.Align == side && entry.Item->widget() && !entry.Item->widget()->isHidden())
-                placed.append(entry);
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const Entry &a, const Entry &b) { return a.Order < b.Order; });
-        for (const Entry &entry : placed) {
+        for (const Entry &entry : Placed(side)) {
             const QRect own = entry.Item->widget()->geometry();
             QRect at;
             switch (side) {

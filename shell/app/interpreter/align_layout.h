@@ -21,6 +21,9 @@ public:
     static AlignLayout *Of(QWidget *Container);
     // alNone and alCustom leave the control where it is.
     void AddAligned(QWidget *Control, TAlign Align);
+    // The visible control of the same alignment placed just before Control
+    // (the one a splitter resizes), or null.
+    QWidget *NeighbourBefore(const QWidget *Control) const;
 
     void addItem(QLayoutItem *Item) override;
     QLayoutItem *itemAt(int Index) const override;
@@ -36,5 +39,8 @@ private:
         TAlign Align;
         int Order;
     };
+    // The visible controls of one alignment in the order they are placed.
+    QList<Entry> Placed(TAlign Side) const;
+
     QList<Entry> FEntries;
 };

@@ -4,7 +4,6 @@
 // gets its handler after every value is set, so building it fires none of
 // its events.
 #include "forms/main_form.h"
-#include "interpreter/align_layout.h"
 #include "interpreter/click_filter.h"
 #include "interpreter/default_button_filter.h"
 #include "interpreter/kind_builders.h"
@@ -12,7 +11,6 @@
 #include "interpreter/script_page.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -27,48 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct Head {
-    int tag;
-    TAlign align;
-};
-
-template <typename Control> Control *newControl(const KindBuild &build)
-{
-    auto *control = new Control(ClientArea(build.Parent));
-    control->setObjectName(build.Name);
-    return control;
-}
-
-Head readHead(const KindBuild &build, QWidget *control)
-{
-    const Head head{DescBool(build, "EVENT", "False") ? 1 : 0,
-                    GetDescAlign(build.Line, QStringLiteral("ALIGN"), QStringLiteral("alNone"))};
-    control->setGeometry(DescInt(build, "LEFT", "0"), DescInt(build, "TOP", "0"),
-                         DescInt(build, "WIDTH", "0"), DescInt(build, "HEIGHT", "0"));
-    return head;
-}
-
-// Shown, placed by its alignment and listed; after its handler is set.
-void finish(const KindBuild &build, QWidget *control, const Head &head)
-{
-    if (head.align != TAlign::alNone && head.align != TAlign::alCustom)
-        AlignLayout::Of(control->parentWidget())->AddAligned(control, head.align);
-    control->show();
-    AppendComponent(build, control, head.tag);
-}
-
-Qt::Alignment horizontal(const KindBuild &build)
-{
-    switch (GetDescAlignment(build.Line, QStringLiteral("ALIGNMENT"), QStringLiteral("taLeftJustify"))) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
-}
 
 Qt::Alignment vertical(const KindBuild &build)
 {
@@ -105,49 +61,38 @@ const QStyle::StandardPixmap kindGlyphs[] = {
     QStyle::SP_DialogIgnoreButton, QStyle::SP_DialogYesToAllButton,
 };
 
-// The picture file: under the settings' Path, else as written, else none.
-QString pictureFile(const KindBuild &build)
-{
-    const QString value = DescText(build, "FILE");
-    if (value.isEmpty())
-        return {};
-    if (QFileInfo(build.Main.FPath + value).isFile())
-        return build.Main.FPath + value;
-    return QFileInfo(value).isFile() ? value : QString();
-}
-
 }  // namespace
 
 void BuildLabel(KindBuild &Build)
 {
-    auto *label = newControl<QLabel>(Build);
-    const Head head = readHead(Build, label);
+    auto *label = NewControl<QLabel>(Build);
+    const ControlHead head = ReadControlHead(Build, label);
     label->setTextFormat(Qt::PlainText);
     label->setText(DescText(Build, "CAPTION"));
     label->setToolTip(DescText(Build, "HINT"));
-    label->setAlignment(horizontal(Build) | vertical(Build));
+    label->setAlignment(DescHorizontal(Build) | vertical(Build));
     label->setAutoFillBackground(!DescBool(Build, "TRANSPARENT", "True"));
-    finish(Build, label, head);
+    FinishControl(Build, label, head);
 }
 
 void BuildEdit(KindBuild &Build)
 {
     TMainForm &main = Build.Main;
-    auto *edit = newControl<QLineEdit>(Build);
-    const Head head = readHead(Build, edit);
+    auto *edit = NewControl<QLineEdit>(Build);
+    const ControlHead head = ReadControlHead(Build, edit);
     edit->setText(DescText(Build, "TEXT"));
     edit->setToolTip(DescText(Build, "HINT"));
-    edit->setAlignment(horizontal(Build) | Qt::AlignVCenter);
+    edit->setAlignment(DescHorizontal(Build) | Qt::AlignVCenter);
     edit->setReadOnly(DescBool(Build, "READONLY", "False"));
     QObject::connect(edit, &QLineEdit::textChanged, &main, [&main, edit] { main.ScriptEditChange(edit); });
-    finish(Build, edit, head);
+    FinishControl(Build, edit, head);
 }
 
 void BuildSpinEdit(KindBuild &Build)
 {
     TMainForm &main = Build.Main;
-    auto *spin = newControl<QSpinBox>(Build);
-    const Head head = readHead(Build, spin);
+    auto *spin = NewControl<QSpinBox>(Build);
+    const ControlHead head = ReadControlHead(Build, spin);
     spin->setSingleStep(DescInt(Build, "INCREMENT", "1"));
     spin->setRange(DescInt(Build, "MIN", "0"), DescInt(Build, "MAX", "100"));
     spin->setValue(DescInt(Build, "VALUE", "50"));
@@ -158,40 +103,37 @@ void BuildSpinEdit(KindBuild &Build)
     spin->setToolTip(DescText(Build, "HINT"));
     QObject::connect(spin, &QSpinBox::valueChanged, &main,
                      [&main, spin](int value) { main.ScriptSpinEditChanged(spin, value); });
-    finish(Build, spin, head);
+    FinishControl(Build, spin, head);
 }
 
 void BuildMemo(KindBuild &Build)
 {
     TMainForm &main = Build.Main;
-    auto *memo = newControl<QPlainTextEdit>(Build);
-    const Head head = readHead(Build, memo);
+    auto *memo = NewControl<QPlainTextEdit>(Build);
+    const ControlHead head = ReadControlHead(Build, memo);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QStringList lines;
-    for (QString items = DescText(Build, "LINES"); !items.isEmpty();)
-        lines.append(SplitItemList(items));
-    memo->setPlainText(lines.join(u'\n'));
+    memo->setPlainText(DescItems(Build, "LINES").join(u'\n'));
     memo->setToolTip(DescText(Build, "HINT"));
     QTextOption option = memo->document()->defaultTextOption();
-    option.setAlignment(horizontal(Build));
+    option.setAlignment(DescHorizontal(Build));
     memo->document()->setDefaultTextOption(option);
     memo->setReadOnly(DescBool(Build, "READONLY", "False"));
     QObject::connect(memo, &QPlainTextEdit::textChanged, &main,
                      [&main, memo] { main.ScriptMemoChange(memo); });
-    finish(Build, memo, head);
+    FinishControl(Build, memo, head);
 }
 
 void BuildButton(KindBuild &Build)
 {
     TMainForm &main = Build.Main;
-    auto *button = newControl<QPushButton>(Build);
-    const Head head = readHead(Build, button);
+    auto *button = NewControl<QPushButton>(Build);
+    const ControlHead head = ReadControlHead(Build, button);
     button->setText(DescText(Build, "CAPTION"));
     button->setToolTip(DescText(Build, "HINT"));
     readDefault(Build, button);
     QObject::connect(button, &QPushButton::clicked, &main,
                      [&main, button] { main.ScriptButtonClick(button); });
-    finish(Build, button, head);
+    FinishControl(Build, button, head);
 }
 
 // TCHECKBOX and TRADIOBUTTON.
@@ -199,9 +141,9 @@ void BuildCheckBox(KindBuild &Build)
 {
     TMainForm &main = Build.Main;
     const bool radio = Build.Kind == TComponentKind::TRADIOBUTTON;
-    QAbstractButton *box = radio ? static_cast<QAbstractButton *>(newControl<QRadioButton>(Build))
-                                 : newControl<QCheckBox>(Build);
-    const Head head = readHead(Build, box);
+    QAbstractButton *box = radio ? static_cast<QAbstractButton *>(NewControl<QRadioButton>(Build))
+                                 : NewControl<QCheckBox>(Build);
+    const ControlHead head = ReadControlHead(Build, box);
     box->setText(DescText(Build, "CAPTION"));
     box->setToolTip(DescText(Build, "HINT"));
     box->setChecked(DescBool(Build, "CHECKED", "False"));
@@ -215,14 +157,14 @@ void BuildCheckBox(KindBuild &Build)
     else
         QObject::connect(box, &QAbstractButton::toggled, &main,
                          [&main, box] { main.ScriptCheckBoxClick(box); });
-    finish(Build, box, head);
+    FinishControl(Build, box, head);
 }
 
 QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler)
 {
     TMainForm &main = Build.Main;
-    auto *button = newControl<QToolButton>(Build);
-    Head head = readHead(Build, button);
+    auto *button = NewControl<QToolButton>(Build);
+    ControlHead head = ReadControlHead(Build, button);
     button->setToolTip(DescText(Build, "HINT"));
     const TBitBtnKind kind =
         GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QLatin1String(DefaultKind));
@@ -244,10 +186,10 @@ QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormT
     readDefault(Build, button);
     button->setText(DescText(Build, "CAPTION"));
     if (FormTag >= 0)
-        head.tag = FormTag;
+        head.Tag = FormTag;
     QObject::connect(button, &QToolButton::clicked, &main,
                      [&main, button, Handler] { (main.*Handler)(button); });
-    finish(Build, button, head);
+    FinishControl(Build, button, head);
     return button;
 }
 
@@ -262,10 +204,10 @@ void BuildImage(KindBuild &Build)
     // Read first: a picture that cannot be read ends the pass with nothing
     // of this line built.
     QPixmap picture;
-    if (const QString file = pictureFile(Build); !file.isEmpty() && !picture.load(file))
+    if (const QString file = DescFile(Build, "FILE"); !file.isEmpty() && !picture.load(file))
         throw std::runtime_error("The picture file " + file.toStdString() + " cannot be read.");
-    auto *image = newControl<QLabel>(Build);
-    const Head head = readHead(Build, image);
+    auto *image = NewControl<QLabel>(Build);
+    const ControlHead head = ReadControlHead(Build, image);
     if (!picture.isNull())
         image->setPixmap(picture);
     image->setToolTip(DescText(Build, "HINT"));
@@ -274,5 +216,5 @@ void BuildImage(KindBuild &Build)
     image->setAutoFillBackground(!DescBool(Build, "TRANSPARENT", "True"));
     QObject::connect(TClickFilter::Install(image), &TClickFilter::Clicked, &main,
                      [&main, image] { main.ScriptButtonClick(image); });
-    finish(Build, image, head);
+    FinishControl(Build, image, head);
 }

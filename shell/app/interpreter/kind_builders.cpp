@@ -1,7 +1,11 @@
 #include "interpreter/kind_builders.h"
 
 #include "forms/main_form.h"
+#include "interpreter/align_layout.h"
 #include "interpreter/script_form.h"
+#include "interpreter/script_scroll_box.h"
+
+#include <QFileInfo>
 
 bool IsNonVisualKind(TComponentKind Kind)
 {
@@ -46,6 +50,36 @@ int DescInt(const KindBuild &Build, const char *Key, const char *Default)
     return GetDescInt(Build.Line, QLatin1String(Key), QLatin1String(Default));
 }
 
+QString DescFile(const KindBuild &Build, const char *Key)
+{
+    const QString value = DescText(Build, Key);
+    if (value.isEmpty())
+        return {};
+    if (QFileInfo(Build.Main.FPath + value).isFile())
+        return Build.Main.FPath + value;
+    return QFileInfo(value).isFile() ? value : QString();
+}
+
+QStringList DescItems(const KindBuild &Build, const char *Key)
+{
+    QStringList items;
+    for (QString list = DescText(Build, Key); !list.isEmpty();)
+        items.append(SplitItemList(list));
+    return items;
+}
+
+Qt::Alignment DescHorizontal(const KindBuild &Build, const char *Default)
+{
+    switch (GetDescAlignment(Build.Line, QStringLiteral("ALIGNMENT"), QLatin1String(Default))) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
 int AppendComponent(const KindBuild &Build, QObject *Component, int Tag)
 {
     return Build.Main.FScriptComponents.Append(Component, Build.Kind, Tag, Build.ParentIndex);
@@ -55,6 +89,8 @@ QWidget *ClientArea(QObject *Component)
 {
     if (auto *form = qobject_cast<TScriptForm *>(Component))
         return form->centralWidget();
+    if (auto *box = qobject_cast<TScriptScrollBox *>(Component))
+        return box->Client();
     return qobject_cast<QWidget *>(Component);
 }
 
@@ -65,4 +101,26 @@ bool CanHold(TComponentKind ParentKind, TComponentKind Kind)
     if (ParentKind == TComponentKind::None || IsNonVisualKind(ParentKind) || isPlainControl(ParentKind))
         return false;
     return (Kind == TComponentKind::TTABSHEET) == (ParentKind == TComponentKind::TPAGECONTROL);
+}
+
+ControlHead ReadControlHead(const KindBuild &Build, QWidget *Control, const char *DefaultSize)
+{
+    const ControlHead head{DescBool(Build, "EVENT", "False") ? 1 : 0,
+                           GetDescAlign(Build.Line, QStringLiteral("ALIGN"), QStringLiteral("alNone"))};
+    Control->setGeometry(DescInt(Build, "LEFT", "0"), DescInt(Build, "TOP", "0"),
+                         DescInt(Build, "WIDTH", DefaultSize), DescInt(Build, "HEIGHT", DefaultSize));
+    return head;
+}
+
+void AlignControl(QWidget *Control, TAlign Align)
+{
+    if (Align != TAlign::alNone && Align != TAlign::alCustom)
+        AlignLayout::Of(Control->parentWidget())->AddAligned(Control, Align);
+}
+
+void FinishControl(const KindBuild &Build, QWidget *Control, const ControlHead &Head)
+{
+    AlignControl(Control, Head.Align);
+    Control->show();
+    AppendComponent(Build, Control, Head.Tag);
 }

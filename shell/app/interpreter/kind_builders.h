@@ -6,11 +6,13 @@
 #include "interpreter/script_components.h"
 
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 class QObject;
+class QTabBar;
 class QTabWidget;
 class QToolButton;
-class QWidget;
 class TMainForm;
 
 struct KindBuild {
@@ -31,6 +33,14 @@ QString DescText(const KindBuild &Build, const char *Key, const char *Default = 
 bool DescBool(const KindBuild &Build, const char *Key, const char *Default);
 int DescInt(const KindBuild &Build, const char *Key, const char *Default);
 
+// A file key: the file FPath + value when it exists, else the value when it
+// names an existing file, else the empty text.
+QString DescFile(const KindBuild &Build, const char *Key);
+// An item list: the items SplitItemList takes off the key's text.
+QStringList DescItems(const KindBuild &Build, const char *Key);
+// ALIGNMENT as a horizontal alignment.
+Qt::Alignment DescHorizontal(const KindBuild &Build, const char *Default = "taLeftJustify");
+
 // Appends the component to the main window's list and answers its index.
 int AppendComponent(const KindBuild &Build, QObject *Component, int Tag);
 // The widget that holds the child controls of a component: a window's client
@@ -40,6 +50,24 @@ QWidget *ClientArea(QObject *Component);
 bool IsNonVisualKind(TComponentKind Kind);
 // Whether a PARENT of that kind can hold a component of Kind.
 bool CanHold(TComponentKind ParentKind, TComponentKind Kind);
+
+// What the controls share: made inside the PARENT's client area under the
+// full name; the common head (EVENT, ALIGN and the geometry) read into the
+// control; at the end shown, placed by its alignment and listed.
+struct ControlHead {
+    int Tag;
+    TAlign Align;
+};
+template <typename Control> Control *NewControl(const KindBuild &Build)
+{
+    auto *control = new Control(ClientArea(Build.Parent));
+    control->setObjectName(Build.Name);
+    return control;
+}
+ControlHead ReadControlHead(const KindBuild &Build, QWidget *Control, const char *DefaultSize = "0");
+// Hands the control to its container's alignment layout.
+void AlignControl(QWidget *Control, TAlign Align);
+void FinishControl(const KindBuild &Build, QWidget *Control, const ControlHead &Head);
 
 // The window kinds (windows.cpp).
 void BuildForm(KindBuild &Build);
@@ -70,6 +98,36 @@ void BuildCheckBox(KindBuild &Build);
 void BuildBitBtn(KindBuild &Build);
 void BuildImage(KindBuild &Build);
 
+// The list, grid and range controls (list_controls.cpp).
+void BuildListBox(KindBuild &Build);
+void BuildComboBox(KindBuild &Build);
+void BuildRadioGroup(KindBuild &Build);
+void BuildCheckListBox(KindBuild &Build);
+void BuildTabControl(KindBuild &Build);
+void BuildStringGrid(KindBuild &Build);
+void BuildScrollBar(KindBuild &Build);
+void BuildTrackBar(KindBuild &Build);
+// The tab style of a tab control or a page control's tabs.
+void SetTabStyle(QTabBar *Bar, TTabStyle Style);
+
+// The containers and decorations (containers.cpp).
+void BuildGroupBox(KindBuild &Build);
+void BuildScrollBox(KindBuild &Build);
+void BuildBevel(KindBuild &Build);
+void BuildSplitter(KindBuild &Build);
+void BuildPageControl(KindBuild &Build);
+void BuildTabSheet(KindBuild &Build);
+void BuildPanel(KindBuild &Build);
+void BuildHandlePanel(KindBuild &Build);
+
+// The timer, the animation and the text views (timer_and_views.cpp).
+void BuildTimer(KindBuild &Build);
+void BuildAnimate(KindBuild &Build);
+void BuildTextView(KindBuild &Build);
+
+// The engine's views (engine_views.cpp).
+void BuildEngineView(KindBuild &Build);
+void BuildGraphicView(KindBuild &Build);
 // A bit button with the common head and HINT, KIND (DefaultKind when
 // absent), LAYOUT, DEFAULT and CAPTION, clicked into Handler, listed with
 // FormTag (-1: the EVENT key's tag).

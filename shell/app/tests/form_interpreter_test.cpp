@@ -62,11 +62,11 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
           "Error: Parameter NAME is not present. | Line: COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;;"},
          {"W"},
          {"E"}},
-        // Kinds built by later work are checked and build nothing.
+        // A component without a place on screen is checked like the controls.
         {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TLISTBOX;PARENT=W;NAME=LB;\n#COMPONENT=TTIMER;PARENT=W;\n",
          {"Error: Parameter NAME is not present. | Line: COMPONENT=TTIMER;PARENT=W;;"},
-         {"W"},
-         {"LB"}},
+         {"W", "LB"},
+         {}},
     };
     for (const Case &c : cases) {
         prompts.events.clear();
