@@ -107,10 +107,9 @@ void BM_CovarCommand(benchmark::State &state)
 }
 BENCHMARK(BM_CovarCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The covariance alone, against the full-square form it mirrors.
+// The covariance alone.
 void BM_Covariance(benchmark::State &state)
 {
-    const bool half = state.range(0) != 0;
     const int records = 100000, fields = 50;
     bench_space space(bench_space::echo_off);
     space.float_frame("d", records, fields, 7, never_missing);
@@ -118,14 +117,10 @@ void BM_Covariance(benchmark::State &state)
     float_matrix x = frame_to_matrix(space.sys, "d", &rows, &cols);
     float_matrix cov = alloc_float_matrix(fields, fields);
     for (auto _ : state) {
-        if (half)
-            symmetric_covariance(x, cov, rows, cols);
-        else
-            matrix_covariance(x, cov, rows, cols);
+        symmetric_covariance(x, cov, rows, cols);
         benchmark::DoNotOptimize(cov.data());
     }
-    state.SetLabel(half ? "half, mirrored" : "full square");
 }
-BENCHMARK(BM_Covariance)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Covariance)->Unit(benchmark::kMillisecond);
 
 }  // namespace

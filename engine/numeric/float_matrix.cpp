@@ -46,33 +46,6 @@ int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int co
     return 0;
 }
 
-int matrix_covariance(const float_matrix &matrix, float_matrix &covariance, int rows, int cols)
-{
-    const size_t n = static_cast<size_t>(cols > 0 ? cols : 0);
-    std::unique_ptr<float[]> mean(new (std::nothrow) float[n]);
-    std::unique_ptr<float[]> centred(new (std::nothrow) float[n]);
-    if (!mean || !centred)
-        return 1;
-    matrix_column_mean(matrix, mean.get(), rows, cols);
-    for (int j = 0; j < cols; j++) {
-        for (int k = 0; k < cols; k++)
-            covariance[j][k] = 0.0f;
-    }
-    const float divisor = static_cast<float>(rows - 1);
-    for (int i = 0; i < rows; i++) {
-        const float *row = matrix[i];
-        float *d = centred.get();
-        for (int j = 0; j < cols; j++)
-            d[j] = row[j] - mean[j];
-        for (int j = 0; j < cols; j++) {
-            float *out = covariance[j];
-            for (int k = 0; k < cols; k++)
-                out[k] += d[k] * d[j] / divisor;
-        }
-    }
-    return 0;
-}
-
 float euclidean_distance(const float *a, const float *b, int n)
 {
     return sqrtf(squared_distance(a, b, n));

@@ -42,10 +42,6 @@ void free_float_matrix(float_matrix &matrix);
 
 // mean[j] := sum over rows i of matrix[i][j] / rows. 0.
 int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int cols);
-// covariance (cols x cols) := sum over rows of d[k] * d[j] / (rows - 1), d the
-// row less the column means. 0, or 1 when its work vectors cannot be
-// allocated. One row divides by zero: non-finite values, no error.
-int matrix_covariance(const float_matrix &matrix, float_matrix &covariance, int rows, int cols);
 
 // sqrt of sum (a[i] - b[i])^2.
 float euclidean_distance(const float *a, const float *b, int n);

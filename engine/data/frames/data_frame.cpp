@@ -6,26 +6,9 @@
 
 namespace ril {
 
-namespace {
-
-int read_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
-{
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = get_frame_items(root, path, &usage, &count, &members);
-    if (code != 0) {
-        out.clear();
-        return code;
-    }
-    out.assign(members, members + count);
-    return 0;
-}
-
-}  // namespace
-
 int read_frame_members(root_handle root, const char *path, int usage, data_frame &out)
 {
-    int code = read_members(root, path, usage, out.fields);
+    int code = frame_members(root, path, usage, out.fields);
     out.records = out.fields.empty() ? 0 : out.fields[0]->count;
     return code;
 }
@@ -74,7 +57,7 @@ int open_data_frame(root_handle root, const char *path, unsigned checks, data_fr
 
 int open_class_data(root_handle root, const char *path, class_data &out)
 {
-    int code = read_members(root, path, USAGE_CLDATA, out.classes);
+    int code = frame_members(root, path, USAGE_CLDATA, out.classes);
     if (code != 0)
         return code;
     for (const name_entry *member : out.classes) {

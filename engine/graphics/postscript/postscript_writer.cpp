@@ -9,6 +9,7 @@
 #include "graphics/postscript/postscript_colours.h"
 #include "kernel/executor/executor.h"
 #include "kernel/interpreter/messages.h"
+#include "kernel/platform/file_status.h"
 #include "ril.h"
 
 namespace ril {
@@ -330,10 +331,10 @@ int load_piece(const std::string &path, std::string &piece)
         return ERR_FILE_OPEN;
     }
     piece.clear();
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0)
-        piece.append(chunk, n);
+    if (!append_file(in.get(), piece)) {
+        msg_printf("Cannot read file %s", path.c_str());
+        return ERR_FILE_OPEN;
+    }
     return 0;
 }
 

@@ -46,7 +46,7 @@ int read_graph(root_handle root, const command_args &a, int vertex_fields, label
     if (rc != 0)
         return rc;
     if (vdata.count() < vertex_fields || edata.count() < 2)
-        return -118;
+        return ERR_TYPE_OR_USAGE;
     name_entry *const *v = vdata.data();
     name_entry *const *e = edata.data();
     if (!is_number_kind(v[0]->type) || !is_number_kind(v[1]->type) || e[0]->type != TYPE_INT ||

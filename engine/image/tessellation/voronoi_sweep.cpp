@@ -658,7 +658,7 @@ int run_voronoi_sweep(const std::vector<voronoi_site> &sites, const voronoi_boun
         // The run names how far it got, which the executor's catch cannot.
         msg_printf_long("Insufficient memory processing site %d (%d bytes in use)", static_cast<int>(taken),
                         static_cast<int>(std::min<size_t>(bytes, INT32_MAX)));
-        return -2;
+        return ERR_NO_MEMORY;
     }
     return 0;
 }

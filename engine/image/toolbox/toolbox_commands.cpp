@@ -298,12 +298,6 @@ constexpr option_spec impnn2d_options[] = {opt_text("-p", required), opt_text("-
 constexpr option_spec imparticle3d_options[] = {opt_text("-i", required), opt_text("-dout", required),
                                                 opt_flag("-intensity")};
 
-// A word not built yet: known here, answered with ERR_NOT_IMPLEMENTED.
-constexpr command_word later(const char *word)
-{
-    return own_grammar_row(word, cmd_not_built);
-}
-
 constexpr command_word toolbox_words[] = {
     word_row("funcname", funcname_options, cmd_funcname),
     word_row("funcparam", funcparam_options, cmd_funcparam),

@@ -303,10 +303,10 @@ int entry_value_text(root_handle root, const char *path, long index, std::string
         return rc;
     item_kind kind = value_items(e);
     if (kind == item_kind::none)
-        return -209;
+        return ERR_DATA_TYPES;
     long count = e->count > 0 && e->data ? e->count : 0;
     if (index >= count)
-        return -1200;
+        return ERR_INDEX_OVERFLOW;
     long first = index < 0 ? 0 : index;
     long last = index < 0 ? count : index + 1;
     for (long k = first; k < last; k++) {

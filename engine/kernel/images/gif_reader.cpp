@@ -16,6 +16,7 @@
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
 #include "kernel/platform/block_size.h"
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -359,11 +360,7 @@ int read_gif_image(const char *file, image_record *record)
     std::vector<unsigned char> bytes;
     int rc = 0;
     try {
-        unsigned char chunk[65536];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        if (ferror(in))
+        if (!append_file(in, bytes))
             rc = ERR_GENERAL;
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;

@@ -134,7 +134,7 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
                     return ERR_BAD_PARAMETERS;
                 if (option >= 0) {
                     if (!option_ends || static_cast<size_t>(option) >= std::strlen(option_ends))
-                        return -1000;
+                        return ERR_NO_CALLBACK;
                     const char *word_end = p + 1 + std::strcspn(p + 1, " \t\n\r\v\f");
                     list_end = find_list_end(word_end, option_ends[option]);
                     if (!list_end)

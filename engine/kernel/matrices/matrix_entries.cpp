@@ -11,6 +11,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -23,11 +24,7 @@ int read_whole_file(const char *file, std::vector<char> &bytes)
         return ERR_GENERAL;
     int rc = 0;
     try {
-        char chunk[65536];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        if (ferror(in))
+        if (!append_file(in, bytes))
             rc = ERR_GENERAL;
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;

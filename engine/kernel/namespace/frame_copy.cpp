@@ -13,19 +13,6 @@
 namespace ril {
 namespace {
 
-// The members of a frame as they are now; the frame's own array moves when
-// entries are linked into it.
-int frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
-{
-    int count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, path, &usage, &count, &members);
-    if (rc != 0)
-        return rc;
-    out.assign(members, members + count);
-    return 0;
-}
-
 // Makes the frame that linking with `usage` needs; an existing one is used.
 int create_link_target(root_handle root, const char *target, int usage)
 {

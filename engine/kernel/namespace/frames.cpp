@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
@@ -119,6 +120,19 @@ int get_frame_items(root_handle root, const char *path, int *usage, int *count,
     if (members)
         *members = static_cast<name_entry **>(data);
     return r;
+}
+
+int frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out)
+{
+    int count = 0;
+    name_entry **members = nullptr;
+    int rc = get_frame_items(root, path, &usage, &count, &members);
+    if (rc != 0) {
+        out.clear();
+        return rc;
+    }
+    out.assign(members, members + count);
+    return 0;
 }
 
 int get_struct_data(root_handle root, const char *path, int *usage, void **record)

@@ -6,6 +6,8 @@
 // on success the name space owns them (and the strings of a string vector).
 #pragma once
 
+#include <vector>
+
 #include "ril.h"
 
 namespace ril {
@@ -24,6 +26,9 @@ int get_entry_data(root_handle root, const char *path, int *type, int *usage, in
 // get_entry_data with type 4: the member array and its count.
 int get_frame_items(root_handle root, const char *path, int *usage, int *count,
                     name_entry ***members);
+// get_frame_items into a copy of the member pointers (the frame's own array
+// moves when entries are linked into it); out is cleared on failure.
+int frame_members(root_handle root, const char *path, int usage, std::vector<name_entry *> &out);
 // get_entry_data with type 5: the record.
 int get_struct_data(root_handle root, const char *path, int *usage, void **record);
 

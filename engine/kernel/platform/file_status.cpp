@@ -54,11 +54,7 @@ bool read_file_bytes(const char *path, std::string &out)
     std::FILE *f = path ? std::fopen(path, "rb") : nullptr;
     if (!f)
         return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    bool ok = !std::ferror(f);
+    const bool ok = append_file(f, out);
     std::fclose(f);
     return ok;
 }

@@ -2,6 +2,7 @@
 // process's working directory, and whole files read into memory.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace ril {
@@ -21,5 +22,18 @@ bool change_directory(const char *path);
 
 // Reads the whole file as bytes; false when it cannot be opened or read.
 bool read_file_bytes(const char *path, std::string &out);
+
+// Appends the rest of the open file f to out (a string or a vector of
+// bytes), in blocks: the one whole-file read loop. False on a read error;
+// out's own allocation failure throws std::bad_alloc.
+template <class Bytes>
+bool append_file(std::FILE *f, Bytes &out)
+{
+    typename Bytes::value_type block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        out.insert(out.end(), block, block + n);
+    return !std::ferror(f);
+}
 
 }  // namespace ril

@@ -38,19 +38,19 @@ struct fcm_options {
 int read_fcm_options(const char *line, fcm_options &o)
 {
     if (get_string_option(line, "-d", o.input) != 0)
-        return report_method_error(-1, 2);
+        return report_method_error(missing_input_frame, 2);
     if (get_string_option(line, "-dout", o.output) != 0)
-        return report_method_error(-2, 2);
+        return report_method_error(missing_output_frame, 2);
     o.with_classes = get_string_option(line, "-cout", o.classes) == 0;
     if (get_long_option(line, "-nclu", &o.clusters) != 0)
-        return report_method_error(-200, 2);
+        return report_method_error(missing_cluster_count, 2);
     if (get_float_option(line, "-fi", &o.fuzzifier) != 0)
-        report_method_error(-1000, 0);
+        report_method_error(missing_fuzziness, 0);
     o.eps = machine_epsilon;
     if (get_float_option(line, "-eps", &o.eps) != 0)
-        report_method_error(-2000, 0);
+        report_method_error(missing_stop_criterion, 0);
     if (get_long_option(line, "-imax", &o.imax) != 0)
-        report_method_error(-2001, 0);
+        report_method_error(missing_iteration_limit, 0);
     return 0;
 }
 
@@ -131,7 +131,7 @@ int cmd_fcm(const method_call &call)
     float m = o.fuzzifier;
     if (fabsf(m - 1.0f) < machine_epsilon) {
         msg_fprintf(nullptr, "Fuzzyness index must be 0 (k-means) or 1<=");
-        return report_method_error(-100, 2);
+        return report_method_error(divide_by_zero, 2);
     }
     float e = 1.0f / (m - 1.0f);
     if (fabsf(m) < machine_epsilon) {

@@ -80,9 +80,4 @@ int run_method_table(const method_table &table, const method_call &call)
     return ERR_UNKNOWN_COMMAND;
 }
 
-int not_implemented_yet(const method_call &)
-{
-    return ERR_NOT_IMPLEMENTED;
-}
-
 }  // namespace ril

@@ -18,17 +18,17 @@ void reset_method_switches()
 }
 
 const method_error_row method_error_table[] = {
-    {-1, 0, "-Missing input frame (%s <data>).", "-d"},
-    {-2, 0, "-Missing output frame (%s <data>).", "-dout"},
-    {-3, 0, "-Can't find frame %s.", nullptr},
-    {-10, 0, "-Missing training frame for inputs (%s <data>).", "-di"},
-    {-11, 0, "-Missing training frame for outputs (%s <data>).", "-do"},
-    {-12, 0, "-Missing validation frame for outputs (%s <data>).", "-vo"},
-    {-100, 1, "-Divide by zero.", nullptr},
-    {-200, 0, "-Missing number of clusters (%s <int>).", "-nclu"},
-    {-1000, 1, "-Missing fuzzyness index (%s <float>) . Using default.", "-fi"},
-    {-2000, 1, "-No stopping criteria (%s <float>). Using default.", "-eps"},
-    {-2001, 1, "-No maximum iterations given (%s <int>). Using default.", "-imax"},
+    {missing_input_frame, 0, "-Missing input frame (%s <data>).", "-d"},
+    {missing_output_frame, 0, "-Missing output frame (%s <data>).", "-dout"},
+    {frame_not_found, 0, "-Can't find frame %s.", nullptr},
+    {missing_training_inputs, 0, "-Missing training frame for inputs (%s <data>).", "-di"},
+    {missing_training_targets, 0, "-Missing training frame for outputs (%s <data>).", "-do"},
+    {missing_valid_targets, 0, "-Missing validation frame for outputs (%s <data>).", "-vo"},
+    {divide_by_zero, 1, "-Divide by zero.", nullptr},
+    {missing_cluster_count, 0, "-Missing number of clusters (%s <int>).", "-nclu"},
+    {missing_fuzziness, 1, "-Missing fuzzyness index (%s <float>) . Using default.", "-fi"},
+    {missing_stop_criterion, 1, "-No stopping criteria (%s <float>). Using default.", "-eps"},
+    {missing_iteration_limit, 1, "-No maximum iterations given (%s <int>). Using default.", "-imax"},
     {0, 0, nullptr, nullptr},
 };
 

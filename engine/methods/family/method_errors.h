@@ -7,6 +7,21 @@
 
 namespace ril {
 
+// The codes of the family's messages.
+enum method_message : int32_t {
+    missing_input_frame = -1,
+    missing_output_frame = -2,
+    frame_not_found = -3,
+    missing_training_inputs = -10,
+    missing_training_targets = -11,
+    missing_valid_targets = -12,
+    divide_by_zero = -100,
+    missing_cluster_count = -200,
+    missing_fuzziness = -1000,
+    missing_stop_criterion = -2000,
+    missing_iteration_limit = -2001,
+};
+
 struct method_error_row {
     int32_t code;
     int warning;          // 1: printed only while warnings_flag is set

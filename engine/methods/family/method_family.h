@@ -55,8 +55,6 @@ int match_command_word(const char *line, const char *word);
 // -950 when none does.
 int run_method_table(const method_table &table, const method_call &call);
 
-// The handler of words whose method is not built yet: -999.
-int not_implemented_yet(const method_call &call);
 
 // The ten modules, in the order the dispatcher tries them.
 int mlp_commands(const method_call &call);

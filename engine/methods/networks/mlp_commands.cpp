@@ -29,10 +29,6 @@ namespace {
 
 // The method family's codes for a missing training or validation frame and
 // for a frame that cannot be converted (method_errors.cpp).
-constexpr int missing_training_inputs = -10;
-constexpr int missing_training_targets = -11;
-constexpr int missing_valid_targets = -12;
-constexpr int frame_not_found = -3;
 
 enum class rule { bp, rprop, mbp, abp, mlbp, sabp, lmbp };
 

@@ -9,6 +9,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "numeric/covariance.h"
 #include "numeric/float_matrix.h"
 #include "methods/family/frame_matrix.h"
 #include "testing/field_fixtures.h"
@@ -61,7 +62,7 @@ TEST(FloatMatrix, MeanAndCovariance)
     EXPECT_EQ(3.0f, mean[1]);
     float_matrix cov = alloc_float_matrix(2, 2);
     cov[0][0] = 99;  // cleared first
-    EXPECT_EQ(0, matrix_covariance(m, cov, 2, 2));
+    EXPECT_EQ(0, symmetric_covariance(m, cov, 2, 2));
     EXPECT_EQ((rows_of{{2, 2}, {2, 2}}), rows_from(cov, 2, 2));
 
     // Each term is divided before it is added, which rounds differently from
@@ -72,7 +73,7 @@ TEST(FloatMatrix, MeanAndCovariance)
     EXPECT_EQ(0.100000009f, third_mean);
     float_matrix third_cov = alloc_float_matrix(1, 1);
     const float_matrix spread = matrix_of({{0.1f}, {0.2f}, {0.6f}});
-    EXPECT_EQ(0, matrix_covariance(spread, third_cov, 3, 1));
+    EXPECT_EQ(0, symmetric_covariance(spread, third_cov, 3, 1));
     float m3 = 0.0f, c3 = 0.0f;
     for (float v : {0.1f, 0.2f, 0.6f})
         m3 += v / 3.0f;
@@ -82,7 +83,7 @@ TEST(FloatMatrix, MeanAndCovariance)
 
     // One row divides by zero: non-finite, no error.
     const float_matrix one = matrix_of({{1, 2}});
-    EXPECT_EQ(0, matrix_covariance(one, cov, 1, 2));
+    EXPECT_EQ(0, symmetric_covariance(one, cov, 1, 2));
     EXPECT_FALSE(std::isfinite(cov[0][0]));
 }
 
