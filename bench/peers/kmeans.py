@@ -1,0 +1,49 @@
+#!/usr/bin/python3
+"""K-means of 10^5 records of 20 fields into 20 clusters: `kmeans`, started
+from the first 20 records and run until no record moves, against
+scikit-learn's KMeans (lloyd) from the same 20 records as centres, run to the
+same end (tol 0: it stops when no label changes)."""
+
+import warnings
+
+import peerbench
+
+run = peerbench.start("k-means 10^5 x 20, k = 20 (kmeans)")
+np = peerbench.peer("python3-numpy", "numpy")
+if np is None:
+    raise SystemExit("numpy makes the input; nothing run")
+cluster = peerbench.peer("python3-sklearn", "sklearn.cluster")
+
+records, fields, k = (10000 if run.quick else 100000), 20, 20
+rng = np.random.default_rng(3)
+# Overlapping groups, so that records keep moving for many passes.
+centres = rng.normal(0.0, 1.0, size=(k, fields))
+x = (centres[rng.integers(0, k, size=records)] + rng.normal(0.0, 1.5, size=(records, fields))).astype(np.float32)
+
+ril = peerbench.Engine(run)
+ril.put_fields("d", [("f%d" % f, x[:, f]) for f in range(fields)])
+
+
+def sklearn_kmeans():
+    model = cluster.KMeans(n_clusters=k, init=x[:k], n_init=1, algorithm="lloyd", max_iter=10000, tol=0.0)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        model.fit(x)
+    return model
+
+
+medians = peerbench.side_by_side(run, {
+    "RIL kmeans": ril.word("kmeans -d d -cout cl -dout c -k %d" % k, ["cl", "c"]),
+    "sklearn KMeans lloyd": sklearn_kmeans if cluster else None,
+})
+
+labels = np.full(records, -1, dtype=np.int64)
+for g in range(k):
+    labels[ril.vector("cl.%d" % g)] = g
+ours_centres = np.stack([ril.vector("c.%d" % f) for f in range(fields)], axis=1)
+if cluster:
+    model = medians["sklearn KMeans lloyd"][1]
+    same = float(np.mean(labels == model.labels_))
+    agreement = "labels identical for %.4f of the records, centres max |diff| %.1e, sklearn passes %d" % (
+        same, float(np.max(np.abs(ours_centres - model.cluster_centers_))), model.n_iter_)
+    peerbench.ratio("kmeans", medians, "RIL kmeans", "sklearn KMeans lloyd", agreement)
