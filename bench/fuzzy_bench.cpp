@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "data/frames/data_frame.h"
 #include "data/fuzzy_sets/fuzzy_sets.h"
 #include "kernel/namespace/frames.h"
 
@@ -52,9 +53,10 @@ void BM_FuzzifyVector(benchmark::State &state)
 {
     bench_space space(bench_space::echo_off);
     build_fuzzy_structure(space);
-    int usage = USAGE_VDATA, count = 0;
-    name_entry **sets = nullptr;
-    ril::get_frame_items(space.sys, "S.sets", &usage, &count, &sets);
+    ril::data_frame set_frame;
+    ril::read_frame_members(space.sys, "S.sets", USAGE_VDATA, set_frame);
+    name_entry *const *sets = set_frame.data();
+    const int count = set_frame.count();
     int type = TYPE_FLOAT, field_usage = USAGE_FIELD, length = 0;
     void *data = nullptr;
     ril::get_entry_data(space.sys, "d.f0", &type, &field_usage, &length, &data);

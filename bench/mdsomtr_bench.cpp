@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "data/frames/data_frame.h"
 #include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/kernel_state.h"
@@ -48,14 +49,14 @@ struct trained_map {
         state.max_epochs = 0;
         md.missing_code = code_value;
         state.tree = std::make_unique<som_tree>();
-        int usage = USAGE_ANY;
-        int count = 0;
-        name_entry **fields = nullptr;
+        data_frame data;
         if (tssom_build_tree(&state, state.tree.get()) != 0 ||
-            get_frame_items(&space.root, "data", &usage, &count, &fields) != 0)
+            read_frame_members(&space.root, "data", USAGE_ANY, data) != 0)
             return;
+        const int count = data.count();
+        name_entry *const *fields = data.data();
         state.field_count = count;
-        state.record_count = fields[0]->count;
+        state.record_count = data.records;
         ok = alloc_training_vectors(&state, state.tree.get()) == 0 &&
              copy_training_data(&state, fields, count) == 0 &&
              build_present_masks(&state, state.tree.get(), &md) == 0 &&
@@ -159,10 +160,10 @@ void BM_PairwiseCovariance(benchmark::State &bench)
     const int records = static_cast<int>(bench.range(0));
     const int fields = static_cast<int>(bench.range(1));
     md_space space(records, fields);
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **members = nullptr;
-    get_frame_items(&space.root, "data", &usage, &count, &members);
+    data_frame data;
+    read_frame_members(&space.root, "data", USAGE_ANY, data);
+    name_entry *const *members = data.data();
+    const int count = data.count();
     const missing_code code = make_missing_code("-999");
     std::vector<float> means(static_cast<size_t>(fields), 5.0f);
     std::vector<double> out;
@@ -178,10 +179,10 @@ void BM_EmIteration(benchmark::State &bench)
     const int records = static_cast<int>(bench.range(0));
     const int fields = static_cast<int>(bench.range(1));
     md_space space(records, fields);
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **members = nullptr;
-    get_frame_items(&space.root, "data", &usage, &count, &members);
+    data_frame data;
+    read_frame_members(&space.root, "data", USAGE_ANY, data);
+    name_entry *const *members = data.data();
+    const int count = data.count();
     const missing_code code = make_missing_code("-999");
     std::vector<float> means(static_cast<size_t>(fields), 5.0f);
     std::vector<float> covariance(static_cast<size_t>(fields) * fields, 0.1f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "data/frames/data_frame.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/kernel_state.h"
@@ -148,10 +149,11 @@ void BM_Bmpcl(benchmark::State &state)
     if (!with_code) {
         // Row-major copies of both frames for the count of summed fields.
         std::vector<float> p(static_cast<size_t>(prototypes) * fields), x(static_cast<size_t>(2000) * fields);
-        name_entry **pf = nullptr, **xf = nullptr;
-        int usage = 0, n = 0;
-        get_frame_items(space.sys, "protos", &usage, &n, &pf);
-        get_frame_items(space.sys, "data", &usage, &n, &xf);
+        data_frame protos, data;
+        read_frame_members(space.sys, "protos", 0, protos);
+        read_frame_members(space.sys, "data", 0, data);
+        name_entry *const *pf = protos.data();
+        name_entry *const *xf = data.data();
         for (int k = 0; k < fields; k++) {
             for (int j = 0; j < prototypes; j++)
                 p[static_cast<size_t>(j) * fields + k] = static_cast<float *>(pf[k]->data)[j];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
@@ -97,10 +98,12 @@ void BM_RuleStatistics(benchmark::State &state)
 {
     rule_space &s = space();
     const int mass = static_cast<int>(state.range(0));
-    name_entry **data_members = nullptr, **class_members = nullptr;
-    int n = 0, k = 0;
-    get_frame_items(&s.root, "d", nullptr, &n, &data_members);
-    get_frame_items(&s.root, "c", nullptr, &k, &class_members);
+    data_frame data, cldata;
+    read_frame_members(&s.root, "d", 0, data);
+    read_frame_members(&s.root, "c", 0, cldata);
+    name_entry *const *data_members = data.data();
+    name_entry *const *class_members = cldata.data();
+    const int n = data.count(), k = cldata.count();
     for (auto _ : state) {
         rule_problem p;
         p.variable_count = n;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -79,11 +80,9 @@ void BM_CodeProb(benchmark::State &state)
     state.counters["ns_per_word"] = ril_bench::per_item(word_count);
     // The output is one float per word for each of these pairs.
     space.execute("codeprob -f words -dout cp");
-    int usage = USAGE_DATA;
-    int fields = 0;
-    name_entry **members = nullptr;
-    ril::get_frame_items(space.sys, "cp", &usage, &fields, &members);
-    state.counters["fields"] = fields;
+    ril::data_frame cp;
+    ril::read_frame_members(space.sys, "cp", USAGE_DATA, cp);
+    state.counters["fields"] = cp.count();
 }
 BENCHMARK(BM_CodeProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -96,10 +95,9 @@ void BM_CodeProbOutputAlone(benchmark::State &state)
     ril_bench::bench_space space(ril_bench::bench_space::echo_off);
     insert_words(space.sys);
     space.execute("codeprob -f words -dout cp");
-    int usage = USAGE_DATA;
-    int fields = 0;
-    name_entry **members = nullptr;
-    ril::get_frame_items(space.sys, "cp", &usage, &fields, &members);
+    ril::data_frame cp;
+    ril::read_frame_members(space.sys, "cp", USAGE_DATA, cp);
+    const int fields = cp.count();
     space.drop("cp");
     std::vector<void *> columns(static_cast<std::size_t>(fields));
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "fuzz_host.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -44,9 +45,8 @@ int entries_in(root_handle root, const char *dir)
 
 int members_in(root_handle root, const char *frame)
 {
-    int usage = 0, count = 0;
-    name_entry **members = nullptr;
-    return ril::get_frame_items(root, frame, &usage, &count, &members) == 0 ? count : -1;
+    ril::data_frame members;
+    return ril::read_frame_members(root, frame, 0, members) == 0 ? members.count() : -1;
 }
 
 struct socket_pair {

@@ -94,14 +94,10 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
     int code = open_data_frame(root, data, 0, frame);
     if (code != 0)
         return code;
-    int type = TYPE_ANY;
-    int usage = USAGE_FIELD;
-    int32_t mean_count = 0;
-    if ((code = get_entry_data(root, mean_field, &type, &usage, &mean_count, nullptr)) != 0)
+    numeric_field start;
+    if ((code = open_numeric_field(root, mean_field, USAGE_FIELD, ERR_DATA_TYPES, start)) != 0)
         return code;
-    if (type != TYPE_INT && type != TYPE_FLOAT)
-        return ERR_DATA_TYPES;
-    if (mean_count != frame.count())
+    if (start.count != frame.count())
         return ERR_LENGTH_MISMATCH;
     data_frame cov;
     if ((code = open_data_frame(root, covariance, 0, cov)) != 0)
@@ -116,6 +112,8 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
         return ERR_LENGTH_MISMATCH;
     if ((code = check_data_frame(frame, frame_equal)) != 0)
         return code;
+
+    // The means are written back into the field itself.
     name_entry *means_entry = nullptr;
     if ((code = find_entry(root, mean_field, &means_entry)) != 0)
         return code;
@@ -126,7 +124,7 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
     for (size_t j = 0; j < width; j++)
         means[j] = item_float(means_entry, static_cast<int32_t>(j));
     std::vector<float> v;
-    frame_to_float_rows(cov.fields.data(), frame.count(), frame.count(), v);
+    field_rows(cov, frame.count(), v);
     std::vector<float> new_means(width);
     std::vector<float> moments(width * width);
 

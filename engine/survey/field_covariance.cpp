@@ -18,14 +18,6 @@ bool field_value_missing(const missing_code &code, const name_entry *field, int3
     return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, item_float(field, i));
 }
 
-void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, std::vector<float> &out)
-{
-    out.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0.0f);
-    for (int i = 0; i < rows; i++)
-        for (int32_t j = 0; j < columns; j++)
-            out[static_cast<size_t>(i) * columns + j] = item_float(fields[i], j);
-}
-
 void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
                          const missing_code &code, std::vector<double> &out)
 {

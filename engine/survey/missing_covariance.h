@@ -18,10 +18,6 @@ namespace ril {
 // Whether item i of a numeric field is missing under `code`.
 bool field_value_missing(const missing_code &code, const name_entry *field, int32_t i);
 
-// Row i of the result holds field i's first `columns` values: rows x columns
-// floats, row-major. The fields must hold at least `columns` items.
-void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, std::vector<float> &out);
-
 // The n x n covariance (row-major) over `records` records: for fields a and
 // b the mean over the records where both are present of the product of the
 // deviations from means[a] and means[b]; 0 where no record has both.

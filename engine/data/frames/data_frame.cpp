@@ -1,4 +1,4 @@
-// The data frame opener and the class-data reader.
+// The data frame opener, the numeric field reader and the class-data reader.
 #include "data/frames/data_frame.h"
 
 #include "kernel/namespace/frames.h"
@@ -53,6 +53,33 @@ int open_data_frame(root_handle root, const char *path, unsigned checks, data_fr
     if (code != 0)
         return code;
     return check_data_frame(out, checks);
+}
+
+void field_rows(const data_frame &frame, int32_t columns, std::vector<float> &out)
+{
+    const size_t width = static_cast<size_t>(columns);
+    out.assign(static_cast<size_t>(frame.count()) * width, 0.0f);
+    for (int k = 0; k < frame.count(); k++) {
+        RIL_ASSERT(frame.field(k)->count >= columns);
+        for (int32_t j = 0; j < columns; j++)
+            out[static_cast<size_t>(k) * width + static_cast<size_t>(j)] = frame.value(k, j);
+    }
+}
+
+int open_numeric_field(root_handle root, const char *path, int usage, int not_numeric_code, numeric_field &out)
+{
+    out = numeric_field();
+    int type = TYPE_ANY, count = 0;
+    void *data = nullptr;
+    const int code = get_entry_data(root, path, &type, &usage, &count, &data);
+    if (code != 0)
+        return code;
+    if (!is_number_kind(type))
+        return not_numeric_code;
+    out.type = type;
+    out.count = data ? count : 0;
+    out.data = data;
+    return 0;
 }
 
 int open_class_data(root_handle root, const char *path, class_data &out)

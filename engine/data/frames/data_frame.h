@@ -12,7 +12,6 @@
 
 #include <vector>
 
-#include "data/frames/data_frame.h"
 #include "kernel/platform/invariants.h"
 #include "ril.h"
 
@@ -67,6 +66,11 @@ struct data_frame {
     double number(int k, int64_t i) const { return item_double(field(k), i); }
 };
 
+// The first `columns` values of every field as floats, field after field:
+// row k of out holds field k's values (count() rows of `columns`,
+// row-major). Every field holds at least `columns` items.
+void field_rows(const data_frame &frame, int32_t columns, std::vector<float> &out);
+
 // The checks open_data_frame runs after the look-up, always in this order,
 // each answering the code beside it. A word whose codes come in another
 // order asks for fewer and runs its own around check_data_frame.
@@ -93,6 +97,25 @@ int check_data_frame(const data_frame &frame, unsigned checks);
 // read as it stands, the sets of a fuzzy structure, any frame a word takes).
 // The look-up's codes.
 int read_frame_members(root_handle root, const char *path, int usage, data_frame &out);
+
+// One int or float vector read as numbers.
+struct numeric_field {
+    int type = 0;
+    int count = 0;  // 0 for a vector without data
+    const void *data = nullptr;
+
+    float at(int i) const
+    {
+        return type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(data)[i])
+                                : static_cast<const float *>(data)[i];
+    }
+    bool holds(int i) const { return i >= 0 && i < count; }
+};
+
+// The entry at path of the given usage (0: any) as a numeric field: the
+// look-up's codes, then not_numeric_code for an entry that is no int or
+// float vector.
+int open_numeric_field(root_handle root, const char *path, int usage, int not_numeric_code, numeric_field &out);
 
 // Class data (usage 200): classes of record numbers, in member order.
 struct class_data {

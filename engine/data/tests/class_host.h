@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/tests/data_host.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
@@ -39,15 +40,12 @@ protected:
     classes cldata_at(const char *path)
     {
         classes out;
-        int usage = USAGE_CLDATA;
-        int count = 0;
-        name_entry **members = nullptr;
-        EXPECT_EQ(0, get_frame_items(sys(), path, &usage, &count, &members)) << path;
-        for (int i = 0; i < count; i++) {
-            const int32_t *items = static_cast<const int32_t *>(members[i]->data);
-            out.emplace_back(members[i]->name,
-                             items ? std::vector<int32_t>(items, items + members[i]->count)
-                                   : std::vector<int32_t>());
+        data_frame cldata;
+        EXPECT_EQ(0, read_frame_members(sys(), path, USAGE_CLDATA, cldata)) << path;
+        for (const name_entry *member : cldata.fields) {
+            const int32_t *items = static_cast<const int32_t *>(member->data);
+            out.emplace_back(member->name, items ? std::vector<int32_t>(items, items + member->count)
+                                                 : std::vector<int32_t>());
         }
         return out;
     }

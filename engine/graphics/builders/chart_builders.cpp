@@ -67,7 +67,7 @@ bool nonzero_range(layer_scale &scale, int layer, float *min, float *max)
 int build_bars(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     std::vector<int32_t> shown;
@@ -111,7 +111,7 @@ int build_ranges(root_handle root, primitive_spec &spec, graphic_structure &g)
     std::vector<numeric_field> fields(n);
     std::vector<int> codes(n);
     for (size_t f = 0; f < n; f++)
-        codes[f] = read_numeric_field(root, names[f].c_str(), fields[f], ERR_DATA_TYPES);
+        codes[f] = open_numeric_field(root, names[f].c_str(), USAGE_ANY, ERR_DATA_TYPES, fields[f]);
 
     layer_scale scale(root, g, spec);
     std::string text;
@@ -167,7 +167,7 @@ int build_line_graph(root_handle, primitive_spec &spec, graphic_structure &g)
 int build_line_component(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     layer_scale scale(root, g, spec);
@@ -188,7 +188,7 @@ int build_line_component(root_handle root, primitive_spec &spec, graphic_structu
 int build_line_vector(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     layer_scale scale(root, g, spec);
@@ -215,7 +215,7 @@ int build_line_vector(root_handle root, primitive_spec &spec, graphic_structure 
 int build_line_class_component(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     if (spec.text.empty())

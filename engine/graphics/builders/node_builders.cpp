@@ -60,7 +60,7 @@ int place_by_field(root_handle root, graphic_structure &g, primitive_spec &axis_
                    const std::string &field)
 {
     numeric_field values;
-    int r = read_numeric_field(root, field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     layer_scale scale(root, g, axis_spec);
@@ -219,7 +219,7 @@ int build_umatrix(root_handle root, primitive_spec &spec, graphic_structure &g)
 int build_grey_levels(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     const bool ramp = spec.index != 0;
@@ -238,7 +238,7 @@ int build_grey_levels(root_handle root, primitive_spec &spec, graphic_structure 
 int build_diameters(root_handle root, primitive_spec &spec, graphic_structure &g)
 {
     numeric_field values;
-    int r = read_numeric_field(root, spec.field.c_str(), values, ERR_DATA_TYPES);
+    int r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_DATA_TYPES, values);
     if (r)
         return r;
     layer_scale scale(root, g, spec);

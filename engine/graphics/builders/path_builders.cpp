@@ -69,7 +69,7 @@ int build_contour(root_handle root, primitive_spec &spec, graphic_structure &g)
     if (r)
         return r;
     numeric_field values;
-    r = read_numeric_field(root, spec.field.c_str(), values, ERR_GENERAL);
+    r = open_numeric_field(root, spec.field.c_str(), USAGE_ANY, ERR_GENERAL, values);
     if (r)
         return r;
     drawable *d = nullptr;

@@ -69,36 +69,17 @@ int entry_extreme(root_handle root, const char *path, bool smallest, float *out)
 // Element i of a numeric field of one value per data field.
 int vector_element(root_handle root, const char *path, int i, int fields, float *out)
 {
-    int type = TYPE_ANY, usage = USAGE_FIELD, count = 0;
-    void *data = nullptr;
-    int r = get_entry_data(root, path, &type, &usage, &count, &data);
+    numeric_field values;
+    const int r = open_numeric_field(root, path, USAGE_FIELD, ERR_TYPE_MISMATCH, values);
     if (r)
         return r;
-    if (!is_number_kind(type))
-        return ERR_TYPE_MISMATCH;
-    if (count != fields || !data)
+    if (values.count != fields || !values.data)
         return ERR_LENGTH_MISMATCH;
-    *out = numeric_field{type, count, data}.at(i);
+    *out = values.at(i);
     return 0;
 }
 
 }  // namespace
-
-int read_numeric_field(root_handle root, const char *path, numeric_field &out, int not_numeric_code)
-{
-    out = numeric_field();
-    int type = TYPE_ANY, usage = USAGE_ANY, count = 0;
-    void *data = nullptr;
-    int r = get_entry_data(root, path, &type, &usage, &count, &data);
-    if (r)
-        return r;
-    if (!is_number_kind(type))
-        return not_numeric_code;
-    out.type = type;
-    out.count = data ? count : 0;
-    out.data = data;
-    return 0;
-}
 
 int scale_som_field(root_handle root, const graphic_structure &g, const char *field, int layer, float *min,
                     float *max, bool skip_empty_classes)

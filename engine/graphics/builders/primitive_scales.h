@@ -4,6 +4,7 @@
 // (v - min) / (max - min).
 #pragma once
 
+#include "data/frames/data_frame.h"
 #include "graphics/structures/graphic_structure.h"
 
 namespace ril {
@@ -33,24 +34,6 @@ int scale_data_field(root_handle root, const primitive_spec &spec, float *min, f
 // data frame); -106 (no such member); lookup codes; -450; -203.
 int scale_vec_field(root_handle root, const graphic_structure &g, const primitive_spec &spec, float *min,
                     float *max);
-
-// The values of an int or float field, read as floats.
-struct numeric_field {
-    int type = 0;
-    int count = 0;
-    const void *data = nullptr;
-
-    float at(int i) const
-    {
-        return type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(data)[i])
-                                : static_cast<const float *>(data)[i];
-    }
-    bool holds(int i) const { return i >= 0 && i < count; }
-};
-
-// The entry at path as a numeric field. 0; the lookup's code;
-// not_numeric_code for an entry that is no int or float vector.
-int read_numeric_field(root_handle root, const char *path, numeric_field &out, int not_numeric_code);
 
 // The same-layer rule: a builder that walks the subgraphs asks for the
 // scale of each subgraph's layer; it is computed again only when the layer

@@ -32,19 +32,37 @@ std::vector<std::string> keys_of(const spec_list &list)
     return keys;
 }
 
-TEST(Specs, AFreshSpecHoldsTheInitialValues)
+// A setter reuses its local record: initialising it leaves nothing of the
+// setting it held before, down to the fields the dump does not show.
+TEST(Specs, InitialisingLeavesNothingOfTheLastUse)
 {
-    primitive_spec spec;
-    spec.type = 3;
-    spec.scales.resize(2);
-    init_primitive_spec(spec);
-    EXPECT_EQ("type -1 name \"\" index -1 field \"\" min_text \"\" max_text \"\" min 0 max 0 number -1 scaling -1 text \"\" fg -1 bg -1 option 0 flags 0 scales []",
-              dump_spec(spec));
-    EXPECT_EQ(0.005f, spec.size);
-    EXPECT_EQ(0, spec.shape);
-    EXPECT_EQ('?', spec.marker);
-    EXPECT_FALSE(spec.extra.has_value());
-    EXPECT_TRUE(spec.scales.empty());
+    primitive_spec used = spec_of(PRIM_FREETEXT, "t", 3, 7);
+    used.field = "f";
+    used.min_text = "lo";
+    used.max_text = "hi";
+    used.min = 1;
+    used.max = 2;
+    used.scaling = SCALING_ABS;
+    used.text = "words";
+    used.extra = point3{1, 2, 3};
+    used.fg = 5;
+    used.bg = 6;
+    used.option = 1;
+    used.scale_count = 2;
+    used.scales.resize(2);
+    used.flags = SPEC_REBUILD | SPEC_DELETE;
+    used.size = 0.5f;
+    used.shape = 2;
+    used.marker = 'x';
+    init_primitive_spec(used);
+
+    const primitive_spec fresh;
+    EXPECT_EQ(dump_spec(fresh), dump_spec(used));
+    EXPECT_EQ(fresh.size, used.size);
+    EXPECT_EQ(fresh.shape, used.shape);
+    EXPECT_EQ(fresh.marker, used.marker);
+    EXPECT_FALSE(used.extra.has_value());
+    EXPECT_TRUE(used.scales.empty());
 }
 
 TEST(Specs, MergeReplacesTheSameKeyInPlaceAndAppendsAnotherIndex)

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "image/core/analysis_entries.h"
 #include "image/core/im_results.h"
+#include "kernel/platform/invariants.h"
 #include "numeric/singular_values.h"
 
 namespace ril {
@@ -113,25 +115,11 @@ namespace {
 
 using working_copy = std::unique_ptr<im_image, int (*)(im_image *)>;
 
-const char *const mark_flags[] = {"-avgvar", "-eig", "-card", "-mass", "-stdmass", "-border"};
 const char *const plane_axes[] = {"x", "y"};
-
-const char *const avgvar_names[] = {"mean1", "var1_1", "var1_2", "mean2", "var2_1", "var2_2"};
-const char *const eig_names[] = {"eigvalue1",    "stdeigvalue1", "eigvector1_1", "eigvector1_2",
-                                 "eigvalue2",    "stdeigvalue2", "eigvector2_1", "eigvector2_2"};
-const char *const card_names[] = {"card"};
-const char *const mass_names[] = {"mass"};
-const char *const stdmass_names[] = {"stdmass"};
-const char *const border_names[] = {"border"};
-const feature_group feature_groups[] = {
-    {feature_avgvar, avgvar_names, 6}, {feature_eig, eig_names, 8},         {feature_card, card_names, 1},
-    {feature_mass, mass_names, 1},     {feature_stdmass, stdmass_names, 1}, {feature_border, border_names, 1},
-};
-constexpr int max_features = 18;
 
 int32_t selected_groups(const command_args &a)
 {
-    int32_t mask = feature_mask(a, mark_flags, 6);
+    int32_t mask = given_feature_groups(a);
     if (mask & feature_mass)
         mask |= feature_avgvar | feature_eig;
     if (mask & feature_border)
@@ -155,24 +143,8 @@ int blob_features(mark_context &ctx, int i, float *row, int *count)
 {
     const int n = ctx.blobs.size(i);
     int c = 0;
-    if (ctx.mask & feature_avgvar) {
-        float means[2], cov[4];
-        blob_moments(ctx.blobs, i, means, cov);
-        const float fields[] = {means[0], cov[0], cov[1], means[1], cov[2], cov[3]};
-        for (float f : fields)
-            row[c++] = f;
-    }
-    if (ctx.mask & feature_eig) {
-        float s[2], v[4];
-        const int rc = blob_eigen(ctx.svd, ctx.blobs, i, s, v);
-        if (rc != 0)
-            return rc;
-        const float total = s[0] + s[1];
-        const float fields[] = {s[0], total != 0.0f ? s[0] / total : 0.0f, v[0], v[1],
-                                s[1], total != 0.0f ? s[1] / total : 0.0f, v[2], v[3]};
-        for (float f : fields)
-            row[c++] = f;
-    }
+    if (const int rc = shape_features(ctx.svd, ctx.blobs, i, ctx.mask, row, &c); rc != 0)
+        return rc;
     if (ctx.mask & feature_card)
         row[c++] = static_cast<float>(n);
     if (ctx.mask & (feature_mass | feature_stdmass)) {
@@ -216,28 +188,94 @@ int cmd_immarks(const module_call &call, const command_args &a)
     const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<std::vector<float>> columns;
     mark_context ctx{blobs, grey.get(), binary.get(), mask, coordinate_svd(), {}};
-    rc = gather_feature_columns<max_features>(
+    rc = gather_feature_columns<max_blob_features>(
         n, [&ctx](int i, float *row, int *count) { return blob_features(ctx, i, row, count); }, columns);
     if (rc != 0)
         return rc;
 
-    return insert_feature_columns(call.root, a.text("-dout"), feature_groups, 6, mask, columns, n);
+    return insert_feature_columns(call.root, a.text("-dout"), 2, mask, columns, n);
 }
 
-int insert_feature_columns(root_handle root, const char *frame, const feature_group *groups, int group_count,
-                           int32_t mask, const std::vector<std::vector<float>> &columns, size_t n)
+int32_t given_feature_groups(const command_args &a)
 {
-    size_t f = 0;
-    for (int g = 0; g < group_count; g++) {
-        if (!(mask & groups[g].bit))
-            continue;
-        for (int k = 0; k < groups[g].count; k++, f++) {
-            // No blob, no columns: the fields are made empty.
-            const float *values = f < columns.size() ? columns[f].data() : nullptr;
-            const int rc = insert_float_field(root, frame, groups[g].names[k], values, n);
-            if (rc != 0)
-                return rc;
+    static const char *const flags[] = {"-avgvar", "-eig", "-card", "-mass", "-stdmass", "-border"};
+    return feature_mask(a, flags, 6);
+}
+
+int shape_features(coordinate_svd &svd, const blob_input &blobs, int i, int32_t mask, float *row, int *c)
+{
+    constexpr int most_axes = 3;
+    const int k = static_cast<int>(blobs.axes.size());
+    RIL_ASSERT(k <= most_axes);
+    if (mask & feature_avgvar) {
+        float means[most_axes], cov[most_axes * most_axes];
+        blob_moments(blobs, i, means, cov);
+        for (int a = 0; a < k; a++) {
+            row[(*c)++] = means[a];
+            for (int b = 0; b < k; b++)
+                row[(*c)++] = cov[a * k + b];
         }
+    }
+    if (mask & feature_eig) {
+        float s[most_axes], v[most_axes * most_axes];
+        const int rc = blob_eigen(svd, blobs, i, s, v);
+        if (rc != 0)
+            return rc;
+        float total = 0.0f;
+        for (int a = 0; a < k; a++)
+            total += s[a];
+        for (int a = 0; a < k; a++) {
+            row[(*c)++] = s[a];
+            row[(*c)++] = total != 0.0f ? s[a] / total : 0.0f;
+            for (int r = 0; r < k; r++)
+                row[(*c)++] = v[a * k + r];
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// The field names of the groups the mask selects, in field order.
+std::vector<std::string> feature_names(int axes, int32_t mask)
+{
+    std::vector<std::string> names;
+    for (int a = 1; a <= axes && (mask & feature_avgvar); a++) {
+        const std::string n = std::to_string(a);
+        names.push_back("mean" + n);
+        for (int b = 1; b <= axes; b++)
+            names.push_back("var" + n + "_" + std::to_string(b));
+    }
+    for (int a = 1; a <= axes && (mask & feature_eig); a++) {
+        const std::string n = std::to_string(a);
+        names.push_back("eigvalue" + n);
+        names.push_back("stdeigvalue" + n);
+        for (int r = 1; r <= axes; r++)
+            names.push_back("eigvector" + n + "_" + std::to_string(r));
+    }
+    const struct {
+        int32_t bit;
+        const char *name;
+    } single[] = {{feature_card, "card"}, {feature_mass, "mass"}, {feature_stdmass, "stdmass"},
+                  {feature_border, "border"}};
+    for (const auto &field : single)
+        if (mask & field.bit)
+            names.push_back(field.name);
+    return names;
+}
+
+}  // namespace
+
+int insert_feature_columns(root_handle root, const char *frame, int axes, int32_t mask,
+                           const std::vector<std::vector<float>> &columns, size_t n)
+{
+    const std::vector<std::string> names = feature_names(axes, mask);
+    for (size_t f = 0; f < names.size(); f++) {
+        // No blob, no columns: the fields are made empty.
+        const float *values = f < columns.size() ? columns[f].data() : nullptr;
+        const int rc = insert_float_field(root, frame, names[f].c_str(), values, n);
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }

@@ -62,12 +62,20 @@ blob_darkness darkness_of(const uint32_t *values, int n);
 // in `binary`, read through im_get_pixel (mirrored and clamped at the edges).
 int32_t border_count(const blob_input &blobs, int i, const im_image *binary);
 
-// The fields of one feature group, in the order they are added.
-struct feature_group {
-    int32_t bit;
-    const char *const *names;
-    int count;
-};
+// The groups given on an immarks line (-avgvar, -eig, -card, -mass,
+// -stdmass, -border), one bit each.
+int32_t given_feature_groups(const command_args &a);
+
+// The most fields one blob's record has: both shape groups of three axes
+// (12 and 15) and the four single fields.
+constexpr int max_blob_features = 31;
+
+// The shape groups the mask selects for blob i, written into row from
+// row[*c] on (*c advanced), for blobs of any number of axes: -avgvar, for
+// each axis a, its mean and row a of the covariance; -eig, for each a, the
+// a-th singular value, its share of their sum and the a-th right singular
+// vector. 0 or -2 (the decomposition's memory).
+int shape_features(coordinate_svd &svd, const blob_input &blobs, int i, int32_t mask, float *row, int *c);
 
 // Runs features(i, row, &count) for blobs 0..n-1 and gathers the rows as
 // columns[f][i]; the first error answered stops the run.
@@ -90,9 +98,12 @@ int gather_feature_columns(size_t n, Features &&features, std::vector<std::vecto
 
 // Per-blob feature rows (columns[f][i]: field f of blob i, fields of the
 // selected groups in group order) added to `frame` as float fields of n
-// records. Stops at the first insert error; the fields before it remain.
-int insert_feature_columns(root_handle root, const char *frame, const feature_group *groups, int group_count,
-                           int32_t mask, const std::vector<std::vector<float>> &columns, size_t n);
+// records, named for blobs of `axes` axes: "mean1", "var1_1" .. "var1_k",
+// "mean2", ...; "eigvalue1", "stdeigvalue1", "eigvector1_1" ..
+// "eigvector1_k", "eigvalue2", ...; "card"; "mass"; "stdmass"; "border".
+// Stops at the first insert error; the fields before it remain.
+int insert_feature_columns(root_handle root, const char *frame, int axes, int32_t mask,
+                           const std::vector<std::vector<float>> &columns, size_t n);
 
 // immarks -i grey -bwi binary -c cldata -d frame -dout frame [-avgvar] [-eig]
 // [-card] [-mass] [-stdmass] [-border]

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "image/core/image_entries.h"
 #include "image/image_modules.h"
 #include "image/file_images/image_operations.h"
@@ -662,11 +663,9 @@ TEST_F(ImageOperations, ImageSizeFrame)
     ASSERT_EQ(0, run("idim -in photo -out size"));
     EXPECT_EQ(std::vector<int32_t>{640}, int_field("size.width"));
     EXPECT_EQ(std::vector<int32_t>{480}, int_field("size.height"));
-    int usage = 0, count = 0;
-    name_entry **members;
-    ASSERT_EQ(0, get_frame_items(sys(), "size", &usage, &count, &members));
-    EXPECT_EQ(USAGE_DATA, usage);
-    EXPECT_EQ(2, count);
+    data_frame size;
+    ASSERT_EQ(0, read_frame_members(sys(), "size", USAGE_DATA, size));
+    EXPECT_EQ(2, size.count());
 
     ASSERT_EQ(0, run("matrix m [1 2; 3 4]"));
     EXPECT_EQ(ERR_DATA_TYPES, run("idim -in m -out d"));

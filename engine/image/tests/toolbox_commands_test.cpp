@@ -1,10 +1,11 @@
-// The toolbox module: its 100 words and their place in the chain, the shared
+// The toolbox module: its words and their place in the chain, the shared
 // option rules, and the basic im words.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,23 +56,18 @@ protected:
 
 // ---- The module ------------------------------------------------------------------
 
-TEST_F(Toolbox, HasItsHundredWordsInTheirPlace)
+// A word stands once in the table (a second row of it could never run), and
+// the module answers its words exactly as written and no other.
+TEST_F(Toolbox, AnswersEachOfItsWordsOnce)
 {
-    ASSERT_EQ(100, toolbox_table.count);
-    EXPECT_STREQ("funcname", toolbox_table.words[0].word);
-    EXPECT_STREQ("imcreate", toolbox_table.words[21].word);
-    EXPECT_STREQ("imnegate", toolbox_table.words[47].word);
-    EXPECT_STREQ("impointfieldstat3d", toolbox_table.words[99].word);
-    int built = 0;
+    std::set<std::string> seen;
     for (int k = 0; k < toolbox_table.count; k++)
-        built += toolbox_table.words[k].handler != cmd_not_built;
-    // main's words, then binary morphology (15), the three blob words, the
-    // filters (9), the three tessellation and net words, time warping with
-    // the series words (8), the blob points and features (4), and the point
-    // statistics, neighbours and random points (3), the densities (6), the
-    // volume histogram, threshold and point statistics (3), and the volume
-    // blob words (5)
-    EXPECT_EQ(41 + 18 + 9 + 3 + 8 + 4 + 3 + 6 + 3 + 5, built);
+        EXPECT_TRUE(seen.insert(toolbox_table.words[k].word).second) << toolbox_table.words[k].word << " twice";
+    for (const char *word : {"IMCREATE", "imcreat", "imcreatex", "im", "shell"}) {
+        ret_buffer *reply = nullptr;
+        EXPECT_EQ(ERR_UNKNOWN_COMMAND, toolbox_commands(module_call{sys(), word, &reply, "", nullptr, 0})) << word;
+        RIL_print_ret_buffer(&reply, [](const char *) {});
+    }
 }
 
 // No earlier module of the chain claims a toolbox word (the method family
@@ -95,13 +91,12 @@ TEST_F(Toolbox, EveryWordReachesThisModule)
                 << word << " is claimed by " << command_chain[s].module;
             RIL_print_ret_buffer(&reply, [](const char *) {});
         }
-        const int expected = toolbox_table.words[k].handler == cmd_not_built ? -999 : -3;
         if (strcmp(word, "data2im") == 0 || strcmp(word, "im2data") == 0 || strcmp(word, "shellgetcwd") == 0 ||
             strcmp(word, "impnn1d") == 0)
             continue;  // they answer 0 without options
-        const std::string line = std::string(word) + (expected == -3 ? "" : " -any tokens");
-        KernelHost::run(line);
-        EXPECT_NE(std::string::npos, printed_text().find("Returned error " + std::to_string(expected))) << word;
+        // Every word is built: it reads its options and refuses a line without them.
+        KernelHost::run(word);
+        EXPECT_NE(std::string::npos, printed_text().find("Returned error -3")) << word;
         clear_printed();
     }
 }

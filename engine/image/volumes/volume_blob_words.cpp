@@ -22,22 +22,6 @@ namespace {
 
 const char *const volume_axes[] = {"x", "y", "z"};
 
-const char *const mark_flags[] = {"-avgvar", "-eig", "-card", "-mass", "-stdmass", "-border"};
-const char *const avgvar_names[] = {"mean1", "var1_1", "var1_2", "var1_3", "mean2", "var2_1",
-                                    "var2_2", "var2_3", "mean3", "var3_1", "var3_2", "var3_3"};
-const char *const eig_names[] = {"eigvalue1",    "stdeigvalue1", "eigvector1_1", "eigvector1_2", "eigvector1_3",
-                                 "eigvalue2",    "stdeigvalue2", "eigvector2_1", "eigvector2_2", "eigvector2_3",
-                                 "eigvalue3",    "stdeigvalue3", "eigvector3_1", "eigvector3_2", "eigvector3_3"};
-const char *const card_names[] = {"card"};
-const char *const mass_names[] = {"mass"};
-const char *const stdmass_names[] = {"stdmass"};
-const char *const border_names[] = {"border"};
-const feature_group volume_feature_groups[] = {
-    {feature_avgvar, avgvar_names, 12}, {feature_eig, eig_names, 15},        {feature_card, card_names, 1},
-    {feature_mass, mass_names, 1},      {feature_stdmass, stdmass_names, 1}, {feature_border, border_names, 1},
-};
-constexpr int max_volume_features = 31;
-
 // What one blob's record needs beside the blobs themselves.
 struct volume_marks {
     const blob_input &blobs;
@@ -55,28 +39,8 @@ int volume_blob_features(volume_marks &ctx, int i, float *row, int *count)
     const blob_input &blobs = ctx.blobs;
     const int n = blobs.size(i);
     int c = 0;
-    if (ctx.mask & feature_avgvar) {
-        float means[3], cov[9];
-        blob_moments(blobs, i, means, cov);
-        for (int a = 0; a < 3; a++) {
-            row[c++] = means[a];
-            for (int b = 0; b < 3; b++)
-                row[c++] = cov[a * 3 + b];
-        }
-    }
-    if (ctx.mask & feature_eig) {
-        float s[3], v[9];
-        const int rc = blob_eigen(ctx.svd, blobs, i, s, v);
-        if (rc != 0)
-            return rc;
-        const float total = s[0] + s[1] + s[2];
-        for (int k = 0; k < 3; k++) {
-            row[c++] = s[k];
-            row[c++] = total != 0.0f ? s[k] / total : 0.0f;
-            for (int r = 0; r < 3; r++)
-                row[c++] = v[k * 3 + r];
-        }
-    }
+    if (const int rc = shape_features(ctx.svd, blobs, i, ctx.mask, row, &c); rc != 0)
+        return rc;
     if (ctx.mask & feature_card)
         row[c++] = static_cast<float>(n);
     if (ctx.mask & (feature_mass | feature_stdmass)) {
@@ -142,7 +106,7 @@ int cmd_imgundersen3d(const module_call &call, const command_args &a)
 
 int cmd_immarks3d(const module_call &call, const command_args &a)
 {
-    const int32_t mask = feature_mask(a, mark_flags, 6);
+    const int32_t mask = given_feature_groups(a);
     im_volume grey, binary;
     int rc = read_volume(call.root, a.text("-i"), &grey);
     if (rc != 0 || (rc = read_volume(call.root, a.text("-bwi"), &binary)) != 0)
@@ -157,11 +121,11 @@ int cmd_immarks3d(const module_call &call, const command_args &a)
     const size_t n = static_cast<size_t>(blobs.classes.count());
     std::vector<std::vector<float>> columns;
     volume_marks ctx{blobs, grey, binary, mask, coordinate_svd(), {}};
-    rc = gather_feature_columns<max_volume_features>(
+    rc = gather_feature_columns<max_blob_features>(
         n, [&ctx](int i, float *row, int *count) { return volume_blob_features(ctx, i, row, count); }, columns);
     if (rc != 0)
         return rc;
-    return insert_feature_columns(call.root, a.text("-dout"), volume_feature_groups, 6, mask, columns, n);
+    return insert_feature_columns(call.root, a.text("-dout"), 3, mask, columns, n);
 }
 
 int cmd_imparticle3d(const module_call &call, const command_args &a)

@@ -15,6 +15,7 @@
 #include "methods/family/method_family.h"
 #include "methods/family/method_options.h"
 #include "methods/networks/network_frames.h"
+#include "methods/networks/training_sets.h"
 
 namespace ril {
 namespace {
@@ -22,16 +23,8 @@ namespace {
 // The frame the test outputs go to, in the name space's current directory.
 constexpr const char *test_output_frame = "dou2";
 
-struct frame_pair {
-    float_matrix inputs, targets;
-    int rows = 0, in_cols = 0, target_rows = 0, target_cols = 0;
-
-    bool given() const { return static_cast<bool>(inputs); }
-    record_set set() const { return {inputs.row_pointers(), targets.row_pointers(), rows}; }
-};
-
 struct bp2t_run {
-    frame_pair train, test, valid;
+    record_frames train, test, valid;
     int32_t epochs = 4000;
     float bs = 0.01f;
     float penalty = 0.0f;
@@ -99,32 +92,16 @@ int read_training(const method_call &call, bp2t_run &r)
     return 0;
 }
 
-// Step 5, then the checks that keep every epoch inside the validation set.
-int read_test_and_check_validation(const method_call &call, bp2t_run &r)
+// Step 5: a test frame that cannot be converted, -104 with its name.
+int convert_test_frame(root_handle root, const std::string &name, bool targets, float_matrix &m, int *rows, int *cols)
 {
-    const char *line = call.line;
-    std::string name;
-    if (get_string_option(line, "-ti", name) == 0) {
-        if (!convert(call.root, name, r.test.inputs, &r.test.rows, &r.test.in_cols))
-            return not_found("\nCan't find input test frame '%s'.\n", name);
-        name.clear();
-        if (get_string_option(line, "-to", name) != 0)
-            return refuse("\nMissing output test frame name.\n");
-        if (!convert(call.root, name, r.test.targets, &r.test.target_rows, &r.test.target_cols))
-            return not_found("\nCan't find output test frame '%s'.\n", name);
-        if (r.test.rows != r.test.target_rows)
-            return refuse("\nTest data: Input/Output mismatch in sets.\n");
-        if (r.test.in_cols != r.train.in_cols || r.test.target_cols != r.train.target_cols)
-            return refuse("\nTraining and testing data sets are in different dimension.\n");
-    }
-    if (r.valid.given()) {
-        if (r.valid.rows != r.valid.target_rows)
-            return refuse("\nValidation data: Input/Output mismatch in sets.\n");
-        if (r.valid.in_cols != r.train.in_cols || r.valid.target_cols != r.train.target_cols)
-            return refuse("\nTraining and validation data sets have different dimension.\n");
-    }
-    return 0;
+    if (convert(root, name, m, rows, cols))
+        return 0;
+    return not_found(targets ? "\nCan't find output test frame '%s'.\n" : "\nCan't find input test frame '%s'.\n", name);
 }
+
+constexpr test_set_reading bp2t_test_set = {convert_test_frame,
+                                            "\nTraining and testing data sets are in different dimension.\n"};
 
 // Step 6: the sign rule's numbers, -ef, and -bs and -em once more.
 void read_rule(const char *line, bp2t_run &r)
@@ -186,7 +163,7 @@ int cmd_bp2t(const method_call &call)
     bp2t_run r;
     int rc = read_training(call, r);
     if (rc == 0)
-        rc = read_test_and_check_validation(call, r);
+        rc = read_test_and_check_validation(call, bp2t_test_set, r.train, r.test, r.valid);
     if (rc != 0)
         return rc;
     read_rule(call.line, r);

@@ -22,6 +22,7 @@
 #include "methods/family/method_options.h"
 #include "methods/networks/mlp_words.h"
 #include "methods/networks/network_frames.h"
+#include "methods/networks/training_sets.h"
 #include "numeric/training_epochs.h"
 
 namespace ril {
@@ -96,21 +97,20 @@ constexpr trainer_row lmbp_row = {rule::lmbp,
                                    {"-mup", &train_numbers::mup, 10.0f},
                                    {"-mdn", &train_numbers::mdn, 0.1f}}};
 
-// One set of records converted from its two frames.
-struct record_frames {
-    float_matrix inputs, targets;
-    int rows = 0, in_cols = 0, target_rows = 0, target_cols = 0;
-
-    bool given() const { return static_cast<bool>(inputs); }
-    record_set set() const { return {inputs.row_pointers(), targets.row_pointers(), rows}; }
-};
-
 // Converts the frame named; on failure reports it (-10000).
 int convert_frame(root_handle root, const std::string &name, float_matrix &matrix, int *rows, int *cols)
 {
     matrix = frame_to_matrix(root, name.c_str(), rows, cols);
     return matrix ? 0 : report_method_error(frame_not_found, 1, name.c_str());
 }
+
+int convert_set_frame(root_handle root, const std::string &name, bool, float_matrix &matrix, int *rows, int *cols)
+{
+    return convert_frame(root, name, matrix, rows, cols);
+}
+
+constexpr test_set_reading mlp_test_set = {convert_set_frame,
+                                           "\nTraining and testing data sets have different dimension.\n"};
 
 int refuse(const char *text)
 {
@@ -184,34 +184,6 @@ int read_validation_and_training(const method_call &call, trainer_run &r)
     if (r.train.rows != r.train.target_rows)
         return refuse(r.row->kind == rule::bp ? "Training data: Input/Output mismatch in sets."
                                               : "\nTraining data: Input/Output mismatch in sets.\n");
-    return 0;
-}
-
-// Step 6, then the checks that keep every epoch inside the validation set.
-int read_test_and_check_validation(const method_call &call, trainer_run &r)
-{
-    const char *line = call.line;
-    std::string name;
-    int rc;
-    if (get_string_option(line, "-ti", name) == 0) {
-        if ((rc = convert_frame(call.root, name, r.test.inputs, &r.test.rows, &r.test.in_cols)) != 0)
-            return rc;
-        name.clear();
-        if (get_string_option(line, "-to", name) != 0)
-            return refuse("\nMissing output test frame name.\n");
-        if ((rc = convert_frame(call.root, name, r.test.targets, &r.test.target_rows, &r.test.target_cols)) != 0)
-            return rc;
-        if (r.test.rows != r.test.target_rows)
-            return refuse("\nTest data: Input/Output mismatch in sets.\n");
-        if (r.test.in_cols != r.train.in_cols || r.test.target_cols != r.train.target_cols)
-            return refuse("\nTraining and testing data sets have different dimension.\n");
-    }
-    if (r.valid.given()) {
-        if (r.valid.rows != r.valid.target_rows)
-            return refuse("\nValidation data: Input/Output mismatch in sets.\n");
-        if (r.valid.in_cols != r.train.in_cols || r.valid.target_cols != r.train.target_cols)
-            return refuse("\nTraining and validation data sets have different dimension.\n");
-    }
     return 0;
 }
 
@@ -422,7 +394,7 @@ int run_trainer(const method_call &call, const trainer_row &row)
     get_string_option(call.line, "-animation", r.animation);
     int rc = read_validation_and_training(call, r);
     if (rc == 0)
-        rc = read_test_and_check_validation(call, r);
+        rc = read_test_and_check_validation(call, mlp_test_set, r.train, r.test, r.valid);
     std::vector<int32_t> neurons, types;
     if (rc == 0)
         rc = read_shape_and_numbers(call, r, neurons, types);

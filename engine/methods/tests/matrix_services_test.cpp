@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
@@ -125,9 +126,8 @@ TEST_F(MatrixServices, TargetParentsAreMadeWithUsage99)
 {
     put("a", {{2}});
     ASSERT_EQ(0, matrix_inverse(sys(), "a", "work.deep.inv"));
-    int usage = 0;
-    ASSERT_EQ(0, get_frame_items(sys(), "work", &usage, nullptr, nullptr));
-    EXPECT_EQ(USAGE_VDATA, usage);
+    data_frame work;
+    ASSERT_EQ(0, read_frame_members(sys(), "work", USAGE_VDATA, work));
     EXPECT_EQ((rows{{0.5f}}), get("work.deep.inv"));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/images/image.h"
 #include "kernel/executor/command_files.h"
 #include "kernel/matrices/matrix.h"
@@ -170,9 +171,9 @@ TEST_F(ItemTransfer, ZeroLengthFieldsAndGivenNames)
     add_class("cld", "c0", {0, 2});
     add_class("cld", "c1", {1});
     ASSERT_EQ(0, round_trip("cld", KIND_CLASS_DATA, "cld2"));
-    int usage = USAGE_CLDATA;
-    EXPECT_EQ(0, get_frame_items(sys(), "cld2", &usage, nullptr, nullptr));
-    usage = USAGE_CLASS;
+    data_frame cldata;
+    EXPECT_EQ(0, read_frame_members(sys(), "cld2", USAGE_CLDATA, cldata));
+    int usage = USAGE_CLASS;
     int count = 0;
     EXPECT_EQ(0, get_entry_data(sys(), "cld2.c0", nullptr, &usage, &count, nullptr));
     EXPECT_EQ(2, count);

@@ -30,9 +30,9 @@ namespace {
 // a band so the reads stay sequential per field.
 constexpr int32_t band_records = 1024;
 
-bool numeric_field(const name_entry *field)
+bool holds_numbers(const name_entry *field)
 {
-    return field && (field->type == TYPE_INT || field->type == TYPE_FLOAT) && field->data;
+    return field && is_number_kind(field->type) && field->data;
 }
 
 void read_band(name_entry *const *fields, int width, int32_t first, int32_t count, float *rows)
@@ -86,7 +86,7 @@ int check_weight_fields(name_entry *const *fields, int count, int32_t neurons)
 int check_data_fields(name_entry *const *fields, int count, int32_t records)
 {
     for (int j = 0; j < count; j++) {
-        if (!numeric_field(fields[j]))
+        if (!holds_numbers(fields[j]))
             return ERR_SOM_DATA_TYPE;
         if (fields[j]->count < records)
             return ERR_LENGTH_MISMATCH;

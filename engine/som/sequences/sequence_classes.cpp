@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
@@ -12,28 +13,6 @@
 namespace ril {
 
 namespace {
-
-// The field as floats (ints converted). 0, the lookup's code, or -1 for a
-// field that holds no numbers.
-int read_numeric_field(root_handle root, const char *path, int32_t *count, const void **data, int *type)
-{
-    int usage = USAGE_FIELD;
-    *type = TYPE_ANY;
-    void *values = nullptr;
-    const int code = get_entry_data(root, path, type, &usage, count, &values);
-    if (code != 0)
-        return code;
-    if (*type != TYPE_INT && *type != TYPE_FLOAT)
-        return ERR_GENERAL;
-    *data = values;
-    return 0;
-}
-
-float value_at(const void *data, int type, int32_t i)
-{
-    return type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(data)[i])
-                            : static_cast<const float *>(data)[i];
-}
 
 // Inserts the class "<first>" with records first .. first + count - 1; its
 // result is not the command's.
@@ -71,21 +50,20 @@ int cmd_clseq(const module_call &call, const command_args &a)
     const char *cout = a.text("-cout");
     const int32_t len = a.integer("-len");
     const double step = a.number("-step");
-    int32_t n = 0;
-    const void *data = nullptr;
-    int type = TYPE_ANY;
-    const int code = read_numeric_field(root, field, &n, &data, &type);
+    numeric_field values;
+    const int code = open_numeric_field(root, field, USAGE_FIELD, ERR_GENERAL, values);
     if (code != 0)
         return code;
+    const int32_t n = values.count;
     create_cldata(root, cout);
     const float limit = static_cast<float>(len);
     for (int32_t i = 0; i < n;) {
-        const float start = value_at(data, type, i);
+        const float start = values.at(i);
         int32_t k = 0;
         int32_t j = i;
         // Read until a value reaches start + len, or the field ends.
         for (; j < n; j++) {
-            if (value_at(data, type, j) - start >= limit)
+            if (values.at(j) - start >= limit)
                 break;
             k++;
         }
@@ -106,17 +84,16 @@ int cmd_cutseq(const module_call &call, const command_args &a)
     const char *field = a.text("-f");
     const char *cout = a.text("-cout");
     const double step = a.number("-step");
-    int32_t n = 0;
-    const void *data = nullptr;
-    int type = TYPE_ANY;
-    const int code = read_numeric_field(root, field, &n, &data, &type);
+    numeric_field values;
+    const int code = open_numeric_field(root, field, USAGE_FIELD, ERR_GENERAL, values);
     if (code != 0)
         return code;
+    const int32_t n = values.count;
     create_cldata(root, cout);
     for (int32_t i = 0; i < n;) {
         int32_t j = i + 1;
         while (j < n) {
-            const double rise = static_cast<double>(value_at(data, type, j)) - value_at(data, type, j - 1);
+            const double rise = static_cast<double>(values.at(j)) - values.at(j - 1);
             if (rise > step && rise >= 0.0)
                 break;
             j++;

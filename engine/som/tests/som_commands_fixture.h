@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "som/tests/som_training_fixture.h"
 
 namespace ril {
@@ -26,44 +27,40 @@ protected:
             add_field(weights, "w" + std::to_string(j), columns[j]);
     }
 
+    // The member names of a frame of that usage (0: any), in order; none when
+    // there is no such frame.
+    std::vector<std::string> member_names(const std::string &path, int usage)
+    {
+        std::vector<std::string> out;
+        data_frame frame;
+        if (read_frame_members(sys(), path.c_str(), usage, frame) == 0)
+            for (const name_entry *member : frame.fields)
+                out.emplace_back(member->name);
+        return out;
+    }
+
     // The classes of a class data, in member order.
     class_lists classes(const std::string &path)
     {
         class_lists out;
-        int usage = USAGE_CLDATA;
-        int count = 0;
-        name_entry **members = nullptr;
-        if (get_frame_items(sys(), path.c_str(), &usage, &count, &members) != 0)
+        data_frame cldata;
+        if (read_frame_members(sys(), path.c_str(), USAGE_CLDATA, cldata) != 0)
             return out;
-        for (int c = 0; c < count; c++) {
-            const int32_t *v = static_cast<const int32_t *>(members[c]->data);
-            out.emplace_back(v, v + (v ? members[c]->count : 0));
+        for (const name_entry *member : cldata.fields) {
+            const int32_t *v = static_cast<const int32_t *>(member->data);
+            out.emplace_back(v, v + (v ? member->count : 0));
         }
         return out;
     }
 
     std::vector<std::string> class_names(const std::string &path)
     {
-        std::vector<std::string> out;
-        int usage = USAGE_CLDATA;
-        int count = 0;
-        name_entry **members = nullptr;
-        if (get_frame_items(sys(), path.c_str(), &usage, &count, &members) == 0)
-            for (int c = 0; c < count; c++)
-                out.emplace_back(members[c]->name);
-        return out;
+        return member_names(path, USAGE_CLDATA);
     }
 
     std::vector<std::string> field_names(const std::string &frame)
     {
-        std::vector<std::string> out;
-        int usage = USAGE_ANY;
-        int count = 0;
-        name_entry **members = nullptr;
-        if (get_frame_items(sys(), frame.c_str(), &usage, &count, &members) == 0)
-            for (int c = 0; c < count; c++)
-                out.emplace_back(members[c]->name);
-        return out;
+        return member_names(frame, USAGE_ANY);
     }
 
     // Gives an existing class (of class data made by create_cldata_classes) its members.

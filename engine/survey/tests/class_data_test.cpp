@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "data/distances/record_distance.h"
 #include "survey/missing_data_module.h"
 #include "survey/tests/missing_data_host.h"
@@ -23,11 +24,12 @@ protected:
     // smallest city-block distance.
     lists reference_choice(const char *protos, const char *data)
     {
-        name_entry **p = nullptr;
-        name_entry **x = nullptr;
-        int usage = 0, np = 0, nx = 0;
-        EXPECT_EQ(0, get_frame_items(sys(), protos, &usage, &np, &p));
-        EXPECT_EQ(0, get_frame_items(sys(), data, &usage, &nx, &x));
+        data_frame pf, xf;
+        EXPECT_EQ(0, read_frame_members(sys(), protos, 0, pf));
+        EXPECT_EQ(0, read_frame_members(sys(), data, 0, xf));
+        name_entry *const *p = pf.data();
+        name_entry *const *x = xf.data();
+        const int np = pf.count();
         lists classes(static_cast<size_t>(p[0]->count));
         for (int i = 0; i < x[0]->count; i++) {
             float best = -1.0f;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "survey/missing_data_module.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -35,14 +36,12 @@ protected:
     // The classes of class data, in order (usage 200 checked).
     lists classes_of(const char *path)
     {
-        int usage = USAGE_CLDATA;
-        int count = 0;
-        name_entry **members = nullptr;
-        EXPECT_EQ(0, get_frame_items(sys(), path, &usage, &count, &members)) << path;
+        data_frame cldata;
+        EXPECT_EQ(0, read_frame_members(sys(), path, USAGE_CLDATA, cldata)) << path;
         lists out;
-        for (int k = 0; k < count; k++) {
-            const int32_t *items = static_cast<const int32_t *>(members[k]->data);
-            out.emplace_back(items, items + members[k]->count);
+        for (const name_entry *member : cldata.fields) {
+            const int32_t *items = static_cast<const int32_t *>(member->data);
+            out.emplace_back(items, items + member->count);
         }
         return out;
     }
