@@ -46,6 +46,18 @@ void BM_SegmentNoise(benchmark::State &state)
 }
 BENCHMARK(BM_SegmentNoise)->Unit(benchmark::kMillisecond);
 
+// The word with what it writes: the class data of one class per blob and
+// the point frame. Noise on 2048² gives some 275k blobs.
+void BM_ImsegmentNoise(benchmark::State &state)
+{
+    ril_bench::bench_space space(ril_bench::bench_space::echo_off);
+    im_image *im = noise_im(IM_BINARY, 1, 2048);
+    im_register(space.sys, "noise", im);
+    space.time_execute(state, "imsegment -src noise -cout cc -dout pts", {"cc", "pts"});
+    per_pixel(state, 2048.0 * 2048.0);
+}
+BENCHMARK(BM_ImsegmentNoise)->Unit(benchmark::kMillisecond);
+
 void BM_Dilate3x3(benchmark::State &state)
 {
     const int32_t side = 2048;

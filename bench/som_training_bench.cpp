@@ -109,12 +109,22 @@ void BM_WholeTraining(benchmark::State &bench)
     set_som_thread_count(static_cast<int>(bench.range(3)));
     training_space space(records, fields, false);
     const std::string line = "som -d data -sout m -l " + std::to_string(layers);
+    som_pool_time_sums() = som_pool_times{};
     space.time_execute(bench, line, {"m", "m_W"});
+    // Per thread the processor seconds spent in its shares, and the calling
+    // thread's wait for the others after its own share (per training).
+    const som_pool_times &times = som_pool_time_sums();
+    const double runs = static_cast<double>(bench.iterations());
+    for (int t = 0; t < static_cast<int>(bench.range(3)); t++)
+        bench.counters["work_s_" + std::to_string(t)] = times.working[t] / runs;
+    bench.counters["wait_s"] = times.waiting / runs;
+    bench.counters["pool_runs"] = static_cast<double>(times.runs) / runs;
     set_som_thread_count(0);
 }
 BENCHMARK(BM_WholeTraining)
     ->Args({100000, 20, 5, 1})
     ->Args({1000000, 100, 6, 1})->Args({1000000, 100, 6, 4})
+    ->Args({200000, 50, 6, 1})->Args({200000, 50, 6, 4})
     ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

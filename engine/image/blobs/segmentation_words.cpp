@@ -2,6 +2,7 @@
 #include "image/blobs/segmentation_words.h"
 
 #include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -10,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/frames/class_access.h"
 #include "image/core/im_image.h"
 #include "image/blobs/segmentation.h"
 #include "kernel/namespace/frames.h"
@@ -48,12 +48,36 @@ int insert_int_field(root_handle root, const char *frame, const char *name, cons
     return insert_field(root, frame, name, TYPE_INT, USAGE_FIELD, count, data);
 }
 
+// Blob b's class: the record numbers starts[b] .. starts[b + 1] - 1, one
+// malloc block per class as the name space owns them. False when a block
+// could not be had; every block made so far is freed then.
+bool blob_class_arrays(const blob_records &r, std::vector<int> &counts, std::vector<int *> &arrays)
+{
+    const size_t blobs = r.starts.empty() ? 0 : r.starts.size() - 1;
+    counts.resize(blobs);
+    arrays.assign(blobs, nullptr);
+    for (size_t b = 0; b < blobs; b++) {
+        const size_t first = r.starts[b], count = r.starts[b + 1] - first;
+        int *members = static_cast<int *>(malloc(count * sizeof(int)));
+        if (!members) {
+            for (size_t j = 0; j < b; j++)
+                free(arrays[j]);
+            return false;
+        }
+        for (size_t m = 0; m < count; m++)
+            members[m] = static_cast<int>(first + m);
+        counts[b] = static_cast<int>(count);
+        arrays[b] = members;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The class data, its classes, then the data frame and its fields.
 int write_blob_records(const module_call &call, const command_args &a, const blob_records &r, bool with_z)
 {
-    if (r.x.size() > static_cast<size_t>(INT_MAX))
+    if (r.x.size() > static_cast<size_t>(INT_MAX) || r.starts.size() > static_cast<size_t>(INT_MAX))
         return ERR_NO_MEMORY;
     const char *cout = a.text("-cout"), *dout = a.text("-dout");
     int rc = create_cldata(call.root, cout);
@@ -61,16 +85,14 @@ int write_blob_records(const module_call &call, const command_args &a, const blo
         return rc;
     if ((rc = create_data_frame(call.root, dout)) != 0)
         return rc;
-    std::vector<int32_t> members;
-    for (size_t b = 0; b + 1 < r.starts.size(); b++) {
-        members.clear();
-        for (size_t m = r.starts[b]; m < r.starts[b + 1]; m++)
-            members.push_back(static_cast<int32_t>(m));
-        char name[32];
-        snprintf(name, sizeof name, "c%zu", b);
-        if ((rc = insert_class_copy(call.root, cout, name, members)) != 0)
-            return rc;
-    }
+    // The classes in one pass: each holds its blob's run of record numbers.
+    std::vector<int> counts;
+    std::vector<int *> arrays;
+    if (!blob_class_arrays(r, counts, arrays))
+        return ERR_NO_MEMORY;
+    rc = append_cldata_classes(call.root, cout, static_cast<int>(counts.size()), "c", counts.data(), arrays.data());
+    if (rc != 0)
+        return rc;
     if (blob_index_wanted(a) && (rc = insert_int_field(call.root, dout, "blob", r.blob)) != 0)
         return rc;
     if ((rc = insert_int_field(call.root, dout, "x", r.x)) != 0)

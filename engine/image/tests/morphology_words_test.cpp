@@ -3,9 +3,13 @@
 // bound, painting on the 24-bit scale, and the blob records and classes.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
+#include "data/frames/class_access.h"
+#include "image/blobs/segmentation.h"
 #include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "kernel/namespace/frames.h"
@@ -218,6 +222,80 @@ TEST_F(MorphologyWords, SegmentWritesRecordsAndClasses)
     ASSERT_EQ(0, run("imcreate -n grey -t 2 -d 8 -w 2 -h 2"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run("imsegment -src grey -cout c9 -dout d9"));
     EXPECT_FALSE(exists("c9"));
+}
+
+// The classes written in one pass are the entries inserting them one by one
+// makes: names, counts, records, usage and the one frame that holds each.
+// Checkerboards give a blob per pixel; the long class data name runs into
+// the path limit at "c1000", where both ways stop with -135.
+TEST_F(MorphologyWords, SegmentClassesMatchOneByOneInsertion)
+{
+    struct segment_case {
+        const char *what;
+        int32_t side;
+        int pattern;  // 0 noise, 1 checkerboard, 2 all object, 3 stripes
+        size_t name_length;
+    };
+    const segment_case cases[] = {
+        {"noise", 64, 0, 2},       {"checkerboard", 48, 1, 2}, {"all object", 16, 2, 2},
+        {"stripes", 40, 3, 2},     {"noise, long name", 160, 0, 250}, {"checkerboard, long name", 64, 1, 250},
+    };
+    uint32_t seed = 7;
+    char tag = 'a';
+    for (const segment_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tag++;
+        std::vector<std::string> rows(static_cast<size_t>(c.side), std::string(static_cast<size_t>(c.side), '.'));
+        for (int32_t y = 0; y < c.side; y++)
+            for (int32_t x = 0; x < c.side; x++) {
+                seed = seed * 1103515245u + 12345u;
+                const bool object = c.pattern == 0 ? (seed >> 16) % 2 == 0
+                                    : c.pattern == 1 ? (x + y) % 2 == 0
+                                    : c.pattern == 2 ? true
+                                                     : x % 3 == 0;
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = object ? '#' : '.';
+            }
+        const std::string im = std::string("im") + tag, points = std::string("pts") + tag;
+        const std::string batch = std::string(c.name_length - 1, 'b') + tag;
+        const std::string single = std::string(c.name_length - 1, 's') + tag;
+        make_binary(im.c_str(), rows);
+        const int rc = run(("imsegment -src " + im + " -cout " + batch + " -dout " + points).c_str());
+        // One by one: blob b's records are the run of equal blob numbers.
+        ASSERT_EQ(0, create_cldata(sys(), single.c_str()));
+        blob_records r;
+        ASSERT_EQ(0, segment_binary(image(im.c_str()), r));
+        int expected = 0;
+        for (size_t b = 0; b + 1 < r.starts.size() && expected == 0; b++) {
+            std::vector<int32_t> members;
+            for (size_t m = r.starts[b]; m < r.starts[b + 1]; m++)
+                members.push_back(static_cast<int32_t>(m));
+            expected = insert_class_copy(sys(), single.c_str(), ("c" + std::to_string(b)).c_str(), members);
+        }
+        EXPECT_EQ(expected, rc);
+        if (c.name_length > 2) {
+            EXPECT_EQ(ERR_PATH_TOO_LONG, rc);
+        }
+        const name_entry *got = find(batch.c_str()), *want = find(single.c_str());
+        ASSERT_TRUE(got && want);
+        ASSERT_EQ(want->count, got->count);
+        for (int i = 0; i < got->count; i++) {
+            const name_entry *g = static_cast<name_entry **>(got->data)[i];
+            const name_entry *w = static_cast<name_entry **>(want->data)[i];
+            ASSERT_STREQ(w->name, g->name);
+            ASSERT_EQ(w->type, g->type);
+            ASSERT_EQ(w->usage, g->usage);
+            ASSERT_EQ(w->count, g->count);
+            ASSERT_EQ(0, memcmp(w->data, g->data, static_cast<size_t>(g->count) * sizeof(int32_t)));
+            ASSERT_EQ(1, g->ref_count);
+            ASSERT_EQ(got, g->referrers[0]);
+            ASSERT_EQ(nullptr, g->prev);
+        }
+        // The classes are found by their names.
+        if (got->count > 0) {
+            EXPECT_EQ(static_cast<name_entry **>(got->data)[got->count - 1],
+                      find((batch + ".c" + std::to_string(got->count - 1)).c_str()));
+        }
+    }
 }
 
 TEST_F(MorphologyWords, FloodSegmentWritesLevels)

@@ -137,6 +137,24 @@ bool line_reader::rewind()
     return true;
 }
 
+bool line_reader::seek_line(long long offset)
+{
+    const long long before = offset > 0 ? offset - 1 : 0;
+    if (!file_ || std::fseek(file_, static_cast<long>(before), SEEK_SET) != 0)
+        return false;
+    std::clearerr(file_);
+    start_ = end_ = 0;
+    at_eof_ = failed_ = out_of_memory_ = false;
+    consumed_ = before;
+    if (offset <= 0)
+        return true;
+    // The rest of the line the byte before offset lies in; an LF there is a
+    // line of its own, so a line starting at offset is kept.
+    char *line;
+    std::size_t length;
+    return next(&line, &length) || !failed_;
+}
+
 long long line_reader::remaining() const
 {
     long long left = size_ - consumed_;

@@ -28,6 +28,12 @@ public:
 
     // Back to the first line. False when the file cannot be repositioned.
     bool rewind();
+    // To the first line that starts at or after byte offset of the file (a
+    // line begins after each LF); the next line handed out is that one.
+    // False when the file cannot be repositioned or read.
+    bool seek_line(long long offset);
+    // The file offset of the next line's first byte.
+    long long position() const { return consumed_; }
 
     // Keep a CR before the LF (and at the end of the file) as the line's
     // last character instead of dropping it with the line end.

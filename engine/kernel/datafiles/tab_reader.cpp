@@ -1,13 +1,20 @@
 // Reading tab-delimited text: names from the first line (or made up), column
-// types inferred over the whole file, then a second pass for the values.
+// types inferred over the whole file, then a second pass for the values. On
+// a large file both passes are shared among threads by parts of the file.
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/worker_threads.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
 
@@ -65,37 +72,106 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     return 0;
 }
 
+// What a byte means to the classification; the separator and the
+// white-space codes end a value whatever else they are.
+enum : uint8_t { KIND_DIGIT, KIND_STOP, KIND_MINUS, KIND_POINT, KIND_E, KIND_PLUS, KIND_OTHER };
+
+struct byte_kinds {
+    uint8_t kind[256];
+    bool digits_plain = true;  // no digit ends a value
+
+    explicit byte_kinds(const tab_options &opt)
+    {
+        for (int c = 0; c < 256; c++)
+            kind[c] = is_digit(static_cast<unsigned char>(c)) ? KIND_DIGIT
+                      : c == '-'                              ? KIND_MINUS
+                      : c == '.'                              ? KIND_POINT
+                      : c == 'e' || c == 'E'                  ? KIND_E
+                      : c == '+'                              ? KIND_PLUS
+                                                              : KIND_OTHER;
+        for (int c = 0; c < 256; c++)
+            if (opt.whitespace[c])
+                kind[c] = KIND_STOP;
+        kind[static_cast<unsigned char>(opt.separator)] = KIND_STOP;
+        for (int c = '0'; c <= '9'; c++)
+            digits_plain = digits_plain && kind[c] == KIND_DIGIT;
+    }
+};
+
+// The number of digits at p, counted eight bytes at a time while eight
+// remain before end. A byte is a digit when its high nibble is 3 and adding
+// 6 keeps it so; a carry out of a non-digit only reaches the bytes after it.
+const unsigned char *skip_digits(const unsigned char *p, const unsigned char *end)
+{
+    constexpr uint64_t ones = 0x0101010101010101u;
+    while (end - p >= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const uint64_t c = ((x & (0xF0 * ones)) ^ (0x30 * ones)) | (((x + 6 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
+        const uint64_t other = (c | ((c & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
+        if (other)
+            return p + std::countr_zero(other) / 8;
+        p += 8;
+    }
+    while (p < end && is_digit(*p))
+        p++;
+    return p;
+}
+
 // The class of one value, scanned from p up to the separator, a white-space
-// code or the line end; p is left where the scan stopped.
-int classify_value(const unsigned char *&p, const unsigned char *end, unsigned char separator,
-                   const bool *whitespace)
+// code or the line end; p is left where the scan stopped. A minus counts
+// first or after an exponent mark, a point before any, an exponent mark
+// after the first character; anything else makes a text. Runs of digits,
+// most of a number, take the short loop.
+int classify_value(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes)
 {
     int cls = CLASS_INT;
     bool first = true;
     bool after_e = false;
-    for (; p < end; p++) {
-        unsigned char c = *p;
-        if (c == separator || whitespace[c])
+    while (p < end) {
+        const uint8_t k = bytes.kind[*p];
+        if (k == KIND_DIGIT) {
+            // A separator or white-space code that is a digit stops a value
+            // too: then the digits are taken one by one.
+            const unsigned char *run = bytes.digits_plain ? skip_digits(p + 1, end) : p + 1;
+            while (run < end && bytes.kind[*run] == KIND_DIGIT)
+                run++;
+            p = run;
+            first = after_e = false;
+            continue;
+        }
+        if (k == KIND_STOP)
             break;
         bool is_e = false;
-        if (is_digit(c)) {
-        } else if (c == '-' && first) {
-        } else if (c == '.' && cls == CLASS_INT) {
+        if (k == KIND_MINUS && first) {
+        } else if (k == KIND_POINT && cls == CLASS_INT) {
             cls = CLASS_FLOAT;
-        } else if ((c == 'e' || c == 'E') && !first) {
+        } else if (k == KIND_E && !first) {
             cls = CLASS_FLOAT;
             is_e = true;
-        } else if ((c == '-' || c == '+') && after_e) {
+        } else if ((k == KIND_MINUS || k == KIND_PLUS) && after_e) {
         } else {
             return CLASS_STRING;
         }
         after_e = is_e;
         first = false;
+        p++;
     }
     return cls;
 }
 
-void classify_line(const char *line, std::size_t length, const tab_options &opt,
+// The first separator in [p, end), else end: fields are mostly short, so a
+// few bytes are looked at before the library's search is called.
+template <typename Char>
+Char *field_end(Char *p, Char *end, unsigned char separator)
+{
+    for (int i = 0; i < 16; i++, p++)
+        if (p >= end || static_cast<unsigned char>(*p) == separator)
+            return p < end ? p : end;
+    return find_char_or_end(p, end, static_cast<char>(separator));
+}
+
+void classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
                    std::vector<int> &classes)
 {
     const unsigned char separator = static_cast<unsigned char>(opt.separator);
@@ -105,15 +181,14 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
         p++;
     for (std::size_t col = 0; col < classes.size(); col++) {
         if (col > 0) {
-            p = static_cast<const unsigned char *>(
-                std::memchr(p, separator, static_cast<std::size_t>(end - p)));
-            if (!p)
+            p = field_end(p, end, separator);
+            if (p == end)
                 return;
             p++;
         }
         while (p < end && opt.whitespace[*p])
             p++;
-        int cls = classify_value(p, end, separator, opt.whitespace);
+        int cls = classify_value(p, end, bytes);
         if (cls > classes[col])
             classes[col] = cls;
     }
@@ -134,7 +209,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
             p = p < end ? p + 1 : end;  // past the separator
         while (p < end && ws[static_cast<unsigned char>(*p)])
             p++;
-        char *stop = find_char_or_end(p, end, separator);
+        char *stop = field_end(p, end, static_cast<unsigned char>(separator));
         char *last = stop;
         while (last > p && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
                             last[-1] == '\n'))
@@ -179,6 +254,112 @@ bool skip_lines(line_reader &in, long count)
     return true;
 }
 
+
+// From this many bytes of lines on, threads share the two passes; each
+// reads its own part of the file through a reader of its own.
+constexpr long long share_min_bytes = 1 << 20;
+
+// The lines of the file that start in [begin, end): one thread's share.
+struct line_share {
+    long long begin = 0;
+    long long end = 0;
+    long lines = 0;       // counted by the first pass
+    long first_line = 0;  // the number of its first line among all
+    std::vector<int> classes;
+    int code = 0;
+};
+
+// The shares of [begin, end) for the threads the engine may use; none when
+// the lines are too few to be worth them.
+std::vector<line_share> make_shares(long long begin, long long end, std::size_t columns)
+{
+    const long long bytes = end - begin;
+    const long long threads = std::min<long long>(worker_threads(), bytes / (share_min_bytes / 4));
+    std::vector<line_share> shares;
+    if (threads < 2 || bytes < share_min_bytes)
+        return shares;
+    shares.resize(static_cast<std::size_t>(threads));
+    for (long long i = 0; i < threads; i++) {
+        line_share &s = shares[static_cast<std::size_t>(i)];
+        s.begin = begin + bytes * i / threads;
+        s.end = begin + bytes * (i + 1) / threads;
+        s.classes.assign(columns, CLASS_NONE);
+    }
+    return shares;
+}
+
+// job(share) for every share, the first on the calling thread; a thread that
+// cannot be started leaves its share to the calling thread.
+template <class Job>
+void run_shares(std::vector<line_share> &shares, const Job &job)
+{
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < shares.size(); i++) {
+        try {
+            threads.emplace_back([&job, &shares, i] { job(shares[i]); });
+        } catch (const std::system_error &) {
+            job(shares[i]);
+        }
+    }
+    job(shares[0]);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// The first code a share answered, in file order.
+int share_code(const std::vector<line_share> &shares)
+{
+    for (const line_share &s : shares)
+        if (s.code != 0)
+            return s.code;
+    return 0;
+}
+
+// A reader of its own at the share's first line.
+bool open_share(line_reader &r, const data_file_state &st, const line_share &s)
+{
+    return r.open(st.file_name.c_str()) && r.seek_line(s.begin);
+}
+
+// First pass of a share: its lines counted and classified.
+void classify_share(line_share &s, const data_file_state &st, const tab_options &opt, const byte_kinds &bytes)
+{
+    line_reader r;
+    if (!open_share(r, st, s)) {
+        s.code = ERR_FILE_READ;
+        return;
+    }
+    char *line;
+    std::size_t length;
+    while (r.position() < s.end && r.next(&line, &length)) {
+        classify_line(line, length, opt, bytes, s.classes);
+        s.lines++;
+    }
+    if (r.failed())
+        s.code = read_failure(r);
+}
+
+// Second pass of a share: line n of the file's lines is record n - skip.
+void read_share(line_share &s, data_file_state &st, const tab_options &opt, long skip,
+                const std::string &missing_text)
+{
+    line_reader r;
+    if (!open_share(r, st, s)) {
+        s.code = ERR_END_OF_FILE;
+        return;
+    }
+    char *line;
+    std::size_t length;
+    for (long n = s.first_line; n < s.first_line + s.lines && n - skip < st.records; n++) {
+        if (!r.next(&line, &length)) {
+            s.code = read_failure(r);
+            return;
+        }
+        if (n >= skip && (s.code = read_values(line, length, opt, st, n - skip, missing_text)) != 0)
+            return;
+    }
+}
+
 }  // namespace
 
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
@@ -196,24 +377,42 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return ERR_END_OF_LINE;
         first_index = start;
     }
+    const long long names_at = in.position();
     if (!in.next(&line, &length))
         return ERR_END_OF_LINE;
     int rc = read_names(line, length, opt, st);
     if (rc != 0)
         return rc;
 
+    // The lines classified: after the names, or from the names on when they
+    // are a record too.
+    const long long lines_at = opt.header ? in.position() : names_at;
+    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size());
     std::vector<int> classes(st.columns.size(), CLASS_NONE);
+    const byte_kinds bytes(opt);
     long classified = 0;
-    if (!opt.header) {
-        classify_line(line, length, opt, classes);
-        classified++;
+    if (!shares.empty()) {
+        run_shares(shares, [&](line_share &s) { classify_share(s, st, opt, bytes); });
+        if ((rc = share_code(shares)) != 0)
+            return rc;
+        for (line_share &s : shares) {
+            s.first_line = classified;
+            classified += s.lines;
+            for (std::size_t i = 0; i < classes.size(); i++)
+                classes[i] = std::max(classes[i], s.classes[i]);
+        }
+    } else {
+        if (!opt.header) {
+            classify_line(line, length, opt, bytes, classes);
+            classified++;
+        }
+        while (in.next(&line, &length)) {
+            classify_line(line, length, opt, bytes, classes);
+            classified++;
+        }
+        if (in.failed())
+            return read_failure(in);
     }
-    while (in.next(&line, &length)) {
-        classify_line(line, length, opt, classes);
-        classified++;
-    }
-    if (in.failed())
-        return read_failure(in);
     if (classified == 0)
         return ERR_RECORD_COUNT;
     for (std::size_t i = 0; i < classes.size(); i++)
@@ -236,9 +435,15 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     if (rc != 0)
         return rc;
 
+    std::string missing_text = std::to_string(opt.missing);
+    if (!shares.empty()) {
+        // With a header the records start `start` lines after the names.
+        const long skip = opt.header ? start : 0;
+        run_shares(shares, [&](line_share &s) { read_share(s, st, opt, skip, missing_text); });
+        return share_code(shares);
+    }
     if (!in.rewind() || !skip_lines(in, (opt.header ? 1 : 0) + start))
         return ERR_END_OF_FILE;
-    std::string missing_text = std::to_string(opt.missing);
     for (long record = 0; record < st.records; record++) {
         if (!in.next(&line, &length))
             return read_failure(in);

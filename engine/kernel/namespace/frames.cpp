@@ -1,6 +1,9 @@
 // Typed lookups and the creators of frames, fields and class data.
 #include "kernel/namespace/frames.h"
 
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -321,59 +324,120 @@ int link_class_entry(root_handle root, const char *cldata_path, const char *clas
     return link_into_frame(root, cldata_path, 0, USAGE_CLASS, class_path);
 }
 
-int create_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
-                          const int *counts, int **arrays)
+namespace {
+
+// Appends n classes to frame, whose member array already has room for them,
+// each named prefix and its place in the frame; class i takes arrays[i]
+// when given. The frame's count grows class by class, so a failure leaves a
+// sound frame; arrays not placed are freed. A name longer than name_room
+// stops the run with -135, as inserting the class by its path would.
+int place_numbered_classes(name_entry *frame, int n, const char *prefix, const int *counts, int **arrays,
+                           size_t name_room)
 {
-    bool given = counts && arrays;
-    auto drop_arrays_from = [&](int first) {
-        for (int i = first; given && i < n; i++)
-            drop_block(arrays[i]);
-    };
-    if (n < 0)
-        return ERR_BAD_PARAMETERS;
-    if (check_name_free(root, path) != 0) {
-        drop_arrays_from(0);
-        return ERR_ENTRY_EXISTS;
-    }
-    name_entry **members = static_cast<name_entry **>(
-        scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * sizeof(name_entry *)));
-    if (!members) {
-        drop_arrays_from(0);
-        return ERR_NO_MEMORY;
-    }
-    name_entry *frame = nullptr;
-    // The count grows as classes are placed, so a failure leaves a sound frame.
-    int r = insert_entry(root, path, TYPE_FRAME, USAGE_CLDATA, 0, members, &frame);
-    if (r) {
-        scratch_free_all(&command_scratch, members);
-        drop_arrays_from(0);
-        return r;
-    }
-    std::string base = prefix ? prefix : "";
+    const bool given = counts && arrays;
+    name_entry **members = static_cast<name_entry **>(frame->data);
+    std::string name = prefix ? prefix : "";
+    const size_t stem = name.size();
+    name.resize(stem + 12);
     for (int i = 0; i < n; i++) {
+        const auto written = std::to_chars(name.data() + stem, name.data() + name.size(), frame->count);
+        *written.ptr = '\0';
         name_entry *c = nullptr;
-        r = new_entry((base + std::to_string(i)).c_str(), TYPE_INT, USAGE_CLASS,
-                      given ? counts[i] : 0, given ? arrays[i] : nullptr, &c);
-        if (r) {
-            drop_arrays_from(i);
-            return r;
+        int r = static_cast<size_t>(written.ptr - name.data()) > name_room ? ERR_PATH_TOO_LONG : 0;
+        if (r == 0)
+            r = new_entry(name.c_str(), TYPE_INT, USAGE_CLASS, given ? counts[i] : 0, given ? arrays[i] : nullptr, &c);
+        if (r == 0) {
+            c->referrers = static_cast<name_entry **>(malloc(sizeof(name_entry *)));
+            if (!c->referrers) {
+                c->data = nullptr;
+                free_entry_record(c);
+                r = ERR_NO_MEMORY;
+            }
         }
-        c->referrers = static_cast<name_entry **>(malloc(sizeof(name_entry *)));
-        if (!c->referrers) {
-            c->data = nullptr;
-            free_entry_record(c);
-            drop_arrays_from(i);
-            return ERR_NO_MEMORY;
+        if (r) {
+            for (int j = i; given && j < n; j++)
+                drop_block(arrays[j]);
+            return r;
         }
         if (given)
             scratch_release(&command_scratch, arrays[i]);
         c->referrers[0] = frame;
         c->ref_count = 1;
-        members[i] = c;
-        frame->count = i + 1;
+        members[frame->count] = c;
+        frame->count++;
     }
     forget_name_index(frame);
     return 0;
+}
+
+}  // namespace
+
+int create_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
+                          const int *counts, int **arrays)
+{
+    bool given = counts && arrays;
+    auto drop_arrays = [&] {
+        for (int i = 0; given && i < n; i++)
+            drop_block(arrays[i]);
+    };
+    if (n < 0)
+        return ERR_BAD_PARAMETERS;
+    if (check_name_free(root, path) != 0) {
+        drop_arrays();
+        return ERR_ENTRY_EXISTS;
+    }
+    name_entry **members = static_cast<name_entry **>(
+        scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * sizeof(name_entry *)));
+    if (!members) {
+        drop_arrays();
+        return ERR_NO_MEMORY;
+    }
+    name_entry *frame = nullptr;
+    int r = insert_entry(root, path, TYPE_FRAME, USAGE_CLDATA, 0, members, &frame);
+    if (r) {
+        scratch_free_all(&command_scratch, members);
+        drop_arrays();
+        return r;
+    }
+    return place_numbered_classes(frame, n, prefix, counts, arrays, SIZE_MAX);
+}
+
+int append_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
+                          const int *counts, int **arrays)
+{
+    bool given = counts && arrays;
+    auto drop_arrays = [&] {
+        for (int i = 0; given && i < n; i++)
+            drop_block(arrays[i]);
+    };
+    name_entry *frame = nullptr;
+    int r = find_entry(root, path, &frame);
+    if (r == 0 && (frame->type != TYPE_FRAME || frame->usage != USAGE_CLDATA))
+        r = ERR_TYPE_OR_USAGE;
+    if (r == 0 && n < 0)
+        r = ERR_BAD_PARAMETERS;
+    if (r) {
+        drop_arrays();
+        return r;
+    }
+    const int held = frame->data ? frame->count : 0;
+    if (n == 0)
+        return 0;
+    if (n > INT_MAX - held) {
+        drop_arrays();
+        return ERR_NO_MEMORY;
+    }
+    void *grown = realloc(frame->data, (static_cast<size_t>(held) + static_cast<size_t>(n)) * sizeof(name_entry *));
+    if (!grown) {
+        drop_arrays();
+        return ERR_NO_MEMORY;
+    }
+    frame->data = grown;
+    frame->count = held;
+    // A class's full name is the frame's path, ".", and its own name.
+    const size_t path_length = strlen(path) + 1;
+    const size_t room = path_length < size_t{max_path_length} ? size_t{max_path_length} - path_length : 0;
+    return place_numbered_classes(frame, n, prefix, counts, arrays, room);
 }
 
 }  // namespace ril

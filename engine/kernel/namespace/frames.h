@@ -73,6 +73,12 @@ int link_class_entry(root_handle root, const char *cldata_path, const char *clas
 // are freed). 0, -100, -2, new_entry codes.
 int create_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
                           const int *counts, int **arrays);
+// The same classes appended in one pass to the class data frame at path,
+// named prefix and their place in it (after a frame's k classes, the first
+// is prefix<k>); names are not checked against the classes held. 0, -104,
+// -118, -135 (a full name too long: the classes before it stay), -2.
+int append_cldata_classes(root_handle root, const char *path, int n, const char *prefix,
+                          const int *counts, int **arrays);
 
 // ---- Items and records -----------------------------------------------------
 

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/worker_threads.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -236,6 +238,87 @@ TEST_F(DataFiles, WhiteSpaceCodes)
         EXPECT_EQ(want[i], load_data_file(sys(), path.c_str(), name.c_str(), nullptr, nullptr, -1,
                                           -1, 1, -1, codes[i], n))
             << i;
+    }
+}
+
+// Threads share the lines of a large tab file; what they load is what one
+// thread loads: every field's type, length and items. The files hold
+// megabytes so the shares start inside lines, CR LF ends, empty lines and
+// cells, a column that turns float and one that turns text in the last
+// lines, lines longer than a share, identical lines, and the record range
+// with and without names.
+TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
+{
+    struct share_case {
+        const char *what;
+        int header;
+        long first, last;
+        const char *missing;
+        std::function<std::string(long)> line;  // line n after the names
+        long lines;
+        const char *end;  // after the last line
+    };
+    auto mixed = [](long n) {
+        const unsigned h = static_cast<unsigned>(n) * 2654435761u;
+        return std::to_string(static_cast<int>(h % 200001) - 100000) + "\t" + std::to_string((h >> 7) % 100000) +
+               "." + std::to_string(h % 1000) + "\tr" + std::to_string(h % 977) + "\t" + std::to_string(h % 13);
+    };
+    const share_case cases[] = {
+        {"mixed", 1, -1, -1, nullptr, [&](long n) { return mixed(n) + "\n"; }, 60000, ""},
+        {"CR LF, no last LF", 1, -1, -1, nullptr, [&](long n) { return mixed(n) + "\r\n"; }, 60000, "1\t2\t3\t4"},
+        {"late float and text", 1, -1, -1, nullptr,
+         [&](long n) { return n == 59990 ? "1.5\t2\tx\t7y\n" : n == 59995 ? "3\t4\t5\tword\n" : mixed(n) + "\n"; }, 60000, ""},
+        {"empty lines and cells", 1, -1, -1, "-7",
+         [&](long n) { return n % 97 == 0 ? std::string("\n") : n % 31 == 0 ? "\t\t\t\n" : mixed(n) + "\n"; }, 60000, ""},
+        {"no names, a range", 0, 1000, 50000, nullptr, [&](long n) { return mixed(n) + "\n"; }, 60000, ""},
+        {"names, a range", 1, 7, 40007, nullptr, [&](long n) { return mixed(n) + "\n"; }, 60000, ""},
+        {"identical lines", 1, -1, -1, nullptr, [](long) { return std::string("5\t5.5\tsame\t5\n"); }, 120000, ""},
+        {"lines longer than a share", 1, -1, -1, nullptr,
+         [&](long n) { return n % 3 == 1 ? "1\t2\t" + std::string(700000, 'z') + "\t3\n" : mixed(n) + "\n"; }, 9, ""},
+    };
+    int k = 0;
+    for (const share_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.header ? "a\tb\tc\td\n" : "";
+        for (long n = 0; n < c.lines; n++)
+            text += c.line(n);
+        text += c.end;
+        const std::string path = write("t" + std::to_string(k++) + ".txt", text);
+        ASSERT_GT(text.size(), size_t{1} << 20);
+        std::vector<std::string> names;
+        int one_code = 0;
+        for (int threads : {1, 4, 7}) {
+            set_worker_threads(threads);
+            const std::string name = "f" + std::to_string(k) + "_" + std::to_string(threads);
+            const int code = load_data_file(sys(), path.c_str(), name.c_str(), nullptr, c.missing, c.first, c.last,
+                                            c.header, -1, nullptr, 0);
+            if (threads == 1)
+                one_code = code;
+            EXPECT_EQ(one_code, code) << threads;
+            names.push_back(name);
+        }
+        set_worker_threads(0);
+        ASSERT_EQ(0, one_code);
+        const name_entry *one = find(names[0].c_str());
+        ASSERT_NE(nullptr, one);
+        for (size_t t = 1; t < names.size(); t++) {
+            const name_entry *other = find(names[t].c_str());
+            ASSERT_NE(nullptr, other);
+            ASSERT_EQ(one->count, other->count);
+            for (int f = 0; f < one->count; f++) {
+                const name_entry *a = static_cast<name_entry **>(one->data)[f];
+                const name_entry *b = static_cast<name_entry **>(other->data)[f];
+                ASSERT_STREQ(a->name, b->name);
+                ASSERT_EQ(a->type, b->type) << a->name;
+                ASSERT_EQ(a->count, b->count) << a->name;
+                if (a->type == TYPE_STRING) {
+                    for (int i = 0; i < a->count; i++)
+                        ASSERT_STREQ(static_cast<char **>(a->data)[i], static_cast<char **>(b->data)[i]) << i;
+                } else {
+                    ASSERT_EQ(0, std::memcmp(a->data, b->data, static_cast<size_t>(a->count) * 4)) << a->name;
+                }
+            }
+        }
     }
 }
 

@@ -264,6 +264,36 @@ TEST_F(Frames, ClassDataWithClasses)
     EXPECT_EQ(0u, scratch_count(&command_scratch));
 }
 
+TEST_F(Frames, ClassesAppendedInOnePass)
+{
+    ASSERT_EQ(0, create_cldata(host(), "cl"));
+    ASSERT_EQ(0, insert_class(host(), "cl", "c0", 0, nullptr));
+    int counts[2] = {1, 2};
+    int *arrays[2] = {static_cast<int *>(malloc(4)), static_cast<int *>(malloc(8))};
+    arrays[0][0] = 3, arrays[1][0] = 5, arrays[1][1] = 8;
+    ASSERT_EQ(0, append_cldata_classes(host(), "cl", 2, "c", counts, arrays));
+    EXPECT_EQ(3, find("cl")->count);
+    name_entry *c2 = find("cl.c2");  // numbered after the class held
+    ASSERT_NE(nullptr, c2);
+    EXPECT_EQ(arrays[1], c2->data);
+    EXPECT_EQ(USAGE_CLASS, c2->usage);
+    EXPECT_EQ(find("cl"), c2->referrers[0]);
+    ASSERT_EQ(0, append_cldata_classes(host(), "cl", 0, "c", nullptr, nullptr));
+    EXPECT_EQ(3, find("cl")->count);
+    // Failures take the arrays too (a leak would fail the sanitizer run).
+    ASSERT_EQ(0, insert_ints(nullptr, "f", {1}));
+    struct refusal {
+        const char *path;
+        int code;
+    } refusals[] = {{"none", -104}, {"f", -118}};
+    for (const refusal &r : refusals) {
+        int one[1] = {1};
+        int *taken[1] = {static_cast<int *>(malloc(4))};
+        EXPECT_EQ(r.code, append_cldata_classes(host(), r.path, 1, "c", one, taken)) << r.path;
+    }
+    EXPECT_EQ(0u, scratch_count(&command_scratch));
+}
+
 TEST_F(Frames, SetItems)
 {
     ASSERT_EQ(0, insert_ints(nullptr, "i", {1, 2, 3}));

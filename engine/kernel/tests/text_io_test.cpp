@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -132,6 +137,57 @@ TEST(ValueText, ReadsAsStrtod)
         else
             EXPECT_EQ(want, got) << t;
         EXPECT_EQ(*t && *end == '\0', whole) << t;
+    }
+}
+
+// Plain decimals take a road of their own; every double must be the one
+// strtod makes, bit for bit: random digit counts, the edge of 2^53, many
+// places, leading zeros, negative zeros, and float midpoints (where the
+// later cast to float rounds a tie).
+TEST(ValueText, PlainDecimalsReadAsStrtodBitForBit)
+{
+    std::mt19937_64 random(17);
+    auto digits = [&](int n) {
+        std::string d;
+        for (int i = 0; i < n; i++)
+            d += static_cast<char>('0' + random() % 10);
+        return d;
+    };
+    struct text_case {
+        const char *what;
+        std::function<std::string()> make;
+    };
+    const text_case cases[] = {
+        {"up to 15 digits", [&] { return digits(1 + static_cast<int>(random() % 8)) + "." + digits(1 + static_cast<int>(random() % 7)); }},
+        {"16 to 19 digits", [&] { return digits(9) + "." + digits(7 + static_cast<int>(random() % 4)); }},
+        {"near 2^53", [&] { return std::to_string((uint64_t{1} << 53) - 50 + random() % 100) + "." + digits(static_cast<int>(random() % 3)); }},
+        {"many places", [&] { return "0." + digits(15 + static_cast<int>(random() % 12)); }},
+        {"leading zeros", [&] { return "000" + digits(3) + "." + digits(4); }},
+        {"integers", [&] { return (random() % 2 ? "-" : "") + digits(1 + static_cast<int>(random() % 17)); }},
+        {"negative zeros", [&] { return "-0." + std::string(static_cast<size_t>(1 + random() % 5), '0'); }},
+        {"float midpoints", [&] {
+             const float f = std::ldexp(static_cast<float>(random() % 16777216), static_cast<int>(random() % 40) - 30);
+             const double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+             char buf[64];
+             std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(random() % 12), mid);
+             return std::string(buf);
+         }},
+        {"not plain", [&] {
+             const char *odd[] = {"5.", ".5", "-", "1e5", "+1.5", "-.5", "1.5e-3", "0x1p3", "--1", "1..2"};
+             return std::string(odd[random() % 10]);
+         }},
+    };
+    for (const text_case &c : cases) {
+        for (int i = 0; i < 100000; i++) {
+            const std::string text = c.make();
+            const double got = read_double_text(text.c_str(), text.size());
+            const double want = std::strtod(text.c_str(), nullptr);
+            uint64_t got_bits, want_bits;
+            std::memcpy(&got_bits, &got, sizeof got);
+            std::memcpy(&want_bits, &want, sizeof want);
+            ASSERT_EQ(want_bits, got_bits) << c.what << ": " << text;
+            ASSERT_EQ(static_cast<float>(want), static_cast<float>(got)) << c.what << ": " << text;
+        }
     }
 }
 

@@ -410,14 +410,13 @@ TEST_F(SomTraining, TrainingRepeatsAfterTheSameSeed)
     }
 }
 
-// Trains on a wide mix of the training's paths and answers every value written.
+// Trains with the options on data and answers every value written.
 class SomThreads : public SomTraining {
 protected:
-    std::vector<floats> train(const std::string &name)
+    std::vector<floats> train(const std::string &name, const std::string &options)
     {
         EXPECT_EQ(0, code("srand 2"));
-        EXPECT_EQ(0, code("som -d data -md -999 -sw sw -fstat st -H -edata ext -tc -l 4 -vout " + name +
-                          "_v -sout " + name));
+        EXPECT_EQ(0, code("som -d data -tc -l 4 -vout " + name + "_v -sout " + name + options));
         std::vector<floats> values;
         for (int j = 0; j < 5; j++) {
             const std::string f = "f" + std::to_string(j);
@@ -426,45 +425,79 @@ protected:
         }
         for (const char *curve : {"error_avg", "error_max", "move_avg", "move_max"})
             values.push_back(float_values(name + "_tinfo." + curve));
-        for (const char *stat : {"e_avg", "e_std", "e_prior"})
-            values.push_back(float_values("ext_stat." + std::string(stat)));
-        remove_path(sys(), "ext_stat");
+        if (options.find("-edata") != std::string::npos) {
+            for (const char *stat : {"e_avg", "e_std", "e_prior"})
+                values.push_back(float_values("ext_stat." + std::string(stat)));
+            remove_path(sys(), "ext_stat");
+        }
         return values;
     }
 };
 
+// One thread, three and four (the few-neuron layers split by fields, the
+// last by neuron groups), and three asked for of which one starts: the same
+// values bit for bit, on a wide mix of the training's paths: robust sums
+// with missing values, weights and external data; plain sums of complete
+// records; and data of repeated records, where many searches tie.
 TEST_F(SomThreads, ThreadsGiveTheSameTrainingBitForBit)
 {
+    struct thread_case {
+        const char *what;
+        bool incomplete;
+        bool repeated;
+        const char *options;
+    };
+    const thread_case cases[] = {
+        {"robust, incomplete, weighted", true, false, " -md -999 -sw sw -fstat st -H -edata ext"},
+        {"plain, complete", false, false, ""},
+        {"plain, incomplete", true, false, " -md -999"},
+        {"repeated records", false, true, " -sw sw"},
+    };
     const int records = 900;
-    floats rows = clustered(records, 5, 3);
-    floats weights(records), ext(records);
-    for (int r = 0; r < records; r++) {
-        if (r % 5 == 0)
-            rows[static_cast<size_t>(r) * 5 + static_cast<size_t>(r % 5)] = -999.0f;
-        weights[r] = 1.0f + static_cast<float>(r % 3);
-        ext[r] = static_cast<float>(r % 7);
-    }
-    add_rows("data", 5, rows);
-    add_field("sw", "w", weights);
-    add_field("ext", "e", ext);
-    for (int j = 0; j < 5; j++)
-        add_strings("st", "f" + std::to_string(j), {"IMP_MEAN", j == 4 ? "EDIT_CATEGORIAL" : "EDIT_CONTINUOUS", "0.5", "1.5"});
+    int run = 0;
+    for (const thread_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = "_" + std::to_string(run++);
+        floats rows = clustered(records, 5, 3);
+        floats weights(records), ext(records);
+        for (int r = 0; r < records; r++) {
+            if (c.repeated)
+                for (size_t j = 0; j < 5; j++)
+                    rows[static_cast<size_t>(r) * 5 + j] = rows[static_cast<size_t>(r % 7) * 5 + j];
+            if (c.incomplete && r % 5 == 0)
+                rows[static_cast<size_t>(r) * 5 + static_cast<size_t>(r % 5)] = -999.0f;
+            weights[r] = 1.0f + static_cast<float>(r % 3);
+            ext[r] = static_cast<float>(r % 7);
+        }
+        for (const char *old : {"data", "sw", "ext", "st"})
+            remove_path(sys(), old);
+        add_rows("data", 5, rows);
+        add_field("sw", "w", weights);
+        add_field("ext", "e", ext);
+        for (int j = 0; j < 5; j++)
+            add_strings("st", "f" + std::to_string(j), {"IMP_MEAN", j == 4 ? "EDIT_CATEGORIAL" : "EDIT_CONTINUOUS", "0.5", "1.5"});
 
-    set_som_thread_count(1);
-    const std::vector<floats> one = train("one");
-    set_som_thread_count(3);
-    set_som_min_records_per_thread(1);
-    const std::vector<floats> three = train("three");
-    // Workers that cannot start leave their share to the threads that did.
-    set_som_thread_count(5);
-    set_som_worker_start_limit(1);
-    const std::vector<floats> fallback = train("fallback");
-    ASSERT_EQ(one.size(), three.size());
-    ASSERT_EQ(one.size(), fallback.size());
-    for (size_t i = 0; i < one.size(); i++) {
-        ASSERT_FALSE(one[i].empty()) << i;
-        EXPECT_EQ(one[i], three[i]) << i;
-        EXPECT_EQ(one[i], fallback[i]) << i;
+        set_som_thread_count(1);
+        const std::vector<floats> one = train("one" + tag, c.options);
+        set_som_min_records_per_thread(1);
+        std::vector<std::vector<floats>> others;
+        for (int threads : {3, 4}) {
+            set_som_thread_count(threads);
+            others.push_back(train("t" + std::to_string(threads) + tag, c.options));
+        }
+        // Workers that cannot start leave their share to the threads that did.
+        set_som_thread_count(5);
+        set_som_worker_start_limit(1);
+        others.push_back(train("fallback" + tag, c.options));
+        set_som_worker_start_limit(-1);
+        set_som_min_records_per_thread(0);
+        for (const std::vector<floats> &other : others) {
+            ASSERT_EQ(one.size(), other.size());
+            for (size_t i = 0; i < one.size(); i++) {
+                ASSERT_FALSE(one[i].empty()) << i;
+                EXPECT_EQ(one[i], other[i]) << i;
+            }
+        }
     }
 }
 

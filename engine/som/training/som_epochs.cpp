@@ -607,8 +607,19 @@ void accumulate_groups(run_context &c, int32_t groups)
         if (next >= groups)
             return;
         const int32_t g = c.group_order[static_cast<size_t>(next)];
-        for (int32_t at = c.group_first[static_cast<size_t>(g)]; at < c.group_first[static_cast<size_t>(g) + 1]; at++)
+        const int32_t from = c.group_first[static_cast<size_t>(g)], to = c.group_first[static_cast<size_t>(g) + 1];
+        // A group's records lie scattered over the block: their rows are
+        // asked for a few records ahead, as the single thread asks for neurons.
+        const size_t row_bytes = static_cast<size_t>(c.width) * sizeof(float);
+        for (int32_t at = from; at < to; at++) {
+            if (at + prefetch_ahead < to) {
+                const char *row = reinterpret_cast<const char *>(
+                    row_of(c.state, c.block_first + c.group_records[static_cast<size_t>(at + prefetch_ahead)]));
+                for (size_t b = 0; b < row_bytes; b += 64)
+                    __builtin_prefetch(row + b);
+            }
             add_record_to_group(c, c.group_records[static_cast<size_t>(at)], g);
+        }
     }
 }
 
@@ -625,6 +636,24 @@ void add_record_fields(run_context &c, run_context::field_sums &f, int32_t i)
     const int32_t *list = e.kind == kind_candidates
                               ? &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
     const int32_t count = e.kind == kind_candidates ? e.count : 1;
+    const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
+    if (e.kind == kind_complete && !robust) {
+        // accumulate_complete's loop over the slice: the same sums, without
+        // the per-field tests that keep it from running in vector registers.
+        const som_neuron &n = c.tree.neurons[e.best];
+        const size_t row = static_cast<size_t>(e.best - first) * width;
+        double *const count_sum = &f.count[row], *const mean_sum = &f.mean[row], *const spread_sum = &f.spread[row];
+        const bool early = c.epoch < 2;
+        for (int k = f.from; k < f.to; k++) {
+            const double w = n.weights[k];
+            const double value = early ? w : static_cast<double>(x[k]);
+            const size_t at = static_cast<size_t>(k - f.from);
+            count_sum[at] += v;
+            mean_sum[at] += value * v;
+            spread_sum[at] += std::fabs(w - static_cast<double>(x[k])) * v;
+        }
+        return;
+    }
     for (int32_t j = 0; j < count; j++) {
         const som_neuron &n = c.tree.neurons[list[j]];
         const size_t row = static_cast<size_t>(list[j] - first) * width;

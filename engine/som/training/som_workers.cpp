@@ -1,47 +1,52 @@
 // The training's worker threads and their settings.
 #include "som/training/som_workers.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <system_error>
 
-#include "kernel/numbers/numbers.h"
+#include "kernel/platform/worker_threads.h"
 
 namespace ril {
 
 namespace {
 
 constexpr int max_threads = 64;
-constexpr int default_max_threads = 8;
 constexpr int default_min_records = 4096;
 
 int thread_override = 0;
 int min_records_override = 0;
 int worker_start_limit = -1;
 
-int startup_thread_count()
+som_pool_times pool_times;
+
+double thread_seconds()
 {
-    static const int count = [] {
-        const char *text = std::getenv("RIL_THREADS");
-        if (text && *text) {
-            const int32_t wanted = read_long(text);
-            if (wanted >= 1)
-                return wanted > max_threads ? max_threads : static_cast<int>(wanted);
-        }
-        const unsigned hardware = std::thread::hardware_concurrency();
-        if (hardware < 1)
-            return 1;
-        return hardware > static_cast<unsigned>(default_max_threads) ? default_max_threads
-                                                                      : static_cast<int>(hardware);
-    }();
-    return count;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// job(index) with its processor time added to the thread's sum.
+void timed_job(const std::function<void(int)> &job, int index)
+{
+    const double start = thread_seconds();
+    job(index);
+    pool_times.working[index] += thread_seconds() - start;
 }
 
 }  // namespace
 
+som_pool_times &som_pool_time_sums()
+{
+    return pool_times;
+}
+
 int som_thread_count()
 {
-    return thread_override > 0 ? thread_override : startup_thread_count();
+    return thread_override > 0 ? thread_override : worker_threads();
 }
 
 void set_som_thread_count(int threads)
@@ -92,8 +97,9 @@ som_worker_pool::~som_worker_pool()
 
 void som_worker_pool::run(const std::function<void(int)> &job)
 {
+    pool_times.runs++;
     if (workers_.empty()) {
-        job(0);
+        timed_job(job, 0);
         return;
     }
     {
@@ -103,10 +109,12 @@ void som_worker_pool::run(const std::function<void(int)> &job)
         generation_++;
     }
     start_.notify_all();
-    job(0);
+    timed_job(job, 0);
+    const auto waited = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
     job_ = nullptr;
+    pool_times.waiting += std::chrono::duration<double>(std::chrono::steady_clock::now() - waited).count();
 }
 
 void som_worker_pool::work(int index)
@@ -122,7 +130,7 @@ void som_worker_pool::work(int index)
             seen = generation_;
             job = job_;
         }
-        (*job)(index);
+        timed_job(*job, index);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pending_--;

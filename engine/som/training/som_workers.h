@@ -12,8 +12,8 @@
 
 namespace ril {
 
-// Threads a training uses: set_som_thread_count, else RIL_THREADS read at
-// start-up (1 .. 64), else the machine's hardware threads (at most 8).
+// Threads a training uses: set_som_thread_count, else the engine's
+// worker_threads (RIL_THREADS at start-up, else the hardware's, at most 8).
 int som_thread_count();
 // 0 puts back the start-up value. For tests and benchmarks.
 void set_som_thread_count(int threads);
@@ -25,6 +25,17 @@ void set_som_min_records_per_thread(int records);
 // For tests: at most this many workers start, as if starting more failed
 // (-1, the default, is no limit).
 void set_som_worker_start_limit(int workers);
+
+// Where a pool's time went, summed over the pools of a process until reset:
+// per thread index, the processor time spent in jobs; the calling thread's
+// wall time waiting for the workers after its own share; the runs. For
+// benchmarks that show how the threads share a training.
+struct som_pool_times {
+    double working[64] = {};  // seconds
+    double waiting = 0.0;     // seconds
+    long runs = 0;
+};
+som_pool_times &som_pool_time_sums();
 
 // A pool of threads - 1 workers plus the calling thread. A worker that cannot
 // be started is left out: its share runs on the threads that did start.
