@@ -120,16 +120,17 @@ const char *const skipped_words[] = {"cwd", "while"};
 // Counts that set how long a word runs: iterations, epochs, passes, and
 // sizes whose work grows with every iteration. From `from` on a line is
 // skipped; a null word stands for every word, and the first row that fits
-// counts (sammon prints a line per iteration).
+// counts (sammon prints a line per iteration; a trainer's -continue passes
+// double the epochs).
 struct run_length {
     const char *word;
     const char *option;
     long long from;
 };
 const run_length run_lengths[] = {
-    {"sammon", "-imax", 10000},      {"sammon", "-dim", 1000},
-    {nullptr, "-imax", 1000000},     {nullptr, "-gmax", 1000000}, {nullptr, "-em", 1000000},
-    {nullptr, "-continue", 1000000}, {nullptr, "-it", 1000000},   {nullptr, "-iterations", 1000000},
+    {"sammon", "-imax", 10000},  {"sammon", "-dim", 1000},         {nullptr, "-em", 10000},
+    {nullptr, "-continue", 4},   {nullptr, "-imax", 1000000},      {nullptr, "-gmax", 1000000},
+    {nullptr, "-it", 1000000},   {nullptr, "-iterations", 1000000},
 };
 
 std::string without_quotes(const std::string &token)

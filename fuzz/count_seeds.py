@@ -32,7 +32,7 @@ OUTPUTS = {'-dout', '-out', '-fout', '-sout', '-cout', '-mout', '-nout'}
 PLACEHOLDERS = {'n', 'm', 'k'}
 
 # Lines that reached memory without the request limit (each answers -2 now,
-# or -3 for imcreate's types).
+# or -3 for imcreate's types), or took the square of a count in time.
 MENDED = [
     'bp -di survey -do survey -net 2 100000000 3 -nout N -em 1',
     'bp -di survey -do survey -net 2 2147483647 3 -nout N -em 1',
@@ -45,6 +45,7 @@ MENDED = [
     'imkernel1d -v survey.age -p survey.income -dout kd -pins 2147483647',
     'impointfieldstat -i im -d pts -dout st -pnts 2147483647 -K',
     'imnearestneighbour -d pts -dout nn -k 2147483647',
+    'imnearestneighbour -d pts -dout nn -k 20000',
     'hough -in pic -out h -r 100000 -t 100000',
     'f2i -d pts -iout img -xsize 100000 -ysize 100000',
     'sammon -d survey -dout sm -dim 2147483647',
