@@ -1,16 +1,23 @@
 #!/bin/sh
-# Installs what is missing, builds a release build in build/ and starts the main program.
+# Installs what is missing, builds a release build in build/ and starts the main program:
+# the desktop shell build/stage/rilshell when a display is there, no arguments are
+# given and standard input is a terminal; the command-line runner rilrun otherwise.
 # The engine's home (help texts, PostScript pieces) is the profile's RILHOME
 # when the profile names one, else the package folder of this tree; a -H
 # given to run.sh comes later and wins.
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
+. tools/build_if_needed.sh
 ril_install_packages $RIL_PACKAGES
 
-# The build's messages go to stderr, so that piped output is the runner's alone.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIL_BUILD_TESTS=OFF >/dev/null
-cmake --build build >&2
+# The build's lines go to stderr, so that piped output is the runner's alone,
+# and only when something is built.
+ril_build_if_needed . build -DCMAKE_BUILD_TYPE=Release -DRIL_BUILD_TESTS=OFF
+
+if [ $# -eq 0 ] && [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+    exec build/stage/rilshell
+fi
 
 # profile_names_home FILE: whether section [RIL] of the INI file gives RILHOME a value.
 profile_names_home() {

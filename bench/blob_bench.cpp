@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/blob_points.h"
-#include "image/im_image.h"
+#include "image/blobs/blob_points.h"
+#include "image/core/im_image.h"
 #include "kernel/namespace/frames.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "methods/float_matrix.h"
-#include "methods/frame_matrix.h"
-#include "methods/kmeans_clustering.h"
+#include "numeric/float_matrix.h"
+#include "methods/family/frame_matrix.h"
+#include "numeric/kmeans_clustering.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/joins.h"
-#include "data/record_distance.h"
-#include "data/sorting.h"
+#include "data/sorting/joins.h"
+#include "data/distances/record_distance.h"
+#include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 

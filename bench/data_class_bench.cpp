@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/class_frames.h"
-#include "data/class_ops.h"
-#include "data/macro_runs.h"
-#include "data/record_selection.h"
+#include "data/classes/class_frames.h"
+#include "data/frames/class_ops.h"
+#include "data/selection/macro_runs.h"
+#include "data/selection/record_selection.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/distance_tables.h"
-#include "data/nearest_record.h"
-#include "data/preprocessing.h"
+#include "data/distances/distance_tables.h"
+#include "data/distances/nearest_record.h"
+#include "data/preprocessing/preprocessing.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"

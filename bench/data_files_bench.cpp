@@ -12,9 +12,9 @@
 
 #include "bench_data.h"
 #include "kernel/datafiles/data_files.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/generated_data.h"
-#include "data/histograms.h"
-#include "data/rule_tree.h"
-#include "data/sequences.h"
+#include "data/series/generated_data.h"
+#include "data/statistics/histograms.h"
+#include "data/rule_trees/rule_tree.h"
+#include "data/series/sequences.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/namespace/scratch.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/class_stats.h"
-#include "data/field_stats.h"
+#include "data/statistics/class_stats.h"
+#include "data/statistics/field_stats.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int frame_records = 10000;
-constexpr int frame_fields = 1000;
+constexpr int data_frame = 1000;
 
 struct number_source {
     uint32_t seed;
@@ -32,7 +32,7 @@ struct number_source {
 
 void uniform_frame(ril_bench::bench_space &space)
 {
-    space.float_frame("d", frame_records, frame_fields, 11, [](int, int) { return false; });
+    space.float_frame("d", frame_records, data_frame, 11, [](int, int) { return false; });
 }
 
 void BM_Nlargest(benchmark::State &state)
@@ -41,7 +41,7 @@ void BM_Nlargest(benchmark::State &state)
     uniform_frame(space);
     const std::string nn = std::to_string(state.range(0));
     space.time_execute(state, "nlargest -d d -cout top -nn " + nn, {"top"});
-    ril_bench::set_per_value(state, double{frame_records} * frame_fields);
+    ril_bench::set_per_value(state, double{frame_records} * data_frame);
 }
 BENCHMARK(BM_Nlargest)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -49,13 +49,13 @@ void BM_NlargestByWeight(benchmark::State &state)
 {
     ril_bench::bench_space space(ril_bench::bench_space::echo_off);
     uniform_frame(space);
-    std::vector<float> weights(frame_fields);
+    std::vector<float> weights(data_frame);
     number_source src{3};
     for (float &w : weights)
         w = static_cast<float>(src.next() % 1000);
     space.add_floats("w", "weight", weights);
     space.time_execute(state, "nlargest -d d -cout top -nn 20 -f w.weight -thres 0.5", {"top"});
-    ril_bench::set_per_value(state, double{frame_records} * frame_fields);
+    ril_bench::set_per_value(state, double{frame_records} * data_frame);
 }
 BENCHMARK(BM_NlargestByWeight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -97,7 +97,7 @@ void BM_Idf(benchmark::State &state)
     ril_bench::bench_space space(ril_bench::bench_space::echo_off);
     uniform_frame(space);
     space.time_execute(state, "idf -d d -fout w -dout x", {"w", "x"});
-    ril_bench::set_per_value(state, double{frame_records} * frame_fields);
+    ril_bench::set_per_value(state, double{frame_records} * data_frame);
 }
 BENCHMARK(BM_Idf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -106,7 +106,7 @@ void BM_Scalecod(benchmark::State &state)
     ril_bench::bench_space space(ril_bench::bench_space::echo_off);
     uniform_frame(space);
     space.time_execute(state, "scalecod -d d -dout s -range 2 -base 1", {"s"});
-    ril_bench::set_per_value(state, double{frame_records} * frame_fields);
+    ril_bench::set_per_value(state, double{frame_records} * data_frame);
 }
 BENCHMARK(BM_Scalecod)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,11 +6,11 @@
 #include <stdint.h>
 
 #include "bench_data.h"
-#include "image/edge_maps.h"
-#include "image/extreme_points.h"
-#include "image/hough_lines.h"
-#include "image/im_image.h"
-#include "image/variogram.h"
+#include "image/analysis/edge_maps.h"
+#include "image/analysis/extreme_points.h"
+#include "image/analysis/hough_lines.h"
+#include "image/core/im_image.h"
+#include "image/analysis/variogram.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "kernel/expression/expression.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
 #include "kernel/namespace/scratch.h"

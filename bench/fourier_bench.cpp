@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/fourier.h"
-#include "image/spectrum_frames.h"
+#include "image/core/fourier.h"
+#include "image/file_images/spectrum_frames.h"
 #include "kernel/matrices/matrix.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "kernel/namespace/frames.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/kernel_state.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/host/kernel_state.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"

@@ -11,11 +11,11 @@
 #include <stdint.h>
 
 #include "bench_data.h"
-#include "image/im_cooccurrence.h"
-#include "image/im_filters.h"
-#include "image/im_fourier.h"
-#include "image/im_thresholds.h"
-#include "image/threshold_levels.h"
+#include "image/toolbox/im_cooccurrence.h"
+#include "image/toolbox/im_filters.h"
+#include "image/toolbox/im_fourier.h"
+#include "image/core/im_thresholds.h"
+#include "image/core/threshold_levels.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/im_image.h"
-#include "image/label_lists.h"
+#include "image/core/im_image.h"
+#include "image/core/label_lists.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdint.h>
 
 #include "bench_data.h"
-#include "image/counting_frame.h"
-#include "image/region_labels.h"
+#include "image/analysis/counting_frame.h"
+#include "image/analysis/region_labels.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "image/image_entries.h"
+#include "image/core/image_entries.h"
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
 

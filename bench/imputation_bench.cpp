@@ -12,12 +12,12 @@
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/interpreter/tokens.h"
-#include "methods/matrix_services.h"
+#include "methods/matrices/matrix_services.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
-#include "kernel/interpreter/substitution.h"
+#include "kernel/executor/substitution.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "data/class_access.h"
+#include "data/frames/class_access.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
-#include "methods/singular_values.h"
+#include "methods/matrices/matrix_services.h"
+#include "numeric/singular_values.h"
 
 namespace {
 
@@ -139,8 +139,8 @@ void BM_ConfBandsWord(benchmark::State &state)
     space.float_frame("x0", 100, k, 22, [](int, int) { return false; });
     const std::vector<float> noise = random_values(n, 1, 23);
     std::vector<float> y(static_cast<size_t>(n));
-    frame_view x;
-    get_data_frame(space.sys, "x", x);
+    data_frame x;
+    open_data_frame(space.sys, "x", frame_covers, x);
     for (int r = 0; r < n; r++) {
         float v = 1.0f + 0.1f * noise[static_cast<size_t>(r)];
         for (int i = 0; i < k; i++)

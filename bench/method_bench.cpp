@@ -15,9 +15,9 @@
 #include "bench_data.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
-#include "methods/frame_matrix.h"
-#include "methods/method_family.h"
-#include "methods/method_options.h"
+#include "methods/family/frame_matrix.h"
+#include "methods/family/method_family.h"
+#include "methods/family/method_options.h"
 
 namespace {
 

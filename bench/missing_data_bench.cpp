@@ -12,7 +12,7 @@
 #include "bench_data.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/interpreter/tokens.h"

@@ -7,9 +7,9 @@
 #include <stdint.h>
 
 #include "bench_data.h"
-#include "image/im_image.h"
-#include "image/morphology.h"
-#include "image/segmentation.h"
+#include "image/core/im_image.h"
+#include "image/morphology/morphology.h"
+#include "image/blobs/segmentation.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "bench_data.h"
 #include "kernel/numbers/random.h"
-#include "methods/frame_matrix.h"
-#include "methods/levenberg_marquardt.h"
-#include "methods/network_frames.h"
-#include "methods/training_epochs.h"
+#include "methods/family/frame_matrix.h"
+#include "numeric/levenberg_marquardt.h"
+#include "methods/networks/network_frames.h"
+#include "numeric/training_epochs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "image/densities.h"
-#include "image/nearest_neighbours.h"
-#include "image/point_statistics.h"
+#include "image/points/densities.h"
+#include "image/points/nearest_neighbours.h"
+#include "image/points/point_statistics.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "methods/covariance.h"
-#include "methods/float_matrix.h"
-#include "methods/frame_matrix.h"
-#include "methods/frame_records.h"
-#include "methods/jacobi_eigen.h"
-#include "methods/sammon_mapping.h"
+#include "numeric/covariance.h"
+#include "numeric/float_matrix.h"
+#include "methods/family/frame_matrix.h"
+#include "methods/family/frame_records.h"
+#include "numeric/jacobi_eigen.h"
+#include "numeric/sammon_mapping.h"
 
 namespace {
 

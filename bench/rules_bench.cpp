@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "som/rules/rule_internal.h"

@@ -7,7 +7,7 @@
 
 #include "bench_data.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "som/map/lattice.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "som/map/som_record.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "image/image_entries.h"
+#include "image/core/image_entries.h"
 #include "kernel/images/image.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/time_warp.h"
-#include "image/value_smoothing.h"
+#include "image/series/time_warp.h"
+#include "image/series/value_smoothing.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/im_image.h"
-#include "image/volume_blobs.h"
+#include "image/core/im_image.h"
+#include "image/volumes/volume_blobs.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 

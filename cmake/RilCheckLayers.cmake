@@ -1,10 +1,16 @@
 # Fails when a file of an engine folder includes a header of a folder that the
-# folder does not use. RULES_FILE: one line "folder:used,used" per folder, in
-# floor order.
-# A folder's tests/ may also include the shared fixtures of engine/testing.
+# folder does not use, or when a file of a topic sub-folder includes a header
+# of a sibling topic that its topic does not use. RULES_FILE: one line
+# "folder:used,used" per folder and "folder/topic:folder/used,..." per topic,
+# each in floor order.
+# A folder's tests/ may also include the shared fixtures of engine/testing;
+# the files at a folder's root (its module headers) and its tests are no
+# topic: any file of the folder may include them, and they may include any
+# topic of their folder.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${RULES_FILE} _rules)
 set(_folders "")
+set(_topics "")
 foreach(rule IN LISTS _rules)
   string(REPLACE ":" ";" _pair "${rule}")
   list(GET _pair 0 _name)
@@ -14,24 +20,47 @@ foreach(rule IN LISTS _rules)
     list(GET _pair 1 _uses)
     string(REPLACE "," ";" _uses "${_uses}")
   endif()
-  set(_uses_${_name} ${_name} ${_uses})
-  list(APPEND _folders ${_name})
+  string(REPLACE "/" "__" _key "${_name}")
+  set(_uses_${_key} ${_name} ${_uses})
+  if(_name MATCHES "/")
+    list(APPEND _topics ${_name})
+  else()
+    list(APPEND _folders ${_name})
+  endif()
 endforeach()
+
+# topic_of(<path from engine/> <out>): "folder/topic" for a declared topic, else "".
+function(topic_of path out)
+  set(${out} "" PARENT_SCOPE)
+  if(path MATCHES "^([a-z_]+/[a-z_]+)/")
+    if(CMAKE_MATCH_1 IN_LIST _topics)
+      set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
 
 set(_broken "")
 foreach(folder IN LISTS _folders)
   file(GLOB_RECURSE _files ${ENGINE}/${folder}/*.h ${ENGINE}/${folder}/*.cpp ${ENGINE}/${folder}/*.c)
   foreach(file IN LISTS _files)
+    file(RELATIVE_PATH _rel ${ENGINE} ${file})
     set(_allowed ${_uses_${folder}})
     if(file MATCHES "/tests/")
       list(APPEND _allowed testing)
     endif()
+    topic_of(${_rel} _topic)
     file(STRINGS ${file} _includes REGEX "^#include \"[a-z_]+/")
     foreach(line IN LISTS _includes)
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" _target "${line}")
       if(NOT _target IN_LIST _allowed)
-        file(RELATIVE_PATH _rel ${ENGINE} ${file})
         list(APPEND _broken "engine/${_rel}: ${line} (engine/${folder} uses: ${_uses_${folder}})")
+      elseif(_topic AND _target STREQUAL folder)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" _path "${line}")
+        topic_of(${_path} _target_topic)
+        string(REPLACE "/" "__" _key "${_topic}")
+        if(_target_topic AND NOT _target_topic IN_LIST _uses_${_key})
+          list(APPEND _broken "engine/${_rel}: ${line} (engine/${_topic} uses: ${_uses_${_key}})")
+        endif()
       endif()
     endforeach()
   endforeach()

@@ -3,8 +3,9 @@
 #
 # The folders are floors: ril_engine_folder(<name> USES <folders>) declares one,
 # and a folder may use only folders declared before it, so no two folders
-# depend on each other. ril_check_engine_layers() makes the build fail on an
-# #include that reaches a folder the including folder does not use.
+# depend on each other; inside a folder, ril_engine_topic declares its topic
+# sub-folders the same way. ril_check_engine_layers() makes the build fail on
+# an #include that reaches a folder or a topic the includer does not use.
 
 add_library(ril_engine_config INTERFACE)
 target_include_directories(ril_engine_config INTERFACE
@@ -33,6 +34,27 @@ function(ril_engine_folder name)
   string(REPLACE ";" "," _uses "${_f_USES}")
   set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_LAYER_RULES "${name}:${_uses}")
   add_subdirectory(${name})
+endfunction()
+
+# ril_engine_topic(<folder>/<topic> [USES <topic>...]): declares a topic
+# sub-folder of the folder whose CMakeLists.txt calls it, with the sibling
+# topics it may include from, all declared before it. Files at the folder's
+# root and in undeclared sub-folders are free of these rules.
+function(ril_engine_topic path)
+  cmake_parse_arguments(PARSE_ARGV 1 _t "" "" "USES")
+  string(REGEX MATCH "^[a-z_]+" _folder "${path}")
+  get_property(_known GLOBAL PROPERTY RIL_ENGINE_TOPICS_${_folder})
+  set(_uses "")
+  foreach(used IN LISTS _t_USES)
+    if(NOT used IN_LIST _known)
+      message(FATAL_ERROR "engine/${path} uses ${used}, which is not declared before it")
+    endif()
+    list(APPEND _uses "${_folder}/${used}")
+  endforeach()
+  string(REGEX REPLACE "^[a-z_]+/" "" _topic "${path}")
+  set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_TOPICS_${_folder} ${_topic})
+  string(REPLACE ";" "," _uses "${_uses}")
+  set_property(GLOBAL APPEND PROPERTY RIL_ENGINE_LAYER_RULES "${path}:${_uses}")
 endfunction()
 
 # ril_engine_directory(<target>): sources are the .c/.cpp files of the current
@@ -84,8 +106,9 @@ function(ril_engine_tests dir name)
     # set_property(GLOBAL APPEND PROPERTY RIL_TESTS_SOURCES_<name> <files>).
     get_property(_helpers GLOBAL PROPERTY RIL_TESTS_SOURCES_${name})
     add_executable(${name} ${_tests} ${_helpers})
-    target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ril_testing ${_objs} ril_assembly_entry ril_engine_config GTest::gtest GTest::gmock GTest::gtest_main)
     ril_target_warnings(${name})
+    ril_test_code(${name})
     target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     # A folder may cap each test's run time:
     # set_property(GLOBAL PROPERTY RIL_TESTS_TIMEOUT_<name> <seconds>).

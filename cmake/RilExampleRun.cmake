@@ -1,25 +1,32 @@
 # cmake -DRILRUN=... -DSOURCE=<source tree> -DWORK=<scratch> -P RilExampleRun.cmake
 # Runs package/examples/survey.cmd as a user does from the root of a fresh
 # clone (the scratch folder holds a link to the package, so the job's output
-# file lands there), then checks the figures it prints against bounds and the
-# completed survey it saves.
+# file lands there), then once more in the same session as the console runs
+# it, checks the figures it prints against bounds, that the second run
+# prints the same, and the completed survey it saves.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/RilExampleFolder.cmake)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(CREATE_LINK ${SOURCE}/package ${WORK}/package SYMBOLIC)
-file(WRITE ${WORK}/ril.ini "[RIL]\n")
-set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
-
-execute_process(COMMAND ${RILRUN} --fail-on-error -H ${SOURCE}/package/ -f package/examples/survey.cmd
-  WORKING_DIRECTORY ${WORK}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+run_examples(-f package/examples/survey.cmd -e "runcmd package/examples/survey.cmd")
 file(WRITE ${WORK}/output.txt "${out}")
-if(NOT rc EQUAL 0 OR out MATCHES "Returned error")
-  message(FATAL_ERROR "the survey job failed (exit ${rc})\n--- stdout\n${out}\n--- stderr\n${err}")
-endif()
 
 set(failed "")
+
+# The second run begins where the console line that runs it is echoed; it
+# must print the figures of the first.
+set(figures_regex "Records edited by the rules([^\n]*\n)*The completed survey")
+string(FIND "${out}" "RIL> runcmd package/examples/survey.cmd" second_at)
+if(second_at LESS 0)
+  set(failed "${failed}\n  no second run")
+else()
+  string(SUBSTRING "${out}" 0 ${second_at} first_run)
+  string(SUBSTRING "${out}" ${second_at} -1 second_run)
+  string(REGEX MATCH "${figures_regex}" first_figures "${first_run}")
+  string(REGEX MATCH "${figures_regex}" second_figures "${second_run}")
+  if(first_figures STREQUAL "" OR NOT first_figures STREQUAL second_figures)
+    set(failed "${failed}\n  the second run in the session printed other figures")
+  endif()
+endif()
 
 # figure(<variable> <regex with one group>): the number the job printed.
 function(figure var regex)

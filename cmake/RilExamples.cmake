@@ -1,6 +1,7 @@
 # The shipped examples as tests: the worked survey job run from a folder that
-# holds the package as a fresh clone does, its figures checked against bounds,
-# and the example data sets rebuilt by their generator byte for byte.
+# holds the package as a fresh clone does, its figures checked against bounds;
+# the picture examples' drawing and mask checked; and the example data sets
+# rebuilt by their generator byte for byte.
 function(ril_add_example_tests)
   if(NOT RIL_BUILD_TESTS)
     return()
@@ -12,6 +13,15 @@ function(ril_add_example_tests)
       -DWORK=${CMAKE_BINARY_DIR}/golden-work/golden.examples.survey
       -P ${PROJECT_SOURCE_DIR}/cmake/RilExampleRun.cmake)
   set_tests_properties(golden.examples.survey PROPERTIES TIMEOUT 120)
+
+  find_program(RIL_GHOSTSCRIPT gs)
+  add_test(NAME golden.examples.pictures
+    COMMAND ${CMAKE_COMMAND}
+      -DRILRUN=$<TARGET_FILE:rilrun>
+      -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DWORK=${CMAKE_BINARY_DIR}/golden-work/golden.examples.pictures
+      "-DGS=$<$<BOOL:${RIL_GHOSTSCRIPT}>:${RIL_GHOSTSCRIPT}>"
+      -P ${PROJECT_SOURCE_DIR}/cmake/RilPictureRun.cmake)
 
   find_package(Python3 COMPONENTS Interpreter QUIET)
   if(Python3_Interpreter_FOUND)

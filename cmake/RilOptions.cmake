@@ -1,10 +1,24 @@
 option(RIL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(RIL_BUILD_TESTS "Build the unit and golden tests" ON)
 option(RIL_BUILD_BENCH "Build the benchmarks in bench/" OFF)
-option(RIL_BUILD_SHELL "Build the desktop shell (needs Qt 6)" OFF)
-option(RIL_BUILD_SETUP "Build the setup program (needs Qt 6)" OFF)
+
+option(RIL_BUILD_SHELL "Build the desktop shell (needs Qt 6)" ON)
+option(RIL_BUILD_SETUP "Build the setup program (needs Qt 6)" ON)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT RIL_SANITIZE)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 option(RIL_BUILD_FUZZ "Build the libFuzzer targets in fuzz/ (clang; see ./fuzz.sh)" OFF)
+
+# ccache, when installed, serves repeated builds; a machine without it builds
+# the same. CCACHE_DISABLE=1 in the environment turns it off for one run (a
+# timing run, tools/ci-time.sh). The test sources hit the cache only with
+# ccache's sloppiness "pch_defines,time_macros" (precompiled header).
+option(RIL_CCACHE "Compile through ccache when it is installed" ON)
+if(RIL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(RIL_CCACHE_PROGRAM ccache)
+  if(RIL_CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${RIL_CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${RIL_CCACHE_PROGRAM})
+  endif()
+endif()

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/namespace/namespace.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kernel/interpreter/executor.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/executor/executor.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/namespace.h"

@@ -2,7 +2,7 @@
 // back, so a record whose sizes disagree with its pixels shows up too (large
 // ones only cost encoding time: their reading is what is under test).
 #include "fuzz_host.h"
-#include "image/image_entries.h"
+#include "image/core/image_entries.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "fuzz_host.h"
 #include "kernel/host/host.h"
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/control.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/control.h"
+#include "kernel/executor/executor.h"
 #include "kernel/interpreter/ret_buffer.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // One item as a peer sends it, read by receive_item into a fresh engine. The
 // first byte chooses the kind, the second whether the receiver names the
 // item; the rest is the stream. Promises: an item the reader accepts is
-// whole (it can be written back), and nothing lands in /macros or /ui under
-// a name the sender chose unless it is a macro.
+// whole (it can be written back), nothing lands in /macros or /ui under a
+// name the sender chose unless it is a macro, and a sender's name never adds
+// members to a frame the receiver already had.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ int entries_in(root_handle root, const char *dir)
     return n;
 }
 
+int members_in(root_handle root, const char *frame)
+{
+    int usage = 0, count = 0;
+    name_entry **members = nullptr;
+    return ril::get_frame_items(root, frame, &usage, &count, &members) == 0 ? count : -1;
+}
+
 struct socket_pair {
     int fds[2] = {-1, -1};
     socket_pair()
@@ -71,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ril::fuzz::engine_session engine;
         root_handle root = engine.host();
         ril::make_directory(root, "/ui");
+        check(ril::create_frame_path(root, "data.m", USAGE_DATA) == 0);
         socket_pair pair;
         size_t sent = 0;
         while (sent < size - 2) {
@@ -87,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ril::scratch_free_all(&ril::command_scratch, nullptr);
 
         check(entries_in(root, "/ui") == 0);
+        if (!given)
+            check(members_in(root, "data") == 1);
         if (kind != KIND_MACRO && !given)
             check(entries_in(root, "/macros") == 0);
         if (rc == 0) {

@@ -14,7 +14,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
-#include "methods/network_frames.h"
+#include "methods/networks/network_frames.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // The executor's chain: every command module in its slot, in the order the
-// executor offers a command word. This file and engine_hooks.cpp are the only
-// places that know every engine folder.
+// executor offers a command word, installed with the kernel's hooks. This
+// file and engine_hooks.cpp are the only places that know every engine folder.
+#include "assembly/engine_assembly.h"
 #include "data/data_module.h"
 #include "fuzzy/fuzzy_module.h"
 #include "graphics/graphics_module.h"
 #include "image/image_modules.h"
 #include "kernel/interpreter/command_modules.h"
+#include "kernel/interpreter/engine_hooks.h"
 #include "methods/methods_modules.h"
 #include "remote/remote_module.h"
 #include "som/som_modules.h"
@@ -18,9 +20,7 @@ namespace {
 // Slot 10 has no module.
 int empty_commands(const module_call &) { return ERR_UNKNOWN_COMMAND; }
 
-}  // namespace
-
-const chain_slot command_chain[command_chain_length] = {
+const chain_slot chain_table[command_chain_length] = {
     {"executor", executor_commands},
     {"namespace", namespace_commands},
     {"file", file_commands},
@@ -43,5 +43,9 @@ const chain_slot command_chain[command_chain_length] = {
     {"control", control_commands},
     {"script", script_commands},
 };
+
+}  // namespace
+
+void assemble_engine() { install_engine(chain_table, &assembled_hooks); }
 
 }  // namespace ril

@@ -1,9 +1,10 @@
 // The kernel's hooks into the floors above it, filled with the functions of
 // the map floor and the graphics engine.
-#include "graphics/graphics_services.h"
-#include "graphics/view_flags.h"
+#include "assembly/engine_assembly.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/view_flags.h"
 #include "kernel/interpreter/engine_hooks.h"
-#include "methods/method_errors.h"
+#include "methods/family/method_errors.h"
 #include "remote/transfer_drivers.h"
 #include "som/map/som_file.h"
 #include "som/rules/rules.h"
@@ -30,7 +31,7 @@ void start_windows()
 
 }  // namespace
 
-const kernel_hooks engine_hooks = {
+const kernel_hooks assembled_hooks = {
     read_som_file,
     write_som_file,
     write_graphic_postscript,

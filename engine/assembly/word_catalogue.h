@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kernel/interpreter/command_words.h"
-#include "methods/method_family.h"
+#include "methods/family/method_family.h"
 
 namespace ril {
 

@@ -4,12 +4,12 @@
 
 #include <iterator>
 
-#include "data/class_ops.h"
-#include "data/class_stats.h"
+#include "data/frames/class_ops.h"
+#include "data/statistics/class_stats.h"
 #include "data/data_module.h"
 #include "data/data_words.h"
-#include "data/field_stats.h"
-#include "data/joins.h"
+#include "data/statistics/field_stats.h"
+#include "data/sorting/joins.h"
 
 namespace ril {
 namespace {

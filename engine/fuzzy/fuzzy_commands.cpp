@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "fuzzy/fuzzy_module.h"
 #include "fuzzy/fuzzy_structure.h"
 #include "kernel/interpreter/command_words.h"

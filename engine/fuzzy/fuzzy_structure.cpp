@@ -1,13 +1,15 @@
 // Making fuzzy structures and adding sets to them.
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "data/field_stats.h"
-#include "data/fuzzy_sets.h"
-#include "data/work_entry.h"
+#include "data/frames/data_frame.h"
+#include "data/statistics/field_stats.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
+#include "data/frames/work_entry.h"
 #include "fuzzy/fuzzy_structure.h"
-#include "graphics/graphics_services.h"
-#include "graphics/primitive_spec.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/structures/primitive_spec.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"
@@ -66,12 +68,11 @@ int range_from_field(root_handle root, const std::string &ranges, const char *fi
 int read_fuzzy_sets(root_handle root, const char *name, std::vector<name_entry *> &sets)
 {
     const std::string path = std::string(name) + ".sets";
-    int usage = USAGE_VDATA, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, path.c_str(), &usage, &count, &members);
+    data_frame frame;
+    int rc = read_frame_members(root, path.c_str(), USAGE_VDATA, frame);
     if (rc != 0)
         return rc;
-    sets.assign(members, members + count);
+    sets = std::move(frame.fields);
     return 0;
 }
 

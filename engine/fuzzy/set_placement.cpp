@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "fuzzy/fuzzy_structure.h"
 #include "kernel/namespace/frames.h"
 

@@ -52,7 +52,7 @@ typedef struct graphic_header {
 
 /* Colour codes: 0 .. 255 grey levels (ramp indexes with colour_mode 1),
  * 256 .. 511 the colour ramp, 1000 .. 1009 named colours, -1 none
- * (ril_colours.h turns them into screen colours). */
+ * (screen_colours.h turns them into screen colours). */
 
 /* One item. Coordinates are normalised: after the engine's projection x and
  * y lie in the unit square of the drawing and z is the depth. */

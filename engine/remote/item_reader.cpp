@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kernel/images/image.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/interpreter/messages.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -30,7 +32,8 @@ bool below(const std::string &path, const char *top)
     return path.compare(0, n, top) == 0 && (path.size() == n || path[n] == '/');
 }
 
-// Member names of a received frame: one plain name, no path, no frame part.
+// A received frame's member names and a sender's item names: one plain
+// name, no path, no frame part.
 bool plain_member_name(const char *name)
 {
     return name && *name && !std::strchr(name, '/') && !std::strchr(name, '.');
@@ -307,20 +310,21 @@ int read_image(wire_stream &s, root_handle root, const char *name)
 
 bool sender_name_allowed(root_handle root, const char *name, int kind)
 {
+    // One entry of the receiving folder and nothing else: a "." would graft
+    // members into a local frame, a "/" or ".." would reach other folders. A
+    // macro is stored under its base name with every "." made "_".
+    const std::string entry = kind == KIND_MACRO ? macro_name_of(name) : std::string(name);
+    if (!plain_member_name(entry.c_str()) || entry.size() > static_cast<size_t>(max_path_length))
+        return false;
     if (kind == KIND_MACRO)
         return true;
-    std::string dir, entry;
     name_entry *list = nullptr;
-    if (path_directory(name, dir) != 0 || path_entry_name(name, entry) != 0 ||
-        resolve_directory(root, dir.c_str(), &list) != 0)
-        return true;  // names no place: creating it fails with the name space's code
     std::string where;
-    if (print_working_directory(list, where) != 0)
+    if (resolve_directory(root, nullptr, &list) != 0 || print_working_directory(list, where) != 0)
         return false;
-    // The entry itself counts as well as its directory: a.b.c makes frame a first.
     if (where != "/")
         where += '/';
-    where.append(entry, 0, entry.find('.'));
+    where += entry;
     return !below(where, "/macros") && !below(where, "/ui");
 }
 
@@ -337,8 +341,12 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
     *received = sent;
     std::free(sent);
     const std::string name = given_name ? given_name : *received;
-    if (!given_name && !sender_name_allowed(root, name.c_str(), kind))
+    if (!given_name && !sender_name_allowed(root, name.c_str(), kind)) {
+        // The name is the peer's: at most its first 64 bytes are printed.
+        msg_printf(" - refused the name \"%.64s\" sent by the peer: a received item takes one plain name",
+                   name.c_str());
         return ERR_SOCKET_RECEIVE;
+    }
 
     switch (kind) {
     case KIND_DATA_FRAME:

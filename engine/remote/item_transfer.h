@@ -5,8 +5,9 @@
 //
 // The reader trusts nothing it receives: every count and size is checked
 // before anything is allocated or inserted, fields, matrices and images are
-// inserted only when whole, and an item never lands in /macros or /ui under a
-// name the sender chose (a macro the receiver asked for excepted).
+// inserted only when whole, and a name the sender chose is one plain entry of
+// the receiving folder (never a frame part, a path, /macros or /ui; a macro
+// goes to the macro store under its reduced base name).
 #pragma once
 
 #include <string>
@@ -45,9 +46,10 @@ int send_item(wire_stream &s, root_handle root, const char *name, int kind);
 int receive_item(wire_stream &s, root_handle root, const char *given_name, std::string *received,
                  int kind);
 
-// Whether a name the sender chose may be used for an item of the kind: false
-// when it resolves (absolute, relative or through "..") to /macros or /ui or
-// below. Macros are stored by their own rule and always pass.
+// Whether a name the sender chose may be used for an item of the kind: one
+// plain entry name of the current folder (not empty, no "." or "/", within
+// the path-piece limit) other than /macros and /ui; for a macro, its reduced
+// base name.
 bool sender_name_allowed(root_handle root, const char *name, int kind);
 
 }  // namespace ril

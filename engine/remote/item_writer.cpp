@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/images/image.h"
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "remote/item_transfer.h"
@@ -19,14 +20,13 @@ bool has_entry(root_handle root, const char *name, int usage)
 
 int send_frame(wire_stream &s, root_handle root, const char *name, int kind)
 {
-    int usage = kind, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, name, &usage, &count, &members);
+    data_frame frame;  // a data frame or class data, sent as it stands
+    int rc = read_frame_members(root, name, kind, frame);
     if (rc)
         return rc;
-    rc = put_u32(s, static_cast<uint32_t>(count));
-    for (int i = 0; i < count && !rc; i++) {
-        const name_entry *m = members[i];
+    rc = put_u32(s, static_cast<uint32_t>(frame.count()));
+    for (int i = 0; i < frame.count() && !rc; i++) {
+        const name_entry *m = frame.fields[i];
         rc = put_u16(s, static_cast<uint16_t>(m->usage));
         if (!rc)
             rc = put_text(s, m->name);

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -22,7 +23,7 @@ bool matches(const peer_entry *e, int id)
 }
 
 // Members 0 and 2 int, 1 string, all of one length: the table's frame form.
-bool peer_frame_form(name_entry **members, int count)
+bool peer_frame_form(name_entry *const *members, int count)
 {
     if (count != 3)
         return false;
@@ -88,12 +89,11 @@ int peer_id_for(uint32_t address, uint16_t service_port)
 
 int load_peer_table(root_handle root, const char *frame)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    if (!frame || get_frame_items(root, frame, &usage, &count, &members) != 0)
+    data_frame table;
+    if (!frame || open_data_frame(root, frame, 0, table) != 0)
         return 0;
-    if (!peer_frame_form(members, count) || !the_table)
+    name_entry *const *members = table.data();
+    if (!peer_frame_form(members, table.count()) || !the_table)
         return 0;
     const int32_t *ids = static_cast<const int32_t *>(members[0]->data);
     char *const *hosts = static_cast<char *const *>(members[1]->data);

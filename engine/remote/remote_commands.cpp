@@ -123,9 +123,7 @@ int remote_init(root_handle root, const command_args &a)
 // remoteinit [-p port] [-d frame] [-sout st] [-id n]
 int cmd_remoteinit(const module_call &call, const command_args &a)
 {
-    if (!a.has("-p") && !a.has("-d"))
-        return ERR_BAD_PARAMETERS;
-    int rc = remote_init(call.root, a);
+    int rc = a.has("-p") || a.has("-d") ? remote_init(call.root, a) : ERR_BAD_PARAMETERS;
     return with_output(rc, write_int_output(call.root, a.text("-sout"), rc == 0 ? 1 : 0));
 }
 

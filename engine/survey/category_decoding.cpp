@@ -27,11 +27,11 @@ struct group_member {
 };
 
 // The members of the coded frame whose names begin with "<name>_".
-std::vector<group_member> group_of(const md_frame &coded, const std::string &name)
+std::vector<group_member> group_of(const data_frame &coded, const std::string &name)
 {
     const std::string prefix = name + "_";
     std::vector<group_member> group;
-    for (int k = 0; k < coded.field_count; k++) {
+    for (int k = 0; k < coded.count(); k++) {
         const name_entry *f = coded.fields[k];
         if (strncmp(f->name, prefix.c_str(), prefix.size()) == 0)
             group.push_back({f, f->name + prefix.size()});
@@ -45,7 +45,7 @@ int choose_largest(const std::vector<group_member> &group, int r)
     int chosen = -1;
     float best = -1e20f;
     for (size_t k = 0; k < group.size(); k++) {
-        const float v = md_item_float(group[k].field, r);
+        const float v = item_float(group[k].field, r);
         if (v > best) {
             best = v;
             chosen = static_cast<int>(k);
@@ -60,13 +60,13 @@ int choose_by_draw(const std::vector<group_member> &group, int r)
 {
     double sum = 0.0;
     for (const group_member &m : group)
-        sum += md_item_float(m.field, r);
+        sum += item_float(m.field, r);
     const double u = next_random() / 32768.0;
     if (sum < 1e-6)
         return 0;
     double q = 0.0;
     for (size_t k = 0; k < group.size(); k++) {
-        const double share = md_item_float(group[k].field, r) / sum;
+        const double share = item_float(group[k].field, r) / sum;
         if (q <= u && u <= q + share && share > 1e-5)
             return static_cast<int>(k);
         q += share;
@@ -111,26 +111,26 @@ int cmd_debin(const module_call &call, const command_args &args)
     const char *f = args.text("-f");
     const char *d2 = args.text("-d2");
     const int mode = debin_mode(args.text("-prc"));
-    md_frame tmpl, coded;
-    int rc = md_lookup_frame(root, d, tmpl);
+    data_frame tmpl, coded;
+    int rc = open_data_frame(root, d, frame_equal, tmpl);
     if (rc == 0)
-        rc = md_lookup_frame(root, d2, coded);
+        rc = open_data_frame(root, d2, frame_equal, coded);
     if (rc != 0)
         return rc;
-    if (tmpl.field_count == 0 || coded.field_count == 0)
+    if (tmpl.count() == 0 || coded.count() == 0)
         return ERR_BAD_PARAMETERS;
     if (tmpl.records != coded.records)
         return ERR_LENGTH_MISMATCH;
     name_entry *flags = nullptr;
     if ((rc = md_lookup_field(root, f, TYPE_FLOAT, &flags)) != 0)
         return rc;
-    if (flags->count != tmpl.field_count)
+    if (flags->count != tmpl.count())
         return ERR_LENGTH_MISMATCH;
 
     // What the loop needs of the template, taken before -d2 changes (the
     // two may be one frame).
     std::vector<template_field> fields;
-    for (int k = 0; k < tmpl.field_count; k++)
+    for (int k = 0; k < tmpl.count(); k++)
         fields.push_back({tmpl.fields[k]->name, tmpl.fields[k]->type,
                           static_cast<const float *>(flags->data)[k] == 1.0f});
     const int records = tmpl.records;
@@ -138,7 +138,7 @@ int cmd_debin(const module_call &call, const command_args &args)
     for (const template_field &t : fields) {
         if (!t.coded)
             continue;
-        if ((rc = md_lookup_frame(root, d2, coded)) != 0)
+        if ((rc = open_data_frame(root, d2, frame_equal, coded)) != 0)
             return rc;
         std::vector<group_member> group = group_of(coded, t.name);
         if (group.empty())

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "survey/missing_data_module.h"
@@ -388,18 +388,18 @@ int cmd_hashbin(const module_call &call, const command_args &args)
     int rc = read_settings(tablesize, md, multiplier, h, threshold, dout, fout, s);
     if (rc != 0)
         return rc;
-    md_frame in;
-    if ((rc = md_lookup_frame(root, d, in)) != 0)
+    data_frame in;
+    if ((rc = open_data_frame(root, d, frame_equal, in)) != 0)
         return rc;
-    if (in.field_count == 0 || in.records == 0 || (!dout && !fout))
+    if (in.count() == 0 || in.records == 0 || (!dout && !fout))
         return 0;
     if (dout && (rc = create_data_frame(root, dout)) != 0)
         return rc;
 
-    std::vector<field_categories> fields(static_cast<size_t>(in.field_count));
+    std::vector<field_categories> fields(static_cast<size_t>(in.count()));
     std::vector<int32_t> counts;
     int64_t product = 1;
-    for (int k = 0; k < in.field_count; k++) {
+    for (int k = 0; k < in.count(); k++) {
         field_categories &fc = fields[k];
         fc.field = in.fields[k];
         if ((rc = place_values(s, fc)) != 0)

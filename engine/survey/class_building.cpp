@@ -31,9 +31,9 @@ int insert_list(root_handle root, const char *cout, int k, const std::vector<int
 constexpr int32_t unlimited_depth = 1000000;
 
 struct tree_input {
-    md_cldata members;   // -c: class k = the records of node k
-    md_cldata children;  // -clvis: class k = the child nodes of node k
-    md_frame values;     // -d: record k = the values of node k (with -dout)
+    class_data members;   // -c: class k = the records of node k
+    class_data children;  // -clvis: class k = the child nodes of node k
+    data_frame values;     // -d: record k = the values of node k (with -dout)
     bool with_values = false;
 };
 
@@ -41,13 +41,13 @@ struct tree_input {
 // checked where it is used.
 bool node_in_range(const tree_input &t, int32_t node)
 {
-    return node >= 0 && node < std::max(t.members.class_count, t.children.class_count);
+    return node >= 0 && node < std::max(t.members.count(), t.children.count());
 }
 
 // A node of a pass's result: it has a class in -c and, with -dout, a record in -d.
 int check_result_node(const tree_input &t, int32_t node)
 {
-    if (node >= t.members.class_count)
+    if (node >= t.members.count())
         return ERR_CLASS_INDEX;
     if (t.with_values && node >= t.values.records)
         return ERR_CLASS_INDEX;
@@ -59,7 +59,7 @@ int check_result_node(const tree_input &t, int32_t node)
 // sets would grow without end.
 int run_pass(const tree_input &t, int32_t start, int32_t depth, std::vector<int32_t> &result)
 {
-    std::vector<char> met(static_cast<size_t>(std::max(t.members.class_count, t.children.class_count)), 0);
+    std::vector<char> met(static_cast<size_t>(std::max(t.members.count(), t.children.count())), 0);
     if (!node_in_range(t, start))
         return ERR_CLASS_INDEX;
     met[static_cast<size_t>(start)] = 1;
@@ -68,10 +68,10 @@ int run_pass(const tree_input &t, int32_t start, int32_t depth, std::vector<int3
     for (int32_t level = 0; level + 1 < depth; level++) {
         next.clear();
         for (int32_t node : set) {
-            if (node >= t.children.class_count)
+            if (node >= t.children.count())
                 return ERR_CLASS_INDEX;
-            const int32_t *kids = md_class_items(t.children, node);
-            for (int m = 0; m < md_class_size(t.children, node); m++) {
+            const int32_t *kids = t.children.items(node);
+            for (int m = 0; m < t.children.size(node); m++) {
                 int32_t kid = kids[m];
                 if (!node_in_range(t, kid))
                     return ERR_CLASS_INDEX;
@@ -95,20 +95,20 @@ int run_pass(const tree_input &t, int32_t start, int32_t depth, std::vector<int3
 }
 
 // -dout: one float field per field of -d, holding the values of the nodes.
-int insert_node_values(root_handle root, const char *dout, const md_frame &values,
+int insert_node_values(root_handle root, const char *dout, const data_frame &values,
                        const std::vector<int32_t> &nodes)
 {
     int code = create_data_frame(root, dout);
     if (code)
         return code;
-    for (int f = 0; f < values.field_count; f++) {
+    for (int f = 0; f < values.count(); f++) {
         const name_entry *field = values.fields[f];
         md_vector out;
         code = out.alloc(TYPE_FLOAT, static_cast<int>(nodes.size()));
         if (code)
             return code;
         for (size_t k = 0; k < nodes.size(); k++)
-            out.floats()[k] = md_item_float(field, nodes[k]);
+            out.floats()[k] = item_float(field, nodes[k]);
         code = md_insert_field(root, dout, field->name, out);
         if (code)
             return code;
@@ -116,10 +116,10 @@ int insert_node_values(root_handle root, const char *dout, const md_frame &value
     return 0;
 }
 
-std::vector<int32_t> class_copy(const md_cldata &c, int32_t k)
+std::vector<int32_t> class_copy(const class_data &c, int32_t k)
 {
-    const int32_t *items = md_class_items(c, k);
-    return std::vector<int32_t>(items, items + md_class_size(c, k));
+    const int32_t *items = c.items(k);
+    return std::vector<int32_t>(items, items + c.size(k));
 }
 
 }  // namespace
@@ -131,11 +131,11 @@ int cmd_attchcldat(const module_call &call, const command_args &args)
     const char *c2 = args.text("-c2");
     const char *cout = args.text("-cout");
     const char *offset = args.text("-offset");
-    md_cldata first, second;
-    int code = md_lookup_cldata(root, c1, first);
+    class_data first, second;
+    int code = open_class_data(root, c1, first);
     if (code)
         return code;
-    code = md_lookup_cldata(root, c2, second);
+    code = open_class_data(root, c2, second);
     if (code)
         return code;
     name_entry *map = nullptr;
@@ -144,14 +144,14 @@ int cmd_attchcldat(const module_call &call, const command_args &args)
         if (code)
             return code;
     }
-    if (first.class_count != second.class_count)
+    if (first.count() != second.count())
         return ERR_LENGTH_MISMATCH;
-    std::vector<std::vector<int32_t>> joined(static_cast<size_t>(first.class_count));
-    for (int k = 0; k < first.class_count; k++) {
+    std::vector<std::vector<int32_t>> joined(static_cast<size_t>(first.count()));
+    for (int k = 0; k < first.count(); k++) {
         std::vector<int32_t> &list = joined[static_cast<size_t>(k)];
         list = class_copy(first, k);
-        const int32_t *items = md_class_items(second, k);
-        for (int m = 0; m < md_class_size(second, k); m++) {
+        const int32_t *items = second.items(k);
+        for (int m = 0; m < second.size(k); m++) {
             int32_t x = items[m];
             if (map) {
                 if (x < 0 || x >= map->count)
@@ -164,7 +164,7 @@ int cmd_attchcldat(const module_call &call, const command_args &args)
     code = create_cldata(root, cout);
     if (code)
         return code;
-    for (int k = 0; k < first.class_count; k++) {
+    for (int k = 0; k < first.count(); k++) {
         code = insert_list(root, cout, k, joined[static_cast<size_t>(k)]);
         if (code)
             return code;
@@ -185,27 +185,27 @@ int cmd_pickhl(const module_call &call, const command_args &args)
     if (levels < 0)
         levels = unlimited_depth;
     tree_input t;
-    int code = md_lookup_cldata(root, c, t.members);
+    int code = open_class_data(root, c, t.members);
     if (code)
         return code;
-    code = md_lookup_cldata(root, clvis, t.children);
+    code = open_class_data(root, clvis, t.children);
     if (code)
         return code;
     if (dout) {
-        code = md_lookup_frame(root, d, t.values);
+        code = open_data_frame(root, d, frame_equal, t.values);
         if (code)
             return code;
         t.with_values = true;
         // The node values are written as floats; a text has no float.
-        for (int f = 0; f < t.values.field_count; f++) {
+        for (int f = 0; f < t.values.count(); f++) {
             int type = t.values.fields[f]->type;
             if (type != TYPE_INT && type != TYPE_FLOAT)
                 return ERR_BAD_PARAMETERS;
         }
     }
-    if (t.children.class_count == 0)
+    if (t.children.count() == 0)
         return ERR_CLASS_INDEX;
-    if (md_class_size(t.children, 0) == 0)
+    if (t.children.size(0) == 0)
         return 0;
 
     if (levels == 0) {
@@ -223,8 +223,8 @@ int cmd_pickhl(const module_call &call, const command_args &args)
         return insert_list(root, cout, 0, class_copy(t.members, 0));
     }
 
-    const int32_t *root_children = md_class_items(t.children, 0);
-    int passes = std::min(md_class_size(t.children, 0), 2);
+    const int32_t *root_children = t.children.items(0);
+    int passes = std::min(t.children.size(0), 2);
     std::vector<int32_t> picked[2];
     for (int p = 0; p < passes; p++) {
         code = run_pass(t, root_children[p], levels, picked[p]);
@@ -257,12 +257,12 @@ int cmd_build_svcld(const module_call &call, const command_args &args)
     const char *clout = args.text("-clout");
     const char *md = args.text("-md");
     missing_code mc = md_code(md);
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
     std::vector<char> incomplete(static_cast<size_t>(in.records), 0);
-    for (int f = 0; f < in.field_count; f++) {
+    for (int f = 0; f < in.count(); f++) {
         const name_entry *field = in.fields[f];
         for (int k = 0; k < in.records; k++)
             if (!incomplete[static_cast<size_t>(k)] && md_item_missing(mc, field, k))

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/interpreter/messages.h"
 #include "survey/edit_rules.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/expression/expression.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
@@ -248,32 +249,29 @@ int cmd_editrules(const module_call &call, const command_args &args)
     if (dataout) {
         if ((rc = copy_data_frame(root, d, dataout)) != 0)
             return rc;
-        int usage = USAGE_DATA;
-        if ((rc = get_frame_items(root, dataout, &usage, nullptr, nullptr)) != 0)
+        data_frame copied;
+        if ((rc = open_data_frame(root, dataout, 0, copied)) != 0)
             return rc;
     }
-    int usage = USAGE_DATA, table_fields = 0;
-    name_entry **table_members = nullptr;
-    if ((rc = get_frame_items(root, erd, &usage, &table_fields, &table_members)) != 0)
+    data_frame rules;
+    if ((rc = open_data_frame(root, erd, 0, rules)) != 0)
         return rc;
-    if (table_fields == 0)
+    if (rules.count() == 0)
         return ERR_LENGTH_MISMATCH;
-    const name_entry *lines = table_members[0];
+    const name_entry *lines = rules.fields[0];
     if (lines->type != TYPE_STRING)
         return ERR_BAD_PARAMETERS;
-    usage = USAGE_DATA;
-    int field_count = 0;
-    name_entry **fields = nullptr;
-    if ((rc = get_frame_items(root, d, &usage, &field_count, &fields)) != 0)
+    data_frame data;
+    if ((rc = open_data_frame(root, d, 0, data)) != 0)
         return rc;
-    if (field_count == 0 || lines->count < 2)
+    if (data.count() == 0 || lines->count < 2)
         return ERR_BAD_PARAMETERS;
 
     char *const *line_texts = static_cast<char *const *>(lines->data);
     edit_rule_table table;
     if ((rc = read_edit_rule_header(line_texts, lines->count, table)) != 0)
         return rc;
-    if ((rc = make_probability_frame(root, dout, fields, field_count)) != 0)
+    if ((rc = make_probability_frame(root, dout, data.fields.data(), data.count())) != 0)
         return rc;
     if ((rc = read_edit_rules(line_texts, lines->count, d, table)) != 0)
         return rc;
@@ -285,7 +283,7 @@ int cmd_editrules(const module_call &call, const command_args &args)
     run.dataout = dataout;
     run.code = code;
     run.edit = md_integer(edit) == 1;
-    run.records = fields[0]->count;
+    run.records = data.records;
     run.table = &table;
     run.erroneous.assign(static_cast<size_t>(run.records), 0);
     const int saved_echo = echo_flag;

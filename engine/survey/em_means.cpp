@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
@@ -51,7 +52,7 @@ void em_moments_step(name_entry *const *fields, int n, int32_t records, const fl
     for (int32_t r = 0; r < records; r++) {
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
-            y[k] = missing ? means[k] : md_item_float(fields[k], r);
+            y[k] = missing ? means[k] : item_float(fields[k], r);
             both[k] = code.active && !missing ? 1.0f : 0.0f;
         }
         for (size_t a = 0; a < width; a++) {
@@ -89,60 +90,55 @@ void em_covariance_step(int n, const float *new_means, const float *moments, flo
 
 int cmd_emnd(root_handle root, const char *data, const char *mean_field, const char *covariance, const char *md)
 {
-    int usage = USAGE_DATA;
-    int n = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, data, &usage, &n, &fields);
+    data_frame frame;
+    int code = open_data_frame(root, data, 0, frame);
     if (code != 0)
         return code;
     int type = TYPE_ANY;
-    usage = USAGE_FIELD;
+    int usage = USAGE_FIELD;
     int32_t mean_count = 0;
     if ((code = get_entry_data(root, mean_field, &type, &usage, &mean_count, nullptr)) != 0)
         return code;
     if (type != TYPE_INT && type != TYPE_FLOAT)
         return ERR_DATA_TYPES;
-    if (mean_count != n)
+    if (mean_count != frame.count())
         return ERR_LENGTH_MISMATCH;
-    usage = USAGE_DATA;
-    int cov_count = 0;
-    name_entry **cov_fields = nullptr;
-    if ((code = get_frame_items(root, covariance, &usage, &cov_count, &cov_fields)) != 0)
+    data_frame cov;
+    if ((code = open_data_frame(root, covariance, 0, cov)) != 0)
         return code;
-    if (cov_count != n)
+    if (cov.count() != frame.count())
         return ERR_LENGTH_MISMATCH;
-    for (int j = 0; j < n; j++)
-        if (cov_fields[j]->count != n)
+    for (int j = 0; j < frame.count(); j++)
+        if (cov.fields[j]->count != frame.count())
             return ERR_LENGTH_MISMATCH;
     // Without records or fields there is nothing to average: refuse before anything is written.
-    const int32_t records = n > 0 ? fields[0]->count : 0;
-    if (n < 1 || records < 1)
+    if (frame.count() < 1 || frame.records < 1)
         return ERR_LENGTH_MISMATCH;
-    for (int j = 0; j < n; j++)
-        if (fields[j]->count != records)
-            return ERR_LENGTH_MISMATCH;
+    if ((code = check_data_frame(frame, frame_equal)) != 0)
+        return code;
     name_entry *means_entry = nullptr;
     if ((code = find_entry(root, mean_field, &means_entry)) != 0)
         return code;
 
     const missing_code miss = make_missing_code(md);
-    const size_t width = static_cast<size_t>(n);
+    const size_t width = static_cast<size_t>(frame.count());
     std::vector<float> means(width);
     for (size_t j = 0; j < width; j++)
-        means[j] = md_item_float(means_entry, static_cast<int32_t>(j));
+        means[j] = item_float(means_entry, static_cast<int32_t>(j));
     std::vector<float> v;
-    frame_to_float_rows(cov_fields, n, n, v);
+    frame_to_float_rows(cov.fields.data(), frame.count(), frame.count(), v);
     std::vector<float> new_means(width);
     std::vector<float> moments(width * width);
 
     float previous_b = 0.0f;
     float previous_k = 0.0f;
     for (int i = 0; i < max_iterations; i++) {
-        em_moments_step(fields, n, records, means.data(), v.data(), new_means.data(), moments.data(), miss);
+        em_moments_step(frame.fields.data(), frame.count(), frame.records, means.data(), v.data(), new_means.data(),
+                        moments.data(), miss);
         float b = 0.0f;
         for (size_t j = 0; j < width; j++)
             b += std::fabs(means[j] - new_means[j]);
-        em_covariance_step(n, new_means.data(), moments.data(), means.data(), v.data());
+        em_covariance_step(frame.count(), new_means.data(), moments.data(), means.data(), v.data());
         store_means(means_entry, means);
         float k = 0.0f;
         for (size_t j = 0; j < width * width; j++)

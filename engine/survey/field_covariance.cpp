@@ -4,18 +4,18 @@
 #include <cmath>
 #include <vector>
 
-#include "data/field_stats.h"
+#include "data/statistics/field_stats.h"
 #include "kernel/namespace/frames.h"
 #include "survey/missing_covariance.h"
 #include "survey/missing_data_module.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "survey/sequence_statistics.h"
 
 namespace ril {
 
 bool field_value_missing(const missing_code &code, const name_entry *field, int32_t i)
 {
-    return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, md_item_float(field, i));
+    return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, item_float(field, i));
 }
 
 void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, std::vector<float> &out)
@@ -23,7 +23,7 @@ void frame_to_float_rows(name_entry *const *fields, int rows, int32_t columns, s
     out.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0.0f);
     for (int i = 0; i < rows; i++)
         for (int32_t j = 0; j < columns; j++)
-            out[static_cast<size_t>(i) * columns + j] = md_item_float(fields[i], j);
+            out[static_cast<size_t>(i) * columns + j] = item_float(fields[i], j);
 }
 
 void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
@@ -38,7 +38,7 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
             present[k] = missing ? 0.0 : 1.0;
-            deviation[k] = missing ? 0.0 : static_cast<double>(md_item_float(fields[k], r)) - means[k];
+            deviation[k] = missing ? 0.0 : static_cast<double>(item_float(fields[k], r)) - means[k];
         }
         // Upper triangle only: the matrix is symmetric.
         for (size_t a = 0; a < width; a++) {
@@ -66,12 +66,12 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
 
 int cmd_fldcovm(root_handle root, const char *data, const char *dout, const char *md)
 {
-    md_frame frame;
-    int code = md_lookup_frame(root, data, frame);
+    data_frame frame;
+    int code = open_data_frame(root, data, frame_equal, frame);
     if (code != 0)
         return code;
-    name_entry **fields = frame.fields;
-    const int n = frame.field_count;
+    name_entry **fields = frame.fields.data();
+    const int n = frame.count();
     const int32_t records = frame.records;
     std::vector<float> means(static_cast<size_t>(n), 0.0f);
     for (int j = 0; j < n; j++)

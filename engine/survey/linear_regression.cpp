@@ -17,13 +17,13 @@ constexpr int32_t default_iterations = 100000;
 constexpr double cost_goal = 0.5;
 
 // y_r = sum over k of c_k x_rk into a new float field at fout.
-int apply_coefficients(root_handle root, const md_frame &x, const char *fin, const char *fout)
+int apply_coefficients(root_handle root, const data_frame &x, const char *fin, const char *fout)
 {
     name_entry *field = nullptr;
     int rc = md_lookup_field(root, fin, TYPE_FLOAT, &field);
     if (rc != 0)
         return rc;
-    if (field->count != x.field_count)
+    if (field->count != x.count())
         return ERR_BAD_PARAMETERS;
     const float *c = static_cast<const float *>(field->data);
     md_vector y;
@@ -31,8 +31,8 @@ int apply_coefficients(root_handle root, const md_frame &x, const char *fin, con
         return rc;
     for (int r = 0; r < x.records; r++) {
         double sum = 0.0;
-        for (int k = 0; k < x.field_count; k++)
-            sum += c[k] * static_cast<double>(md_item_float(x.fields[k], r));
+        for (int k = 0; k < x.count(); k++)
+            sum += c[k] * static_cast<double>(item_float(x.fields[k], r));
         y.floats()[r] = static_cast<float>(sum);
     }
     return md_insert_field(root, nullptr, fout, y);
@@ -63,22 +63,22 @@ double next_step(double gradient, double previous)
 }
 
 // The descent itself; c holds the start values and receives the result.
-void descend(const float *target, const md_frame &x, int32_t limit, std::vector<double> &c)
+void descend(const float *target, const data_frame &x, int32_t limit, std::vector<double> &c)
 {
-    const int n = x.field_count;
+    const int n = x.count();
     std::vector<double> residual(static_cast<size_t>(x.records));
     std::vector<double> step(n, 1.0), change(n, 0.0);
     for (int i = 1;; i++) {
         print_coefficients(i, c);
         // The residual is shared by the cost and every gradient: the
         // coefficients change only after all gradients are known.
-        regression_residuals(target, x.fields, n, x.records, c.data(), residual.data());
+        regression_residuals(target, x.fields.data(), n, x.records, c.data(), residual.data());
         double cost = regression_cost(residual.data(), x.records);
         msg_printf_long("Cost function = %lf\n", cost);
         if (cost < cost_goal)
             break;
         for (int k = 0; k < n; k++) {
-            double g = regression_gradient(x.fields, residual.data(), x.records, k);
+            double g = regression_gradient(x.fields.data(), residual.data(), x.records, k);
             msg_printf_long("gradient %d = %lf", k, g);
             step[k] = next_step(g, step[k]);
             if (g > 1.0)
@@ -94,7 +94,7 @@ void descend(const float *target, const md_frame &x, int32_t limit, std::vector<
     }
 }
 
-int fit_coefficients(root_handle root, const md_frame &x, const char *fin, const char *fout,
+int fit_coefficients(root_handle root, const data_frame &x, const char *fin, const char *fout,
                      int32_t limit)
 {
     name_entry *field = nullptr;
@@ -105,7 +105,7 @@ int fit_coefficients(root_handle root, const md_frame &x, const char *fin, const
     // to its limit.
     if (field->count != x.records || x.records == 0)
         return ERR_LENGTH_MISMATCH;
-    std::vector<double> c(x.field_count);
+    std::vector<double> c(x.count());
     for (double &value : c)
         value = (runtime_rand() % 10000) * 0.0001 - 0.05;
 
@@ -115,9 +115,9 @@ int fit_coefficients(root_handle root, const md_frame &x, const char *fin, const
     echo_flag = saved_echo;
 
     md_vector out;
-    if ((rc = out.alloc(TYPE_FLOAT, x.field_count)) != 0)
+    if ((rc = out.alloc(TYPE_FLOAT, x.count())) != 0)
         return rc;
-    for (int k = 0; k < x.field_count; k++)
+    for (int k = 0; k < x.count(); k++)
         out.floats()[k] = static_cast<float>(c[k]);
     return md_insert_field(root, nullptr, fout, out);
 }
@@ -139,11 +139,11 @@ int cmd_linreg(const module_call &call, const command_args &args)
     if (limit < 1)
         limit = 1;
 
-    md_frame x;
-    int rc = md_lookup_frame(root, d, x);
+    data_frame x;
+    int rc = open_data_frame(root, d, frame_equal, x);
     if (rc != 0)
         return rc;
-    if (x.field_count == 0)
+    if (x.count() == 0)
         return ERR_LENGTH_MISMATCH;
     return operation == 1 ? apply_coefficients(root, x, fin, fout)
                           : fit_coefficients(root, x, fin, fout, limit);

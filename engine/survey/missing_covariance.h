@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/missing_value.h"
+#include "data/frames/missing_value.h"
 #include "ril.h"
 
 namespace ril {

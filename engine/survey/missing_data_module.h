@@ -19,7 +19,8 @@
 
 #include <string>
 
-#include "data/missing_value.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/missing_value.h"
 #include "kernel/interpreter/command_modules.h"
 #include "ril.h"
 
@@ -50,16 +51,6 @@ inline const char *md_item_text(const name_entry *field, int k)
     return text ? text : "";
 }
 
-// Item k as a 32-bit float: an int converted, a float unchanged, anything else 0.0.
-inline float md_item_float(const name_entry *field, int k)
-{
-    if (field->type == TYPE_FLOAT)
-        return static_cast<const float *>(field->data)[k];
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[k]);
-    return 0.0f;
-}
-
 // Item k of a field: ints as floats, floats unchanged, a string item when its
 // text equals the -md text (a null string reads as ""); other types never.
 inline bool md_item_missing(const missing_code &code, const name_entry *field, int k)
@@ -83,32 +74,8 @@ int32_t md_truncate(double value);
 
 // ---- Inputs --------------------------------------------------------------
 
-// A data frame (usage 100) with its members; its record count is the length
-// of its first field (0 without fields). Lookup codes; -203 when a field's
-// length differs from the first one's.
-struct md_frame {
-    name_entry **fields = nullptr;
-    int field_count = 0;
-    int records = 0;
-};
-int md_lookup_frame(root_handle root, const char *path, md_frame &out);
-
 // A field (usage 101) of the given type (0 = any).
 int md_lookup_field(root_handle root, const char *path, int type, name_entry **out);
-
-// Class data (usage 200): its classes are int vectors of record numbers.
-// -118 when a member is not an int vector.
-struct md_cldata {
-    name_entry **classes = nullptr;
-    int class_count = 0;
-};
-int md_lookup_cldata(root_handle root, const char *path, md_cldata &out);
-
-inline const int32_t *md_class_items(const md_cldata &c, int k)
-{
-    return static_cast<const int32_t *>(c.classes[k]->data);
-}
-inline int md_class_size(const md_cldata &c, int k) { return c.classes[k]->count; }
 
 // ---- Outputs -------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "survey/missing_data_module.h"
@@ -29,21 +29,6 @@ int32_t md_truncate(double value)
 
 // ---- Inputs ----
 
-int md_lookup_frame(root_handle root, const char *path, md_frame &out)
-{
-    out = md_frame();
-    int usage = USAGE_DATA;
-    int code = get_frame_items(root, path, &usage, &out.field_count, &out.fields);
-    if (code)
-        return code;
-    if (out.field_count > 0)
-        out.records = out.fields[0]->count;
-    for (int k = 1; k < out.field_count; k++)
-        if (out.fields[k]->count != out.records)
-            return ERR_LENGTH_MISMATCH;
-    return 0;
-}
-
 int md_lookup_field(root_handle root, const char *path, int type, name_entry **out)
 {
     *out = nullptr;
@@ -53,19 +38,6 @@ int md_lookup_field(root_handle root, const char *path, int type, name_entry **o
     if (code)
         return code;
     return find_entry(root, path, out);
-}
-
-int md_lookup_cldata(root_handle root, const char *path, md_cldata &out)
-{
-    out = md_cldata();
-    int usage = USAGE_CLDATA;
-    int code = get_frame_items(root, path, &usage, &out.class_count, &out.classes);
-    if (code)
-        return code;
-    for (int k = 0; k < out.class_count; k++)
-        if (out.classes[k]->type != TYPE_INT)
-            return ERR_TYPE_OR_USAGE;
-    return 0;
 }
 
 // ---- Outputs ----

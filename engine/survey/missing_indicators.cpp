@@ -15,23 +15,23 @@ namespace ril {
 namespace {
 
 // Same number of fields, and field k of a as long as field k of b.
-int check_same_shape(const md_frame &a, const md_frame &b)
+int check_same_shape(const data_frame &a, const data_frame &b)
 {
-    if (a.field_count != b.field_count)
+    if (a.count() != b.count())
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < a.field_count; k++)
+    for (int k = 0; k < a.count(); k++)
         if (a.fields[k]->count != b.fields[k]->count)
             return ERR_LENGTH_MISMATCH;
     return 0;
 }
 
 // Looks up two frames of the same shape.
-int lookup_pair(root_handle root, const char *d, const char *d2, md_frame &a, md_frame &b)
+int lookup_pair(root_handle root, const char *d, const char *d2, data_frame &a, data_frame &b)
 {
-    int code = md_lookup_frame(root, d, a);
+    int code = open_data_frame(root, d, frame_equal, a);
     if (code)
         return code;
-    code = md_lookup_frame(root, d2, b);
+    code = open_data_frame(root, d2, frame_equal, b);
     if (code)
         return code;
     return check_same_shape(a, b);
@@ -58,19 +58,19 @@ inline float absolute_difference(const name_entry *fa, const name_entry *fb, int
         int64_t b = static_cast<const int32_t *>(fb->data)[k];
         return static_cast<float>(a > b ? a - b : b - a);
     }
-    return fabsf(md_item_float(fa, k) - md_item_float(fb, k));
+    return fabsf(item_float(fa, k) - item_float(fb, k));
 }
 
 // Makes frame `dout` with one field for each field of `in`, under its name:
 // an output vector of type_of(f), as long as field f, filled by fill(f, out).
 template <typename TypeOf, typename Fill>
-int write_field_by_field(root_handle root, const char *dout, const md_frame &in, TypeOf type_of,
+int write_field_by_field(root_handle root, const char *dout, const data_frame &in, TypeOf type_of,
                          Fill fill)
 {
     int code = create_data_frame(root, dout);
     if (code)
         return code;
-    for (int f = 0; f < in.field_count; f++) {
+    for (int f = 0; f < in.count(); f++) {
         const name_entry *field = in.fields[f];
         md_vector out;
         code = out.alloc(type_of(f), field->count);
@@ -95,7 +95,7 @@ inline int number_type_of(const name_entry *field)
 // of b's field f (float stays float, else int) and combine(fa, fb, k) at item
 // k; a string field in b leaves its output zero.
 template <typename Combine>
-int write_combined_pair(root_handle root, const char *dout, const md_frame &a, const md_frame &b,
+int write_combined_pair(root_handle root, const char *dout, const data_frame &a, const data_frame &b,
                         Combine combine)
 {
     return write_field_by_field(
@@ -118,8 +118,8 @@ int cmd_bmim(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *dout = args.text("-dout");
     const char *md = args.text("-md");
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
     missing_code mc = md_code(md);
@@ -141,13 +141,13 @@ int cmd_fmd(const module_call &call, const command_args &args)
     const char *d2 = args.text("-d2");
     const char *dout = args.text("-dout");
     const char *md = args.text("-md");
-    md_frame a, b;
+    data_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
     missing_code mc = md_code(md);
     return write_combined_pair(root, dout, a, b, [&](const name_entry *fa, const name_entry *fb, int k) {
-        return md_item_missing(mc, fa, k) ? md_item_float(fb, k) : md_item_float(fa, k);
+        return md_item_missing(mc, fa, k) ? item_float(fb, k) : item_float(fa, k);
     });
 }
 
@@ -158,8 +158,8 @@ int cmd_mfbs(const module_call &call, const command_args &args)
     const char *dout = args.text("-dout");
     const char *md = args.text("-md");
     const float scalar = args.real("-scalar");
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
     missing_code mc = md_code(md);
@@ -170,7 +170,7 @@ int cmd_mfbs(const module_call &call, const command_args &args)
             if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
                 return;
             for (int k = 0; k < field->count; k++) {
-                float value = md_item_float(field, k);
+                float value = item_float(field, k);
                 store_number(out, k, md_value_missing(mc, value) ? mc.value : value * scalar);
             }
         });
@@ -182,12 +182,12 @@ int cmd_aftf(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *d2 = args.text("-d2");
     const char *dout = args.text("-dout");
-    md_frame a, b;
+    data_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
     return write_combined_pair(root, dout, a, b, [](const name_entry *fa, const name_entry *fb, int k) {
-        return md_item_float(fa, k) + md_item_float(fb, k);
+        return item_float(fa, k) + item_float(fb, k);
     });
 }
 
@@ -197,11 +197,11 @@ int cmd_cuttoint(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *index = args.text("-i");
     int32_t i = md_integer(index);
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
-    if (i < 0 || i >= in.field_count)
+    if (i < 0 || i >= in.count())
         return ERR_BAD_PARAMETERS;
     name_entry *field = in.fields[i];
     if (field->type != TYPE_FLOAT)
@@ -218,8 +218,8 @@ int cmd_clamp(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *fmin = args.text("-fmin");
     const char *fmax = args.text("-fmax");
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
     name_entry *low = nullptr;
@@ -230,11 +230,11 @@ int cmd_clamp(const module_call &call, const command_args &args)
     code = md_lookup_field(root, fmax, TYPE_FLOAT, &high);
     if (code)
         return code;
-    if (low->count != in.field_count || high->count != in.field_count)
+    if (low->count != in.count() || high->count != in.count())
         return ERR_LENGTH_MISMATCH;
     const float *lows = static_cast<const float *>(low->data);
     const float *highs = static_cast<const float *>(high->data);
-    for (int f = 0; f < in.field_count; f++) {
+    for (int f = 0; f < in.count(); f++) {
         name_entry *field = in.fields[f];
         float lo = lows[f];
         float hi = highs[f];
@@ -273,16 +273,16 @@ int cmd_datadist(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *d2 = args.text("-d2");
     const char *fout = args.text("-fout");
-    md_frame a, b;
+    data_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
     float sum = 0.0f;
-    for (int f = 0; f < a.field_count; f++)
+    for (int f = 0; f < a.count(); f++)
         for (int k = 0; k < a.fields[f]->count; k++)
             sum += absolute_difference(a.fields[f], b.fields[f], k);
     // The mean over no values at all is 0.
-    double values = static_cast<double>(a.records) * a.field_count;
+    double values = static_cast<double>(a.records) * a.count();
     float mean = values > 0 ? sum / static_cast<float>(values) : 0.0f;
     return md_insert_single_float(root, fout, mean);
 }
@@ -296,11 +296,11 @@ int cmd_mdatadist(const module_call &call, const command_args &args)
     const char *md = args.text("-md");
     const char *fout = args.text("-fout");
     missing_code mc = md_code(md);
-    md_frame a, b, c;
+    data_frame a, b, c;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
-    code = md_lookup_frame(root, d3, c);
+    code = open_data_frame(root, d3, frame_equal, c);
     if (code)
         return code;
     code = check_same_shape(a, c);
@@ -308,7 +308,7 @@ int cmd_mdatadist(const module_call &call, const command_args &args)
         return code;
     float sum = 0.0f;
     int64_t counted = 0;
-    for (int f = 0; f < a.field_count; f++) {
+    for (int f = 0; f < a.count(); f++) {
         for (int k = 0; k < a.fields[f]->count; k++) {
             if (!md_item_missing(mc, c.fields[f], k))
                 continue;
@@ -334,7 +334,7 @@ int cmd_mvalcnt(const module_call &call, const command_args &args)
     int32_t count = 0;
     // Here a string item counts as the number 0.0, whatever its text.
     for (int k = 0; k < field->count; k++)
-        if (md_value_missing(mc, md_item_float(field, k)))
+        if (md_value_missing(mc, item_float(field, k)))
             count++;
     return md_insert_single_int(root, fout, count);
 }
@@ -346,12 +346,12 @@ int cmd_cmp(const module_call &call, const command_args &args)
     const char *d2 = args.text("-d2");
     const char *md = args.text("-md");
     missing_code mc = md_code(md);
-    md_frame a, b;
+    data_frame a, b;
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
     int32_t int_code = md_truncate(mc.value);
-    for (int f = 0; f < a.field_count; f++) {
+    for (int f = 0; f < a.count(); f++) {
         const name_entry *from = a.fields[f];
         name_entry *to = b.fields[f];
         if (to->type != TYPE_INT && to->type != TYPE_FLOAT)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
+#include "kernel/matrices/dense_matrix.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
 #include "survey/normal_model.h"

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
+#include "kernel/matrices/dense_matrix.h"
+#include "numeric/matrix_algebra.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
 #include "survey/normal_model.h"
@@ -34,7 +35,7 @@ struct pattern_model {
 };
 
 struct normal_imputation {
-    name_entry **fields = nullptr;
+    std::vector<name_entry *> fields;
     int d = 0;
     int records = 0;
     const float *mean = nullptr;
@@ -53,7 +54,7 @@ struct normal_imputation {
     // The block of Sigma over the given rows and columns, row-major.
     std::vector<float> block(const std::vector<int> &rows, const std::vector<int> &columns) const;
 
-    double value(int field, int r) const { return md_item_float(fields[field], r); }
+    double value(int field, int r) const { return item_float(fields[field], r); }
     void store(int field, int r, double v);
     double stored(int field, int r);
     void copy_value(int field, int r);
@@ -244,12 +245,12 @@ int lookup_inputs(root_handle root, const char *d, const char *f, const char *co
         return rc;
     if (job.sigma.rows != job.d || job.sigma.columns != job.d)
         return ERR_MATRIX_DIMENSIONS;
-    md_frame frame;
-    if ((rc = md_lookup_frame(root, d, frame)) != 0)
+    data_frame frame;
+    if ((rc = open_data_frame(root, d, frame_equal, frame)) != 0)
         return rc;
-    if (frame.field_count != job.d)
+    if (frame.count() != job.d)
         return ERR_MATRIX_DIMENSIONS;
-    for (int j = 0; j < frame.field_count; j++)
+    for (int j = 0; j < frame.count(); j++)
         if (frame.fields[j]->type != TYPE_INT && frame.fields[j]->type != TYPE_FLOAT)
             return ERR_BAD_PARAMETERS;
     job.fields = frame.fields;

@@ -10,7 +10,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
-#include "methods/matrix_services.h"
+#include "kernel/matrices/dense_matrix.h"
 #include "survey/normal_model.h"
 
 namespace ril {

@@ -8,7 +8,7 @@
 namespace ril {
 namespace {
 
-inline float *floats_of(const md_frame &frame, int k)
+inline float *floats_of(const data_frame &frame, int k)
 {
     return static_cast<float *>(frame.fields[k]->data);
 }
@@ -42,14 +42,14 @@ int cmd_sord(const module_call &call, const command_args &args)
     const double weight = md_number(v);
     const double c2 = 1.0 / sqrt(weight * weight + 1.0);
     const double c3 = 1.0 / sqrt(2.0 * weight * weight + 1.0);
-    md_frame frame;
-    int rc = md_lookup_frame(root, d, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, d, frame_equal, frame);
     if (rc != 0)
         return rc;
-    if (frame.field_count == 0 || frame.records == 0)
+    if (frame.count() == 0 || frame.records == 0)
         return 0;
     const missing_code code = md_code(md);
-    const int n = frame.field_count;
+    const int n = frame.count();
     for (int i = 0; i < frame.records; i++) {
         for (int j = 0; j < n; j++) {
             if (frame.fields[j]->type != TYPE_FLOAT)

@@ -26,11 +26,11 @@ int find_profile_value(root_handle root, const char *d, const char *section, con
     *value = nullptr;
     if (!key)
         return ERR_BAD_PARAMETERS;
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
-    if (in.field_count == 0)
+    if (in.count() == 0)
         return ERR_LENGTH_MISMATCH;
     const name_entry *lines = in.fields[0];
     if (lines->type != TYPE_STRING)
@@ -140,12 +140,12 @@ int cmd_getfieldtype(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *index = args.text("-i");
     const char *out = args.text("-o");
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
     int32_t i = md_integer(index);
-    if (i < 0 || i >= in.field_count)
+    if (i < 0 || i >= in.count())
         return ERR_BAD_PARAMETERS;
     int type = in.fields[i]->type;
     int number = type == TYPE_INT ? 0 : type == TYPE_FLOAT ? 1 : type == TYPE_STRING ? 2 : -1;

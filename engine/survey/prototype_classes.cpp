@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "survey/missing_data_module.h"
 #include "survey/missing_data_words.h"
@@ -70,7 +70,7 @@ struct prototype_blocks {
     const float *block(int b) const { return values.data() + static_cast<size_t>(b) * fields * lanes; }
 };
 
-void build_blocks(const md_frame &protos, const std::vector<int> &positions, prototype_blocks &out)
+void build_blocks(const data_frame &protos, const std::vector<int> &positions, prototype_blocks &out)
 {
     out.fields = static_cast<int>(positions.size());
     out.prototypes = protos.records;
@@ -81,7 +81,7 @@ void build_blocks(const md_frame &protos, const std::vector<int> &positions, pro
         for (int l = 0; l < lanes; l++) {
             int j = b * lanes + l < protos.records ? b * lanes + l : protos.records - 1;
             for (int k = 0; k < out.fields; k++)
-                block[k * lanes + l] = md_item_float(protos.fields[positions[k]], j);
+                block[k * lanes + l] = item_float(protos.fields[positions[k]], j);
         }
     }
 }
@@ -120,7 +120,7 @@ int nearest_block_prototype(const prototype_blocks &p, const float *x)
 }
 
 // Frames with string fields: position by position, texts compared.
-int nearest_mixed_prototype(const md_frame &protos, const md_frame &data, int i,
+int nearest_mixed_prototype(const data_frame &protos, const data_frame &data, int i,
                             const std::vector<position_kind> &kinds)
 {
     float best = -1.0f;
@@ -128,11 +128,11 @@ int nearest_mixed_prototype(const md_frame &protos, const md_frame &data, int i,
     for (int j = 0; j < protos.records; j++) {
         float sum = 0.0f;
         bool abandoned = false;
-        for (int k = 0; k < protos.field_count && !abandoned; k++) {
+        for (int k = 0; k < protos.count() && !abandoned; k++) {
             const name_entry *a = protos.fields[k];
             const name_entry *b = data.fields[k];
             if (kinds[k] == POSITION_NUMBERS)
-                sum += fabsf(md_item_float(a, j) - md_item_float(b, i));
+                sum += fabsf(item_float(a, j) - item_float(b, i));
             else if (kinds[k] == POSITION_TEXTS)
                 sum += strcmp(md_item_text(a, j), md_item_text(b, i)) != 0 ? 1.0f : 0.0f;
             abandoned = best >= 0 && sum >= best;
@@ -144,12 +144,12 @@ int nearest_mixed_prototype(const md_frame &protos, const md_frame &data, int i,
 }
 
 // choice[i] = the nearest prototype of record i without a missing-data code.
-int choose_by_city_block(const md_frame &protos, const md_frame &data, std::vector<int> &choice)
+int choose_by_city_block(const data_frame &protos, const data_frame &data, std::vector<int> &choice)
 {
-    std::vector<position_kind> kinds(static_cast<size_t>(protos.field_count));
+    std::vector<position_kind> kinds(static_cast<size_t>(protos.count()));
     std::vector<int> number_positions;
     bool texts = false;
-    for (int k = 0; k < protos.field_count; k++) {
+    for (int k = 0; k < protos.count(); k++) {
         int code = classify_position(protos.fields[k], data.fields[k], &kinds[k]);
         if (code)
             return code;
@@ -167,14 +167,14 @@ int choose_by_city_block(const md_frame &protos, const md_frame &data, std::vect
     std::vector<float> x(number_positions.size());
     for (int i = 0; i < data.records; i++) {
         for (size_t k = 0; k < number_positions.size(); k++)
-            x[k] = md_item_float(data.fields[number_positions[k]], i);
+            x[k] = item_float(data.fields[number_positions[k]], i);
         choice[i] = nearest_block_prototype(blocks, x.data());
     }
     return 0;
 }
 
 // choice[i] = the nearest prototype of record i by record_distance_missing.
-int choose_by_missing_distance(const md_frame &protos, const md_frame &data, float code,
+int choose_by_missing_distance(const data_frame &protos, const data_frame &data, float code,
                                std::vector<int> &choice)
 {
     for (int i = 0; i < data.records; i++) {
@@ -182,7 +182,7 @@ int choose_by_missing_distance(const md_frame &protos, const md_frame &data, flo
         int chosen = -1;
         for (int j = 0; j < protos.records; j++) {
             float distance = 0.0f;
-            int r = record_distance_missing(data.fields, i, protos.fields, j, data.field_count, code,
+            int r = record_distance_missing(data.fields.data(), i, protos.fields.data(), j, data.count(), code,
                                             &distance);
             if (r)
                 return r;
@@ -225,9 +225,9 @@ int insert_class_lists(root_handle root, const char *cout,
 }
 
 // A record none of whose int or float fields holds the code.
-bool record_complete(const md_frame &frame, int r, const missing_code &mc)
+bool record_complete(const data_frame &frame, int r, const missing_code &mc)
 {
-    for (int k = 0; k < frame.field_count; k++) {
+    for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[k];
         if ((field->type == TYPE_INT || field->type == TYPE_FLOAT) && md_item_missing(mc, field, r))
             return false;
@@ -245,16 +245,16 @@ int cmd_bmpcl(const module_call &call, const command_args &args)
     const char *cout = args.text("-cout");
     const char *md = args.text("-md");
     missing_code mc = md_code(md);
-    md_frame protos, data;
-    int code = md_lookup_frame(root, d, protos);
+    data_frame protos, data;
+    int code = open_data_frame(root, d, frame_equal, protos);
     if (code)
         return code;
-    if (protos.field_count == 0)
+    if (protos.count() == 0)
         return ERR_BAD_PARAMETERS;
-    code = md_lookup_frame(root, d2, data);
+    code = open_data_frame(root, d2, frame_equal, data);
     if (code)
         return code;
-    if (data.field_count == 0 || data.field_count != protos.field_count)
+    if (data.count() == 0 || data.count() != protos.count())
         return ERR_BAD_PARAMETERS;
     // Records with no prototype to go to would have no class.
     if (protos.records == 0 && data.records > 0)
@@ -284,51 +284,51 @@ int cmd_accl(const module_call &call, const command_args &args)
     if (least == 0)
         return ERR_BAD_PARAMETERS;
     missing_code mc = md_code(md);
-    md_frame data, protos;
-    int code = md_lookup_frame(root, d, data);
+    data_frame data, protos;
+    int code = open_data_frame(root, d, frame_equal, data);
     if (code)
         return code;
-    code = md_lookup_frame(root, d2, protos);
+    code = open_data_frame(root, d2, frame_equal, protos);
     if (code)
         return code;
-    if (data.field_count != protos.field_count)
+    if (data.count() != protos.count())
         return ERR_LENGTH_MISMATCH;
-    md_cldata classes;
-    code = md_lookup_cldata(root, c, classes);
+    class_data classes;
+    code = open_class_data(root, c, classes);
     if (code)
         return code;
     // One prototype per class: any other count leaves classes without one.
-    if (protos.records != classes.class_count)
+    if (protos.records != classes.count())
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < classes.class_count; k++) {
-        const int32_t *items = md_class_items(classes, k);
-        for (int m = 0; m < md_class_size(classes, k); m++)
+    for (int k = 0; k < classes.count(); k++) {
+        const int32_t *items = classes.items(k);
+        for (int m = 0; m < classes.size(k); m++)
             if (items[m] < 0 || items[m] >= data.records)
                 return ERR_CLASS_INDEX;
     }
 
     // Large classes keep their records; the minimum is compared unsigned, so
     // a negative one makes every class small.
-    std::vector<char> large(static_cast<size_t>(classes.class_count), 0);
-    std::vector<std::vector<int32_t>> lists(static_cast<size_t>(classes.class_count));
+    std::vector<char> large(static_cast<size_t>(classes.count()), 0);
+    std::vector<std::vector<int32_t>> lists(static_cast<size_t>(classes.count()));
     std::vector<int> large_prototypes;
-    for (int k = 0; k < classes.class_count; k++) {
-        const int32_t *items = md_class_items(classes, k);
+    for (int k = 0; k < classes.count(); k++) {
+        const int32_t *items = classes.items(k);
         uint32_t hits = 0;
-        for (int m = 0; m < md_class_size(classes, k); m++)
+        for (int m = 0; m < classes.size(k); m++)
             hits += record_complete(data, items[m], mc) ? 1 : 0;
         if (hits >= static_cast<uint32_t>(least)) {
             large[k] = 1;
-            lists[k].assign(items, items + md_class_size(classes, k));
+            lists[k].assign(items, items + classes.size(k));
             large_prototypes.push_back(k);
         }
     }
 
-    for (int k = 0; k < classes.class_count; k++) {
+    for (int k = 0; k < classes.count(); k++) {
         if (large[k])
             continue;
-        const int32_t *items = md_class_items(classes, k);
-        for (int m = 0; m < md_class_size(classes, k); m++) {
+        const int32_t *items = classes.items(k);
+        for (int m = 0; m < classes.size(k); m++) {
             if (large_prototypes.empty())
                 return ERR_BAD_PARAMETERS;  // no large class to take the record
             int r = items[m];
@@ -336,7 +336,7 @@ int cmd_accl(const module_call &call, const command_args &args)
             int chosen = -1;
             for (int p : large_prototypes) {
                 float distance = 0.0f;
-                code = record_distance_missing(data.fields, r, protos.fields, p, data.field_count,
+                code = record_distance_missing(data.fields.data(), r, protos.fields.data(), p, data.count(),
                                                mc.value, &distance);
                 if (code)
                     return code;

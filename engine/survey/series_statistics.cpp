@@ -31,7 +31,7 @@ int cmd_calcsumfunc(const module_call &call, const command_args &args)
     float *sums = out.floats();
     float sum = 0.0f;
     for (int k = 0; k < field->count; k++) {
-        sum += md_item_float(field, k);
+        sum += item_float(field, k);
         sums[k] = sum;
     }
     if (n) {
@@ -53,11 +53,11 @@ int cmd_rowstat(const module_call &call, const command_args &args)
     const char *d = args.text("-d");
     const char *fout = args.text("-fout");
     const char *statfunc = args.text("-statfunc");
-    md_frame in;
-    int code = md_lookup_frame(root, d, in);
+    data_frame in;
+    int code = open_data_frame(root, d, frame_equal, in);
     if (code)
         return code;
-    if (in.field_count == 0 || in.records == 0)
+    if (in.count() == 0 || in.records == 0)
         return 0;
     int32_t statistic = md_integer(statfunc);
     if (statistic < 0 || statistic > 3)
@@ -71,12 +71,12 @@ int cmd_rowstat(const module_call &call, const command_args &args)
     std::fill(row, row + in.records, start);
     // Field by field over all records: each record still sees its fields in
     // member order, and the fields are read sequentially.
-    for (int f = 0; f < in.field_count; f++) {
+    for (int f = 0; f < in.count(); f++) {
         const name_entry *field = in.fields[f];
         if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
             continue;
         for (int k = 0; k < in.records; k++) {
-            float v = md_item_float(field, k);
+            float v = item_float(field, k);
             if (statistic == 0) {
                 if (row[k] > v)
                     row[k] = v;
@@ -90,7 +90,7 @@ int cmd_rowstat(const module_call &call, const command_args &args)
     }
     if (statistic == 2)
         for (int k = 0; k < in.records; k++)
-            row[k] /= static_cast<float>(in.field_count);
+            row[k] /= static_cast<float>(in.count());
     return md_insert_field(root, nullptr, fout, out);
 }
 

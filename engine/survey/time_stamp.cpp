@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "survey/sequence_statistics.h"

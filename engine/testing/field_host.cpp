@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
@@ -73,13 +74,11 @@ void FieldHost::shorten(const char *path)
 
 std::vector<std::string> FieldHost::members_of(const char *path)
 {
-    int usage = 0;
-    int count = 0;
-    name_entry **members = nullptr;
-    EXPECT_EQ(0, get_frame_items(sys(), path, &usage, &count, &members)) << path;
+    data_frame frame;
+    EXPECT_EQ(0, read_frame_members(sys(), path, 0, frame)) << path;
     std::vector<std::string> names;
-    for (int k = 0; k < count; k++)
-        names.emplace_back(members[k]->name);
+    for (int k = 0; k < frame.count(); k++)
+        names.emplace_back(frame.fields[k]->name);
     return names;
 }
 

@@ -1,7 +1,7 @@
 #include "testing/kernel_host.h"
 
-#include "kernel/interpreter/executor.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/executor/executor.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"

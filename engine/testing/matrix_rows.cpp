@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/namespace/frames.h"
-#include "methods/matrix_services.h"
+#include "kernel/matrices/dense_matrix.h"
 
 namespace ril {
 

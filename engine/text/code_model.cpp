@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "text/field_vector.h"
@@ -37,18 +38,16 @@ int32_t code_of(const code_input &in, const code_sequence &s, int k)
 // no record of the code field, -203 when no class has a member.
 int read_classes(root_handle root, const char *classes, code_input &in)
 {
-    int usage = USAGE_CLDATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, classes, &usage, &count, &members);
+    data_frame frame;
+    int rc = read_frame_members(root, classes, USAGE_CLDATA, frame);
     if (rc != 0)
         return rc;
-    if (count == 0)
+    if (frame.count() == 0)
         return ERR_LENGTH_MISMATCH;
-    for (int c = 0; c < count; c++) {
-        if (members[c]->type != TYPE_INT)
+    for (int c = 0; c < frame.count(); c++) {
+        if (frame.fields[c]->type != TYPE_INT)
             return ERR_TYPE_OR_USAGE;
-        code_sequence s{static_cast<const int32_t *>(members[c]->data), members[c]->count};
+        code_sequence s{static_cast<const int32_t *>(frame.fields[c]->data), frame.fields[c]->count};
         for (int k = 0; k < s.count; k++)
             if (s.indexes[k] < 0 || s.indexes[k] >= in.n)
                 return ERR_CLASS_INDEX;

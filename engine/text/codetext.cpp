@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "text/letter_coding.h"
 #include "text/text_chars.h"
@@ -126,22 +127,20 @@ int code_positions(const char *word, std::size_t L, code_columns &c, int w)
 // the largest position named. 0, -104, -118, -203, -209, -211.
 int read_selection(root_handle root, const char *din, std::vector<uint8_t> &selected, long long *largest)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, din, &usage, &count, &members);
+    data_frame frame;
+    int rc = open_data_frame(root, din, 0, frame);
     if (rc != 0)
         return rc;
-    if (count == 0)
+    if (frame.count() == 0)
         return ERR_LENGTH_MISMATCH;
     selected.assign(static_cast<std::size_t>(max_selected_position) * symbols, 0);
     *largest = 0;
-    for (int k = 0; k < count; k++) {
-        if (members[k]->type != TYPE_FLOAT)
+    for (int k = 0; k < frame.count(); k++) {
+        if (frame.fields[k]->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
         int position = 0;
         int symbol = 0;
-        if (!read_code_column_name(members[k]->name, &position, &symbol))
+        if (!read_code_column_name(frame.fields[k]->name, &position, &symbol))
             return ERR_BAD_FIELD_NAME;
         selected[static_cast<std::size_t>(position - 1) * symbols + static_cast<std::size_t>(symbol)] = 1;
         *largest = std::max(*largest, static_cast<long long>(position));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "text/field_vector.h"
 #include "text/transition_models.h"
 
@@ -11,16 +12,13 @@ namespace ril {
 namespace {
 
 // A data frame of float fields. -104, -118, -210, -209.
-int float_fields(root_handle root, const char *d, name_entry ***fields, int *count)
+int float_fields(root_handle root, const char *d, data_frame &out)
 {
-    int usage = USAGE_DATA;
-    int rc = get_frame_items(root, d, &usage, count, fields);
+    int rc = open_data_frame(root, d, frame_has_fields, out);
     if (rc != 0)
         return rc;
-    if (*count == 0)
-        return ERR_NO_FIELDS;
-    for (int f = 0; f < *count; f++)
-        if ((*fields)[f]->type != TYPE_FLOAT)
+    for (const name_entry *field : out.fields)
+        if (field->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
     return 0;
 }
@@ -48,9 +46,10 @@ int store_entropy(root_handle root, const char *fout, float h)
 
 int probability_entropy(root_handle root, const char *d, const char *fout)
 {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int rc = float_fields(root, d, &fields, &count);
+    data_frame frame;
+    int rc = float_fields(root, d, frame);
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
     float sum = 0.0f;
@@ -65,9 +64,10 @@ int probability_entropy(root_handle root, const char *d, const char *fout)
 
 int conditional_entropy(root_handle root, const char *d, const char *fout)
 {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int rc = float_fields(root, d, &fields, &count);
+    data_frame frame;
+    int rc = float_fields(root, d, frame);
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
     for (int f = 1; f < count; f++)

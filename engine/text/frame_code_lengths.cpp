@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "text/code_lengths.h"
 #include "text/field_vector.h"
 #include "text/model_evaluation.h"
@@ -59,14 +60,12 @@ int store_floats(root_handle root, const char *fout, const float *values, int co
 
 int frame_complexity(root_handle root, const char *d, const char *fout, int acc)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int rc = get_frame_items(root, d, &usage, &count, &fields);
+    data_frame frame;
+    int rc = open_data_frame(root, d, frame_has_fields, frame);
     if (rc != 0)
         return rc;
-    if (count == 0)
-        return ERR_NO_FIELDS;
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (acc > max_accuracy)
         return ERR_OUT_OF_RANGE;
     const int32_t n = fields[0]->count;
@@ -85,19 +84,18 @@ int frame_complexity(root_handle root, const char *d, const char *fout, int acc)
 
 int frame_difference(root_handle root, const char *p, const char *q, const char *fout, int acc)
 {
-    int usage = USAGE_DATA;
-    int pcount = 0;
-    name_entry **pfields = nullptr;
-    int rc = get_frame_items(root, p, &usage, &pcount, &pfields);
+    data_frame pframe, qframe;
+    int rc = open_data_frame(root, p, 0, pframe);
     if (rc != 0)
         return rc;
+    const int pcount = pframe.count();
+    name_entry *const *pfields = pframe.data();
     if (pcount < 2 || pfields[0]->count != 1)
         return ERR_LENGTH_MISMATCH;
-    usage = USAGE_DATA;
-    int qcount = 0;
-    name_entry **qfields = nullptr;
-    if ((rc = get_frame_items(root, q, &usage, &qcount, &qfields)) != 0)
+    if ((rc = open_data_frame(root, q, 0, qframe)) != 0)
         return rc;
+    const int qcount = qframe.count();
+    name_entry *const *qfields = qframe.data();
     if (qcount != pcount)
         return ERR_LENGTH_MISMATCH;
     const int32_t n = qfields[0]->count;

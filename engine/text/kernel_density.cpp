@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "text/code_lengths.h"
 #include "text/field_vector.h"
 #include "text/map_model_inputs.h"
@@ -14,13 +15,13 @@
 namespace ril {
 namespace {
 
-std::vector<float> sorted_values(const numeric_frame &data)
+std::vector<float> sorted_values(const data_frame &data)
 {
     std::vector<float> all;
-    all.reserve(static_cast<size_t>(data.count) * static_cast<size_t>(data.records));
-    for (int j = 0; j < data.count; j++)
+    all.reserve(static_cast<size_t>(data.count()) * static_cast<size_t>(data.records));
+    for (int j = 0; j < data.count(); j++)
         for (int32_t r = 0; r < data.records; r++)
-            all.push_back(value_at(data.fields[j], r));
+            all.push_back(item_float(data.fields[j], r));
     std::sort(all.begin(), all.end(), [](float a, float b) { return compare_floats(a, b) < 0; });
     return all;
 }
@@ -54,11 +55,11 @@ int make_kernels(root_handle root, const char *d, const char *dout, int nkern)
 {
     if (entry_exists(root, dout))
         return ERR_ENTRY_EXISTS;
-    numeric_frame data;
-    int rc = get_numeric_frame(root, d, &data);
+    data_frame data;
+    int rc = get_numeric_frame(root, d, data);
     if (rc != 0)
         return rc;
-    const int64_t total = static_cast<int64_t>(data.count) * data.records;
+    const int64_t total = static_cast<int64_t>(data.count()) * data.records;
     if (nkern < 2 || total < nkern)
         return ERR_INDEX_OVERFLOW;
     const std::vector<float> all = sorted_values(data);
@@ -92,13 +93,12 @@ int evaluate_kernels(root_handle root, const char *f, const char *k, const char 
         return rc;
     if (type != TYPE_FLOAT)
         return ERR_DATA_TYPES;
-    usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    if ((rc = get_frame_items(root, k, &usage, &count, &fields)) != 0)
+    data_frame kernel;
+    if ((rc = open_data_frame(root, k, 0, kernel)) != 0)
         return rc;
-    if (n <= 0 || count != 2)
+    if (n <= 0 || kernel.count() != 2)
         return ERR_LENGTH_MISMATCH;
+    name_entry *const *fields = kernel.data();
     if (fields[0]->type != TYPE_FLOAT || fields[1]->type != TYPE_FLOAT)
         return ERR_DATA_TYPES;
     const int m = fields[0]->count;

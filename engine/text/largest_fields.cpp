@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "text/field_vector.h"
 #include "text/sentence_coding.h"
@@ -144,8 +144,8 @@ int insert_lists(root_handle root, const char *cout, const place_lists &places, 
 
 int largest_fields(root_handle root, const char *d, const char *weights, const char *cout, int nn, float thres)
 {
-    frame_fields frame;
-    int rc = get_frame_with_fields(root, d, frame);
+    data_frame frame;
+    int rc = open_data_frame(root, d, frame_has_fields | frame_covers, frame);
     if (rc != 0)
         return rc;
     const int records = frame.records;

@@ -100,13 +100,13 @@ int store_counts(root_handle root, const char *frame, const char *name, const st
     return out.insert(root, frame, name);
 }
 
-void data_values(const numeric_frame &data, std::vector<float> &out)
+void data_values(const data_frame &data, std::vector<float> &out)
 {
     out.clear();
-    out.reserve(static_cast<size_t>(data.count) * static_cast<size_t>(data.records));
-    for (int j = 0; j < data.count; j++)
+    out.reserve(static_cast<size_t>(data.count()) * static_cast<size_t>(data.records));
+    for (int j = 0; j < data.count(); j++)
         for (int32_t r = 0; r < data.records; r++)
-            out.push_back(value_at(data.fields[j], r));
+            out.push_back(item_float(data.fields[j], r));
 }
 
 // Neurons first .. first + size - 1 of a layer; -203 when the map's neuron
@@ -122,7 +122,7 @@ int layer_span(const map_model &model, int layer, int32_t *first, int32_t *size)
 
 // Residuals of a layer: per neuron, per member record, per field. -208 for a
 // member outside the data.
-int layer_residuals(const map_model &model, const numeric_frame &data, int layer, std::vector<float> &out)
+int layer_residuals(const map_model &model, const data_frame &data, int layer, std::vector<float> &out)
 {
     int32_t first = 0;
     int32_t size = 0;
@@ -137,8 +137,8 @@ int layer_residuals(const map_model &model, const numeric_frame &data, int layer
             const int32_t r = members[m];
             if (r < 0 || r >= data.records)
                 return ERR_CLASS_INDEX;
-            for (int j = 0; j < data.count; j++)
-                out.push_back(value_at(data.fields[j], r) - static_cast<const float *>(model.weights[j]->data)[n]);
+            for (int j = 0; j < data.count(); j++)
+                out.push_back(item_float(data.fields[j], r) - static_cast<const float *>(model.weights.fields[j]->data)[n]);
         }
     }
     return 0;
@@ -160,7 +160,7 @@ int create_histogram_frames(root_handle root, const char *const *frames)
 // Per neuron of the layer and per field: the weight, then the residuals of
 // the neuron's members. -208 for a class of R or more members or a member
 // outside the data.
-int layer_values(const map_model &model, const numeric_frame &data, int layer, std::vector<float> &out)
+int layer_values(const map_model &model, const data_frame &data, int layer, std::vector<float> &out)
 {
     int32_t first = 0;
     int32_t size = 0;
@@ -173,14 +173,14 @@ int layer_values(const map_model &model, const numeric_frame &data, int layer, s
         const int32_t *members = class_members(model, n, &count);
         if (count >= data.records)
             return ERR_CLASS_INDEX;
-        for (int j = 0; j < data.count; j++) {
-            const float w = static_cast<const float *>(model.weights[j]->data)[n];
+        for (int j = 0; j < data.count(); j++) {
+            const float w = static_cast<const float *>(model.weights.fields[j]->data)[n];
             out.push_back(w);
             for (int32_t m = 0; m < count; m++) {
                 const int32_t r = members[m];
                 if (r < 0 || r >= data.records)
                     return ERR_CLASS_INDEX;
-                out.push_back(value_at(data.fields[j], r) - w);
+                out.push_back(item_float(data.fields[j], r) - w);
             }
         }
     }
@@ -396,8 +396,8 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     int rc = create_histogram_frames(root, frames);
     if (rc != 0)
         return rc;
-    numeric_frame data;
-    if ((rc = get_numeric_frame(root, d, &data)) != 0)
+    data_frame data;
+    if ((rc = get_numeric_frame(root, d, data)) != 0)
         return rc;
     map_model model;
     if ((rc = get_map_model(root, som, c, data, &model)) != 0)
@@ -419,9 +419,9 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     report("Data:    Min %10.8f, Max %10.8f, Avg %10.8f, Var %10.8f\n", range.lo, range.hi, mo.mean, mo.variance);
 
     values.clear();
-    for (int j = 0; j < model.weight_count; j++)
+    for (int j = 0; j < model.weights.count(); j++)
         for (int32_t n = 0; n < model.map->neuron_count; n++)
-            values.push_back(static_cast<const float *>(model.weights[j]->data)[n]);
+            values.push_back(static_cast<const float *>(model.weights.fields[j]->data)[n]);
     range.take(values);
     mo = moments_of(values);
     if (shisto && (rc = store_counts(root, shisto, "0", centred_histogram(values, range, &error))) != 0)
@@ -461,8 +461,8 @@ int optimal_accuracy(root_handle root, const char *som, const char *d, const cha
 {
     if (entry_exists(root, fout))
         return ERR_ENTRY_EXISTS;
-    numeric_frame data;
-    int rc = get_numeric_frame(root, d, &data);
+    data_frame data;
+    int rc = get_numeric_frame(root, d, data);
     if (rc != 0)
         return rc;
     map_model model;

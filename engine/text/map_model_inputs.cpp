@@ -9,47 +9,40 @@
 
 namespace ril {
 
-int get_numeric_frame(root_handle root, const char *path, numeric_frame *out)
+int get_numeric_frame(root_handle root, const char *path, data_frame &out)
 {
-    int usage = USAGE_DATA;
-    int rc = get_frame_items(root, path, &usage, &out->count, &out->fields);
+    int rc = open_data_frame(root, path, 0, out);
     if (rc != 0)
         return rc;
-    if (out->count == 0 || out->fields[0]->count <= 0)
+    // Fields and records first: a frame without either answers -203.
+    if (out.count() == 0 || out.records <= 0)
         return ERR_LENGTH_MISMATCH;
-    out->records = out->fields[0]->count;
-    for (int j = 0; j < out->count; j++)
-        if (out->fields[j]->type != TYPE_INT && out->fields[j]->type != TYPE_FLOAT)
-            return ERR_DATA_TYPES;
-    for (int j = 0; j < out->count; j++)
-        if (out->fields[j]->count != out->records)
-            return ERR_LENGTH_MISMATCH;
-    return 0;
+    return check_data_frame(out, frame_numbers | frame_equal);
 }
 
-int get_map_model(root_handle root, const char *som, const char *c, const numeric_frame &data, map_model *out)
+int get_map_model(root_handle root, const char *som, const char *c, const data_frame &data, map_model *out)
 {
     int rc = get_som_record(root, som, &out->map);
     if (rc != 0)
         return rc;
-    if ((rc = som_weight_fields(root, som, &out->weights, &out->weight_count)) != 0)
+    if ((rc = som_weight_fields(root, som, out->weights)) != 0)
         return rc;
-    if (out->weight_count != data.count || out->map->layer_count < 2)
+    if (out->weights.count() != data.count() || out->map->layer_count < 2)
         return ERR_LENGTH_MISMATCH;
-    int usage = USAGE_CLDATA;
-    if ((rc = get_frame_items(root, c, &usage, &out->class_count, &out->classes)) != 0)
+    if ((rc = read_frame_members(root, c, USAGE_CLDATA, out->classes)) != 0)
         return rc;
-    if (out->class_count != out->weights[0]->count || out->class_count != out->map->neuron_count)
+    const int classes = out->classes.count();
+    if (classes != out->weights.fields[0]->count || classes != out->map->neuron_count)
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < out->class_count; k++)
-        if (out->classes[k]->type != TYPE_INT)
+    for (const name_entry *cls : out->classes.fields)
+        if (cls->type != TYPE_INT)
             return ERR_DATA_TYPES;
     return 0;
 }
 
 const int32_t *class_members(const map_model &model, int32_t n, int32_t *count)
 {
-    const name_entry *cls = model.classes[n];
+    const name_entry *cls = model.classes.fields[static_cast<size_t>(n)];
     *count = cls->data ? cls->count : 0;
     return static_cast<const int32_t *>(cls->data);
 }

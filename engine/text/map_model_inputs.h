@@ -4,41 +4,27 @@
 
 #include <cstdint>
 
+#include "data/frames/data_frame.h"
 #include "ril.h"
 
 namespace ril {
 
 struct som_record;
 
-struct numeric_frame {
-    name_entry **fields = nullptr;
-    int count = 0;          // G
-    int32_t records = 0;    // R
-};
-
 // A data frame with fields and records (-203) whose fields are all int or
 // float (-209) and hold R values each (-203). Lookup codes first.
-int get_numeric_frame(root_handle root, const char *path, numeric_frame *out);
-
-inline float value_at(const name_entry *field, int64_t i)
-{
-    if (field->type == TYPE_INT)
-        return static_cast<float>(static_cast<const int32_t *>(field->data)[i]);
-    return static_cast<const float *>(field->data)[i];
-}
+int get_numeric_frame(root_handle root, const char *path, data_frame &out);
 
 struct map_model {
     som_record *map = nullptr;
-    name_entry **weights = nullptr;   // data_dim float fields, neuron n at record n
-    int weight_count = 0;
-    name_entry **classes = nullptr;   // one class per neuron, in neuron order
-    int class_count = 0;
+    data_frame weights;  // data_dim float fields, neuron n at record n
+    data_frame classes;  // one class per neuron, in neuron order
 };
 
-// The map, its weight fields and its class data for data of data.count
+// The map, its weight fields and its class data for data of data.count()
 // fields: -203 when the weight fields differ in number, the map has one
 // layer, or the classes differ from the weight records or the neurons.
-int get_map_model(root_handle root, const char *som, const char *c, const numeric_frame &data, map_model *out);
+int get_map_model(root_handle root, const char *som, const char *c, const data_frame &data, map_model *out);
 
 // The members of neuron n's class (count 0 for an empty class).
 const int32_t *class_members(const map_model &model, int32_t n, int32_t *count);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
@@ -94,14 +95,14 @@ struct level_result {
     float ind = 0.0f;
 };
 
-int data_level(const numeric_frame &data, int64_t fixed, bool real, const log2_factorials &lf,
+int data_level(const data_frame &data, int64_t fixed, bool real, const log2_factorials &lf,
                std::vector<float> &values, level_result *out)
 {
     values.clear();
     value_span span;
     for (int32_t r = 0; r < data.records; r++)
-        for (int j = 0; j < data.count; j++) {
-            values.push_back(value_at(data.fields[j], r));
+        for (int j = 0; j < data.count(); j++) {
+            values.push_back(item_float(data.fields[j], r));
             span.take(values.back());
         }
     const int64_t n = static_cast<int64_t>(values.size());
@@ -139,7 +140,7 @@ double index_cost(const map_model &model, int32_t first, int32_t size)
 // read in the order they lie instead of jumping from member to member, and
 // a histogram does not depend on the order of its values. weights holds the
 // layer's weights neuron by neuron. -208 for a member outside the data.
-int gather_residuals(const map_model &model, const numeric_frame &data, int32_t first, int32_t size,
+int gather_residuals(const map_model &model, const data_frame &data, int32_t first, int32_t size,
                      const std::vector<float> &weights, std::vector<float> &residuals, value_span &span)
 {
     // The neurons of each record, records in order (a counting sort).
@@ -165,21 +166,21 @@ int gather_residuals(const map_model &model, const numeric_frame &data, int32_t 
             neurons[static_cast<size_t>(next[static_cast<size_t>(members[m])]++)] = n - first;
     }
 
-    const size_t g = static_cast<size_t>(data.count);
+    const size_t g = static_cast<size_t>(data.count());
     residuals.resize(neurons.size() * g);
     float *out = residuals.data();
     for (int32_t r = 0; r < data.records; r++)
         for (int64_t i = start[static_cast<size_t>(r)]; i < start[static_cast<size_t>(r) + 1]; i++) {
             const float *w = weights.data() + static_cast<size_t>(neurons[static_cast<size_t>(i)]) * g;
             for (size_t j = 0; j < g; j++) {
-                *out = value_at(data.fields[j], r) - w[j];
+                *out = item_float(data.fields[j], r) - w[j];
                 span.take(*out++);
             }
         }
     return 0;
 }
 
-int map_level(const map_model &model, const numeric_frame &data, int layer, int64_t fixed, bool real,
+int map_level(const map_model &model, const data_frame &data, int layer, int64_t fixed, bool real,
               const log2_factorials &lf, std::vector<float> &weights, std::vector<float> &residuals,
               level_result *out)
 {
@@ -192,8 +193,8 @@ int map_level(const map_model &model, const numeric_frame &data, int layer, int6
     value_span wspan;
     value_span rspan;
     for (int32_t n = first; n < first + size; n++)
-        for (int j = 0; j < data.count; j++) {
-            weights.push_back(static_cast<const float *>(model.weights[j]->data)[n]);
+        for (int j = 0; j < data.count(); j++) {
+            weights.push_back(static_cast<const float *>(model.weights.fields[j]->data)[n]);
             wspan.take(weights.back());
         }
     int rc = gather_residuals(model, data, first, size, weights, residuals, rspan);
@@ -268,8 +269,8 @@ int compare_map_models(root_handle root, const char *som, const char *d, const c
 {
     if (entry_exists(root, dout))
         return ERR_ENTRY_EXISTS;
-    numeric_frame data;
-    int rc = get_numeric_frame(root, d, &data);
+    data_frame data;
+    int rc = get_numeric_frame(root, d, data);
     if (rc != 0)
         return rc;
     map_model model;
@@ -330,7 +331,7 @@ std::vector<float> layer_weights(name_entry *const *fields, int g, int32_t first
     for (int k = 0; k < g; k++)
         for (int32_t b = 0; b < size; b++)
             out[static_cast<size_t>(k) * static_cast<size_t>(size) + static_cast<size_t>(b)] =
-                value_at(fields[k], first + b);
+                item_float(fields[k], first + b);
     return out;
 }
 
@@ -374,17 +375,13 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
     int rc = get_som_record(root, som, &map);
     if (rc != 0)
         return rc;
-    int usage = USAGE_DATA;
-    int g = 0;
-    name_entry **data = nullptr;
-    if ((rc = get_frame_items(root, d, &usage, &g, &data)) != 0)
+    data_frame frame, weight_frame;
+    if ((rc = open_data_frame(root, d, 0, frame)) != 0 ||
+        (rc = map_weight_frame(root, som, weights, weight_frame)) != 0)
         return rc;
-    int wcount = 0;
-    name_entry **wfields = nullptr;
-    usage = USAGE_DATA;
-    if ((rc = weights ? get_frame_items(root, weights, &usage, &wcount, &wfields)
-                      : som_weight_fields(root, som, &wfields, &wcount)) != 0)
-        return rc;
+    const int g = frame.count();
+    name_entry *const *data = frame.data();
+    name_entry *const *wfields = weight_frame.data();
 
     if (layer < 0 || layer >= map->layer_count || nn < 1)
         return ERR_INDEX_OVERFLOW;
@@ -392,7 +389,7 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
     const int32_t size = som_layer_size(map->map_dim, layer);
     if (first < 0 || size < nn)
         return ERR_INDEX_OVERFLOW;
-    if (g != wcount || g == 0)
+    if (g != weight_frame.count() || g == 0)
         return ERR_KEY_COUNT;
     const int32_t records = data[0]->count;
     if (records <= 0)
@@ -422,7 +419,7 @@ int closest_neurons(root_handle root, const char *som, const char *weights, cons
         std::fill(neuron, neuron + nn, first);
         std::fill(place.begin(), place.end(), 1e30f);
         for (int k = 0; k < g; k++)
-            record[static_cast<size_t>(k)] = value_at(data[k], r);
+            record[static_cast<size_t>(k)] = item_float(data[k], r);
         for (int32_t b0 = 0; b0 < size; b0 += neuron_block) {
             const int32_t n = std::min(neuron_block, size - b0);
             block_distances(record.data(), g, weight_rows.data(), size, b0, n, block);

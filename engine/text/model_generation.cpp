@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/platform/c_locale.h"
 #include "text/field_vector.h"
@@ -68,13 +69,9 @@ long long end_allowed_after(int avg)
 
 // The fields of d, at least one, as float fields of `records` records each.
 // -104, -118, -210, -209, -203.
-int model_fields(root_handle root, const char *d, name_entry ***fields, int *count)
+int model_fields(root_handle root, const char *d, data_frame &out)
 {
-    int usage = USAGE_DATA;
-    int rc = get_frame_items(root, d, &usage, count, fields);
-    if (rc != 0)
-        return rc;
-    return *count == 0 ? ERR_NO_FIELDS : 0;
+    return open_data_frame(root, d, frame_has_fields, out);
 }
 
 int check_field(const name_entry *field, int records)
@@ -242,9 +239,10 @@ int insert_code_class(root_handle root, const char *cout, int c, const std::vect
 
 int model_to_strings(root_handle root, const char *d, const char *fout, int avg)
 {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int rc = model_fields(root, d, &fields, &count);
+    data_frame frame;
+    int rc = model_fields(root, d, frame);
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
     if (count != S)
@@ -270,9 +268,10 @@ int model_to_strings(root_handle root, const char *d, const char *fout, int avg)
 
 int model_3d_to_strings(root_handle root, const char *d, const char *fout)
 {
-    name_entry **fields = nullptr;
-    int count = 0;
-    int rc = model_fields(root, d, &fields, &count);
+    data_frame frame;
+    int rc = model_fields(root, d, frame);
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
     if (count != S * S)
@@ -298,9 +297,10 @@ int model_3d_to_strings(root_handle root, const char *d, const char *fout)
 
 int model_to_classes(root_handle root, const char *d, const char *cout, int avg)
 {
-    name_entry **fields = nullptr;
-    int K = 0;
-    int rc = model_fields(root, d, &fields, &K);
+    data_frame frame;
+    int rc = model_fields(root, d, frame);
+    const int K = frame.count();
+    name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
     if (fields[0]->count != K)

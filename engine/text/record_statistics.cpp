@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "text/field_vector.h"
 #include "text/sentence_coding.h"
@@ -17,17 +17,12 @@ namespace ril {
 namespace {
 
 // A data frame with fields and records. -210, -203, lookup codes.
-int get_records(root_handle root, const char *path, frame_fields &out)
+int get_records(root_handle root, const char *path, data_frame &out)
 {
-    int rc = get_frame_with_fields(root, path, out);
+    int rc = open_data_frame(root, path, frame_has_fields | frame_covers, out);
     if (rc != 0)
         return rc;
     return out.records > 0 ? 0 : ERR_LENGTH_MISMATCH;
-}
-
-bool is_numeric(int type)
-{
-    return type == TYPE_INT || type == TYPE_FLOAT;
 }
 
 // A one-value float field at path, whose frames must exist already.
@@ -44,7 +39,7 @@ int insert_single_float(root_handle root, const char *path, float value)
 // The largest value of the float frame, from 0 (NaN never taken). Eight
 // running maxima side by side: a maximum is exact in any order, and one
 // chain of comparisons would wait on itself.
-float largest_value(const frame_fields &frame)
+float largest_value(const data_frame &frame)
 {
     constexpr int lanes = 8;
     float lane[lanes] = {};
@@ -75,7 +70,7 @@ bool is_positive(const name_entry *field, int record)
 // asks for the field: a pattern then costs one AND per 64 records and field.
 class nonzero_rows {
 public:
-    explicit nonzero_rows(const frame_fields &frame) : frame_(frame), rows_(frame.fields.size()) {}
+    explicit nonzero_rows(const data_frame &frame) : frame_(frame), rows_(frame.fields.size()) {}
 
     size_t words() const { return (static_cast<size_t>(frame_.records) + 63) / 64; }
 
@@ -108,13 +103,13 @@ private:
         }
     }
 
-    const frame_fields &frame_;
+    const data_frame &frame_;
     std::vector<std::vector<uint64_t>> rows_;
 };
 
 // The positive fields of every pattern record, gathered field by field so
 // that each field is read once, in order.
-std::vector<std::vector<int>> positive_fields(const frame_fields &patterns)
+std::vector<std::vector<int>> positive_fields(const data_frame &patterns)
 {
     std::vector<std::vector<int>> positive(static_cast<size_t>(patterns.records));
     for (int i = 0; i < patterns.count(); i++) {
@@ -144,7 +139,7 @@ void write_marks(const std::vector<uint64_t> &match, int records, int32_t *marks
 
 int scale_codes(root_handle root, const char *d, const char *dout, float range, float base, const char *maxout)
 {
-    frame_fields frame;
+    data_frame frame;
     int rc = get_records(root, d, frame);
     if (rc != 0)
         return rc;
@@ -181,7 +176,7 @@ int scale_codes(root_handle root, const char *d, const char *dout, float range, 
 
 int inverse_document_frequencies(root_handle root, const char *d, const char *fout, const char *dout)
 {
-    frame_fields frame;
+    data_frame frame;
     int rc = get_records(root, d, frame);
     if (rc != 0)
         return rc;
@@ -193,11 +188,11 @@ int inverse_document_frequencies(root_handle root, const char *d, const char *fo
         return rc;
     for (int k = 0; k < frame.count(); k++) {
         const name_entry *field = frame.fields[static_cast<size_t>(k)];
-        if (!is_numeric(field->type))
+        if (!is_number_kind(field->type))
             return ERR_DATA_TYPES;
         int positive = 0;
         for (int r = 0; r < records; r++)
-            positive += numeric_item(field, r) > 0.0;
+            positive += item_double(field, r) > 0.0;
         const float weight = positive > 0 ? static_cast<float>(std::log(static_cast<double>(records) / positive)) : 0.0f;
         weights.floats()[k] = weight;
         if (!dout)
@@ -207,7 +202,7 @@ int inverse_document_frequencies(root_handle root, const char *d, const char *fo
             return rc;
         if (positive > 0)
             for (int r = 0; r < records; r++)
-                weighted.floats()[r] = static_cast<float>(numeric_item(field, r) * static_cast<double>(weight));
+                weighted.floats()[r] = static_cast<float>(item_double(field, r) * static_cast<double>(weight));
         if ((rc = weighted.insert(root, dout, field->name)) != 0)
             return rc;
     }
@@ -216,12 +211,12 @@ int inverse_document_frequencies(root_handle root, const char *d, const char *fo
 
 int match_records(root_handle root, const char *d1, const char *d2, const char *dout, const char *pref)
 {
-    frame_fields data;
+    data_frame data;
     int rc = get_records(root, d1, data);
     if (rc != 0)
         return rc;
-    frame_fields patterns;
-    if ((rc = get_frame_fields(root, d2, patterns)) != 0)
+    data_frame patterns;
+    if ((rc = open_data_frame(root, d2, frame_covers, patterns)) != 0)
         return rc;
     if (patterns.count() != data.count())
         return ERR_KEY_LENGTH;
@@ -229,7 +224,7 @@ int match_records(root_handle root, const char *d1, const char *d2, const char *
         return ERR_LENGTH_MISMATCH;
     for (int i = 0; i < data.count(); i++) {
         const int type = data.fields[static_cast<size_t>(i)]->type;
-        if (!is_numeric(type) || patterns.fields[static_cast<size_t>(i)]->type != type)
+        if (!is_number_kind(type) || patterns.fields[static_cast<size_t>(i)]->type != type)
             return ERR_DATA_TYPES;
     }
     if ((rc = create_data_frame(root, dout)) != 0)

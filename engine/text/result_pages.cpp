@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frame_fields.h"
+#include "data/frames/data_frame.h"
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -31,8 +31,8 @@ struct page_inputs {
     const char *const *word = nullptr;
     const char *const *punct = nullptr;
     int sentences = 0;  // S
-    frame_fields coding;
-    frame_fields keys;
+    data_frame coding;
+    data_frame keys;
     const int32_t *entry = nullptr;  // W values, each at least 1
     int64_t vocabulary = 0;          // V
     const int32_t *begin = nullptr;  // S values in 0..W
@@ -44,7 +44,7 @@ struct page_inputs {
     int query_count = 0;
 };
 
-const name_entry *member_named(const frame_fields &frame, const char *name)
+const name_entry *member_named(const data_frame &frame, const char *name)
 {
     for (const name_entry *field : frame.fields)
         if (std::strcmp(field->name, name) == 0)
@@ -54,7 +54,7 @@ const name_entry *member_named(const frame_fields &frame, const char *name)
 
 // The string field called name of frame. -201 when missing, -209 when not
 // a string field.
-int string_member(const frame_fields &frame, const char *name, const char *const **out)
+int string_member(const data_frame &frame, const char *name, const char *const **out)
 {
     const name_entry *field = member_named(frame, name);
     if (!field)
@@ -91,8 +91,8 @@ int check_values(const int32_t *values, int count, int64_t low, int64_t high)
 
 int check_words(root_handle root, const result_page_request &r, page_inputs &in)
 {
-    frame_fields table;
-    int rc = get_frame_with_fields(root, r.words, table);
+    data_frame table;
+    int rc = open_data_frame(root, r.words, frame_has_fields | frame_covers, table);
     if (rc != 0)
         return rc;
     in.words = table.records;
@@ -104,10 +104,10 @@ int check_words(root_handle root, const result_page_request &r, page_inputs &in)
 // Each key field needs a namesake of its type in the word table.
 int check_keys(root_handle root, const result_page_request &r, page_inputs &in)
 {
-    frame_fields table;
-    int rc = get_frame_fields(root, r.words, table);
+    data_frame table;
+    int rc = open_data_frame(root, r.words, frame_covers, table);
     if (rc == 0)
-        rc = get_frame_fields(root, r.keys, in.keys);
+        rc = open_data_frame(root, r.keys, frame_covers, in.keys);
     if (rc != 0)
         return rc;
     if (in.keys.count() == 0 || in.keys.records != in.sentences)
@@ -145,8 +145,8 @@ int check_query(root_handle root, const result_page_request &r, page_inputs &in)
     if (rc != 0)
         return rc;
     in.query_entry = static_cast<const int32_t *>(data);
-    frame_fields query;
-    if ((rc = get_frame_with_fields(root, r.query, query)) != 0)
+    data_frame query;
+    if ((rc = open_data_frame(root, r.query, frame_has_fields | frame_covers, query)) != 0)
         return rc;
     if (query.records != in.query_count)
         return ERR_LENGTH_MISMATCH;
@@ -161,7 +161,7 @@ int check_inputs(root_handle root, const result_page_request &r, page_inputs &in
 {
     int rc = check_words(root, r, in);
     if (rc == 0)
-        rc = get_frame_with_fields(root, r.coding, in.coding);
+        rc = open_data_frame(root, r.coding, frame_has_fields | frame_covers, in.coding);
     if (rc != 0)
         return rc;
     in.sentences = in.coding.records;
@@ -212,7 +212,7 @@ public:
         counts_.assign(static_cast<size_t>(in.coding.count()), 0);
         for (size_t j = 0; j < counts_.size(); j++)
             for (int s : chosen)
-                counts_[j] += numeric_item(in.coding.fields[j], s) > 0.0;
+                counts_[j] += item_double(in.coding.fields[j], s) > 0.0;
     }
 
     // The score of a word with vocabulary entry e (counted from 1).

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/class_access.h"
+#include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
 #include "text/field_vector.h"
 #include "text/sentence_coding.h"
@@ -30,11 +30,11 @@ struct class_list {
 
 int get_classes(root_handle root, const char *path, class_list &out)
 {
-    cldata_view view;
-    int rc = get_cldata(root, path, view);
+    class_data view;
+    int rc = open_class_data(root, path, view);
     if (rc != 0)
         return rc;
-    out.classes.assign(view.classes, view.classes + view.count);
+    out.classes.assign(view.classes.data(), view.classes.data() + view.count());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "text/letter_coding.h"
@@ -41,31 +42,29 @@ void initials_of(std::vector<float> &values, name_entry *const *fields, std::str
 
 int weights_to_strings(root_handle root, const char *d, const char *fout)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int rc = get_frame_items(root, d, &usage, &count, &fields);
+    data_frame frame;
+    int rc = open_data_frame(root, d, 0, frame);
     if (rc != 0)
         return rc;
-    if (count == 0)
+    if (frame.count() == 0)
         return ERR_LENGTH_MISMATCH;
-    for (int k = 0; k < count; k++) {
-        if (fields[k]->type != TYPE_FLOAT)
+    for (int k = 0; k < frame.count(); k++) {
+        if (frame.fields[k]->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
-        if (fields[k]->count != fields[0]->count)
+        if (frame.fields[k]->count != frame.fields[0]->count)
             return ERR_LENGTH_MISMATCH;
     }
-    const int records = fields[0]->count;
+    const int records = frame.fields[0]->count;
 
     field_vector strings(TYPE_STRING);
     if ((rc = strings.allocate(records)) != 0)
         return rc;
-    std::vector<float> values(static_cast<std::size_t>(count));
+    std::vector<float> values(static_cast<std::size_t>(frame.count()));
     std::string initials;
     for (int r = 0; r < records; r++) {
-        for (int k = 0; k < count; k++)
-            values[static_cast<std::size_t>(k)] = static_cast<const float *>(fields[k]->data)[r];
-        initials_of(values, fields, initials);
+        for (int k = 0; k < frame.count(); k++)
+            values[static_cast<std::size_t>(k)] = static_cast<const float *>(frame.fields[k]->data)[r];
+        initials_of(values, frame.fields.data(), initials);
         char *text = copy_text(initials.data(), initials.size());
         if (!text)
             return ERR_NO_MEMORY;

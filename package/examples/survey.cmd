@@ -7,9 +7,18 @@
 ##     runcmd package/examples/survey.cmd
 ## It reads package/datasets/ and writes survey_imputed.txt into the folder
 ## it runs in. Lines that begin with @ are not echoed; the echo lines say
-## what each step does.
+## what each step does; a line that fails is named with its line number.
+##
+## Everything it makes goes into the folder /survey_job of the name space,
+## which it removes and makes anew first: the job can run again in the same
+## session. At its end the current folder is / again; "ls /survey_job" shows
+## what it made.
 
 @srand 7
+@cd /
+@if -exist /survey_job -cmd @rm -r /survey_job:
+@md /survey_job
+@cd /survey_job
 @echo 1. Load the survey as collected (5000 persons, missing values coded -9),
 @echo    the true values of the same persons, and the edit-rule table.
 @load package/datasets/survey.txt -n survey
@@ -95,3 +104,4 @@
 @echo    income  ${mae_income} thousand a year (${base_income})
 @echo Kolmogorov-Smirnov distance of imputed and true incomes: ${ks_income}
 @echo The completed survey is in survey_imputed.txt.
+@cd /

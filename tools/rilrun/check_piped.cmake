@@ -1,5 +1,5 @@
-# With standard input not a terminal rilrun prints no prompt, and a bad option
-# exits 2 with the usage text on stderr.
+# With standard input not a terminal rilrun prints no prompt and no banner,
+# and a bad option exits 2 with the usage text on stderr.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt "")
 execute_process(COMMAND ${RILRUN} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -9,4 +9,11 @@ endif()
 execute_process(COMMAND ${RILRUN} -q OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: rilrun")
   message(FATAL_ERROR "bad option: exit ${rc}, stderr '${err}'")
+endif()
+# Piped lines run as they stand: the console's exit words reach the engine.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt "exit\necho after\n")
+execute_process(COMMAND ${RILRUN} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "RIL> exit\n Returned error -320: No such command or script file\nrc -10000\nRIL> echo after\nafter\n")
+  message(FATAL_ERROR "piped exit word: exit ${rc}, output '${out}'")
 endif()

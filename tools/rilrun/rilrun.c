@@ -10,6 +10,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "console.h"
 #include "ril.h"
 
 static const char *usage_text =
@@ -21,7 +22,8 @@ static const char *usage_text =
     "  -I LIST           command-file search path, entries separated by ';'\n"
     "  --typed           print replies with their type tags\n"
     "  --fail-on-error   stop at the first nonzero result and exit 1\n"
-    "Without -e, -f or -x, lines are read from standard input.\n";
+    "Without -e, -f or -x, lines are read from standard input. At a terminal\n"
+    "they can be edited and recalled (Up, Down); exit or quit ends the console.\n";
 
 enum { RUN_LINE, RUN_FILE };
 
@@ -122,17 +124,13 @@ static int run_line(root_handle root, const char *line)
 }
 
 /* Runs every line of a stream; answers 1 when --fail-on-error stopped it. */
-static int run_stream(root_handle root, FILE *in, int prompt)
+static int run_stream(root_handle root, FILE *in)
 {
     char *line = NULL;
     size_t cap = 0;
     ssize_t n;
     int stopped = 0;
     for (;;) {
-        if (prompt) {
-            fputs("> ", stdout);
-            fflush(stdout);
-        }
         n = getline(&line, &cap, in);
         if (n < 0)
             break;
@@ -154,9 +152,15 @@ static int run_file(root_handle root, const char *path)
         fprintf(stderr, "rilrun: cannot open %s\n", path);
         return -1;
     }
-    int stopped = run_stream(root, in, 0);
+    int stopped = run_stream(root, in);
     fclose(in);
     return stopped;
+}
+
+/* A console line: nonzero when --fail-on-error ends the console. */
+static int run_console_line(void *root, const char *line)
+{
+    return run_line(root, line) != 0 && fail_on_error;
 }
 
 /* "runcmd FILE ARGS...", arguments with blanks quoted. */
@@ -183,6 +187,23 @@ static void report_start_up(const char *call, int rc)
 {
     if (rc != 0)
         fprintf(stderr, "rilrun: %s answered %d\n", call, rc);
+}
+
+/* The engine joins file names to its home as they stand ("DIR" + "help.txt"),
+ * so a home without a trailing "/" gets one, as run.sh gives it (an empty one
+ * stays the working folder). The caller frees the copy. */
+static char *home_folder(const char *dir)
+{
+    size_t n = strlen(dir);
+    int add = n > 0 && dir[n - 1] != '/';
+    char *home = malloc(n + (size_t)add + 1);
+    if (!home)
+        return NULL;
+    memcpy(home, dir, n);
+    if (add)
+        home[n++] = '/';
+    home[n] = '\0';
+    return home;
 }
 
 static int bad_usage(const char *why)
@@ -247,8 +268,11 @@ int main(int argc, char **argv)
     RIL_set_showfz_function(showfz_callback);
     RIL_set_update_function(update_callback);
     RIL_set_print_gui_message(print_message);
-    if (home)
-        RIL_set_prog_path(home);
+    if (home) {
+        char *folder = home_folder(home);
+        RIL_set_prog_path(folder ? folder : home);
+        free(folder);
+    }
     if (include)
         report_start_up("RIL_set_include_path", RIL_set_include_path(include));
     report_start_up("RIL_create_rootdir", RIL_create_rootdir(&root));
@@ -269,7 +293,7 @@ int main(int argc, char **argv)
         free(line);
     }
     if (!stopped && njobs == 0 && !script_at)
-        stopped = run_stream(&root, stdin, isatty(STDIN_FILENO));
+        stopped = isatty(STDIN_FILENO) ? run_console(run_console_line, &root) : run_stream(&root, stdin);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);

@@ -1,9 +1,13 @@
 // The shipped help file against the word tables: every command word that is
 // built has a "#topic:word" section, no section names a word no table has,
-// and the file keeps the form the help reader reads.
+// the file keeps the form the help reader reads, and every example marked
+// "Try:" runs as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,8 +17,9 @@
 
 #include "assembly/word_catalogue.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -163,6 +168,102 @@ TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
     }
 }
 
+// The "-option" names a line of help text mentions: a "-" that does not
+// follow a letter or digit, then a letter, then letters, digits and "_".
+std::set<std::string> option_names(const std::string &line)
+{
+    auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::set<std::string> names;
+    for (size_t i = 0; i + 1 < line.size(); i++) {
+        if (line[i] != '-' || (i > 0 && word_char(line[i - 1])) ||
+            !std::isalpha(static_cast<unsigned char>(line[i + 1])))
+            continue;
+        size_t end = i + 1;
+        while (end < line.size() && word_char(line[end]))
+            end++;
+        names.insert(line.substr(i, end - i));
+        i = end - 1;
+    }
+    return names;
+}
+
+// The options a section names, with those of the sections it defers to.
+std::set<std::string> named_options(const help_section &section,
+                                    const std::map<std::string, const help_section *> &sections,
+                                    std::set<std::string> visited = {})
+{
+    std::set<std::string> named;
+    visited.insert(section.name);
+    for (const std::string &line : section.lines) {
+        named.merge(option_names(line));
+        for (const char *lead : {"options as in ", "see help "}) {
+            const size_t at = line.find(lead);
+            if (at == std::string::npos)
+                continue;
+            const size_t from = at + std::strlen(lead);
+            size_t end = from;
+            while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end])))
+                end++;
+            const std::string other = line.substr(from, end - from);
+            if (!visited.count(other) && sections.count(other))
+                named.merge(named_options(*sections.at(other), sections, visited));
+        }
+    }
+    return named;
+}
+
+std::string listed(const std::set<std::string> &names)
+{
+    return joined(std::vector<std::string>(names.begin(), names.end()));
+}
+
+// A word's section and its table row name the same options, one source for
+// what the reader accepts and what the help promises: the syntax line names
+// no option the row lacks (unless the row takes tokens before its options,
+// which the syntax line spells too), and the section names every option of
+// the row, itself or through the section it defers to ("the options as in
+// somtr", "see help som"). Second names of an option and options without a
+// "-" (words such as "build") need not be named. Words that read their line
+// themselves (the method family, own grammars) have no row to hold it against.
+TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
+{
+    help_file help = read_help_file(package_dir + "help.txt");
+    std::map<std::string, const help_section *> sections;
+    for (const help_section &s : help.sections)
+        if (!s.name.empty() && !s.lines.empty())
+            sections[s.name] = &s;
+    std::vector<std::string> differing;
+    for (const catalogued_word &w : catalogue_command_words()) {
+        if (!w.row || w.row->grammar == word_grammar::own || !sections.count(w.word))
+            continue;
+        const help_section &section = *sections.at(w.word);
+        std::set<std::string> table;
+        for (int k = 0; k < w.row->option_count; k++) {
+            const option_spec &o = w.row->options[k];
+            if (!o.same_as && o.name[0] == '-')
+                table.insert(o.name);
+        }
+        const std::set<std::string> syntax = option_names(section.lines.front());
+        const std::set<std::string> named = named_options(section, sections);
+        std::set<std::string> unknown, unnamed;
+        std::set<std::string> accepted;
+        for (int k = 0; k < w.row->option_count; k++)
+            accepted.insert(w.row->options[k].name);
+        if (w.row->positional_max == 0)
+            std::set_difference(syntax.begin(), syntax.end(), accepted.begin(), accepted.end(),
+                                std::inserter(unknown, unknown.end()));
+        std::set_difference(table.begin(), table.end(), named.begin(), named.end(),
+                            std::inserter(unnamed, unnamed.end()));
+        if (!unknown.empty() || !unnamed.empty())
+            differing.push_back(std::string(w.word) + " (no such option: " + listed(unknown) +
+                                "; not in the help: " + listed(unnamed) + ")");
+    }
+    std::string text;
+    for (const std::string &d : differing)
+        text += "\n  " + d;
+    EXPECT_TRUE(differing.empty()) << differing.size() << " sections differ from their rows:" << text;
+}
+
 // The general section's list of topics names every word that has a section.
 TEST(HelpFile, GeneralSectionListsEveryTopic)
 {
@@ -253,6 +354,144 @@ TEST_F(ShippedHelp, AnswersTheGeneralSectionAndEachWordsSection)
     EXPECT_EQ(0, none.result);
     ASSERT_EQ(1u, none.reply.size());
     EXPECT_EQ("No help for nosuchword", none.reply.front());
+}
+
+// ---- Examples that run as written -------------------------------------------------
+
+// The lines of one "Try:" of a section: "  Try: line", or the lines indented
+// by six blanks below "  Try:".
+struct help_example {
+    std::string section;
+    int ordinal;  // 1 for the first "Try:" of its section
+    int line;     // of its "Try:" in the file
+    std::vector<std::string> lines;
+};
+
+std::vector<help_example> runnable_examples()
+{
+    std::vector<help_example> examples;
+    for (const help_section &s : read_help_file(package_dir + "help.txt").sections) {
+        int ordinal = 0;
+        for (size_t i = 0; i < s.lines.size(); i++) {
+            const std::string &l = s.lines[i];
+            if (l.rfind("  Try:", 0) != 0)
+                continue;
+            help_example e{s.name, ++ordinal, s.first_line + 1 + static_cast<int>(i), {}};
+            if (l.size() > 7)
+                e.lines.push_back(l.substr(7));
+            else
+                for (size_t j = i + 1; j < s.lines.size() && s.lines[j].rfind("      ", 0) == 0; j++)
+                    e.lines.push_back(s.lines[j].substr(6));
+            examples.push_back(e);
+        }
+    }
+    return examples;
+}
+
+class HelpExamples : public KernelHost, public ::testing::WithParamInterface<help_example> {
+protected:
+    void SetUp() override
+    {
+        KernelHost::SetUp();
+        ASSERT_EQ(0, set_home_directory(package_dir.c_str()));
+        scratch_.enter();
+    }
+
+private:
+    ScratchDir scratch_;
+};
+
+// Each example in a scratch folder of its own, on a fresh engine: every line
+// answers 0.
+TEST_P(HelpExamples, RunAsWritten)
+{
+    const help_example &e = GetParam();
+    ASSERT_FALSE(e.lines.empty()) << "help.txt line " << e.line << ": a \"Try:\" without lines";
+    for (const std::string &line : e.lines) {
+        const line_run r = run(line);
+        EXPECT_EQ(0, r.result) << "help.txt line " << e.line << " (" << e.section << "): " << line << "\n"
+                               << printed_text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(runnable_examples()),
+                         [](const ::testing::TestParamInfo<help_example> &example) {
+                             std::string name = example.param.section + "_" + std::to_string(example.param.ordinal);
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// The marking is read as meant: the fixed evalkern example is among them.
+TEST(HelpFile, ExamplesMarkedToRunAreFound)
+{
+    const std::vector<help_example> examples = runnable_examples();
+    EXPECT_TRUE(std::any_of(examples.begin(), examples.end(), [](const help_example &e) {
+        return e.section == "evalkern" && e.lines.size() == 3;
+    }));
+}
+
+// The codes of the general section's table "Codes met often", one a line
+// ("     -104    no entry has that name ..."), in their order.
+std::vector<int> general_table_codes(const help_file &help)
+{
+    std::vector<int> codes;
+    for (const help_section &s : help.sections) {
+        if (!s.name.empty())
+            continue;
+        bool in_table = false;
+        for (const std::string &line : s.lines) {
+            if (line.find("Codes met often:") != std::string::npos) {
+                in_table = true;
+                continue;
+            }
+            if (in_table && (line.empty() || line[0] != ' '))
+                break;
+            std::istringstream words(line);
+            std::string first;
+            if (in_table && words >> first && first[0] == '-')
+                codes.push_back(std::stoi(first));
+        }
+    }
+    return codes;
+}
+
+// Each code of the table as the console reports it, from a line that meets it.
+TEST_F(ShippedHelp, CodeTableMatchesWhatTheConsoleAnswers)
+{
+    struct code_case {
+        int code;
+        std::vector<std::string> lines;  // the last one meets the code
+    };
+    const std::vector<code_case> cases = {
+        {-3, {"fldstat -nosuch"}},
+        {-100, {"md results", "md results"}},
+        {-104, {"rm nosuch"}},
+        {-118, {"md folder", "fldstat -d folder -dout s -min"}},
+        {-203, {"setdata -f a.x -vals 0=1; -len 1 -t int", "setdata -f b.y -vals 0=1; -len 2 -t int",
+                "equ -d a -d2 b -dout c"}},
+        {-320, {"nosuchword"}},
+        {-910, {"setdata -f d.x -vals 0=1; -len 1 -t float", "somtr -d d -sout m -nosuch"}},
+    };
+    std::vector<int> case_codes;
+    for (const code_case &c : cases)
+        case_codes.push_back(c.code);
+    EXPECT_EQ(case_codes, general_table_codes(read_help_file(package_dir + "help.txt")))
+        << "each code of the table needs its case here";
+
+    for (const code_case &c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        ASSERT_EQ(0, run("rm -r *").result);
+        for (size_t i = 0; i + 1 < c.lines.size(); i++)
+            ASSERT_EQ(0, run(c.lines[i]).result);
+        line_run last = run(c.lines.back());
+        EXPECT_EQ(ERR_REPORTED, last.result);
+        const std::string report = " Returned error " + std::to_string(c.code) + ":";
+        EXPECT_TRUE(std::any_of(last.printed.begin(), last.printed.end(),
+                                [&](const std::string &l) { return l.rfind(report, 0) == 0; }))
+            << joined(last.printed);
+    }
 }
 
 }  // namespace

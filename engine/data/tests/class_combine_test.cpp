@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/class_ops.h"
+#include "data/frames/class_ops.h"
 #include "data/tests/class_host.h"
 
 namespace ril {

@@ -5,7 +5,7 @@
 
 #include <limits.h>
 
-#include "data/class_ops.h"
+#include "data/frames/class_ops.h"
 #include "data/tests/class_host.h"
 
 namespace ril {

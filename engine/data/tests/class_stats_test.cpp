@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/class_stats.h"
+#include "data/frames/class_ops.h"
+#include "data/statistics/class_stats.h"
 #include "data/tests/class_host.h"
 #include "testing/decimal_comma.h"
 
@@ -204,8 +204,8 @@ TEST_F(ClassStats, SetupIsTheCommonStart)
     class_stat_input in;
     ASSERT_EQ(0, class_stat_setup(sys(), "d", "c", "out", "7", in));
     EXPECT_TRUE(exists("out"));
-    EXPECT_EQ(1, in.field_count);
-    EXPECT_EQ(2, in.classes.count);
+    EXPECT_EQ(1, in.data.count());
+    EXPECT_EQ(2, in.classes.count());
     EXPECT_TRUE(in.code.active);
     EXPECT_EQ(7.0f, in.code.value);
     EXPECT_EQ(ERR_NOT_FOUND, class_stat_setup(sys(), "d", "none", "out2", nullptr, in));

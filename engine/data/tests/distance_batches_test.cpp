@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "data/distance_batches.h"
-#include "data/record_distance.h"
+#include "data/distances/distance_batches.h"
+#include "data/distances/record_distance.h"
 #include "data/tests/field_list.h"
 #include "kernel/numbers/random.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/distance_tables.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/distance_tables.h"
 #include "data/tests/data_host.h"
 
 namespace ril {

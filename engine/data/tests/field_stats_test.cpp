@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/field_stats.h"
+#include "data/frames/class_ops.h"
+#include "data/statistics/field_stats.h"
 #include "data/tests/data_host.h"
 
 namespace ril {

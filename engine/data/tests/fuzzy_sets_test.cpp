@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "data/tests/data_host.h"
 
 namespace ril {

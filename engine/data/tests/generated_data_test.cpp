@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/generated_data.h"
+#include "data/series/generated_data.h"
 #include "data/tests/data_host.h"
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/numbers/random.h"

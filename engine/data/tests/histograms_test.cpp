@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/histograms.h"
+#include "data/statistics/histograms.h"
 #include "data/tests/class_host.h"
 
 namespace ril {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/macro_runs.h"
+#include "data/selection/macro_runs.h"
 #include "data/tests/class_host.h"
 #include "kernel/numbers/random.h"
 #include "testing/field_fixtures.h"

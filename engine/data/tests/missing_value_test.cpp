@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/missing_value.h"
-#include "data/numeric_text.h"
+#include "data/frames/missing_value.h"
+#include "data/frames/numeric_text.h"
 #include "data/tests/field_list.h"
 
 namespace ril {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/nearest_record.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/nearest_record.h"
 #include "data/tests/data_host.h"
 #include "kernel/numbers/random.h"
 #include "testing/decimal_comma.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/preprocessing.h"
-#include "data/record_distance.h"
+#include "data/frames/class_ops.h"
+#include "data/preprocessing/preprocessing.h"
+#include "data/distances/record_distance.h"
 #include "data/tests/data_host.h"
 #include "testing/field_fixtures.h"
 #include "kernel/numbers/random.h"

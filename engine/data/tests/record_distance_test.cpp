@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "data/tests/field_list.h"
 #include "kernel/numbers/random.h"
 

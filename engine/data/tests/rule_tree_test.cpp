@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/rule_tree.h"
-#include "data/class_ops.h"
+#include "data/rule_trees/rule_tree.h"
+#include "data/frames/class_ops.h"
 #include "data/tests/class_host.h"
 #include "testing/scratch_dir.h"
 

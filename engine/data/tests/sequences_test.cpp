@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/sequences.h"
-#include "data/class_ops.h"
+#include "data/series/sequences.h"
+#include "data/frames/class_ops.h"
 #include "data/tests/class_host.h"
 
 namespace ril {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sorting.h"
+#include "data/sorting/sorting.h"
 #include "data/tests/field_list.h"
 #include "data/tests/reference_sort.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/tests/data_host.h"
-#include "data/time_texts.h"
+#include "data/series/time_texts.h"
 
 namespace ril {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzzy/fuzzy_module.h"
-#include "graphics/graphic_structure.h"
+#include "graphics/structures/graphic_structure.h"
 #include "testing/field_host.h"
 
 namespace ril {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphic_structure.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
+#include "graphics/structures/graphic_structure.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
 #include "image_dump.h"
 
 namespace ril {

@@ -7,7 +7,7 @@
 
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
+#include "graphics/structures/graphic_settings.h"
 #include "kernel/numbers/random.h"
 #include "testing/field_fixtures.h"
 

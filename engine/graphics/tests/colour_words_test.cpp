@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "graphics/colour_words.h"
+#include "graphics/settings/colour_words.h"
 #include "kernel/numbers/random.h"
 #include "testing/kernel_host.h"
 

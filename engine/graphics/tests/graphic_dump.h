@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphic_structure.h"
+#include "graphics/structures/graphic_structure.h"
 
 namespace ril {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/graphic_settings.h"
+#include "graphics/structures/graphic_settings.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphic_structure.h"
+#include "graphics/structures/graphic_structure.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "graphic_host.h"
-#include "graphics/graphic_painter.h"
-#include "graphics/image_items.h"
+#include "graphics/windows/graphic_painter.h"
+#include "graphics/views/image_items.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -285,7 +285,7 @@ TEST_F(PainterHost, ImagesOfEveryKindStretchNearestNeighbour)
     EXPECT_EQ(1, paint_image_entry(s.dc(), sys(), nullptr, 0, 0, 40, 40));
 }
 
-TEST_F(PainterHost, PaletteIndexesPastTheTablePaintBlack)
+TEST_F(PainterHost, PaletteIndexesPastTheTablePaintBlackAndNoPaletteMeansGrey)
 {
     make_image_entry(sys(), "pal", 3, 1, IMAGE_INDEXED,
                      [](int, int col, unsigned char *p) { *p = static_cast<unsigned char>(col * 100); });
@@ -295,9 +295,11 @@ TEST_F(PainterHost, PaletteIndexesPastTheTablePaintBlack)
     auto *image = static_cast<image_record *>(record);
     EXPECT_EQ(nullptr, image->palette);
     paint_surface s(30, 10);
-    // Without a palette every pixel is black.
+    // Without a palette the bytes are grey levels.
     EXPECT_EQ(0, paint_image_entry(s.dc(), sys(), "pal", 0, 0, 30, 10));
     EXPECT_EQ(black, s.pixel(5, 5));
+    EXPECT_EQ((rgb_colour{100, 100, 100}), s.pixel(15, 5));
+    EXPECT_EQ((rgb_colour{200, 200, 200}), s.pixel(25, 5));
     ASSERT_EQ(0, create_image_palette(100, &image->palette));  // 100 and 200 lie past it
     image->palette->red[0] = 255;
     image->palette->green[0] = image->palette->blue[0] = 0;

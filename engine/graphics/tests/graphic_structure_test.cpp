@@ -7,8 +7,8 @@
 
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/update_cycle.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/builders/update_cycle.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"

@@ -13,11 +13,11 @@
 
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
-#include "graphics/hit_tests.h"
-#include "graphics/image_items.h"
-#include "graphics/view_3d.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/hit_tests.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/view_3d.h"
 
 // GCC sees the replacement operator delete free() what the replacement
 // operator new took from malloc() and warns; that pairing is the point.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "graphics/graphics_services.h"
+#include "graphics/structures/graphics_services.h"
 #include "graphics/platform/window_layer.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "ril.h"
 
 namespace ril {

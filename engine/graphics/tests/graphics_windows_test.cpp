@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphics_services.h"
-#include "graphics/graphics_windows.h"
-#include "graphics/image_items.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/windows/graphics_windows.h"
+#include "graphics/views/image_items.h"
 #include "graphics/ril_windows.h"
-#include "graphics/rotator_window.h"
+#include "graphics/windows/rotator_window.h"
 #include "paint_surface.h"
 #include "testing/decimal_comma.h"
 #include "testing/field_fixtures.h"

@@ -8,7 +8,7 @@
 #include "graphic_dump.h"
 #include "graphic_host.h"
 #include "graphics/graphics_module.h"
-#include "graphics/view_flags.h"
+#include "graphics/views/view_flags.h"
 #include "kernel/interpreter/tokens.h"
 #include "testing/field_fixtures.h"
 

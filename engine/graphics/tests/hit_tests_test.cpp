@@ -1,9 +1,9 @@
 // Point and region hit tests and the point-in-polygon rule they share.
 #include <gtest/gtest.h>
 
-#include "graphics/graphic_structure.h"
-#include "graphics/hit_tests.h"
-#include "graphics/image_items.h"
+#include "graphics/structures/graphic_structure.h"
+#include "graphics/views/hit_tests.h"
+#include "graphics/views/image_items.h"
 
 namespace ril {
 namespace {

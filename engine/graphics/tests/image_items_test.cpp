@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/graphic_structure.h"
-#include "graphics/image_items.h"
+#include "graphics/structures/graphic_structure.h"
+#include "graphics/views/image_items.h"
 #include "image_dump.h"
 #include "kernel/images/image.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
-#include "graphics/view_flags.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
+#include "graphics/views/view_flags.h"
 #include "image_dump.h"
 #include "kernel/namespace/namespace.h"
 

@@ -7,8 +7,8 @@
 
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/primitive_builders.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/builders/primitive_builders.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
+#include "graphics/views/view_parts.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 
@@ -130,6 +131,33 @@ TEST_F(SpecialPrimitives, NodePointsPlaceClassRecordsAlongTheirAxis)
     ASSERT_EQ(0, remove_ndatplc_spec(sys(), "g", "n3"));
     ASSERT_EQ(0, update());
     EXPECT_TRUE(g->subgraphs[0].node_points.empty());
+}
+
+// Node points are drawn as the dots a data point of datplc is drawn with by
+// default, not as dots of no size.
+TEST_F(SpecialPrimitives, NodePointsAreDrawnAsDefaultDataPoints)
+{
+    graphic_structure *g = grid();
+    make_classes("cl", {{0, 1}, {2}, {3}, {}});
+    ASSERT_EQ(0, set_saxis_spec(sys(), "g", -1, "x", SCALING_ABS, nullptr, "0", "1", 3));
+    ASSERT_EQ(0, set_ndatplc_spec(sys(), "g", "nd", "x", "d.x", "cl", 1008));
+    ASSERT_EQ(0, set_axis_spec(sys(), "g", "x", SCALING_ABS, nullptr, "0", "1", 3));
+    ASSERT_EQ(0, set_datplc_spec(sys(), "g", "dp", "x", "d.x", 1008, nullptr, nullptr, nullptr));
+    ASSERT_EQ(0, update());
+
+    owned_image data_point, node_points;
+    ASSERT_EQ(0, render_data_points(g->data_points, {0, 0, 1, 1}, &data_point.head));
+    ASSERT_EQ(0, render_data_points(g->subgraphs[0].node_points, {0, 0, 1, 1}, &node_points.head));
+    ASSERT_NE(nullptr, data_point.head);
+    ASSERT_EQ(ITEM_ELLIPSE, data_point.head->kind);
+    const float radius = static_cast<const EllipseShape *>(data_point.head->shape)->radius;
+    EXPECT_GT(radius, 0.0f);
+    ASSERT_EQ(2u, count_image_items(node_points.head));
+    for (const ImageItem *item = node_points.head; item; item = item->next) {
+        ASSERT_EQ(ITEM_ELLIPSE, item->kind);
+        EXPECT_EQ(radius, static_cast<const EllipseShape *>(item->shape)->radius);
+        EXPECT_EQ(1008, item->bg);
+    }
 }
 
 class FunctionCurves : public SpecialPrimitives {

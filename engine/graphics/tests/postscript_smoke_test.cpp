@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/image_items.h"
-#include "graphics/postscript_writer.h"
-#include "kernel/interpreter/executor.h"
+#include "graphics/views/image_items.h"
+#include "graphics/postscript/postscript_writer.h"
+#include "kernel/executor/executor.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_frames.h"
-#include "graphics/graphics_services.h"
-#include "graphics/image_items.h"
-#include "graphics/postscript_colours.h"
-#include "graphics/postscript_writer.h"
-#include "kernel/interpreter/executor.h"
+#include "graphics/views/graphic_frames.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/image_items.h"
+#include "graphics/postscript/postscript_colours.h"
+#include "graphics/postscript/postscript_writer.h"
+#include "kernel/executor/executor.h"
 #include "testing/decimal_comma.h"
 #include "testing/scratch_dir.h"
 

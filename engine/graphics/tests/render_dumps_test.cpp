@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
 #include "image_dump.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"

@@ -6,8 +6,8 @@
 
 #include "graphic_dump.h"
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/primitive_scales.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/builders/primitive_scales.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_events.h"
-#include "graphics/settings_replies.h"
+#include "graphics/words/graphic_events.h"
+#include "graphics/settings/settings_replies.h"
 #include "testing/decimal_comma.h"
 
 namespace ril {

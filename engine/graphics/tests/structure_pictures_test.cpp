@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphic_settings.h"
-#include "graphics/graphics_services.h"
+#include "graphics/structures/graphic_settings.h"
+#include "graphics/structures/graphics_services.h"
 #include "image_dump.h"
 
 namespace ril {
@@ -57,6 +58,42 @@ TEST_F(Pictures, WithoutAWordTheViewModeChoosesTheRenderer)
     ASSERT_EQ(0, RIL_get_graphic_lowlevelimg(host(), "vec", &head));
     EXPECT_EQ("none id -1 order 0.0000 flags 0 fg -1 bg -1 mode 0 at 0.8500 1.0000 -100.0000 | \n",
               dump_image(head));
+}
+
+size_t texts_in(const ImageItem *first)
+{
+    size_t n = 0;
+    for (; first; first = first->next)
+        n += first->kind == ITEM_TEXT;
+    return n;
+}
+
+// mkgrp over a map draws the map from its making on, and the map's axes keep
+// their scales (so their ticks) at every layer the structure shows.
+TEST_F(Pictures, AMapIsDrawnFromItsMakingAndItsAxesFollowTheLayer)
+{
+    make_lattice_map("m", 2, 3);  // 1 + 4 + 16 neurons
+    ASSERT_EQ(0, run("mkgrp g -s m").result);
+    graphic_structure *g = structure("g");
+    for (const subgraph &s : g->subgraphs) {
+        EXPECT_GT(s.size, 0.0f) << s.index;
+        EXPECT_EQ(4u, s.corners.size()) << s.index;
+    }
+    EXPECT_EQ(0.25f, g->subgraphs[1].x);
+    EXPECT_EQ(0.75f, g->subgraphs[4].y);
+    ASSERT_EQ(0, render_graphic_image(sys(), "g", "net"));
+    const size_t ticks = texts_in(g->image.head);
+    EXPECT_GT(ticks, 0u);
+    const std::vector<std::string> scales = run("getg g scales axis").reply;
+    EXPECT_EQ(9u, scales.size());  // x, y and z: name, minimum, maximum
+
+    for (const char *layer : {"layer g -l 1", "layer g -l 2 -min 2"}) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(0, run(layer).result);
+        EXPECT_EQ(scales, run("getg g scales axis").reply);
+        ASSERT_EQ(0, render_graphic_image(sys(), "g", "net"));
+        EXPECT_EQ(ticks, texts_in(g->image.head));
+    }
 }
 
 TEST_F(Pictures, ClearingFreesThePictureAndKeepsTheSettings)

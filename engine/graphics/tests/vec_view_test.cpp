@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/graphics_services.h"
-#include "graphics/image_items.h"
-#include "graphics/renderers.h"
+#include "graphics/structures/graphics_services.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/renderers.h"
 #include "image_dump.h"
 
 namespace ril {

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <random>
 
-#include "graphics/graphic_structure.h"
-#include "graphics/image_items.h"
-#include "graphics/view_3d.h"
+#include "graphics/structures/graphic_structure.h"
+#include "graphics/views/image_items.h"
+#include "graphics/views/view_3d.h"
 #include "image_dump.h"
 
 namespace ril {

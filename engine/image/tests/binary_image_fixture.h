@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 
 namespace ril {
 

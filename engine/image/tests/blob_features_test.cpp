@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/blob_features.h"
-#include "image/im_image.h"
+#include "image/blobs/blob_features.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"

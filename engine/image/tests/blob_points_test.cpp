@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "image/blob_points.h"
-#include "image/im_image.h"
+#include "image/blobs/blob_points.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"

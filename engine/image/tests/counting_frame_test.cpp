@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/counting_frame.h"
+#include "image/analysis/counting_frame.h"
 #include "image/image_modules.h"
 #include "image/tests/grey_images.h"
 #include "testing/field_host.h"

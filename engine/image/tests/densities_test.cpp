@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/densities.h"
-#include "image/density_kernels.h"
+#include "image/points/densities.h"
+#include "image/points/density_kernels.h"
 #include "image/image_modules.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"

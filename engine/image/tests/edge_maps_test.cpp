@@ -1,9 +1,14 @@
 // negative, log and grad: the planes, the threshold and the words.
 #include <gtest/gtest.h>
 
-#include "image/edge_maps.h"
+#include <cstdlib>
+#include <cstring>
+
+#include "image/analysis/edge_maps.h"
+#include "image/file_images/pixels.h"
 #include "image/tests/analysis_images.h"
 #include "kernel/images/image.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -233,6 +238,65 @@ TEST_F(EdgeMaps, GradFlatImageAndErrors)
     // The edge image stays when the temporary one cannot be entered.
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("grad -in flat -out b -tmp flat"));
     EXPECT_TRUE(exists("b"));
+}
+
+// ---- images without a palette ----------------------------------------------------
+
+// grad, log and hough make indexed images without a palette from a GIF's
+// picture. Their bytes are grey levels wherever they are written, converted
+// or read back as colours, never an all-black picture.
+TEST_F(EdgeMaps, PalettelessResultsAreGreyWhenWrittenConvertedOrRead)
+{
+    image_ptr picture = grey_image(40, 30, 0, IMAGE_INDEXED);
+    ASSERT_EQ(0, create_image_palette(256, &picture->palette));
+    for (int i = 0; i < 256; i++)
+        picture->palette->red[i] = picture->palette->green[i] = picture->palette->blue[i] =
+            static_cast<unsigned char>(i);
+    for (int32_t y = 0; y < 30; y++)
+        for (int32_t x = 20; x < 40; x++)
+            picture->rows[y][x] = 250;
+    enter("c", std::move(picture));
+    ASSERT_EQ(0, run("grad -in c -out e -mask s"));
+    ASSERT_EQ(0, run("log -in c -out l -mask 2"));
+    ASSERT_EQ(0, run("hough -in e -out h -h 3 -tmp votes"));
+
+    ScratchDir dir;
+    for (const char *name : {"e", "l", "h", "votes"}) {
+        SCOPED_TRACE(name);
+        const image_record *made = image_at(name);
+        ASSERT_EQ(IMAGE_INDEXED, made->kind);
+        ASSERT_EQ(nullptr, made->palette);
+        bool lit = false;
+        for (int32_t y = 0; y < made->height; y++)
+            for (int32_t x = 0; x < made->width; x++) {
+                const unsigned v = made->rows[y][x];
+                lit = lit || v > 0;
+                ASSERT_EQ(v * 0x010101u, get_pixel(x, y, made));
+            }
+        EXPECT_TRUE(lit) << "the fixture must give some bright pixels";
+
+        const std::string file = dir.file(std::string(name) + ".gif");
+        ASSERT_EQ(0, save_image_file(sys(), name, file.c_str()));
+        image_record back{};
+        ASSERT_EQ(0, read_gif_image(file.c_str(), &back));
+        ASSERT_NE(nullptr, back.palette);
+        for (int32_t y = 0; y < made->height; y++)
+            for (int32_t x = 0; x < made->width; x++)
+                ASSERT_EQ(get_pixel(x, y, made), palette_colour(back.palette, back.rows[y][x]));
+        free(back.name);
+        back.name = nullptr;
+        free_image_palette(back.palette);
+        back.palette = nullptr;
+        for (int32_t y = 0; y < back.height; y++)
+            free(back.rows[y]);
+        free(back.rows);
+
+        image_record *grey = nullptr;
+        ASSERT_EQ(0, convert_image_record(made, IMAGE_GREY, "grey", &grey));
+        for (int32_t y = 0; y < made->height; y++)
+            ASSERT_EQ(0, std::memcmp(made->rows[y], grey->rows[y], static_cast<size_t>(made->width)));
+        free_image_record(grey);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "image/entries_together.h"
+#include "image/core/entries_together.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"

@@ -1,7 +1,7 @@
 // edgefr and findtb.
 #include <gtest/gtest.h>
 
-#include "image/extreme_points.h"
+#include "image/analysis/extreme_points.h"
 #include "image/tests/analysis_images.h"
 
 namespace ril {

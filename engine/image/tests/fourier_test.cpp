@@ -9,8 +9,8 @@
 #include <complex>
 #include <vector>
 
-#include "image/fourier.h"
-#include "image/spectrum_frames.h"
+#include "image/core/fourier.h"
+#include "image/file_images/spectrum_frames.h"
 #include "testing/kernel_host.h"
 
 namespace ril {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "image/fourier_words.h"
+#include "image/file_images/fourier_words.h"
 #include "image/image_modules.h"
-#include "image/spectrum_frames.h"
+#include "image/file_images/spectrum_frames.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"

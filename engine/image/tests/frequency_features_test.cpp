@@ -5,10 +5,10 @@
 
 #include <math.h>
 
-#include "data/fuzzy_sets.h"
+#include "data/fuzzy_sets/fuzzy_sets.h"
 #include "grey_images.h"
-#include "image/grey_components.h"
-#include "image/frequency_features.h"
+#include "image/file_images/grey_components.h"
+#include "image/file_images/frequency_features.h"
 #include "image_word_host.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "image/hough_lines.h"
+#include "image/analysis/hough_lines.h"
 #include "image/tests/analysis_images.h"
 
 namespace ril {

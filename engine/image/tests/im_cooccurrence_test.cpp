@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "image/im_cooccurrence.h"
+#include "image/toolbox/im_cooccurrence.h"
 #include "image/tests/im_fixture.h"
 
 namespace ril {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "image/im_filters.h"
+#include "image/toolbox/im_filters.h"
 #include "image/tests/im_fixture.h"
 
 namespace ril {
@@ -127,9 +127,63 @@ TEST_F(Filters, AgreesWithTheDirectWindow)
     for (int32_t b : {1, 3})
         expect_direct_windows(n, b, "viewed");
     set_view(n, false);
+    for (int32_t b : {5, 8})
+        expect_direct_windows(n, b, "viewed, window past the image");
+    set_view(image("few"), true);
+    expect_direct_windows(image("few"), 9, "few viewed");
     // Window sums past 2^52 (1201^2 values near 2^32), where a double rounds.
     put_levels("big", {{0xfffffff0u, 0xf0000000u}, {0x0fu, 0xfffffffeu}}, 32);
     expect_direct_windows(image("big"), 600, "big", {im_filter_mean});
+}
+
+// A window far larger than the image reads each stored pixel as often as
+// its column and its row are read; the reference counts the reads axis by
+// axis, position by position. The work stays within the image's size: a
+// million-pixel half size costs no more than a small one.
+TEST_F(Filters, HugeWindowsCostWhatTheImageHolds)
+{
+    put_levels("small", {{7, 200, 13, 90}, {250, 3, 3, 128}, {64, 5, 190, 40}}, 8);
+    const im_image *im = image("small");
+    const int64_t b = 1000000, side = 2 * b + 1;
+    auto reads = [&](int64_t at, bool across) {
+        std::vector<uint64_t> counts(static_cast<size_t>(across ? im->width : im->height));
+        for (int64_t c = at - b; c <= at + b; c++) {
+            int64_t sx = 0, sy = 0;
+            im_read_position(im, across ? c : 0, across ? 0 : c, &sx, &sy);
+            counts[static_cast<size_t>(across ? sx : sy)]++;
+        }
+        return counts;
+    };
+    im_image *mean = nullptr, *median = nullptr;
+    ASSERT_EQ(0, im_filter(im, im_filter_mean, static_cast<int32_t>(b), &mean));
+    ASSERT_EQ(0, im_filter(im, im_filter_median, static_cast<int32_t>(b), &median));
+    for (int64_t y = 0; y < im->height; y++) {
+        const std::vector<uint64_t> rows = reads(y, false);
+        for (int64_t x = 0; x < im->width; x++) {
+            const std::vector<uint64_t> columns = reads(x, true);
+            uint64_t sum = 0;
+            std::vector<std::pair<uint32_t, uint64_t>> counted;
+            for (int64_t sy = 0; sy < im->height; sy++)
+                for (int64_t sx = 0; sx < im->width; sx++) {
+                    const uint32_t v = im_get_pixel(im, sx, sy);
+                    const uint64_t n = columns[static_cast<size_t>(sx)] * rows[static_cast<size_t>(sy)];
+                    sum += n * v;
+                    counted.push_back({v, n});
+                }
+            std::sort(counted.begin(), counted.end(), std::greater<>());
+            uint64_t seen = 0, middle = static_cast<uint64_t>(side * side / 2);
+            uint32_t expected_median = 0;
+            for (const auto &[v, n] : counted)
+                if ((seen += n) > middle) {
+                    expected_median = v;
+                    break;
+                }
+            EXPECT_EQ(static_cast<uint32_t>(sum / static_cast<uint64_t>(side * side)), im_get_pixel(mean, x, y));
+            EXPECT_EQ(expected_median, im_get_pixel(median, x, y)) << x << "," << y;
+        }
+    }
+    im_free(mean);
+    im_free(median);
 }
 
 TEST_F(Filters, Correlation)

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "testing/field_host.h"
 

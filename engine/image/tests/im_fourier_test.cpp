@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "image/im_fourier.h"
+#include "image/toolbox/im_fourier.h"
 #include "image/tests/im_fixture.h"
 
 namespace ril {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "kernel/namespace/frames.h"
 #include "testing/kernel_host.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "image/im_thresholds.h"
+#include "image/core/im_thresholds.h"
 #include "image/tests/im_fixture.h"
-#include "image/threshold_levels.h"
+#include "image/core/threshold_levels.h"
 
 namespace ril {
 namespace {

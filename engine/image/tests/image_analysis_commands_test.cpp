@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/analysis_entries.h"
-#include "image/image_entries.h"
+#include "image/core/analysis_entries.h"
+#include "image/core/image_entries.h"
 #include "image/image_modules.h"
 #include "image/tests/grey_images.h"
 #include "kernel/interpreter/tokens.h"

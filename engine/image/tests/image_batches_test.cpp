@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "grey_images.h"
-#include "image/image_batches.h"
+#include "image/file_images/image_batches.h"
 #include "image_word_host.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"

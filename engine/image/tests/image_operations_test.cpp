@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "image/image_entries.h"
+#include "image/core/image_entries.h"
 #include "image/image_modules.h"
-#include "image/image_operations.h"
-#include "image/pixels.h"
+#include "image/file_images/image_operations.h"
+#include "image/file_images/pixels.h"
 #include "kernel/images/image.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"
@@ -156,9 +156,10 @@ TEST(Pixels, GetPixelByKind)
     EXPECT_EQ(0u, get_pixel(1, 0, indexed));
     EXPECT_EQ(0u, get_pixel(2, 0, indexed));
 
+    // Without a palette the index is a grey level.
     image_record *no_palette = make_image(IMAGE_INDEXED, 1, 1, 8, 1);
     no_palette->rows[0][0] = 3;
-    EXPECT_EQ(0u, get_pixel(0, 0, no_palette));
+    EXPECT_EQ(0x030303u, get_pixel(0, 0, no_palette));
 
     image_record *other = make_image(7, 1, 1, 8, 1);
     other->rows[0][0] = 9;
@@ -201,10 +202,13 @@ TEST(Pixels, PutPixelIsTheInverse)
     put_pixel(0, 0, 0x010203, byte_indexed);
     EXPECT_EQ(3, byte_indexed->rows[0][0]);
 
+    // Without a palette a grey colour stores its level; any other colour leaves the pixel.
     image_record *no_palette = make_image(IMAGE_INDEXED, 1, 1, 8, 1);
     no_palette->rows[0][0] = 7;
-    put_pixel(0, 0, 0, no_palette);
-    EXPECT_EQ(7, no_palette->rows[0][0]);
+    put_pixel(0, 0, 0xC8C8C8, no_palette);
+    EXPECT_EQ(200, no_palette->rows[0][0]);
+    put_pixel(0, 0, 0x0A0B0C, no_palette);
+    EXPECT_EQ(200, no_palette->rows[0][0]);
 
     for (image_record *image : {grey, colour, indexed, byte_indexed, no_palette})
         free_image_record(image);
@@ -243,12 +247,18 @@ TEST(Pixels, PaletteColoursStopAtTheTable)
     EXPECT_EQ(0x102030u, palette_colour(palette, 15));
     EXPECT_EQ(0u, palette_colour(palette, 16));
     EXPECT_EQ(0u, palette_colour(palette, 255));
-    EXPECT_EQ(0u, palette_colour(nullptr, 0));
     palette_table table;
     load_palette_table(palette, table);
     EXPECT_EQ(0x10, table.red[15]);
     EXPECT_EQ(0, table.red[255]);
     free_image_palette(palette);
+    // Without a palette an index is a grey level.
+    EXPECT_EQ(0u, palette_colour(nullptr, 0));
+    EXPECT_EQ(0xC8C8C8u, palette_colour(nullptr, 200));
+    EXPECT_EQ(0u, palette_colour(nullptr, 256));
+    load_palette_table(nullptr, table);
+    EXPECT_EQ(200, table.red[200]);
+    EXPECT_EQ(200, table.blue[200]);
 }
 
 // ---- Derived images ------------------------------------------------------------
@@ -299,17 +309,14 @@ TEST_F(ImageOperations, FilterAveragesAndMedians)
 
 TEST_F(ImageOperations, FilterRefusesWindowsBeyondMemory)
 {
-    // A radius near 2^31 once squared its side past 64 bits; the colour
-    // median sorts each window in two arrays of its size, so a radius of
-    // 20000 (1.6e9 positions) is beyond a request of 2 GB.
+    // A radius near 2^31 once squared its side past 64 bits. (The colour
+    // median counts its window as the others do, so a huge radius costs
+    // what the image holds: HugeMedianWindowsCostWhatTheImageHolds.)
     enter("ramp", grey_image({{0, 3, 6}, {1, 4, 7}, {2, 5, 8}}));
-    enter("colour", make_image(IMAGE_TRUE_COLOUR, 2, 2, 24, 3));
     set_request_limit(2.0 * (1u << 30));
     EXPECT_EQ(ERR_NO_MEMORY, run("filter -in ramp -out a -avg -rad 2147483647"));
-    EXPECT_EQ(ERR_NO_MEMORY, run("filter -in colour -out b -med -rad 20000"));
     set_request_limit(0);
     EXPECT_FALSE(exists("a"));
-    EXPECT_FALSE(exists("b"));
 }
 
 TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
@@ -342,6 +349,60 @@ TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
             }
         }
     }
+}
+
+TEST_F(ImageOperations, IndexedMediansAgreeWithTheWindowRule)
+{
+    // Every GIF loads as indexed: its median takes the histogram of keys too.
+    // Colours 1 to 3 share the key 3 and 4 and 5 the key 30, so the window
+    // order decides among them; bytes 6 and 7 lie past the palette (black).
+    uint32_t state = 777;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) & 0xFF; };
+    const uint32_t colours[6] = {0x000000, 0x000102, 0x030000, 0x010101, 0x0A0A0A, 0x000A14};
+    int serial = 0;
+    for (auto [width, height] : {std::pair{7, 5}, {1, 4}, {4, 1}, {2, 2}, {9, 9}}) {
+        image_record *source = make_image(IMAGE_INDEXED, width, height, 8, 1, 6);
+        for (int i = 0; i < 6; i++)
+            set_colour(source->palette, i, colours[i]);
+        for (int32_t y = 0; y < height; y++)
+            for (int32_t x = 0; x < width; x++)
+                source->rows[y][x] = static_cast<unsigned char>(next() % 8);
+        const std::string in = "pal" + std::to_string(serial++);
+        enter(in.c_str(), source);
+        for (int32_t radius : {0, 1, 2, 3, 6, 30}) {
+            const std::string out = in + "_" + std::to_string(radius);
+            ASSERT_EQ(0, filter_image(sys(), in.c_str(), out.c_str(), radius, filter_median));
+            const image_record *result = image(out.c_str());
+            for (int32_t y = 0; y < height; y++)
+                for (int32_t x = 0; x < width; x++)
+                    ASSERT_EQ(reference_filter(source, x, y, radius, filter_median), get_pixel(x, y, result))
+                        << out << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ImageOperations, HugeMedianWindowsCostWhatTheImageHolds)
+{
+    // Two colours of one key in a row of two pixels: the window of the
+    // largest radius R repeats each column about R times, and its middle
+    // value is the one at column offset 0 (window order decides every key
+    // here). Sorting such windows would take hours; a window larger than the
+    // image costs what the image holds.
+    image_record *pair = make_image(IMAGE_INDEXED, 2, 1, 8, 1, 2);
+    set_colour(pair->palette, 0, 0x000102);
+    set_colour(pair->palette, 1, 0x030000);
+    pair->rows[0][1] = 1;
+    enter("pair", pair);
+    ASSERT_EQ(0, run("filter -in pair -out pm -med -rad 23169"));
+    EXPECT_EQ((std::vector<int>{0, 1}), bytes_of(image("pm")));
+
+    image_record *colour = make_image(IMAGE_TRUE_COLOUR, 2, 1, 24, 3);
+    colour->rows[0][2] = 2;  // 0x000102
+    colour->rows[0][1] = 1;
+    colour->rows[0][3] = 3;  // 0x030000
+    enter("rgb", colour);
+    ASSERT_EQ(0, run("filter -in rgb -out cm -med -rad 23169"));
+    EXPECT_EQ(bytes_of(image("rgb")), bytes_of(image("cm")));
 }
 
 TEST_F(ImageOperations, MedianTiesKeepTheWindowOrder)

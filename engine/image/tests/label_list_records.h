@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "image/label_lists.h"
-#include "image/segmentation.h"
+#include "image/core/label_lists.h"
+#include "image/blobs/segmentation.h"
 
 namespace ril {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/label_lists.h"
+#include "image/core/label_lists.h"
 
 namespace ril {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
-#include "image/morphology.h"
+#include "image/core/im_image.h"
+#include "image/morphology/morphology.h"
 #include "image/tests/binary_image_fixture.h"
 
 namespace ril {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"

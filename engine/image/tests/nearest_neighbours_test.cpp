@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/image_modules.h"
-#include "image/nearest_neighbours.h"
+#include "image/points/nearest_neighbours.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"
 
@@ -167,6 +167,15 @@ TEST_F(NearestNeighbours, UnequalFieldsAreRefusedBeforeTheOutputIsMade)
     EXPECT_NE(0, get_entry_data(sys(), "nn", &type, &usage, &count, &out));
     EXPECT_EQ(-104, run("imnearestneighbour -dout nn"));
     EXPECT_EQ(-3, run("imnearestneighbour -d pts"));
+}
+
+TEST_F(NearestNeighbours, CountsBelowOneAreRefusedBeforeTheOutputIsMade)
+{
+    pattern({0, 1, 3}, {0, 0, 0}, {0, 0, 0});
+    for (const char *k : {"-1", "0", "-2147483648"}) {
+        EXPECT_EQ(-3, run((std::string("imnearestneighbour -d pts -dout nn -k ") + k).c_str())) << k;
+        EXPECT_FALSE(exists("nn")) << k;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/image_modules.h"
-#include "image/net_words.h"
+#include "image/toolbox/net_words.h"
 #include "kernel/namespace/frames.h"
 #include "testing/field_host.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/point_statistics.h"
+#include "image/points/point_statistics.h"
 #include "image/tests/im_fixture.h"
 #include "image/tests/volume_slices.h"
 

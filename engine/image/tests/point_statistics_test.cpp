@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "image/point_statistics.h"
+#include "image/points/point_statistics.h"
 
 namespace ril {
 namespace {

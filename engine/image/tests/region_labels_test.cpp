@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "image/region_labels.h"
+#include "image/analysis/region_labels.h"
 #include "image/tests/grey_images.h"
 
 namespace ril {

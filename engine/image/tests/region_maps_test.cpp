@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "image/region_maps.h"
+#include "image/analysis/region_maps.h"
 #include "image/tests/analysis_images.h"
 #include "kernel/platform/memory_limit.h"
 

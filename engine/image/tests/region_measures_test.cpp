@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/integer_part.h"
-#include "image/region_measures.h"
+#include "image/core/integer_part.h"
+#include "image/analysis/region_measures.h"
 #include "image/tests/grey_images.h"
 
 namespace ril {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
-#include "image/label_lists.h"
-#include "image/segmentation.h"
+#include "image/core/im_image.h"
+#include "image/core/label_lists.h"
+#include "image/blobs/segmentation.h"
 #include "image/tests/binary_image_fixture.h"
 #include "image/tests/label_list_records.h"
 

@@ -13,7 +13,7 @@
 
 #include "image/image_modules.h"
 #include "image/platform/file_tree.h"
-#include "image/shell_words.h"
+#include "image/toolbox/shell_words.h"
 #include "testing/field_host.h"
 #include "testing/scratch_dir.h"
 

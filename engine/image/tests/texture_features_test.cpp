@@ -6,7 +6,7 @@
 #include <float.h>
 
 #include "grey_images.h"
-#include "image/texture_features.h"
+#include "image/file_images/texture_features.h"
 #include "image_word_host.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "image/time_warp.h"
+#include "image/series/time_warp.h"
 
 namespace ril {
 namespace {

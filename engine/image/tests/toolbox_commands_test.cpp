@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
-#include "image/im_words.h"
-#include "image/image_entries.h"
+#include "image/core/im_image.h"
+#include "image/core/im_results.h"
+#include "image/toolbox/im_words.h"
+#include "image/core/image_entries.h"
 #include "image/image_modules.h"
 #include "image/tests/grey_images.h"
 #include "kernel/interpreter/command_words.h"

@@ -1,9 +1,10 @@
 // Distribution estimates on an even grid.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
-#include "image/value_smoothing.h"
+#include "image/series/value_smoothing.h"
 
 namespace ril {
 namespace {
@@ -58,6 +59,32 @@ TEST(Smoothing, RefusesBadSettings)
         o.method = c.method;
         EXPECT_EQ(ERR_BAD_PARAMETERS, smooth_values(v, c.count, o, out)) << c.size << " " << c.method;
     }
+}
+
+// A NaN is a missing value: it counts in no cell, wherever it stands (first,
+// it would also have made the range NaN), for every method.
+TEST(Smoothing, NanValuesAreSkippedAsMissing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t method = 0; method <= 5; method++) {
+        SCOPED_TRACE(method);
+        smoothing_options o;
+        o.size = 3;
+        o.method = method;
+        const smoothed_values without = smooth({0, 1, 3}, o);
+        EXPECT_EQ((std::vector<int32_t>{2, 0, 1}), without.px);
+        for (const std::vector<float> &v : {std::vector<float>{0, 1, nan, 3}, std::vector<float>{nan, 0, 1, 3, nan}}) {
+            const smoothed_values s = smooth(v, o);
+            EXPECT_EQ(without.x, s.x);
+            EXPECT_EQ(without.px, s.px);
+            EXPECT_EQ(without.fx, s.fx);
+        }
+    }
+    smoothed_values out;
+    const float only_nan[] = {nan, nan};
+    smoothing_options o;
+    o.size = 3;
+    EXPECT_EQ(ERR_BAD_PARAMETERS, smooth_values(only_nan, 2, o, out));
 }
 
 // Method 2 sums the Gaussian over every cell; the one at 0 counts like the rest.

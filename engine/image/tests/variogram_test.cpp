@@ -3,8 +3,8 @@
 
 #include <math.h>
 
-#include "image/im_image.h"
-#include "image/variogram.h"
+#include "image/core/im_image.h"
+#include "image/analysis/variogram.h"
 #include "image/tests/analysis_images.h"
 
 namespace ril {

@@ -12,12 +12,12 @@
 #include <tuple>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
-#include "image/label_lists.h"
+#include "image/core/label_lists.h"
 #include "image/tests/binary_image_fixture.h"
 #include "image/tests/label_list_records.h"
-#include "image/volume_blobs.h"
+#include "image/volumes/volume_blobs.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "ril.h"

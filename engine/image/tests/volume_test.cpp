@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "image/im_image.h"
+#include "image/core/im_image.h"
 #include "image/image_modules.h"
 #include "image/tests/volume_slices.h"
-#include "image/volume.h"
+#include "image/volumes/volume.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_host.h"

@@ -1,6 +1,6 @@
 // The sweep engine alone: known diagrams, degenerate site sets and a check
 // of a random diagram against the empty-circle property.
-#include "image/voronoi_sweep.h"
+#include "image/tessellation/voronoi_sweep.h"
 
 #include <gtest/gtest.h>
 #include <math.h>

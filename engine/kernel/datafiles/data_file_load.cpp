@@ -9,6 +9,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/engine_hooks.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -112,7 +113,8 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
     }
     if (starts_with(line, "ril_som")) {
         in.close();
-        return engine_hooks.read_map_file(root, file, name);
+        RIL_ASSERT(engine_hooks != nullptr);
+        return engine_hooks->read_map_file(root, file, name);
     }
     data_file_state st;
     st.file_name = file;

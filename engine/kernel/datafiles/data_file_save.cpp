@@ -7,6 +7,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/engine_hooks.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -84,7 +85,8 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
     case USAGE_CLDATA:
         return write_cldata_file(root, entry, target.c_str());
     default:
-        return engine_hooks.write_map_file(root, target.c_str(), entry);
+        RIL_ASSERT(engine_hooks != nullptr);
+        return engine_hooks->write_map_file(root, target.c_str(), entry);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -98,7 +99,8 @@ int check_wrps(const command_args &a)
 
 int cmd_wrps(const module_call &call, const command_args &a)
 {
-    return engine_hooks.write_postscript(call.root, a.text("-n"), a.text("-o"), a.text("-t"), a.integer("-x0"),
+    RIL_ASSERT(engine_hooks != nullptr);
+    return engine_hooks->write_postscript(call.root, a.text("-n"), a.text("-o"), a.text("-t"), a.integer("-x0"),
                                          a.integer("-y0"), a.integer("-w"), a.integer("-h"), a.integer("-fh"));
 }
 

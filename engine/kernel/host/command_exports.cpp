@@ -2,8 +2,8 @@
 // replies to the host.
 #include "ril.h"
 
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
 #include "kernel/platform/c_locale.h"
 #include "kernel/interpreter/ret_buffer.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "kernel/interpreter/engine_hooks.h"
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/executor.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/platform/profile.h"
 #include "kernel/numbers/random.h"
 
@@ -63,7 +64,8 @@ int library_init()
     init_numeric_constants();
     // The window classes matter only to hosts that show the engine's own
     // windows; a failure there must not stop the engine.
-    engine_hooks.start_windows();
+    RIL_ASSERT(engine_hooks != nullptr);
+    engine_hooks->start_windows();
     return 1;
 }
 

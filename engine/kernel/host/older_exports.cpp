@@ -5,9 +5,9 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host.h"
 #include "kernel/host/host_items.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/interpreter/messages.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/platform/c_locale.h"
 #include "kernel/interpreter/ret_buffer.h"
 

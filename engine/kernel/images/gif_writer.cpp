@@ -212,13 +212,14 @@ int encode_gif(const image_record *image, std::vector<unsigned char> &out)
         out.push_back(static_cast<unsigned char>((0x80 | ((bits - 1) << 5) | (bits - 1)) & 0xFF));
         out.push_back(0);
         out.push_back(0);
-        // A palette shorter than 2^bits is padded with black.
-        const image_palette *palette = image->palette;
+        // A palette shorter than 2^bits is padded with black; an image
+        // without one is written with the grey levels its bytes mean.
+        palette_table colours;
+        load_palette_table(image->palette, colours);
         for (int i = 0; i < entries; i++) {
-            bool known = palette && i < palette->count;
-            out.push_back(known ? palette->red[i] : 0);
-            out.push_back(known ? palette->green[i] : 0);
-            out.push_back(known ? palette->blue[i] : 0);
+            out.push_back(colours.red[i]);
+            out.push_back(colours.green[i]);
+            out.push_back(colours.blue[i]);
         }
         out.push_back(0x2C);
         put_u16(out, 0);

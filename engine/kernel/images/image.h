@@ -66,10 +66,11 @@ int create_image_palette(int32_t count, image_palette **out);
 void free_image_palette(image_palette *palette);
 
 // The colour of every possible index byte: the palette's entries, and black
-// for an index the palette does not reach (or for every index when there is
-// no palette). Every index-to-colour read goes through it, so indexes beyond
-// a small table (a GIF's LZW data, bytes written by a byte operation) never
-// read past the palette.
+// for an index the palette does not reach. An indexed image without a
+// palette (what the edge and line words make) means grey levels: index i is
+// the grey (i, i, i). Every index-to-colour read goes through it, so indexes
+// beyond a small table (a GIF's LZW data, bytes written by a byte operation)
+// never read past the palette.
 struct palette_table {
     unsigned char red[256] = {};
     unsigned char green[256] = {};
@@ -78,7 +79,8 @@ struct palette_table {
 void load_palette_table(const image_palette *palette, palette_table &table);
 
 // The colour of one palette index packed as red << 16 | green << 8 | blue;
-// black (0) for an index at or beyond the entry count or without a palette.
+// black (0) for an index at or beyond the entry count; without a palette the
+// grey level of an index below 256 (else black).
 uint32_t palette_colour(const image_palette *palette, uint64_t index);
 
 }  // namespace ril

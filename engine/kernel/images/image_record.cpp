@@ -36,7 +36,12 @@ void free_image_palette(image_palette *palette)
 void load_palette_table(const image_palette *palette, palette_table &table)
 {
     table = palette_table{};
-    if (!palette || !palette->red || !palette->green || !palette->blue)
+    if (!palette) {
+        for (int i = 0; i < 256; i++)
+            table.red[i] = table.green[i] = table.blue[i] = static_cast<unsigned char>(i);
+        return;
+    }
+    if (!palette->red || !palette->green || !palette->blue)
         return;
     const int count = palette->count < 256 ? palette->count : 256;
     for (int i = 0; i < count; i++) {
@@ -48,7 +53,9 @@ void load_palette_table(const image_palette *palette, palette_table &table)
 
 uint32_t palette_colour(const image_palette *palette, uint64_t index)
 {
-    if (!palette || palette->count <= 0 || index >= static_cast<uint64_t>(palette->count) || !palette->red ||
+    if (!palette)
+        return index < 256 ? static_cast<uint32_t>(index) * 0x010101u : 0;
+    if (palette->count <= 0 || index >= static_cast<uint64_t>(palette->count) || !palette->red ||
         !palette->green || !palette->blue)
         return 0;
     return static_cast<uint32_t>(palette->red[index]) << 16 | static_cast<uint32_t>(palette->green[index]) << 8 |

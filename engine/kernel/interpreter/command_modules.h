@@ -3,9 +3,11 @@
 // word; the executor then offers the word to the next module.
 //
 // The kernel owns the chain's shape and its own modules (slots 1, 2, 3, 11,
-// 20 and 21); the table that puts every module in its slot is filled above
-// all modules, by the engine's assembly (engine/assembly/command_chain.cpp).
+// 20 and 21); the table that puts every module in its slot is made above
+// all modules, by the engine's assembly, which installs it (engine_hooks.h).
 #pragma once
+
+#include <span>
 
 #include "ril.h"
 
@@ -45,8 +47,9 @@ struct chain_slot {
 
 constexpr int command_chain_length = 21;
 
-// The modules in the order the executor tries them: filled by the assembly.
-extern const chain_slot command_chain[command_chain_length];
+// The modules in the order the executor tries them, as installed; empty
+// before install_engine.
+extern std::span<const chain_slot> command_chain;
 
 // Offers the word to every slot in order while the answer is -950. A module
 // that runs out of memory answers ERR_NO_MEMORY here, once for all modules.

@@ -1,10 +1,10 @@
 // The one reader of command-word options, and the dispatch of a word table.
 #include "kernel/interpreter/command_words.h"
 
-#include <assert.h>
 #include <string.h>
 
 #include "kernel/interpreter/tokens.h"
+#include "kernel/platform/invariants.h"
 #include "kernel/numbers/numbers.h"
 
 namespace ril {
@@ -163,7 +163,7 @@ command_args::command_args(const command_word &row)
 int command_args::index_of(const char *option) const
 {
     int k = row_ ? option_index(*row_, option) : -1;
-    assert(k >= 0 && "not an option of this word");
+    RIL_ASSERT(k >= 0 && "not an option of this word");
     return k;
 }
 

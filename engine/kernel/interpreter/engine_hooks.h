@@ -1,6 +1,7 @@
 // What the kernel calls of the floors above it. The kernel includes nothing
-// from another engine folder: it defines these hooks and the engine's
-// assembly (engine/assembly/engine_hooks.cpp) fills the one instance.
+// from another engine folder and names nothing defined there: the engine's
+// assembly (engine/assembly) installs its chain of command modules and these
+// hooks with install_engine before the first command runs.
 #pragma once
 
 #include "ril.h"
@@ -24,6 +25,13 @@ struct kernel_hooks {
     void (*invalidate_window)(void *window, int erase);
 };
 
-extern const kernel_hooks engine_hooks;
+// The hooks installed; null before install_engine.
+extern const kernel_hooks *engine_hooks;
+
+struct chain_slot;
+
+// Installs the chain table (command_chain_length slots, command_modules.h)
+// and the hooks.
+void install_engine(const chain_slot *chain, const kernel_hooks *hooks);
 
 }  // namespace ril

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/platform/c_locale.h"
 
 namespace ril {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/text_copy.h"
 
 namespace ril {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
@@ -117,11 +118,15 @@ int read_pair_value(const char *&p, int type, std::string &value)
     return digits ? 0 : ERR_BAD_PARAMETERS;
 }
 
-// Stores the pairs "index=value" of the list one by one; the pairs before
-// a failing one stay stored.
-int store_pairs(root_handle root, const char *path, const char *list, int type, int count)
-{
+struct pair_value {
+    int index;
     std::string value;
+};
+
+// Reads the pairs "index=value" of the list, each value by the entry's type
+// and each index below count, before anything is stored.
+int read_pairs(const char *list, int type, int count, std::vector<pair_value> &pairs)
+{
     const char *p = list;
     for (;;) {
         while (is_white(*p))
@@ -144,22 +149,33 @@ int store_pairs(root_handle root, const char *path, const char *list, int type, 
             return ERR_BAD_PARAMETERS;
         if (index >= count)
             return ERR_LENGTH_MISMATCH;
-        int rc = read_pair_value(p, type, value);
+        pair_value pair{static_cast<int>(index), {}};
+        int rc = read_pair_value(p, type, pair.value);
         if (rc != 0)
             return rc;
         if (*p)
             p++;  // the character that ended the value
-        int i = static_cast<int>(index);
+        pairs.push_back(std::move(pair));
+    }
+}
+
+int store_pairs(root_handle root, const char *path, const std::vector<pair_value> &pairs, int type)
+{
+    for (const pair_value &pair : pairs) {
+        int rc;
         if (type == TYPE_INT)
-            rc = set_int_item(root, path, i, read_long(value.c_str()));
+            rc = set_int_item(root, path, pair.index, read_long(pair.value.c_str()));
         else if (type == TYPE_FLOAT)
-            rc = set_float_item(root, path, i, static_cast<float>(read_double(value.c_str())));
+            rc = set_float_item(root, path, pair.index, static_cast<float>(read_double(pair.value.c_str())));
         else
-            rc = set_string_item(root, path, i, value.c_str());
+            rc = set_string_item(root, path, pair.index, pair.value.c_str());
         if (rc != 0)
             return rc;
     }
+    return 0;
 }
+
+bool settable(int type) { return type == TYPE_INT || type == TYPE_FLOAT || type == TYPE_STRING; }
 
 }  // namespace
 
@@ -195,7 +211,8 @@ int cmd_viewdata(const module_call &call, const command_args &a)
 }
 
 // setdata -f path -vals list [-len count] [-t type]: the count is read as
-// atol reads it.
+// atol reads it. Every pair is read before the field is made or changed, so
+// a failing setdata leaves no field behind and changes no item.
 int cmd_setdata(const module_call &call, const command_args &a)
 {
     root_handle root = call.root;
@@ -204,6 +221,7 @@ int cmd_setdata(const module_call &call, const command_args &a)
         return ERR_BAD_PARAMETERS;
     const long items = read_long(a.text("-len"));
     const char *field = a.text("-f");
+    std::vector<pair_value> pairs;
 
     int found_type = type, usage = 0, count = 0;
     if (get_entry_data(root, field, &found_type, &usage, &count, nullptr) != 0) {
@@ -216,7 +234,10 @@ int cmd_setdata(const module_call &call, const command_args &a)
         int rc = alloc_typed_vector(type, static_cast<int>(items), &data);
         if (rc != 0)
             return rc;
-        rc = create_parent_frames(root, field, USAGE_DATA);
+        if (settable(type))
+            rc = read_pairs(a.text("-vals"), type, static_cast<int>(items), pairs);
+        if (rc == 0)
+            rc = create_parent_frames(root, field, USAGE_DATA);
         if (rc == 0)
             rc = insert_field(root, nullptr, field, type, USAGE_FIELD,
                               static_cast<int>(items), data);
@@ -228,10 +249,14 @@ int cmd_setdata(const module_call &call, const command_args &a)
         rc = get_entry_data(root, field, &found_type, &usage, &count, nullptr);
         if (rc != 0)
             return rc;
+    } else if (settable(found_type)) {
+        int rc = read_pairs(a.text("-vals"), found_type, count, pairs);
+        if (rc != 0)
+            return rc;
     }
-    if (found_type != TYPE_INT && found_type != TYPE_FLOAT && found_type != TYPE_STRING)
+    if (!settable(found_type))
         return ERR_DATA_TYPES;
-    return store_pairs(root, field, a.text("-vals"), found_type, count);
+    return store_pairs(root, field, pairs, found_type);
 }
 
 int cmd_len(const module_call &call, const command_args &a)

@@ -26,17 +26,6 @@ void free_typed_vector(int type, int count, void *data)
     scratch_free_all(&command_scratch, data);
 }
 
-char *copy_text(const char *text, std::size_t length)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (!copy)
-        return nullptr;
-    if (length)
-        std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
-
 char *copy_string_or_null(const char *text, bool *failed)
 {
     *failed = false;

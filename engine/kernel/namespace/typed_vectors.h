@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/platform/text_copy.h"
+
 namespace ril {
 
 // True for the vector types: int, float and string.
@@ -22,8 +24,6 @@ int copy_typed_vector(int type, int count, const void *data, void **out);
 // A string vector holding copies of the texts. 0, -2.
 int make_string_vector(const std::vector<std::string> &texts, char ***out);
 
-// A malloc copy of length bytes of text with a NUL; null when memory runs out.
-char *copy_text(const char *text, std::size_t length);
 // A malloc copy of a string, null for null; *failed is set when the null
 // means that memory ran out.
 char *copy_string_or_null(const char *text, bool *failed);

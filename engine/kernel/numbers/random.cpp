@@ -41,6 +41,54 @@ void init_numeric_constants()
     machine_min = -1e20f;
 }
 
+namespace {
+
+// From a state s in 0..32767 the k-th next draw of next_random is
+// (A[k] s + C[k]) mod 32768: the draws of one normal deviate need not wait
+// for each other.
+struct draw_jumps {
+    uint32_t a[12];
+    uint32_t c[12];
+};
+
+constexpr draw_jumps make_draw_jumps()
+{
+    draw_jumps j{};
+    uint32_t a = 1;
+    uint32_t c = 0;
+    for (int k = 0; k < 12; k++) {
+        a = (a * 16333u) & 0x7FFFu;
+        c = (c * 16333u + 25887u) & 0x7FFFu;
+        j.a[k] = a;
+        j.c[k] = c;
+    }
+    return j;
+}
+
+constexpr draw_jumps jumps = make_draw_jumps();
+
+}  // namespace
+
+double normal_random()
+{
+    // Each draw / 32768 and every partial sum of them is exact in double, so
+    // summing the draws as integers gives the same deviate.
+    int32_t sum = 0;
+    if (random_state >= 0) {
+        uint32_t s = static_cast<uint32_t>(random_state);
+        uint32_t draw = 0;
+        for (int k = 0; k < 12; k++) {
+            draw = (jumps.a[k] * s + jumps.c[k]) & 0x7FFFu;
+            sum += static_cast<int32_t>(draw);
+        }
+        random_state = static_cast<int32_t>(draw);
+    } else {  // unseeded (or set from outside): draw one by one
+        for (int k = 0; k < 12; k++)
+            sum += next_random();
+    }
+    return (sum / 32768.0 - 6.0) * 0.5;
+}
+
 void reset_random_state()
 {
     random_state = -1;

@@ -23,6 +23,9 @@ extern float machine_min;      // -1e20
 // first taking one value of runtime_rand when it is unseeded.
 int next_random();
 
+// (Sum of twelve next_random() / 32768 - 6) * 0.5: mean 0, variance 0.25, in [-3, 3).
+double normal_random();
+
 // The 15-bit runtime generator: state = state * 214013 + 2531011 (mod 2^32),
 // value (state >> 16) & 0x7FFF; the state starts at 1.
 int runtime_rand();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
@@ -228,7 +228,7 @@ TEST_F(CommandFiles, BlocksNestAsDeepAsRunsDo)
     EXPECT_EQ(ERR_REPORTED, r.result);
     EXPECT_EQ(lines({"RIL> runcmd deeper.cmd", " Command file blocks nested deeper than 256 levels",
                      " Returned error -1: General error for different purposes (not documented)",
-                     " Called from: @runcmd outer.cmd"}),
+                     " In outer.cmd, line 1: runcmd deeper.cmd", " Called from: @runcmd outer.cmd"}),
               r.printed);
     EXPECT_EQ(lines({"(no macro)"}), macro("n0"));
 }
@@ -239,7 +239,10 @@ TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStack)
     // file on each: 20000 levels overflowed the stack after half a minute.
     dir_.write("deep.cmd", nested_macros(20000));
     int result = 0;
-    on_small_stack(512 * 1024, [&] { result = run("@runcmd deep.cmd").result; });
+    // Half a default thread stack holds the 256 levels the reader allows,
+    // with the frames the sanitizers make; 20000 levels would need hundreds
+    // of megabytes.
+    on_small_stack(4096 * 1024, [&] { result = run("@runcmd deep.cmd").result; });
     EXPECT_EQ(ERR_REPORTED, result);
     EXPECT_EQ(lines({"(no macro)"}), macro("m0"));
 }
@@ -295,7 +298,7 @@ TEST_F(CommandFiles, ArgumentsOfARun)
     dir_.write("args.cmd", "echo [$?] [$1] [$2]\n");
     EXPECT_EQ(lines({"[2] [\"a b\"] [c]"}), said("@runcmd args.cmd  \"a b\"   c"));
     EXPECT_EQ(lines({"RIL> echo [$?] [$1] [$2]", " Returned error -3: Invalid parameter(s) for command",
-                     " Called from: @runcmd args.cmd"}),
+                     " In args.cmd, line 1: echo [$?] [$1] [$2]", " Called from: @runcmd args.cmd"}),
               run("@runcmd args.cmd").printed);
     EXPECT_EQ(ERR_LINE_TOO_LONG, run_script(sys(), "args.cmd", nullptr, std::string(2048, 'a').c_str()));
     EXPECT_EQ(0, run_script(sys(), "args.cmd", nullptr, (std::string(2044, ' ') + "a b").c_str()));

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/control.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/control.h"
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"

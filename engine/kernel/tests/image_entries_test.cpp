@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path fixture_dir = fs::path(__FILE__).parent_path() / "gif";
+// From the source tree, not __FILE__: a compiler cache may make that relative.
+const fs::path fixture_dir = fs::path(RIL_SOURCE_DIR) / "engine/kernel/tests/gif";
 
 // A fresh working directory for the test, left again at its end.
 class ImageEntries : public KernelHost {

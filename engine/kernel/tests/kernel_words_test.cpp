@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/interpreter/command_modules.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/executor.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "ril.h"
 
 namespace ril {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "kernel/interpreter/error_table.h"
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/interpreter/messages.h"
 #include "testing/kernel_host.h"
 

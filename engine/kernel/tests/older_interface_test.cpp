@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/interpreter/command_files.h"
-#include "kernel/interpreter/executor.h"
+#include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
 #include "kernel/host/host.h"
-#include "kernel/host/message_buffer.h"
+#include "kernel/interpreter/message_buffer.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/interpreter/kernel_state.h"
+#include "kernel/host/kernel_state.h"
 #include "kernel/namespace/scratch.h"
 
 namespace ril {

@@ -5,7 +5,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "kernel/interpreter/substitution.h"
+#include "kernel/executor/substitution.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 
@@ -79,6 +79,10 @@ TEST_F(Substitution, EntryValues)
         {"${f[-1]}", "1.500000 -2.000000"},
         {"${s[-1]}", "a  b  c"},     // inner blanks kept, a null string is empty
         {"${${name}[1]}", "2"},      // a name that holds a reference
+        {"${${n}}", "b"},            // ... and becomes a number: argument 2
+        {"${${x}}", "a"},
+        {"${${x[2]}}", "c"},
+        {"${${n}0}", "rc -3"},       // argument 20 of 3
         {"${d}", "u"},
         {"${d[-1]}", "u v"},
         {"${d.v}", "8"},

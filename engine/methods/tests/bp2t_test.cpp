@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "methods/grid_network.h"
+#include "numeric/grid_network.h"
 #include "perceptron_words_fixture.h"
 
 namespace ril {

@@ -8,8 +8,8 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/conversion_words.h"
-#include "methods/method_errors.h"
+#include "methods/transforms/conversion_words.h"
+#include "methods/family/method_errors.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 

@@ -9,8 +9,8 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/float_matrix.h"
-#include "methods/frame_matrix.h"
+#include "numeric/float_matrix.h"
+#include "methods/family/frame_matrix.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 
@@ -168,8 +168,8 @@ protected:
     }
     int open(const char *path)
     {
-        frame_view v;
-        return open_data_frame(sys(), path, v);
+        data_frame v;
+        return open_data_frame(sys(), path, method_frame_checks, v);
     }
 };
 
@@ -246,9 +246,9 @@ TEST_F(FrameMatrix, MatrixToFrame)
 {
     const float_matrix m = matrix_of({{1, 2}, {3, 4}, {5, 6}});
     ASSERT_EQ(0, matrix_to_frame(sys(), m, 3, 2, "res"));
-    frame_view v;
-    ASSERT_EQ(0, open_data_frame(sys(), "res", v));
-    ASSERT_EQ(2, v.count);
+    data_frame v;
+    ASSERT_EQ(0, open_data_frame(sys(), "res", method_frame_checks, v));
+    ASSERT_EQ(2, v.count());
     EXPECT_STREQ("0", v.fields[0]->name);
     EXPECT_STREQ("1", v.fields[1]->name);
     EXPECT_TRUE(exists("res.0"));

@@ -7,7 +7,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/conversion_words.h"
+#include "methods/transforms/conversion_words.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 #include "testing/matrix_rows.h"

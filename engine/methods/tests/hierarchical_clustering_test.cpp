@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kernel/platform/memory_limit.h"
-#include "methods/cluster_tree.h"
-#include "methods/float_matrix.h"
-#include "methods/hierarchical_merge.h"
-#include "methods/hierarchical_split.h"
+#include "methods/clustering/cluster_tree.h"
+#include "numeric/float_matrix.h"
+#include "methods/clustering/hierarchical_merge.h"
+#include "methods/clustering/hierarchical_split.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/numbers/random.h"
-#include "methods/input_search.h"
+#include "methods/networks/input_search.h"
 #include "perceptron_words_fixture.h"
 
 namespace ril {

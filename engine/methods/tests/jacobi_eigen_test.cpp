@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "methods/jacobi_eigen.h"
+#include "numeric/jacobi_eigen.h"
 
 namespace ril {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "kernel/numbers/random.h"
 #include "kernel/platform/memory_limit.h"
-#include "methods/levenberg_marquardt.h"
+#include "numeric/levenberg_marquardt.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
 

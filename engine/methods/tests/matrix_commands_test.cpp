@@ -12,7 +12,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/matrix_services.h"
+#include "methods/matrices/matrix_services.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 #include "testing/matrix_rows.h"

@@ -9,7 +9,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
-#include "methods/matrix_services.h"
+#include "methods/matrices/matrix_services.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
 #include "testing/matrix_rows.h"

@@ -10,7 +10,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "methods/methods_modules.h"
-#include "methods/student_t.h"
+#include "numeric/student_t.h"
 #include "testing/field_host.h"
 
 namespace ril {

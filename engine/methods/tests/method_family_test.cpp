@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "methods/method_errors.h"
-#include "methods/method_family.h"
+#include "methods/family/method_errors.h"
+#include "methods/family/method_family.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 

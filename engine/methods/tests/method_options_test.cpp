@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "methods/method_options.h"
+#include "methods/family/method_options.h"
 #include "testing/decimal_comma.h"
 #include "testing/kernel_host.h"
 

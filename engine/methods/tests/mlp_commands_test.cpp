@@ -2,15 +2,17 @@
 // and its texts, the network and curves they store, passes, listing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
-#include "methods/frame_matrix.h"
-#include "methods/mlp_words.h"
-#include "methods/training_epochs.h"
+#include "methods/family/frame_matrix.h"
+#include "methods/networks/mlp_words.h"
+#include "numeric/training_epochs.h"
 #include "perceptron_words_fixture.h"
 #include "testing/scratch_dir.h"
 
@@ -155,11 +157,13 @@ TEST_F(MlpWords, TheStoredNetworkIsTheBestTestEpochs)
     float best = 100000.0f;
     std::vector<float> best_weights, test_curve;
     for (int e = 0; e < 60; e++) {
+        // An epoch's test error is measured on the weights before its update.
+        const std::vector<float> before = weights_of(net);
         epoch_rprop(net, sets, 1.1f, 0.8f, 0.000001f, 10.0f, 0.0f, errors);
         test_curve.push_back(errors.test);
         if (errors.test < best) {
             best = errors.test;
-            best_weights = weights_of(net);
+            best_weights = before;
         }
     }
     ASSERT_NE(weights_of(net), best_weights) << "the data must make the last epoch worse than the best";
@@ -167,6 +171,33 @@ TEST_F(MlpWords, TheStoredNetworkIsTheBestTestEpochs)
     EXPECT_EQ(best_weights, stored_weights("Nef"));
     EXPECT_EQ((std::vector<std::string>{"TrainError", "TestError"}), members("E"));
     EXPECT_EQ(test_curve, field("E.TestError"));
+}
+
+// What a user checks: the stored network, run over the test set by fbp, has
+// the lowest test error the -ef trace recorded.
+TEST_F(MlpWords, EveryTrainerStoresTheNetworkOfTheLowestRecordedTestError)
+{
+    const char *const trainers[] = {"bp -bs 0.3", "rprop", "mbp -bs 0.3", "abp -bs 0.3 -ac 1.5",
+                                    "mlbp -ac 1.5", "sabp", "lmbp"};
+    const records test = sets_of("xt", "tt");
+    for (const char *trainer : trainers) {
+        SCOPED_TRACE(trainer);
+        random_state = 3;
+        ASSERT_EQ(0, run(std::string(trainer) + " -di x -do t -ti xt -to tt -net 2 6 1 -nout N -ef E -em 80").result);
+        const std::vector<float> trace = field("E.TestError");
+        ASSERT_FALSE(trace.empty());
+        ASSERT_EQ(0, run("fbp -d xt -dout P -nin N").result);
+        const std::vector<float> outputs = field("P.0");
+        ASSERT_EQ(static_cast<size_t>(test.count), outputs.size());
+        float sum = 0.0f;
+        for (int i = 0; i < test.count; i++) {
+            const float d = outputs[static_cast<size_t>(i)] - test.targets[i][0];
+            sum += d * d / 2.0f;
+        }
+        EXPECT_FLOAT_EQ(*std::min_element(trace.begin(), trace.end()), sum / static_cast<float>(test.count));
+        for (const char *entry : {"N", "E", "P"})
+            ASSERT_EQ(0, remove_path(sys(), entry));
+    }
 }
 
 TEST_F(MlpWords, PassesGrowWhileTheTestErrorImprovesToTheEnd)

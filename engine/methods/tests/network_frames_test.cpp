@@ -8,7 +8,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
-#include "methods/network_frames.h"
+#include "methods/networks/network_frames.h"
 #include "perceptron_fixtures.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"

@@ -9,10 +9,10 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
-#include "methods/float_matrix.h"
-#include "methods/fuzzy_cmeans.h"
-#include "methods/kmeans_clustering.h"
-#include "methods/method_errors.h"
+#include "numeric/float_matrix.h"
+#include "numeric/fuzzy_cmeans.h"
+#include "numeric/kmeans_clustering.h"
+#include "methods/family/method_errors.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kernel/namespace/frames.h"
-#include "methods/float_matrix.h"
-#include "methods/frame_matrix.h"
-#include "methods/perceptron.h"
+#include "numeric/float_matrix.h"
+#include "methods/family/frame_matrix.h"
+#include "numeric/perceptron.h"
 #include "ril.h"
 #include "testing/field_fixtures.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/numbers/random.h"
-#include "methods/perceptron.h"
+#include "numeric/perceptron.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
 

@@ -10,7 +10,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "methods/methods_modules.h"
-#include "methods/network_frames.h"
+#include "methods/networks/network_frames.h"
 #include "perceptron_fixtures.h"
 #include "testing/field_fixtures.h"
 #include "testing/field_host.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kernel/matrices/matrix.h"
-#include "methods/matrix_services.h"
-#include "methods/singular_values.h"
+#include "methods/matrices/matrix_services.h"
+#include "numeric/singular_values.h"
 
 namespace ril {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "methods/student_t.h"
+#include "numeric/student_t.h"
 
 namespace ril {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kernel/numbers/random.h"
-#include "methods/training_epochs.h"
+#include "numeric/training_epochs.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "methods/word_list.h"
+#include "methods/family/word_list.h"
 
 namespace ril {
 namespace {

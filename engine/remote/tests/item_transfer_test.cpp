@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/images/image.h"
-#include "kernel/interpreter/command_files.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
@@ -435,6 +435,45 @@ TEST_F(ItemTransfer, HostileStreamsAreRefusedAndCreateNothing)
     // The receiver's own name may lie in /ui.
     EXPECT_EQ(0, receive_bytes(wire_bytes().text("anything").raw(one_float).bytes, KIND_FIELD, "/ui/value"));
     EXPECT_TRUE(exists("/ui/value"));
+}
+
+// A name the sender chose names one entry of the receiving folder: a frame
+// part would graft members into a local frame (a table of peers, a survey), a
+// path would reach another folder.
+TEST_F(ItemTransfer, SenderNamesAreOnePlainEntryOfTheReceivingFolder)
+{
+    add_ints("data", "x", {1, 2});
+    ASSERT_EQ(0, make_directory(sys(), "/work"));
+    const std::string one_float = wire_bytes().floats({1.0f}).bytes;
+    const std::string one_member = wire_bytes().u32(1).u16(101).text("m").raw(one_float).bytes;
+    const std::string long_name(300, 'n');
+    struct name_case {
+        const char *name;
+        int kind;
+        std::string body;
+    };
+    const std::vector<name_case> refused = {
+        {"data.sub", KIND_FIELD, one_float},     {"data.sub", KIND_DATA_FRAME, one_member},
+        {"data.sub", KIND_CLASS_DATA, one_member}, {"work/x", KIND_FIELD, one_float},
+        {"/x", KIND_FIELD, one_float},           {"..", KIND_FIELD, one_float},
+        {"../x", KIND_FIELD, one_float},         {"", KIND_FIELD, one_float},
+        {"x.", KIND_FIELD, one_float},           {long_name.c_str(), KIND_FIELD, one_float},
+        {"a/", KIND_MACRO, wire_bytes().u16(TYPE_STRING).u32(0).u32(0).bytes},
+    };
+    for (const name_case &c : refused) {
+        SCOPED_TRACE(std::string(c.name).substr(0, 20) + " kind " + std::to_string(c.kind));
+        clear_printed();
+        EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(wire_bytes().text(c.name).raw(c.body).bytes, c.kind));
+        EXPECT_NE(std::string::npos, printed_text().find("\"" + std::string(c.name).substr(0, 64)));
+        EXPECT_EQ((std::vector<std::string>{"x"}), members_of("data"));
+        EXPECT_FALSE(exists("/work/x"));
+        EXPECT_FALSE(exists("/x"));
+    }
+    EXPECT_EQ(0, receive_bytes(wire_bytes().text("plain").raw(one_float).bytes, KIND_FIELD));
+    EXPECT_TRUE(exists("plain"));
+    // The receiving user's own name keeps the name space's rules.
+    EXPECT_EQ(0, receive_bytes(wire_bytes().text("anything").floats({3.0f, 4.0f}).bytes, KIND_FIELD, "data.y"));
+    EXPECT_EQ((std::vector<std::string>{"x", "y"}), members_of("data"));
 }
 
 TEST_F(ItemTransfer, FrameCutOffKeepsItsFirstMembers)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/classify.h"
 #include "som/map/som_record.h"
@@ -80,13 +81,11 @@ int layer_neuron_of_records(root_handle root, const char *map_path, const char *
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
         return code;
-    int usage = USAGE_CLDATA;
-    int class_count = 0;
-    name_entry **classes = nullptr;
-    code = get_frame_items(root, cldata_path, &usage, &class_count, &classes);
+    data_frame frame;
+    code = read_frame_members(root, cldata_path, USAGE_CLDATA, frame);
     if (code != 0)
         return code;
-    if (class_count != map->neuron_count)
+    if (frame.count() != map->neuron_count)
         return ERR_GENERAL;
     if (count <= 0)
         return 0;
@@ -97,7 +96,7 @@ int layer_neuron_of_records(root_handle root, const char *map_path, const char *
     // A table over 0 .. highest when that range is not much wider than the request.
     const int64_t range = static_cast<int64_t>(highest) + 1;
     if (range > 4 * static_cast<int64_t>(count) + 65536)
-        return sparse_lookup(*map, classes, class_count, layer, records, count, out);
+        return sparse_lookup(*map, frame.fields.data(), frame.count(), layer, records, count, out);
 
     std::vector<int32_t> neuron_of;
     try {
@@ -108,7 +107,7 @@ int layer_neuron_of_records(root_handle root, const char *map_path, const char *
     for (int32_t i = 0; i < count; i++)
         if (records[i] >= 0)
             neuron_of[static_cast<size_t>(records[i])] = -1;
-    walk_layer_classes(*map, classes, class_count, layer, [&neuron_of, highest](int32_t record, int32_t number) {
+    walk_layer_classes(*map, frame.fields.data(), frame.count(), layer, [&neuron_of, highest](int32_t record, int32_t number) {
         if (record >= 0 && record <= highest && neuron_of[static_cast<size_t>(record)] == -1)
             neuron_of[static_cast<size_t>(record)] = number;
     });

@@ -2,6 +2,7 @@
 // last trained layer, with the settings chosen when the training started.
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
@@ -18,10 +19,8 @@ const char *text_or_empty(const command_args &a, const char *option) { return a.
 // The training's data frame must still be there, though the training reads its own copy.
 int find_training_data(root_handle root, const som_training_state &state)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    return get_frame_items(root, state.data_name.c_str(), &usage, &count, &fields);
+    data_frame frame;
+    return open_data_frame(root, state.data_name.c_str(), 0, frame);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "som/apply/classify.h"
@@ -197,31 +198,22 @@ int classify_data_frame(root_handle root, const char *map_path, const char *weig
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
         return code;
-    int usage = USAGE_DATA;
-    int data_count = 0;
-    name_entry **data = nullptr;
-    code = get_frame_items(root, data_path, &usage, &data_count, &data);
+    data_frame frame;
+    code = open_data_frame(root, data_path, 0, frame);
     if (code != 0)
         return code;
 
-    int weight_count = 0;
-    name_entry **weights = nullptr;
-    if (weight_path) {
-        usage = USAGE_DATA;
-        code = get_frame_items(root, weight_path, &usage, &weight_count, &weights);
-    } else {
-        code = som_weight_fields(root, map_path, &weights, &weight_count);
-    }
-    if (code != 0)
+    data_frame weights;
+    if ((code = map_weight_frame(root, map_path, weight_path, weights)) != 0)
         return code;
-    if (data_count != weight_count || data_count == 0)
+    if (frame.count() != weights.count() || frame.count() == 0)
         return ERR_KEY_COUNT;
 
-    const int32_t records = data[0]->count;
+    const int32_t records = frame.fields[0]->count;
     if (records == 0)
         return 0;
     som_class_lists classes;
-    code = classify_with_tree(map, weights, data, data_count, records, distance, classes);
+    code = classify_with_tree(map, weights.data(), frame.fields.data(), frame.count(), records, distance, classes);
     if (code != 0)
         return code;
 

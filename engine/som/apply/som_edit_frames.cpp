@@ -1,8 +1,9 @@
 // Frames shared by editing and imputation.
 #include "som/apply/som_edit_frames.h"
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/training/som_search_core.h"
 #include "som/training/som_training.h"
 
@@ -11,32 +12,28 @@ namespace ril {
 int find_reference_fields(root_handle root, const std::string &name, int32_t records, int empty_code,
                           som_reference &out)
 {
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, name.c_str(), &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(root, name.c_str(), USAGE_ANY, frame);
     if (code != 0)
         return code;
-    if (count < 1 || !fields)
+    if (frame.count() < 1)
         return empty_code;
-    for (int k = 0; k < count; k++) {
-        const name_entry *f = fields[k];
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *f = frame.fields[k];
         if (f->type != TYPE_INT && f->type != TYPE_FLOAT && f->type != TYPE_STRING)
             return ERR_DATA_TYPES;
         // Each written row reads the value of its record.
         if (f->count < records || (records > 0 && !f->data))
             return ERR_LENGTH_MISMATCH;
     }
-    out.fields = fields;
-    out.count = count;
+    out.frame = frame;
     return 0;
 }
 
 int insert_reference_fields(root_handle root, const std::string &frame, const som_reference &reference,
                             int32_t rows)
 {
-    for (int k = 0; k < reference.count; k++) {
-        const name_entry *f = reference.fields[k];
+    for (const name_entry *f : reference.frame.fields) {
         const int code = insert_zeroed_field(root, frame.c_str(), f->name, f->type, rows);
         if (code != 0)
             return code;
@@ -57,14 +54,9 @@ int insert_filled_float_field(root_handle root, const std::string &frame, const 
     return insert_scratch_field(root, frame.c_str(), name.c_str(), TYPE_FLOAT, rows, data);
 }
 
-name_entry **made_frame_members(root_handle root, const std::string &frame, int count)
+bool made_frame_members(root_handle root, const std::string &frame, int count, data_frame &out)
 {
-    int usage = USAGE_DATA;
-    int members = 0;
-    name_entry **member = nullptr;
-    if (get_frame_items(root, frame.c_str(), &usage, &members, &member) != 0 || members != count)
-        return nullptr;
-    return member;
+    return open_data_frame(root, frame.c_str(), 0, out) == 0 && out.count() == count && count > 0;
 }
 
 int32_t nearest_from_root(som_training_state &state, int layer, const float *x)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "ril.h"
 
 namespace ril {
@@ -14,8 +15,7 @@ struct som_training_state;
 
 // The fields of a reference frame, valid for the current command only.
 struct som_reference {
-    name_entry **fields = nullptr;
-    int count = 0;
+    data_frame frame;
 };
 
 // Looks up the reference frame (any usage). `empty_code` when it has no
@@ -34,9 +34,9 @@ int insert_reference_fields(root_handle root, const std::string &frame, const so
 int insert_filled_float_field(root_handle root, const std::string &frame, const std::string &name,
                               int32_t rows, float value);
 
-// The members of a data frame made by this command, or null when it no
-// longer holds `count` of them.
-name_entry **made_frame_members(root_handle root, const std::string &frame, int count);
+// The members of a data frame made by this command into out; false when it
+// no longer holds `count` of them (at least one).
+bool made_frame_members(root_handle root, const std::string &frame, int count, data_frame &out);
 
 // The neuron of layer `layer` nearest to the complete record x, descending
 // from the root (a target on layer 0 is the root itself).

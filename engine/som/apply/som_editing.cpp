@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sorting.h"
+#include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/som_edit_frames.h"
 #include "som/training/som_search_core.h"
@@ -201,16 +201,15 @@ int insert_output_fields(edit_run &run, int32_t rows)
 int write_flagged_rows(edit_run &run)
 {
     const som_options &o = run.o;
-    const int refs = o.want_eref ? run.reference.count : 0;
-    name_entry **ei = nullptr;
-    name_entry **ed = nullptr;
-    if (o.want_eiout || o.want_eref) {
-        ei = made_frame_members(run.root, run.eiout, refs + (o.want_eiout ? run.width : 0));
-        if (!ei)
-            return ERR_LENGTH_MISMATCH;
-    }
-    if (o.want_edout && !(ed = made_frame_members(run.root, run.edout, run.width)))
+    const int refs = o.want_eref ? run.reference.frame.count() : 0;
+    data_frame ei_frame, ed_frame;
+    if ((o.want_eiout || o.want_eref) &&
+        !made_frame_members(run.root, run.eiout, refs + (o.want_eiout ? run.width : 0), ei_frame))
         return ERR_LENGTH_MISMATCH;
+    if (o.want_edout && !made_frame_members(run.root, run.edout, run.width, ed_frame))
+        return ERR_LENGTH_MISMATCH;
+    name_entry *const *ei = o.want_eiout || o.want_eref ? ei_frame.data() : nullptr;
+    name_entry *const *ed = o.want_edout ? ed_frame.data() : nullptr;
     if (o.want_eref) {
         // Looked up again: entries were made since the first look-up.
         const int code = find_reference_fields(run.root, run.eref, run.state.record_count, ERR_EDIT_NO_REFERENCE,
@@ -229,7 +228,7 @@ int write_flagged_rows(edit_run &run)
             return code;
         if (o.want_eref) {
             int position = 0;
-            code = copy_key_values(run.reference.fields, refs, r, ei, &position, row);
+            code = copy_key_values(run.reference.frame.data(), refs, r, ei, &position, row);
             if (code != 0)
                 return code;
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
 #include "kernel/namespace/scratch.h"
@@ -124,23 +125,21 @@ int checked_names(const imputation_run &run)
 // data records by the reference values, row after row in record order.
 int read_flagged_rows(imputation_run &run)
 {
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(run.root, run.eiout.c_str(), &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(run.root, run.eiout.c_str(), USAGE_ANY, frame);
     if (code != 0)
         return code;
-    const int refs = run.reference.count;
-    if (count != run.width + refs || count < 1)
+    const int refs = run.reference.frame.count();
+    if (frame.count() != run.width + refs || frame.count() < 1)
         return ERR_IMP_EIOUT_SHAPE;
-    const int32_t rows = fields[0]->count;
-    for (int f = 0; f < count; f++) {
-        const int type = fields[f]->type;
-        const bool shaped = f < refs ? type == run.reference.fields[f]->type
+    const int32_t rows = frame.fields[0]->count;
+    for (int f = 0; f < frame.count(); f++) {
+        const int type = frame.fields[f]->type;
+        const bool shaped = f < refs ? type == run.reference.frame.fields[f]->type
                                      : type == TYPE_INT || type == TYPE_FLOAT;
         if (!shaped)
             return ERR_IMP_EIOUT_SHAPE;
-        if (fields[f]->count < rows || (rows > 0 && !fields[f]->data))
+        if (frame.fields[f]->count < rows || (rows > 0 && !frame.fields[f]->data))
             return ERR_LENGTH_MISMATCH;
     }
     try {
@@ -151,7 +150,7 @@ int read_flagged_rows(imputation_run &run)
     }
     for (int32_t row = 0; row < rows; row++)
         for (int k = 0; k < run.width; k++) {
-            const name_entry *f = fields[refs + k];
+            const name_entry *f = frame.fields[refs + k];
             run.row_probability[static_cast<size_t>(row) * static_cast<size_t>(run.width) + static_cast<size_t>(k)] =
                 f->type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(f->data)[row])
                                     : static_cast<const float *>(f->data)[row];
@@ -160,7 +159,7 @@ int read_flagged_rows(imputation_run &run)
     for (int32_t r = 0; r < run.state.record_count && row < rows; r++) {
         bool same = true;
         for (int f = 0; f < refs && same; f++) {
-            code = values_equal(run.reference.fields[f], fields[f], r, row, run.reference.fields[f]->type);
+            code = values_equal(run.reference.frame.fields[f], frame.fields[f], r, row, run.reference.frame.fields[f]->type);
             if (code < 0)
                 return code;
             same = code == 1;
@@ -372,11 +371,12 @@ int write_imputed_records(imputation_run &run)
 {
     const som_options &o = run.o;
     som_training_state &state = run.state;
-    const int refs = o.want_eref ? run.reference.count : 0;
+    const int refs = o.want_eref ? run.reference.frame.count() : 0;
     const int data_fields = o.classify != 0 ? run.width : 0;
-    name_entry **out = made_frame_members(run.root, run.icout, refs + data_fields + (o.node_ids ? 1 : 0));
-    if (!out)
+    data_frame made;
+    if (!made_frame_members(run.root, run.icout, refs + data_fields + (o.node_ids ? 1 : 0), made))
         return ERR_LENGTH_MISMATCH;
+    name_entry *const *out = made.data();
     if (o.want_eref) {
         const int code = find_reference_fields(run.root, run.eref, state.record_count, ERR_IMP_NO_REFERENCE,
                                                run.reference);
@@ -405,7 +405,7 @@ int write_imputed_records(imputation_run &run)
             continue;
         if (o.want_eref) {
             int position = 0;
-            if ((code = copy_key_values(run.reference.fields, refs, r, out, &position, row)) != 0)
+            if ((code = copy_key_values(run.reference.frame.data(), refs, r, out, &position, row)) != 0)
                 return code;
         }
         for (int k = 0; k < data_fields; k++)

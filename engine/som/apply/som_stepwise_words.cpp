@@ -5,6 +5,7 @@
 // state, which owns copies of everything it reads between commands.
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/training/som_options.h"
 #include "som/map/som_record.h"
@@ -51,12 +52,10 @@ int cmd_somcont(const module_call &call, const command_args &a)
     if (work != SOM_WORK_LIVE)
         return ERR_SOM_NO_RECORD;
 
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, state.data_name.c_str(), &usage, &count, &fields)) != 0)
+    data_frame frame;
+    if ((code = read_frame_members(root, state.data_name.c_str(), USAGE_ANY, frame)) != 0)
         return code;
-    if (count < 1)
+    if (frame.count() < 1)
         return ERR_LENGTH_MISMATCH;
     o.stop_layer = state.layers;
     if ((code = tssom_train(root, &state, state.tree.get(), state.training_info.get())) != 0)

@@ -476,9 +476,8 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     int code = get_som_record(root, map_path, &record);
     if (code != 0)
         return code;
-    name_entry **fields = nullptr;
-    int field_count = 0;
-    code = som_weight_fields(root, map_path, &fields, &field_count);
+    data_frame weights;
+    code = som_weight_fields(root, map_path, weights);
     if (code != 0)
         return code;
     if (record->neuron_count < 0 || record->neuron_index.size() < static_cast<size_t>(record->neuron_count) ||
@@ -494,7 +493,7 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
         return ERR_SOM_FILE_WRITE;
     bool ok;
     try {
-        ok = write_map(out.get(), record, name, fields);
+        ok = write_map(out.get(), record, name, weights.data());
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }

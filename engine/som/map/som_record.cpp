@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
@@ -55,30 +56,33 @@ int get_som_dimension(root_handle root, const char *map_path, int *dim)
     return 0;
 }
 
-int som_weight_fields(root_handle root, const char *map_path, name_entry ***fields, int *count)
+int som_weight_fields(root_handle root, const char *map_path, data_frame &out)
 {
-    *fields = nullptr;
-    *count = 0;
+    out = data_frame();
     som_record *record = nullptr;
     int code = get_som_record(root, map_path, &record);
     if (code != 0)
         return code;
 
     const std::string frame_path = std::string(map_path) + "_W";
-    int usage = USAGE_DATA;
-    int members = 0;
-    name_entry **member = nullptr;
-    code = get_frame_items(root, frame_path.c_str(), &usage, &members, &member);
+    data_frame frame;
+    code = open_data_frame(root, frame_path.c_str(), 0, frame);
     if (code != 0)
         return code;
-    if (record->data_dim < 1 || members != record->data_dim)
+    if (record->data_dim < 1 || frame.count() != record->data_dim)
         return ERR_LENGTH_MISMATCH;
-    for (int j = 0; j < members; j++)
-        if (member[j]->type != TYPE_FLOAT || member[j]->count < record->neuron_count)
+    for (const name_entry *field : frame.fields)
+        if (field->type != TYPE_FLOAT || field->count < record->neuron_count)
             return ERR_LENGTH_MISMATCH;
-    *fields = member;
-    *count = members;
+    out = std::move(frame);
     return 0;
+}
+
+int map_weight_frame(root_handle root, const char *map_path, const char *weight_path, data_frame &out)
+{
+    if (weight_path)
+        return open_data_frame(root, weight_path, 0, out);
+    return som_weight_fields(root, map_path, out);
 }
 
 }  // namespace ril

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "ril.h"
 
 namespace ril {
@@ -114,11 +115,14 @@ int get_som_dimension(root_handle root, const char *map_path, int *dim);
 int get_som_record(root_handle root, const char *map_path, som_record **record);
 
 // The weight fields of the map at `map_path`: the members of the data frame
-// "<map path>_W". Valid only until the frame next changes, so never keep them
-// across commands. 0; the map's lookup code; -104 when the frame is gone;
-// -203 when it no longer holds data_dim float fields of at least
-// neuron_count values.
-int som_weight_fields(root_handle root, const char *map_path, name_entry ***fields, int *count);
+// "<map path>_W". Never keep them across commands. 0; the map's lookup code;
+// -104 when the frame is gone; -203 when it no longer holds data_dim float
+// fields of at least neuron_count values.
+int som_weight_fields(root_handle root, const char *map_path, data_frame &out);
+
+// The weights a map word reads: the data frame at weight_path as it stands
+// when one is given, else the map's own (som_weight_fields).
+int map_weight_frame(root_handle root, const char *map_path, const char *weight_path, data_frame &out);
 
 // ---- Tree -----------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/sorting.h"
+#include "data/sorting/sorting.h"
 #include "som/mdsomtr/mdsomtr.h"
 #include "som/training/som_training.h"
 

@@ -6,11 +6,12 @@
 #include <new>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "kernel/namespace/namespace.h"
 #include "som/mdsomtr/mdsomtr.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/training/som_options.h"
 #include "som/training/som_outputs.h"
 #include "som/map/som_record.h"
@@ -40,19 +41,17 @@ int check_ranges(const som_training_state &state)
 int read_data(root_handle root, som_training_state &state, const mdsomtr_state &md,
               const std::string &map_name)
 {
-    int usage = USAGE_ANY;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, state.data_name.c_str(), &usage, &count, &fields);
+    data_frame frame;
+    int code = read_frame_members(root, state.data_name.c_str(), USAGE_ANY, frame);
     if (code != 0)
         return code;
-    if (count < 1 || !fields)
+    if (frame.count() < 1 || !frame.fields.data())
         return ERR_LENGTH_MISMATCH;
-    state.field_count = count;
-    state.record_count = fields[0]->count;
+    state.field_count = frame.count();
+    state.record_count = frame.fields[0]->count;
     code = alloc_training_vectors(&state, state.tree.get());
     if (code == 0)
-        code = copy_training_data(&state, fields, count);
+        code = copy_training_data(&state, frame.fields.data(), frame.count());
     if (code != 0)
         return code;
     // Names of the frames written after the training are checked now.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
@@ -22,22 +23,21 @@ namespace {
 
 int load_variables(root_handle root, const char *path, rule_problem &p)
 {
-    int usage = USAGE_DATA, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, path, &usage, &count, &members);
+    data_frame frame;
+    int rc = open_data_frame(root, path, 0, frame);
     if (rc != 0)
         return rc;
-    if (count < 1)
+    if (frame.count() < 1)
         return ERR_NO_FIELDS;
-    const int records = members[0]->count;
+    const int records = frame.fields[0]->count;
     if (records <= 0)
         return ERR_LENGTH_MISMATCH;
-    p.variable_count = count;
+    p.variable_count = frame.count();
     p.record_count = records;
-    p.names.reserve(count);
-    p.columns.reserve(count);
-    for (int v = 0; v < count; v++) {
-        const name_entry *field = members[v];
+    p.names.reserve(frame.count());
+    p.columns.reserve(frame.count());
+    for (int v = 0; v < frame.count(); v++) {
+        const name_entry *field = frame.fields[v];
         if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
             return ERR_DATA_TYPES;
         if (field->count != records)
@@ -56,16 +56,15 @@ int load_variables(root_handle root, const char *path, rule_problem &p)
 // Record numbers outside the frame are refused before anything reads them.
 int load_classes(root_handle root, const char *path, rule_problem &p)
 {
-    int usage = USAGE_CLDATA, count = 0;
-    name_entry **members = nullptr;
-    int rc = get_frame_items(root, path, &usage, &count, &members);
+    data_frame frame;
+    int rc = read_frame_members(root, path, USAGE_CLDATA, frame);
     if (rc != 0)
         return rc;
-    if (count < 1)
+    if (frame.count() < 1)
         return ERR_LENGTH_MISMATCH;
-    p.classes.resize(count);
-    for (int c = 0; c < count; c++) {
-        const name_entry *cls = members[c];
+    p.classes.resize(frame.count());
+    for (int c = 0; c < frame.count(); c++) {
+        const name_entry *cls = frame.fields[c];
         if (cls->type != TYPE_INT)
             return ERR_CLASS_TYPE;
         const int32_t *records = static_cast<const int32_t *>(cls->data);

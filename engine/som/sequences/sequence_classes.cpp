@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/numeric_text.h"
+#include "data/frames/numeric_text.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "som/sequences/sequence_words.h"

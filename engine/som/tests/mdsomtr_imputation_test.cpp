@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "data/sorting.h"
+#include "data/sorting/sorting.h"
 #include "som/mdsomtr/mdsomtr.h"
 #include "som/training/som_options.h"
 #include "som/map/som_record.h"

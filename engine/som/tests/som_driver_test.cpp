@@ -103,10 +103,10 @@ TEST_F(SomTraining, TrainsWithTheDefaults)
     EXPECT_EQ(3, record->layer_count);
     EXPECT_EQ(3, record->data_dim);
     EXPECT_EQ(SOM_LATTICE, record->topology);
-    name_entry **fields = nullptr;
-    int count = 0;
-    ASSERT_EQ(0, som_weight_fields(sys(), "som_result", &fields, &count));
-    ASSERT_EQ(3, count);
+    data_frame weights;
+    ASSERT_EQ(0, som_weight_fields(sys(), "som_result", weights));
+    ASSERT_EQ(3, weights.count());
+    name_entry *const *fields = weights.data();
     EXPECT_STREQ("f0_w", fields[0]->name);
     EXPECT_STREQ("f2_w", fields[2]->name);
     EXPECT_EQ(21, fields[0]->count);

@@ -144,10 +144,10 @@ TEST_F(SomFile, RoundTripKeepsCountsNumbersNamesAndWeights)
         EXPECT_EQ(n == 0 ? 0 : n < 5 ? 1 : 2, record->neuron_layer[n]);
     }
 
-    name_entry **fields = nullptr;
-    int count = 0;
-    ASSERT_EQ(0, som_weight_fields(sys(), "copy", &fields, &count));
-    ASSERT_EQ(3, count);
+    data_frame weights;
+    ASSERT_EQ(0, som_weight_fields(sys(), "copy", weights));
+    ASSERT_EQ(3, weights.count());
+    name_entry *const *fields = weights.data();
     EXPECT_STREQ("age_w", fields[0]->name);
     EXPECT_STREQ("height_w", fields[1]->name);
     EXPECT_STREQ("x_w", fields[2]->name);
@@ -404,46 +404,45 @@ TEST_F(SomFile, WritingNeedsTheMapAndItsWeightFrame)
 TEST_F(SomFile, WeightFieldsAreLookedUpOnEveryUse)
 {
     ASSERT_EQ(0, make_map(sys(), "m", 2, 2, {"a_w", "b_w"}, simple_weight));
-    name_entry **fields = nullptr;
-    int count = 0;
-    ASSERT_EQ(0, som_weight_fields(sys(), "m", &fields, &count));
-    EXPECT_EQ(2, count);
+    data_frame weights;
+    ASSERT_EQ(0, som_weight_fields(sys(), "m", weights));
+    EXPECT_EQ(2, weights.count());
 
     // A field added: the frame no longer has the map's shape.
     auto *extra = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, 5 * sizeof(float)));
     ASSERT_EQ(0, insert_field(sys(), "m_W", "c_w", TYPE_FLOAT, USAGE_FIELD, 5, extra));
-    EXPECT_EQ(-203, som_weight_fields(sys(), "m", &fields, &count));
-    EXPECT_EQ(nullptr, fields);
+    EXPECT_EQ(-203, som_weight_fields(sys(), "m", weights));
+    EXPECT_EQ(0, weights.count());
     EXPECT_EQ(-203, write_som_file(sys(), file("x.som").c_str(), "m"));
     ASSERT_EQ(0, remove_frame_member(sys(), "m_W", "c_w"));
-    EXPECT_EQ(0, som_weight_fields(sys(), "m", &fields, &count));
+    EXPECT_EQ(0, som_weight_fields(sys(), "m", weights));
 
     // A field removed.
     ASSERT_EQ(0, remove_frame_member(sys(), "m_W", "b_w"));
-    EXPECT_EQ(-203, som_weight_fields(sys(), "m", &fields, &count));
+    EXPECT_EQ(-203, som_weight_fields(sys(), "m", weights));
 
     // The frame removed, or something else in its place.
     ASSERT_EQ(0, remove_path(sys(), "m_W"));
-    EXPECT_EQ(-104, som_weight_fields(sys(), "m", &fields, &count));
+    EXPECT_EQ(-104, som_weight_fields(sys(), "m", weights));
     EXPECT_EQ(-104, write_som_file(sys(), file("x.som").c_str(), "m"));
     EXPECT_FALSE(fs::exists(file("x.som")));
     auto *ints = static_cast<int32_t *>(scratch_alloc(&command_scratch, nullptr, 5 * sizeof(int32_t)));
     ASSERT_EQ(0, insert_field(sys(), nullptr, "m_W", TYPE_INT, USAGE_FIELD, 5, ints));
-    EXPECT_EQ(-118, som_weight_fields(sys(), "m", &fields, &count));
+    EXPECT_EQ(-118, som_weight_fields(sys(), "m", weights));
 
     // Renaming the map: the frame keeps its old name and is not found.
     ASSERT_EQ(0, make_map(sys(), "r", 2, 2, {"a_w"}, simple_weight));
     ASSERT_EQ(0, rename_entry(sys(), "r", "r2"));
-    EXPECT_EQ(-104, som_weight_fields(sys(), "r2", &fields, &count));
+    EXPECT_EQ(-104, som_weight_fields(sys(), "r2", weights));
     ASSERT_EQ(0, rename_entry(sys(), "r_W", "r2_W"));
-    EXPECT_EQ(0, som_weight_fields(sys(), "r2", &fields, &count));
+    EXPECT_EQ(0, som_weight_fields(sys(), "r2", weights));
 
     // A field too short for every neuron, or of another type.
     ASSERT_EQ(0, make_map(sys(), "s", 2, 2, {"a_w"}, nullptr));
     ASSERT_EQ(0, create_data_frame(sys(), "s_W"));
     auto *shorter = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, 4 * sizeof(float)));
     ASSERT_EQ(0, insert_field(sys(), "s_W", "a_w", TYPE_FLOAT, USAGE_FIELD, 4, shorter));
-    EXPECT_EQ(-203, som_weight_fields(sys(), "s", &fields, &count));
+    EXPECT_EQ(-203, som_weight_fields(sys(), "s", weights));
 }
 
 TEST_F(SomFile, DeletingAMapFreesItsTrainingState)

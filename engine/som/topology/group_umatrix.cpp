@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "som/map/lattice.h"
@@ -27,28 +28,24 @@ int cmd_grpumat(const module_call &call, const command_args &a)
     int code = get_som_record(root, map, &record);
     if (code != 0)
         return code;
-    int usage = USAGE_DATA;
-    int weight_count = 0;
-    name_entry **weight_fields = nullptr;
-    if ((code = get_frame_items(root, weights, &usage, &weight_count, &weight_fields)) != 0)
+    data_frame weight_frame;
+    if ((code = open_data_frame(root, weights, 0, weight_frame)) != 0)
         return code;
-    usage = USAGE_CLDATA;
-    int class_count = 0;
-    name_entry **classes = nullptr;
-    if ((code = get_frame_items(root, cldata, &usage, &class_count, &classes)) != 0)
+    data_frame classes;  // read as it stands: its members are checked below
+    if ((code = read_frame_members(root, cldata, USAGE_CLDATA, classes)) != 0)
         return code;
 
     const int32_t neurons = record->neuron_count;
     if (neurons < 0 || record->neuron_layer.size() < static_cast<size_t>(neurons))
         return ERR_LENGTH_MISMATCH;
-    for (int j = 0; j < weight_count; j++)
-        if (weight_fields[j]->count < neurons)
+    for (const name_entry *field : weight_frame.fields)
+        if (field->count < neurons)
             return ERR_LENGTH_MISMATCH;
-    for (int c = 0; c < class_count; c++) {
-        if (classes[c]->type != TYPE_INT)
+    for (int c = 0; c < classes.count(); c++) {
+        if (classes.fields[c]->type != TYPE_INT)
             return ERR_TYPE_OR_USAGE;
-        const int32_t *members = static_cast<const int32_t *>(classes[c]->data);
-        for (int32_t i = 0; i < classes[c]->count; i++)
+        const int32_t *members = static_cast<const int32_t *>(classes.fields[c]->data);
+        for (int32_t i = 0; i < classes.fields[c]->count; i++)
             if (members[i] < 0 || members[i] >= neurons)
                 return ERR_CLASS_INDEX;
     }
@@ -58,9 +55,9 @@ int cmd_grpumat(const module_call &call, const command_args &a)
     std::vector<float> result;
     std::vector<int32_t> offsets(static_cast<size_t>(record->map_dim > 0 ? record->map_dim : 1));
     std::vector<int32_t> neighbours;
-    for (int c = 0; c < class_count; c++) {
-        const int32_t *members = static_cast<const int32_t *>(classes[c]->data);
-        const int32_t size = classes[c]->count;
+    for (int c = 0; c < classes.count(); c++) {
+        const int32_t *members = static_cast<const int32_t *>(classes.fields[c]->data);
+        const int32_t size = classes.fields[c]->count;
         for (int32_t i = 0; i < size; i++)
             in_class[static_cast<size_t>(members[i])] = c + 1;
         for (int32_t i = 0; i < size; i++) {
@@ -75,7 +72,7 @@ int cmd_grpumat(const module_call &call, const command_args &a)
                     if (m < 0 || m >= neurons || (in_class[static_cast<size_t>(m)] == c + 1) != (inside != 0))
                         continue;
                     float distance = 0.0f;
-                    if (record_difference(weight_fields, m, weight_fields, n, weight_count, &distance, 1) != 0)
+                    if (record_difference(weight_frame.data(), m, weight_frame.data(), n, weight_frame.count(), &distance, 1) != 0)
                         distance = 0.0f;
                     result.push_back(distance);
                 }

@@ -10,8 +10,9 @@
 // path may be as long as the layer.
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "som/sequences/sequence_words.h"
@@ -28,15 +29,10 @@ struct path_node {
     int32_t parent;  // index of the node one step back, -1 at the start
 };
 
-struct neuron_frame {
-    name_entry **fields = nullptr;
-    int count = 0;
-};
-
-float neuron_distance(const neuron_frame &w, int32_t a, int32_t b)
+float neuron_distance(const data_frame &w, int32_t a, int32_t b)
 {
     float d = 0.0f;
-    return record_difference(w.fields, a, w.fields, b, w.count, &d, 1) == 0 ? d : 0.0f;
+    return record_difference(w.data(), a, w.data(), b, w.count(), &d, 1) == 0 ? d : 0.0f;
 }
 
 bool on_path(const std::vector<path_node> &nodes, int32_t node, int32_t neuron)
@@ -49,7 +45,7 @@ bool on_path(const std::vector<path_node> &nodes, int32_t node, int32_t neuron)
 
 // Length of the shortest lattice path from `start` to `target`, or -1 when
 // the target is never reached (the start itself, or another layer).
-float shortest_path(som_tree &tree, const neuron_frame &w, int32_t start, int32_t target,
+float shortest_path(som_tree &tree, const data_frame &w, int32_t start, int32_t target,
                     std::vector<path_node> &nodes, std::vector<int32_t> &leaves, std::vector<int32_t> &grown)
 {
     for (som_neuron &n : tree.neurons)
@@ -111,31 +107,25 @@ int cmd_somtcmp(const module_call &call, const command_args &a)
     int code = get_som_record(root, map, &record);
     if (code != 0)
         return code;
-    neuron_frame w;
-    int usage = USAGE_DATA;
-    if ((code = get_frame_items(root, weights, &usage, &w.count, &w.fields)) != 0)
-        return code;
-    name_entry **fields = nullptr;
-    int field_count = 0;
-    usage = USAGE_DATA;
-    if ((code = get_frame_items(root, data, &usage, &field_count, &fields)) != 0)
+    data_frame w, paths;
+    if ((code = open_data_frame(root, weights, 0, w)) != 0 || (code = open_data_frame(root, data, 0, paths)) != 0)
         return code;
     // The lattice links live only while the map's tree is built and not released.
     som_tree *tree = record->training ? record->training->tree.get() : nullptr;
     if (!tree || tree->neighbour_slots.empty() || tree->neurons.empty())
         return ERR_SOM_NO_RECORD;
     const int32_t total = tree->total;
-    for (int j = 0; j < w.count; j++)
-        if (w.fields[j]->count < total)
+    for (const name_entry *field : w.fields)
+        if (field->count < total)
             return ERR_LENGTH_MISMATCH;
 
-    const int32_t records = field_count > 0 ? fields[0]->count : 0;
-    for (int j = 0; j < field_count; j++) {
-        if (fields[j]->type != TYPE_INT)
+    const int32_t records = paths.records;
+    for (int j = 0; j < paths.count(); j++) {
+        if (paths.fields[j]->type != TYPE_INT)
             return ERR_DATA_TYPES;
-        if (fields[j]->count < records)
+        if (paths.fields[j]->count < records)
             return ERR_LENGTH_MISMATCH;
-        const int32_t *numbers = static_cast<const int32_t *>(fields[j]->data);
+        const int32_t *numbers = static_cast<const int32_t *>(paths.fields[j]->data);
         for (int32_t g = 0; g < records; g++) {
             // Negative targets are skipped; a negative start is no neuron.
             if (numbers[g] >= total || (numbers[g] < 0 && j == 0))
@@ -149,9 +139,9 @@ int cmd_somtcmp(const module_call &call, const command_args &a)
     std::vector<int32_t> leaves;
     std::vector<int32_t> grown;
     for (int32_t g = 0; g < records; g++) {
-        const int32_t start = static_cast<const int32_t *>(fields[0]->data)[g];
-        for (int j = 1; j < field_count; j++) {
-            const int32_t target = static_cast<const int32_t *>(fields[j]->data)[g];
+        const int32_t start = static_cast<const int32_t *>(paths.fields[0]->data)[g];
+        for (int j = 1; j < paths.count(); j++) {
+            const int32_t target = static_cast<const int32_t *>(paths.fields[j]->data)[g];
             if (target < 0)
                 continue;
             const float best = shortest_path(*tree, w, start, target, nodes, leaves, grown);

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "data/numeric_text.h"
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/numeric_text.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/apply/classify.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/sequences/sequence_words.h"
 #include "som/map/som_record.h"
 #include "som/training/som_search_core.h"
@@ -137,24 +138,19 @@ int cmd_somcln(const module_call &call, const command_args &a)
     int code = get_som_record(root, map, &record);
     if (code != 0)
         return code;
-    int usage = USAGE_DATA;
-    int field_count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, data, &usage, &field_count, &fields)) != 0)
+    data_frame frame;
+    if ((code = open_data_frame(root, data, 0, frame)) != 0)
         return code;
-    int weight_count = 0;
-    name_entry **weight_fields = nullptr;
-    usage = USAGE_DATA;
-    code = weights ? get_frame_items(root, weights, &usage, &weight_count, &weight_fields)
-                   : som_weight_fields(root, map, &weight_fields, &weight_count);
-    if (code != 0)
+    data_frame weight_frame;
+    if ((code = map_weight_frame(root, map, weights, weight_frame)) != 0)
         return code;
-    if (field_count != weight_count || field_count == 0)
+    name_entry *const *weight_fields = weight_frame.data();
+    if (frame.count() != weight_frame.count() || frame.count() == 0)
         return ERR_KEY_COUNT;
     // Layers past the leaves have no neurons to find.
     if (layer < 1 || layer > record->layer_count - 1)
         return ERR_BAD_PARAMETERS;
-    const int32_t records = fields[0]->count;
+    const int32_t records = frame.fields[0]->count;
     if (records == 0)
         return 0;
     // A typed -nn sets how many fields of one value per record are made
@@ -163,13 +159,13 @@ int cmd_somcln(const module_call &call, const command_args &a)
         return ERR_NO_MEMORY;
     if (record->neuron_count <= 0)
         return ERR_GENERAL;
-    for (int j = 0; j < field_count; j++) {
-        if (fields[j]->type != TYPE_INT && fields[j]->type != TYPE_FLOAT)
+    for (int j = 0; j < frame.count(); j++) {
+        if (frame.fields[j]->type != TYPE_INT && frame.fields[j]->type != TYPE_FLOAT)
             return ERR_SOM_DATA_TYPE;
-        if (fields[j]->count < records)
+        if (frame.fields[j]->count < records)
             return ERR_LENGTH_MISMATCH;
     }
-    if ((code = check_neuron_fields(weight_fields, weight_count, record->neuron_count)) != 0)
+    if ((code = check_neuron_fields(weight_fields, weight_frame.count(), record->neuron_count)) != 0)
         return code;
 
     som_tree tree;
@@ -177,11 +173,11 @@ int cmd_somcln(const module_call &call, const command_args &a)
     if (code == 0 && tree.total != record->neuron_count)
         code = ERR_LENGTH_MISMATCH;
     if (code == 0)
-        code = load_tree_weights(weight_fields, weight_count, &tree);
+        code = load_tree_weights(weight_fields, weight_frame.count(), &tree);
     if (code != 0)
         return code;
 
-    const int width = field_count;
+    const int width = frame.count();
     const size_t count = nn > 0 ? static_cast<size_t>(nn) : 0;
     // No record finds more neurons than its layer holds: later fields are all -1.
     const size_t kept = std::min(count, static_cast<size_t>(tree.layer_size[static_cast<size_t>(layer)]));
@@ -191,9 +187,9 @@ int cmd_somcln(const module_call &call, const command_args &a)
     const som_neuron &root_neuron = tree.neurons[0];
     for (int32_t r = 0; r < records; r++) {
         for (int j = 0; j < width; j++)
-            x[static_cast<size_t>(j)] = fields[j]->type == TYPE_INT
-                                            ? static_cast<float>(static_cast<const int32_t *>(fields[j]->data)[r])
-                                            : static_cast<const float *>(fields[j]->data)[r];
+            x[static_cast<size_t>(j)] = frame.fields[j]->type == TYPE_INT
+                                            ? static_cast<float>(static_cast<const int32_t *>(frame.fields[j]->data)[r])
+                                            : static_cast<const float *>(frame.fields[j]->data)[r];
         for (som_neuron &n : tree.neurons)
             n.mark = -1.0f;
         for (size_t k = 0; k < kept; k++) {
@@ -223,7 +219,7 @@ int cmd_somcln(const module_call &call, const command_args &a)
         for (int32_t r = 0; r < records; r++) {
             const int32_t neuron = k < kept ? found[k * static_cast<size_t>(records) + static_cast<size_t>(r)] : -1;
             float distance = 0.0f;
-            if (neuron >= 0 && record_difference(weight_fields, neuron, fields, r, width, &distance, 1) != 0)
+            if (neuron >= 0 && record_difference(weight_fields, neuron, frame.fields.data(), r, width, &distance, 1) != 0)
                 distance = 0.0f;
             distances[static_cast<size_t>(r)] = distance;
         }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "data/numeric_text.h"
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/numeric_text.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/classify.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/sequences/sequence_words.h"
 #include "som/map/som_record.h"
 
@@ -66,30 +67,22 @@ int cmd_somcoord(const module_call &call, const command_args &a)
     if (code != 0)
         return code;
     const std::string weight_path = weights ? std::string(weights) : std::string(map) + "_W";
-    int usage = USAGE_DATA;
-    int weight_count = 0;
-    name_entry **weight_fields = nullptr;
-    if ((code = get_frame_items(root, weight_path.c_str(), &usage, &weight_count, &weight_fields)) != 0)
+    data_frame weight_frame, data_frame_in;
+    if ((code = open_data_frame(root, weight_path.c_str(), 0, weight_frame)) != 0 ||
+        (code = open_data_frame(root, data, 0, data_frame_in)) != 0)
         return code;
-    usage = USAGE_DATA;
-    int field_count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, data, &usage, &field_count, &fields)) != 0)
-        return code;
-    if (field_count != weight_count || field_count < 1)
+    if (data_frame_in.count() != weight_frame.count() || data_frame_in.count() < 1)
         return ERR_LENGTH_MISMATCH;
-    const int32_t records = fields[0]->count;
-    usage = USAGE_CLDATA;
-    int class_count = 0;
-    name_entry **classes = nullptr;
-    if ((code = get_frame_items(root, cldata, &usage, &class_count, &classes)) != 0)
+    const int32_t records = data_frame_in.records;
+    data_frame classes;  // read as it stands: only its class count matters
+    if ((code = read_frame_members(root, cldata, USAGE_CLDATA, classes)) != 0)
         return code;
-    const int32_t neurons = weight_fields[0]->count;
-    if (class_count != neurons)
+    const int32_t neurons = weight_frame.fields[0]->count;
+    if (classes.count() != neurons)
         return ERR_LENGTH_MISMATCH;
     // Every field is read by neuron number or by record.
-    for (int j = 0; j < field_count; j++)
-        if (weight_fields[j]->count < neurons || fields[j]->count < records)
+    for (int j = 0; j < data_frame_in.count(); j++)
+        if (weight_frame.fields[j]->count < neurons || data_frame_in.fields[j]->count < records)
             return ERR_LENGTH_MISMATCH;
     if ((code = create_data_frame(root, dout)) != 0)
         return code;
@@ -127,8 +120,8 @@ int cmd_somcoord(const module_call &call, const command_args &a)
             const int32_t h = neuron_of[static_cast<size_t>(g)];
             side minus;
             side plus;
-            if ((code = measure_side(weight_fields, fields, field_count, dim, h, g, at, axis, -1, minus)) != 0 ||
-                (code = measure_side(weight_fields, fields, field_count, dim, h, g, at, axis, 1, plus)) != 0)
+            if ((code = measure_side(weight_frame.data(), data_frame_in.data(), data_frame_in.count(), dim, h, g, at, axis, -1, minus)) != 0 ||
+                (code = measure_side(weight_frame.data(), data_frame_in.data(), data_frame_in.count(), dim, h, g, at, axis, 1, plus)) != 0)
                 return code;
             const bool take_plus = plus.exists == minus.exists ? std::fabs(plus.rd) <= std::fabs(minus.rd)
                                                                : plus.exists;

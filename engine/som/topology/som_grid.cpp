@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/namespace/scratch.h"
@@ -104,13 +105,11 @@ int cmd_somgrid(const module_call &call, const command_args &a)
         return code;
     std::vector<std::string> names;
     if (a.has("-d")) {
-        int usage = USAGE_DATA;
-        int count = 0;
-        name_entry **fields = nullptr;
-        if ((code = get_frame_items(root, a.text("-d"), &usage, &count, &fields)) != 0)
+        data_frame frame;
+        if ((code = open_data_frame(root, a.text("-d"), 0, frame)) != 0)
             return code;
-        for (int k = 0; k < count; k++)
-            names.emplace_back(fields[k]->name ? fields[k]->name : "");
+        for (int k = 0; k < frame.count(); k++)
+            names.emplace_back(frame.fields[k]->name ? frame.fields[k]->name : "");
     } else {
         char name[32];
         std::snprintf(name, sizeof name, "f%d", 0);

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/map/som_record.h"
 #include "som/som_words.h"
 
@@ -73,12 +74,10 @@ int cmd_somindex(const module_call &call, const command_args &a)
     for (int i = 0; i < dim; i++)
         insert_int_field(root, frame, std::to_string(i), count, columns[static_cast<size_t>(i) + 1]);
 
-    int usage = USAGE_DATA;
-    int fields = 0;
-    name_entry **members = nullptr;
-    if ((code = get_frame_items(root, frame, &usage, &fields, &members)) != 0)
+    data_frame made;
+    if ((code = open_data_frame(root, frame, 0, made)) != 0)
         return code;
-    return fields == dim + 1 ? 0 : ERR_LENGTH_MISMATCH;
+    return made.count() == dim + 1 ? 0 : ERR_LENGTH_MISMATCH;
 }
 
 }  // namespace ril

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/apply/classify.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/map/som_record.h"
 #include "som/som_words.h"
 
@@ -73,8 +74,8 @@ float projection_value(float below, float above)
 }
 
 struct projection_input {
-    name_entry **weights;
-    name_entry **data;
+    name_entry *const *weights;
+    name_entry *const *data;
     int fields;
     int32_t records;
 };
@@ -106,15 +107,6 @@ int project_axis(const projection_input &in, const axis_neighbours &axis, const 
     return 0;
 }
 
-// The "-w" frame, or without it the map's own weight frame through its accessor.
-int weight_members(root_handle root, const char *map_path, const char *weight_path, name_entry ***fields, int *count)
-{
-    if (!weight_path)
-        return som_weight_fields(root, map_path, fields, count);
-    int usage = USAGE_DATA;
-    return get_frame_items(root, weight_path, &usage, count, fields);
-}
-
 }  // namespace
 
 // somproj -s map [-w weights] -d data -c cldata -dout out
@@ -130,25 +122,19 @@ int cmd_somproj(const module_call &call, const command_args &a)
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
         return code;
-    projection_input in{};
-    int weight_count = 0;
-    if ((code = weight_members(root, map_path, weight_path, &in.weights, &weight_count)) != 0)
+    data_frame weights, records_in;
+    if ((code = map_weight_frame(root, map_path, weight_path, weights)) != 0)
         return code;
-    int usage = USAGE_DATA;
-    int data_count = 0;
-    if ((code = get_frame_items(root, data_path, &usage, &data_count, &in.data)) != 0)
+    if ((code = open_data_frame(root, data_path, 0, records_in)) != 0)
         return code;
     // The weight frame is read by neuron number.
-    if (weight_count != data_count || weight_count < 1 || in.weights[0]->count < map->neuron_count)
+    if (weights.count() != records_in.count() || weights.count() < 1 || weights.fields[0]->count < map->neuron_count)
         return ERR_LENGTH_MISMATCH;
-    in.fields = data_count;
-    in.records = in.data[0]->count;
-    usage = USAGE_CLDATA;
-    int classes = 0;
-    name_entry **members = nullptr;
-    if ((code = get_frame_items(root, cldata_path, &usage, &classes, &members)) != 0)
+    projection_input in{weights.data(), records_in.data(), records_in.count(), records_in.fields[0]->count};
+    data_frame classes;
+    if ((code = read_frame_members(root, cldata_path, USAGE_CLDATA, classes)) != 0)
         return code;
-    if (classes != in.weights[0]->count)
+    if (classes.count() != weights.fields[0]->count)
         return ERR_LENGTH_MISMATCH;
     if ((code = create_data_frame(root, out_path)) != 0)
         return code;
@@ -166,12 +152,12 @@ int cmd_somproj(const module_call &call, const command_args &a)
         if ((code = layer_neuron_of_records(root, map_path, cldata_path, g, records.data(), in.records,
                                             neuron.data())) != 0)
             return code;
-        // Fields were inserted since the last look-up: take the members afresh.
-        if ((code = weight_members(root, map_path, weight_path, &in.weights, &weight_count)) != 0)
+        // Fields were inserted since the last look-up: look the frames up again.
+        if ((code = map_weight_frame(root, map_path, weight_path, weights)) != 0 ||
+            (code = open_data_frame(root, data_path, 0, records_in)) != 0)
             return code;
-        usage = USAGE_DATA;
-        if ((code = get_frame_items(root, data_path, &usage, &data_count, &in.data)) != 0)
-            return code;
+        in.weights = weights.data();
+        in.data = records_in.data();
         const int32_t first = som_layer_first(map->map_dim, g);
         const int32_t size = som_layer_size(map->map_dim, g);
         if (first < 0 || size < 0)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace_commands.h"
@@ -60,14 +61,11 @@ float smooth_neuron_value(const float *old_values, int32_t n, const neighbour_ta
 // Int fields of the frame become float fields of the same values.
 int convert_int_fields(root_handle root, const std::string &frame)
 {
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = get_frame_items(root, frame.c_str(), &usage, &count, &fields);
+    data_frame members;
+    int code = open_data_frame(root, frame.c_str(), 0, members);
     if (code != 0)
         return code;
-    std::vector<name_entry *> members(fields, fields + count);
-    for (name_entry *f : members) {
+    for (name_entry *f : members.fields) {
         if (f->type != TYPE_INT)
             continue;
         void *data = nullptr;
@@ -150,19 +148,17 @@ int cmd_smhsom(const module_call &call, const command_args &a)
     if (std::strcmp(data_path, out_path) != 0 && (code = copy_data_frame(root, data_path, out_path)) != 0)
         return code;
 
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, out_path, &usage, &count, &fields)) != 0)
+    data_frame smoothed;
+    if ((code = open_data_frame(root, out_path, 0, smoothed)) != 0)
         return code;
-    if (count < 1 || fields[0]->count != map->neuron_count)
+    if (smoothed.count() < 1 || smoothed.fields[0]->count != map->neuron_count)
         return ERR_LENGTH_MISMATCH;
     if ((code = convert_int_fields(root, out_path)) != 0)
         return code;
-    usage = USAGE_DATA;
-    if ((code = get_frame_items(root, out_path, &usage, &count, &fields)) != 0)
+    // The int fields were replaced: look the frame up again.
+    if ((code = open_data_frame(root, out_path, 0, smoothed)) != 0)
         return code;
-    return smooth_fields_over_lattice(*map, fields, count, hits.empty() ? nullptr : hits.data(),
+    return smooth_fields_over_lattice(*map, smoothed.data(), smoothed.count(), hits.empty() ? nullptr : hits.data(),
                                       a.integer("-max"));
 }
 

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "data/class_ops.h"
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/frames/class_ops.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
@@ -55,8 +56,7 @@ using pair_heap = std::priority_queue<spread_pair, std::vector<spread_pair>, lat
 
 struct spread_run {
     som_tree &tree;
-    name_entry **fields;  // of "-w"
-    int field_count;
+    data_frame weights;  // "-w"
     std::vector<std::vector<int32_t>> classes;
     pair_heap heap;
 };
@@ -90,7 +90,7 @@ int push_pairs(spread_run &run, int32_t c, int32_t p, int32_t t)
         if (m < 0 || run.tree.neurons[static_cast<size_t>(m)].mark > 0.0f)
             continue;
         float d = 0.0f;
-        const int code = record_difference(run.fields, t, run.fields, m, run.field_count, &d, 1);
+        const int code = record_difference(run.weights.data(), t, run.weights.data(), m, run.weights.count(), &d, 1);
         if (code != 0)
             return code;
         if (std::isnan(d))
@@ -166,22 +166,17 @@ int cmd_somsprd(const module_call &call, const command_args &a)
     // The neighbour links live only while the map is built but not yet trained to the end.
     if (!tree || tree->neighbour_slots.empty() || tree->neurons.empty())
         return ERR_SOM_NO_RECORD;
-    int usage = USAGE_DATA;
-    int field_count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, weight_path, &usage, &field_count, &fields)) != 0)
+    spread_run run{*tree, {}, {}, {}};
+    if ((code = open_data_frame(root, weight_path, 0, run.weights)) != 0)
         return code;
-    usage = USAGE_CLDATA;
-    int class_count = 0;
-    name_entry **members = nullptr;
-    if ((code = get_frame_items(root, cldata_path, &usage, &class_count, &members)) != 0)
+    data_frame members;  // read as it stands: read_classes checks the members
+    if ((code = read_frame_members(root, cldata_path, USAGE_CLDATA, members)) != 0)
         return code;
     // The "-w" frame is read by neuron number.
-    if (field_count > 0 && fields[0]->count < tree->total)
+    if (run.weights.count() > 0 && run.weights.fields[0]->count < tree->total)
         return ERR_LENGTH_MISMATCH;
-    spread_run run{*tree, fields, field_count, {}, {}};
     try {
-        if ((code = read_classes(members, class_count, tree->total, run.classes)) != 0)
+        if ((code = read_classes(members.data(), members.count(), tree->total, run.classes)) != 0)
             return code;
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
@@ -189,13 +184,11 @@ int cmd_somsprd(const module_call &call, const command_args &a)
 
     if ((code = copy_cldata(root, cldata_path, out_path)) != 0)
         return code;
-    usage = USAGE_CLDATA;
-    if ((code = get_frame_items(root, out_path, &usage, &class_count, &members)) != 0)
+    if ((code = read_frame_members(root, out_path, USAGE_CLDATA, members)) != 0)
         return code;
-    if (static_cast<size_t>(class_count) != run.classes.size())
+    if (static_cast<size_t>(members.count()) != run.classes.size())
         return ERR_LENGTH_MISMATCH;
-    usage = USAGE_DATA;
-    if ((code = get_frame_items(root, weight_path, &usage, &field_count, &run.fields)) != 0)
+    if ((code = open_data_frame(root, weight_path, 0, run.weights)) != 0)
         return code;
     try {
         if ((code = spread_classes(run)) != 0)
@@ -203,7 +196,7 @@ int cmd_somsprd(const module_call &call, const command_args &a)
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    return store_classes(members, run.classes);
+    return store_classes(members.data(), run.classes);
 }
 
 }  // namespace ril

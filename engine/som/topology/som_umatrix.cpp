@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/frames/data_frame.h"
+#include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/lattice.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/map/som_record.h"
 #include "som/som_words.h"
 
@@ -49,16 +50,14 @@ int cmd_calcumat(const module_call &call, const command_args &args)
     int code = get_som_record(root, map_path, &map);
     if (code != 0)
         return code;
-    int usage = USAGE_DATA;
-    int field_count = 0;
-    name_entry **fields = nullptr;
-    if ((code = get_frame_items(root, data_path, &usage, &field_count, &fields)) != 0)
+    data_frame records;
+    if ((code = open_data_frame(root, data_path, 0, records)) != 0)
         return code;
     const int32_t count = map->neuron_count;
     const int dim = map->map_dim;
     const int layers = map->layer_count;
     // Records are read by neuron number.
-    if (field_count < 1 || fields[0]->count < count)
+    if (records.count() < 1 || records.fields[0]->count < count)
         return ERR_LENGTH_MISMATCH;
 
     std::vector<std::vector<int32_t>> coords;
@@ -73,14 +72,13 @@ int cmd_calcumat(const module_call &call, const command_args &args)
         return ERR_NO_MEMORY;
     }
 
-    const std::string data_frame = umat + ".data";
-    if ((code = fresh_frame(root, data_frame)) != 0)
+    const std::string data_name = umat + ".data";
+    if ((code = fresh_frame(root, data_name)) != 0)
         return code;
     // Looked up again: "-d" may have been the frame just replaced.
-    usage = USAGE_DATA;
-    if ((code = get_frame_items(root, data_path, &usage, &field_count, &fields)) != 0)
+    if ((code = open_data_frame(root, data_path, 0, records)) != 0)
         return code;
-    if (field_count < 1 || fields[0]->count < count)
+    if (records.count() < 1 || records.fields[0]->count < count)
         return ERR_LENGTH_MISMATCH;
     std::vector<int32_t> at(static_cast<size_t>(dim > 0 ? dim : 1));
     for (int a = 0; a < dim; a++)
@@ -105,7 +103,7 @@ int cmd_calcumat(const module_call &call, const command_args &args)
                 if (other < 0 || other >= count)
                     continue;
                 float distance = 0.0f;
-                if ((code = record_difference(fields, n, fields, other, field_count, &distance, 1)) != 0)
+                if ((code = record_difference(records.data(), n, records.data(), other, records.count(), &distance, 1)) != 0)
                     return code;
                 values[n] = distance;
                 if (layer < layers) {
@@ -118,7 +116,7 @@ int cmd_calcumat(const module_call &call, const command_args &args)
             char name[32];
             std::snprintf(name, sizeof name, "d_%d_%d", a, c);
             // A field that cannot be placed is left out; the others still are.
-            insert_scratch_field(root, data_frame.c_str(), name, TYPE_FLOAT, count, values);
+            insert_scratch_field(root, data_name.c_str(), name, TYPE_FLOAT, count, values);
         }
 
     const std::string minmax = umat + ".dminmax";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/namespace/frames.h"
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/memory_limit.h"
@@ -44,11 +45,10 @@ int code_of_word(const kind_word (&words)[N], const char *text)
     return -1;
 }
 
-// A frame of any usage and its members.
-int frame_of(root_handle root, const std::string &path, int *count, name_entry ***members)
+// A frame of any usage, read as it stands.
+int frame_of(root_handle root, const std::string &path, data_frame &out)
 {
-    int usage = USAGE_ANY;
-    return get_frame_items(root, path.c_str(), &usage, count, members);
+    return read_frame_members(root, path.c_str(), USAGE_ANY, out);
 }
 
 // 0 when an entry of that path exists, else the lookup's code.
@@ -56,17 +56,6 @@ int name_is_there(root_handle root, const std::string &path)
 {
     name_entry *e = nullptr;
     return find_entry(root, path.c_str(), &e);
-}
-
-bool numeric(const name_entry *field)
-{
-    return field->type == TYPE_INT || field->type == TYPE_FLOAT;
-}
-
-float numeric_value(const name_entry *field, int32_t i)
-{
-    return field->type == TYPE_INT ? static_cast<float>(static_cast<const int32_t *>(field->data)[i])
-                                   : static_cast<const float *>(field->data)[i];
 }
 
 // The record's copy of the map's shape.
@@ -94,9 +83,10 @@ int check_ranges(const som_training_state &state, const som_options &o)
 int read_field_status(root_handle root, som_training_state &state)
 {
     som_options &o = *state.options;
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = frame_of(root, o.fstat_name, &count, &members);
+    data_frame frame;
+    int code = frame_of(root, o.fstat_name, frame);
+    const int count = frame.count();
+    name_entry *const *members = frame.data();
     if (code != 0)
         return code;
     if (count != state.field_count)
@@ -132,12 +122,13 @@ int read_field_status(root_handle root, som_training_state &state)
 // "-sw": one int or float field of record_count values.
 int read_sample_weights(root_handle root, som_training_state &state)
 {
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = frame_of(root, state.options->sw_name, &count, &members);
+    data_frame frame;
+    int code = frame_of(root, state.options->sw_name, frame);
+    const int count = frame.count();
+    name_entry *const *members = frame.data();
     if (code != 0)
         return code;
-    if (count != 1 || members[0]->count != state.record_count || !numeric(members[0]))
+    if (count != 1 || members[0]->count != state.record_count || !is_number_kind(members[0]->type))
         return ERR_LENGTH_MISMATCH;
     try {
         state.sample_weights.resize(static_cast<size_t>(state.record_count));
@@ -145,16 +136,17 @@ int read_sample_weights(root_handle root, som_training_state &state)
         return ERR_SOM_DATA;
     }
     for (int32_t r = 0; r < state.record_count; r++)
-        state.sample_weights[static_cast<size_t>(r)] = numeric_value(members[0], r);
+        state.sample_weights[static_cast<size_t>(r)] = item_float(members[0], r);
     return 0;
 }
 
 // "-edata": the external fields, copied, and their statistics frame.
 int read_external_data(root_handle root, som_training_state &state)
 {
-    int count = 0;
-    name_entry **members = nullptr;
-    int code = frame_of(root, state.options->edata_name, &count, &members);
+    data_frame frame;
+    int code = frame_of(root, state.options->edata_name, frame);
+    const int count = frame.count();
+    name_entry *const *members = frame.data();
     if (code != 0)
         return code;
     if (count < 1)
@@ -164,7 +156,7 @@ int read_external_data(root_handle root, som_training_state &state)
     for (int f = 0; f < count; f++) {
         if (members[f]->count != members[0]->count)
             return ERR_LENGTH_MISMATCH;
-        if (!numeric(members[f]))
+        if (!is_number_kind(members[f]->type))
             return ERR_SOM_DATA_TYPE;
     }
     const size_t width = static_cast<size_t>(count);
@@ -184,7 +176,7 @@ int read_external_data(root_handle root, som_training_state &state)
     for (int f = 0; f < count; f++) {
         state.external_names[static_cast<size_t>(f)] = members[f]->name ? members[f]->name : "";
         for (int32_t r = 0; r < state.record_count; r++)
-            state.external_rows[static_cast<size_t>(r) * width + static_cast<size_t>(f)] = numeric_value(members[f], r);
+            state.external_rows[static_cast<size_t>(r) * width + static_cast<size_t>(f)] = item_float(members[f], r);
     }
     return make_stat_frame(root, &state);
 }
@@ -213,9 +205,10 @@ int prepare_and_train(root_handle root, som_record *record, const std::string &m
     som_options &o = *state.options;
     som_tree *tree = state.tree.get();
 
-    int count = 0;
-    name_entry **fields = nullptr;
-    int code = frame_of(root, state.data_name, &count, &fields);
+    data_frame frame;
+    int code = frame_of(root, state.data_name, frame);
+    const int count = frame.count();
+    name_entry *const *fields = frame.data();
     if (code != 0)
         return code;
     if (count < 1 || !fields)
@@ -305,10 +298,11 @@ int check_before_building(root_handle root, const som_training_state &state, boo
 {
     int width = 0;
     if (needs_data) {
-        name_entry **fields = nullptr;
-        int code = frame_of(root, state.data_name, &width, &fields);
+        data_frame frame;
+        int code = frame_of(root, state.data_name, frame);
         if (code != 0)
             return code;
+        width = frame.count();
     }
     return request_fits(som_tree_bytes(state.layers, state.dim, state.topology, width), 1) ? 0
                                                                                            : ERR_NO_MEMORY;

@@ -2,10 +2,11 @@
 #include <cstring>
 #include <string>
 
+#include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
-#include "data/scratch_fields.h"
+#include "data/frames/scratch_fields.h"
 #include "som/training/som_outputs.h"
 #include "som/training/som_training.h"
 
@@ -53,15 +54,11 @@ int create_frame_at(root_handle root, const std::string &name, std::string &path
     return absolute_path(root, name, path);
 }
 
-// The frame's members when it still has `count` of them, else null.
-name_entry **frame_members(root_handle root, const std::string &path, int count)
+// The frame's members into out while it still has `count` of them (at least
+// one); else false.
+bool made_members(root_handle root, const std::string &path, int count, data_frame &out)
 {
-    int usage = USAGE_ANY;
-    int members = 0;
-    name_entry **member = nullptr;
-    if (get_frame_items(root, path.c_str(), &usage, &members, &member) != 0 || members != count || !member)
-        return nullptr;
-    return member;
+    return read_frame_members(root, path.c_str(), USAGE_ANY, out) == 0 && out.count() == count && count > 0;
 }
 
 // Makes `frame` with one float field per data field, named after it with
@@ -150,7 +147,8 @@ int make_curve_frame(root_handle root, som_training_state *state, const std::str
         if (code != 0)
             return code;
     }
-    return frame_members(root, name, curve_count) ? 0 : ERR_LENGTH_MISMATCH;
+    data_frame made;
+    return made_members(root, name, curve_count, made) ? 0 : ERR_LENGTH_MISMATCH;
 }
 
 int update_curve_frame(root_handle root, const som_training_state *state)
@@ -158,9 +156,10 @@ int update_curve_frame(root_handle root, const som_training_state *state)
     const som_training_info *info = state->training_info.get();
     if (!info || info->epochs < 1)
         return 0;
-    name_entry **member = frame_members(root, state->tinfo_path, curve_count);
-    if (!member)
+    data_frame made;
+    if (!made_members(root, state->tinfo_path, curve_count, made))
         return ERR_LENGTH_MISMATCH;
+    name_entry *const *member = made.data();
     for (int i = 0; i < curve_count; i++)
         if (!member_is(member[i], curve_names[i], curve_type(i)) || member[i]->usage != USAGE_FIELD)
             return ERR_LENGTH_MISMATCH;
@@ -204,9 +203,10 @@ int make_stat_frame(root_handle root, som_training_state *state)
 int update_stat_frame(root_handle root, const som_training_state *state)
 {
     const int fields = state->external_count;
-    name_entry **member = frame_members(root, state->stat_path, fields * stat_kinds);
-    if (!member)
+    data_frame made;
+    if (!made_members(root, state->stat_path, fields * stat_kinds, made))
         return ERR_LENGTH_MISMATCH;
+    name_entry *const *member = made.data();
     const int32_t total = state->tree->total;
     for (int f = 0; f < fields; f++)
         for (int kind = 0; kind < stat_kinds; kind++) {

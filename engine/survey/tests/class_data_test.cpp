@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "survey/missing_data_module.h"
 #include "survey/tests/missing_data_host.h"
 

@@ -7,7 +7,6 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
-#include "methods/matrix_services.h"
 #include "survey/normal_model.h"
 #include "survey/tests/missing_data_host.h"
 #include "testing/matrix_rows.h"

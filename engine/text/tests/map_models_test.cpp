@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/record_distance.h"
+#include "data/distances/record_distance.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/som_file.h"
 #include "som/tests/som_commands_fixture.h"
@@ -675,12 +675,12 @@ TEST_F(MapModels, NclosestDistancesAreRecordDistances)
     add_field("r", "a", a);
     add_field("r", "b", b, true);
     ASSERT_EQ(0, code("nclosest -s m -d r -cout c -dout dd -l 2 -nn 4"));
-    int usage = USAGE_DATA;
-    int count = 0;
-    name_entry **data = nullptr;
-    ASSERT_EQ(0, get_frame_items(sys(), "r", &usage, &count, &data));
-    name_entry **weights = nullptr;
-    ASSERT_EQ(0, som_weight_fields(sys(), "m", &weights, &count));
+    data_frame records;
+    ASSERT_EQ(0, open_data_frame(sys(), "r", 0, records));
+    name_entry *const *data = records.data();
+    data_frame weight_frame;
+    ASSERT_EQ(0, som_weight_fields(sys(), "m", weight_frame));
+    name_entry *const *weights = weight_frame.data();
     const class_lists order = classes("c");
     for (int r = 0; r < 40; r++) {
         const floats got = float_values("dd." + std::to_string(r));

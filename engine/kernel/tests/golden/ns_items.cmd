@@ -39,6 +39,10 @@ setdata -f d.i
 setdata -f d
 setdata -f d -vals 0=1;
 setdata -f new.sub.x -vals 0=1 2=3; -len 3 -t int
+# a failing setdata makes no field (nor its frames) and changes no item
+setdata -f nan.x -vals 0=0 1=1 2=nan; -len 3 -t float
+setdata -f d.s -vals 0=z 1="open;
+getdata d.s
 ls -d -sz
 getdata new.sub.x
 # len: item counts into int fields

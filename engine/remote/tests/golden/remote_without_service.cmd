@@ -2,6 +2,7 @@
 setdata -f df.i -vals 0=1 1=2; -len 2 -t int
 remoteinit
 remoteinit -sout st -id 3
+getdata st
 remoteinit -p 70000
 remoteinit -p 12a
 remoteinit -p 0 -d df -sout st

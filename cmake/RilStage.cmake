@@ -1,0 +1,30 @@
+# ril_add_stage(DIR <folder> PROGRAMS <target>... PACKAGE <folder>): lays the
+# folder out as an installed one, with the targets' files at its top and the
+# package folder's files (hidden ones left out) beside them. Files are
+# copied, never linked: the programs run from there and write there (the
+# shell its rilshell.ini), the setup program packs it. The target
+# ril_stage, built by default, makes it; RIL_STAGE_DIR names it.
+function(ril_add_stage)
+  cmake_parse_arguments(PARSE_ARGV 0 _s "" "DIR;PACKAGE" "PROGRAMS")
+  set(RIL_STAGE_DIR ${_s_DIR} CACHE INTERNAL "The staged folder")
+  set(_outputs)
+  foreach(target IN LISTS _s_PROGRAMS)
+    set(_out ${_s_DIR}/$<TARGET_FILE_NAME:${target}>)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.staged
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_s_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${_out}
+      COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/${target}.staged
+      DEPENDS ${target} $<TARGET_FILE:${target}>
+      COMMENT "Staging ${target}" VERBATIM)
+    list(APPEND _outputs ${CMAKE_CURRENT_BINARY_DIR}/${target}.staged)
+  endforeach()
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS RELATIVE ${_s_PACKAGE} ${_s_PACKAGE}/*)
+  list(FILTER _files EXCLUDE REGEX "(^|/)\\.")
+  foreach(file IN LISTS _files)
+    add_custom_command(OUTPUT ${_s_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${_s_PACKAGE}/${file} ${_s_DIR}/${file}
+      DEPENDS ${_s_PACKAGE}/${file} VERBATIM)
+    list(APPEND _outputs ${_s_DIR}/${file})
+  endforeach()
+  add_custom_target(ril_stage ALL DEPENDS ${_outputs})
+endfunction()

@@ -1,0 +1,328 @@
+// The graphics windows: a fixed table of 15 slots, the picture painted over
+// each window's client area, and the clicked points sent to "runevent".
+#include "graphics/windows/graphics_windows.h"
+
+#include <array>
+#include <cstdio>
+
+#include "graphics/windows/graphic_painter.h"
+#include "graphics/windows/rotator_window.h"
+#include "kernel/host/host.h"
+#include "ril.h"
+
+namespace ril {
+
+namespace {
+
+std::array<graphics_window_slot, graphics_window_slots> &slots()
+{
+    static std::array<graphics_window_slot, graphics_window_slots> table;
+    return table;
+}
+
+graphics_window_slot *slot_of_window(const RilWindow *window)
+{
+    const int at = find_graphics_window_slot(window);
+    return at < 0 ? nullptr : &slots()[static_cast<size_t>(at)];
+}
+
+graphics_window_slot *slot_of_name(const char *name)
+{
+    if (!name)
+        return nullptr;
+    return slot_of_window(find_graphics_window(name));
+}
+
+// Runs a line on the global root; its replies are empty, so none is read.
+void send_command(const std::string &line) { run_RIL_command(line.c_str(), nullptr, 0); }
+
+void paint_window_picture(RilWindow *window, const std::string &name)
+{
+    int w = 0;
+    int h = 0;
+    client_size(window, &w, &h);
+    draw_graphic_in_window(window, name.c_str(), 0, 0, w, h);
+}
+
+void paint_picture_and_points(const graphics_window_slot &slot)
+{
+    paint_window_picture(slot.window, slot.name);
+    draw_clicked_points(slot.window);
+}
+
+std::string window_graphic_name(const RilWindow *window)
+{
+    std::string name;
+    get_graphics_window_name(window, &name);
+    return name;
+}
+
+}  // namespace
+
+void reset_graphics_windows()
+{
+    for (graphics_window_slot &slot : slots())
+        slot = graphics_window_slot{};
+}
+
+int register_graphics_window(RilWindow *window, const std::string &name)
+{
+    for (graphics_window_slot &slot : slots()) {
+        if (!slot.window) {
+            slot = graphics_window_slot{};
+            slot.window = window;
+            slot.name = name;
+            return 0;
+        }
+    }
+    return window_table_full;
+}
+
+int get_graphics_window_name(const RilWindow *window, std::string *name)
+{
+    const graphics_window_slot *slot = slot_of_window(window);
+    if (!slot)
+        return -1;
+    *name = slot->name;
+    return 0;
+}
+
+RilWindow *find_graphics_window(const std::string &name)
+{
+    for (const graphics_window_slot &slot : slots())
+        if (slot.window && slot.name == name)
+            return slot.window;
+    return nullptr;
+}
+
+int find_graphics_window_slot(const RilWindow *window)
+{
+    if (!window)
+        return -1;
+    for (size_t i = 0; i < slots().size(); i++)
+        if (slots()[i].window == window)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int release_graphics_window(const RilWindow *window)
+{
+    graphics_window_slot *slot = slot_of_window(window);
+    if (!slot)
+        return window_unknown;
+    *slot = graphics_window_slot{};
+    return 0;
+}
+
+const graphics_window_slot &graphics_window_at(int slot) { return slots().at(static_cast<size_t>(slot)); }
+
+graphic_point window_to_graphic_point(int px, int py, int width, int height)
+{
+    graphic_point p;
+    p.x = static_cast<float>(px) / static_cast<float>(width);
+    p.y = 1.0f - static_cast<float>(py) / static_cast<float>(height);
+    return p;
+}
+
+pixel_point graphic_to_window_point(graphic_point point, int width, int height)
+{
+    return {cut_to_pixel(static_cast<double>(width) * point.x),
+            cut_to_pixel(height - static_cast<double>(height) * point.y)};
+}
+
+void draw_clicked_points(RilWindow *window)
+{
+    const graphics_window_slot *slot = slot_of_window(window);
+    if (!slot || slot->points.empty())
+        return;
+    int w = 0;
+    int h = 0;
+    client_size(window, &w, &h);
+    RilDC *dc = get_dc(window);
+    if (!dc)
+        return;
+    // The context's own pen: black, one pixel.
+    const pixel_point first = graphic_to_window_point(slot->points.front(), w, h);
+    move_to(dc, first.x, first.y);
+    for (size_t i = 1; i < slot->points.size(); i++) {
+        const pixel_point p = graphic_to_window_point(slot->points[i], w, h);
+        line_to(dc, p.x, p.y);
+    }
+    release_dc(window, dc);
+}
+
+int add_clicked_point(RilWindow *window, int px, int py)
+{
+    graphics_window_slot *slot = slot_of_window(window);
+    if (!slot)
+        return -1;
+    int w = 0;
+    int h = 0;
+    client_size(window, &w, &h);
+    slot->points.push_back(window_to_graphic_point(px, py, w, h));
+    draw_clicked_points(window);
+    return 0;
+}
+
+int send_graphics_event(RilWindow *window)
+{
+    graphics_window_slot *slot = slot_of_window(window);
+    if (!slot || slot->macro.empty())
+        return -1;
+    std::string pairs;
+    for (const graphic_point &p : slot->points) {
+        char pair[128];
+        std::snprintf(pair, sizeof pair, " %f %f", static_cast<double>(p.x), static_cast<double>(p.y));
+        if (pairs.size() + std::string(pair).size() + slot->macro.size() >= 1024)
+            break;
+        pairs += pair;
+    }
+    const std::string name = slot->name;
+    send_command("runevent " + name + " -emac " + slot->macro + "; " + pairs);
+    // The macro may have closed the window: find the slot again.
+    if (graphics_window_slot *still = slot_of_name(name.c_str()))
+        still->points.clear();
+    draw_graphics_window(name.c_str());
+    return 0;
+}
+
+int draw_graphic_in_window(RilWindow *window, const char *name, int x, int y, int w, int h)
+{
+    RilDC *dc = get_dc(window);
+    if (!dc)
+        return -2;
+    const int r = paint_graphic(dc, &global_np, name, x, y, w, h);
+    release_dc(window, dc);
+    return r;
+}
+
+int show_graphic_window(const char *name)
+{
+    if (!name)
+        return -1;
+    RilWindow *window = find_graphics_window(name);
+    int opened = 0;
+    if (!window) {
+        window = create_window("GrWindow", name, true, 0, 0, new_graphics_window_size, new_graphics_window_size,
+                               nullptr, 0);
+        if (!window)
+            return -1;
+        // A window past the table's 15 slots stays open, unregistered.
+        register_graphics_window(window, name);
+        opened = 1;
+    }
+    paint_window_picture(window, name);
+    return opened;
+}
+
+int draw_graphics_window(const char *name)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    send_command("setimg " + slot->name + " -t " + slot->type);
+    // The command may have run a macro that closed the window.
+    if ((slot = slot_of_name(name)) != nullptr)
+        paint_picture_and_points(*slot);
+    return 0;
+}
+
+int redraw_graphics_window(const char *name)
+{
+    if (const graphics_window_slot *slot = slot_of_name(name))
+        paint_picture_and_points(*slot);
+    return 0;
+}
+
+int set_graphics_macro(const char *name, const char *macro)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    slot->macro = macro ? macro : "";
+    return 0;
+}
+
+int set_graphics_type(const char *name, const char *view)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    slot->type = view ? view : "";
+    return 0;
+}
+
+int set_graphics_window_place(const char *name, int x, int y, int w, int h)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    move_window(slot->window, x, y, w, h, true);
+    return 0;
+}
+
+int set_graphics_window_parent(const char *name, RilWindow *parent)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    set_parent(slot->window, parent);
+    return 0;
+}
+
+int connect_graphics_window(const char *name, const char *title)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    RilWindow *parent = title ? find_top_level_window(title) : nullptr;
+    if (!slot || !parent)
+        return -1;
+    set_parent(slot->window, parent);
+    return 0;
+}
+
+int clear_graphics_coordinates(const char *name)
+{
+    graphics_window_slot *slot = slot_of_name(name);
+    if (!slot)
+        return -1;
+    slot->points.clear();
+    redraw_graphics_window(name);
+    return 0;
+}
+
+intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    switch (message) {
+    case RIL_MSG_SIZE:
+        paint_window_picture(window, window_graphic_name(window));
+        send_message(window, RIL_MSG_PAINT, 0, 0);
+        return default_window_proc(window, message, wparam, lparam);
+    case RIL_MSG_ACTIVATE:
+        if (wparam)
+            attach_rotator(window_graphic_name(window));
+        return default_window_proc(window, message, wparam, lparam);
+    case RIL_MSG_PAINT: {
+        RilDC *dc = begin_paint(window);
+        paint_window_picture(window, window_graphic_name(window));
+        end_paint(window, dc);
+        return 0;
+    }
+    case RIL_MSG_CLOSE:
+        attach_rotator("");
+        release_graphics_window(window);
+        destroy_window(window);
+        return 1;
+    case RIL_MSG_LBUTTONDOWN:
+        add_clicked_point(window, mouse_x(lparam), mouse_y(lparam));
+        return 0;
+    case RIL_MSG_RBUTTONDOWN:
+        add_clicked_point(window, mouse_x(lparam), mouse_y(lparam));
+        send_graphics_event(window);
+        return 0;
+    default:
+        // Mouse moves would show a cross cursor; a headless layer has none.
+        return default_window_proc(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace ril

@@ -1,0 +1,336 @@
+// Grey-level threshold selection from a 256-level histogram.
+#include "image/core/threshold_levels.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <cstdlib>
+
+namespace ril {
+namespace {
+
+constexpr int L = threshold_levels;
+
+// The best level of a search: a strictly better value wins; an equal value
+// wins when its level lies nearer 128 (of two equally near, the lower).
+struct level_search {
+    float best;
+    bool larger_wins;
+    int32_t level = -1;
+
+    void offer(int32_t t, float value)
+    {
+        const bool better = larger_wins ? value > best : value < best;
+        if (better || (value == best && nearer_middle(t))) {
+            best = value;
+            level = t;
+        }
+    }
+    bool nearer_middle(int32_t t) const
+    {
+        if (level < 0)
+            return true;
+        const int dt = std::abs(t - 128), dl = std::abs(level - 128);
+        return dt < dl || (dt == dl && t < level);
+    }
+    int32_t result() const { return level < 0 ? 0 : level; }
+};
+
+// x^k by repeated float multiplication.
+float float_power(float x, int k)
+{
+    float p = 1.0f;
+    for (int i = 0; i < k; i++)
+        p *= x;
+    return p;
+}
+
+}  // namespace
+
+threshold_method threshold_method_of(const char *word)
+{
+    static const struct {
+        const char *word;
+        threshold_method method;
+    } methods[] = {
+        {"absolut", threshold_method::absolut},   {"max", threshold_method::max},
+        {"percent", threshold_method::percent},   {"mean", threshold_method::mean},
+        {"median", threshold_method::median},     {"mode", threshold_method::mode},
+        {"iterative", threshold_method::iterative}, {"otsu", threshold_method::otsu},
+        {"entropy", threshold_method::entropy},   {"entropy2", threshold_method::entropy2},
+        {"moment", threshold_method::moment},     {"minerror", threshold_method::minerror},
+    };
+    for (const auto &m : methods)
+        if (word && strcmp(word, m.word) == 0)
+            return m.method;
+    return threshold_method::unknown;
+}
+
+int32_t threshold_level(threshold_method method, const int64_t h[threshold_levels], int64_t n, int32_t percent)
+{
+    switch (method) {
+    case threshold_method::percent:
+        return level_percent(h, n, percent);
+    case threshold_method::mean:
+        return level_mean(h, n);
+    case threshold_method::median:
+        return level_median(h, n);
+    case threshold_method::mode:
+        return level_mode(h, n);
+    case threshold_method::iterative:
+        return level_iterative(h, n);
+    case threshold_method::otsu:
+        return level_otsu(h, n);
+    case threshold_method::entropy:
+        return level_entropy(h, n);
+    case threshold_method::entropy2:
+        return level_entropy2(h, n);
+    case threshold_method::moment:
+        return level_moment(h, n);
+    case threshold_method::minerror:
+        return level_minerror(h, n);
+    default:
+        return 0;
+    }
+}
+
+// The first level whose running share of the pixels, in whole percent,
+// reaches `percent`; 256 when none does.
+int32_t level_percent(const int64_t h[threshold_levels], int64_t n, int32_t percent)
+{
+    if (n <= 0)
+        return 0;
+    int64_t sum = 0;
+    for (int32_t j = 0; j < L; j++) {
+        sum += h[j];
+        if (sum * 100 / n >= percent)
+            return j;
+    }
+    return L;
+}
+
+// The count sum over the pixel count: 1 for every image with pixels.
+int32_t level_mean(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    int64_t sum = 0;
+    for (int32_t j = 0; j < L; j++)
+        sum += h[j];
+    return static_cast<int32_t>(sum / n);
+}
+
+// The first level at which the running count reaches half the pixels.
+int32_t level_median(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    int64_t sum = 0;
+    for (int32_t j = 0; j < L; j++) {
+        sum += h[j];
+        if (sum >= n / 2)
+            return j;
+    }
+    return 0;
+}
+
+// The first level with the largest count.
+int32_t level_mode(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    int32_t best = 0;
+    for (int32_t j = 1; j < L; j++)
+        if (h[j] > h[best])
+            best = j;
+    return best;
+}
+
+// Averages the counts (not the levels) on either side of T over the number
+// of levels there, and moves T to their mean, starting from the "mean"
+// level. The step ends only once both averages changed by a whole unit, so
+// it is bounded to 256 steps; T stays within 0..256.
+int32_t level_iterative(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    int32_t t = level_mean(h, n);
+    float previous1 = 0.0f, previous2 = 0.0f;
+    for (int step = 0; step < L; step++) {
+        float sum1 = 0.0f, sum2 = 0.0f;
+        for (int32_t j = 0; j < L; j++) {
+            if (j < t)
+                sum1 += static_cast<float>(h[j]);
+            else
+                sum2 += static_cast<float>(h[j]);
+        }
+        const float m1 = t > 0 ? sum1 / static_cast<float>(t) : 0.0f;
+        const float m2 = t < L ? sum2 / static_cast<float>(L - t) : 0.0f;
+        const double next = floor((static_cast<double>(m1) + static_cast<double>(m2) + 0.5) / 2.0);
+        t = next < 0.0 ? 0 : next > L ? L : static_cast<int32_t>(next);
+        const bool moved1 = truncf(fabsf(m1 - previous1)) >= 0.001f;
+        const bool moved2 = truncf(fabsf(m2 - previous2)) >= 0.001f;
+        previous1 = m1;
+        previous2 = m2;
+        if (moved1 && moved2)
+            break;
+    }
+    return t;
+}
+
+// Not Otsu's between-class variance: w is the share of the single level k,
+// m0 and m1 the level moment below k over w and the count mean's rest over
+// 1 - w, and the level with the smallest w (1 - w) m0^2 m1^2 wins.
+int32_t level_otsu(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    const float nf = static_cast<float>(n);
+    float total = 0.0f;
+    for (int32_t j = 0; j < L; j++)
+        total += static_cast<float>(h[j]);
+    const float mean_t = total / nf;
+    level_search search{1e11f, false};
+    float moment = 0.0f;  // sum over j < k of j h[j]
+    for (int32_t k = 0; k < L; k++) {
+        float w = static_cast<float>(h[k]) / nf;
+        if (w == 0.0f)
+            w = 1e-9f;
+        const float w1 = 1.0f - w;
+        const float mk = moment / nf;
+        const float m0 = mk / w;
+        const float m1 = (mean_t - mk) / w1;
+        search.offer(k, w * w1 * m0 * m0 * m1 * m1);
+        moment += static_cast<float>(k) * static_cast<float>(h[k]);
+    }
+    return search.result();
+}
+
+// Maximum entropy of the two classes' normalised distributions; only
+// occupied levels give terms, so an empty class adds nothing.
+int32_t level_entropy(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    const float nf = static_cast<float>(n);
+    level_search search{0.0f, true};
+    float below = 0.0f;  // pixels below T
+    for (int32_t t = 0; t < L; t++) {
+        const float p1 = below / nf;
+        float e = 0.0f;
+        for (int32_t j = 0; j < L; j++) {
+            if (h[j] <= 0)
+                continue;
+            const float p = static_cast<float>(h[j]) / nf;
+            const float q = j < t ? p / p1 : p / (1.0f - p1);
+            if (q > 0.0f)
+                e -= q * logf(q);
+        }
+        search.offer(t, e);
+        below += static_cast<float>(h[t]);
+    }
+    return search.result();
+}
+
+// The plain entropy split at T: the same sum for every T, so up to float
+// rounding every level ties and the tie rule decides.
+int32_t level_entropy2(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    const float nf = static_cast<float>(n);
+    level_search search{0.0f, true};
+    for (int32_t t = 0; t < L; t++) {
+        float e1 = 0.0f, e2 = 0.0f;
+        for (int32_t j = 0; j < L; j++) {
+            const float p = static_cast<float>(h[j]) / nf;
+            if (p <= 0.0f)
+                continue;
+            if (j < t)
+                e1 -= p * logf(p);
+            else
+                e2 -= p * logf(p);
+        }
+        search.offer(t, e1 + e2);
+    }
+    return search.result();
+}
+
+// Moments 1..6 of the image against those of its split at T into 0 and 255,
+// every pixel weighted by the count of level T; the level with the smallest
+// distance wins.
+int32_t level_moment(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    const float nf = static_cast<float>(n);
+    level_search search{1e11f, false};
+    for (int32_t t = 0; t < L; t++) {
+        const float weight = static_cast<float>(h[t]);
+        float d2 = 0.0f;
+        for (int k = 1; k <= 6; k++) {
+            float a = 0.0f, b = 0.0f;
+            for (int32_t j = 0; j < L; j++) {
+                if (h[j] <= 0)
+                    continue;
+                const float pixels = static_cast<float>(h[j]);
+                a += pixels * weight * float_power(static_cast<float>(j), k);
+                b += pixels * weight * (j < t ? 0.0f : float_power(255.0f, k));
+            }
+            const float diff = b / nf - a / nf;
+            d2 += diff * diff;
+        }
+        search.offer(t, sqrtf(d2));
+    }
+    return search.result();
+}
+
+// Minimum error: J(T) = 2 (P1 ln s1 + P2 ln s2) + 1 - 2 (P1 ln P1 + P2 ln P2)
+// over the pixel counts P and variances s of the classes below T and from T
+// on. A class of one occupied level has no spread (ln 0 would make every
+// such split win), so its P ln s term is left out; an empty class gives 1e11.
+int32_t level_minerror(const int64_t h[threshold_levels], int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    struct class_stats {
+        float count = 0.0f, mean = 0.0f, variance = 0.0f;
+        int occupied = 0;
+    };
+    auto stats_of = [&](int32_t from, int32_t to) {
+        class_stats c;
+        float moment = 0.0f;
+        for (int32_t j = from; j < to; j++) {
+            if (h[j] <= 0)
+                continue;
+            c.count += static_cast<float>(h[j]);
+            moment += static_cast<float>(j) * static_cast<float>(h[j]);
+            c.occupied++;
+        }
+        if (c.count == 0.0f)
+            return c;
+        c.mean = moment / c.count;
+        float spread = 0.0f;
+        for (int32_t j = from; j < to; j++) {
+            if (h[j] <= 0)
+                continue;
+            const float d = static_cast<float>(j) - c.mean;
+            spread += d * d * static_cast<float>(h[j]);
+        }
+        c.variance = spread / c.count;
+        return c;
+    };
+    auto spread_term = [](const class_stats &c) { return c.occupied == 1 ? 0.0f : c.count * logf(c.variance); };
+    level_search search{1e11f, false};
+    for (int32_t t = 0; t < L; t++) {
+        const class_stats c1 = stats_of(0, t), c2 = stats_of(t, L);
+        float j = 1e11f;
+        if (c1.count != 0.0f && c2.count != 0.0f)
+            j = 2.0f * (spread_term(c1) + spread_term(c2)) + 1.0f -
+                2.0f * (c1.count * logf(c1.count) + c2.count * logf(c2.count));
+        search.offer(t, j);
+    }
+    return search.result();
+}
+
+}  // namespace ril

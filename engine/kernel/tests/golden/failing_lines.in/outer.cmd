@@ -1,0 +1,2 @@
+# Only the innermost failing line is named.
+@runcmd located.cmd from_outer

@@ -1,0 +1,145 @@
+// Divisive clustering.
+#include "methods/clustering/hierarchical_split.h"
+
+#include <stddef.h>
+
+#include <algorithm>
+
+#include "kernel/interpreter/messages.h"
+#include "ril.h"
+
+namespace ril {
+
+void splinter_split(const std::vector<float> &table, const int32_t *members, int32_t n, std::vector<char> &left)
+{
+    left.assign(static_cast<size_t>(n), 0);
+    int32_t seed = 0;
+    float largest = 0.0f;
+    for (int32_t i = 0; i < n; i++) {
+        float sum = 0.0f;
+        for (int32_t j = 0; j < n; j++) {
+            if (j != i)
+                sum += table_distance(table, members[i], members[j]);
+        }
+        const float average = sum / static_cast<float>(n);
+        if (i == 0 || average > largest) {
+            largest = average;
+            seed = i;
+        }
+    }
+    left[static_cast<size_t>(seed)] = 1;
+    for (int32_t i = 0; i < n; i++) {
+        if (i != seed && table_distance(table, members[i], members[seed]) < largest)
+            left[static_cast<size_t>(i)] = 1;
+    }
+}
+
+namespace {
+
+// The mean of the members of one group (each term divided by the count
+// before it is added).
+void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
+                const std::vector<char> &left, char group, int32_t size, std::vector<float> &mean)
+{
+    mean.assign(static_cast<size_t>(fields), 0.0f);
+    const float count = static_cast<float>(size);
+    for (int32_t i = 0; i < n; i++) {
+        if (left[static_cast<size_t>(i)] != group)
+            continue;
+        const float *record = x[members[i]];
+        for (int f = 0; f < fields; f++)
+            mean[static_cast<size_t>(f)] += record[f] / count;
+    }
+}
+
+}  // namespace
+
+bool two_means_split(const float_matrix &x, int fields, const int32_t *members, int32_t n,
+                     std::vector<char> &left)
+{
+    left.assign(static_cast<size_t>(n), 0);
+    int32_t size_left = n / 2;
+    for (int32_t i = 0; i < size_left; i++)
+        left[static_cast<size_t>(i)] = 1;
+    std::vector<float> mean_left, mean_right;
+    for (int pass = 0; pass < two_means_pass_limit; pass++) {
+        group_mean(x, fields, members, n, left, 1, size_left, mean_left);
+        group_mean(x, fields, members, n, left, 0, n - size_left, mean_right);
+        bool moved = false;
+        size_left = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const float *record = x[members[i]];
+            const char to_left = euclidean_distance(record, mean_left.data(), fields) >=
+                                         euclidean_distance(record, mean_right.data(), fields)
+                                     ? 0
+                                     : 1;
+            moved = moved || to_left != left[static_cast<size_t>(i)];
+            left[static_cast<size_t>(i)] = to_left;
+            size_left += to_left;
+        }
+        // An emptied group has no mean for the next pass.
+        if (size_left == 0 || size_left == n)
+            return false;
+        if (!moved)
+            break;
+    }
+    return true;
+}
+
+int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const std::vector<float> &table,
+               cluster_tree &tree)
+{
+    tree.fields = fields;
+    tree.nodes.assign(1, tree_node{});
+    tree.root = 0;
+    tree.nodes[0].count = records;
+    tree.order.resize(static_cast<size_t>(records));
+    for (int i = 0; i < records; i++)
+        tree.order[static_cast<size_t>(i)] = i;
+    std::vector<char> left;
+    std::vector<int32_t> regrouped;
+    std::vector<int32_t> stack{0};
+    while (!stack.empty()) {
+        const int32_t index = stack.back();
+        stack.pop_back();
+        const int32_t first = tree.nodes[static_cast<size_t>(index)].first;
+        const int32_t n = tree.nodes[static_cast<size_t>(index)].count;
+        if (n < 2)
+            continue;
+        int32_t *members = &tree.order[static_cast<size_t>(first)];
+        bool split = true;
+        if (rule == split_rule::macnaughton_smith)
+            splinter_split(table, members, n, left);
+        else
+            split = two_means_split(x, fields, members, n, left);
+        // Left group first, then the right, each in the node's order.
+        regrouped.clear();
+        for (int32_t i = 0; i < n; i++)
+            if (left[static_cast<size_t>(i)])
+                regrouped.push_back(members[i]);
+        const int32_t n_left = static_cast<int32_t>(regrouped.size());
+        if (!split || n_left == 0 || n_left == n) {
+            msg_fprintf(nullptr, "Error in algorithm: report to RIL group.");
+            return ERR_MATH;
+        }
+        for (int32_t i = 0; i < n; i++)
+            if (!left[static_cast<size_t>(i)])
+                regrouped.push_back(members[i]);
+        std::copy(regrouped.begin(), regrouped.end(), members);
+        tree_node l, r;
+        l.first = first;
+        l.count = n_left;
+        r.first = first + n_left;
+        r.count = n - n_left;
+        const int32_t li = static_cast<int32_t>(tree.nodes.size());
+        tree.nodes.push_back(l);
+        tree.nodes.push_back(r);
+        tree.nodes[static_cast<size_t>(index)].left = li;
+        tree.nodes[static_cast<size_t>(index)].right = li + 1;
+        stack.push_back(li + 1);
+        stack.push_back(li);
+    }
+    return 0;
+}
+
+}  // namespace ril

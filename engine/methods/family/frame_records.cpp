@@ -1,0 +1,61 @@
+// Input frames of the projections and the rows they write back.
+#include "methods/family/frame_records.h"
+
+#include <stdint.h>
+
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
+#include "methods/family/frame_matrix.h"
+
+namespace ril {
+
+float_matrix frame_rows(const data_frame &frame)
+{
+    float_matrix rows = alloc_float_matrix(frame.records > 0 ? frame.records : 1, frame.count());
+    if (!rows)
+        return rows;
+    // Column by column: each field's type is looked at once.
+    for (int c = 0; c < frame.count(); c++) {
+        const name_entry *field = frame.fields[c];
+        for (int r = 0; r < frame.records; r++) {
+            float value = 0.0f;
+            if (field->type == TYPE_INT)
+                value = static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
+            else if (field->type == TYPE_FLOAT)
+                value = static_cast<const float *>(field->data)[r];
+            rows[r][c] = value;
+        }
+    }
+    return rows;
+}
+
+int write_frame_rows(root_handle root, const char *path, const float_matrix &matrix, int rows, int cols)
+{
+    data_frame frame;
+    int code = open_data_frame(root, path, 0, frame);
+    if (code != 0)
+        return code;
+    for (int c = 0; c < cols && c < frame.count(); c++) {
+        const name_entry *field = frame.fields[c];
+        if (field->type != TYPE_FLOAT || field->count < rows)
+            continue;
+        float *column = static_cast<float *>(field->data);
+        for (int r = 0; r < rows; r++)
+            column[r] = matrix[r][c];
+    }
+    return 0;
+}
+
+int insert_float_copy(root_handle root, const char *frame, const char *name, const float *values, int count,
+                      size_t stride)
+{
+    void *block = scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(count) * sizeof(float));
+    if (!block)
+        return ERR_NO_MEMORY;
+    float *out = static_cast<float *>(block);
+    for (int k = 0; k < count; k++)
+        out[k] = values[static_cast<size_t>(k) * stride];
+    return insert_field(root, frame, name, TYPE_FLOAT, USAGE_FIELD, count, block);
+}
+
+}  // namespace ril

@@ -1,0 +1,199 @@
+// conf_bands: a least-squares line (plane) with an intercept through the
+// pseudo-inverse of its design matrix, and at new points the fitted values
+// with their confidence and prediction bands. Work is O(n k^2): the n x n
+// hat matrix is never formed.
+#include <math.h>
+
+#include <vector>
+
+#include "data/frames/data_frame.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
+#include "methods/family/frame_matrix.h"
+#include "methods/family/frame_records.h"
+#include "methods/matrices/matrix_services.h"
+#include "methods/matrices/matrix_words.h"
+#include "numeric/singular_values.h"
+#include "numeric/student_t.h"
+
+namespace ril {
+namespace {
+
+int check_number_fields(const data_frame &frame)
+{
+    for (int i = 0; i < frame.count(); i++)
+        if (!is_number_kind(frame.fields[i]->type))
+            return ERR_DATA_TYPES;
+    return 0;
+}
+
+// count values of an int or float vector as floats into out.
+void copy_as_floats(int type, const void *data, int count, float *out)
+{
+    if (type == TYPE_INT) {
+        const int32_t *ints = static_cast<const int32_t *>(data);
+        for (int r = 0; r < count; r++)
+            out[r] = static_cast<float>(ints[r]);
+    } else {
+        const float *floats = static_cast<const float *>(data);
+        for (int r = 0; r < count; r++)
+            out[r] = floats[r];
+    }
+}
+
+// [1, fields] as a records x (count + 1) column-order block.
+std::vector<float> design_matrix(const data_frame &frame, int records)
+{
+    const size_t rows = static_cast<size_t>(records);
+    std::vector<float> d(rows * (static_cast<size_t>(frame.count()) + 1));
+    for (size_t r = 0; r < rows; r++)
+        d[r] = 1.0f;
+    for (int i = 0; i < frame.count(); i++)
+        copy_as_floats(frame.fields[i]->type, frame.fields[i]->data, records, d.data() + rows * (i + 1));
+    return d;
+}
+
+// The inputs, checked in order.
+struct regression_inputs {
+    std::vector<float> y;  // n
+    data_frame x;          // k fields of n records
+    data_frame x0;         // k fields of q records
+    int n = 0, k = 0, q = 0;
+};
+
+int read_dependent(root_handle root, const char *path, std::vector<float> &y)
+{
+    int type = 0, usage = USAGE_FIELD, count = 0;
+    void *data = nullptr;
+    int rc = get_entry_data(root, path, &type, &usage, &count, &data);
+    if (rc != 0)
+        return rc;
+    if (!is_number_kind(type))
+        return ERR_DATA_TYPES;
+    if (count <= 0)
+        return ERR_LENGTH_MISMATCH;
+    y.resize(static_cast<size_t>(count));
+    copy_as_floats(type, data, count, y.data());
+    return 0;
+}
+
+int read_inputs(root_handle root, const char *y, const char *x, const char *x0, regression_inputs &in)
+{
+    int rc = read_dependent(root, y, in.y);
+    if (rc != 0)
+        return rc;
+    in.n = static_cast<int>(in.y.size());
+    if ((rc = open_data_frame(root, x, method_frame_checks, in.x)) != 0)
+        return rc;
+    if (in.x.count() == 0)
+        return ERR_LENGTH_MISMATCH;
+    if ((rc = check_number_fields(in.x)) != 0)
+        return rc;
+    if (in.x.records != in.n)
+        return ERR_LENGTH_MISMATCH;
+    in.k = in.x.count();
+    if ((rc = open_data_frame(root, x0, method_frame_checks, in.x0)) != 0)
+        return rc;
+    if ((rc = check_number_fields(in.x0)) != 0)
+        return rc;
+    if (in.x0.count() != in.k || in.x0.records < 1)
+        return ERR_LENGTH_MISMATCH;
+    in.q = in.x0.records;
+    return 0;
+}
+
+// The fit and the bands, in the order they are written.
+struct regression_result {
+    std::vector<float> coefficients;  // k + 1, the intercept first
+    std::vector<float> bands[5];      // regression, low_conf, up_conf, low_pred, up_pred
+};
+
+int fit(const regression_inputs &in, float p, regression_result &out)
+{
+    const int n = in.n, m = in.k + 1, q = in.q;
+    const std::vector<float> d = design_matrix(in.x, n);
+    std::vector<float> pinv_d(static_cast<size_t>(m) * n);
+    int rc = pseudo_inverse(d.data(), pinv_d.data(), n, m);
+    if (rc != 0)
+        return rc;
+    std::vector<float> &b = out.coefficients;
+    b.assign(static_cast<size_t>(m), 0.0f);
+    multiply_columns(pinv_d.data(), in.y.data(), m, n, 1, b.data());
+
+    std::vector<float> fitted(static_cast<size_t>(n));
+    multiply_columns(d.data(), b.data(), n, m, 1, fitted.data());
+    float sse = 0.0f;
+    for (int r = 0; r < n; r++) {
+        const float e = in.y[r] - fitted[r];
+        sse += e * e;
+    }
+    const int dof = n - m;
+    const float s2 = sse / static_cast<float>(dof);
+    const float t = t_quantile(dof, p);
+
+    // L = pinv(D^T D); D^T in column order is D row by row.
+    std::vector<float> d_rows(d.size());
+    for (int r = 0; r < n; r++)
+        for (int c = 0; c < m; c++)
+            d_rows[static_cast<size_t>(r) * m + c] = d[static_cast<size_t>(c) * n + r];
+    std::vector<float> gram(static_cast<size_t>(m) * m), l(gram.size());
+    multiply_columns(d_rows.data(), d.data(), m, n, m, gram.data());
+    if ((rc = pseudo_inverse(gram.data(), l.data(), m, m)) != 0)
+        return rc;
+
+    // h = x0^T L x0 per new point: (X0 L) row j times x0 j.
+    const std::vector<float> x0 = design_matrix(in.x0, q);
+    std::vector<float> x0_l(x0.size()), yhat(static_cast<size_t>(q));
+    multiply_columns(x0.data(), l.data(), q, m, m, x0_l.data());
+    multiply_columns(x0.data(), b.data(), q, m, 1, yhat.data());
+    for (std::vector<float> &band : out.bands)
+        band.resize(static_cast<size_t>(q));
+    for (int j = 0; j < q; j++) {
+        float h = 0.0f;
+        for (int a = 0; a < m; a++)
+            h += x0_l[static_cast<size_t>(a) * q + j] * x0[static_cast<size_t>(a) * q + j];
+        const float conf = t * sqrtf(s2 * h), pred = t * sqrtf(s2 * (h + 1.0f));
+        out.bands[0][j] = yhat[j];
+        out.bands[1][j] = yhat[j] - conf;
+        out.bands[2][j] = yhat[j] + conf;
+        out.bands[3][j] = yhat[j] - pred;
+        out.bands[4][j] = yhat[j] + pred;
+    }
+    return 0;
+}
+
+int write_result(root_handle root, const char *bands, const char *coefficients, const regression_result &r)
+{
+    static const char *const names[5] = {"regression", "low_conf", "up_conf", "low_pred", "up_pred"};
+    int rc = create_data_frame(root, bands);
+    for (int i = 0; rc == 0 && i < 5; i++)
+        rc = insert_float_copy(root, bands, names[i], r.bands[i].data(), static_cast<int>(r.bands[i].size()));
+    if (rc != 0)
+        return rc;
+    return insert_float_values(root, coefficients, r.coefficients.data(), static_cast<int>(r.coefficients.size()));
+}
+
+}  // namespace
+
+int conf_bands_command(root_handle root, const char *y, const char *x, const char *x0, float level,
+                       const char *coefficients, const char *bands)
+{
+    if (check_name_free(root, coefficients) != 0 || check_name_free(root, bands) != 0)
+        return ERR_ENTRY_EXISTS;
+    regression_inputs in;
+    int rc = read_inputs(root, y, x, x0, in);
+    if (rc != 0)
+        return rc;
+    const int dof = in.n - in.k - 1;
+    if (dof <= 0)
+        return ERR_LENGTH_MISMATCH;
+    const float p = 1.0f - (1.0f - level) / 2.0f;
+    if (!t_quantile_defined(dof, p))
+        return ERR_BAD_PARAMETERS;
+    regression_result result;
+    if ((rc = fit(in, p, result)) != 0)
+        return rc;
+    return write_result(root, bands, coefficients, result);
+}
+
+}  // namespace ril

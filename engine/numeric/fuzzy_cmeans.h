@@ -1,0 +1,48 @@
+// The steps of fuzzy c-means: random start memberships, centres weighted by
+// the memberships, memberships from the distances to the centres, and the
+// hard classification by the largest membership.
+//
+// Memberships are a clusters x records matrix (row j = cluster j). All sums
+// run in 32-bit floats in a fixed order, so a seeded run repeats.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "numeric/float_matrix.h"
+#include "ril.h"
+
+namespace ril {
+
+// Per record, clusters draws of next_random() / 32768 divided by their sum;
+// a zero sum gives every cluster 1 / clusters.
+void draw_start_memberships(float_matrix &u, int clusters, int records);
+
+// centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m. A cluster on which no
+// record weighs keeps its centre.
+void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
+                 float_matrix &centres);
+
+// Buffers of the membership step, kept from pass to pass.
+struct fcm_work {
+    float_matrix distance;  // clusters x records: squared distances
+    float_matrix power;     // clusters x records: distance^(-e)
+    std::vector<float> sum;          // per record: sum over clusters of power
+    std::vector<int32_t> coincides;  // per record: first cluster at distance 0, or -1
+    std::vector<float> by_field;     // the centres field-major
+    std::vector<float> row;          // one record's distances
+};
+// 0, or -2 when the buffers cannot be made.
+int make_fcm_work(fcm_work &work, int clusters, int records);
+
+// u[j][i] = D(i,j)^(-e) / sum_l D(i,l)^(-e), D the squared distance; a record
+// at distance 0 from a centre belongs to the first such cluster alone.
+// Answers J = sum over clusters j, then records i, of u[j][i]^m D(i,j).
+float fcm_memberships(const float_matrix &x, const float_matrix &centres, int records, int fields, int clusters,
+                      float m, float e, float_matrix &u, fcm_work &work);
+
+// The cluster of each record's largest membership (the first among equals).
+std::vector<int32_t> fcm_hard_clusters(const float_matrix &u, int clusters, int records);
+
+}  // namespace ril

@@ -1,0 +1,166 @@
+#include "core/copy_step.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "core/entry_name.h"
+
+namespace ril::setup {
+
+namespace {
+
+constexpr int dir_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int file_flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+
+const package_entry &current_entry(const copy_state &s) { return s.index.entries[s.current]; }
+
+std::string installed_path(const copy_state &s) { return s.target + "/" + shown_name(current_entry(s).name); }
+
+void fail(copy_state &s, tick_report &r, std::string message)
+{
+    s.copying = false;
+    s.file.reset();
+    r.error = std::move(message);
+}
+
+void finish_file(copy_state &s, tick_report &r)
+{
+    if (!s.file.reset()) {
+        fail(s, r, "Unable to write to file " + installed_path(s));
+        return;
+    }
+    r.log.push_back("File " + installed_path(s) + " installed");
+    r.file_bar = 0;
+    s.current++;
+    s.complete = false;
+    if (s.current < s.index.entries.size())
+        return;
+    s.package.reset();
+    s.copying = false;
+    r.done = true;
+    r.file_bar = 100;
+    r.overall_bar = 100;
+}
+
+// Opens (making it when missing) each folder of the current entry's name below
+// the target, logging the folders made; answers the innermost one's
+// descriptor, or an invalid one after an error.
+unique_fd open_folders(copy_state &s, tick_report &r, const std::vector<std::string_view> &parts)
+{
+    std::string path = s.target;
+    unique_fd dir(::fcntl(s.target_dir.get(), F_DUPFD_CLOEXEC, 0));
+    for (std::size_t i = 0; dir.valid() && i + 1 < parts.size(); i++) {
+        std::string part(parts[i]);
+        path += "/" + part;
+        if (::mkdirat(dir.get(), part.c_str(), 0755) == 0)
+            r.log.push_back("Created directory " + path);
+        else if (errno != EEXIST)
+            dir.reset();
+        if (dir.valid())
+            dir = unique_fd(::openat(dir.get(), part.c_str(), dir_flags));
+    }
+    if (!dir.valid())
+        fail(s, r, "Unable to create directory " + path);
+    return dir;
+}
+
+// Programs keep their execute bits: data that begins like an ELF file.
+bool read_mode(copy_state &s, mode_t &mode)
+{
+    const package_entry &e = current_entry(s);
+    unsigned char magic[4];
+    mode = 0644;
+    if (e.size < sizeof magic)
+        return true;
+    if (read_at(s.package.get(), magic, sizeof magic, e.data_offset) != sizeof magic)
+        return false;
+    if (std::memcmp(magic, "\x7f" "ELF", sizeof magic) == 0)
+        mode = 0755;
+    return true;
+}
+
+bool open_file(copy_state &s, tick_report &r)
+{
+    const package_entry &e = current_entry(s);
+    std::vector<std::string_view> parts = name_components(e.name);
+    unique_fd dir = open_folders(s, r, parts);
+    if (!dir.valid())
+        return false;
+    mode_t mode;
+    if (!read_mode(s, mode)) {
+        fail(s, r, "Unable to read from install package, file: " + installed_path(s));
+        return false;
+    }
+    std::string leaf(parts.back());
+    s.file = unique_fd(::openat(dir.get(), leaf.c_str(), file_flags, mode));
+    if (!s.file.valid()) {
+        fail(s, r, "Unable to write to file " + installed_path(s));
+        return false;
+    }
+    s.written = 0;
+    r.file_label = "File->" + shown_name(e.name);
+    return true;
+}
+
+void copy_chunk(copy_state &s, tick_report &r)
+{
+    package_entry &e = s.index.entries[s.current];
+    std::uint32_t n = e.remaining < chunk_bytes ? e.remaining : chunk_bytes;
+    if (read_at(s.package.get(), s.chunk.data(), n, e.data_offset + s.written) != n) {
+        fail(s, r, "Unable to read from install package, file: " + installed_path(s));
+        return;
+    }
+    if (write_all(s.file.get(), s.chunk.data(), n) != n) {
+        fail(s, r, "Unable to write to file " + installed_path(s));
+        return;
+    }
+    s.written += n;
+    e.remaining -= n;
+    s.copied += n;
+    r.file_bar = percent(s.written, e.size);
+    r.overall_bar = percent(s.copied, s.index.total);
+    s.complete = r.file_bar == 100;
+}
+
+}  // namespace
+
+int percent(std::uint64_t done, std::uint64_t whole)
+{
+    if (whole == 0)
+        return 100;
+    return static_cast<int>(done * 100 / whole);
+}
+
+bool start_copy(copy_state &state, package_index index, unique_fd package, const std::string &target)
+{
+    state = copy_state{};
+    state.target_dir = unique_fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!state.target_dir.valid())
+        return false;
+    state.index = std::move(index);
+    state.package = std::move(package);
+    state.target = target;
+    state.copying = true;
+    return true;
+}
+
+tick_report copy_tick(copy_state &state)
+{
+    tick_report report;
+    if (!state.copying)
+        return report;
+    if (state.complete) {
+        finish_file(state, report);
+        return report;
+    }
+    if (!state.file.valid() && !open_file(state, report))
+        return report;
+    copy_chunk(state, report);
+    return report;
+}
+
+}  // namespace ril::setup

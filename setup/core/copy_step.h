@@ -1,0 +1,56 @@
+// Copying the package into the target folder, one step per timer tick.
+//
+// Every file and folder is made through directory descriptors below the
+// target's, and none of them follows a symbolic link: a link planted inside
+// the target makes the step fail instead of writing elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/package_index.h"
+
+namespace ril::setup {
+
+// The most bytes one tick copies.
+inline constexpr std::uint32_t chunk_bytes = 8192;
+
+struct copy_state {
+    package_index index;
+    unique_fd package;          // released after the last entry
+    unique_fd target_dir;       // the target T, opened as chosen
+    std::string target;         // T, as shown in messages
+    bool copying = false;
+    std::size_t current = 0;    // the entry being copied
+    unique_fd file;             // its file, once open
+    bool complete = false;
+    std::uint32_t written = 0;  // bytes of the current file written
+    std::uint64_t copied = 0;   // bytes copied overall
+    std::vector<unsigned char> chunk = std::vector<unsigned char>(chunk_bytes);
+};
+
+// What one tick changed, for the copy page to show.
+struct tick_report {
+    std::vector<std::string> log;   // lines added to the log, in order
+    std::string file_label;         // the file label's new text, when not empty
+    int file_bar = -1;              // new values of the bars, -1 when unchanged
+    int overall_bar = -1;
+    bool done = false;              // the last entry is installed
+    std::string error;              // a copy error: copying is off, the program ends
+};
+
+// Starts copying the indexed package into target: opens the target folder.
+// False when it cannot be opened.
+bool start_copy(copy_state &state, package_index index, unique_fd package, const std::string &target);
+
+// One step: closes a complete file and moves to the next entry, or copies one
+// chunk of the current entry (making its folders and file first). Does
+// nothing once copying is off.
+tick_report copy_tick(copy_state &state);
+
+// The bars' values: done * 100 / whole in 64-bit integers, 100 for an empty whole.
+int percent(std::uint64_t done, std::uint64_t whole);
+
+}  // namespace ril::setup

@@ -1,0 +1,56 @@
+#include "core/settings_file.h"
+
+#include <fcntl.h>
+
+#include "core/file_io.h"
+
+namespace ril::setup {
+
+std::string settings_text(const std::string &target)
+{
+    const char *const lines[] = {
+        "[PATH]",
+        "Path=@/",
+        "ProgPath=@/",
+        "IncludePath=@/;.",
+        "",
+        "[MAIN]",
+        "Caption=RIL Shell",
+        "Left=188",
+        "Top=121",
+        "Width=640",
+        "Height=480",
+        "WindowState=wsNormal",
+        "Position=poDesktopCenter",
+        "Tabbed=True",
+        "Macrofile=vore.cmd",
+        "Echostart=True",
+        "Echoevents=True",
+        "InitialUpdate=True",
+        "EventUpdate=True",
+        "DelayedUpdate=False",
+        "NoMain=False",
+        "",
+        "[FORM]",
+        "FontSize=8",
+    };
+    std::string text;
+    for (std::string line : lines) {
+        if (std::size_t at = line.find('@'); at != std::string::npos)
+            line.replace(at, 1, target);
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+bool write_settings_file(int target_dir, const std::string &target)
+{
+    unique_fd file(::openat(target_dir, "rilshell.ini", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.valid())
+        return false;
+    std::string text = settings_text(target);
+    bool written = write_all(file.get(), text.data(), text.size()) == text.size();
+    return file.reset() && written;
+}
+
+}  // namespace ril::setup

@@ -1,0 +1,238 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/copy_step.h"
+#include "setup_fixtures.h"
+
+namespace ril::setup {
+namespace {
+
+using testing::raw_package;
+using testing::read_file;
+using testing::Scratch;
+using testing::tree_below;
+
+// A package in a scratch folder, indexed and ready to copy into its folder T.
+struct CopyRun {
+    Scratch scratch;
+    std::string package;
+    std::string target = scratch.file("T");
+    copy_state state;
+
+    explicit CopyRun(const raw_package &p)
+    {
+        ::umask(022);
+        package = scratch.write("installer", p.file());
+        ::mkdir(target.c_str(), 0755);
+        unique_fd fd(::open(package.c_str(), O_RDONLY | O_CLOEXEC));
+        package_index index;
+        if (read_package_index(fd.get(), index) != package_status::ok)
+            throw std::runtime_error("the test package does not index");
+        if (!start_copy(state, std::move(index), std::move(fd), target))
+            throw std::runtime_error("the target does not open");
+    }
+
+    // Ticks until copying stops; answers every report.
+    std::vector<tick_report> run()
+    {
+        std::vector<tick_report> reports;
+        while (state.copying && reports.size() < 10000)
+            reports.push_back(copy_tick(state));
+        return reports;
+    }
+
+    std::vector<std::string> log(const std::vector<tick_report> &reports) const
+    {
+        std::vector<std::string> lines;
+        for (const tick_report &r : reports)
+            lines.insert(lines.end(), r.log.begin(), r.log.end());
+        return lines;
+    }
+};
+
+std::string pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; i++)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+TEST(CopyStep, TwentyThousandBytesTakeThreeChunks)
+{
+    const std::string data = pattern(20000);
+    CopyRun run(raw_package().entry("big.bin", data));
+    const std::string file = run.target + "/big.bin";
+
+    tick_report r = copy_tick(run.state);
+    EXPECT_EQ("File->big.bin", r.file_label);
+    EXPECT_EQ(40, r.file_bar);
+    EXPECT_EQ(40, r.overall_bar);
+    EXPECT_EQ(8192u, read_file(file).size());
+    EXPECT_EQ(81, copy_tick(run.state).file_bar);
+    EXPECT_EQ(16384u, read_file(file).size());
+    r = copy_tick(run.state);
+    EXPECT_EQ(100, r.file_bar);
+    EXPECT_EQ(100, r.overall_bar);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(data, read_file(file));
+
+    r = copy_tick(run.state);
+    EXPECT_EQ(std::vector<std::string>{"File " + file + " installed"}, r.log);
+    EXPECT_TRUE(r.done);
+    EXPECT_FALSE(run.state.copying);
+    EXPECT_FALSE(run.state.package.valid());
+    r = copy_tick(run.state);
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(-1, r.file_bar);
+}
+
+TEST(CopyStep, FoldersAreMadeOutermostFirstAndLogged)
+{
+    CopyRun run(raw_package().entry("a\\b\\one.txt", "1").entry("a/b\\two.txt", "22").entry("a\\c.txt", "333")
+                    .entry("old\\d.txt", "4"));
+    ::mkdir((run.target + "/old").c_str(), 0700);
+    std::vector<tick_report> reports = run.run();
+    const std::string &T = run.target;
+    EXPECT_EQ((std::vector<std::string>{
+                  "Created directory " + T + "/a",
+                  "Created directory " + T + "/a/b",
+                  "File " + T + "/a/b/one.txt installed",
+                  "File " + T + "/a/b/two.txt installed",
+                  "File " + T + "/a/c.txt installed",
+                  "File " + T + "/old/d.txt installed",
+              }),
+              run.log(reports));
+    EXPECT_EQ("File->a/b/one.txt", reports.front().file_label);
+    EXPECT_EQ("22", read_file(T + "/a/b/two.txt"));
+    EXPECT_TRUE(reports.back().done);
+}
+
+// Empty entries, trailing ones too, make empty files complete at once; a
+// package of nothing but empty files shows full bars instead of dividing by 0.
+TEST(CopyStep, EmptyEntriesCompleteAtOnce)
+{
+    CopyRun run(raw_package().entry("e1", "").entry("x", "hi").entry("e2", ""));
+    tick_report r = copy_tick(run.state);
+    EXPECT_EQ(100, r.file_bar);
+    EXPECT_EQ(0, r.overall_bar);
+    EXPECT_TRUE(run.state.complete);
+    std::vector<tick_report> rest = run.run();
+    ASSERT_EQ(5u, rest.size());
+    EXPECT_EQ(100, rest[3].file_bar);   // e2
+    EXPECT_EQ(100, rest[3].overall_bar);
+    EXPECT_TRUE(rest[4].done);
+
+    CopyRun nothing(raw_package().entry("a", "").entry("d\\b", ""));
+    r = copy_tick(nothing.state);
+    EXPECT_EQ(100, r.file_bar);
+    EXPECT_EQ(100, r.overall_bar);
+    EXPECT_TRUE(nothing.run().back().done);
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{
+                  {"a", {"", 0644}}, {"d/", {"", 0755}}, {"d/b", {"", 0644}}}),
+              tree_below(nothing.target));
+    EXPECT_EQ(100, percent(0, 0));
+}
+
+TEST(CopyStep, ProgramsGetExecuteBits)
+{
+    const std::string elf = std::string("\x7f" "ELF\2\1\1", 7) + pattern(100);
+    CopyRun run(raw_package().entry("bin\\prog", elf).entry("text", "plain").entry("abc", "\x7f" "EL")
+                    .entry("fake", "#!/bin/sh\n"));
+    run.run();
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{
+                  {"abc", {"\x7f" "EL", 0644}},
+                  {"bin/", {"", 0755}},
+                  {"bin/prog", {elf, 0755}},
+                  {"fake", {"#!/bin/sh\n", 0644}},
+                  {"text", {"plain", 0644}}}),
+              tree_below(run.target));
+}
+
+TEST(CopyStep, AnExistingFileIsReplaced)
+{
+    CopyRun run(raw_package().entry("f", "new"));
+    run.scratch.write("T/f", "an older and longer text");
+    run.run();
+    EXPECT_EQ("new", read_file(run.target + "/f"));
+}
+
+// Links planted inside the target are never followed: the copy stops with the
+// error of the folder or file, and nothing appears outside the target.
+TEST(CopyStep, PlantedLinksAreNotFollowed)
+{
+    struct planted {
+        const char *entry;
+        const char *link;
+        const char *error;
+    } cases[] = {
+        {"sub\\x", "sub", "Unable to create directory {T}/sub"},
+        {"sub\\deeper\\x", "sub", "Unable to create directory {T}/sub"},
+        {"f", "f", "Unable to write to file {T}/f"},
+    };
+    for (const planted &c : cases) {
+        CopyRun run(raw_package().entry(c.entry, "data"));
+        Scratch outside;
+        std::string victim = outside.write("victim", "untouched");
+        std::string link_target = std::string(c.link) == "f" ? victim : outside.path();
+        ASSERT_EQ(0, ::symlink(link_target.c_str(), (run.target + "/" + c.link).c_str()));
+        std::vector<tick_report> reports = run.run();
+        std::string error = c.error;
+        error.replace(error.find("{T}"), 3, run.target);
+        ASSERT_EQ(1u, reports.size()) << c.entry;
+        EXPECT_EQ(error, reports[0].error);
+        EXPECT_FALSE(run.state.copying);
+        EXPECT_EQ((std::map<std::string, testing::tree_file>{{"victim", {"untouched", 0644}}}),
+                  tree_below(outside.path()))
+            << c.entry;
+    }
+}
+
+// A file that cannot be made ends the copy with an error box instead of
+// leaving the tick busy for ever.
+TEST(CopyStep, AFileThatCannotBeMadeEndsTheCopy)
+{
+    CopyRun run(raw_package().entry("first", "1").entry("f", "data").entry("after", "3"));
+    ::mkdir((run.target + "/f").c_str(), 0755);
+    std::vector<tick_report> reports = run.run();
+    ASSERT_EQ(3u, reports.size());
+    EXPECT_EQ("Unable to write to file " + run.target + "/f", reports.back().error);
+    EXPECT_FALSE(run.state.copying);
+    EXPECT_TRUE(copy_tick(run.state).error.empty());
+    EXPECT_EQ("1", read_file(run.target + "/first"));   // copied files stay
+}
+
+TEST(CopyStep, AShortReadOfThePackageEndsTheCopy)
+{
+    CopyRun run(raw_package().entry("d\\x", pattern(20000)));
+    ASSERT_EQ(0, ::truncate(run.package.c_str(), 12000));
+    std::vector<tick_report> reports = run.run();
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ("Unable to read from install package, file: " + run.target + "/d/x", reports.back().error);
+    EXPECT_EQ(8192u, read_file(run.target + "/d/x").size());   // a partial file stays
+}
+
+TEST(CopyStep, AShortWriteEndsTheCopy)
+{
+    CopyRun run(raw_package().entry("big", pattern(20000)));
+    struct rlimit old_limit, limit;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &old_limit));
+    limit = old_limit;
+    limit.rlim_cur = 4096;
+    ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+    tick_report r = copy_tick(run.state);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_EQ("Unable to write to file " + run.target + "/big", r.error);
+    EXPECT_FALSE(run.state.copying);
+}
+
+}  // namespace
+}  // namespace ril::setup

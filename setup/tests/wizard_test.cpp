@@ -1,0 +1,337 @@
+// The wizard, headless, with the folder chooser and the message boxes
+// answered by the test; the copy page runs over a real package made by
+// pakjoin from the test stage.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/copy_step.h"
+#include "core/settings_file.h"
+#include "form_installer_2nd.h"
+#include "form_installer_3rd.h"
+#include "form_installer_4th.h"
+#include "form_installer_main.h"
+#include "installer_dialogs.h"
+#include "installer_wizard.h"
+#include "setup_fixtures.h"
+#include "wizard_ticks.h"
+
+using namespace ril::setup;
+using ril::setup::testing::Scratch;
+using ril::setup::testing::tree_below;
+using ril::setup::testing::tree_file;
+
+namespace {
+
+struct Box {
+    QString caption;
+    QString text;
+};
+
+// Answers the dialogs from lists, and notes every box.
+class ScriptedDialogs : public InstallerDialogs
+{
+public:
+    QStringList folders;                 // the chooser's answers; "" cancels
+    QList<bool> answers;                 // OK (true) or Cancel, in order
+    std::function<void()> whileAsking;   // runs while a question is open
+    QStringList prompts;
+    QList<Box> boxes;
+
+    QString chooseFolder(QWidget *, const QString &prompt) override
+    {
+        prompts << prompt;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    bool askOkCancel(QWidget *, const QString &caption, const QString &text) override
+    {
+        boxes << Box{caption, text};
+        if (whileAsking)
+            whileAsking();
+        return !answers.isEmpty() && answers.takeFirst();
+    }
+    void tell(QWidget *, const QString &caption, const QString &text) override { boxes << Box{caption, text}; }
+};
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+bool isBold(const QLabel *label) { return label->font().bold(); }
+
+}  // namespace
+
+class WizardTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedDialogs *dialogs = nullptr;
+    InstallerWizard *wizard = nullptr;
+
+    // Welcome -> target -> copy page, installing into parent + "/RIL".
+    void enterCopyPage(const std::string &parent)
+    {
+        dialogs->folders << q(parent);
+        dialogs->answers << true;
+        wizard->formMain()->BitBtn2->click();
+        wizard->form2nd()->BitBtn2->click();
+    }
+
+private slots:
+    void init()
+    {
+        ::umask(022);
+        dialogs = new ScriptedDialogs;
+        wizard = new InstallerWizard(*dialogs);
+        wizard->setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
+        wizard->show();
+    }
+
+    void cleanup()
+    {
+        delete wizard;
+        delete dialogs;
+    }
+
+    void pagesShowTheirTexts()
+    {
+        QCOMPARE(wizard->windowTitle(), QStringLiteral("RIL installer v1.0"));
+        const QWizardPage *pages[] = {wizard->formMain(), wizard->form2nd(), wizard->form3rd(), wizard->form4th()};
+        const char *classes[] = {"TFormInstallerMain", "TFormInstaller2nd", "TFormInstaller3rd", "TFormInstaller4th"};
+        for (int i = 0; i < 4; i++) {
+            QCOMPARE(pages[i]->title(), QStringLiteral("RIL installer v1.0"));
+            QCOMPARE(pages[i]->metaObject()->className(), classes[i]);
+            QCOMPARE(wizard->page(i), pages[i]);
+        }
+        QCOMPARE(wizard->currentPage(), wizard->formMain());
+        QVERIFY(isBold(wizard->formMain()->LabelLine1));
+        QVERIFY(!isBold(wizard->formMain()->LabelLine2));
+        QCOMPARE(wizard->formMain()->BitBtn2->text(), QStringLiteral("&Next >"));
+        QCOMPARE(wizard->form2nd()->LabelRequiresSpaceMB->text(), QStringLiteral("3 MB"));
+        QCOMPARE(wizard->form3rd()->ProgressBarFile->toolTip(), QStringLiteral("Portition of current file installed"));
+        QCOMPARE(wizard->form3rd()->Timer->interval(), 20);
+        QVERIFY(isBold(wizard->form4th()->LabelLine2));
+    }
+
+    void welcomeCancelEndsTheProgram()
+    {
+        QSignalSpy ended(wizard, &InstallerWizard::programEnded);
+        wizard->formMain()->BitBtn1->click();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toInt(), 0);
+        QVERIFY(!wizard->isVisible());
+    }
+
+    void theChosenFolderGetsRil()
+    {
+        dialogs->folders << QString() << QStringLiteral("/");
+        wizard->formMain()->BitBtn2->click();
+        QCOMPARE(wizard->currentPage(), wizard->formMain());
+        QCOMPARE(dialogs->prompts.value(0), QStringLiteral("Select directory to which install the RIL application:"));
+
+        wizard->formMain()->BitBtn2->click();
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(wizard->currentPage(), target);
+        QCOMPARE(target->ButtonInstallDirectory->text(), QStringLiteral("/RIL"));
+        QCOMPARE(target->LabelTotalSpaceMB->text(), q(megabytes_text(disk_space_at("/").total)));
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("Enough diskspace for installation."));
+
+        dialogs->folders << QStringLiteral("/opt/") << QString();
+        target->ButtonInstallDirectory->click();
+        QCOMPARE(target->candidate(), QStringLiteral("/opt/RIL"));
+        target->ButtonInstallDirectory->click();   // cancelled: no change
+        QCOMPARE(target->candidate(), QStringLiteral("/opt/RIL"));
+        target->BitBtn1->click();
+        QCOMPARE(wizard->currentPage(), wizard->formMain());
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void nextChecksSpaceAndFolder()
+    {
+        Scratch scratch;
+        dialogs->folders << q(scratch.path() + "/no/such");
+        wizard->formMain()->BitBtn2->click();
+        TFormInstaller2nd *target = wizard->form2nd();
+        const QString T = q(scratch.path() + "/no/such/RIL");
+
+        target->showDiskSpace(disk_space{10 << 20, required_bytes - 1});
+        QCOMPARE(target->LabelFreeSpaceMB->text(), QStringLiteral("2 MB"));
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("ERROR: Not enough diskspace for installation."));
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Not enough diskspace"));
+        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Please free some diskspace or select another drive"));
+        QCOMPARE(wizard->currentPage(), target);
+
+        target->RefreshDiskSpace();
+        dialogs->answers << true;    // create it: its parent is missing
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.at(1).text, QStringLiteral("Target directory ") + T +
+                                                 QStringLiteral(" does not exists, do you want to create it?"));
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Unable to create target directory") + T);
+        QCOMPARE(wizard->currentPage(), target);
+
+        dialogs->folders << q(scratch.path());
+        target->ButtonInstallDirectory->click();
+        dialogs->answers << false;   // do not create it
+        target->BitBtn2->click();
+        QVERIFY(!folder_exists(scratch.path() + "/RIL"));
+        QCOMPARE(wizard->currentPage(), target);
+
+        ::mkdir((scratch.path() + "/RIL").c_str(), 0700);
+        dialogs->answers << false;   // it exists: do not install there
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Target directory ") + q(scratch.path()) +
+                                                 QStringLiteral("/RIL already exists, do you still want to install to the selected directory?"));
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
+        QCOMPARE(wizard->currentPage(), target);
+        QVERIFY(!wizard->hasEnded());
+    }
+
+    void aMissingTargetIsMadeAndTheCopyStarts()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        struct stat st;
+        QCOMPARE(::stat((scratch.path() + "/RIL").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, 0755u);
+        QCOMPARE(wizard->currentPage(), wizard->form3rd());
+        QCOMPARE(wizard->target(), q(scratch.path() + "/RIL"));
+        QVERIFY(wizard->form3rd()->Timer->isActive());
+        QCOMPARE(wizard->form4th()->LabelLine2->text(), q(scratch.path() + "/RIL/rilshell"));
+    }
+
+    void packageErrorsEndTheProgram()
+    {
+        Scratch scratch;
+        const std::pair<std::string, QString> cases[] = {
+            {scratch.write("program", std::string(4000, 'p')),
+             QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
+            {scratch.write("short", "0123456789a"), QStringLiteral("Install program is corrupted")},
+            {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
+        };
+        for (const auto &[path, message] : cases) {
+            cleanup();
+            init();
+            wizard->setPackagePath(q(path));
+            QSignalSpy ended(wizard, &InstallerWizard::programEnded);
+            enterCopyPage(scratch.path());
+            QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+            QCOMPARE(dialogs->boxes.last().text, message);
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(wizard->exitStatus(), 1);
+            QVERIFY(!wizard->form3rd()->Timer->isActive());
+        }
+    }
+
+    // The installed tree equals the staged folder byte for byte, programs
+    // 0755, other files 0644, folders 0755, but for rilshell.ini.
+    void installsTheRealPackage()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        const std::string T = scratch.path() + "/RIL";
+        TFormInstaller3rd *copy = wizard->form3rd();
+        copyToTheEnd(*wizard);
+        QVERIFY(copy->isDone());
+        QCOMPARE(copy->LabelHeadline->text(), QStringLiteral("Installation done"));
+        QCOMPARE(copy->LabelFile->text(), QStringLiteral("Files installed, press Done-button"));
+        QCOMPARE(copy->BitBtn1->text(), QStringLiteral("&Done"));
+        QCOMPARE(copy->ProgressBarFile->value(), 100);
+        QCOMPARE(copy->ProgressBarInstallationProcess->value(), 100);
+        QCOMPARE(copy->ListBoxLog->item(0)->text(), q("Created directory " + T + "/bin"));
+        QCOMPARE(copy->ListBoxLog->item(1)->text(), q("File " + T + "/bin/pakjoin installed"));
+
+        copy->BitBtn1->click();
+        QCOMPARE(wizard->currentPage(), wizard->form4th());
+        std::map<std::string, tree_file> expected = tree_below(SETUP_TEST_STAGE);
+        for (auto &[name, file] : expected) {
+            bool program = name.back() == '/' || file.bytes.rfind("\x7f" "ELF", 0) == 0;
+            file.mode = program ? 0755 : 0644;
+        }
+        expected["rilshell.ini"].bytes = settings_text(T);
+        QCOMPARE(tree_below(T), expected);
+        QCOMPARE(dialogs->boxes.size(), 1);   // the question whether to make the target
+
+        QSignalSpy ended(wizard, &InstallerWizard::programEnded);
+        wizard->form4th()->ButtonExit->click();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(wizard->exitStatus(), 0);
+    }
+
+    // The timer copies on while the cancel question is open.
+    void cancelAsksWhileCopyingGoesOn()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        TFormInstaller3rd *copy = wizard->form3rd();
+        std::uint64_t before = copy->copyState().copied;
+        std::uint64_t during = before;
+        dialogs->whileAsking = [&] {
+            if (!QTest::qWaitFor([&] { return copy->copyState().copied > before; }, 5000))
+                return;
+            during = copy->copyState().copied;
+        };
+        dialogs->answers << false;
+        copy->BitBtn1->click();
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
+        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Do you want to cancel install process?"));
+        QVERIFY(during > before);
+        QVERIFY(!wizard->hasEnded());
+
+        dialogs->whileAsking = nullptr;
+        dialogs->answers << false;
+        wizard->close();                     // closing asks the same
+        QCOMPARE(dialogs->boxes.size(), 3);
+        QVERIFY(wizard->isVisible());
+
+        dialogs->answers << true;
+        copy->BitBtn1->click();
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 0);
+        QVERIFY(!copy->Timer->isActive());
+        QVERIFY(::access((scratch.path() + "/RIL/bin/pakjoin").c_str(), F_OK) == 0);   // copied files stay
+    }
+
+    void aCopyErrorEndsTheProgram()
+    {
+        Scratch scratch;
+        Scratch outside;
+        ::mkdir((scratch.path() + "/RIL").c_str(), 0755);
+        ::symlink(outside.path().c_str(), (scratch.path() + "/RIL/help").c_str());
+        enterCopyPage(scratch.path());
+        copyToTheEnd(*wizard);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + scratch.path() + "/RIL/help"));
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 1);
+        QVERIFY(tree_below(outside.path()).empty());
+    }
+
+    void aSettingsFileThatCannotBeWrittenKeepsTheCopyPage()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        copyToTheEnd(*wizard);
+        const std::string ini = scratch.path() + "/RIL/rilshell.ini";
+        ::unlink(ini.c_str());
+        ::mkdir(ini.c_str(), 0755);
+        wizard->form3rd()->BitBtn1->click();
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to write to file " + ini));
+        QCOMPARE(wizard->currentPage(), wizard->form3rd());
+        QVERIFY(!wizard->hasEnded());
+        wizard->close();
+        QCOMPARE(wizard->exitStatus(), 1);
+    }
+};
+
+QTEST_MAIN(WizardTest)
+#include "wizard_test.moc"

@@ -1,0 +1,174 @@
+// The wizard's real window on an X server of its own: every page as drawn,
+// its bold labels holding ink, and both bars full once the copy is done.
+// The pictures are kept in the working folder to be looked at.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <initializer_list>
+
+#include "form_installer_2nd.h"
+#include "form_installer_3rd.h"
+#include "form_installer_4th.h"
+#include "form_installer_main.h"
+#include "installer_dialogs.h"
+#include "installer_wizard.h"
+#include "setup_fixtures.h"
+#include "window_pictures.h"
+#include "wizard_ticks.h"
+
+using ril::setup::testing::Scratch;
+
+namespace {
+
+// Chooses the folder it is given and answers OK to every question.
+class AgreeingDialogs : public InstallerDialogs
+{
+public:
+    QString folder;
+
+    QString chooseFolder(QWidget *, const QString &) override { return folder; }
+    bool askOkCancel(QWidget *, const QString &, const QString &) override { return true; }
+    void tell(QWidget *, const QString &caption, const QString &text) override
+    {
+        qWarning("%s: %s", qPrintable(caption), qPrintable(text));
+    }
+};
+
+void setBold(std::initializer_list<QLabel *> labels, bool bold)
+{
+    for (QLabel *label : labels) {
+        QFont font = label->font();
+        font.setBold(bold);
+        label->setFont(font);
+    }
+}
+
+// The bold labels of the window's page hold ink, clearly more of it than the
+// same labels drawn on screen once more in the regular font (bold strokes
+// about double it).
+bool boldLabelsHoldInk(QWidget *window, const QImage &picture, std::initializer_list<QLabel *> labels)
+{
+    QList<int> ink;
+    for (QLabel *label : labels)
+        ink << darkPixels(picture, rectInWindow(label));
+    setBold(labels, false);
+    const QImage regular = grabShownWindow(window);
+    setBold(labels, true);
+    bool good = !picture.isNull() && !regular.isNull();
+    int i = 0;
+    for (QLabel *label : labels) {
+        const int regularInk = darkPixels(regular, rectInWindow(label));
+        if (ink[i] == 0 || ink[i] < regularInk * 5 / 4) {
+            qWarning("%s \"%s\": %d dark pixels, %d in the regular font", qPrintable(label->objectName()),
+                     qPrintable(label->text()), ink[i], regularInk);
+            good = false;
+        }
+        i++;
+    }
+    return good;
+}
+
+// The share of the bar's width filled with the highlight colour; the style
+// shades its chunk a little, so near the colour counts.
+double highlightShare(const QImage &picture, const QProgressBar *bar)
+{
+    return shareNearColour(picture, rectInWindow(bar), bar->palette().color(QPalette::Highlight), 48);
+}
+
+}  // namespace
+
+class WizardWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgreeingDialogs *dialogs = nullptr;
+    InstallerWizard *wizard = nullptr;
+    Scratch *scratch = nullptr;
+
+    // Target page -> copy page, installing into the scratch folder's "RIL";
+    // the copy waits until the page has been grabbed with empty bars.
+    void enterCopyPage()
+    {
+        wizard->form2nd()->BitBtn2->click();
+        wizard->form3rd()->Timer->stop();
+    }
+
+private slots:
+    void init()
+    {
+        scratch = new Scratch;
+        dialogs = new AgreeingDialogs;
+        dialogs->folder = QString::fromStdString(scratch->path());
+        wizard = new InstallerWizard(*dialogs);
+        wizard->setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
+        // Shown before its buttons are clicked, as a person sees it: a
+        // wizard shown for the first time starts again at its first page.
+        wizard->show();
+    }
+
+    void cleanup()
+    {
+        delete wizard;
+        delete dialogs;
+        delete scratch;
+    }
+
+    void everyPageShowsItsBoldLabels()
+    {
+        QImage picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_welcome"));
+        QCOMPARE(wizard->currentPage(), wizard->formMain());
+        QVERIFY(boldLabelsHoldInk(wizard, picture, {wizard->formMain()->LabelLine1}));
+
+        wizard->formMain()->BitBtn2->click();
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(wizard->currentPage(), target);
+        picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_target"));
+        QVERIFY(boldLabelsHoldInk(wizard, picture, {target->LabelInstallDirectory, target->LabelDiskSpaceStatus}));
+
+        enterCopyPage();
+        TFormInstaller3rd *copy = wizard->form3rd();
+        QCOMPARE(wizard->currentPage(), copy);
+        picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_copy"));
+        QVERIFY(boldLabelsHoldInk(wizard, picture, {copy->LabelHeadline, copy->LabelInstallationProcess}));
+
+        QVERIFY(copyToTheEnd(*wizard));   // the timer's 20 ms a chunk would take seconds
+        copy->BitBtn1->click();
+        TFormInstaller4th *last = wizard->form4th();
+        QCOMPARE(wizard->currentPage(), last);
+        picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_final"));
+        QVERIFY(boldLabelsHoldInk(wizard, picture, {last->LabelLine1, last->LabelLine2}));
+    }
+
+    // Empty before the first tick, so the measure tells a full bar from an
+    // empty one; full after the last.
+    void bothBarsAreFullOnceTheCopyIsDone()
+    {
+        wizard->formMain()->BitBtn2->click();
+        enterCopyPage();
+        TFormInstaller3rd *copy = wizard->form3rd();
+        QImage picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_copy_start"));
+        QVERIFY(!picture.isNull());
+        QVERIFY(highlightShare(picture, copy->ProgressBarFile) < 0.05);
+        QVERIFY(highlightShare(picture, copy->ProgressBarInstallationProcess) < 0.05);
+
+        QVERIFY(copyToTheEnd(*wizard));
+        picture = grabShownWindow(wizard);
+        keepPicture(picture, QStringLiteral("wizard_copy_done"));
+        const double file = highlightShare(picture, copy->ProgressBarFile);
+        const double overall = highlightShare(picture, copy->ProgressBarInstallationProcess);
+        qInfo("highlight over %.3f of the file bar, %.3f of the overall bar", file, overall);
+        QVERIFY(file >= 0.95);
+        QVERIFY(overall >= 0.95);
+    }
+};
+
+QTEST_MAIN(WizardWindowTest)
+#include "wizard_window_test.moc"

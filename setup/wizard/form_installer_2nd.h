@@ -1,0 +1,48 @@
+// The target page: the folder to install into, and the space of its disk.
+#pragma once
+
+#include <QWizardPage>
+
+#include "core/install_target.h"
+
+class QLabel;
+class QPushButton;
+class InstallerWizard;
+
+class TFormInstaller2nd : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit TFormInstaller2nd(InstallerWizard *installer);
+
+    // The target the page offers: the folder button's caption.
+    QString candidate() const { return m_candidate; }
+    void setCandidate(const QString &target);
+
+    void RefreshDiskSpace();
+    // Shows the space of the target's disk, and keeps it for Next.
+    void showDiskSpace(const ril::setup::disk_space &space);
+
+    QLabel *LabelInstallDirectory;
+    QPushButton *ButtonInstallDirectory;
+    QLabel *LabelTotalSpace;
+    QLabel *LabelTotalSpaceMB;
+    QLabel *LabelFreeSpace;
+    QLabel *LabelFreeSpaceMB;
+    QLabel *LabelRequiredSpace;
+    QLabel *LabelRequiresSpaceMB;
+    QLabel *LabelDiskSpaceStatus;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+public slots:
+    void ButtonInstallDirectoryClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+private:
+    InstallerWizard *m_installer;
+    QString m_candidate;
+    ril::setup::disk_space m_space;
+};

@@ -1,0 +1,165 @@
+#include "form_installer_3rd.h"
+
+#include <fcntl.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/settings_file.h"
+#include "installer_dialogs.h"
+#include "installer_wizard.h"
+#include "page_widgets.h"
+
+using namespace ril::setup;
+
+namespace {
+
+QProgressBar *makeBar(QWidget *parent, const char *name, const char *hint)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromUtf8(name));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setToolTip(QString::fromUtf8(hint));
+    return bar;
+}
+
+}  // namespace
+
+TFormInstaller3rd::TFormInstaller3rd(InstallerWizard *installer)
+    : m_installer(installer)
+{
+    setTitle(QStringLiteral("RIL installer v1.0"));
+    LabelHeadline = makeLabel(this, "LabelHeadline", "Installing, please wait...", true);
+    LabelFile = makeLabel(this, "LabelFile", "File:");
+    ProgressBarFile = makeBar(this, "ProgressBarFile", "Portition of current file installed");
+    LabelInstallationProcess = makeLabel(this, "LabelInstallationProcess", "INSTALLATION PROCESS:", true);
+    ProgressBarInstallationProcess =
+        makeBar(this, "ProgressBarInstallationProcess", "Portition of installation process done");
+    LabelInstallationLog = makeLabel(this, "LabelInstallationLog", "Installation log:");
+    ListBoxLog = new QListWidget(this);
+    ListBoxLog->setObjectName(QStringLiteral("ListBoxLog"));
+    ListBoxLog->setToolTip(QStringLiteral("List of files which have been installed already"));
+    BitBtn1 = makeButton(this, "BitBtn1", "&Cancel");
+    Timer = new QTimer(this);
+    Timer->setInterval(20);
+    connect(Timer, &QTimer::timeout, this, &TFormInstaller3rd::TimerTimer);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormInstaller3rd::BitBtn1Click);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LabelHeadline);
+    layout->addWidget(LabelFile);
+    layout->addWidget(ProgressBarFile);
+    layout->addWidget(LabelInstallationProcess);
+    layout->addWidget(ProgressBarInstallationProcess);
+    layout->addWidget(LabelInstallationLog);
+    layout->addWidget(ListBoxLog, 1);
+    layout->addLayout(buttonRow({BitBtn1}));
+}
+
+void TFormInstaller3rd::initializePage()
+{
+    FormShow();
+}
+
+void TFormInstaller3rd::FormShow()
+{
+    ListBoxLog->clear();
+    QByteArray path = QFile::encodeName(m_installer->packagePath());
+    unique_fd package(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    package_index index;
+    package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
+    if (status != package_status::ok) {
+        m_installer->showError(QString::fromUtf8(package_message(status)));
+        m_installer->endProgram(1);
+        return;
+    }
+    QString target = m_installer->target();
+    if (!start_copy(m_state, std::move(index), std::move(package), target.toStdString())) {
+        m_installer->showError(QStringLiteral("Unable to create directory ") + target);
+        m_installer->endProgram(1);
+        return;
+    }
+    Timer->start();
+}
+
+void TFormInstaller3rd::TimerTimer()
+{
+    if (!m_state.copying || m_busy)
+        return;
+    m_busy = true;
+    tick_report report = copy_tick(m_state);
+    showReport(report);
+    if (!report.error.empty()) {
+        Timer->stop();
+        m_installer->showError(QString::fromStdString(report.error));
+        m_installer->endProgram(1);
+    }
+    m_busy = false;
+}
+
+void TFormInstaller3rd::showReport(const tick_report &report)
+{
+    for (const std::string &line : report.log)
+        ListBoxLog->addItem(QString::fromStdString(line));
+    if (!report.log.empty())
+        ListBoxLog->scrollToBottom();
+    if (!report.file_label.empty())
+        LabelFile->setText(QString::fromStdString(report.file_label));
+    if (report.file_bar >= 0)
+        ProgressBarFile->setValue(report.file_bar);
+    if (report.overall_bar >= 0)
+        ProgressBarInstallationProcess->setValue(report.overall_bar);
+    if (report.done) {
+        Timer->stop();
+        m_done = true;
+        LabelHeadline->setText(QStringLiteral("Installation done"));
+        LabelFile->setText(QStringLiteral("Files installed, press Done-button"));
+        BitBtn1->setText(QStringLiteral("&Done"));
+    }
+}
+
+void TFormInstaller3rd::BitBtn1Click()
+{
+    if (!m_done) {
+        askToCancel();
+        return;
+    }
+    QString target = m_installer->target();
+    m_settingsFailed = !write_settings_file(m_state.target_dir.get(), target.toStdString());
+    if (m_settingsFailed) {
+        m_installer->showError(QStringLiteral("Unable to write to file ") + target + QStringLiteral("/rilshell.ini"));
+        return;
+    }
+    m_installer->next();
+}
+
+void TFormInstaller3rd::FormClose()
+{
+    if (m_state.copying)
+        askToCancel();
+    else
+        m_installer->endProgram(m_settingsFailed ? 1 : 0);
+}
+
+void TFormInstaller3rd::askToCancel()
+{
+    // The timer copies on while the question is open.
+    if (m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
+                                           QStringLiteral("Do you want to cancel install process?")))
+        m_installer->endProgram(0);
+}
+
+void TFormInstaller3rd::stopCopying()
+{
+    Timer->stop();
+    m_state.copying = false;
+    m_state.file.reset();
+    m_state.package.reset();
+}

@@ -1,0 +1,57 @@
+// The copy page: opens the package when shown, then copies it into the target
+// folder one chunk per timer tick, with two progress bars and a log.
+#pragma once
+
+#include <QWizardPage>
+
+#include "core/copy_step.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class InstallerWizard;
+
+class TFormInstaller3rd : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit TFormInstaller3rd(InstallerWizard *installer);
+
+    void initializePage() override;
+    // Opens the package and starts copying; an error ends the program.
+    void FormShow();
+    // Closing the window: while copying, asks whether to cancel.
+    void FormClose();
+    // Stops the timer and releases the package and the target.
+    void stopCopying();
+    // The copy state, for tests and for the settings file.
+    const ril::setup::copy_state &copyState() const { return m_state; }
+    bool isDone() const { return m_done; }
+
+    QLabel *LabelHeadline;
+    QLabel *LabelFile;
+    QProgressBar *ProgressBarFile;
+    QLabel *LabelInstallationProcess;
+    QProgressBar *ProgressBarInstallationProcess;
+    QLabel *LabelInstallationLog;
+    QListWidget *ListBoxLog;
+    QPushButton *BitBtn1;
+    QTimer *Timer;
+
+public slots:
+    void TimerTimer();
+    void BitBtn1Click();
+
+private:
+    void showReport(const ril::setup::tick_report &report);
+    void askToCancel();
+
+    InstallerWizard *m_installer;
+    ril::setup::copy_state m_state;
+    bool m_busy = false;
+    bool m_done = false;
+    bool m_settingsFailed = false;
+};

@@ -1,0 +1,68 @@
+#include "installer_wizard.h"
+
+#include <QScreen>
+
+#include "core/package_index.h"
+#include "form_installer_2nd.h"
+#include "form_installer_3rd.h"
+#include "form_installer_4th.h"
+#include "form_installer_main.h"
+#include "installer_dialogs.h"
+
+InstallerWizard::InstallerWizard(InstallerDialogs &dialogs, QWidget *parent)
+    : QWizard(parent),
+      m_dialogs(dialogs),
+      m_packagePath(QString::fromUtf8(ril::setup::own_executable_path())),
+      m_formMain(new TFormInstallerMain(this)),
+      m_form2nd(new TFormInstaller2nd(this)),
+      m_form3rd(new TFormInstaller3rd(this)),
+      m_form4th(new TFormInstaller4th(this))
+{
+    setWindowTitle(QStringLiteral("RIL installer v1.0"));
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+    // The pages carry their own buttons; the wizard's stay hidden and never
+    // take Return.
+    setButtonLayout({});
+    setOption(QWizard::NoDefaultButton);
+    addPage(m_formMain);
+    addPage(m_form2nd);
+    addPage(m_form3rd);
+    addPage(m_form4th);
+}
+
+void InstallerWizard::showError(const QString &text)
+{
+    m_dialogs.tell(this, QStringLiteral("Error"), text);
+}
+
+void InstallerWizard::endProgram(int status)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_exitStatus = status;
+    m_form3rd->stopCopying();
+    hide();
+    emit programEnded(status);
+}
+
+void InstallerWizard::reject()
+{
+    if (currentPage() == m_form3rd)
+        m_form3rd->FormClose();
+    else
+        endProgram(0);
+}
+
+void InstallerWizard::showEvent(QShowEvent *event)
+{
+    QWizard::showEvent(event);
+    if (m_centred || !screen())
+        return;
+    m_centred = true;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+}

@@ -1,0 +1,64 @@
+// The installer's window: a wizard of four pages (welcome, target, copy,
+// final). Each page has its own buttons; the wizard's are not shown. The
+// wizard holds what the pages share: the dialogs, the package's path, the
+// target folder and the end of the program.
+#pragma once
+
+#include <QString>
+#include <QWizard>
+
+class InstallerDialogs;
+class TFormInstallerMain;
+class TFormInstaller2nd;
+class TFormInstaller3rd;
+class TFormInstaller4th;
+
+class InstallerWizard : public QWizard
+{
+    Q_OBJECT
+
+public:
+    explicit InstallerWizard(InstallerDialogs &dialogs, QWidget *parent = nullptr);
+
+    InstallerDialogs &dialogs() const { return m_dialogs; }
+
+    // The file that carries the package: the installer's own executable.
+    QString packagePath() const { return m_packagePath; }
+    void setPackagePath(const QString &path) { m_packagePath = path; }
+
+    // The target folder, set when the copy page is entered.
+    QString target() const { return m_target; }
+    void setTarget(const QString &target) { m_target = target; }
+
+    TFormInstallerMain *formMain() const { return m_formMain; }
+    TFormInstaller2nd *form2nd() const { return m_form2nd; }
+    TFormInstaller3rd *form3rd() const { return m_form3rd; }
+    TFormInstaller4th *form4th() const { return m_form4th; }
+
+    // An error box: caption "Error", OK.
+    void showError(const QString &text);
+    // Stops copying, closes the window and reports the exit status, once.
+    void endProgram(int status);
+    bool hasEnded() const { return m_ended; }
+    int exitStatus() const { return m_exitStatus; }
+
+signals:
+    void programEnded(int status);
+
+protected:
+    // Closing the window or Escape: the copy page asks first while copying.
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    InstallerDialogs &m_dialogs;
+    QString m_packagePath;
+    QString m_target;
+    TFormInstallerMain *m_formMain;
+    TFormInstaller2nd *m_form2nd;
+    TFormInstaller3rd *m_form3rd;
+    TFormInstaller4th *m_form4th;
+    bool m_centred = false;
+    bool m_ended = false;
+    int m_exitStatus = 0;
+};

@@ -1,0 +1,140 @@
+// The main window: it starts the engine from the settings file, runs the
+// start-up macro files, holds the console page and the menus, and writes its
+// settings back when it is destroyed.
+#pragma once
+
+#include "interpreter/script_components.h"
+#include "program/shell_config.h"
+#include "prompts/prompter.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class IniFile;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QTimer;
+class TRILCommandView;
+class TRILCore;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the designed window and its engine component; FormCreate brings
+    // the system up.
+    explicit TMainForm(const ShellConfig &Config, QWidget *Owner = nullptr);
+    // FormDestroy, then the engine shuts down.
+    ~TMainForm() override;
+
+    void FormCreate();
+    void FormDestroy();
+
+    // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
+    // a key the section lacks leaves the window's own value.
+    void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false);
+    void SaveFormSettings(const QString &Section, QWidget *Form);
+
+    // The form-description pass over one macro file. It may throw; start-up
+    // then reports the error and runs no further macro file.
+    virtual void ParseFormDescriptions(const QString &FileName);
+    // The index in FScriptComponents of the last component of that name, or -1.
+    int FindScriptComponent(const QString &Name) const;
+    // Every /ui value into its control.
+    void PullUIFromEngine();
+    void TimerTimer();
+
+    // The handlers of the described components; the sender is the component.
+    virtual void ScriptEditChange(QObject *Sender);
+    virtual void ScriptSpinEditChanged(QObject *Sender, int Value);
+    virtual void ScriptMemoChange(QObject *Sender);
+    virtual void ScriptCheckBoxClick(QObject *Sender);
+    virtual void ScriptRadioButtonClick(QObject *Sender);
+    virtual void ScriptButtonClick(QObject *Sender);
+    virtual void ScriptMenuItemClick(QObject *Sender);
+    virtual void ScriptFormShow(QObject *Sender);
+    virtual void ScriptFormHide(QObject *Sender);
+    // Writes the window's section; also while busy, since it runs once, at
+    // the end.
+    void ScriptFormDestroy(QObject *Sender);
+    // Shows the window or page named like the entry.
+    void FormsMenuItemClick(QObject *Sender);
+    virtual void ShowFormButtonClick(QObject *Sender);
+    virtual void ShowFormMenuItemClick(QObject *Sender);
+    virtual void HideFormMenuItemClick(QObject *Sender);
+    virtual void FlipFormMenuItemClick(QObject *Sender);
+
+    void MenuNewClick();
+    void MenuOpenClick();
+    void MenuOpenAllClick();
+    void MenuSaveClick();
+    void MenuSaveAllClick();
+    void MenuCloseClick();
+    void MenuCloseAllClick();
+    void MenuExecutemacrofileClick();
+    void MenuPrintClick();
+    void MenuOptionsClick();
+    void MenuExitClick();
+    void MenuCutClick();
+    void MenuCopyClick();
+    void MenuPasteClick();
+    void MenuRILHelpClick();
+    void MenuRILSHELLHelpClick();
+    void MenuApplicationHelpClick();
+    void MenuAboutClick();
+
+    QMenuBar *MainMenu;
+    QMenu *MenuFile;
+    QAction *MenuNew, *MenuOpen, *MenuOpenAll, *MenuSave, *MenuSaveAll, *MenuClose, *MenuCloseAll;
+    QAction *MenuN1, *MenuExecutemacrofile, *MenuPrint, *MenuOptions, *MenuN2, *MenuExit;
+    QMenu *Edit1;
+    QAction *MenuCut, *MenuCopy, *MenuPaste;
+    QMenu *Tools1;
+    QMenu *Forms1;
+    QMenu *MenuHelp;
+    QAction *MenuRILHelp, *MenuRILSHELLHelp, *MenuApplicationHelp, *MenuN4, *MenuAbout;
+    TRILCore *RILCore;
+    FileDialogSpec OpenDialog;
+    FileDialogSpec SaveDialog;
+    QTimer *Timer;
+
+    QString FPath;
+    QString FProgPath;
+    QString FIncludePath;
+    bool FTabbed = false;
+    QTabWidget *FPageControl = nullptr;
+    TRILCommandView *FConsole = nullptr;
+    // The described components in creation order. Their Qt parents delete
+    // them; the windows, which have none, go last first at the end.
+    TScriptComponents FScriptComponents;
+    bool FEchoEvents = false;
+    bool FEventUpdate = false;
+    bool FBusy = false;
+    QStringList FCaptureLines;
+    bool FDelayedUpdate = false;
+    int FFontSize = 0;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+
+private:
+    void CreateMenus();
+    void DeleteScriptWindows();
+    QAction *AddMenuItem(QMenu *Menu, const char *Name, const QString &Caption,
+                         const QString &Hint, const QKeySequence &Shortcut, bool Visible,
+                         void (TMainForm::*Handler)());
+    void ReadPaths(const IniFile &Settings);
+    void CreatePages(bool Console);
+    void RunStartupFiles(const IniFile &Settings);
+    void RunMacroFile(const QString &Name, bool Echo);
+    void ShowHelpPage(const QString &Page, const QString &Caption, const QString &Missing);
+
+    ShellConfig FConfig;
+    bool FStarted = false;
+};
+
+extern TMainForm *MainForm;

@@ -1,0 +1,185 @@
+#include "interpreter/form_interpreter.h"
+
+#include "forms/main_form.h"
+#include "interpreter/kind_builders.h"
+#include "prompts/prompter.h"
+
+#include <QFile>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+struct KindBuilder {
+    TComponentKind kind;
+    void (*build)(KindBuild &);
+};
+
+// The kinds built so far; every other kind word is checked and builds nothing.
+const KindBuilder kindBuilders[] = {
+    {TComponentKind::TFORM, BuildForm},
+    {TComponentKind::TTABBEDFORM, BuildTabbedForm},
+    {TComponentKind::TFRAMEDFORM, BuildFramedForm},
+    {TComponentKind::TMAINMENU, BuildMainMenu},
+    {TComponentKind::TPOPUPMENU, BuildPopupMenu},
+    {TComponentKind::TMENUITEM, BuildMenuItem},
+    {TComponentKind::TSHOWMENUITEM, BuildMenuItem},
+    {TComponentKind::TLABEL, BuildLabel},
+    {TComponentKind::TEDIT, BuildEdit},
+    {TComponentKind::TSPINEDIT, BuildSpinEdit},
+    {TComponentKind::TMEMO, BuildMemo},
+    {TComponentKind::TBUTTON, BuildButton},
+    {TComponentKind::TCHECKBOX, BuildCheckBox},
+    {TComponentKind::TRADIOBUTTON, BuildCheckBox},
+    {TComponentKind::TBITBTN, BuildBitBtn},
+    {TComponentKind::TIMAGE, BuildImage},
+    {TComponentKind::TSHOWFORMMENUITEM, BuildFormMenuItem},
+    {TComponentKind::THIDEFORMMENUITEM, BuildFormMenuItem},
+    {TComponentKind::TFLIPFORMMENUITEM, BuildFormMenuItem},
+};
+
+// The main window's own components and menu entries: a window or page may
+// not take one of these names in any letter case.
+const char *const mainFormNames[] = {
+    "MainMenu",
+    "MenuFile",
+    "MenuNew",
+    "MenuOpen",
+    "MenuOpenAll",
+    "MenuSave",
+    "MenuSaveAll",
+    "MenuClose",
+    "MenuCloseAll",
+    "MenuN1",
+    "MenuExecutemacrofile",
+    "MenuPrint",
+    "MenuOptions",
+    "MenuN2",
+    "MenuExit",
+    "Edit1",
+    "MenuCut",
+    "MenuCopy",
+    "MenuPaste",
+    "Tools1",
+    "Forms1",
+    "MenuHelp",
+    "MenuRILHelp",
+    "MenuRILSHELLHelp",
+    "MenuApplicationHelp",
+    "MenuN4",
+    "MenuAbout",
+    "RILCore",
+    "ImageList",
+    "OpenDialog",
+    "SaveDialog",
+    "Timer",
+    "PageControl",
+    "MAIN",
+};
+
+bool isMainFormName(const QString &name)
+{
+    const QString folded = FoldAscii(name);
+    for (const char *own : mainFormNames)
+        if (folded == FoldAscii(QString::fromLatin1(own)))
+            return true;
+    return false;
+}
+
+// Names go into engine command lines ("/ui/NAME", "@NAMEEvent").
+bool isIdentifier(const QString &name)
+{
+    const auto letter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    if (name.isEmpty() || !letter(name[0]))
+        return false;
+    for (QChar c : name)
+        if (!letter(c) && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// The checks of one line in their order; the first failing one's message.
+std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
+{
+    const TScriptComponents &list = build.Main.FScriptComponents;
+    const DescLine &line = build.Line;
+    if (!IsWindowKind(build.Kind)) {
+        const QString parent = GetDescValue(line, QStringLiteral("PARENT"), {});
+        if (parent.isEmpty())
+            return QStringLiteral("Error: Parameter PARENT is not present.");
+        build.ParentIndex = list.Find(prefix + parent);
+        if (build.ParentIndex < 0)
+            return QStringLiteral("Error: Defined PARENT %1 is not previously known.")
+                .arg(quoted(prefix + parent));
+        build.Parent = list.At(build.ParentIndex);
+        if (!CanHold(list[build.ParentIndex].Kind, build.Kind))
+            return QStringLiteral("Error: Defined PARENT %1 cannot hold a %2.")
+                .arg(quoted(prefix + parent), ComponentKindWord(build.Kind));
+    }
+    if (NeedsFormTarget(build.Kind)) {
+        const QString form = GetDescValue(line, QStringLiteral("FORM"), {});
+        if (form.isEmpty())
+            return QStringLiteral("Error: Parameter FORM is not present.");
+        build.FormIndex = list.Find(prefix + form);
+        if (build.FormIndex < 0)
+            return QStringLiteral("Error: Defined FORM %1 is not previously known.")
+                .arg(quoted(prefix + form));
+    }
+    const QString name = GetDescValue(line, QStringLiteral("NAME"), {});
+    if (name.isEmpty())
+        return QStringLiteral("Error: Parameter NAME is not present.");
+    build.Name = prefix + name;
+    if (list.Find(build.Name) >= 0)
+        return QStringLiteral("Error: Defined NAME %1 is previously known.").arg(quoted(build.Name));
+    if (!isIdentifier(build.Name))
+        return QStringLiteral("Error: Defined NAME %1 is not a valid name.").arg(quoted(build.Name));
+    if (list.NameTaken(build.ParentIndex, build.Name) ||
+        (IsWindowKind(build.Kind) && isMainFormName(build.Name)))
+        return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
+    return std::nullopt;
+}
+
+void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
+{
+    const QString app = GetDescValue(line, QStringLiteral("APPNAME"), QStringLiteral("empty_string"));
+    if (app != u"empty_string")
+        prefix = app.isEmpty() ? QString() : app + u'_';
+    const TComponentKind kind =
+        FindComponentKind(FoldAscii(GetDescValue(line, QStringLiteral("COMPONENT"), {})));
+    if (kind == TComponentKind::None)
+        return;
+    KindBuild build{main, line, kind, {}};
+    if (const std::optional<QString> error = checkLine(build, prefix)) {
+        Prompts().MessageBox(QStringLiteral("Parse error!"),
+                             *error + QStringLiteral("\r\nLine: ") + line.Text, BoxIcon::Critical);
+        return;
+    }
+    for (const KindBuilder &builder : kindBuilders)
+        if (builder.kind == kind) {
+            builder.build(build);
+            return;
+        }
+}
+
+}  // namespace
+
+void ParseDescriptionFile(TMainForm &Main, const QString &FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot open the macro file " + FileName.toStdString() + ".");
+    QString prefix;
+    while (!file.atEnd()) {
+        const QByteArray raw = file.readLine();
+        if (raw.startsWith('#'))
+            buildLine(Main, NormaliseDescLine(QString::fromUtf8(raw)), prefix);
+    }
+}

@@ -1,0 +1,41 @@
+// A window built from a form description: a top-level window whose central
+// widget is the client area its controls go into. It reports the shows and
+// hides the program makes (not those of the window system) and its end.
+#pragma once
+
+#include <QMainWindow>
+
+class QMenuBar;
+
+class TScriptForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TScriptForm();
+    // Emits FormDestroy while the window is still whole.
+    ~TScriptForm() override;
+
+    // Shows Bar above the client area, which keeps its size. An earlier bar
+    // stays the window's, hidden (the main window's own replacement would
+    // delete it).
+    void SetMenu(QMenuBar *Bar);
+    // The size without the menu bar, also before the window was ever shown.
+    QSize ClientSize() const;
+
+signals:
+    void FormShow();
+    void FormHide();
+    void FormDestroy();
+
+protected:
+    bool event(QEvent *Event) override;
+
+private:
+    // Sizes the window to its client and its menu bar; a hidden window's bar
+    // is measured only once it shows.
+    void FitMenu();
+
+    QWidget *FMenuHolder = nullptr;
+    // The client size to keep, until the window is fitted to its bar.
+    QSize FClient;
+};

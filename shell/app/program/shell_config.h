@@ -1,0 +1,14 @@
+// Where the program runs from and what its command line named: the program
+// takes them from the application, a test gives its own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct ShellConfig {
+    // The folder of the executable, with its trailing "/".
+    QString ProgramFolder;
+    // The macro file names of the command line, without the toolkit's own
+    // options.
+    QStringList Parameters;
+};

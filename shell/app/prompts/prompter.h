@@ -1,0 +1,67 @@
+// Every box, file dialog, input dialog and modal window of the program goes
+// through the current Prompter, so a test or a scripted run can answer them
+// without a person.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+
+enum class BoxIcon { Information, Warning, Critical };
+
+// What a file dialog shows: its title, the folder it opens in, the filter
+// ("All files (*.*)|*.*": pairs of text and patterns) and the name it
+// proposes.
+struct FileDialogSpec {
+    QString Title;
+    QString Filter;
+    QString InitialDir;
+    QString FileName;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A modal box with one OK button.
+    virtual void MessageBox(const QString &Title, const QString &Text, BoxIcon Icon) = 0;
+    // The chosen file with its folder, or nothing when cancelled.
+    virtual std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) = 0;
+    virtual std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) = 0;
+    // The text entered, or nothing when cancelled.
+    virtual std::optional<QString> InputText(const QString &Title, const QString &Label,
+                                             const QString &Initial) = 0;
+    // Shows the window modally and answers its result (QDialog::Accepted or
+    // QDialog::Rejected).
+    virtual int ShowModal(QDialog *Window) = 0;
+};
+
+// The prompter in use: the desktop's unless another one is installed.
+Prompter &Prompts();
+// Installs a prompter the caller keeps alive; null puts the desktop's back.
+void UsePrompter(Prompter *Replacement);
+
+// The desktop's dialogs.
+Prompter &DesktopPrompter();
+
+// Shows nothing: appends "Title: Text" for each box, dialog and window to
+// the file and answers with the default (OK, cancelled, the initial text,
+// Rejected). For runs without a person (RILSHELL_PROMPT_LOG).
+class LogPrompter : public Prompter {
+public:
+    explicit LogPrompter(const QString &FileName) : FFileName(FileName) {}
+
+    void MessageBox(const QString &Title, const QString &Text, BoxIcon Icon) override;
+    std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) override;
+    std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) override;
+    std::optional<QString> InputText(const QString &Title, const QString &Label,
+                                     const QString &Initial) override;
+    int ShowModal(QDialog *Window) override;
+
+private:
+    void Append(const QString &Title, const QString &Text) const;
+    std::optional<QString> CancelFileDialog(const FileDialogSpec &Dialog) const;
+
+    QString FFileName;
+};

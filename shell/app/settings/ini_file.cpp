@@ -1,0 +1,162 @@
+#include "settings/ini_file.h"
+
+#include "descriptions/form_readers.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// The name of a "[Name]" line, or nothing for any other line.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString text = line.trimmed();
+    if (!text.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u']');
+    return text.sliced(1, (close < 0 ? text.size() : close) - 1).trimmed();
+}
+
+bool isComment(const QString &line)
+{
+    const QString text = line.trimmed();
+    return text.startsWith(u';') || text.startsWith(u'#');
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return FoldAscii(a) == FoldAscii(b);
+}
+
+}  // namespace
+
+IniFile::IniFile(const QString &FileName) : FFileName(FileName)
+{
+    if (FileName.isEmpty())
+        return;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype stop = text.indexOf(u'\n', start);
+        if (stop < 0) {
+            FLines.push_back({text.sliced(start), QString()});
+            break;
+        }
+        const qsizetype endLength = stop > start && text[stop - 1] == u'\r' ? 2 : 1;
+        FLines.push_back({text.sliced(start, stop + 1 - endLength - start),
+                          text.sliced(stop + 1 - endLength, endLength)});
+        start = stop + 1;
+    }
+}
+
+std::optional<IniFile::SectionSpan> IniFile::FindSection(const QString &Section) const
+{
+    for (size_t i = 0; i < FLines.size(); i++) {
+        const std::optional<QString> name = sectionName(FLines[i].text);
+        if (!name || !sameName(*name, Section))
+            continue;
+        size_t end = i + 1;
+        while (end < FLines.size() && !sectionName(FLines[end].text))
+            end++;
+        return SectionSpan{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> IniFile::FindKey(const SectionSpan &Span, const QString &Key) const
+{
+    for (size_t i = Span.header + 1; i < Span.end; i++) {
+        const QString &text = FLines[i].text;
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals < 0 || isComment(text))
+            continue;
+        if (sameName(text.first(equals).trimmed(), Key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QString IniFile::ReadString(const QString &Section, const QString &Key, const QString &Default) const
+{
+    const std::optional<SectionSpan> span = FindSection(Section);
+    if (!span)
+        return Default;
+    const std::optional<size_t> at = FindKey(*span, Key);
+    if (!at)
+        return Default;
+    const QString &text = FLines[*at].text;
+    return text.sliced(text.indexOf(u'=') + 1).trimmed();
+}
+
+int IniFile::ReadInteger(const QString &Section, const QString &Key, int Default) const
+{
+    int32_t value = 0;
+    return ReadDescInteger(ReadString(Section, Key, QString()), value) ? value : Default;
+}
+
+QString IniFile::NewLineEnd() const
+{
+    for (const Line &line : FLines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return QStringLiteral("\n");
+}
+
+void IniFile::WriteString(const QString &Section, const QString &Key, const QString &Value)
+{
+    const QString lineEnd = NewLineEnd();
+    std::optional<SectionSpan> span = FindSection(Section);
+    if (span) {
+        if (const std::optional<size_t> at = FindKey(*span, Key)) {
+            QString &text = FLines[*at].text;
+            const QString written = text.first(text.indexOf(u'=') + 1) + Value;
+            FChanged = FChanged || written != text;
+            text = written;
+            return;
+        }
+    } else {
+        if (!FLines.empty() && FLines.back().end.isEmpty())
+            FLines.back().end = lineEnd;
+        FLines.push_back({u'[' + Section + u']', lineEnd});
+        span = SectionSpan{FLines.size() - 1, FLines.size()};
+    }
+    // After the section's last line that is not blank, so blank lines that
+    // part it from the next section stay there.
+    size_t at = span->end;
+    while (at > span->header + 1 && FLines[at - 1].text.trimmed().isEmpty())
+        at--;
+    if (at > 0 && FLines[at - 1].end.isEmpty())
+        FLines[at - 1].end = lineEnd;
+    FLines.insert(FLines.begin() + std::ptrdiff_t(at), Line{Key + u'=' + Value, lineEnd});
+    FChanged = true;
+}
+
+void IniFile::WriteInteger(const QString &Section, const QString &Key, int Value)
+{
+    WriteString(Section, Key, QString::number(Value));
+}
+
+QString IniFile::Text() const
+{
+    QString text;
+    for (const Line &line : FLines)
+        text += line.text + line.end;
+    return text;
+}
+
+bool IniFile::Save()
+{
+    if (!FChanged)
+        return true;
+    QSaveFile file(FFileName);
+    // A folder the program may not create files in still lets it rewrite
+    // its own settings file.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Text().toUtf8()) < 0 || !file.commit())
+        return false;
+    FChanged = false;
+    return true;
+}

@@ -1,0 +1,51 @@
+// The settings file: "[Section]" lines, then "Key=Value" lines. Names compare
+// without case, values are trimmed and keep their quotes, the first
+// occurrence of a section or key wins, CR LF and LF line ends are read. A
+// write changes the value in place, or adds the key at the end of its
+// section (a new section at the end of the file), and keeps every other line,
+// comment and line end as it was; Save writes the file back.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class IniFile {
+public:
+    // Reads the file when it exists; a missing file reads as empty.
+    explicit IniFile(const QString &FileName);
+
+    const QString &FileName() const { return FFileName; }
+
+    QString ReadString(const QString &Section, const QString &Key, const QString &Default) const;
+    // The default when the key is missing or its value is not an integer.
+    int ReadInteger(const QString &Section, const QString &Key, int Default) const;
+    void WriteString(const QString &Section, const QString &Key, const QString &Value);
+    void WriteInteger(const QString &Section, const QString &Key, int Value);
+
+    // Writes the file when something was written into it; false when the
+    // file cannot be written.
+    bool Save();
+    // The file's text as Save would write it.
+    QString Text() const;
+
+private:
+    struct Line {
+        QString text;
+        QString end;
+    };
+    // Line indexes of a section: its header and the line after its last line.
+    struct SectionSpan {
+        size_t header;
+        size_t end;
+    };
+
+    std::optional<SectionSpan> FindSection(const QString &Section) const;
+    std::optional<size_t> FindKey(const SectionSpan &Span, const QString &Key) const;
+    QString NewLineEnd() const;
+
+    QString FFileName;
+    std::vector<Line> FLines;
+    bool FChanged = false;
+};

@@ -1,0 +1,58 @@
+#include "testing/main_form_fixture.h"
+
+#include "forms/about_form.h"
+#include "forms/help_form.h"
+#include "forms/print_form.h"
+#include "views/ril_command_view.h"
+
+#include <QFile>
+#include <QListWidget>
+
+MainFormTest::MainFormTest()
+{
+    config.ProgramFolder = folder.path() + u'/';
+    PrintForm = new TPrintForm();
+    AboutForm = new TAboutForm();
+    HelpForm = new THelpForm();
+}
+
+MainFormTest::~MainFormTest()
+{
+    form.reset();
+    delete HelpForm;
+    delete AboutForm;
+    delete PrintForm;
+    HelpForm = nullptr;
+    AboutForm = nullptr;
+    PrintForm = nullptr;
+}
+
+void MainFormTest::WriteFile(const QString &name, const QByteArray &text)
+{
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray MainFormTest::ReadFile(const QString &name)
+{
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void MainFormTest::MacroFile(const QString &name)
+{
+    WriteFile(name, "echo x\n");
+    engine.Script("@" + name.toStdString(),
+                  {{"output of " + name.toStdString()}, {}, 0,
+                   [this, name] { prompts.events.append(QStringLiteral("run ") + name); }});
+}
+
+QStringList MainFormTest::ConsoleLines() const
+{
+    QStringList lines;
+    if (form->FConsole)
+        for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+            lines.append(form->FConsole->OutputList->item(i)->text());
+    return lines;
+}

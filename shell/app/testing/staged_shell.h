@@ -1,0 +1,44 @@
+// The end-to-end harness: a copy of the staged folder in a scratch folder of
+// its own, where a test writes rilshell.ini and macro files, starts rilshell
+// (no person needed: its boxes go to prompts.log), waits for a file the
+// macros write, and ends it with SIGTERM as a desktop session would.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class StagedShell {
+public:
+    // Copies the build's staged folder; Ready() tells whether that worked.
+    StagedShell();
+    ~StagedShell();
+    StagedShell(const StagedShell &) = delete;
+    StagedShell &operator=(const StagedShell &) = delete;
+
+    bool Ready() const { return FReady; }
+    // The copy's folder, with its trailing "/".
+    QString Folder() const;
+    void WriteFile(const QString &Name, const QByteArray &Text) const;
+    QByteArray ReadFile(const QString &Name) const;
+
+    // Starts the copy's rilshell with the arguments; headless unless the
+    // environment names a platform.
+    bool Start(const QStringList &Arguments = {});
+    // Waits until the file exists and is not empty; false after Milliseconds.
+    bool WaitForFile(const QString &Name, int Milliseconds = 60000) const;
+    // Sends SIGTERM and answers the exit status, or -1 when the program
+    // crashed or did not end within Milliseconds (it is then killed).
+    int Terminate(int Milliseconds = 60000);
+    // The boxes shown, one "Title: Text" line each.
+    QStringList PromptLog() const;
+    // What the program wrote to its standard error.
+    QByteArray ErrorOutput() const { return ReadFile(QStringLiteral("stderr.txt")); }
+
+private:
+    QTemporaryDir FScratch;
+    QProcess FProcess;
+    bool FReady = false;
+};

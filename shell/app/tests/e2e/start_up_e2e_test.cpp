@@ -1,0 +1,76 @@
+// rilshell as a person starts it, from a copy of the staged folder: the
+// start-up files run, the missing ones are reported in order, SIGTERM ends
+// the program cleanly and the settings file is rewritten around its keys.
+#include "testing/staged_shell.h"
+
+#include <QSettings>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(StartUpEndToEndTest, MacroFilesRunMissingOnesAreReportedAndTheSettingsAreRewritten)
+{
+    StagedShell shell;
+    ASSERT_TRUE(shell.Ready());
+    shell.WriteFile(QStringLiteral("rilshell.ini"), "; written by the test\n"
+                                                    "[PATH]\n"
+                                                    "Path=\n"
+                                                    "[FORM]\n"
+                                                    "FontSize=11\n"
+                                                    "[MAIN]\n"
+                                                    "Macrofile=first.cmd,gone.cmd,,last.cmd\n"
+                                                    "Echoevents=0\n"
+                                                    "Left=30\n"
+                                                    "[kov_Form]\n"
+                                                    "Left=3\n");
+    shell.WriteFile(QStringLiteral("first.cmd"), "mkdir first\n");
+    shell.WriteFile(QStringLiteral("last.cmd"), "cmdlog -o done.txt\n"
+                                                "if -exist /ui -cmd echo has ui:\n"
+                                                "if -exist /first -cmd echo has first:\n"
+                                                "cmdlog -off\n");
+    ASSERT_TRUE(shell.Start());
+    ASSERT_TRUE(shell.WaitForFile(QStringLiteral("done.txt"))) << shell.ErrorOutput().constData();
+    EXPECT_EQ(shell.Terminate(), 0) << shell.ErrorOutput().constData();
+
+    const std::string done = shell.ReadFile(QStringLiteral("done.txt")).toStdString();
+    EXPECT_THAT(done, HasSubstr("\nhas ui\n"));
+    EXPECT_THAT(done, HasSubstr("\nhas first\n"));
+    EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found.",
+                                               "Error: Macrofile  cannot be found."));
+    const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
+    const QString folder = shell.Folder();
+    for (const QString &line :
+         {QStringLiteral("; written by the test"), QStringLiteral("Path=") + folder,
+          QStringLiteral("ProgPath=") + folder, QStringLiteral("IncludePath=") + folder,
+          QStringLiteral("FontSize=11"), QStringLiteral("Macrofile=first.cmd,gone.cmd,,last.cmd"),
+          QStringLiteral("Echoevents=0"), QStringLiteral("Caption=RIL"), QStringLiteral("Width=640"),
+          QStringLiteral("Height=480"), QStringLiteral("WindowState=wsNormal"),
+          QStringLiteral("Position=poDesktopCenter"), QStringLiteral("Tabbed=False"),
+          QStringLiteral("[kov_Form]\nLeft=3")})
+        EXPECT_TRUE(ini.contains(line)) << line.toStdString() << " in\n" << ini.toStdString();
+    EXPECT_FALSE(ini.contains(QStringLiteral("Left=30"))) << ini.toStdString();
+    for (const char *never : {"NoMain", "Echostart", "InitialUpdate", "EventUpdate", "DelayedUpdate"})
+        EXPECT_FALSE(ini.contains(QLatin1String(never))) << never;
+}
+
+TEST(StartUpEndToEndTest, ParametersReplaceTheListAndRunInTheProgramFolder)
+{
+    StagedShell shell;
+    ASSERT_TRUE(shell.Ready());
+    shell.WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=never.cmd\n");
+    // A relative file name lands in the program folder, the working folder.
+    shell.WriteFile(QStringLiteral("run.cmd"), "cmdlog -o done.txt\necho ran\ncmdlog -off\n");
+    // The toolkit's own options are no macro file names.
+    ASSERT_TRUE(shell.Start({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                             QStringLiteral("gone.cmd"), QStringLiteral("run.cmd")}));
+    ASSERT_TRUE(shell.WaitForFile(QStringLiteral("done.txt"))) << shell.ErrorOutput().constData();
+    EXPECT_EQ(shell.Terminate(), 0) << shell.ErrorOutput().constData();
+    EXPECT_THAT(shell.ReadFile(QStringLiteral("done.txt")).toStdString(), HasSubstr("\nran\n"));
+    EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found."));
+}
+
+}  // namespace

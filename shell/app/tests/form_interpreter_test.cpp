@@ -1,0 +1,195 @@
+// The description pass: which lines it reads, the name prefix, the checks of
+// PARENT, FORM and NAME with their boxes, the name rules, and the errors
+// that end the pass.
+#include "interpreter/script_components.h"
+#include "testing/form_pass_fixture.h"
+
+#include <QLabel>
+#include <QMenu>
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothingOfIt)
+{
+    struct Case {
+        const char *lines;
+        std::vector<std::string> errors;
+        QStringList built;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {" #COMPONENT=TFORM;NAME=A;\n#FILE: kov_Form.form\n#COMPONENT=TWIDGET;NAME=B;\n", {}, {}, {"A", "B"}},
+        {"#   COMPONENT=tframedform;NAME=A;  \r\n#COMPONENT=tlabel;PARENT=A;NAME=L;\r\n", {}, {"A", "L"}, {}},
+        {"#APPNAME=kov;\n#COMPONENT=TFORM;NAME=Main;\n#COMPONENT=TLABEL;PARENT=Main;NAME=L;\n"
+         "#APPNAME=empty_string;\n#COMPONENT=TLABEL;PARENT=Main;NAME=M;\n",
+         {},
+         {"kov_Main", "kov_L", "kov_M"},
+         {"Main", "L"}},
+        {"#APPNAME=kov;\n#COMPONENT=TFORM;NAME=Main;\n#APPNAME=;\n#COMPONENT=TLABEL;PARENT=Main;NAME=L;\n",
+         {"Error: Defined PARENT \"Main\" is not previously known. | Line: "
+          "COMPONENT=TLABEL;PARENT=Main;NAME=L;;"},
+         {"kov_Main"},
+         {"L", "kov_L"}},
+        // The key lookup finds NAME inside APPNAME, which stands first.
+        {"#APPNAME=kov;COMPONENT=TFORM;NAME=Main;\n", {}, {"kov_kov"}, {"kov_Main"}},
+        {"#COMPONENT=TLABEL;\n#COMPONENT=TFORM;NAME=A\n",
+         {"Error: Parameter PARENT is not present. | Line: COMPONENT=TLABEL;;",
+          "Error: Parameter NAME is not present. | Line: COMPONENT=TFORM;NAME=A;"},
+         {},
+         {"A"}},
+        {"#COMPONENT=TLABEL;PARENT=W;NAME=L;\n#COMPONENT=TFORM;NAME=W;\n",
+         {"Error: Defined PARENT \"W\" is not previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=L;;"},
+         {"W"},
+         {"L"}},
+        {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TFORM;NAME=W;CAPTION=second;\n"
+         "#COMPONENT=TLABEL;PARENT=W;NAME=W;\n",
+         {"Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;CAPTION=second;;",
+          "Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=W;;"},
+         {"W"},
+         {}},
+        {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;\n"
+         "#COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;\n#COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;\n",
+         {"Error: Parameter FORM is not present. | Line: COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;;",
+          "Error: Defined FORM \"X\" is not previously known. | Line: "
+          "COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;;",
+          "Error: Parameter NAME is not present. | Line: COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;;"},
+         {"W"},
+         {"E"}},
+        // Kinds built by later work are checked and build nothing.
+        {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TLISTBOX;PARENT=W;NAME=LB;\n#COMPONENT=TTIMER;PARENT=W;\n",
+         {"Error: Parameter NAME is not present. | Line: COMPONENT=TTIMER;PARENT=W;;"},
+         {"W"},
+         {"LB"}},
+    };
+    for (const Case &c : cases) {
+        prompts.events.clear();
+        form.reset();
+        StartRecording();
+        Parse(c.lines);
+        EXPECT_EQ(ParseErrors(), c.errors) << c.lines;
+        for (const QString &name : c.built)
+            EXPECT_NE(Find(name), nullptr) << name.toStdString() << " in " << c.lines;
+        for (const QString &name : c.absent)
+            EXPECT_EQ(Find(name), nullptr) << name.toStdString() << " in " << c.lines;
+    }
+}
+
+TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TFORM;NAME=V;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=Lab;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=LAB;\n"
+          "#COMPONENT=TLABEL;PARENT=V;NAME=LAB;\n"
+          "#COMPONENT=TFORM;NAME=w;\n"
+          "#COMPONENT=TFORM;NAME=tools1;\n"
+          "#COMPONENT=TFORM;NAME=MenuAbout;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=2x;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=a b;\n"
+          "#APPNAME=k-v;\n"
+          "#COMPONENT=TFORM;NAME=Form;\n"
+          "#APPNAME=;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=_ok9;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=Tools1;\n");
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre(
+            "Error: Defined NAME \"LAB\" is already in use. | Line: COMPONENT=TLABEL;PARENT=W;NAME=LAB;;",
+            "Error: Defined NAME \"w\" is already in use. | Line: COMPONENT=TFORM;NAME=w;;",
+            "Error: Defined NAME \"tools1\" is already in use. | Line: COMPONENT=TFORM;NAME=tools1;;",
+            "Error: Defined NAME \"MenuAbout\" is already in use. | Line: COMPONENT=TFORM;NAME=MenuAbout;;",
+            "Error: Defined NAME \"2x\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=2x;;",
+            "Error: Defined NAME \"a b\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=a b;;",
+            "Error: Defined NAME \"k-v_Form\" is not a valid name. | Line: COMPONENT=TFORM;NAME=Form;;"));
+    EXPECT_NE(Find(QStringLiteral("_ok9")), nullptr);
+    // A control may share a name with a main-window entry: its owner differs.
+    EXPECT_NE(Find(QStringLiteral("Tools1")), nullptr);
+    // Two components of one name in different owners: the last one is found.
+    EXPECT_EQ(form->FindScriptComponent(QStringLiteral("LAB")), int(form->FScriptComponents.size()) - 3);
+    EXPECT_EQ(form->FindScriptComponent(QStringLiteral("lab")), -1);
+    EXPECT_EQ(Find(QStringLiteral("Lab"))->parent()->parent(), Find(QStringLiteral("W")));
+}
+
+TEST_F(FormPassTest, AParentThatCannotHoldTheComponentIsRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=L;\n"
+          "#COMPONENT=TBUTTON;PARENT=L;NAME=B;\n"
+          "#COMPONENT=TMAINMENU;PARENT=W;NAME=M;\n"
+          "#COMPONENT=TMENUITEM;PARENT=M;NAME=E;\n"
+          "#COMPONENT=TEDIT;PARENT=E;NAME=Ed;\n"
+          "#COMPONENT=TIMAGE;PARENT=M;NAME=I;\n"
+          "#COMPONENT=TMENUITEM;PARENT=L;NAME=F;\n");
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre(
+            "Error: Defined PARENT \"L\" cannot hold a TBUTTON. | Line: COMPONENT=TBUTTON;PARENT=L;NAME=B;;",
+            "Error: Defined PARENT \"E\" cannot hold a TEDIT. | Line: COMPONENT=TEDIT;PARENT=E;NAME=Ed;;",
+            "Error: Defined PARENT \"M\" cannot hold a TIMAGE. | Line: COMPONENT=TIMAGE;PARENT=M;NAME=I;;"));
+    EXPECT_EQ(Find(QStringLiteral("B")), nullptr);
+    // A menu entry takes any owner.
+    EXPECT_NE(Find(QStringLiteral("F")), nullptr);
+}
+
+TEST_F(FormPassTest, AFileReadTwiceRefusesEveryComponentLine)
+{
+    StartRecording();
+    const QByteArray lines = "#APPNAME=kov;\n#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TBUTTON;PARENT=W;NAME=B;\n";
+    Parse(lines);
+    EXPECT_THAT(ParseErrors(), IsEmpty());
+    const qsizetype count = form->FScriptComponents.size();
+    Parse(lines);
+    EXPECT_THAT(
+        ParseErrors(),
+        ElementsAre("Error: Defined NAME \"kov_W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;;",
+                    "Error: Defined NAME \"kov_B\" is previously known. | Line: "
+                    "COMPONENT=TBUTTON;PARENT=W;NAME=B;;"));
+    EXPECT_EQ(form->FScriptComponents.size(), count);
+    EXPECT_EQ(form->Forms1->actions().size(), 1);
+}
+
+TEST_F(FormPassTest, AnUnreadablePictureEndsThePassAtItsLineAndAMissingOneIsNoError)
+{
+    StartRecording();
+    WriteFile(QStringLiteral("bad.gif"), "GIF89a but nothing more");
+    WriteFile(QStringLiteral("forms.cmd"), "#COMPONENT=TFORM;NAME=W;\n"
+                                           "#COMPONENT=TIMAGE;PARENT=W;NAME=Gone;FILE=gone.gif;\n"
+                                           "#COMPONENT=TIMAGE;PARENT=W;NAME=Bad;FILE=bad.gif;\n"
+                                           "#COMPONENT=TLABEL;PARENT=W;NAME=After;\n");
+    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("forms.cmd"))),
+                 std::runtime_error);
+    EXPECT_THAT(prompts.events, IsEmpty());
+    ASSERT_NE(Find<QLabel>(QStringLiteral("Gone")), nullptr);
+    EXPECT_TRUE(Find<QLabel>(QStringLiteral("Gone"))->pixmap().isNull());
+    EXPECT_EQ(Find(QStringLiteral("Bad")), nullptr);
+    EXPECT_EQ(Find(QStringLiteral("After")), nullptr);
+    // Nothing of the failing line is left in its window.
+    EXPECT_EQ(Find<QWidget>(QStringLiteral("W"))->findChildren<QLabel *>().size(), 1);
+    EXPECT_THROW(form->ParseFormDescriptions(folder.filePath(QStringLiteral("none.cmd"))),
+                 std::runtime_error);
+}
+
+TEST_F(FormPassTest, AFailingPassAtStartUpIsReportedAndTheStartUpGoesOn)
+{
+    WriteFile(QStringLiteral("bad.gif"), "GIF89a");
+    WriteFile(QStringLiteral("app.cmd"),
+              "#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TIMAGE;PARENT=W;NAME=I;FILE=bad.gif;\n");
+    MacroFile(QStringLiteral("other.cmd"));
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=app.cmd,other.cmd\n");
+    StartRecording();
+    ASSERT_EQ(prompts.events.size(), 1);
+    EXPECT_TRUE(prompts.events[0].startsWith(QStringLiteral("critical Error: The picture file ")))
+        << prompts.events[0].toStdString();
+    EXPECT_NE(Find(QStringLiteral("W")), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The main window on the fake engine: start-up from the settings file and
+// the command line, the flags, the shut-down writes and the window keys.
+#include "core/engine_binding.h"
+#include "forms/main_form.h"
+#include "settings/ini_file.h"
+#include "testing/main_form_fixture.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <stdexcept>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+// A pass over the descriptions that fails for one file, as a bad line does.
+class FailingPassForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    void ParseFormDescriptions(const QString &FileName) override
+    {
+        if (FileName.endsWith(QStringLiteral("bad.cmd")))
+            throw std::runtime_error("A description line of bad.cmd is wrong.");
+    }
+};
+
+TEST_F(MainFormTest, WithoutSettingsTheConsoleToolsAndUiAreThereAndNoBox)
+{
+    WriteFile(QStringLiteral("tools.cmd"), "# tools\n");
+    TMainForm &main = Start();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("RIL"));
+    EXPECT_EQ(main.size(), QSize(640, 480));
+    ASSERT_EQ(main.FPageControl->count(), 1);
+    EXPECT_EQ(main.FPageControl->tabText(0), QStringLiteral("MAIN"));
+    EXPECT_NE(main.FConsole, nullptr);
+    EXPECT_EQ(main.FPath, config.ProgramFolder);
+    EXPECT_EQ(EngineProgPath, config.ProgramFolder);
+    EXPECT_EQ(EngineIncludePath, config.ProgramFolder);
+    EXPECT_THAT(engine.lines, Contains("@mkdir ui"));
+    EXPECT_THAT(engine.lines, Contains("@tools.cmd"));
+    EXPECT_THAT(prompts.events, IsEmpty());
+    EXPECT_TRUE(main.FEchoEvents);
+    EXPECT_TRUE(main.FEventUpdate);
+    EXPECT_FALSE(main.FDelayedUpdate);
+    EXPECT_FALSE(main.FTabbed);
+}
+
+TEST_F(MainFormTest, MacroFilesRunInOrderAndMissingOnesGiveABoxEach)
+{
+    struct Case {
+        QByteArray macrofile;
+        QStringList parameters;
+        QStringList events;
+    };
+    const QString full = folder.filePath(QStringLiteral("a.cmd"));
+    const Case cases[] = {
+        {"a.cmd,,b.cmd", {}, {"run a.cmd", "critical Error: Macrofile  cannot be found.", "run b.cmd"}},
+        {"b.cmd , a.cmd", {}, {"run b.cmd", "run a.cmd"}},
+        {"\"x y.cmd\",none.cmd", {}, {"run x y.cmd", "critical Error: Macrofile none.cmd cannot be found."}},
+        {"b.cmd", {"a.cmd"}, {"run a.cmd"}},
+        {"b.cmd", {full}, {"critical Error: Macrofile " + full + " cannot be found."}},
+        {"a.cmd,", {}, {"run a.cmd", "critical Error: Macrofile  cannot be found."}},
+    };
+    MacroFile(QStringLiteral("a.cmd"));
+    MacroFile(QStringLiteral("b.cmd"));
+    MacroFile(QStringLiteral("x y.cmd"));
+    for (const Case &c : cases) {
+        WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=" + c.macrofile + "\n");
+        prompts.events.clear();
+        Start(c.parameters);
+        EXPECT_EQ(prompts.events, c.events) << c.macrofile.constData();
+        form.reset();
+        ResetEngineBinding();
+    }
+}
+
+TEST_F(MainFormTest, FlagWordsFollowTheirTwoRules)
+{
+    MacroFile(QStringLiteral("a.cmd"));
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=a.cmd\nTabbed=yes\nNoMain=yes\n"
+                                              "InitialUpdate=yes\nEventUpdate=yes\nEchoevents=no\n"
+                                              "DelayedUpdate=yes\n");
+    TMainForm &main = Start();
+    EXPECT_FALSE(main.FTabbed);
+    EXPECT_EQ(main.FConsole, nullptr);
+    EXPECT_EQ(main.FPageControl->count(), 0);
+    EXPECT_TRUE(main.FEventUpdate);
+    EXPECT_TRUE(main.FEchoEvents);
+    EXPECT_TRUE(main.FDelayedUpdate);
+    form.reset();
+    ResetEngineBinding();
+
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=a.cmd\nTabbed=true\nNoMain=0\n"
+                                              "EventUpdate=false\nEchoevents=0\nEchostart=0\n");
+    TMainForm &second = Start();
+    EXPECT_TRUE(second.FTabbed);
+    EXPECT_FALSE(second.FEventUpdate);
+    EXPECT_FALSE(second.FEchoEvents);
+    EXPECT_FALSE(second.FDelayedUpdate);
+    // Echostart 0: the file's output is captured, not shown.
+    EXPECT_THAT(second.FCaptureLines, Contains("output of a.cmd"));
+    EXPECT_THAT(ConsoleLines(), Not(Contains("output of a.cmd")));
+}
+
+TEST_F(MainFormTest, EchoedStartFilesPrintIntoTheConsole)
+{
+    MacroFile(QStringLiteral("a.cmd"));
+    Start({QStringLiteral("a.cmd")});
+    EXPECT_THAT(ConsoleLines(), Contains("output of a.cmd"));
+}
+
+TEST_F(MainFormTest, AFailingDescriptionPassStopsTheFilesButNotTheFlags)
+{
+    MacroFile(QStringLiteral("a.cmd"));
+    MacroFile(QStringLiteral("bad.cmd"));
+    MacroFile(QStringLiteral("b.cmd"));
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=a.cmd,bad.cmd,b.cmd\nEchoevents=1\n");
+    TMainForm &main = Start<FailingPassForm>();
+    EXPECT_THAT(prompts.events,
+                ElementsAre("run a.cmd", "critical Error: A description line of bad.cmd is wrong."));
+    EXPECT_TRUE(main.FEchoEvents);
+    EXPECT_TRUE(main.FEventUpdate);
+}
+
+TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
+{
+    const QByteArray before = "; the settings\r\n"
+                              "[PATH]\r\n"
+                              "Path=\r\n"
+                              "[FORM]\r\n"
+                              "FontSize=x\r\n"
+                              "[MAIN]\r\n"
+                              "Macrofile=a.cmd\r\n"
+                              "Echostart=0\r\n"
+                              "Caption=Survey\r\n"
+                              "Left=10\r\n"
+                              "Top=20\r\n"
+                              "Width=300\r\n"
+                              "Height=200\r\n"
+                              "Position=poDesigned\r\n"
+                              "WindowState=huge\r\n"
+                              "Tabbed=1\r\n"
+                              "[kov_Form]\r\n"
+                              "Left=5\r\n";
+    MacroFile(QStringLiteral("a.cmd"));
+    WriteFile(QStringLiteral("rilshell.ini"), before);
+    TMainForm &main = Start();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Survey"));
+    EXPECT_EQ(main.pos(), QPoint(10, 20));
+    EXPECT_EQ(main.size(), QSize(300, 200));
+    EXPECT_EQ(main.windowState(), Qt::WindowNoState);
+    main.resize(320, 240);
+    main.FTabbed = false;
+    form.reset();
+    const QByteArray dir = config.ProgramFolder.toUtf8();
+    EXPECT_EQ(ReadFile(QStringLiteral("rilshell.ini")),
+              "; the settings\r\n"
+              "[PATH]\r\n"
+              "Path=" + dir + "\r\n"
+              "ProgPath=" + dir + "\r\n"
+              "IncludePath=" + dir + "\r\n"
+              "[FORM]\r\n"
+              "FontSize=x\r\n"
+              "[MAIN]\r\n"
+              "Macrofile=a.cmd\r\n"
+              "Echostart=0\r\n"
+              "Caption=Survey\r\n"
+              "Left=10\r\n"
+              "Top=20\r\n"
+              "Width=320\r\n"
+              "Height=240\r\n"
+              "Position=poDesigned\r\n"
+              "WindowState=wsNormal\r\n"
+              "Tabbed=False\r\n"
+              "[kov_Form]\r\n"
+              "Left=5\r\n");
+}
+
+TEST_F(MainFormTest, StartUpReadsTheProgramFoldersFileAndTheWindowKeysComeFromPath)
+{
+    QTemporaryDir other;
+    const QString otherPath = other.path() + u'/';
+    WriteFile(QStringLiteral("rilshell.ini"),
+              "[PATH]\nPath=" + otherPath.toUtf8() + "\nProgPath=C:\\ril\\\n[MAIN]\nCaption=Here\n");
+    QFile elsewhere(other.filePath(QStringLiteral("rilshell.ini")));
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("[MAIN]\nCaption=There\nPosition=poDesigned\nLeft=7\n");
+    elsewhere.close();
+    TMainForm &main = Start();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("There"));
+    EXPECT_EQ(main.pos().x(), 7);
+    EXPECT_EQ(EngineProgPath, QStringLiteral("C:/ril/"));
+    EXPECT_EQ(main.FProgPath, QStringLiteral("C:\\ril\\"));
+    form.reset();
+    const IniFile written(other.filePath(QStringLiteral("rilshell.ini")));
+    EXPECT_EQ(written.ReadString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), {}),
+              QStringLiteral("C:\\ril\\"));
+    EXPECT_EQ(written.ReadString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"), {}), QStringLiteral("False"));
+    EXPECT_EQ(IniFile(folder.filePath(QStringLiteral("rilshell.ini")))
+                  .ReadString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+TEST_F(MainFormTest, AFailedSettingsWriteShowsABox)
+{
+    WriteFile(QStringLiteral("rilshell.ini"), "[PATH]\nPath=/nonexistent/folder/\n");
+    Start();
+    prompts.events.clear();
+    form.reset();
+    EXPECT_THAT(prompts.events,
+                ElementsAre("critical Error: Cannot write the settings file /nonexistent/folder/rilshell.ini."));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The main window's menu items on the fake engine: macro files, print, the
+// help pages, Close All, the console's clipboard items and the shortcuts.
+#include "core/engine_binding.h"
+#include "forms/help_form.h"
+#include "forms/print_form.h"
+#include "testing/main_form_fixture.h"
+#include "views/ril_command_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gmock/gmock.h>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+class MainMenuTest : public MainFormTest {
+protected:
+    // The lines the engine ran after start-up.
+    std::vector<std::string> LinesSince(size_t start) const
+    {
+        return {engine.lines.begin() + std::ptrdiff_t(start), engine.lines.end()};
+    }
+};
+
+TEST_F(MainMenuTest, ExecuteMacrofileRunsTheBareNameEchoedOrCaptured)
+{
+    engine.Script("m.cmd", {{"macro output"}, {}, 0, {}});
+    TMainForm &main = Start();
+    const size_t started = engine.lines.size();
+    prompts.files = {QStringLiteral("/elsewhere/m.cmd"), std::nullopt};
+    main.MenuExecutemacrofile->trigger();
+    main.MenuExecutemacrofile->trigger();  // cancelled
+    EXPECT_THAT(LinesSince(started), ElementsAre("m.cmd"));
+    EXPECT_THAT(prompts.events, ElementsAre("open Open in " + config.ProgramFolder,
+                                            "open Open in " + config.ProgramFolder));
+    EXPECT_THAT(ConsoleLines(), Contains("macro output"));
+
+    main.FEchoEvents = false;
+    main.FConsole->ClearOutput();
+    prompts.files = {QStringLiteral("/elsewhere/m.cmd")};
+    main.MenuExecutemacrofile->trigger();
+    EXPECT_THAT(main.FCaptureLines, Contains("macro output"));
+    EXPECT_THAT(ConsoleLines(), Not(Contains("macro output")));
+}
+
+TEST_F(MainMenuTest, PrintDeletesTheFileThenSendsTheWriterLineWithDefaultsForBadNumbers)
+{
+    engine.Script("@ls -stn 500", {{"grp1", "grp2"}, {}, 0, {}});
+    TMainForm &main = Start();
+    const QString file = folder.filePath(QStringLiteral("temp.ps"));
+    WriteFile(QStringLiteral("temp.ps"), "old drawing");
+    QStringList listed;
+    prompts.modal = [&](QDialog *window) {
+        EXPECT_EQ(window, PrintForm);
+        for (int i = 0; i < PrintForm->ComboBoxGraphic->count(); i++)
+            listed.append(PrintForm->ComboBoxGraphic->itemText(i));
+        PrintForm->ComboBoxGraphic->setCurrentIndex(1);
+        PrintForm->ComboBoxType->setCurrentIndex(1);
+        PrintForm->EditFile->setText(file);
+        PrintForm->EditX->setText(QStringLiteral("$10"));
+        PrintForm->EditWidth->setText(QStringLiteral("abc"));
+        PrintForm->EditHeight->setText(QStringLiteral("300"));
+        PrintForm->EditFont->setText(QString());
+        return int(QDialog::Accepted);
+    };
+    const size_t started = engine.lines.size();
+    main.MenuPrint->trigger();
+    EXPECT_THAT(listed, ElementsAre("grp1", "grp2"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_THAT(LinesSince(started),
+                ElementsAre("@ls -stn 500", "@wrps -n grp2 -o " + file.toStdString() +
+                                                " -t vec -x0 16 -y0 0 -w 500 -h 300 -fh 14"));
+}
+
+TEST_F(MainMenuTest, PrintWithNoGraphicOrCancelledSendsAndDeletesNothing)
+{
+    TMainForm &main = Start();
+    WriteFile(QStringLiteral("temp.ps"), "old drawing");
+    PrintForm->EditFile->setText(folder.filePath(QStringLiteral("temp.ps")));
+    const size_t started = engine.lines.size();
+    prompts.modal = [](QDialog *) { return int(QDialog::Accepted); };
+    main.MenuPrint->trigger();
+    prompts.modal = nullptr;
+    main.MenuPrint->trigger();
+    EXPECT_THAT(LinesSince(started), ElementsAre("@ls -stn 500", "@ls -stn 500"));
+    EXPECT_EQ(ReadFile(QStringLiteral("temp.ps")), "old drawing");
+    EXPECT_THAT(prompts.events, ElementsAre("window Print", "critical Error: No graphic is chosen to print.",
+                                            "window Print"));
+}
+
+TEST_F(MainMenuTest, HelpItemsOpenTheirPageOrSayItIsMissing)
+{
+    TMainForm &main = Start();
+    main.MenuRILHelp->trigger();
+    main.MenuRILSHELLHelp->trigger();
+    main.MenuApplicationHelp->trigger();
+    EXPECT_THAT(prompts.events, ElementsAre("critical Error: Cannot locate RIL help files.",
+                                            "critical Error: Cannot locate RILSHELL help files.",
+                                            "critical Error: Cannot locate application help files."));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("help")));
+    WriteFile(QStringLiteral("help/index.html"), "<html><body>Application page</body></html>");
+    prompts.events.clear();
+    QString shown;
+    prompts.modal = [&](QDialog *) {
+        shown = HelpForm->TextBrowser->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    main.MenuApplicationHelp->trigger();
+    EXPECT_THAT(prompts.events, ElementsAre("window Application Help"));
+    EXPECT_EQ(shown, QStringLiteral("Application page"));
+}
+
+TEST_F(MainMenuTest, CloseAllResetsTheEngineAndDoesNotMakeUiAgain)
+{
+    TMainForm &main = Start();
+    const size_t started = engine.lines.size();
+    engine.calls.clear();
+    main.MenuCloseAll->trigger();
+    EXPECT_THAT(LinesSince(started), ElementsAre("@cd /", "@rm -r *"));
+    EXPECT_THAT(engine.calls, Contains("RIL_create_rootdir"));
+}
+
+TEST_F(MainMenuTest, EditItemsActOnTheConsoleAndDoNothingWithoutOne)
+{
+    engine.Script("@a.cmd", {{"line one"}, {}, 0, {}});
+    WriteFile(QStringLiteral("a.cmd"), "");
+    TMainForm &main = Start({QStringLiteral("a.cmd")});
+    main.MenuCopy->trigger();
+    EXPECT_EQ(clipboard, QStringLiteral("\"line one\""));
+    clipboard = QStringLiteral("echo pasted");
+    main.MenuPaste->trigger();
+    EXPECT_EQ(main.FConsole->CommandLine->text(), QStringLiteral("echo pasted"));
+    main.MenuCut->trigger();
+    EXPECT_THAT(ConsoleLines(), IsEmpty());
+    form.reset();
+    ResetEngineBinding();
+
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nNoMain=1\n");
+    TMainForm &bare = Start();
+    bare.MenuCut->trigger();
+    bare.MenuCopy->trigger();
+    bare.MenuPaste->trigger();
+    EXPECT_EQ(bare.FConsole, nullptr);
+}
+
+TEST_F(MainMenuTest, HiddenItemsStayInTheMenuAndTheirShortcutsStillAct)
+{
+    TMainForm &main = Start();
+    EXPECT_THAT(main.MenuFile->actions(), Contains(main.MenuPrint));
+    EXPECT_FALSE(main.MenuPrint->isVisible());
+    QStringList menus;
+    for (QAction *menu : main.menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_THAT(menus, ElementsAre("&File", "&Edit", "&Tools", "F&orms", "&Help"));
+
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.FConsole->OutputList->setFocus();
+    QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_THAT(prompts.events, ElementsAre("window Print"));
+    const size_t started = engine.lines.size();
+    QTest::keyClick(&main, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_THAT(LinesSince(started), ElementsAre("@cd /", "@rm -r *"));
+    // Ctrl+C in the command line is the line's own copy: the Copy item,
+    // which would put the console's lines on the clipboard, does not act.
+    main.FConsole->CommandLine->setText(QStringLiteral("abc"));
+    main.FConsole->CommandLine->selectAll();
+    main.FConsole->CommandLine->setFocus();
+    QTest::keyClick(main.FConsole->CommandLine, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(clipboard.has_value());
+}
+
+}  // namespace

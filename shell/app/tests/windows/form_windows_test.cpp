@@ -1,0 +1,119 @@
+// Described windows on screen, under an X server of their own: a picture,
+// a button and a label in a framed window, and the same window as a page.
+#include "forms/main_form.h"
+#include "testing/fake_engine.h"
+#include "testing/fake_prompter.h"
+#include "testing/pixel_helpers.h"
+#include "testing/shell_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const char describedWindow[] =
+    "#APPNAME=kov;\n"
+    "#COMPONENT=TFORM;NAME=Form;WIDTH=200;HEIGHT=140;CAPTION=Shapes;\n"
+    "#COMPONENT=TIMAGE;PARENT=Form;NAME=Picture;LEFT=10;TOP=10;WIDTH=64;HEIGHT=48;FILE=datasets/shapes.gif;\n"
+    "#COMPONENT=TBUTTON;PARENT=Form;NAME=Go;LEFT=100;TOP=80;WIDTH=75;HEIGHT=25;CAPTION=Go;\n"
+    "#COMPONENT=TLABEL;PARENT=Form;NAME=Note;LEFT=10;TOP=110;WIDTH=80;HEIGHT=20;CAPTION=Shapes;\n";
+
+class FormWindowsTest : public ShellTest {
+protected:
+    FormWindowsTest()
+    {
+        QDir(folder.path()).mkdir(QStringLiteral("datasets"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(RIL_PACKAGE_DIR "datasets/shapes.gif"),
+                                folder.filePath(QStringLiteral("datasets/shapes.gif"))));
+        QFile macro(folder.filePath(QStringLiteral("app.cmd")));
+        EXPECT_TRUE(macro.open(QIODevice::WriteOnly));
+        macro.write(describedWindow);
+    }
+
+    ~FormWindowsTest() override { form.reset(); }
+
+    TMainForm &Start(const QByteArray &settings)
+    {
+        QFile ini(folder.filePath(QStringLiteral("rilshell.ini")));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        form = std::make_unique<TMainForm>(ShellConfig{folder.path() + u'/', {}});
+        form->FormCreate();
+        return *form;
+    }
+
+    QWidget *Component(const char *name) const
+    {
+        return qobject_cast<QWidget *>(
+            form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
+    }
+
+    QTemporaryDir folder;
+    FakeEngine engine;
+    FakePrompter prompts;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(FormWindowsTest, AFramedWindowShowsThePicturesPixelsTheButtonAndItsBackground)
+{
+    Start("[MAIN]\nMacrofile=app.cmd\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    auto *window = qobject_cast<QMainWindow *>(Component("kov_Form"));
+    ASSERT_NE(window, nullptr);
+    QWidget *client = window->centralWidget();
+    const QImage picture = GrabShownWidget(client);
+    KeepPicture(picture, QStringLiteral("described_window"));
+    ASSERT_EQ(picture.size(), QSize(200, 140));
+
+    const QImage gif =
+        QImage(folder.filePath(QStringLiteral("datasets/shapes.gif"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(gif.size(), QSize(64, 48));
+    int differing = 0;
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++)
+            if ((picture.pixel(10 + x, 10 + y) & 0xffffff) != (gif.pixel(x, y) & 0xffffff))
+                differing++;
+    EXPECT_EQ(differing, 0);
+
+    const QRect button(100, 80, 75, 25);
+    EXPECT_GT(DarkPixels(picture, button), 20);
+    const QRect label(10, 110, 80, 20);
+    EXPECT_GT(DarkPixels(picture, label), 10);
+    const QRgb background = client->palette().color(QPalette::Window).rgb() & 0xffffff;
+    int foreign = 0;
+    for (int y = 0; y < picture.height(); y++)
+        for (int x = 0; x < picture.width(); x++) {
+            const QPoint at(x, y);
+            if (!QRect(10, 10, 64, 48).contains(at) && !button.contains(at) && !label.contains(at) &&
+                (picture.pixel(at) & 0xffffff) != background)
+                foreign++;
+        }
+    EXPECT_EQ(foreign, 0);
+}
+
+TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
+{
+    Start("[MAIN]\nMacrofile=app.cmd\nTabbed=True\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    QWidget *page = Component("kov_Form");
+    ASSERT_EQ(form->FPageControl->indexOf(page), 1);
+    form->FPageControl->setCurrentIndex(1);
+    const QImage picture = GrabShownWidget(form.get());
+    KeepPicture(picture, QStringLiteral("described_page"));
+    ASSERT_FALSE(picture.isNull());
+    const QTabBar *tabs = form->FPageControl->tabBar();
+    const QRect tab = tabs->tabRect(1).translated(tabs->mapTo(form.get(), QPoint(0, 0)));
+    EXPECT_GT(DarkPixels(picture, tab), 5);
+    const QRect image =
+        Component("kov_Picture")->geometry().translated(page->mapTo(form.get(), QPoint(0, 0)));
+    EXPECT_GT(DarkPixels(picture, image), 0);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The graphic camera window: the view angles XY and YZ and the offsets dx,
+// dy, dz of one engine graphic, shown in five edits and in a small picture
+// of the three axes that turns when dragged. The engine projects the
+// picture: the window only reads "getg ... viewp" and sends "viewp" and
+// "draw". One per process, made when the engine binding registers its
+// callbacks.
+#pragma once
+
+#include "core/engine_binding.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+
+class TRILCameraForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRILCameraForm(QWidget *Parent = nullptr);
+
+    // Every command of this window runs through it, captured.
+    EngineCommandRunner RunCommand = nullptr;
+    // Where the replies of RunCommand are read.
+    QStringList *CapturedLines = nullptr;
+
+    void SetGraphicPath(const QString &Path);
+    void LoadViewpoint();
+    void ShowViewpoint(float XY, float YZ, float DX, float DY, float DZ);
+    void ApplyViewpoint();
+    void PaintRotator(QPainter &Canvas) const;
+    // Into 0..360: 360 and its positive multiples give 360, anything that is
+    // not a finite number 0.
+    static float NormalizeAngle(float Angle);
+
+    void ButtonPreset1Click();
+    void ButtonPreset2Click();
+    void ButtonPreset3Click();
+    void ButtonResetClick();
+    void ButtonApplyClick();
+    void EditXYKeyDown(int Key);
+    void EditYZKeyDown(int Key);
+    void EditDZKeyDown(int Key);
+    void EditDXKeyDown(int Key);
+    void EditDYKeyDown(int Key);
+    void RotatorMouseDown(QPoint Position);
+    void RotatorMouseMove(QPoint Position);
+    void RotatorMouseUp(Qt::MouseButton Button, QPoint Position);
+
+    float XYAngle() const { return FXY; }
+    float YZAngle() const { return FYZ; }
+
+    QFrame *PanelRotate;
+    QLabel *LabelXY, *LabelYZ, *LabelDZ, *LabelDX, *LabelDY;
+    QLineEdit *EditXY, *EditYZ, *EditDZ, *EditDX, *EditDY;
+    QCheckBox *CheckBoxAuto;
+    QPushButton *ButtonPreset1, *ButtonPreset2, *ButtonPreset3, *ButtonReset, *ButtonApply;
+    QWidget *Rotator;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void FormCreate();
+    void Run(const QString &Line);
+    void Draw();
+    void ApplyAndDrawWhenAuto();
+    void SetAngles(float XY, float YZ);
+    void ShowAngles();
+    void EnterAngle(float &Angle, QLineEdit *Edit, int Key);
+    void StepOffset(QLineEdit *Edit, int Key, bool StopAtZero);
+    void DragStep(QPoint Position);
+
+    QString FGraphicPath;
+    float FXY = 0;
+    float FYZ = 0;
+    bool FDragging = false;
+    int FLastX = 0;
+    int FLastY = 0;
+};

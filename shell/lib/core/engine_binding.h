@@ -1,0 +1,68 @@
+// The shell's hold on the engine: its root, the lists every view and every
+// captured run share, and the routines that run command lines. One copy per
+// process, used on the GUI thread only.
+#pragma once
+
+#include "ril.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class TRILCore;
+class TRILView;
+class TRILStatusForm;
+class TRILCameraForm;
+
+// A routine that runs one command line and answers the engine's result.
+using EngineCommandRunner = int (*)(const QString &Line);
+
+// The shell's root cell; empty until the engine starts. Every engine call
+// passes its address.
+extern name_entry *EngineRoot;
+// Every view in existence, in order of creation. Both lists live as long as
+// the process; shutting the engine down empties them.
+extern QList<TRILView *> ViewList;
+// The lines of the current or last captured run, one entry per printed text.
+extern QStringList CaptureList;
+// Set while a new graphic window is built: its view gets no printed text.
+extern bool OpeningGraphicWindow;
+extern int GraphicFontSize;
+// The Tools value of every TRILCore: graphic views made while it is set get
+// a tool bar, a side bar and a popup menu on their paint box.
+extern bool ToolsFlag;
+// The folders given to TRILCore::Initialize.
+extern QString EnginePath, EngineProgPath, EngineIncludePath;
+// Set by the first TRILCore::Initialize; never cleared.
+extern bool EngineInitialised;
+// The component that registered the callbacks, and its two tool windows.
+extern QPointer<TRILCore> CoreInstance;
+extern QPointer<TRILStatusForm> StatusForm;
+extern QPointer<TRILCameraForm> CameraForm;
+
+// Start, reset and stop (engine_life.cpp).
+void RegisterEngineCallbacks();
+void InitEngine(const QString &Path, const QString &ProgPath, const QString &IncludePath,
+                int FontSize);
+void ShutdownEngine();
+// Empties the name space and builds a fresh root; asks the application to
+// end when the new root cannot be made.
+void ResetEngineNameSpace();
+
+// Command runs (engine_commands.cpp). Both do nothing before the engine has a
+// root. The captured run leaves the command's lines in CaptureList and
+// answers its result code; captured runs nest.
+void RunEngineCommand(const QString &Line);
+int RunEngineCommandCaptured(const QString &Line);
+// The engine's print function: into the innermost captured run, else to
+// every view.
+int PrintLineCallback(const char *Text);
+void RegisterView(TRILView *View);
+void UnregisterView(TRILView *View);
+
+// The desktop (desktop.cpp).
+void ShowMessageBox(const QString &Title, const QString &Text);
+// The busy cursor does not stack: one SetDefaultCursor ends it.
+void SetBusyCursor();
+void SetDefaultCursor();

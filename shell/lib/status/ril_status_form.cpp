@@ -1,0 +1,707 @@
+#include "status/ril_status_form.h"
+
+#include "core/engine_api.h"
+#include "core/number_texts.h"
+#include "core/text_lines.h"
+#include "status/graphic_status_commands.h"
+#include "status/option_words.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+const char *const commandProperty = "Command";
+const char *const wordProperty = "Word";
+
+std::vector<graphic_status_item_header> &commands()
+{
+    return GraphicStatusCommands();
+}
+
+bool isReturn(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *hint, int x, int y)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setGeometry(x, y, 75, 25);
+    button->setToolTip(QString::fromLatin1(hint));
+    return button;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *caption, int x, int y)
+{
+    auto *label = new QLabel(QString::fromLatin1(caption), parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+// The value of the setting's group whose option is Option (the last one).
+QString groupValue(const graphic_status_item_data &item, const QString &option)
+{
+    QString value;
+    for (qsizetype slot = 0; slot + 1 < item.values.size(); slot += 7)
+        if (item.values[slot] == option)
+            value = item.values[slot + 1];
+    return value;
+}
+
+float engineFloat(const QString &text)
+{
+    return Engine().StringToSingle(text.toLatin1().constData());
+}
+
+QString engineText(float value)
+{
+    return QString::fromLatin1(Engine().SingleToString(value));
+}
+
+}  // namespace
+
+TRILStatusForm::TRILStatusForm(QWidget *Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    MakeParts();
+    FormCreate();
+}
+
+void TRILStatusForm::MakeParts()
+{
+    setObjectName(QStringLiteral("RILStatusForm"));
+    setWindowTitle(QStringLiteral("Graphic Status"));
+    setGeometry(190, 103, 530, 583);
+
+    PanelViewSelection = new QWidget(this);
+    PanelViewSelection->setGeometry(0, 0, 81, 582);
+    LabelViewFilters = makeLabel(PanelViewSelection, "View filters:", 14, 2);
+
+    StringGrid = new QTableWidget(17 - 1, 3, this);
+    StringGrid->setGeometry(80, 0, 449, 449);
+    StringGrid->horizontalHeader()->setDefaultSectionSize(170);
+    StringGrid->horizontalHeader()->setSectionsMovable(true);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(StringGrid, &QTableWidget::currentCellChanged, this,
+            [this](int Row) { StringGridSelectCell(Row); });
+
+    PanelParameterEdit = new QWidget(this);
+    PanelParameterEdit->setGeometry(82, 454, 447, 94);
+    ButtonRefresh = makeButton(PanelParameterEdit, "&Refresh", "Refresh graphic status table", 368, 4);
+    ButtonUpdate = makeButton(PanelParameterEdit, "&Update", "Update changes to graphics", 368, 32);
+    ButtonDelete = makeButton(PanelParameterEdit, "&Delete", "Delete selection from graphics", 368, 60);
+    for (QPushButton *button : {ButtonRefresh, ButtonUpdate, ButtonDelete})
+        button->setProperty("Tag", FixedControlTag);
+    // Out of the panel's sight; it does nothing.
+    Button1 = makeButton(PanelParameterEdit, "&Ok", "", 520, 64);
+    connect(ButtonRefresh, &QPushButton::clicked, this, &TRILStatusForm::ButtonRefreshClick);
+    connect(ButtonUpdate, &QPushButton::clicked, this, &TRILStatusForm::ButtonUpdateClick);
+    connect(ButtonDelete, &QPushButton::clicked, this, &TRILStatusForm::ButtonDeleteClick);
+
+    MakeScaleBar();
+    setFocusProxy(StringGrid);
+}
+
+void TRILStatusForm::MakeScaleBar()
+{
+    PanelScaleFunction = new QWidget(this);
+    PanelScaleFunction->setGeometry(82, 549, 447, 33);
+    makeLabel(PanelScaleFunction, "Scale:", 2, 8);
+    makeLabel(PanelScaleFunction, "Min:", 292, 8);
+    makeLabel(PanelScaleFunction, "Max:", 370, 8);
+    ScaleButtons = new QButtonGroup(this);
+    const auto radio = [this](const char *caption, const char *hint, int x, int width) {
+        auto *button = new QRadioButton(QString::fromLatin1(caption), PanelScaleFunction);
+        button->setGeometry(x, 8, width, 17);
+        button->setToolTip(QString::fromLatin1(hint));
+        button->setFocusPolicy(Qt::NoFocus);
+        ScaleButtons->addButton(button);
+        return button;
+    };
+    RadioButtonSOM = radio("SOM", "find minimum and maximum values inside the SOM (TS-SOM layer)", 34, 49);
+    RadioButtonSOM2 = radio("SOM2", "like som, but empty neurons are skipped", 82, 56);
+    RadioButtonDATA = radio("DATA", "find the range of a data vector (default)", 143, 54);
+    RadioButtonVEC = radio("VEC",
+                           "select corresponding minimum and maximum components from the vectors "
+                           "given as parameters",
+                           198, 46);
+    RadioButtonABS = radio("ABS", "absolute values given as parameters", 246, 44);
+    RadioButtonABS->setFocusPolicy(Qt::StrongFocus);
+    RadioButtonABS->setChecked(true);
+    // ABS waits for the limits to be typed.
+    for (QRadioButton *button : {RadioButtonSOM, RadioButtonSOM2, RadioButtonDATA, RadioButtonVEC})
+        connect(button, &QRadioButton::clicked, this, &TRILStatusForm::RadioButtonScaleClick);
+
+    EditAbsMin = new QLineEdit(QStringLiteral("0.0"), PanelScaleFunction);
+    EditAbsMin->setGeometry(316, 8, 48, 21);
+    EditAbsMax = new QLineEdit(QStringLiteral("1.0"), PanelScaleFunction);
+    EditAbsMax->setGeometry(394, 8, 48, 21);
+    EditAbsMax->installEventFilter(this);
+}
+
+void TRILStatusForm::FormCreate()
+{
+    FItems.clear();
+    try {
+        if (!LoadGraphicStatusCommands())
+            return;
+        MakeViewFilters();
+        ParameterHandlers handlers;
+        handlers.OnClick = [this](QObject *Sender) { ParameterClick(Sender); };
+        handlers.OnSelect = [this](QObject *Sender) { ParameterSelect(Sender); };
+        handlers.OnKeyDown = [this](QObject *Sender, int Key) { ParameterKeyDown(Sender, Key); };
+        BuildParameterPanels(FParameters, PanelParameterEdit, 0, 0, false, handlers);
+    } catch (const std::bad_alloc &) {
+        ShowMessageBox(QStringLiteral("WARNING"), QStringLiteral("Your system has run out of memory."));
+    }
+}
+
+void TRILStatusForm::MakeViewFilters()
+{
+    for (const graphic_status_item_header &command : commands()) {
+        const int top = 14 + 16 * command.index;
+        auto *filter = new QCheckBox(command.command_word, PanelViewSelection);
+        filter->setGeometry(16, top, 60, 20);
+        filter->setToolTip(command.hint);
+        filter->setProperty(commandProperty, command.index);
+        filter->setEnabled(!command.disabled);
+        filter->setHidden(command.disabled);
+        connect(filter, &QCheckBox::clicked, this, [this, filter] { FilterCheckClick(filter); });
+        FilterBoxes.push_back(filter);
+
+        auto *enable = new QCheckBox(PanelViewSelection);
+        enable->setGeometry(4, top, 10, 20);
+        enable->setProperty(wordProperty, command.command_word);
+        enable->setProperty(commandProperty, command.index);
+        const bool switchable = command.enable && !command.disabled;
+        enable->setChecked(switchable);
+        enable->setEnabled(switchable);
+        enable->setHidden(!command.enable);
+        connect(enable, &QCheckBox::clicked, this, [this, enable] { EnableCheckClick(enable); });
+        EnableBoxes.push_back(enable);
+    }
+}
+
+QStringList TRILStatusForm::Reply(const QString &Line)
+{
+    if (!RunCommand || RunCommand(Line) != 0 || !CapturedLines || CapturedLines->isEmpty())
+        return {};
+    return SplitLines(CapturedLines->join(u'\n') + u'\n');
+}
+
+void TRILStatusForm::SetGraphicPath(const QString &Path)
+{
+    FGraphicPath = Path;
+    setWindowTitle(QStringLiteral("Status: %1").arg(Path));
+}
+
+void TRILStatusForm::RefreshStatus()
+{
+    LoadItems();
+    FillGrid();
+    StringGrid->setColumnWidth(0, 128);
+    StringGrid->setColumnWidth(1, 96);
+    StringGrid->setColumnWidth(2, 96);
+    if (!FItems.empty()) {
+        const int row = StringGrid->currentRow();
+        const int setting = std::max(RowToItem(row < static_cast<int>(FItems.size()) ? row : 0), 0);
+        ShowParameters(FItems[static_cast<size_t>(setting)].command, setting);
+    }
+    SetColumnTitles(QStringLiteral("Field"), QStringLiteral("Operation"), QStringLiteral("Range"));
+}
+
+void TRILStatusForm::LoadItems()
+{
+    FItems.clear();
+    for (const graphic_status_item_header &command : commands()) {
+        if (command.disabled)
+            continue;
+        const QStringList lines =
+            Reply(QStringLiteral("@getg %1 %2").arg(FGraphicPath, command.command_word));
+        for (const QString &line : lines)
+            ReadSetting(command.index, line);
+    }
+    if (FItems.empty()) {
+        FFilling = true;
+        StringGrid->setRowCount(0);
+        FFilling = false;
+    }
+}
+
+void TRILStatusForm::ReadSetting(int Command, const QString &Line)
+{
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Command)];
+    graphic_status_item_data item;
+    item.command = Command;
+    item.values = QStringList(7 * command.GroupCount());
+    for (int g = 0; g < command.GroupCount(); g++) {
+        const QString &option = command.GroupLine(g, 1);
+        item.values[7 * g] = option;
+        if (option == u"-f*")
+            item.values[7 * g + 1] = FieldListValue(Line);
+        else if (!option.isEmpty())
+            item.values[7 * g + 1] = OptionWordValue(Line, option);
+        else
+            item.values[7 * g + 1] = LineWord(Line, 2);
+    }
+    item.source_value = OptionValue(Line, command.source_option);
+    item.index_value = OptionValue(Line, command.index_option);
+    FItems.push_back(std::move(item));
+}
+
+QString TRILStatusForm::OptionValue(const QString &Line, const QString &Option) const
+{
+    return OptionWordValue(Line, Option);
+}
+
+void TRILStatusForm::FillGrid()
+{
+    if (FItems.empty())
+        return;
+    // Name, minimum and maximum per scale; a text that is no number reads 0.
+    const QStringList reply = Reply(QStringLiteral("@getg %1 scales").arg(FGraphicPath));
+    std::vector<ScaleEntry> scales;
+    for (qsizetype t = 0; t + 2 < reply.size(); t += 3)
+        scales.push_back({reply[t], engineFloat(reply[t + 1]), engineFloat(reply[t + 2])});
+    FFilling = true;
+    int row = 0;
+    for (const graphic_status_item_data &item : FItems) {
+        const graphic_status_item_header &command = commands()[static_cast<size_t>(item.command)];
+        if (command.filtered)
+            continue;
+        const QString field =
+            command.source_option == u"-f" ? item.source_value : groupValue(item, QStringLiteral("-f"));
+        if (row >= StringGrid->rowCount())
+            StringGrid->setRowCount(row + 1);
+        SetRow(row, field, OperationCell(item), RangeCell(item, scales));
+        row++;
+    }
+    StringGrid->setRowCount(std::max(row, 1));
+    if (row == 0)
+        SetRow(0, QString(), QString(), QString());
+    StringGrid->setEnabled(row > 0);
+    FFilling = false;
+}
+
+void TRILStatusForm::SetRow(int Row, const QString &Field, const QString &Operation,
+                            const QString &Range)
+{
+    const QString texts[3] = {Field, Operation, Range};
+    for (int col = 0; col < 3; col++) {
+        QTableWidgetItem *cell = StringGrid->item(Row, col);
+        if (!cell) {
+            cell = new QTableWidgetItem;
+            StringGrid->setItem(Row, col, cell);
+        }
+        cell->setText(texts[col]);
+    }
+}
+
+QString TRILStatusForm::OperationCell(const graphic_status_item_data &Item) const
+{
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
+    QString text = command.name + Item.index_value;
+    if (!command.main_option.isEmpty()) {
+        for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
+            if (Item.values[slot].startsWith(command.main_option))
+                text += QStringLiteral(" (%1)").arg(Item.values[slot + 1]);
+    } else if (command.GroupCount() > 0 && command.GroupLine(0, 1).isEmpty()) {
+        text += QStringLiteral(" (%1)").arg(Item.values[1]);
+    }
+    return text;
+}
+
+QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item,
+                                  const std::vector<ScaleEntry> &Scales) const
+{
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
+    const bool isAxis = command.command_word == u"axis";
+    if (command.source_option != u"-f" && !isAxis)
+        return {};
+    QString cell;
+    const ScaleEntry *found = nullptr;
+    for (const ScaleEntry &scale : Scales) {
+        if (scale.name == Item.source_value)
+            cell = QStringLiteral("%1->%2").arg(engineText(scale.minimum), engineText(scale.maximum));
+        else if (isAxis && Item.values.size() > 1 && scale.name == Item.values[1] + u' ' + Item.source_value)
+            cell = QString::asprintf("%f...%f", scale.minimum, scale.maximum);
+        else
+            continue;
+        found = &scale;
+    }
+    if (!found)
+        return cell;
+    for (int g = 0; g < command.GroupCount(); g++) {
+        const QString &label = command.GroupLine(g, 0);
+        const QString &value = Item.values[7 * g + 1];
+        if (value.isEmpty())
+            continue;
+        const bool offMin = label == u"F.Min" && std::fabs(engineFloat(value) - found->minimum) > 1e-6f;
+        const bool offMax = label == u"F.Max" && std::fabs(engineFloat(value) - found->maximum) > 1e-6f;
+        if (offMin || offMax)
+            cell = QString::asprintf("%f...%f !", found->minimum, found->maximum);
+    }
+    return cell;
+}
+
+int TRILStatusForm::RowToItem(int Row) const
+{
+    std::vector<int> counts(commands().size(), 0);
+    for (const graphic_status_item_data &item : FItems)
+        counts[static_cast<size_t>(item.command)]++;
+    int rows = 0;
+    int settings = 0;
+    for (size_t c = 0; c < commands().size(); c++) {
+        if (!commands()[c].filtered) {
+            if (rows <= Row && Row < rows + counts[c])
+                return settings + (Row - rows);
+            rows += counts[c];
+        }
+        settings += counts[c];
+    }
+    return -1;
+}
+
+int TRILStatusForm::CurrentSetting() const
+{
+    return std::max(RowToItem(StringGrid->currentRow()), 0);
+}
+
+void TRILStatusForm::ShowParameters(int Command, int Setting)
+{
+    if (Setting == FLastShown)
+        return;
+    FLastShown = Setting;
+    HideParameterControls(PanelParameterEdit);
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Command)];
+    const graphic_status_item_data &item = FItems[static_cast<size_t>(Setting)];
+    for (QWidget *control : FParameters.Controls) {
+        int number = ControlTag(control);
+        if (qobject_cast<QLabel *>(control)) {
+            if (number == Command) {
+                control->setEnabled(true);
+                control->show();
+            }
+            continue;
+        }
+        if (qobject_cast<QCheckBox *>(control) && number >= OptionBoxTag)
+            number -= OptionBoxTag;
+        if (number >= command.first_control && number <= command.last_control)
+            ShowControl(control, item);
+    }
+    ShowScale(item);
+    PanelParameterEdit->update();
+}
+
+void TRILStatusForm::ShowControl(QWidget *Control, const graphic_status_item_data &Item)
+{
+    Control->setEnabled(true);
+    Control->show();
+    if (auto *edit = qobject_cast<QLineEdit *>(Control)) {
+        const QString option = ControlOption(edit);
+        for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
+            if (Item.values[slot] == option || Item.values[slot].isEmpty())
+                edit->setText(Item.values[slot + 1]);
+    } else if (auto *combo = qobject_cast<QComboBox *>(Control)) {
+        ShowCombo(combo, Item);
+    }
+}
+
+void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data &Item)
+{
+    const QString option = ControlOption(Combo);
+    const QString value = groupValue(Item, option);
+    Combo->setEditText(value);
+    const QStringList axisNames = {QStringLiteral("som_x"), QStringLiteral("som_y"),
+                                   QStringLiteral("som_z")};
+    if (option == u"-f") {
+        if (value.contains(u'.')) {
+            FillComboFromEngine(Combo,
+                                QStringLiteral("@ls -fr %1").arg(value.left(value.lastIndexOf(u'.'))));
+            return;
+        }
+        QStringList items = {value};
+        if (axisNames.contains(value))
+            items = axisNames;
+        else if (value.isEmpty()
+                 && commands()[static_cast<size_t>(Item.command)].source_option == u"-ax")
+            items += axisNames;
+        Combo->clear();
+        Combo->addItems(items);
+        Combo->setEditText(value);
+    } else if (option == u"-c") {
+        FillComboFromEngine(Combo, QStringLiteral("@ls -c"));
+    } else if (option == u"-d") {
+        FillComboFromEngine(Combo, QStringLiteral("@ls -d"));
+    }
+}
+
+void TRILStatusForm::ShowScale(const graphic_status_item_data &Item)
+{
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
+    const QList<QWidget *> parts = PanelScaleFunction->findChildren<QWidget *>();
+    if (!command.HasScale()) {
+        for (QWidget *part : parts)
+            part->setEnabled(false);
+        return;
+    }
+    FScaleReaction = false;
+    RadioButtonDATA->setChecked(true);
+    const QString scaling = groupValue(Item, QStringLiteral("-sca"));
+    const std::pair<const char *, QRadioButton *> words[] = {
+        {"som", RadioButtonSOM}, {"som2", RadioButtonSOM2}, {"vec", RadioButtonVEC}, {"abs", RadioButtonABS}};
+    for (const auto &[word, button] : words)
+        if (scaling == QLatin1String(word))
+            button->setChecked(true);
+    FScaleReaction = true;
+    EditAbsMin->setText(groupValue(Item, QStringLiteral("-min")));
+    EditAbsMax->setText(groupValue(Item, QStringLiteral("-max")));
+    for (QWidget *part : parts)
+        part->setEnabled(true);
+}
+
+void TRILStatusForm::FillComboFromEngine(QComboBox *Combo, const QString &Line)
+{
+    const QStringList lines = Reply(Line);
+    const QString remembered = Combo->currentText();
+    Combo->clear();
+    Combo->addItem(QString());
+    Combo->addItems(lines);
+    if (lines.isEmpty()) {
+        Combo->setEditText(QString());
+        return;
+    }
+    Combo->setCurrentIndex(0);
+    Combo->setEditText(lines.first());
+    if (const int found = Combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        found >= 0) {
+        Combo->setCurrentIndex(found);
+        Combo->setEditText(remembered);
+    }
+}
+
+void TRILStatusForm::ApplyParameters()
+{
+    if (FItems.empty())
+        return;
+    graphic_status_item_data &item = FItems[static_cast<size_t>(CurrentSetting())];
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(item.command)];
+    QString line = QStringLiteral("@%1 %2").arg(command.command_word, FGraphicPath);
+    if (!command.source_option.isEmpty()) {
+        const QString chosen = GetComboValue(FParameters, command.source_option);
+        if (!chosen.isEmpty())
+            item.source_value = chosen;
+        line += QStringLiteral(" %1 %2").arg(command.source_option, item.source_value);
+    }
+    ComposeParameterOptions(FParameters, line, item.command);
+    if (command.HasScale()) {
+        line += QStringLiteral(" -sca");
+        if (RadioButtonSOM->isChecked())
+            line += QStringLiteral(" som");
+        else if (RadioButtonSOM2->isChecked())
+            line += QStringLiteral(" som2");
+        else if (RadioButtonVEC->isChecked())
+            line += QStringLiteral(" vec");
+        else if (RadioButtonABS->isChecked())
+            line += QStringLiteral(" abs -min %1 -max %2").arg(EditAbsMin->text(), EditAbsMax->text());
+        else
+            line += QStringLiteral(" data");
+    }
+    if (RunCommand)
+        RunCommand(line);
+    RefreshStatus();
+}
+
+void TRILStatusForm::StepParameter(QObject *Sender, int Key)
+{
+    auto *edit = qobject_cast<QLineEdit *>(Sender);
+    if (!edit || (Key != Qt::Key_Up && Key != Qt::Key_Down))
+        return;
+    const QString text = edit->text();
+    const int sign = Key == Qt::Key_Up ? 1 : -1;
+    if (text.contains(u'.')) {
+        if (ReadFloat(text))
+            edit->setText(engineText(engineFloat(text) + 0.1f * static_cast<float>(sign)));
+    } else if (const std::optional<int32_t> whole = ReadInteger(text)) {
+        edit->setText(QString::number(static_cast<qint64>(*whole) + sign));
+    }
+}
+
+void TRILStatusForm::ParameterKeyDown(QObject *Sender, int Key)
+{
+    if (isReturn(Key))
+        ApplyParameters();
+    else
+        StepParameter(Sender, Key);
+}
+
+void TRILStatusForm::ParameterClick(QObject *)
+{
+    ApplyParameters();
+}
+
+void TRILStatusForm::ParameterSelect(QObject *)
+{
+    ApplyParameters();
+}
+
+void TRILStatusForm::ShowSelectedRow()
+{
+    if (FItems.empty())
+        return;
+    const int setting = CurrentSetting();
+    ShowParameters(FItems[static_cast<size_t>(setting)].command, setting);
+}
+
+void TRILStatusForm::StringGridSelectCell(int)
+{
+    if (!FFilling)
+        ShowSelectedRow();
+}
+
+void TRILStatusForm::ButtonRefreshClick()
+{
+    FLastShown = -1;
+    RefreshStatus();
+}
+
+void TRILStatusForm::ButtonUpdateClick()
+{
+    if (RunCommand)
+        RunCommand(QStringLiteral("@draw %1").arg(FGraphicPath));
+}
+
+QString TRILStatusForm::DeleteLine(const graphic_status_item_data &Item) const
+{
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
+    QString line = QStringLiteral("@%1 %2").arg(command.command_word, FGraphicPath);
+    if (!command.source_option.isEmpty() && !command.no_remove_source)
+        line += QStringLiteral(" %1 %2").arg(
+            command.remove_source.isEmpty() ? command.source_option : command.remove_source,
+            Item.source_value);
+    if (!command.remove_source_id.isEmpty())
+        for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
+            if (Item.values[slot] == command.remove_source_id)
+                line += QStringLiteral(" %1 %2").arg(Item.values[slot], Item.values[slot + 1]);
+    return line + QStringLiteral(" -rm");
+}
+
+void TRILStatusForm::ButtonDeleteClick()
+{
+    if (FItems.empty())
+        return;
+    int top = StringGrid->currentRow();
+    int bottom = top;
+    if (const QList<QTableWidgetSelectionRange> ranges = StringGrid->selectedRanges(); !ranges.isEmpty()) {
+        top = ranges.first().topRow();
+        bottom = ranges.first().bottomRow();
+    }
+    bool ran = false;
+    for (int row = std::max(top, 0); row <= bottom; row++) {
+        // A row left empty when every setting is filtered out maps to none.
+        const int setting = RowToItem(row);
+        if (setting < 0)
+            continue;
+        const graphic_status_item_data &item = FItems[static_cast<size_t>(setting)];
+        if (commands()[static_cast<size_t>(item.command)].no_remove)
+            continue;
+        if (RunCommand)
+            RunCommand(DeleteLine(item));
+        ran = true;
+    }
+    RefreshStatus();
+    if (FItems.empty()) {
+        HideParameterControls(PanelParameterEdit);
+        SetColumnTitles(QString(), QString(), QString());
+    }
+    if (ran) {
+        FLastShown = -1;
+        HideParameterControls(PanelParameterEdit);
+        ShowSelectedRow();
+    }
+}
+
+void TRILStatusForm::RadioButtonScaleClick()
+{
+    if (FScaleReaction && !FItems.empty())
+        ApplyParameters();
+}
+
+void TRILStatusForm::EditAbsMaxKeyDown(int Key)
+{
+    if (isReturn(Key) && !FItems.empty())
+        ApplyParameters();
+}
+
+void TRILStatusForm::FilterCheckClick(QCheckBox *Box)
+{
+    graphic_status_item_header &command =
+        commands()[static_cast<size_t>(Box->property(commandProperty).toInt())];
+    command.filtered = !command.filtered;
+    FillGrid();
+    ShowSelectedRow();
+}
+
+void TRILStatusForm::EnableCheckClick(QCheckBox *Box)
+{
+    if (!RunCommand)
+        return;
+    const QString word = Box->property(wordProperty).toString();
+    RunCommand(QStringLiteral("@%1 %2 %3")
+                   .arg(Box->isChecked() ? QLatin1String("en") : QLatin1String("dis"), FGraphicPath, word));
+}
+
+void TRILStatusForm::LoadFilterStates()
+{
+    const QStringList lines = Reply(QStringLiteral("@getg %1 en").arg(FGraphicPath));
+    if (lines.size() != 2)
+        return;
+    const QStringList enabled = lines[1].split(u' ', Qt::SkipEmptyParts).mid(2);
+    for (const graphic_status_item_header &command : commands())
+        if (command.enable)
+            EnableBoxes[static_cast<size_t>(command.index)]->setChecked(
+                enabled.contains(command.command_word));
+}
+
+void TRILStatusForm::FreeParameterControls()
+{
+    FreeParameterPanels(FParameters);
+    FItems.clear();
+}
+
+void TRILStatusForm::SetColumnTitles(const QString &Field, const QString &Operation,
+                                     const QString &Range)
+{
+    StringGrid->setHorizontalHeaderLabels({Field, Operation, Range});
+}
+
+void TRILStatusForm::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    for (QPushButton *button : {ButtonRefresh, ButtonUpdate, ButtonDelete})
+        button->move(width() - 164, button->y());
+}
+
+bool TRILStatusForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == EditAbsMax && Event->type() == QEvent::KeyPress)
+        EditAbsMaxKeyDown(static_cast<QKeyEvent *>(Event)->key());
+    return QWidget::eventFilter(Watched, Event);
+}

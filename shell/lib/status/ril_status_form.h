@@ -1,0 +1,131 @@
+// The graphic status window: every setting of one engine graphic as a row
+// (its field, its kind and name, its scale range), filters and switches per
+// kind, the parameters of the selected setting to edit and send back, and
+// buttons to re-read, redraw and remove. It reads the graphic through the
+// engine's "getg" replies and changes it with the graphics words; every
+// command it runs is captured, so nothing reaches the console.
+#pragma once
+
+#include "core/engine_binding.h"
+#include "status/parameter_panels.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+// One setting read from the engine.
+struct graphic_status_item_data {
+    int command = 0;
+    // Seven slots per parameter group: slot 7g the group's option, slot
+    // 7g + 1 its value in the setting's line.
+    QStringList values;
+    QString source_value;
+    QString index_value;
+};
+
+class TRILStatusForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRILStatusForm(QWidget *Parent = nullptr);
+
+    // Every command of this window runs through it, captured.
+    EngineCommandRunner RunCommand = nullptr;
+    // Where the replies of RunCommand are read.
+    QStringList *CapturedLines = nullptr;
+
+    void SetGraphicPath(const QString &Path);
+    void RefreshStatus();
+    void LoadFilterStates();
+    void FreeParameterControls();
+
+    void LoadItems();
+    void FillGrid();
+    // The setting shown in data row Row (from 0), or -1.
+    int RowToItem(int Row) const;
+    void ShowParameters(int Command, int Setting);
+    void FillComboFromEngine(QComboBox *Combo, const QString &Line);
+    void ApplyParameters();
+    void StepParameter(QObject *Sender, int Key);
+    QString OptionValue(const QString &Line, const QString &Option) const;
+
+    void ParameterKeyDown(QObject *Sender, int Key);
+    void ParameterClick(QObject *Sender);
+    void ParameterSelect(QObject *Sender);
+    void StringGridSelectCell(int Row);
+    void ButtonRefreshClick();
+    void ButtonUpdateClick();
+    void ButtonDeleteClick();
+    void RadioButtonScaleClick();
+    void EditAbsMaxKeyDown(int Key);
+    void FilterCheckClick(QCheckBox *Box);
+    void EnableCheckClick(QCheckBox *Box);
+
+    const std::vector<graphic_status_item_data> &Items() const { return FItems; }
+    const ParameterPanel &Parameters() const { return FParameters; }
+    // The filter and enable box of each kind, in table order.
+    std::vector<QCheckBox *> FilterBoxes;
+    std::vector<QCheckBox *> EnableBoxes;
+
+    QWidget *PanelViewSelection;
+    QLabel *LabelViewFilters;
+    QTableWidget *StringGrid;
+    QWidget *PanelParameterEdit;
+    QPushButton *ButtonRefresh;
+    QPushButton *ButtonUpdate;
+    QPushButton *ButtonDelete;
+    QPushButton *Button1;
+    QWidget *PanelScaleFunction;
+    QRadioButton *RadioButtonSOM;
+    QRadioButton *RadioButtonSOM2;
+    QRadioButton *RadioButtonDATA;
+    QRadioButton *RadioButtonVEC;
+    QRadioButton *RadioButtonABS;
+    QButtonGroup *ScaleButtons;
+    QLineEdit *EditAbsMin;
+    QLineEdit *EditAbsMax;
+
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void MakeParts();
+    void MakeScaleBar();
+    void FormCreate();
+    void MakeViewFilters();
+    // Runs Line and answers its reply lines; none when it fails.
+    QStringList Reply(const QString &Line);
+    void ReadSetting(int Command, const QString &Line);
+    struct ScaleEntry {
+        QString name;
+        float minimum, maximum;
+    };
+    QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleEntry> &Scales) const;
+    QString OperationCell(const graphic_status_item_data &Item) const;
+    void SetRow(int Row, const QString &Field, const QString &Operation, const QString &Range);
+    void ShowControl(QWidget *Control, const graphic_status_item_data &Item);
+    void ShowCombo(QComboBox *Combo, const graphic_status_item_data &Item);
+    void ShowScale(const graphic_status_item_data &Item);
+    void ShowSelectedRow();
+    int CurrentSetting() const;
+    QString DeleteLine(const graphic_status_item_data &Item) const;
+    void SetColumnTitles(const QString &Field, const QString &Operation, const QString &Range);
+
+    std::vector<graphic_status_item_data> FItems;
+    QString FGraphicPath;
+    ParameterPanel FParameters;
+    int FLastShown = -1;
+    bool FScaleReaction = true;
+    bool FFilling = false;
+};

@@ -1,0 +1,38 @@
+#include "testing/pixel_helpers.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+QImage GrabShownWidget(QWidget *Widget)
+{
+    QWidget *window = Widget->window();
+    window->show();
+    window->raise();
+    if (!QTest::qWaitForWindowExposed(window))
+        return {};
+    // Queued repaints and the X server's drawing settle first.
+    QTest::qWait(100);
+    const QPoint origin = Widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), origin.x(), origin.y(), Widget->width(), Widget->height())
+        .toImage();
+}
+
+int DarkPixels(const QImage &Image, const QRect &Area)
+{
+    const QRect inside = Area.intersected(Image.rect());
+    int dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y++)
+        for (int x = inside.left(); x <= inside.right(); x++)
+            if (qGray(Image.pixel(x, y)) < 128)
+                dark++;
+    return dark;
+}
+
+void KeepPicture(const QImage &Image, const QString &Name)
+{
+    Image.save(QDir::current().filePath(Name + QStringLiteral(".png")));
+}

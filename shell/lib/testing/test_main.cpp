@@ -1,0 +1,18 @@
+// The main of every shell test program: the QApplication first, as in the
+// program, then the numbers of the "C" locale, then the tests. Without a
+// platform named, the tests run headless.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}

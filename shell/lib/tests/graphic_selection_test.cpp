@@ -1,0 +1,194 @@
+// Mouse gestures in a graphic view and the click line they send, on the
+// fake engine.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "graphic/click_line.h"
+#include "graphic/ril_graphic_view.h"
+#include "testing/fake_engine.h"
+#include "testing/shell_test.h"
+#include "toolbar/ril_tool_bar_control.h"
+#include "views/ril_command_view.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class GraphicSelectionTest : public ShellTest {
+protected:
+    GraphicSelectionTest() { core.Initialize(folder.path() + u'/', QString(), QString(), 10); }
+
+    // A shown view of /dir/g whose paint box is 400 x 200.
+    std::unique_ptr<TRILGraphicView> MakeView()
+    {
+        auto view = std::make_unique<TRILGraphicView>();
+        view->SetRILName(QStringLiteral("/dir/g"));
+        view->SetFullPath(QStringLiteral("/dir/g"));
+        view->show();
+        view->resize(view->size() - view->PaintBox->size() + QSize(400, 200));
+        return view;
+    }
+
+    // The click lines sent so far.
+    std::vector<std::string> ClickLines() const
+    {
+        std::vector<std::string> clicks;
+        for (const std::string &line : engine.lines)
+            if (line.rfind("@GraphicClickEventHandler.cmd", 0) == 0)
+                clicks.push_back(line);
+        return clicks;
+    }
+
+    static void Drag(QWidget *box, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(box, Qt::LeftButton, keys, from);
+        QTest::mouseMove(box, (from + to) / 2);
+        QTest::mouseMove(box, to);
+        QTest::mouseRelease(box, Qt::LeftButton, keys, to);
+    }
+
+    FakeEngine engine;
+    QTemporaryDir folder;
+    TRILCore core;
+};
+
+TEST_F(GraphicSelectionTest, AClickSendsItsPointAsFractionsAndPixelsCaptured)
+{
+    TRILCommandView console;
+    auto view = MakeView();
+    ASSERT_EQ(view->PaintBox->size(), QSize(400, 200));
+    view->SetMouseEventFlags(1);
+    const std::string line = "@GraphicClickEventHandler.cmd /dir/ g 0 1 0 1 0.250000 0.750000 100 50";
+    engine.Script(line, {{"handled"}, {}, 0, {}});
+    const int printed = console.OutputList->count();
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_THAT(ClickLines(), ElementsAre(line));
+    EXPECT_THAT(CaptureList, ElementsAre("handled"));
+    EXPECT_EQ(console.OutputList->count(), printed);
+}
+
+TEST_F(GraphicSelectionTest, DragsMakeRectanglesWithOrderedCornersOrPoints)
+{
+    auto view = MakeView();
+    view->SetMouseEventFlags(4);
+    struct Case {
+        QPoint from, to;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{300, 20}, {100, 180},
+         "@GraphicClickEventHandler.cmd /dir/ g 0 4 1 4 0.250000 0.900000 0.750000 0.900000 "
+         "0.750000 0.100000 0.250000 0.100000 100 20 300 20 300 180 100 180"},
+        {{50, 50}, {51, 51}, "@GraphicClickEventHandler.cmd /dir/ g 0 4 0 1 0.125000 0.750000 50 50"},
+        // Below the bottom edge the y fraction counts up again.
+        {{10, 10}, {50, 250},
+         "@GraphicClickEventHandler.cmd /dir/ g 0 4 1 4 0.025000 0.950000 0.125000 0.950000 "
+         "0.125000 0.250000 0.025000 0.250000 10 10 50 10 50 250 10 250"},
+    };
+    for (const Case &c : cases) {
+        const size_t sent = ClickLines().size();
+        Drag(view->PaintBox, c.from, c.to);
+        ASSERT_EQ(ClickLines().size(), sent + 1);
+        EXPECT_EQ(ClickLines().back(), c.line);
+    }
+}
+
+TEST_F(GraphicSelectionTest, ShiftPressesCollectAPolygonThatAPlainReleaseEnds)
+{
+    auto view = MakeView();
+    view->SetMouseEventFlags(1);
+    QWidget *box = view->PaintBox;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(110, 20));
+    EXPECT_THAT(ClickLines(), IsEmpty());
+    // The open outline runs from corner to corner.
+    EXPECT_EQ(box->grab().toImage().pixel(60, 20), qRgb(0, 0, 0));
+
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(110, 120));
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::ControlModifier, QPoint(110, 120));
+    EXPECT_THAT(ClickLines(),
+                ElementsAre("@GraphicClickEventHandler.cmd /dir/ g 2 1 2 3 0.025000 0.900000 "
+                            "0.275000 0.900000 0.275000 0.400000 10 20 110 20 110 120"));
+    EXPECT_EQ(box->grab().toImage().pixel(60, 20), qRgb(255, 255, 255));
+
+    // The next press starts afresh.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 2));
+    EXPECT_EQ(ClickLines().back(), "@GraphicClickEventHandler.cmd /dir/ g 0 1 0 1 0.010000 0.990000 4 2");
+}
+
+TEST_F(GraphicSelectionTest, APolygonTakesNoCornerTheClickLineCouldNotCarry)
+{
+    auto view = MakeView();
+    QWidget *box = view->PaintBox;
+    for (int i = 0; i < 200; i++)
+        QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(1 + i, 1 + i % 150));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(399, 199));
+    ASSERT_EQ(ClickLines().size(), 1u);
+    const QString line = QString::fromStdString(ClickLines()[0]);
+    EXPECT_TRUE(ClickLineFits(line));
+    // About one corner short of the limit: a corner adds about 25 characters.
+    EXPECT_GT(line.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd")), 2047 - 30);
+    EXPECT_EQ(view->Click.areaType, 2);
+    EXPECT_LT(view->Click.points.size(), 200);
+}
+
+TEST_F(GraphicSelectionTest, OnlyTheLeftButtonMakesGesturesAndAViewWithoutPathSendsNothing)
+{
+    auto view = MakeView();
+    QTest::mouseClick(view->PaintBox, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(view->PaintBox, Qt::MiddleButton, {}, QPoint(10, 10));
+    EXPECT_THAT(ClickLines(), IsEmpty());
+
+    TRILGraphicView unnamed;
+    unnamed.resize(100, 100);
+    unnamed.show();
+    QTest::mouseClick(unnamed.PaintBox, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_THAT(ClickLines(), IsEmpty());
+    EXPECT_EQ(unnamed.Click.points.size(), 1);
+
+    // A replaced handler gets the view and the click record.
+    TRILGraphicView *clicked = nullptr;
+    view->OnMouseClickEvent = [&](TRILGraphicView *Sender) { clicked = Sender; };
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicked, view.get());
+    EXPECT_THAT(ClickLines(), IsEmpty());
+}
+
+TEST_F(GraphicSelectionTest, TheToolBarsCheckMarksAreTheEventFlags)
+{
+    core.SetTools(true);
+    auto view = MakeView();
+    ASSERT_TRUE(view->ToolBar);
+    EXPECT_EQ(view->ClickEventFlags(), 7);
+    view->SetMouseEventFlags(6);
+    EXPECT_EQ(view->GetMouseEventFlags(), 6);
+    EXPECT_FALSE(view->ToolBar->MESystemItem->isChecked());
+    EXPECT_TRUE(view->ToolBar->MEUserSystemItem->isChecked());
+    EXPECT_TRUE(view->ToolBar->MEWindowSpecificItem->isChecked());
+    view->ToolBar->MEWindowSpecificItem->setChecked(false);
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(ClickLines().back(), "@GraphicClickEventHandler.cmd /dir/ g 0 2 0 1 0.250000 0.750000 100 50");
+}
+
+TEST_F(GraphicSelectionTest, EnginePathsSplitAtTheirLastSlash)
+{
+    struct Case {
+        const char *path, *folder, *name;
+    };
+    const Case cases[] = {{"/ui/g", "/ui/", "g"}, {"/g", "/", "g"}, {"g", "/", "g"}, {"a/b.c", "a/", "b.c"}};
+    for (const Case &c : cases) {
+        QString folderPart, namePart;
+        SplitEnginePath(QLatin1String(c.path), folderPart, namePart);
+        EXPECT_EQ(folderPart, QLatin1String(c.folder)) << c.path;
+        EXPECT_EQ(namePart, QLatin1String(c.name)) << c.path;
+    }
+}
+
+}  // namespace

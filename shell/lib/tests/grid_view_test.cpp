@@ -1,0 +1,348 @@
+// The grid view and the clipboard frames on the fake engine.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "testing/fake_engine.h"
+#include "testing/shell_test.h"
+#include "views/clipboard_frames.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_grid_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class GridViewTest : public ShellTest {
+protected:
+    GridViewTest()
+    {
+        core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
+        engine.Script("@pwd", {{}, {"/"}, 0, {}});
+    }
+
+    void Show(const char *frame) { grid.FrameBox->setEditText(QString::fromLatin1(frame)); }
+
+    QString Cell(int row, int col) const
+    {
+        const QTableWidgetItem *item = grid.Grid->item(row, col);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    QStringList RowLabels() const
+    {
+        QStringList labels;
+        for (int r = 0; r < grid.Grid->rowCount(); r++)
+            labels.append(grid.Grid->verticalHeaderItem(r)->text());
+        return labels;
+    }
+
+    void Menu(const char *caption)
+    {
+        for (QAction *action : grid.GridMenu->actions())
+            if (action->text() == QLatin1String(caption))
+                grid.GridMenuClick(action);
+    }
+
+    // Frame "/m": ints a = 1, 2, 3, floats b = 0.5, 1.5, strings c = "x", null,
+    // "z", and a member d that is itself a frame of 5 members.
+    void AddMixedFrame()
+    {
+        engine.AddFrame("/m");
+        engine.AddIntField("/m", "a", {1, 2, 3});
+        engine.AddFloatField("/m", "b", {0.5f, 1.5f});
+        engine.AddStringField("/m", "c", {"x", nullptr, "z"});
+        engine.AddFrameMember("/m", "d", 5);
+    }
+
+    FakeEngine engine;
+    TRILCore core;
+    TRILGridView grid;
+};
+
+TEST_F(GridViewTest, AFrameFillsNamesAcrossAndRecordsDownReadingNoMemberPastItsEnd)
+{
+    AddMixedFrame();
+    Show("m");
+    EXPECT_EQ(grid.Grid->columnCount(), 4);
+    EXPECT_EQ(grid.Grid->horizontalHeaderItem(2)->text(), QStringLiteral("c"));
+    EXPECT_EQ(RowLabels(), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(grid.CountLabel->text(), QStringLiteral(" of 3"));
+    const QStringList expected[] = {{"1", "0.500000", "x", ""},
+                                    {"2", "1.500000", "", ""},
+                                    {"3", "", "z", ""}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            EXPECT_EQ(Cell(r, c), expected[r][c]) << r << "," << c;
+
+    // A missing frame empties the view.
+    Show("nothing");
+    EXPECT_EQ(grid.Grid->columnCount(), 0);
+    EXPECT_EQ(grid.CountLabel->text(), QStringLiteral(" of 0"));
+    EXPECT_EQ(grid.LastRecordEdit->maximum(), 0);
+}
+
+TEST_F(GridViewTest, AtMostAThousandRecordsAreShown)
+{
+    std::vector<int32_t> values(5000);
+    std::iota(values.begin(), values.end(), 0);
+    engine.AddFrame("/big");
+    engine.AddIntField("/big", "n", values);
+    Show("big");
+    EXPECT_EQ(grid.CountLabel->text(), QStringLiteral(" of 5000"));
+    EXPECT_EQ(grid.Grid->rowCount(), 1000);
+    EXPECT_EQ(RowLabels().last(), QStringLiteral("999"));
+    EXPECT_EQ(grid.LastRecordEdit->maximum(), 4999);
+
+    grid.FirstRecordEdit->setValue(4500);
+    grid.LastRecordEdit->setValue(4999);
+    EXPECT_EQ(grid.Grid->rowCount(), 500);
+    EXPECT_EQ(RowLabels().first(), QStringLiteral("4500"));
+    EXPECT_EQ(Cell(499, 0), QStringLiteral("4999"));
+}
+
+TEST_F(GridViewTest, NamesResolveAgainstTheCurrentDirectory)
+{
+    engine.Script("@pwd", {{}, {"/ui"}, 0, {}});
+    engine.AddFrame("/ui/f");
+    engine.AddIntField("/ui/f", "v", {7});
+    Show("f");
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("7"));
+    Show("/ui/f");
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("7"));
+}
+
+TEST_F(GridViewTest, TheFrameBoxListsTheDataFramesAndSelectsOnlyListedNames)
+{
+    engine.Script("@ls -d", {{"f1", "f2"}, {}, 0, {}});
+    grid.FrameBox->setEditText(QStringLiteral("typed"));
+    grid.ListFrames();
+    EXPECT_EQ(grid.FrameBox->count(), 2);
+    EXPECT_EQ(grid.FrameBox->currentText(), QStringLiteral("typed"));
+    grid.SetRILName(QStringLiteral("f2"));
+    EXPECT_EQ(grid.FrameBox->currentText(), QStringLiteral("f2"));
+    EXPECT_EQ(grid.GetRILName(), QStringLiteral("f2"));
+    grid.SetRILName(QStringLiteral("f3"));
+    EXPECT_EQ(grid.GetRILName(), QStringLiteral("f2"));
+
+    engine.Script("@ls -d", {});
+    grid.ListFrames();
+    EXPECT_EQ(grid.FrameBox->count(), 1);
+    EXPECT_EQ(grid.FrameBox->itemText(0), QStringLiteral(" "));
+}
+
+TEST_F(GridViewTest, EditedCellsAreStoredThroughTheExports)
+{
+    engine.AddFrame("/e");
+    engine.AddIntField("/e", "i", std::vector<int32_t>(10, 0));
+    engine.AddFloatField("/e", "f", std::vector<float>(10, 0.0f));
+    engine.AddStringField("/e", "s", std::vector<const char *>(10, nullptr));
+    engine.AddIntField("/e", "short", {0});  // one record: later ones are outside
+    engine.AddFrameMember("/e", "sub", 10);
+    Show("e");
+    struct Case {
+        int col, row;
+        const char *text;
+        const char *call;  // "" when nothing is stored
+        const char *box;   // "" when no box is shown
+    };
+    const Case cases[] = {
+        {1, 7, "3.5", "RIL_set_float /e.f 7 3.500000", ""},
+        {1, 2, "-.25", "RIL_set_float /e.f 2 -0.250000", ""},
+        {2, 3, "cost $5 \"x\";", "RIL_set_string /e.s 3 cost $5 \"x\";", ""},
+        {0, 1, "-12", "RIL_set_int /e.i 1 -12", ""},
+        {0, 1, "1-2", "", "\"1-2\" is not an integer value."},
+        {0, 1, "4294967296", "", "\"4294967296\" is not an integer value."},
+        {1, 1, "1e5", "", "\"1e5\" is not a number."},
+        {3, 4, "5", "RIL_set_int /e.short 4 5", "Cannot store the value: error code -1200."},
+        {4, 0, "5", "", "Cannot edit that type of field."},
+    };
+    for (const Case &c : cases) {
+        engine.calls.clear();
+        boxes.clear();
+        grid.EditCell(c.col, c.row, QString::fromUtf8(c.text));
+        if (*c.call)
+            EXPECT_THAT(engine.calls, ElementsAre(c.call)) << c.text;
+        else
+            EXPECT_THAT(engine.calls, IsEmpty()) << c.text;
+        if (*c.box)
+            EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("Error"), QString::fromUtf8(c.box))));
+        else
+            EXPECT_THAT(boxes, IsEmpty()) << c.text;
+    }
+    EXPECT_STREQ(static_cast<char **>(engine.Member("/e.s")->data)[3], "cost $5 \"x\";");
+    // A refused text shows the stored value again.
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("-12"));
+    EXPECT_THAT(engine.lines, ::testing::Each(::testing::Not(::testing::HasSubstr("setdata"))));
+
+    // A committed edit in the grid stores once.
+    engine.calls.clear();
+    grid.Grid->item(5, 0)->setText(QStringLiteral("42"));
+    EXPECT_THAT(engine.calls, ElementsAre("RIL_set_int /e.i 5 42"));
+}
+
+TEST_F(GridViewTest, CopyWritesTheFrameAndCopySelectionTheBlock)
+{
+    engine.AddFrame("/two");
+    engine.AddIntField("/two", "a", {1, 3});
+    engine.AddIntField("/two", "b", {2, 4});
+    Show("two");
+    Menu("Copy");
+    EXPECT_EQ(clipboard, QStringLiteral("a\tb\r\n1\t2\r\n3\t4\r\n"));
+    grid.EditBox->click();  // range selection
+    grid.Grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    Menu("Copy selection");
+    EXPECT_EQ(clipboard, QStringLiteral("a\tb\t\r\n1\t2\t\r\n3\t4\t\r\n"));
+
+    Show("gone");
+    boxes.clear();
+    Menu("Copy");
+    EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("INFORMATION"),
+                                             QStringLiteral("Current data frame(gone) is empty, nothing to copy."))));
+}
+
+TEST_F(GridViewTest, CopyReadsEveryMemberOnlyWithinItsOwnLength)
+{
+    AddMixedFrame();
+    engine.AddIntField("/m", "e", {9, 8, 7, 6});  // the last field is the longest
+    const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/m"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(FrameClipboardText(*frame), QStringLiteral("a\tb\tc\td\te\r\n"
+                                                         "1\t0.500000\tx\t\t9\r\n"
+                                                         "2\t1.500000\t\t\t8\r\n"
+                                                         "3\t\tz\t\t7\r\n"
+                                                         "\t\t\t\t6\r\n"));
+    EXPECT_EQ(FrameClipboardText(FrameMembers{}), QStringLiteral("\r\n"));
+}
+
+TEST_F(GridViewTest, CopySelectionCountsRecordsFromTheFirstShown)
+{
+    std::vector<int32_t> numbers(200);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::vector<const char *> names(200, "n");
+    engine.AddFrame("/r");
+    engine.AddIntField("/r", "k", numbers);
+    engine.AddStringField("/r", "s", names);
+    Show("r");
+    grid.FirstRecordEdit->setValue(100);
+    grid.EditBox->click();
+    grid.Grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    Menu("Copy selection");
+    EXPECT_EQ(clipboard, QStringLiteral("k\ts\t\r\n100\tn\t\r\n101\tn\t\r\n"));
+}
+
+TEST_F(GridViewTest, ClassifyCellTellsIntegersFloatsAndStrings)
+{
+    struct Case {
+        const char16_t *text;
+        int kind;
+    };
+    for (const Case c : {Case{u"12", 1}, Case{u"-3", 1}, Case{u"1-2", 1}, Case{u"2.5", 2},
+                         Case{u"1.2.3", 2}, Case{u"1,5", 3}, Case{u"a", 3}, Case{u"1 2", 3}})
+        EXPECT_EQ(ClassifyCell(QStringView(c.text)), c.kind) << QString::fromUtf16(c.text).toStdString();
+}
+
+class PasteTest : public GridViewTest {
+protected:
+    void Paste(const QString &text, const char *frame = "p")
+    {
+        clipboard = text;
+        Show(frame);
+        Menu("Paste");
+    }
+
+    std::vector<int32_t> Ints(const char *path) const
+    {
+        const name_entry *m = engine.Member(path);
+        const auto *v = static_cast<const int32_t *>(m->data);
+        return {v, v + m->count};
+    }
+    std::vector<float> Floats(const char *path) const
+    {
+        const name_entry *m = engine.Member(path);
+        const auto *v = static_cast<const float *>(m->data);
+        return {v, v + m->count};
+    }
+    std::vector<std::string> Strings(const char *path) const
+    {
+        const name_entry *m = engine.Member(path);
+        std::vector<std::string> texts;
+        for (int i = 0; i < m->count; i++) {
+            const char *t = static_cast<char *const *>(m->data)[i];
+            texts.push_back(t ? t : "(null)");
+        }
+        return texts;
+    }
+};
+
+TEST_F(PasteTest, ColumnsAreTypedByTheirCellsWhateverTheLineEnds)
+{
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        const QString eol = QString::fromLatin1(end);
+        Paste(QStringLiteral("1\t2.5\tx") + eol + QStringLiteral("3\t\ty") + eol,
+              end[1] ? "crlf" : end[0] == '\n' ? "lf" : "cr");
+    }
+    for (const std::string frame : {"/crlf", "/lf", "/cr"}) {
+        EXPECT_EQ(engine.Member(frame + ".Var0")->type, TYPE_INT) << frame;
+        EXPECT_THAT(Ints((frame + ".Var0").c_str()), ElementsAre(1, 3)) << frame;
+        EXPECT_THAT(Floats((frame + ".Var1").c_str()), ElementsAre(2.5f, -10000.0f)) << frame;
+        EXPECT_THAT(Strings((frame + ".Var2").c_str()), ElementsAre("x", "y")) << frame;
+    }
+    EXPECT_THAT(boxes, IsEmpty());
+    // The new frame is shown.
+    EXPECT_EQ(grid.Grid->columnCount(), 3);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("-10000.000000"));
+}
+
+TEST_F(PasteTest, ShortLinesRepeatTheirLastCellAndASingleLineNeedsNoEnd)
+{
+    Paste(QStringLiteral("a\tb\tc\r\n7\r\n8\t\r\n"), "short");
+    EXPECT_THAT(Strings("/short.Var0"), ElementsAre("a", "7", "8"));
+    EXPECT_THAT(Strings("/short.Var2"), ElementsAre("c", "7", "-10000"));
+    Paste(QStringLiteral("4\t5"), "single");
+    EXPECT_THAT(Ints("/single.Var1"), ElementsAre(5));
+}
+
+TEST_F(PasteTest, FailuresAreShownAndKeepWhatWasMade)
+{
+    struct Case {
+        const char *frame;
+        std::optional<QString> text;
+        const char *title;
+        const char *box;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("1"), "INFORMATION", "Data frame name must not be empty, specify a name"},
+        {"c1", std::nullopt, "INFORMATION", "Clipboard is empty or unsupported data format."},
+        {"c2", QString(), "INFORMATION", "Clipboard is empty, nothing to paste."},
+        {"c3", QStringLiteral("1\t2\n3\t4\t5\n6\t7\n"), "ERROR", "Unable to create data frame"},
+        {"c4", QStringLiteral("1\n2\n1-2\n4\n"), "ERROR",
+         "Unable to create data frame: \"1-2\" is not an integer value"},
+        {"c4", QStringLiteral("1\n"), "ERROR", "Unable to create data frame"},  // exists
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        clipboard = c.text;
+        Show(c.frame);
+        Menu("Paste");
+        EXPECT_THAT(boxes, ElementsAre(std::pair(QString::fromLatin1(c.title), QString::fromLatin1(c.box))))
+            << c.frame;
+    }
+    EXPECT_FALSE(engine.HasFrame("/c1"));
+    // The values written before the failure stay.
+    EXPECT_THAT(Ints("/c3.Var0"), ElementsAre(1, 3, 0));
+    EXPECT_THAT(Ints("/c3.Var1"), ElementsAre(2, 4, 0));
+    EXPECT_THAT(Ints("/c4.Var0"), ElementsAre(1, 2, 0, 0));
+}
+
+}  // namespace

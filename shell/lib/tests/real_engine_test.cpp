@@ -1,0 +1,243 @@
+// The binding, the console, the grid and the graphic windows on the real
+// libril.so, in process.
+#include "camera/ril_camera_form.h"
+#include "core/engine_binding.h"
+#include "core/engine_api.h"
+#include "core/ril_core.h"
+#include "graphic/click_line.h"
+#include "graphic/ril_form.h"
+#include "graphic/ril_graphic_view.h"
+#include "status/option_words.h"
+#include "testing/graphic_windows.h"
+#include "testing/shell_test.h"
+#include "toolbar/ril_tool_bar_control.h"
+#include "views/clipboard_frames.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_command_view.h"
+#include "views/ril_grid_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class RealEngineTest : public ShellTest {
+protected:
+    RealEngineTest()
+    {
+        core = std::make_unique<TRILCore>();
+        core->Initialize(folder.path() + u'/', QString(), folder.path(), 10);
+    }
+
+    QStringList Captured(const QString &line)
+    {
+        QStringList lines;
+        core->RunCommandCaptured(line, lines);
+        return lines;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TRILCore> core;
+};
+
+TEST_F(RealEngineTest, EchoedAndCapturedRunsReachTheirPlaces)
+{
+    TRILCommandView console;
+    core->RunCommand(QStringLiteral("echo hello"));
+    ASSERT_EQ(console.OutputList->count(), 2);
+    EXPECT_EQ(console.OutputList->item(0)->text(), QStringLiteral("RIL> echo hello"));
+    EXPECT_EQ(console.OutputList->item(1)->text(), QStringLiteral("hello"));
+
+    EXPECT_THAT(Captured(QStringLiteral("@pwd")), ElementsAre("/"));
+    QStringList lines;
+    EXPECT_NE(core->RunCommandCaptured(QStringLiteral("@nosuchword"), lines), 0);
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_EQ(console.OutputList->count(), 2);
+}
+
+TEST_F(RealEngineTest, TheDefaultClickHandlerDefinesItsMacros)
+{
+    // The click handler runs on the engine's search path, as a click runs it.
+    QStringList lines;
+    EXPECT_EQ(core->RunCommandCaptured(
+                  QStringLiteral("@GraphicClickEventHandler.cmd / g 0 0 0 1 0.5 0.5 10 10"), lines),
+              0);
+    for (const char *macro : {"SystemGraphicClickEvent", "UserSystemGraphicClickEvent",
+                              "WindowGraphicClickEvent", "DoRectEvent", "GetPointList",
+                              "SelectParameterPoint"})
+        EXPECT_THAT(Captured(QStringLiteral("@if -exist /macros/%1 -cmd @echo yes:")
+                                 .arg(QLatin1String(macro))),
+                    ElementsAre("yes"))
+            << macro;
+}
+
+TEST_F(RealEngineTest, PastedFramesCopyBackAndNestedFramesReadAsEmptyCells)
+{
+    ASSERT_TRUE(PasteClipboardFrame(QStringLiteral("t"), QStringLiteral("1\t2.5\tx\n3\t\ty\n")));
+    const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/t"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(FrameClipboardText(*frame),
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\tx\r\n3\t-10000.000000\ty\r\n"));
+
+    // A data frame holding a frame: the frame's column stays empty, and the
+    // records counted are the last member's (the frame's one member).
+    core->RunCommand(QStringLiteral("@setdata -f a.n -len 2 -t int -vals 0=5 1=6;"));
+    core->RunCommand(QStringLiteral("@setdata -f a.b.c -len 2 -t int -vals 0=1 1=2;"));
+    const std::optional<FrameMembers> nested = LookUpDataFrame(QStringLiteral("/a"));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(FrameClipboardText(*nested), QStringLiteral("n\tb\r\n5\t\r\n"));
+}
+
+TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
+{
+    core->RunCommand(QStringLiteral("@mkdir ui"));
+    core->RunCommand(QStringLiteral("@cd ui"));
+    core->RunCommand(QStringLiteral("@setdata -f g.s -len 8 -t string -vals 0=\"a\";"));
+    core->RunCommand(QStringLiteral("@setdata -f g.v -len 8 -t float -vals 0=1;"));
+    TRILGridView grid;
+    grid.FrameBox->setEditText(QStringLiteral("g"));
+    ASSERT_EQ(grid.Grid->rowCount(), 8);
+    grid.Grid->item(7, 1)->setText(QStringLiteral("3.5"));
+    grid.Grid->item(2, 0)->setText(QStringLiteral("cost $5 \"x\";"));
+    EXPECT_THAT(boxes, IsEmpty());
+    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.000000", "0.000000",
+                                                                          "0.000000", "0.000000",
+                                                                          "0.000000", "0.000000",
+                                                                          "0.000000", "3.500000"));
+    const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/ui/g"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(MemberCellText(frame->members[0], 2), QStringLiteral("cost $5 \"x\";"));
+}
+
+TEST_F(RealEngineTest, ShowAndDrawComeBackThroughTheCallbacks)
+{
+    core->RunCommand(QStringLiteral("@mkdir sub"));
+    core->RunCommand(QStringLiteral("@cd sub"));
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    EXPECT_TRUE(Captured(QStringLiteral("show nosuch")).join(u'\n').contains(QStringLiteral("Returned error -1:")));
+    EXPECT_THAT(OpenGraphicWindows(), IsEmpty());
+
+    core->RunCommand(QStringLiteral("show g -hide"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetFullPath(), QStringLiteral("/sub/g"));
+    EXPECT_NE(view->PaintBox->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The nodes are drawn: the picture is not all white.
+    const QPoint node(view->PaintBox->width() / 4, 3 * view->PaintBox->height() / 4);
+    EXPECT_NE(view->BackBuffer.pixel(node), qRgb(255, 255, 255));
+
+    // "draw" passes the name as typed: the view of /sub/g reloads and no
+    // second window opens; "draw" alone does nothing.
+    QPainter(&view->BackBuffer).fillRect(view->BackBuffer.rect(), Qt::white);
+    core->RunCommand(QStringLiteral("draw g"));
+    core->RunCommand(QStringLiteral("draw"));
+    EXPECT_EQ(OpenGraphicWindows().size(), 1);
+    EXPECT_NE(view->BackBuffer.pixel(node), qRgb(255, 255, 255));
+}
+
+TEST_F(RealEngineTest, AClickOnANodePutsItIntoTheSelection)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    core->RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    EXPECT_THAT(Captured(QStringLiteral("@fndpnt /g 0.75 0.75")), ElementsAre("4"));
+
+    view->SetMouseEventFlags(1);
+    const int w = view->PaintBox->width(), h = view->PaintBox->height();
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(3 * w / 4, h / 4));
+
+    // Neuron 4 (of 0 .. 4) is the one member of /gCur's class "selection":
+    // the labels of five records (after the field's type, 1) mark it alone.
+    core->RunCommand(QStringLiteral("@setdata -f nodes.n -len 5 -t int -vals 0=0;"));
+    EXPECT_THAT(Captured(QStringLiteral("@cldind -c /gCur -d nodes -fout lab")), IsEmpty());
+    EXPECT_THAT(Captured(QStringLiteral("@getdata lab")), ElementsAre("1", "0", "0", "0", "0", "1"));
+}
+
+TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)
+{
+    // The handler is run with a name long enough to put the argument text
+    // at the limit; flags 0 and no points make it do nothing else.
+    const auto lineOfLength = [](qsizetype arguments) {
+        const QString head = QStringLiteral("@GraphicClickEventHandler.cmd / ");
+        const QString tail = QStringLiteral(" 0 0 0 0");
+        const qsizetype name = arguments - (head.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd"))) - tail.size();
+        return head + QString(name, u'n') + tail;
+    };
+    const QString longest = lineOfLength(2047);
+    const QString tooLong = lineOfLength(2048);
+    ASSERT_TRUE(ClickLineFits(longest));
+    ASSERT_FALSE(ClickLineFits(tooLong));
+    QStringList lines;
+    EXPECT_EQ(core->RunCommandCaptured(longest, lines), 0);
+    EXPECT_NE(core->RunCommandCaptured(tooLong, lines), 0);
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
+}
+
+TEST_F(RealEngineTest, TheToolBarReadsTheGraphicAndItsTogglesReachTheEngine)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    TRILToolBarControl bar;
+    bar.GraphicPath = QStringLiteral("/g");
+    bar.LoadGraphicState(QString());
+    EXPECT_EQ(bar.LayerEdit->value(), 1);
+    EXPECT_FALSE(bar.SpeedButtons[TRILToolBarControl::MULTI]->isChecked());
+    EXPECT_FALSE(bar.SpeedButtons[TRILToolBarControl::TOPO]->isHidden());
+
+    const auto enabled = [this] {
+        const QStringList reply = Captured(QStringLiteral("@getg /g en"));
+        return reply.size() == 2 ? reply[1].split(u' ', Qt::SkipEmptyParts).mid(2) : QStringList();
+    };
+    const bool axis = enabled().contains(QStringLiteral("axis"));
+    ASSERT_EQ(bar.SpeedButtons[TRILToolBarControl::AXIS]->isChecked(), axis);
+    QTest::mouseClick(bar.SpeedButtons[TRILToolBarControl::AXIS], Qt::LeftButton);
+    EXPECT_EQ(enabled().contains(QStringLiteral("axis")), !axis);
+    QTest::mouseClick(bar.SpeedButtons[TRILToolBarControl::AXIS], Qt::LeftButton);
+    EXPECT_EQ(enabled().contains(QStringLiteral("axis")), axis);
+
+    bar.LayerEdit->setValue(0);
+    const QStringList layer = Captured(QStringLiteral("@getg /g layer"));
+    ASSERT_EQ(layer.size(), 1);
+    EXPECT_EQ(OptionWordValue(layer[0], u"-l"), QStringLiteral("0"));
+}
+
+TEST_F(RealEngineTest, TheCameraSendsTheViewpointTheEngineKeeps)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    ASSERT_TRUE(CameraForm);
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    CameraForm->CheckBoxAuto->setChecked(true);
+    CameraForm->ButtonPreset2->click();
+
+    const QStringList reply = Captured(QStringLiteral("@getg /g viewp"));
+    ASSERT_EQ(reply.size(), 1);
+    EXPECT_NEAR(Engine().StringToSingle(OptionWordValue(reply[0], u"-xy").toLatin1().constData()), 90, 0.001);
+    EXPECT_NEAR(Engine().StringToSingle(OptionWordValue(reply[0], u"-yz").toLatin1().constData()), 270, 0.001);
+
+    // Read back by a fresh load.
+    CameraForm->ButtonPreset1->click();
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    EXPECT_NEAR(CameraForm->YZAngle(), 0, 0.001);
+    Captured(QStringLiteral("@viewp /g -xy 10 -yz 20 -dx 0 -dy 0 -dz 50"));
+    CameraForm->SetGraphicPath(QStringLiteral("/g"));
+    EXPECT_NEAR(CameraForm->XYAngle(), 10, 0.001);
+    EXPECT_NEAR(CameraForm->YZAngle(), 20, 0.001);
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// The graphic status window on the fake engine: the grid read from "getg"
+// replies, the parameters of the selected setting, and the lines it sends.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "status/graphic_status_commands.h"
+#include "status/ril_status_form.h"
+#include "testing/fake_engine.h"
+#include "testing/shell_test.h"
+#include "views/ril_command_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// The table's view filters are process state: every test starts and ends
+// with a freshly parsed table.
+struct FreshStatusTable {
+    FreshStatusTable() { ForgetGraphicStatusCommands(); }
+    ~FreshStatusTable() { ForgetGraphicStatusCommands(); }
+};
+
+// A graphic "g" with two bars, a trajectory, a neuron shape, sons, a group
+// colour, a record label and a P-matrix, as the engine writes them back.
+class StatusFormTest : public ShellTest {
+protected:
+    StatusFormTest()
+    {
+        core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
+        form = StatusForm;
+        form->SetGraphicPath(QStringLiteral("/g"));
+        Settings("bar", {"bar g -inx 0 -f d.x -co red  -sca abs  -min 0.000000 -max 1.000000 -expr 'd.x';",
+                         "bar g -inx 1 -f d.y -co blue  -sca som "});
+        Settings("traj", {"traj g -n tr -min 0 -max 3 -co green -step 2 -c cl -d d"});
+        Settings("nshape", {"nshape g circle -expr 'd.x';"});
+        Settings("sons", {"sons g -on"});
+        Settings("gcolor", {"gcolor g -cl low -co orange"});
+        Settings("reclab", {"reclab g -f d.s -l 0 -id 1 -max 3 -c cl "});
+        Settings("pmat", {"pmat g -id 0 -n pm -d d -sca abs  -min 0.000000 -max 2.000000 -rgb"});
+        engine.Script("@getg /g scales", {{}, {"d.x", "0.250000", "0.750000", "d.y", "0", "1"}, 0, {}});
+        engine.Script("@ls -c", {{}, {"cl", "cl2"}, 0, {}});
+        engine.Script("@ls -d", {{}, {"d"}, 0, {}});
+        engine.Script("@ls -fr d", {{}, {"d.x", "d.y", "d.s"}, 0, {}});
+    }
+
+    void Settings(const char *word, std::vector<std::string> lines)
+    {
+        engine.Script(std::string("@getg /g ") + word, {{}, std::move(lines), 0, {}});
+    }
+
+    // The lines sent that are no "getg" or "ls" reads.
+    std::vector<std::string> Changes() const
+    {
+        std::vector<std::string> changes;
+        for (const std::string &line : engine.lines)
+            if (line.rfind("@getg ", 0) != 0 && line.rfind("@ls ", 0) != 0)
+                changes.push_back(line);
+        return changes;
+    }
+
+    QStringList Row(int row) const
+    {
+        QStringList cells;
+        for (int col = 0; col < 3; col++) {
+            const QTableWidgetItem *item = form->StringGrid->item(row, col);
+            cells.append(item ? item->text() : QStringLiteral("<none>"));
+        }
+        return cells;
+    }
+
+    QStringList Column(int col) const
+    {
+        QStringList cells;
+        for (int row = 0; row < form->StringGrid->rowCount(); row++)
+            cells.append(Row(row)[col]);
+        return cells;
+    }
+
+    void ClickRow(int row)
+    {
+        QTableWidget *grid = form->StringGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 0)).center());
+    }
+
+    // The shown parameter control for Option, of class T.
+    template <typename T>
+    T *Shown(const char *option) const
+    {
+        for (QWidget *control : form->Parameters().Controls)
+            if (auto *typed = qobject_cast<T *>(control);
+                typed && !typed->isHidden() && ControlOption(typed) == QLatin1String(option))
+                return typed;
+        return nullptr;
+    }
+
+    QStringList ShownLabels() const
+    {
+        QStringList labels;
+        for (QWidget *control : form->Parameters().Controls)
+            if (auto *label = qobject_cast<QLabel *>(control); label && !label->isHidden())
+                labels.append(label->text());
+        return labels;
+    }
+
+    QCheckBox *FilterBox(const char *word) const
+    {
+        for (QCheckBox *box : form->FilterBoxes)
+            if (box->text() == QLatin1String(word))
+                return box;
+        return nullptr;
+    }
+
+    FreshStatusTable fresh;
+    FakeEngine engine;
+    TRILCore core;
+    TRILStatusForm *form = nullptr;
+};
+
+TEST_F(StatusFormTest, ARefreshListsEverySettingWithItsFieldNameAndRange)
+{
+    TRILCommandView console;
+    engine.lines.clear();
+    form->RefreshStatus();
+
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Status: /g"));
+    EXPECT_EQ(form->StringGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Operation"));
+    EXPECT_EQ(Column(0), QStringList({"", "", "", "d.x", "d.y", "", "d.s", ""}));
+    // Kinds in table order; NAME, index value and the MAIN values, or the
+    // first value when a kind has no MAIN and its first group no option.
+    EXPECT_EQ(Column(1), QStringList({"Trajectory (tr)", "Neuron shape (circle)", "Sons (-on)",
+                                      "Bar0 (red)", "Bar1 (blue)", "Group color (orange)",
+                                      "Record label (0)", "P-matrix0 (pm)"}));
+    EXPECT_EQ(Row(3), QStringList({"d.x", "Bar0 (red)", "0.250000...0.750000 !"}));
+    EXPECT_EQ(Row(4), QStringList({"d.y", "Bar1 (blue)", "0.000000->1.000000"}));
+    EXPECT_TRUE(form->StringGrid->isEnabled());
+    // One read per kind and one of the scales; the first setting's
+    // classified data listed; nothing reached the console.
+    EXPECT_EQ(engine.lines.size(), 33u + 1u + 2u);
+    EXPECT_EQ(engine.lines[0], "@getg /g layer");
+    EXPECT_THAT(console.OutputList->count(), 0);
+}
+
+TEST_F(StatusFormTest, ASelectedSettingShowsItsParametersFoundAsWholeWords)
+{
+    form->show();
+    form->RefreshStatus();
+    // The trajectory writes "-co" before "-c": its classified data is "cl".
+    EXPECT_EQ(Shown<QComboBox>("-c")->currentText(), QStringLiteral("cl"));
+    EXPECT_EQ(Shown<QComboBox>("-co")->currentText(), QStringLiteral("green"));
+    EXPECT_EQ(Shown<QLineEdit>("-max")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Shown<QComboBox>("-d")->currentText(), QStringLiteral("d"));
+    EXPECT_EQ(ShownLabels(), QStringList({"Name:", "Color:", "Min:", "Max:", "Step:", "Field:",
+                                          "Classified:", "Distance:"}));
+    EXPECT_FALSE(form->RadioButtonSOM->isEnabled());
+
+    ClickRow(4);
+    EXPECT_EQ(Shown<QComboBox>("-f")->currentText(), QStringLiteral("d.y"));
+    EXPECT_EQ(Shown<QLineEdit>("-inx")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Shown<QLineEdit>("-expr")->text(), QString());
+    EXPECT_EQ(Shown<QLineEdit>("-min"), nullptr);
+    EXPECT_TRUE(form->RadioButtonSOM->isChecked());
+    EXPECT_TRUE(form->RadioButtonSOM->isEnabled());
+    EXPECT_THAT(Changes(), IsEmpty());
+
+    ClickRow(1);
+    EXPECT_EQ(Shown<QComboBox>("")->currentText(), QStringLiteral("circle"));
+    EXPECT_EQ(Shown<QLineEdit>("-expr")->text(), QStringLiteral("'d.x';"));
+}
+
+TEST_F(StatusFormTest, ReturnInAnEditSendsTheComposedLineEvenWithTheWindowHidden)
+{
+    form->RefreshStatus();
+    form->StringGrid->setCurrentCell(3, 0);
+    QLineEdit *index = Shown<QLineEdit>("-inx");
+    ASSERT_TRUE(index);
+    index->setText(QStringLiteral("2"));
+    engine.lines.clear();
+    QTest::keyClick(index, Qt::Key_Return);
+    EXPECT_THAT(Changes(), ElementsAre("@bar /g -f d.x -inx 2 -co red -expr 'd.x'; -sca abs -min "
+                                       "0.000000 -max 1.000000"));
+    // Applying refreshes.
+    EXPECT_EQ(engine.lines.size(), 1u + 34u);
+}
+
+TEST_F(StatusFormTest, ChoicesAndScaleButtonsApplyAndKeysStepNumbers)
+{
+    form->show();
+    form->RefreshStatus();
+    ClickRow(4);
+    engine.lines.clear();
+    QComboBox *colour = Shown<QComboBox>("-co");
+    colour->setCurrentIndex(4);
+    emit colour->activated(4);
+    QTest::mouseClick(form->RadioButtonVEC, Qt::LeftButton);
+    QTest::mouseClick(form->RadioButtonABS, Qt::LeftButton);
+    form->EditAbsMin->setText(QStringLiteral("-1"));
+    QTest::keyClick(form->EditAbsMax, Qt::Key_Enter);
+    EXPECT_THAT(Changes(), ElementsAre("@bar /g -f d.y -inx 1 -co blue -sca som",
+                                       "@bar /g -f d.y -inx 1 -co blue -sca vec",
+                                       "@bar /g -f d.y -inx 1 -co blue -sca abs -min -1 -max "));
+
+    struct Step {
+        const char *text;
+        Qt::Key key;
+        const char *after;
+    } steps[] = {{"0.5", Qt::Key_Up, "0.600000"}, {"3", Qt::Key_Up, "4"},
+                 {"-2.5", Qt::Key_Down, "-2.600000"}, {"0", Qt::Key_Down, "-1"},
+                 {"abc", Qt::Key_Down, "abc"},      {"1.2.3", Qt::Key_Up, "1.2.3"},
+                 {"7", Qt::Key_Left, "7"}};
+    QLineEdit *index = Shown<QLineEdit>("-inx");
+    engine.lines.clear();
+    for (const Step &step : steps) {
+        index->setText(QLatin1String(step.text));
+        QTest::keyClick(index, step.key);
+        EXPECT_EQ(index->text(), QLatin1String(step.after)) << step.text;
+    }
+    EXPECT_THAT(engine.lines, IsEmpty());
+
+    // Sons: its on/off box applies when clicked.
+    ClickRow(2);
+    engine.lines.clear();
+    QTest::mouseClick(Shown<QCheckBox>(""), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_THAT(Changes(), ElementsAre("@sons /g -on"));
+}
+
+TEST_F(StatusFormTest, FieldListsComeFromTheEngineOrTheMapAxes)
+{
+    engine.Script("@ls -fr d", {{}, {"x", "d.y"}, 0, {}});
+    Settings("traj", {});
+    Settings("axis", {"axis g -ax x -f d.y  -sca data  -step 5 ", "axis g -ax y -f som_y"});
+    Settings("nplc", {"nplc g -ax z -f "});
+    form->RefreshStatus();
+    const auto fieldList = [this](int row) {
+        form->StringGrid->setCurrentCell(row, 0);
+        QComboBox *field = Shown<QComboBox>("-f");
+        QStringList items;
+        for (int i = 0; i < field->count(); i++)
+            items.append(field->itemText(i));
+        return items << QStringLiteral("shows ") + field->currentText();
+    };
+    // A "frame.field" value lists the frame's fields after an empty item.
+    EXPECT_EQ(fieldList(0), QStringList({"", "x", "d.y", "shows d.y"}));
+    EXPECT_EQ(fieldList(1), QStringList({"som_x", "som_y", "som_z", "shows som_y"}));
+    EXPECT_EQ(fieldList(3), QStringList({"", "som_x", "som_y", "som_z", "shows "}));
+    // A reply without the shown field shows its first line.
+    engine.Script("@ls -fr d", {{}, {"x"}, 0, {}});
+    EXPECT_EQ(fieldList(0), QStringList({"", "x", "shows x"}));
+}
+
+TEST_F(StatusFormTest, AFilteredKindLeavesTheGridAndItsRowsMapToTheSettingsAfter)
+{
+    form->show();
+    form->RefreshStatus();
+    QTest::mouseClick(FilterBox("bar"), Qt::LeftButton);
+    EXPECT_EQ(Column(1), QStringList({"Trajectory (tr)", "Neuron shape (circle)", "Sons (-on)",
+                                      "Group color (orange)", "Record label (0)", "P-matrix0 (pm)"}));
+    EXPECT_EQ(form->RowToItem(3), 5);
+    ClickRow(4);
+    EXPECT_EQ(Shown<QLineEdit>("-max")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Shown<QComboBox>("-f")->currentText(), QStringLiteral("d.s"));
+
+    QTest::mouseClick(FilterBox("bar"), Qt::LeftButton);
+    EXPECT_EQ(form->StringGrid->rowCount(), 8);
+    EXPECT_EQ(form->RowToItem(3), 3);
+    EXPECT_EQ(form->RowToItem(8), -1);
+}
+
+TEST_F(StatusFormTest, WithEverySettingFilteredOutDeleteSendsNothing)
+{
+    form->show();
+    form->RefreshStatus();
+    ClickRow(0);
+    for (const char *word : {"traj", "nshape", "sons", "bar", "gcolor", "reclab", "pmat"})
+        QTest::mouseClick(FilterBox(word), Qt::LeftButton);
+    EXPECT_EQ(form->StringGrid->rowCount(), 1);
+    EXPECT_EQ(Row(0), QStringList({"", "", ""}));
+    EXPECT_FALSE(form->StringGrid->isEnabled());
+    EXPECT_EQ(form->RowToItem(0), -1);
+    engine.lines.clear();
+    QTest::mouseClick(form->ButtonDelete, Qt::LeftButton);
+    EXPECT_THAT(Changes(), IsEmpty());
+}
+
+TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved)
+{
+    form->show();
+    form->RefreshStatus();
+    struct Case {
+        int first, last;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {3, 4, {"@bar /g -f d.x -rm", "@bar /g -f d.y -rm"}},
+        {5, 5, {}},  // Group color
+        {7, 7, {}},  // P-matrix
+        {6, 6, {"@reclab /g -rm"}},
+        {0, 0, {"@traj /g -n tr -rm"}},
+        {1, 2, {"@sons /g -rm"}},  // Neuron shape is never removed
+    };
+    for (const Case &c : cases) {
+        form->StringGrid->clearSelection();
+        form->StringGrid->setCurrentCell(c.first, 0);
+        form->StringGrid->setRangeSelected(QTableWidgetSelectionRange(c.first, 0, c.last, 2), true);
+        engine.lines.clear();
+        form->ButtonDeleteClick();
+        EXPECT_EQ(Changes(), c.sent) << c.first;
+    }
+}
+
+TEST_F(StatusFormTest, EnableBoxesFollowTheEnginesWholeWordsAndSendTheirSwitch)
+{
+    Settings("en", {"dis g all", "en g fg bg cntrlab traj bar2 gcolor "});
+    form->LoadFilterStates();
+    const std::vector<QCheckBox *> &switches = form->EnableBoxes;
+    const auto checked = [&](const char *word) {
+        for (size_t i = 0; i < switches.size(); i++)
+            if (GraphicStatusCommands()[i].command_word == QLatin1String(word))
+                return switches[i]->isChecked();
+        return false;
+    };
+    EXPECT_FALSE(checked("cntr"));
+    EXPECT_FALSE(checked("bar"));
+    EXPECT_TRUE(checked("traj"));
+    EXPECT_TRUE(checked("gcolor"));
+    EXPECT_TRUE(switches[0]->isHidden());  // layer has no switch
+    EXPECT_FALSE(switches[0]->isEnabled());
+
+    // The graphic's name is no kind.
+    form->SetGraphicPath(QStringLiteral("/bar"));
+    engine.Script("@getg /bar en", {{}, {"dis bar all", "en bar cntr"}, 0, {}});
+    form->LoadFilterStates();
+    EXPECT_FALSE(checked("bar"));
+    EXPECT_TRUE(checked("cntr"));
+    // A reply of another length changes nothing.
+    engine.Script("@getg /bar en", {{}, {"en bar bar"}, 0, {}});
+    form->LoadFilterStates();
+    EXPECT_TRUE(checked("cntr"));
+    EXPECT_THAT(Changes(), IsEmpty());
+
+    form->show();
+    QCheckBox *cntr = switches[2];
+    QTest::mouseClick(cntr, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(cntr, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_THAT(Changes(), ElementsAre("@dis /bar cntr", "@en /bar cntr"));
+}
+
+TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
+{
+    form->RefreshStatus();
+    engine.lines.clear();
+    form->ButtonUpdateClick();
+    EXPECT_THAT(engine.lines, ElementsAre("@draw /g"));
+    form->show();
+    form->resize(600, 583);
+    EXPECT_EQ(form->ButtonDelete->x(), 600 - 164);
+
+    // A graphic that is gone answers errors: no rows, only the title row.
+    FakeEngine::Answer failing{{" Returned error -104: An entry with specified name, type or usage "
+                                "cannot be found"},
+                               {},
+                               -10000,
+                               {}};
+    for (const graphic_status_item_header &command : GraphicStatusCommands())
+        engine.Script("@getg /g " + command.command_word.toStdString(), failing);
+    QTest::mouseClick(form->ButtonRefresh, Qt::LeftButton);
+    EXPECT_EQ(form->StringGrid->rowCount(), 0);
+    EXPECT_TRUE(form->Items().empty());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The views in real windows under an X server of their own: what a person
+// sees after a command and with a frame shown.
+#include "core/engine_binding.h"
+#include "core/ril_core.h"
+#include "testing/pixel_helpers.h"
+#include "testing/shell_test.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_command_view.h"
+#include "views/ril_grid_view.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class ViewsWindowTest : public ShellTest {
+protected:
+    ViewsWindowTest() { core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10); }
+
+    TRILCore core;
+};
+
+TEST_F(ViewsWindowTest, TheConsoleShowsTheLastLineAndNothingBelowIt)
+{
+    TRILCommandView console;
+    console.resize(600, 300);
+    GrabShownWidget(&console);
+    console.CommandLine->setText(QStringLiteral("echo hello"));
+    QTest::keyClick(console.CommandLine, Qt::Key_Return);
+    ASSERT_EQ(console.OutputList->count(), 2);
+
+    const QImage picture = GrabShownWidget(&console);
+    KeepPicture(picture, QStringLiteral("console_echo_hello"));
+    ASSERT_FALSE(picture.isNull());
+    const QListWidgetItem *last = console.OutputList->item(1);
+    const QRect lastRow = console.OutputList->visualItemRect(last).translated(
+        console.OutputList->viewport()->mapTo(&console, QPoint(0, 0)));
+    EXPECT_GT(DarkPixels(picture, lastRow), 10);
+    const QRect below(lastRow.left(), lastRow.bottom() + 1, lastRow.width(),
+                      console.OutputList->geometry().bottom() - lastRow.bottom() - 4);
+    EXPECT_EQ(DarkPixels(picture, below), 0);
+}
+
+TEST_F(ViewsWindowTest, AGridOfThreeByThreeHasInkInEveryCell)
+{
+    core.RunCommand(QStringLiteral("@setdata -f f.a -len 3 -t int -vals 0=1 1=22 2=333;"));
+    core.RunCommand(QStringLiteral("@setdata -f f.b -len 3 -t float -vals 0=0.5 1=1.5 2=2.5;"));
+    core.RunCommand(QStringLiteral("@setdata -f f.c -len 3 -t string -vals 0=\"x\" 1=\"yy\" 2=\"zzz\";"));
+    TRILGridView grid;
+    grid.resize(600, 300);
+    grid.FrameBox->setEditText(QStringLiteral("f"));
+    ASSERT_EQ(grid.Grid->rowCount(), 3);
+    ASSERT_EQ(grid.Grid->columnCount(), 3);
+
+    const QImage picture = GrabShownWidget(&grid);
+    KeepPicture(picture, QStringLiteral("grid_three_by_three"));
+    ASSERT_FALSE(picture.isNull());
+    const QPoint cells = grid.Grid->viewport()->mapTo(&grid, QPoint(0, 0));
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++) {
+            const QRect cell = grid.Grid->visualItemRect(grid.Grid->item(r, c)).translated(cells);
+            EXPECT_GT(DarkPixels(picture, cell.adjusted(1, 1, -1, -1)), 0) << r << "," << c;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include "views/clipboard_frames.h"
+
+#include "core/engine_api.h"
+#include "core/engine_binding.h"
+#include "core/engine_paths.h"
+#include "core/number_texts.h"
+#include "core/text_lines.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An empty cell stands for the missing-value code.
+const QStringView missingCell = u"-10000";
+
+// Appends the cell's UTF-8 text; the engine's conversions reuse their
+// buffer, so their text is copied at once.
+void appendCell(std::string &out, const name_entry *member, int record)
+{
+    if (!member || !member->data || record < 0 || record >= member->count)
+        return;
+    switch (member->type) {
+    case TYPE_INT:
+        out += Engine().IntegerToString(static_cast<const int32_t *>(member->data)[record]);
+        break;
+    case TYPE_FLOAT:
+        out += Engine().SingleToString(static_cast<const float *>(member->data)[record]);
+        break;
+    case TYPE_STRING:
+        if (const char *text = static_cast<char *const *>(member->data)[record])
+            out += text;
+        break;
+    default:
+        break;
+    }
+}
+
+void appendName(std::string &out, const name_entry *member)
+{
+    if (member && member->name)
+        out += member->name;
+}
+
+struct PasteColumn {
+    int type = 1;  // ClassifyCell's kinds
+    void *data = nullptr;
+};
+
+void showPasteError(const QString &text)
+{
+    ShowMessageBox(QStringLiteral("ERROR"), text);
+}
+
+// Stores one cell into record Record of the column; false (after the error
+// box) when an integer column gets a text that is no integer.
+bool storeCell(const PasteColumn &column, int Record, QStringView cell)
+{
+    switch (column.type) {
+    case 1: {
+        const std::optional<int32_t> value = ReadInteger(cell);
+        if (!value) {
+            showPasteError(QStringLiteral("Unable to create data frame: \"%1\" is not an integer value")
+                               .arg(cell.toString()));
+            return false;
+        }
+        static_cast<int32_t *>(column.data)[Record] = *value;
+        return true;
+    }
+    case 2: {
+        const QByteArray text = cell.toLatin1();
+        static_cast<float *>(column.data)[Record] = Engine().StringToSingle(text.constData());
+        return true;
+    }
+    default: {
+        const QByteArray text = cell.toUtf8();
+        void *block = nullptr;
+        if (Engine().RIL_allocmem(&block, static_cast<int>(text.size()) + 1) != 0 || !block) {
+            showPasteError(QStringLiteral("Unable to create data frame"));
+            return false;
+        }
+        std::memcpy(block, text.constData(), static_cast<size_t>(text.size()) + 1);
+        static_cast<char **>(column.data)[Record] = static_cast<char *>(block);
+        return true;
+    }
+    }
+}
+
+// The cells of one line, split at TABs.
+std::vector<QStringView> lineCells(QStringView line)
+{
+    std::vector<QStringView> cells;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); i++) {
+        if (line[i] == u'\t') {
+            cells.push_back(line.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    cells.push_back(line.mid(start));
+    return cells;
+}
+
+// Every column starts as integer; a float cell makes it float, any other
+// text string. Cells past the first line's columns are not looked at.
+std::vector<PasteColumn> columnTypes(const QStringList &lines, size_t columns)
+{
+    std::vector<PasteColumn> types(columns);
+    for (const QString &line : lines) {
+        const std::vector<QStringView> cells = lineCells(line);
+        for (size_t k = 0; k < cells.size() && k < columns; k++) {
+            if (cells[k].isEmpty())
+                continue;
+            const int kind = ClassifyCell(cells[k]);
+            if (kind > types[k].type)
+                types[k].type = kind;
+        }
+    }
+    return types;
+}
+
+bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, int records)
+{
+    const EngineApi &engine = Engine();
+    for (size_t k = 0; k < columns.size(); k++) {
+        const QByteArray name = "Var" + QByteArray::number(static_cast<qulonglong>(k));
+        int rc = 0;
+        if (columns[k].type == 1)
+            rc = engine.RIL_create_ivector(&EngineRoot, path.constData(), name.constData(), records);
+        else if (columns[k].type == 2)
+            rc = engine.RIL_create_fvector(&EngineRoot, path.constData(), name.constData(), records);
+        else
+            rc = engine.RIL_create_svector(&EngineRoot, path.constData(), name.constData(), records);
+        if (rc < 0) {
+            showPasteError(columns[k].type == 3
+                               ? QStringLiteral("Unable to create data frame")
+                               : QStringLiteral("Unable to create data frame, error=%1").arg(rc));
+            return false;
+        }
+        const QByteArray fieldPath = path + '.' + name;
+        int type = 0, usage = USAGE_FIELD, count = 0;
+        if (engine.RIL_get_item(&EngineRoot, fieldPath.constData(), &type, &usage, &count,
+                                &columns[k].data) != 0) {
+            showPasteError(QStringLiteral("Unable to create data frame"));
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line into record Record: a short line repeats its last cell in the
+// columns it lacks; a long line stops at its first extra cell.
+bool storeLine(const std::vector<PasteColumn> &columns, int Record, QStringView line)
+{
+    const std::vector<QStringView> cells = lineCells(line);
+    QStringView cell;
+    for (size_t k = 0; k < cells.size(); k++) {
+        if (k >= columns.size()) {
+            showPasteError(QStringLiteral("Unable to create data frame"));
+            return false;
+        }
+        cell = cells[k].isEmpty() ? missingCell : cells[k];
+        if (!storeCell(columns[k], Record, cell))
+            return false;
+    }
+    for (size_t k = cells.size(); k < columns.size(); k++)
+        if (!storeCell(columns[k], Record, cell))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<FrameMembers> LookUpDataFrame(const QString &Path)
+{
+    const QByteArray path = Path.toUtf8();
+    int usage = USAGE_DATA;
+    FrameMembers frame;
+    if (Engine().RIL_get_frame(&EngineRoot, path.constData(), &usage, &frame.count, &frame.members) !=
+        0)
+        return std::nullopt;
+    if (frame.count > 0 && !frame.members)
+        frame.count = 0;
+    return frame;
+}
+
+QString MemberCellText(const name_entry *Member, int Record)
+{
+    std::string text;
+    appendCell(text, Member, Record);
+    return QString::fromStdString(text);
+}
+
+QString FrameClipboardText(const FrameMembers &Frame)
+{
+    std::string text;
+    for (int f = 0; f < Frame.count; f++) {
+        if (f > 0)
+            text += '\t';
+        appendName(text, Frame.members[f]);
+    }
+    text += "\r\n";
+    const int records = Frame.count > 0 && Frame.members[Frame.count - 1]
+                            ? Frame.members[Frame.count - 1]->count
+                            : 0;
+    for (int r = 0; r < records; r++) {
+        for (int f = 0; f < Frame.count; f++) {
+            if (f > 0)
+                text += '\t';
+            appendCell(text, Frame.members[f], r);
+        }
+        text += "\r\n";
+    }
+    return QString::fromStdString(text);
+}
+
+QString SelectionClipboardText(const FrameMembers &Frame, int FirstField, int LastField,
+                               int FirstRecord, int LastRecord)
+{
+    FirstField = std::max(FirstField, 0);
+    LastField = std::min(LastField, Frame.count - 1);
+    std::string text;
+    for (int f = FirstField; f <= LastField; f++) {
+        appendName(text, Frame.members[f]);
+        text += '\t';
+    }
+    text += "\r\n";
+    for (int r = FirstRecord; r <= LastRecord; r++) {
+        for (int f = FirstField; f <= LastField; f++) {
+            appendCell(text, Frame.members[f], r);
+            text += '\t';
+        }
+        text += "\r\n";
+    }
+    return QString::fromStdString(text);
+}
+
+int ClassifyCell(QStringView Text)
+{
+    bool point = false;
+    for (const QChar c : Text) {
+        if (c == u'.')
+            point = true;
+        else if (c != u'-' && (c < u'0' || c > u'9'))
+            return 3;
+    }
+    return point ? 2 : 1;
+}
+
+bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> &Clipboard)
+{
+    if (FrameName.isEmpty()) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Data frame name must not be empty, specify a name"));
+        return false;
+    }
+    if (!Clipboard) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Clipboard is empty or unsupported data format."));
+        return false;
+    }
+    if (Clipboard->isEmpty()) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Clipboard is empty, nothing to paste."));
+        return false;
+    }
+    const QStringList lines = SplitLines(*Clipboard);
+    const size_t columnCount = static_cast<size_t>(lines.first().count(u'\t')) + 1;
+    std::vector<PasteColumn> columns = columnTypes(lines, columnCount);
+    if (lines.size() > std::numeric_limits<int>::max()) {
+        showPasteError(QStringLiteral("Unable to create data frame"));
+        return false;
+    }
+    const int records = static_cast<int>(lines.size());
+
+    const QByteArray path = ResolveEnginePath(FrameName).toUtf8();
+    if (Engine().RIL_create_new_frame(&EngineRoot, path.constData()) < 0) {
+        showPasteError(QStringLiteral("Unable to create data frame"));
+        return false;
+    }
+    if (!createColumns(path, columns, records))
+        return false;
+    for (int r = 0; r < records; r++)
+        if (!storeLine(columns, r, lines[r]))
+            return false;
+    return true;
+}

@@ -1,0 +1,202 @@
+#include "views/ril_command_view.h"
+
+#include "core/engine_binding.h"
+#include "core/shell_hooks.h"
+#include "core/text_lines.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+// The engine echoes every line it runs as "RIL> " and the line.
+const QString echoMark = QStringLiteral("RIL>");
+
+bool isQuitWord(const QString &text)
+{
+    return text == u"EXIT" || text == u"exit" || text == u"QUIT" || text == u"quit";
+}
+
+}  // namespace
+
+TRILCommandView::TRILCommandView(QWidget *Owner) : TRILView(Owner)
+{
+    FViewKind = ConsoleView;
+    OutputList = new QListWidget(this);
+    OutputList->setFocusPolicy(Qt::ClickFocus);
+    OutputList->setUniformItemSizes(true);
+    OutputList->installEventFilter(this);
+    PromptLabel = new QLabel(QStringLiteral("RIL > "), this);
+    PromptLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CommandLine = new QLineEdit(this);
+    CommandLine->installEventFilter(this);
+    StatusLabel = new QLabel(this);
+    StatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFocusProxy(CommandLine);
+    ConsoleResize();
+}
+
+void TRILCommandView::PrintLine(const QString &Text)
+{
+    OutputList->addItem(Text);
+    if (Text.startsWith(echoMark))
+        OutputList->clearSelection();
+    if (!FSinceRepaint.isValid() || FSinceRepaint.elapsed() >= 50) {
+        ShowLastLine();
+    } else if (!FRepaintQueued) {
+        FRepaintQueued = true;
+        QTimer::singleShot(0, this, &TRILCommandView::ShowLastLine);
+    }
+}
+
+void TRILCommandView::ShowLastLine()
+{
+    FRepaintQueued = false;
+    OutputList->scrollToBottom();
+    OutputList->repaint();
+    FSinceRepaint.start();
+}
+
+void TRILCommandView::ClearOutput()
+{
+    OutputList->clear();
+}
+
+void TRILCommandView::CopyOutput()
+{
+    QStringList lines;
+    lines.reserve(OutputList->count());
+    for (int i = 0; i < OutputList->count(); i++)
+        lines.append(OutputList->item(i)->text());
+    Hooks().writeClipboard(CommaText(lines));
+}
+
+void TRILCommandView::PasteCommand()
+{
+    if (const std::optional<QString> text = Hooks().readClipboard())
+        CommandLine->setText(*text);
+}
+
+void TRILCommandView::ConsoleEnter()
+{
+    CommandLine->setFocus();
+}
+
+void TRILCommandView::ConsoleResize()
+{
+    const int w = width();
+    const int h = height();
+    OutputList->setGeometry(0, 0, w, h - 25);
+    PromptLabel->setGeometry(0, h - 21, 50, 21);
+    CommandLine->setGeometry(51, h - 21, w - 150, 21);
+    StatusLabel->setGeometry(51 + CommandLine->width(), h - 21, 100, 21);
+}
+
+void TRILCommandView::resizeEvent(QResizeEvent *Event)
+{
+    TRILView::resizeEvent(Event);
+    ConsoleResize();
+}
+
+bool TRILCommandView::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyPress)
+        return ConsoleKeyDown(Watched, static_cast<QKeyEvent *>(Event));
+    if (Watched == OutputList && Event->type() == QEvent::FocusIn)
+        ConsoleEnter();
+    return TRILView::eventFilter(Watched, Event);
+}
+
+bool TRILCommandView::ConsoleKeyDown(QObject *, QKeyEvent *Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Return:  // the keypad's Enter is Qt::Key_Enter
+        RunCommandLine();
+        return true;
+    case Qt::Key_F1:
+        ShowHelp();
+        return true;
+    case Qt::Key_Up:
+        RecallCommand(-1);
+        return true;
+    case Qt::Key_Down:
+        RecallCommand(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TRILCommandView::ElapsedText(qint64 Seconds)
+{
+    if (Seconds < 60)
+        return QStringLiteral("Time: %1s ").arg(Seconds);
+    if (Seconds >= 3600)
+        return QStringLiteral("Time: %1h %2m %3s")
+            .arg(Seconds / 3600)
+            .arg(Seconds % 3600 / 60)
+            .arg(Seconds % 60);
+    return QStringLiteral("Time: %1m %2s ").arg(Seconds / 60).arg(Seconds % 60);
+}
+
+void TRILCommandView::RunCommandLine()
+{
+    const QString text = CommandLine->text();
+    if (text.isEmpty())
+        return;
+    if (isQuitWord(text)) {
+        Hooks().terminate();
+        return;
+    }
+    SetBusyCursor();
+    StatusLabel->setText(QStringLiteral("Computing... "));
+    StatusLabel->repaint();
+    // A monotonic clock: the wall clock may jump (midnight, a time change).
+    const qint64 start = Hooks().clock();
+    RunEngineCommand(text);
+    const qint64 seconds = (Hooks().clock() - start) / 1000;
+    StatusLabel->setText(ElapsedText(seconds));
+    CommandLine->clear();
+    SetDefaultCursor();
+}
+
+void TRILCommandView::ShowHelp()
+{
+    QString word = CommandLine->text().trimmed();
+    if (const qsizetype blank = word.indexOf(u' '); blank >= 0)
+        word.truncate(blank);
+    RunEngineCommandCaptured(QStringLiteral("@help ") + word);
+    QString text;
+    for (const QString &line : std::as_const(CaptureList))
+        text += line.trimmed() + QStringLiteral("\n\r");
+    ShowMessageBox(QStringLiteral("Help"), text);
+}
+
+int TRILCommandView::SelectedLine() const
+{
+    const QList<QListWidgetItem *> selected = OutputList->selectedItems();
+    return selected.isEmpty() ? -1 : OutputList->row(selected.first());
+}
+
+// Step -1 searches upward from the line above the selected one (the last
+// line when none is), step 1 downward from the line below it (the first).
+void TRILCommandView::RecallCommand(int Step)
+{
+    const int count = OutputList->count();
+    if (count == 0)
+        return;
+    const int selected = SelectedLine();
+    int i = selected >= 0 ? selected + Step : (Step < 0 ? count - 1 : 0);
+    for (; i >= 0 && i < count; i += Step) {
+        QListWidgetItem *item = OutputList->item(i);
+        if (!item->text().startsWith(echoMark))
+            continue;
+        OutputList->setCurrentItem(item);
+        OutputList->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        CommandLine->setText(item->text().mid(echoMark.size()).trimmed());
+        return;
+    }
+}

@@ -1,0 +1,55 @@
+// The console: everything the engine printed, a prompt, a command line with
+// history (Up, Down) and help (F1), and the time the last command took.
+#pragma once
+
+#include "views/ril_view.h"
+
+#include <QElapsedTimer>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+class TRILCommandView : public TRILView {
+    Q_OBJECT
+
+public:
+    explicit TRILCommandView(QWidget *Owner = nullptr);
+
+    void PrintLine(const QString &Text) override;
+    void ClearOutput();
+    // All output lines on the clipboard as one comma text.
+    void CopyOutput();
+    // The clipboard's text replaces the command line's.
+    void PasteCommand();
+
+    void ConsoleEnter();
+    void ConsoleResize();
+    // Return, F1, Up and Down; answers whether the key was one of them.
+    bool ConsoleKeyDown(QObject *Sender, QKeyEvent *Event);
+
+    // "Time: ..." for a command that took Seconds.
+    static QString ElapsedText(qint64 Seconds);
+
+    QListWidget *OutputList;
+    QLabel *PromptLabel;
+    QLineEdit *CommandLine;
+    QLabel *StatusLabel;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    void RunCommandLine();
+    void ShowHelp();
+    void RecallCommand(int Step);
+    int SelectedLine() const;
+    void ShowLastLine();
+
+    // Printed lines repaint the list at most every 50 ms, and once more when
+    // the events queued meanwhile (the end of the command) are handled.
+    QElapsedTimer FSinceRepaint;
+    bool FRepaintQueued = false;
+};

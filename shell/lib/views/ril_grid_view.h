@@ -1,0 +1,70 @@
+// A data frame of the engine as a table: field names across, record numbers
+// down, at most 1000 records at a time. Edited cells are stored into the
+// frame; the Edit menu copies the frame or a block and pastes a new frame.
+#pragma once
+
+#include "views/clipboard_frames.h"
+#include "views/ril_view.h"
+
+#include <optional>
+
+class DropDownComboBox;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+class TRILGridView : public TRILView {
+    Q_OBJECT
+
+public:
+    explicit TRILGridView(QWidget *Owner = nullptr);
+
+    // Selects Value when the frame box lists it; otherwise changes nothing.
+    void SetRILName(const QString &Value) override;
+    void RefreshView() override;
+
+    // The frame box lists the data frames of the current directory.
+    void ListFrames();
+    // Sender: the frame box (a new frame: the range starts again at 0), a
+    // record edit (a new range) or the view itself (the same range).
+    void FillGrid(QObject *Sender);
+    // Stores a committed cell text into the frame.
+    void EditCell(int Col, int Row, const QString &Value);
+    void ToggleEdit();
+    void ShowGridMenu();
+    // "Copy", "Copy selection" or "Paste".
+    void GridMenuClick(QAction *Item);
+    void GridResize();
+
+    QLabel *NameLabel;
+    DropDownComboBox *FrameBox;
+    QLabel *RangeLabel;
+    QSpinBox *FirstRecordEdit;
+    QLabel *DashLabel;
+    QSpinBox *LastRecordEdit;
+    QLabel *CountLabel;
+    QPushButton *EditButton;
+    QMenu *GridMenu;
+    QCheckBox *EditBox;
+    QTableWidget *Grid;
+
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    QString FramePath() const;
+    void ClearGrid();
+    void FillColumns(const FrameMembers &Frame, int First, int Last);
+    void ShowCell(const FrameMembers &Frame, int Col, int Row);
+    // The frame to copy, or nothing after the box that says so.
+    std::optional<FrameMembers> FrameToCopy() const;
+    void CopyFrame();
+    void CopySelection();
+    void PasteFrame();
+
+    bool FBusy = false;
+};

@@ -1,0 +1,34 @@
+#!/bin/sh
+# What ./test.sh costs on CI's 2-core machine: a fresh clone of the current
+# commit, pinned to two cores, without ccache (a fresh machine has none).
+#
+#   tools/ci-time.sh [DIR] [CORES]    DIR: new folder for the clone (default:
+#                                     a temporary one), CORES: default 0,1
+#
+# Prints the total, the build (the ninja log's span), the tests (CTest's total)
+# and the ten slowest tests; the rest of the total is the package check and
+# the configure. Give the load average beside the figures when other work
+# shares the machine.
+set -eu
+repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+dir=${1:-$(mktemp -d /tmp/ril-ci-time.XXXXXX)/ril}
+cores=${2:-0,1}
+git clone -q "$repo" "$dir"
+git -C "$dir" checkout -q "$(git -C "$repo" rev-parse HEAD)"
+echo "clone of $(git -C "$dir" rev-parse --short HEAD) in $dir, cores $cores"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+start=$(date +%s)
+status=0
+CCACHE_DISABLE=1 taskset -c "$cores" "$dir/test.sh" >"$dir/test.log" 2>&1 || status=$?
+end=$(date +%s)
+
+echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "test.sh exit status $status, total $((end - start)) s (log: $dir/test.log)"
+awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
+    END { printf "build: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-asan/.ninja_log"
+grep 'Total Test time' "$dir/test.log" | sed 's/^/tests: /'
+echo "ten slowest tests:"
+sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) [ .]*Passed *\([0-9.]*\) sec$/\2 \1/p' "$dir/test.log" |
+    sort -rn | head -10 | sed 's/^/  /'
+exit "$status"
