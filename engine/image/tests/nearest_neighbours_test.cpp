@@ -2,8 +2,8 @@
 // the running families and the chain.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -147,11 +147,12 @@ TEST_F(NearestNeighbours, RunningFamiliesEqualTheirSumsRankByRank)
 TEST_F(NearestNeighbours, ManyRanksCostRanksNotTheirSquare)
 {
     // 20000 ranks of three points: the chain sums once walked the chain anew
-    // for every rank (6 * 10^8 steps).
+    // for every rank (6 * 10^8 steps). Processor time, so a busy machine
+    // does not make the sums look slow.
     pattern({0, 1, 3}, {0, 0, 0}, {0, 0, 0});
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     ASSERT_EQ(0, run("imnearestneighbour -d pts -dout nn -k 20000 -contdist -cumdist"));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10.0);
     EXPECT_EQ(3u, floats_at("nn.contdist20000").size());
 }
 
