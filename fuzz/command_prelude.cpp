@@ -124,7 +124,8 @@ const char *const skipped_words[] = {"cwd", "while"};
 // refused at once and stays in. A null word stands for every word, and the
 // first row that fits counts (sammon prints a line per iteration and works
 // through every dimension in each; a trainer's -continue passes double the
-// epochs).
+// epochs; a map's epochs run per layer, and its layers and dimension set
+// (2^D)^L neurons for every epoch).
 struct run_length {
     const char *word;
     const char *option;
@@ -134,7 +135,12 @@ struct run_length {
 constexpr long long any_count = 1LL << 31;
 const run_length run_lengths[] = {
     {"sammon", "-imax", 1000, any_count},    {"sammon", "-dim", 100, 1000000},
-    {"fcm", "-nclu", 10000, 1000000},        {nullptr, "-em", 10000, any_count},
+    {"fcm", "-nclu", 10000, 1000000},        {"smhsom", "-max", 10000, any_count},
+    {"som", "-m", 1000, any_count},          {"somtr", "-m", 1000, any_count},
+    {"mdsomtr", "-m", 1000, any_count},      {"som", "-l", 9, 32},
+    {"somtr", "-l", 9, 32},                  {"mdsomtr", "-l", 9, 32},
+    {"som", "-D", 8, 32},                    {"somtr", "-D", 8, 32},
+    {"mdsomtr", "-D", 8, 32},                {nullptr, "-em", 10000, any_count},
     {nullptr, "-continue", 4, any_count},    {nullptr, "-imax", 1000000, any_count},
     {nullptr, "-gmax", 1000000, any_count},  {nullptr, "-it", 1000000, any_count},
     {nullptr, "-iterations", 1000000, any_count},
@@ -202,20 +208,27 @@ std::pair<long long, long long> run_length_range(const std::string &word, const 
     return {0, 0};
 }
 
-// Whether a layer count after "-net" makes a network that fits the fuzz
-// host's request limit yet takes long to train: 100 neurons already make
-// lmbp's epochs cubic in the weights, 10^7 never fit in 64 MB.
+// Whether a layer count after any "-net" makes a network that fits the fuzz
+// host's request limit yet takes long to train: lmbp inverts a matrix of
+// the weights in every epoch (cubic in them), so 10 neurons a layer already
+// cost seconds there and 100 elsewhere; 10^7 never fit in 64 MB.
 bool trains_a_large_network(const std::string &line)
 {
     std::istringstream tokens(line);
-    std::string token;
-    while (tokens >> token && without_quotes(token) != "-net") {
-    }
-    long long layers = tokens >> token ? count_value(without_quotes(token)) : -1;
-    for (; layers > 0 && tokens >> token; layers--) {
-        const long long neurons = count_value(without_quotes(token));
-        if (neurons >= 100 && neurons < 10000000)
-            return true;
+    std::string word, token;
+    tokens >> word;
+    for (char &c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const long long large = word == "lmbp" ? 10 : 100;
+    while (tokens >> token) {
+        if (without_quotes(token) != "-net")
+            continue;
+        long long layers = tokens >> token ? count_value(without_quotes(token)) : -1;
+        for (; layers > 0 && tokens >> token; layers--) {
+            const long long neurons = count_value(without_quotes(token));
+            if (neurons >= large && neurons < 10000000)
+                return true;
+        }
     }
     return false;
 }

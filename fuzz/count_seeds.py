@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Writes the seeds of fuzz/corpus/command_counts/: each word of the
-toolbox, image, method, graphics and text modules with one of its integer
-options at 2147483647 and at 99999999999, on a line built from the word's
-help example (or its syntax line) with the names of the fuzz prelude, and
-the lines that once made memory a typed count asked for without the
-request limit. Run from the repository root; it rewrites the generated
-seeds (files named gen_*) and leaves the others alone."""
+toolbox, image, method, graphics, text, data, map and survey modules with
+one of its integer options at 2147483647 and at 99999999999, on a line
+built from the word's help example (or its syntax line) with the names of
+the fuzz prelude, and the lines that once made memory a typed count asked
+for without the request limit. Run from the repository root; it rewrites
+the generated seeds (files named gen_*) and leaves the others alone."""
 import glob
 import os
 import re
 
-FOLDERS = ['engine/image', 'engine/methods', 'engine/graphics', 'engine/text']
+FOLDERS = ['engine/image', 'engine/methods', 'engine/graphics', 'engine/text', 'engine/data', 'engine/som',
+           'engine/survey']
 VALUES = {'max': '2147483647', 'over': '99999999999'}
 OUT = 'fuzz/corpus/command_counts'
 
@@ -45,7 +46,7 @@ MENDED = [
     'imkernel1d -v survey.age -p survey.income -dout kd -pins 2147483647',
     'impointfieldstat -i im -d pts -dout st -pnts 2147483647 -K',
     'imnearestneighbour -d pts -dout nn -k 2147483647',
-    'imnearestneighbour -d pts -dout nn -k 20000',
+    'imnearestneighbour -d pts -dout nn -k 20000 -contdist',
     'hough -in pic -out h -r 100000 -t 100000',
     'f2i -d pts -iout img -xsize 100000 -ysize 100000',
     'sammon -d survey -dout sm -dim 2147483647',
