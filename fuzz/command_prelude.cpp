@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace ril::fuzz {
 namespace {
@@ -118,18 +119,31 @@ constexpr size_t max_line = 4096;
 const char *const skipped_words[] = {"cwd", "while"};
 
 // Counts that set how long a word runs: iterations, epochs, passes, and
-// sizes whose work grows with every iteration. From `from` on a line is
-// skipped; a null word stands for every word, and the first row that fits
-// counts (sammon prints a line per iteration).
+// sizes whose work grows with every iteration. A count in [from, to) skips
+// the line; a size beyond what the request limit lets through (to) is
+// refused at once and stays in. A null word stands for every word, and the
+// first row that fits counts (sammon prints a line per iteration and works
+// through every dimension in each; a trainer's -continue passes double the
+// epochs; a map's epochs run per layer, and its layers and dimension set
+// (2^D)^L neurons for every epoch).
 struct run_length {
     const char *word;
     const char *option;
     long long from;
+    long long to;
 };
+constexpr long long any_count = 1LL << 31;
 const run_length run_lengths[] = {
-    {"sammon", "-imax", 10000},      {"sammon", "-dim", 1000},
-    {nullptr, "-imax", 1000000},     {nullptr, "-gmax", 1000000}, {nullptr, "-em", 1000000},
-    {nullptr, "-continue", 1000000}, {nullptr, "-it", 1000000},   {nullptr, "-iterations", 1000000},
+    {"sammon", "-imax", 1000, any_count},    {"sammon", "-dim", 100, 1000000},
+    {"fcm", "-nclu", 10000, 1000000},        {"smhsom", "-max", 10000, any_count},
+    {"som", "-m", 1000, any_count},          {"somtr", "-m", 1000, any_count},
+    {"mdsomtr", "-m", 1000, any_count},      {"som", "-l", 9, 32},
+    {"somtr", "-l", 9, 32},                  {"mdsomtr", "-l", 9, 32},
+    {"som", "-D", 8, 32},                    {"somtr", "-D", 8, 32},
+    {"mdsomtr", "-D", 8, 32},                {nullptr, "-em", 10000, any_count},
+    {nullptr, "-continue", 4, any_count},    {nullptr, "-imax", 1000000, any_count},
+    {nullptr, "-gmax", 1000000, any_count},  {nullptr, "-it", 1000000, any_count},
+    {nullptr, "-iterations", 1000000, any_count},
 };
 
 std::string without_quotes(const std::string &token)
@@ -164,10 +178,10 @@ void write_text(const char *name, const char *text)
     write_scratch_file(name, reinterpret_cast<const uint8_t *>(text), std::strlen(text));
 }
 
-// Whether a count after an option reaches what least(word, option) says
-// (negative: no limit). The method family takes its words in any case.
-template <class Least>
-bool count_reaches(const std::string &line, Least least)
+// Whether a count after an option falls in what range(word, option) says
+// (an empty range: none). The method family takes its words in any case.
+template <class Range>
+bool count_in_range(const std::string &line, Range range)
 {
     std::istringstream tokens(line);
     std::string word, previous, token;
@@ -175,36 +189,46 @@ bool count_reaches(const std::string &line, Least least)
     for (char &c : word)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     while (tokens >> token) {
-        const long long from = is_option(previous) ? least(word, previous) : -1;
-        if (from >= 0 && count_value(without_quotes(token)) >= from)
-            return true;
+        if (is_option(previous)) {
+            const auto [from, to] = range(word, previous);
+            const long long count = count_value(without_quotes(token));
+            if (count >= from && count < to)
+                return true;
+        }
         previous = token;
     }
     return false;
 }
 
-long long run_length_from(const std::string &word, const std::string &option)
+std::pair<long long, long long> run_length_range(const std::string &word, const std::string &option)
 {
     for (const run_length &r : run_lengths)
         if ((!r.word || word == r.word) && option == r.option)
-            return r.from;
-    return -1;
+            return {r.from, r.to};
+    return {0, 0};
 }
 
-// Whether a layer count after "-net" makes a network that fits the fuzz
-// host's request limit yet takes long to train: 100 neurons already make
-// lmbp's epochs cubic in the weights, 10^7 never fit in 64 MB.
+// Whether a layer count after any "-net" makes a network that fits the fuzz
+// host's request limit yet takes long to train: lmbp inverts a matrix of
+// the weights in every epoch (cubic in them), so 10 neurons a layer already
+// cost seconds there and 100 elsewhere; 10^7 never fit in 64 MB.
 bool trains_a_large_network(const std::string &line)
 {
     std::istringstream tokens(line);
-    std::string token;
-    while (tokens >> token && without_quotes(token) != "-net") {
-    }
-    long long layers = tokens >> token ? count_value(without_quotes(token)) : -1;
-    for (; layers > 0 && tokens >> token; layers--) {
-        const long long neurons = count_value(without_quotes(token));
-        if (neurons >= 100 && neurons < 10000000)
-            return true;
+    std::string word, token;
+    tokens >> word;
+    for (char &c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const long long large = word == "lmbp" ? 10 : 100;
+    while (tokens >> token) {
+        if (without_quotes(token) != "-net")
+            continue;
+        long long layers = tokens >> token ? count_value(without_quotes(token)) : -1;
+        for (; layers > 0 && tokens >> token; layers--) {
+            const long long neurons = count_value(without_quotes(token));
+            if (neurons >= large && neurons < 10000000)
+                return true;
+        }
     }
     return false;
 }
@@ -250,12 +274,14 @@ long long count_value(const std::string &token)
 
 bool types_a_large_count(const std::string &line)
 {
-    return count_reaches(line, [](const std::string &, const std::string &) { return 1000000LL; });
+    return count_in_range(line, [](const std::string &, const std::string &) {
+        return std::pair<long long, long long>{1000000, any_count};
+    });
 }
 
 bool types_a_long_run(const std::string &line)
 {
-    return count_reaches(line, run_length_from) || trains_a_large_network(line);
+    return count_in_range(line, run_length_range) || trains_a_large_network(line);
 }
 
 }  // namespace ril::fuzz

@@ -32,8 +32,8 @@ bool types_a_large_count(const std::string &line);
 
 // Whether the line gives a count that sets how long a word runs (epochs,
 // sweeps, passes, or a size every iteration works through; the table in
-// command_prelude.cpp) a value from its bound on, or asks for a network
-// large enough to train for minutes within the request limit.
+// command_prelude.cpp) a value in its range, or asks for a network large
+// enough to train for minutes within the request limit.
 bool types_a_long_run(const std::string &line);
 
 }  // namespace ril::fuzz

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Writes the seeds of fuzz/corpus/command_counts/: each word of the
-toolbox, image, method, graphics and text modules with one of its integer
-options at 2147483647 and at 99999999999, on a line built from the word's
-help example (or its syntax line) with the names of the fuzz prelude, and
-the lines that once made memory a typed count asked for without the
-request limit. Run from the repository root; it rewrites the generated
-seeds (files named gen_*) and leaves the others alone."""
+toolbox, image, method, graphics, text, data, map and survey modules with
+one of its integer options at 2147483647 and at 99999999999, on a line
+built from the word's help example (or its syntax line) with the names of
+the fuzz prelude, and the lines that once made memory a typed count asked
+for without the request limit. Run from the repository root; it rewrites
+the generated seeds (files named gen_*) and leaves the others alone."""
 import glob
 import os
 import re
 
-FOLDERS = ['engine/image', 'engine/methods', 'engine/graphics', 'engine/text']
+FOLDERS = ['engine/image', 'engine/methods', 'engine/graphics', 'engine/text', 'engine/data', 'engine/som',
+           'engine/survey']
 VALUES = {'max': '2147483647', 'over': '99999999999'}
 OUT = 'fuzz/corpus/command_counts'
 
@@ -32,7 +33,7 @@ OUTPUTS = {'-dout', '-out', '-fout', '-sout', '-cout', '-mout', '-nout'}
 PLACEHOLDERS = {'n', 'm', 'k'}
 
 # Lines that reached memory without the request limit (each answers -2 now,
-# or -3 for imcreate's types).
+# or -3 for imcreate's types), or took the square of a count in time.
 MENDED = [
     'bp -di survey -do survey -net 2 100000000 3 -nout N -em 1',
     'bp -di survey -do survey -net 2 2147483647 3 -nout N -em 1',
@@ -45,6 +46,7 @@ MENDED = [
     'imkernel1d -v survey.age -p survey.income -dout kd -pins 2147483647',
     'impointfieldstat -i im -d pts -dout st -pnts 2147483647 -K',
     'imnearestneighbour -d pts -dout nn -k 2147483647',
+    'imnearestneighbour -d pts -dout nn -k 20000 -contdist',
     'hough -in pic -out h -r 100000 -t 100000',
     'f2i -d pts -iout img -xsize 100000 -ysize 100000',
     'sammon -d survey -dout sm -dim 2147483647',

@@ -153,21 +153,27 @@ int add_family(root_handle root, const char *dout, const char *stem, const neigh
     return 0;
 }
 
-// The sum of `values` (angle1 or dist1) over the first r chain points of c.
-float chain_sum(const neighbour_table &t, const std::vector<float> &values, int64_t c, int32_t r)
-{
-    float sum = 0;
-    for (int32_t p : neighbour_chain(t, static_cast<int32_t>(c), r))
-        sum += values[t.at(p, 1)];
-    return sum;
-}
+// For every point c and rank r, at t.at(c, r): the sum of `values` (angle
+// or dist) over ranks 1 .. r, or along the chain, of values[rank 1] over
+// its first r points. Each point's sums run once up to k, added in the
+// order of a single sum (the chain of r points begins that of r + 1), so a
+// large -k costs k steps per point, not k squared.
+enum class sum_over { ranks, chain };
 
-float rank_sum(const std::vector<float> &values, const neighbour_table &t, int64_t c, int32_t r)
+std::vector<float> running_sums(const neighbour_table &t, const std::vector<float> &values, sum_over over)
 {
-    float sum = 0;
-    for (int32_t s = 1; s <= r; s++)
-        sum += values[t.at(c, s)];
-    return sum;
+    std::vector<float> sums(values.size());
+    std::vector<int32_t> chain;
+    for (int64_t c = 0; c < t.count; c++) {
+        if (over == sum_over::chain)
+            chain = neighbour_chain(t, static_cast<int32_t>(c), t.k);
+        float sum = 0;
+        for (int32_t r = 1; r <= t.k; r++) {
+            sum += over == sum_over::chain ? values[t.at(chain[static_cast<size_t>(r - 1)], 1)] : values[t.at(c, r)];
+            sums[t.at(c, r)] = sum;
+        }
+    }
+    return sums;
 }
 
 }  // namespace
@@ -193,10 +199,10 @@ int cmd_imnearestneighbour(const module_call &call, const command_args &a)
     if (nx != nf || ny != nf)
         return ERR_LENGTH_MISMATCH;
 
-    // Per rank: three values per point in the table, and up to seven fields
-    // of one value per point.
+    // Per rank: three values per point in the table and one in the running
+    // sums of a family, and up to seven fields of one value per point.
     const double ranks = a.integer("-k") > 0 ? a.integer("-k") : 0;
-    if (!request_fits(ranks, 12.0 * nf + 7 * (field_entry_bytes + 4.0 * nf)))
+    if (!request_fits(ranks, 16.0 * nf + 7 * (field_entry_bytes + 4.0 * nf)))
         return ERR_NO_MEMORY;
     const char *dout = a.text("-dout");
     if ((rc = use_or_make_frame(call.root, dout)) != 0)
@@ -212,25 +218,33 @@ int cmd_imnearestneighbour(const module_call &call, const command_args &a)
     if ((on & nn_angle) &&
         (rc = add_family<float>(root, dout, "angle", t, [&](int64_t c, int32_t r) { return t.angle[t.at(c, r)]; })) != 0)
         return rc;
-    if ((on & nn_cumangle) && (rc = add_family<float>(root, dout, "cumangle", t, [&](int64_t c, int32_t r) {
-                                   return rank_sum(t.angle, t, c, r) / static_cast<float>(r);
-                               })) != 0)
-        return rc;
-    if ((on & nn_contangle) && (rc = add_family<float>(root, dout, "contangle", t, [&](int64_t c, int32_t r) {
-                                    return chain_sum(t, t.angle, c, r) / static_cast<float>(r);
-                                })) != 0)
-        return rc;
+    if (on & nn_cumangle) {
+        const std::vector<float> sums = running_sums(t, t.angle, sum_over::ranks);
+        if ((rc = add_family<float>(root, dout, "cumangle", t, [&](int64_t c, int32_t r) {
+                 return sums[t.at(c, r)] / static_cast<float>(r);
+             })) != 0)
+            return rc;
+    }
+    if (on & nn_contangle) {
+        const std::vector<float> sums = running_sums(t, t.angle, sum_over::chain);
+        if ((rc = add_family<float>(root, dout, "contangle", t, [&](int64_t c, int32_t r) {
+                 return sums[t.at(c, r)] / static_cast<float>(r);
+             })) != 0)
+            return rc;
+    }
     if ((on & nn_dist) &&
         (rc = add_family<float>(root, dout, "dist", t, [&](int64_t c, int32_t r) { return t.dist[t.at(c, r)]; })) != 0)
         return rc;
-    if ((on & nn_cumdist) && (rc = add_family<float>(root, dout, "cumdist", t, [&](int64_t c, int32_t r) {
-                                  return rank_sum(t.dist, t, c, r);
-                              })) != 0)
-        return rc;
-    if ((on & nn_contdist) && (rc = add_family<float>(root, dout, "contdist", t, [&](int64_t c, int32_t r) {
-                                   return chain_sum(t, t.dist, c, r);
-                               })) != 0)
-        return rc;
+    if (on & nn_cumdist) {
+        const std::vector<float> sums = running_sums(t, t.dist, sum_over::ranks);
+        if ((rc = add_family<float>(root, dout, "cumdist", t, [&](int64_t c, int32_t r) { return sums[t.at(c, r)]; })) != 0)
+            return rc;
+    }
+    if (on & nn_contdist) {
+        const std::vector<float> sums = running_sums(t, t.dist, sum_over::chain);
+        if ((rc = add_family<float>(root, dout, "contdist", t, [&](int64_t c, int32_t r) { return sums[t.at(c, r)]; })) != 0)
+            return rc;
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,6 +101,59 @@ TEST_F(NearestNeighbours, DerivedFamiliesBringTheirSources)
         ASSERT_EQ(0, run(line.c_str())) << k.flags;
         EXPECT_EQ(k.fields, members_of(out.c_str())) << k.flags;
     }
+}
+
+TEST_F(NearestNeighbours, RunningFamiliesEqualTheirSumsRankByRank)
+{
+    // Every cum and cont field against the sums written out for its rank
+    // alone (bit for bit: the same additions in the same order), on scattered
+    // points with ranks beyond the points.
+    std::vector<float> x, y;
+    uint32_t state = 7;
+    auto next = [&] { return state = state * 1103515245u + 12345u, static_cast<float>((state >> 16) & 0x3FF); };
+    for (int i = 0; i < 30; i++) {
+        x.push_back(next());
+        y.push_back(next());
+    }
+    pattern(x, y, std::vector<int32_t>(30, 0));
+    const int32_t k = 40;
+    ASSERT_EQ(0, run("imnearestneighbour -d pts -dout nn -k 40"));
+    const neighbour_table t = nearest_neighbours(x.data(), y.data(), std::vector<int32_t>(30, 0).data(), 30, k);
+    for (int32_t r = 1; r <= k; r++) {
+        const std::string rank = std::to_string(r);
+        const std::vector<float> cumangle = floats_at(("nn.cumangle" + rank).c_str()),
+                                 contangle = floats_at(("nn.contangle" + rank).c_str()),
+                                 cumdist = floats_at(("nn.cumdist" + rank).c_str()),
+                                 contdist = floats_at(("nn.contdist" + rank).c_str());
+        for (int32_t c = 0; c < 30; c++) {
+            float angles = 0, dists = 0, chain_angles = 0, chain_dists = 0;
+            for (int32_t s = 1; s <= r; s++) {
+                angles += t.angle[t.at(c, s)];
+                dists += t.dist[t.at(c, s)];
+            }
+            for (int32_t p : neighbour_chain(t, c, r)) {
+                chain_angles += t.angle[t.at(p, 1)];
+                chain_dists += t.dist[t.at(p, 1)];
+            }
+            const size_t i = static_cast<size_t>(c);
+            ASSERT_EQ(angles / static_cast<float>(r), cumangle[i]) << c << ", rank " << r;
+            ASSERT_EQ(chain_angles / static_cast<float>(r), contangle[i]) << c << ", rank " << r;
+            ASSERT_EQ(dists, cumdist[i]) << c << ", rank " << r;
+            ASSERT_EQ(chain_dists, contdist[i]) << c << ", rank " << r;
+        }
+    }
+}
+
+TEST_F(NearestNeighbours, ManyRanksCostRanksNotTheirSquare)
+{
+    // 20000 ranks of three points: the chain sums once walked the chain anew
+    // for every rank (6 * 10^8 steps). Processor time, so a busy machine
+    // does not make the sums look slow.
+    pattern({0, 1, 3}, {0, 0, 0}, {0, 0, 0});
+    const std::clock_t start = std::clock();
+    ASSERT_EQ(0, run("imnearestneighbour -d pts -dout nn -k 20000 -contdist -cumdist"));
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10.0);
+    EXPECT_EQ(3u, floats_at("nn.contdist20000").size());
 }
 
 TEST_F(NearestNeighbours, UnequalFieldsAreRefusedBeforeTheOutputIsMade)
