@@ -3,10 +3,13 @@
 # package folder's files (hidden ones left out) beside them. Files are
 # copied, never linked: the programs run from there and write there (the
 # shell its rilshell.ini), the setup program packs it. The target
-# ril_stage, built by default, makes it; RIL_STAGE_DIR names it.
+# ril_stage, built by default, makes it; RIL_STAGE_DIR names it and
+# RIL_STAGE_STAMP is a file touched whenever a staged file changes (what
+# packs the folder depends on it).
 function(ril_add_stage)
   cmake_parse_arguments(PARSE_ARGV 0 _s "" "DIR;PACKAGE" "PROGRAMS")
   set(RIL_STAGE_DIR ${_s_DIR} CACHE INTERNAL "The staged folder")
+  set(RIL_STAGE_STAMP ${CMAKE_CURRENT_BINARY_DIR}/ril_stage.stamp CACHE INTERNAL "Touched when the staged folder changes")
   set(_outputs)
   foreach(target IN LISTS _s_PROGRAMS)
     set(_out ${_s_DIR}/$<TARGET_FILE_NAME:${target}>)
@@ -26,5 +29,8 @@ function(ril_add_stage)
       DEPENDS ${_s_PACKAGE}/${file} VERBATIM)
     list(APPEND _outputs ${_s_DIR}/${file})
   endforeach()
-  add_custom_target(ril_stage ALL DEPENDS ${_outputs})
+  add_custom_command(OUTPUT ${RIL_STAGE_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E touch ${RIL_STAGE_STAMP}
+    DEPENDS ${_outputs} VERBATIM)
+  add_custom_target(ril_stage ALL DEPENDS ${RIL_STAGE_STAMP})
 endfunction()
