@@ -1,5 +1,22 @@
 #include "testing/fake_prompter.h"
 
+namespace {
+
+// The first queued answer, taken off the queue; a queued cancel is an empty
+// optional. Copied out as a flag and a string, because GCC 12 at -O2 reports
+// a copied optional<QString> as maybe uninitialised.
+std::optional<QString> TakeFirst(std::deque<std::optional<QString>> &Queue)
+{
+    const bool given = Queue.front().has_value();
+    const QString text = Queue.front().value_or(QString());
+    Queue.pop_front();
+    if (!given)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 FakePrompter::FakePrompter()
 {
     UsePrompter(this);
@@ -21,15 +38,7 @@ std::optional<QString> FakePrompter::NextFile(const QString &Kind, const FileDia
     events.append(Kind + u' ' + Dialog.Title + QStringLiteral(" in ") + Dialog.InitialDir);
     if (files.empty())
         return std::nullopt;
-    // A queued cancel is an empty optional. Copied out as a flag and a
-    // string, because GCC 12 at -O2 reports a copied optional<QString> as
-    // maybe uninitialised.
-    const bool chosen = files.front().has_value();
-    const QString name = files.front().value_or(QString());
-    files.pop_front();
-    if (!chosen)
-        return std::nullopt;
-    return name;
+    return TakeFirst(files);
 }
 
 std::optional<QString> FakePrompter::OpenFileName(const FileDialogSpec &Dialog)
@@ -48,9 +57,7 @@ std::optional<QString> FakePrompter::InputText(const QString &Title, const QStri
     events.append(QStringLiteral("input ") + Title + QStringLiteral(": ") + Label);
     if (inputs.empty())
         return Initial;
-    std::optional<QString> answer = inputs.front();
-    inputs.pop_front();
-    return answer;
+    return TakeFirst(inputs);
 }
 
 int FakePrompter::ShowModal(QDialog *Window)
