@@ -279,10 +279,9 @@ EndMacro
 
 BeginMacro vore_LoadEvent
 @echo -off
+@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @vore_Message warning "Name a data file first.":
+@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @return:
 @vore_Work
-@expr -fout /vore/work/named -expr STRLEN("${/ui/vore_File}") > 0;
-@if -expr ${/vore/work/named} = 0; -cmd @vore_Message warning "Name a data file first.":
-@if -expr ${/vore/work/named} = 0; -cmd @return:
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error "The file ${/ui/vore_File} cannot be read.":
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
@@ -290,7 +289,8 @@ BeginMacro vore_LoadEvent
 @stop -off
 @load "${/ui/vore_File}" -n /vore/new
 @stop -on
-@vore_Need /vore/new "The file ${/ui/vore_File} holds no data."
+@if -notexist /vore/new -cmd @vore_Message error "The file ${/ui/vore_File} is no tab text with a line of field names.":
+@if -notexist /vore/new -cmd @return:
 @vore_Install
 EndMacro
 
@@ -316,8 +316,8 @@ EndMacro
 ## those applied, else the engine's defaults.
 BeginMacro vore_FieldEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/data "Load data first."
+@vore_Work
 @vore_Chosen vore_Field field
 @vore_Need /vore/work/field.items "Choose a field first."
 @expr -fout /vore/work/name -expr "${/vore/work/field.items}";
@@ -336,8 +336,8 @@ EndMacro
 ## Settings grid.
 BeginMacro vore_ApplyEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/data "Load data first."
+@vore_Work
 @vore_Chosen vore_Field field
 @vore_Need /vore/work/field.items "Choose a field first."
 @vore_Chosen vore_Imp imp
@@ -393,26 +393,28 @@ EndMacro
 
 BeginMacro vore_CheckEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/data "Load data first."
 @vore_Need /ui/vore_Rules "Write or open the edit rules first."
+@vore_Work
 @vore_Number /ui/vore_MD "The missing code must be a number."
 @vore_RulesInUse
 @stop -off
 @editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
 @stop -on
-@vore_Need /vore/work/nmark "The edit rules cannot be read: the console says why."
+@if -notexist /vore/work/nmark -cmd @vore_Message error "The edit rules cannot be read: the console says why.":
+@if -notexist /vore/work/nmark -cmd @return:
 @expr -fout /ui/vore_RuleCounts -expr "Values the rules edit: ${/vore/work/nedit}; values they mark for imputation: ${/vore/work/nmark}";
 EndMacro
 
 BeginMacro vore_RulesOpenEvent
 @echo -off
-@vore_Work
 @vore_Need /ui/vore_RulesOpen.items "Choose a file in the dialog."
+@vore_Work
 @stop -off
 @load "${/ui/vore_RulesOpen.items}" -n /vore/work/rules
 @stop -on
-@vore_Need /vore/work/rules "The file ${/ui/vore_RulesOpen.items} cannot be read."
+@if -notexist /vore/work/rules -cmd @vore_Message error "The file ${/ui/vore_RulesOpen.items} cannot be read.":
+@if -notexist /vore/work/rules -cmd @return:
 @vore_Drop /vore/rules
 @copy /vore/work/rules /vore/rules
 @vore_ShowRules
@@ -421,9 +423,9 @@ EndMacro
 
 BeginMacro vore_RulesSaveEvent
 @echo -off
-@vore_Work
 @vore_Need /ui/vore_RulesSave.items "Choose a file in the dialog."
 @vore_Need /ui/vore_Rules "The rules are empty: nothing to save."
+@vore_Work
 @vore_RulesInUse
 @save /vore/rulesui -o "${/ui/vore_RulesSave.items}" -t tab
 EndMacro
@@ -435,9 +437,9 @@ EndMacro
 ## beside the complete records in /vore/completed, in the data's order.
 BeginMacro vore_TrainEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/data "Load data first."
 @vore_Need /ui/vore_Use.checked "Load data first."
+@vore_Work
 @selrec -d /ui/vore_Use -dout /vore/work/used -expr '/ui/vore_Use.checked' != 0;
 @vore_Need /vore/work/used.items "Check at least one field on the Fields page."
 @vore_Chosen vore_Method method
@@ -556,12 +558,13 @@ EndMacro
 
 BeginMacro vore_TruthOpenEvent
 @echo -off
-@vore_Work
 @vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
+@vore_Work
 @stop -off
 @load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth
 @stop -on
-@vore_Need /vore/work/truth "The file ${/ui/vore_TruthOpen.items} cannot be read."
+@if -notexist /vore/work/truth -cmd @vore_Message error "The file ${/ui/vore_TruthOpen.items} cannot be read.":
+@if -notexist /vore/work/truth -cmd @return:
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
 @expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
@@ -573,12 +576,15 @@ EndMacro
 ## data hold the data's records in the same order.
 BeginMacro vore_EvaluateEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/data "Load data first."
 @vore_Need /vore/completed "Train a map first."
 @vore_Need /vore/truth "There are no true data to compare with: open a file of them first."
-@len -n /vore/truth -fout /vore/work/ntruth
-@len -n /vore/data -fout /vore/work/ndata
+@vore_Work
+@ls -fr /vore/truth -f -fout /vore/work/truthnames
+@len -n /vore/truth.${/vore/work/truthnames[0]} -fout /vore/work/ntruth
+@len -n /vore/completed.${/vore/trained[0]} -fout /vore/work/ndata
+@if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @vore_Message warning "The true data hold ${/vore/work/ntruth} records, the data ${/vore/work/ndata}: they must hold the same records in the same order.":
+@if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @return:
 @vore_Drop /ui/vore_Eval
 @len -n /vore/trained -fout /vore/work/ntrained
 @setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
@@ -596,6 +602,7 @@ BeginMacro vore_EvalRow
 @md /vore/work/row
 @expr -fout /vore/work/row/name -expr "${/vore/trained[$1]}";
 @setdata -f /ui/vore_Eval.field -vals $1="${/vore/work/row/name}";
+@if -notexist /vore/truth.${/vore/work/row/name} -cmd @return:
 @select /vore/work/row/est -f /vore/completed.${/vore/work/row/name}
 @select /vore/work/row/true -f /vore/truth.${/vore/work/row/name}
 @select /vore/work/row/seen -f /vore/edited.${/vore/work/row/name}
@@ -648,8 +655,8 @@ EndMacro
 ## vore_Draw: the map's layer chosen, coloured by the hits of its neurons,
 ## by the U-matrix or by the weights of a field, into the picture Pic.
 BeginMacro vore_Draw
-@vore_Work
 @vore_Need /vore/map "Train a map first."
+@vore_Work
 @expr -fout /vore/work/inside -expr ${/ui/vore_Layer} >= 1 AND ${/ui/vore_Layer} <= ${/vore/lastlayer};
 @if -expr ${/vore/work/inside} = 0; -cmd @vore_Message warning "The map's layers below its root are 1 to ${/vore/lastlayer}.":
 @if -expr ${/vore/work/inside} = 0; -cmd @return:
@@ -664,18 +671,21 @@ BeginMacro vore_Draw
 EndMacro
 
 BeginMacro vore_DrawHits
+@if -exist /vore/umat -cmd @umat /ui/vore_Pic -rm:
 @if -notexist /vore/hits -cmd @clhits -c /vore/cl -fout /vore/hits:
 @ngray /ui/vore_Pic -f /vore/hits -sca som -rgb
 EndMacro
 
 BeginMacro vore_DrawUmat
 @if -notexist /vore/umat -cmd @calcumat -s /vore/map -d /vore/map_W -umat /vore/umat:
+@ncolor /ui/vore_Pic -bg white
 @umat /ui/vore_Pic -umat /vore/umat
 EndMacro
 
 BeginMacro vore_DrawWeight
 @vore_Chosen vore_WField wfield
 @vore_Need /vore/work/wfield.items "Choose a field."
+@if -exist /vore/umat -cmd @umat /ui/vore_Pic -rm:
 @ngray /ui/vore_Pic -f /vore/map_W.${/vore/work/wfield.items}_w -sca som -rgb
 EndMacro
 
@@ -683,8 +693,8 @@ EndMacro
 ## click handler has already painted the neurons hit black).
 BeginMacro vore_PicPointEvent
 @echo -off
-@vore_Work
 @vore_Need /vore/completed "Train a map first."
+@vore_Work
 @runevent /ui/vore_Pic -emac vore_ShowNeuron; $3 $4
 EndMacro
 
