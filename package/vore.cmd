@@ -196,6 +196,7 @@ BeginMacro vore_ClearResults
 @vore_Drop /vore/hits
 @vore_Drop /vore/lastlayer
 @vore_Drop /ui/vore_Pic
+@vore_Drop /ui/vore_PicCur
 @vore_Drop /ui/vore_Counts
 @vore_Drop /ui/vore_Neuron
 @vore_Drop /ui/vore_Eval
@@ -528,8 +529,8 @@ BeginMacro vore_TrainMissing
 EndMacro
 
 ## vore_Complete: the imputed values scaled back, rounded where the field
-## holds whole numbers, in the records they belong to, beside the complete
-## records: /vore/completed, sorted into the data's order.
+## holds whole numbers, in the records they belong to, beside the records
+## that were not imputed: /vore/completed, sorted into the data's order.
 BeginMacro vore_Complete
 @expr -dout /vore/work/back -fout from_low -expr '/vore/range.min' * 0.0;
 @expr -dout /vore/work/back -fout from_high -expr '/vore/range.min' * 0.0 + 1.0;
@@ -539,8 +540,12 @@ BeginMacro vore_Complete
 @ijoin -d1 /vore/edited -k1 /vore/work/ids -k2 /vore/work/imprec -dout /vore/work/filled
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FillField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@selrec -d /vore/edited -dout /vore/completed -expr '/vore/work/miss' = 0;
-@selrec -d /vore/work/ids -dout /vore/work/order -expr '/vore/work/miss' = 0;
+@joinind -k1 /vore/work/ids -k2 /vore/work/imprec -cout /vore/work/match
+@addcld -c /vore/work/imputedcl
+@cpcl -cl /vore/work/match.0 -clout imputed -cout /vore/work/imputedcl
+@cldind -c /vore/work/imputedcl -d /vore/work/ids -fout /vore/work/isimputed
+@selrec -d /vore/edited -dout /vore/completed -expr '/vore/work/isimputed' = 0;
+@selrec -d /vore/work/ids -dout /vore/work/order -expr '/vore/work/isimputed' = 0;
 @attchdat -dout /vore/completed -d /vore/work/filled
 @attchdat -dout /vore/work/order -d /vore/work/imprec
 @sort -k /vore/work/order -d /vore/completed -dout /vore/completed
