@@ -4,7 +4,8 @@
 ##                                  true values and its edit rules
 ##   runcmd MOSKdata.cmd clusters   four clusters, no missing values
 ## The application's macros (vore.cmd) must have run: the shell runs it at
-## start.
+## start. Typed at the console, the pages show the example after the next
+## click of any control that runs an event.
 @echo -off
 @if -notexist /macros/vore_Install -cmd @vore_Message error "The application is not running: runcmd vore.cmd first.":
 @if -notexist /macros/vore_Install -cmd @return:
