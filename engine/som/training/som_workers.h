@@ -4,9 +4,9 @@
 // threads. One thread is always correct.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
+#include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -39,6 +39,9 @@ som_pool_times &som_pool_time_sums();
 
 // A pool of threads - 1 workers plus the calling thread. A worker that cannot
 // be started is left out: its share runs on the threads that did start.
+// Between jobs a worker, and the caller waiting for the workers, watch for a
+// short while before they sleep: a training runs thousands of short jobs one
+// after another, and waking a sleeping thread costs more than many of them.
 class som_worker_pool {
 public:
     explicit som_worker_pool(int threads);
@@ -56,13 +59,10 @@ private:
     void work(int index);
 
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable start_;
-    std::condition_variable done_;
-    const std::function<void(int)> *job_ = nullptr;
-    unsigned long generation_ = 0;
-    int pending_ = 0;
-    bool stopping_ = false;
+    const std::function<void(int)> *job_ = nullptr;  // published by generation_
+    std::atomic<uint32_t> generation_{0};            // one step per job and at the end
+    std::atomic<int32_t> pending_{0};                // workers still in the job
+    bool stopping_ = false;                          // published by generation_
 };
 
 }  // namespace ril
