@@ -19,6 +19,8 @@ namespace {
 
 constexpr int max_threads = 64;
 constexpr int default_min_records = 4096;
+// Large enough that the two pool jobs of a block cost little beside its work.
+constexpr int default_block_records = 32768;
 // How long a thread watches for the next job, or the caller for the last
 // worker, before it sleeps: longer than the serial steps between the jobs of
 // an epoch, short enough not to matter to other work on the machine.
@@ -26,6 +28,7 @@ constexpr std::chrono::microseconds watch_time{200};
 
 int thread_override = 0;
 int min_records_override = 0;
+int block_records_override = 0;
 int worker_start_limit = -1;
 
 som_pool_times pool_times;
@@ -104,6 +107,16 @@ int som_min_records_per_thread()
 void set_som_min_records_per_thread(int records)
 {
     min_records_override = records < 0 ? 0 : records;
+}
+
+int som_block_records()
+{
+    return block_records_override > 0 ? block_records_override : default_block_records;
+}
+
+void set_som_block_records(int records)
+{
+    block_records_override = records < 0 ? 0 : records;
 }
 
 void set_som_worker_start_limit(int workers)

@@ -21,6 +21,10 @@ void set_som_thread_count(int threads);
 // cost more than they save on small data). 0 puts back the default.
 int som_min_records_per_thread();
 void set_som_min_records_per_thread(int records);
+// Records an epoch searches before it adds them into the neurons, which
+// sizes the epoch's buffers. 0 puts back the default. For tests.
+int som_block_records();
+void set_som_block_records(int records);
 
 // For tests: at most this many workers start, as if starting more failed
 // (-1, the default, is no limit).
