@@ -5,14 +5,17 @@
 // An epoch walks the records in blocks. For each block the searches run
 // first, on every thread (each record reads only the layer's fixed weights
 // and spreads and writes only its own lookup entry and cache). Then the
-// block is added into the neurons' sums, on several threads in one of two
-// ways: on a layer of many neurons each thread owns a range of neurons for
-// the whole epoch (ranges of about equal hits in the epoch before) and adds
-// the block's records that fall into it, in record order; on a layer of few
-// neurons each thread adds its own share of the fields of every record into
-// sums of its own, copied into the neurons when the epoch ends. The hits and
-// error sums follow record order too. Every sum thus grows in record order
-// on any number of threads, so the result never depends on it.
+// block is added into the neurons' sums; on several threads that happens in
+// the same job as the next block's searches, which take their records in
+// chunks as they come and so even out the threads' shares of the adding.
+// The adding is shared in one of two ways: on a layer of many neurons each
+// thread owns a range of neurons for the whole epoch (ranges of about equal
+// hits in the epoch before) and adds the block's records that fall into it,
+// in record order; on a layer of few neurons each thread adds its own share
+// of the fields of every record into sums of its own, copied into the
+// neurons when the epoch ends. The hits and error sums follow record order
+// too. Every sum thus grows in record order on any number of threads, so the
+// result never depends on it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -58,6 +61,14 @@ struct epoch_entry {
     double error_cmp;  // what error_max is compared with
 };
 
+// A block of records and what their searches found.
+struct record_block {
+    int32_t first = 0;  // the block's first record
+    int32_t count = 0;
+    std::vector<epoch_entry> entries;
+    std::vector<int32_t> candidates;  // block_records x k
+};
+
 // Everything one training run shares between its phases and threads.
 struct run_context {
     som_training_state &state;
@@ -68,8 +79,7 @@ struct run_context {
     int width = 0;
     std::unique_ptr<som_worker_pool> pool;
     int32_t block_records = 0;  // records searched before they are accumulated
-    std::vector<epoch_entry> entries;
-    std::vector<int32_t> candidates;  // block_records x k
+    record_block blocks[2];     // the second only on several threads
 
     // Accumulation by ranges of neurons.
     std::vector<int32_t> range_first;  // per thread: the first neuron of its range (and the layer's end)
@@ -89,8 +99,8 @@ struct run_context {
     // The phase being run.
     int layer = 0;
     int epoch = 0;
-    int32_t block_first = 0;
-    int32_t block_count = 0;
+    record_block *searched = nullptr;  // the block being searched, if any
+    record_block *added = nullptr;     // the block being added, if any
     std::atomic<int32_t> next_chunk{0};
 
     run_context(som_training_state &s, som_tree &t)
@@ -217,6 +227,12 @@ double deviation_sum(const run_context &c, int32_t neuron, const float *x, const
     return combine_lanes(low, high);
 }
 
+void size_block(const run_context &c, record_block &b)
+{
+    b.entries.assign(static_cast<size_t>(c.block_records), epoch_entry{});
+    b.candidates.assign(static_cast<size_t>(c.block_records) * static_cast<size_t>(c.k), 0);
+}
+
 // Sizes the per-thread scratch and the block buffers before any epoch runs.
 int prepare_context(run_context &c)
 {
@@ -232,8 +248,7 @@ int prepare_context(run_context &c)
             size_search_scratch(s, static_cast<size_t>(c.tree.total), static_cast<size_t>(c.k),
                                 static_cast<size_t>(std::max(0, c.width)));
         c.block_records = som_block_records();
-        c.entries.assign(static_cast<size_t>(c.block_records), epoch_entry{});
-        c.candidates.assign(static_cast<size_t>(c.block_records) * static_cast<size_t>(c.k), 0);
+        size_block(c, c.blocks[0]);
         if (threads > 1) {
             c.pool = std::make_unique<som_worker_pool>(threads);
             // A worker that could not start leaves its share to the others.
@@ -243,6 +258,7 @@ int prepare_context(run_context &c)
         }
         if (threads > 1) {
             c.slice_neurons = split_neurons * threads - 1;
+            size_block(c, c.blocks[1]);
             c.range_first.assign(static_cast<size_t>(threads) + 1, 0);
             c.owned.assign(static_cast<size_t>(threads) * static_cast<size_t>(c.block_records), 0);
             c.slices.resize(static_cast<size_t>(threads));
@@ -395,14 +411,15 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
 void search_block(run_context &c, int worker)
 {
     som_search_scratch &s = c.state.scratch[static_cast<size_t>(worker)];
+    record_block &b = *c.searched;
     for (;;) {
         const int32_t from = c.next_chunk.fetch_add(chunk_records);
-        if (from >= c.block_count)
+        if (from >= b.count)
             break;
-        const int32_t to = std::min(c.block_count, from + chunk_records);
+        const int32_t to = std::min(b.count, from + chunk_records);
         for (int32_t i = from; i < to; i++) {
-            search_record(c, s, c.block_first + i, c.entries[static_cast<size_t>(i)],
-                          &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
+            search_record(c, s, b.first + i, b.entries[static_cast<size_t>(i)],
+                          &b.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
         }
     }
 }
@@ -467,8 +484,8 @@ bool in_range(int32_t neuron, int32_t from, int32_t to)
 // A record that is not a candidate record has one neuron, in the range.
 void add_record_to_range(run_context &c, int32_t i, int32_t from, int32_t to)
 {
-    const int32_t record = c.block_first + i;
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const int32_t record = c.added->first + i;
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     if (e.kind != kind_candidates) {
@@ -482,7 +499,7 @@ void add_record_to_range(run_context &c, int32_t i, int32_t from, int32_t to)
     }
     if (in_range(e.best, from, to))
         c.tree.neurons[e.best].hits += 0.5 * v;
-    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     const double share = v / (0.5 * static_cast<double>(e.count));
     // The candidates in batches of up to `batch`, in list order.
     constexpr int32_t batch = 8;
@@ -530,12 +547,12 @@ void prefetch_neuron(const run_context &c, int32_t neuron)
 
 void prefetch_record_neurons(const run_context &c, int32_t i)
 {
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     if (e.kind != kind_candidates) {
         prefetch_neuron(c, e.best);
         return;
     }
-    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     for (int32_t j = 0; j < e.count; j++)
         prefetch_neuron(c, list[j]);
 }
@@ -573,12 +590,12 @@ void split_layer(run_context &c)
 
 bool adds_to_range(const run_context &c, int32_t i, int32_t from, int32_t to)
 {
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     if (in_range(e.best, from, to))
         return true;
     if (e.kind != kind_candidates)
         return false;
-    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     for (int32_t j = 0; j < e.count; j++)
         if (in_range(list[j], from, to))
             return true;
@@ -593,17 +610,17 @@ void accumulate_range(run_context &c, int worker)
     const int32_t to = c.range_first[static_cast<size_t>(worker) + 1];
     int32_t *owned = &c.owned[static_cast<size_t>(worker) * static_cast<size_t>(c.block_records)];
     int32_t count = 0;
-    for (int32_t i = 0; i < c.block_count; i++) {
+    for (int32_t i = 0; i < c.added->count; i++) {
         if (adds_to_range(c, i, from, to))
             owned[count++] = i;
         if (worker == 0)
-            add_errors(c, c.entries[static_cast<size_t>(i)]);
+            add_errors(c, c.added->entries[static_cast<size_t>(i)]);
     }
     // The records lie scattered over the block: their rows are asked for a
     // few records ahead, as the single thread asks for neurons.
     for (int32_t at = 0; at < count; at++) {
         if (at + prefetch_ahead < count)
-            prefetch_row(c, c.block_first + owned[at + prefetch_ahead]);
+            prefetch_row(c, c.added->first + owned[at + prefetch_ahead]);
         add_record_to_range(c, owned[at], from, to);
     }
 }
@@ -611,15 +628,15 @@ void accumulate_range(run_context &c, int worker)
 // Fields [f.from, f.to) of record i's neurons into this thread's own sums.
 void add_record_fields(run_context &c, run_context::field_sums &f, int32_t i)
 {
-    const int32_t record = c.block_first + i;
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const int32_t record = c.added->first + i;
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     const int32_t first = c.tree.layer_first[c.layer];
     const size_t width = static_cast<size_t>(f.to - f.from);
     const bool present_only = e.kind != kind_complete;
     const int32_t *list = e.kind == kind_candidates
-                              ? &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
+                              ? &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
     const int32_t count = e.kind == kind_candidates ? e.count : 1;
     const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
     if (e.kind == kind_complete && !robust) {
@@ -658,17 +675,17 @@ void accumulate_fields_block(run_context &c, int worker)
 {
     run_context::field_sums &f = c.slices[static_cast<size_t>(worker)];
     if (f.from < f.to)
-        for (int32_t i = 0; i < c.block_count; i++)
+        for (int32_t i = 0; i < c.added->count; i++)
             add_record_fields(c, f, i);
     if (worker != 0)
         return;
     const int32_t first = c.tree.layer_first[c.layer];
-    for (int32_t i = 0; i < c.block_count; i++) {
-        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const double v = record_weight(&c.state, c.block_first + i);
+    for (int32_t i = 0; i < c.added->count; i++) {
+        const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
+        const double v = record_weight(&c.state, c.added->first + i);
         if (e.kind == kind_candidates) {
             c.slice_hits[static_cast<size_t>(e.best - first)] += 0.5 * v;
-            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+            const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
             const double share = v / (0.5 * static_cast<double>(e.count));
             for (int32_t j = 0; j < e.count; j++)
                 c.slice_hits[static_cast<size_t>(list[j] - first)] += share;
@@ -706,39 +723,69 @@ void end_field_sums(run_context &c)
     }
 }
 
-void map_records(run_context &c)
+// One thread: each block searched, then added in record order into all
+// its records' neurons.
+void map_records_alone(run_context &c)
 {
     const int32_t first = c.tree.layer_first[c.layer];
     const int32_t end = first + c.tree.layer_size[c.layer];
-    c.by_fields = c.pool && c.tree.layer_size[c.layer] <= c.slice_neurons;
     const std::function<void(int)> search = [&c](int worker) { search_block(c, worker); };
-    const std::function<void(int)> accumulate = [&c](int worker) { accumulate_range(c, worker); };
-    const std::function<void(int)> accumulate_fields = [&c](int worker) { accumulate_fields_block(c, worker); };
-    if (c.by_fields)
-        start_field_sums(c);
-    else if (c.pool)
-        split_layer(c);
-    for (int32_t from = 0; from < c.state.record_count; from += c.block_records) {
-        c.block_first = from;
-        c.block_count = std::min(c.block_records, c.state.record_count - from);
+    record_block &b = c.blocks[0];
+    c.searched = c.added = &b;
+    for (b.first = 0; b.first < c.state.record_count; b.first += c.block_records) {
+        b.count = std::min(c.block_records, c.state.record_count - b.first);
         c.next_chunk = 0;
         c.run(search);
-        if (!c.pool) {
-            // One thread: the records in order, into all their neurons.
-            for (int32_t i = 0; i < c.block_count; i++) {
-                if (i + prefetch_ahead < c.block_count)
-                    prefetch_record_neurons(c, i + prefetch_ahead);
-                add_record_to_range(c, i, first, end);
-                add_errors(c, c.entries[static_cast<size_t>(i)]);
-            }
-        } else if (c.by_fields) {
-            c.run(accumulate_fields);
-        } else {
-            c.run(accumulate);
+        for (int32_t i = 0; i < b.count; i++) {
+            if (i + prefetch_ahead < b.count)
+                prefetch_record_neurons(c, i + prefetch_ahead);
+            add_record_to_range(c, i, first, end);
+            add_errors(c, b.entries[static_cast<size_t>(i)]);
         }
+    }
+}
+
+// Several threads: each job adds the block the job before searched and then
+// searches the next one, into the other buffer. The searches read nothing
+// the adding writes (the weights and spreads stay fixed all epoch), and each
+// block is added whole before the next one starts.
+void map_records_shared(run_context &c)
+{
+    c.by_fields = c.tree.layer_size[c.layer] <= c.slice_neurons;
+    const std::function<void(int)> step = [&c](int worker) {
+        if (c.added && c.by_fields)
+            accumulate_fields_block(c, worker);
+        else if (c.added)
+            accumulate_range(c, worker);
+        if (c.searched)
+            search_block(c, worker);
+    };
+    if (c.by_fields)
+        start_field_sums(c);
+    else
+        split_layer(c);
+    c.added = nullptr;
+    for (int32_t from = 0, next = 0; from < c.state.record_count || c.added; from += c.block_records, next ^= 1) {
+        c.searched = nullptr;
+        if (from < c.state.record_count) {
+            c.searched = &c.blocks[next];
+            c.searched->first = from;
+            c.searched->count = std::min(c.block_records, c.state.record_count - from);
+        }
+        c.next_chunk = 0;
+        c.run(step);
+        c.added = c.searched;
     }
     if (c.by_fields)
         end_field_sums(c);
+}
+
+void map_records(run_context &c)
+{
+    if (c.pool)
+        map_records_shared(c);
+    else
+        map_records_alone(c);
 }
 
 // Step 3 of an epoch: the accumulated sums become means.
