@@ -432,8 +432,10 @@ bool value_missing(const som_options *o, float x)
            std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
 }
 
-// All fields of a complete record into its neuron.
-void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
+// All fields of a complete record into its neuron. Kept out of line: inlined
+// into its callers, GCC 12 vectorises the float-to-double loads through the
+// stack and the loop runs about 8 % slower.
+[[gnu::noinline]] void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
 {
     if (c.epoch >= 2 && c.options && c.options->fstat_given) {
         for (int k = 0; k < c.width; k++)
