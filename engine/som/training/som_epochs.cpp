@@ -593,10 +593,9 @@ void split_layer(run_context &c)
 bool adds_to_range(const run_context &c, int32_t i, int32_t from, int32_t to)
 {
     const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
-    if (in_range(e.best, from, to))
-        return true;
-    if (e.kind != kind_candidates)
-        return false;
+    const bool best_in = in_range(e.best, from, to);
+    if (e.kind != kind_candidates || best_in)
+        return best_in;
     const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     for (int32_t j = 0; j < e.count; j++)
         if (in_range(list[j], from, to))
@@ -611,13 +610,16 @@ void accumulate_range(run_context &c, int worker)
     const int32_t from = c.range_first[static_cast<size_t>(worker)];
     const int32_t to = c.range_first[static_cast<size_t>(worker) + 1];
     int32_t *owned = &c.owned[static_cast<size_t>(worker) * static_cast<size_t>(c.block_records)];
+    // Whether a record falls into the range is a coin toss to the branch
+    // predictor: the list grows without a branch.
     int32_t count = 0;
     for (int32_t i = 0; i < c.added->count; i++) {
-        if (adds_to_range(c, i, from, to))
-            owned[count++] = i;
-        if (worker == 0)
-            add_errors(c, c.added->entries[static_cast<size_t>(i)]);
+        owned[count] = i;
+        count += adds_to_range(c, i, from, to) ? 1 : 0;
     }
+    if (worker == 0)
+        for (int32_t i = 0; i < c.added->count; i++)
+            add_errors(c, c.added->entries[static_cast<size_t>(i)]);
     // The records lie scattered over the block: their rows are asked for a
     // few records ahead, as the single thread asks for neurons.
     for (int32_t at = 0; at < count; at++) {
