@@ -568,9 +568,9 @@ void prefetch_row(const run_context &c, int32_t record)
 }
 
 // Ranges of neurons, one per thread, with about equal hits in the epoch
-// before (each neuron its own share at a layer's first epoch): the records
-// a thread adds are then about as many as the others', and each range's sums
-// stay in its thread's caches all epoch.
+// before (prev_hits; equal numbers of neurons while a layer has none yet):
+// the records a thread adds are then about as many as the others', and each
+// range's sums stay in its thread's caches all epoch.
 void split_layer(run_context &c)
 {
     const int threads = c.threads();
