@@ -19,7 +19,7 @@ namespace {
 
 constexpr int max_threads = 64;
 constexpr int default_min_records = 4096;
-// Large enough that the two pool jobs of a block cost little beside its work.
+// Large enough that the pool job of each block costs little beside its work.
 constexpr int default_block_records = 32768;
 // How long a thread watches for the next job, or the caller for the last
 // worker, before it sleeps: longer than the serial steps between the jobs of
