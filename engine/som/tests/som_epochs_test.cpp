@@ -435,10 +435,11 @@ protected:
 };
 
 // One thread, three and four (the few-neuron layers split by fields, the
-// last by neuron groups), and three asked for of which one starts: the same
-// values bit for bit, on a wide mix of the training's paths: robust sums
-// with missing values, weights and external data; plain sums of complete
-// records; and data of repeated records, where many searches tie.
+// last by ranges of neurons), each with the records in one block and in
+// several, and three asked for of which one starts: the same values bit for
+// bit, on a wide mix of the training's paths: robust sums with missing
+// values, weights and external data; plain sums of complete records; and
+// data of repeated records, where many searches tie and most ranges are empty.
 TEST_F(SomThreads, ThreadsGiveTheSameTrainingBitForBit)
 {
     struct thread_case {
@@ -481,10 +482,17 @@ TEST_F(SomThreads, ThreadsGiveTheSameTrainingBitForBit)
         const std::vector<floats> one = train("one" + tag, c.options);
         set_som_min_records_per_thread(1);
         std::vector<std::vector<floats>> others;
-        for (int threads : {3, 4}) {
-            set_som_thread_count(threads);
-            others.push_back(train("t" + std::to_string(threads) + tag, c.options));
+        // One block, and blocks of 128 records (the last one short).
+        for (int block : {0, 128}) {
+            set_som_block_records(block);
+            for (int threads : {1, 3, 4}) {
+                if (threads == 1 && block == 0)
+                    continue;
+                set_som_thread_count(threads);
+                others.push_back(train("t" + std::to_string(threads) + "b" + std::to_string(block) + tag, c.options));
+            }
         }
+        set_som_block_records(0);
         // Workers that cannot start leave their share to the threads that did.
         set_som_thread_count(5);
         set_som_worker_start_limit(1);

@@ -29,6 +29,7 @@ protected:
     {
         set_som_thread_count(0);
         set_som_min_records_per_thread(0);
+        set_som_block_records(0);
         set_som_worker_start_limit(-1);
         KernelHost::TearDown();
     }

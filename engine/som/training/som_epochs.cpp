@@ -5,14 +5,17 @@
 // An epoch walks the records in blocks. For each block the searches run
 // first, on every thread (each record reads only the layer's fixed weights
 // and spreads and writes only its own lookup entry and cache). Then the
-// block is added into the neurons' sums, on several threads in one of two
-// ways: on a layer of many neurons the records are sorted, in record order,
-// into lists per group of 8 neurons, and the threads take the groups one at
-// a time (the busiest first); on a layer of few neurons each thread adds its
-// own share of the fields of every record into sums of its own, copied into
-// the neurons when the epoch ends. The hits and error sums follow record
-// order too. Every sum thus grows in record order on any number of threads,
-// so the result never depends on it.
+// block is added into the neurons' sums; on several threads that happens in
+// the same job as the next block's searches, which take their records in
+// chunks as they come and so even out the threads' shares of the adding.
+// The adding is shared in one of two ways: on a layer of many neurons each
+// thread owns a range of neurons for the whole epoch (ranges of about equal
+// hits in the epoch before) and adds the block's records that fall into it,
+// in record order; on a layer of few neurons each thread adds its own share
+// of the fields of every record into sums of its own, copied into the
+// neurons when the epoch ends. The hits and error sums follow record order
+// too. Every sum thus grows in record order on any number of threads, so the
+// result never depends on it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,10 +36,9 @@ namespace ril {
 
 namespace {
 
-constexpr int32_t block_records = 8192;  // records searched before they are accumulated
-constexpr int32_t chunk_records = 128;   // records a thread takes at a time
-constexpr int32_t group_neurons = 8;     // neurons accumulated by one thread at a time
-constexpr int32_t prefetch_ahead = 4;    // records whose neurons are asked for before their turn
+constexpr int32_t chunk_records = 128;  // records a thread takes at a time
+constexpr int32_t split_neurons = 16;   // per thread: a layer up to this size is split by fields
+constexpr int32_t prefetch_ahead = 4;   // records whose neurons are asked for before their turn
 
 // Scores need an options record; trainings without one never score.
 const som_options &no_options()
@@ -55,9 +57,16 @@ struct epoch_entry {
     int32_t best;
     int32_t kind;
     int32_t count;     // candidates (kind_candidates)
-    int32_t groups;    // neuron groups the record adds to (several threads only)
     double error_add;  // what error_avg grows by
     double error_cmp;  // what error_max is compared with
+};
+
+// A block of records and what their searches found.
+struct record_block {
+    int32_t first = 0;  // the block's first record
+    int32_t count = 0;
+    std::vector<epoch_entry> entries;
+    std::vector<int32_t> candidates;  // block_records x k
 };
 
 // Everything one training run shares between its phases and threads.
@@ -69,15 +78,12 @@ struct run_context {
     int32_t k = 4;
     int width = 0;
     std::unique_ptr<som_worker_pool> pool;
-    std::vector<epoch_entry> entries;
-    std::vector<int32_t> candidates;  // block_records x k
+    int32_t block_records = 0;  // records searched before they are accumulated
+    record_block blocks[2];     // the second only on several threads
 
-    // Accumulation by neuron groups.
-    std::vector<int32_t> group_first;    // per group: start in group_records (and the end)
-    std::vector<int32_t> group_records;  // the block's records per group, in record order
-    std::vector<int32_t> record_groups;  // block_records x (k + 1): the groups of each record
-    std::vector<int32_t> group_order;    // groups by falling record count
-    std::atomic<int32_t> next_group{0};
+    // Accumulation by ranges of neurons.
+    std::vector<int32_t> range_first;  // per thread: the first neuron of its range (and the layer's end)
+    std::vector<int32_t> owned;        // threads x block_records: the block's records of each range
 
     // Accumulation by fields: each thread's slice of the fields.
     struct field_sums {
@@ -93,8 +99,8 @@ struct run_context {
     // The phase being run.
     int layer = 0;
     int epoch = 0;
-    int32_t block_first = 0;
-    int32_t block_count = 0;
+    record_block *searched = nullptr;  // the block being searched, if any
+    record_block *added = nullptr;     // the block being added, if any
     std::atomic<int32_t> next_chunk{0};
 
     run_context(som_training_state &s, som_tree &t)
@@ -221,6 +227,12 @@ double deviation_sum(const run_context &c, int32_t neuron, const float *x, const
     return combine_lanes(low, high);
 }
 
+void size_block(const run_context &c, record_block &b)
+{
+    b.entries.assign(static_cast<size_t>(c.block_records), epoch_entry{});
+    b.candidates.assign(static_cast<size_t>(c.block_records) * static_cast<size_t>(c.k), 0);
+}
+
 // Sizes the per-thread scratch and the block buffers before any epoch runs.
 int prepare_context(run_context &c)
 {
@@ -235,13 +247,8 @@ int prepare_context(run_context &c)
         for (som_search_scratch &s : c.state.scratch)
             size_search_scratch(s, static_cast<size_t>(c.tree.total), static_cast<size_t>(c.k),
                                 static_cast<size_t>(std::max(0, c.width)));
-        c.entries.assign(static_cast<size_t>(block_records), epoch_entry{});
-        const size_t groups = static_cast<size_t>((c.tree.layer_size.back() + group_neurons - 1) / group_neurons);
-        c.group_first.assign(groups + 2, 0);
-        c.group_order.assign(groups, 0);
-        c.group_records.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
-        c.record_groups.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k + 1), 0);
-        c.candidates.assign(static_cast<size_t>(block_records) * static_cast<size_t>(c.k), 0);
+        c.block_records = som_block_records();
+        size_block(c, c.blocks[0]);
         if (threads > 1) {
             c.pool = std::make_unique<som_worker_pool>(threads);
             // A worker that could not start leaves its share to the others.
@@ -250,7 +257,10 @@ int prepare_context(run_context &c)
                 c.pool.reset();
         }
         if (threads > 1) {
-            c.slice_neurons = 2 * group_neurons * threads - 1;
+            c.slice_neurons = split_neurons * threads - 1;
+            size_block(c, c.blocks[1]);
+            c.range_first.assign(static_cast<size_t>(threads) + 1, 0);
+            c.owned.assign(static_cast<size_t>(threads) * static_cast<size_t>(c.block_records), 0);
             c.slices.resize(static_cast<size_t>(threads));
             for (int t = 0; t < threads; t++) {
                 run_context::field_sums &f = c.slices[static_cast<size_t>(t)];
@@ -398,45 +408,18 @@ void search_record(run_context &c, som_search_scratch &s, int32_t record, epoch_
     e.error_cmp = sum / n;
 }
 
-int32_t group_of(const run_context &c, int32_t neuron)
-{
-    return (neuron - c.tree.layer_first[c.layer]) / group_neurons;
-}
-
-// Notes the distinct neuron groups entry i adds to, the best's first.
-void note_groups(run_context &c, int32_t i)
-{
-    epoch_entry &e = c.entries[static_cast<size_t>(i)];
-    int32_t *groups = &c.record_groups[static_cast<size_t>(i) * static_cast<size_t>(c.k + 1)];
-    int32_t count = 0;
-    groups[count++] = group_of(c, e.best);
-    if (e.kind == kind_candidates) {
-        const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
-        for (int32_t j = 0; j < e.count; j++) {
-            const int32_t g = group_of(c, list[j]);
-            bool seen = false;
-            for (int32_t t = 0; t < count; t++)
-                seen = seen || groups[t] == g;
-            if (!seen)
-                groups[count++] = g;
-        }
-    }
-    e.groups = count;
-}
-
 void search_block(run_context &c, int worker)
 {
     som_search_scratch &s = c.state.scratch[static_cast<size_t>(worker)];
+    record_block &b = *c.searched;
     for (;;) {
         const int32_t from = c.next_chunk.fetch_add(chunk_records);
-        if (from >= c.block_count)
+        if (from >= b.count)
             break;
-        const int32_t to = std::min(c.block_count, from + chunk_records);
+        const int32_t to = std::min(b.count, from + chunk_records);
         for (int32_t i = from; i < to; i++) {
-            search_record(c, s, c.block_first + i, c.entries[static_cast<size_t>(i)],
-                          &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
-            if (c.pool && !c.by_fields)
-                note_groups(c, i);
+            search_record(c, s, b.first + i, b.entries[static_cast<size_t>(i)],
+                          &b.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)]);
         }
     }
 }
@@ -449,8 +432,10 @@ bool value_missing(const som_options *o, float x)
            std::fabs(static_cast<double>(x) - static_cast<double>(o->md_code)) < 1e-10;
 }
 
-// All fields of a complete record into its neuron.
-void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
+// All fields of a complete record into its neuron. Kept out of line: inlined
+// into its callers, GCC 12 vectorises the float-to-double loads through the
+// stack and the loop runs about 8 % slower.
+[[gnu::noinline]] void accumulate_complete(const run_context &c, som_neuron &n, const float *x, double v)
 {
     if (c.epoch >= 2 && c.options && c.options->fstat_given) {
         for (int k = 0; k < c.width; k++)
@@ -492,12 +477,17 @@ void accumulate_present(const run_context &c, som_neuron *const *neurons, int32_
     }
 }
 
-// The neurons of one record in one group (all of them for group -1), in the
-// order the record adds to them.
-void add_record_to_group(run_context &c, int32_t i, int32_t group)
+bool in_range(int32_t neuron, int32_t from, int32_t to)
 {
-    const int32_t record = c.block_first + i;
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    return neuron >= from && neuron < to;
+}
+
+// Record i into its neurons in [from, to), in the order it adds to them.
+// A record that is not a candidate record has one neuron, in the range.
+void add_record_to_range(run_context &c, int32_t i, int32_t from, int32_t to)
+{
+    const int32_t record = c.added->first + i;
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     if (e.kind != kind_candidates) {
@@ -509,16 +499,16 @@ void add_record_to_group(run_context &c, int32_t i, int32_t group)
             accumulate_present(c, &n, 1, x, v);
         return;
     }
-    if (group < 0 || group_of(c, e.best) == group)
+    if (in_range(e.best, from, to))
         c.tree.neurons[e.best].hits += 0.5 * v;
-    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     const double share = v / (0.5 * static_cast<double>(e.count));
     // The candidates in batches of up to `batch`, in list order.
     constexpr int32_t batch = 8;
     som_neuron *chosen[batch];
     int32_t taken = 0;
     for (int32_t j = 0; j < e.count; j++) {
-        if (group >= 0 && group_of(c, list[j]) != group)
+        if (!in_range(list[j], from, to))
             continue;
         som_neuron &n = c.tree.neurons[list[j]];
         n.hits += share;
@@ -559,82 +549,98 @@ void prefetch_neuron(const run_context &c, int32_t neuron)
 
 void prefetch_record_neurons(const run_context &c, int32_t i)
 {
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     if (e.kind != kind_candidates) {
         prefetch_neuron(c, e.best);
         return;
     }
-    const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
     for (int32_t j = 0; j < e.count; j++)
         prefetch_neuron(c, list[j]);
 }
 
-// Sorts the block's records into lists per neuron group, in record order,
-// and adds up the error sums in record order.
-void group_block(run_context &c, int32_t groups)
+void prefetch_row(const run_context &c, int32_t record)
 {
-    int32_t *first = c.group_first.data();
-    std::fill(first, first + groups + 2, 0);
-    const size_t width = static_cast<size_t>(c.k + 1);
-    for (int32_t i = 0; i < c.block_count; i++) {
-        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
-        for (int32_t t = 0; t < e.groups; t++)
-            first[touched[t] + 2]++;
-        add_errors(c, e);
-    }
-    for (int32_t g = 0; g < groups; g++)
-        c.group_order[static_cast<size_t>(g)] = g;
-    std::sort(c.group_order.begin(), c.group_order.begin() + groups, [first](int32_t a, int32_t b) {
-        return first[a + 2] != first[b + 2] ? first[a + 2] > first[b + 2] : a < b;
-    });
-    for (int32_t g = 0; g < groups; g++)
-        first[g + 2] += first[g + 1];
-    // first[g + 1] is now where group g starts; filling moves it to its end.
-    for (int32_t i = 0; i < c.block_count; i++) {
-        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const int32_t *touched = &c.record_groups[static_cast<size_t>(i) * width];
-        for (int32_t t = 0; t < e.groups; t++)
-            c.group_records[static_cast<size_t>(first[touched[t] + 1]++)] = i;
+    const char *row = reinterpret_cast<const char *>(row_of(c.state, record));
+    const size_t bytes = static_cast<size_t>(c.width) * sizeof(float);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(row + at);
+}
+
+// Ranges of neurons, one per thread, with about equal hits in the epoch
+// before (prev_hits; equal numbers of neurons while a layer has none yet):
+// the records a thread adds are then about as many as the others', and each
+// range's sums stay in its thread's caches all epoch.
+void split_layer(run_context &c)
+{
+    const int threads = c.threads();
+    const int32_t first = c.tree.layer_first[c.layer];
+    const int32_t end = first + c.tree.layer_size[c.layer];
+    double total = 0.0;
+    for (int32_t n = first; n < end; n++)
+        total += c.tree.neurons[n].prev_hits;
+    std::fill(c.range_first.begin(), c.range_first.end(), end);
+    c.range_first[0] = first;
+    double seen = 0.0;
+    int t = 1;
+    for (int32_t n = first; n < end && t < threads; n++) {
+        seen += c.tree.neurons[n].prev_hits;
+        while (t < threads && seen >= total * t / threads)
+            c.range_first[static_cast<size_t>(t++)] = n + 1;
     }
 }
 
-// Takes groups one at a time and adds their records into their neurons.
-void accumulate_groups(run_context &c, int32_t groups)
+bool adds_to_range(const run_context &c, int32_t i, int32_t from, int32_t to)
 {
-    for (;;) {
-        const int32_t next = c.next_group.fetch_add(1);
-        if (next >= groups)
-            return;
-        const int32_t g = c.group_order[static_cast<size_t>(next)];
-        const int32_t from = c.group_first[static_cast<size_t>(g)], to = c.group_first[static_cast<size_t>(g) + 1];
-        // A group's records lie scattered over the block: their rows are
-        // asked for a few records ahead, as the single thread asks for neurons.
-        const size_t row_bytes = static_cast<size_t>(c.width) * sizeof(float);
-        for (int32_t at = from; at < to; at++) {
-            if (at + prefetch_ahead < to) {
-                const char *row = reinterpret_cast<const char *>(
-                    row_of(c.state, c.block_first + c.group_records[static_cast<size_t>(at + prefetch_ahead)]));
-                for (size_t b = 0; b < row_bytes; b += 64)
-                    __builtin_prefetch(row + b);
-            }
-            add_record_to_group(c, c.group_records[static_cast<size_t>(at)], g);
-        }
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
+    const bool best_in = in_range(e.best, from, to);
+    if (e.kind != kind_candidates || best_in)
+        return best_in;
+    const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+    for (int32_t j = 0; j < e.count; j++)
+        if (in_range(list[j], from, to))
+            return true;
+    return false;
+}
+
+// The block's records that add to this thread's range, in record order, into
+// their neurons there; the first thread also adds the error sums.
+void accumulate_range(run_context &c, int worker)
+{
+    const int32_t from = c.range_first[static_cast<size_t>(worker)];
+    const int32_t to = c.range_first[static_cast<size_t>(worker) + 1];
+    int32_t *owned = &c.owned[static_cast<size_t>(worker) * static_cast<size_t>(c.block_records)];
+    // Whether a record falls into the range is a coin toss to the branch
+    // predictor: the list grows without a branch.
+    int32_t count = 0;
+    for (int32_t i = 0; i < c.added->count; i++) {
+        owned[count] = i;
+        count += adds_to_range(c, i, from, to) ? 1 : 0;
+    }
+    if (worker == 0)
+        for (int32_t i = 0; i < c.added->count; i++)
+            add_errors(c, c.added->entries[static_cast<size_t>(i)]);
+    // The records lie scattered over the block: their rows are asked for a
+    // few records ahead, as the single thread asks for neurons.
+    for (int32_t at = 0; at < count; at++) {
+        if (at + prefetch_ahead < count)
+            prefetch_row(c, c.added->first + owned[at + prefetch_ahead]);
+        add_record_to_range(c, owned[at], from, to);
     }
 }
 
 // Fields [f.from, f.to) of record i's neurons into this thread's own sums.
 void add_record_fields(run_context &c, run_context::field_sums &f, int32_t i)
 {
-    const int32_t record = c.block_first + i;
-    const epoch_entry &e = c.entries[static_cast<size_t>(i)];
+    const int32_t record = c.added->first + i;
+    const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
     const float *x = row_of(c.state, record);
     const double v = record_weight(&c.state, record);
     const int32_t first = c.tree.layer_first[c.layer];
     const size_t width = static_cast<size_t>(f.to - f.from);
     const bool present_only = e.kind != kind_complete;
     const int32_t *list = e.kind == kind_candidates
-                              ? &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
+                              ? &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)] : &e.best;
     const int32_t count = e.kind == kind_candidates ? e.count : 1;
     const bool robust = c.epoch >= 2 && c.options && c.options->fstat_given;
     if (e.kind == kind_complete && !robust) {
@@ -673,17 +679,17 @@ void accumulate_fields_block(run_context &c, int worker)
 {
     run_context::field_sums &f = c.slices[static_cast<size_t>(worker)];
     if (f.from < f.to)
-        for (int32_t i = 0; i < c.block_count; i++)
+        for (int32_t i = 0; i < c.added->count; i++)
             add_record_fields(c, f, i);
     if (worker != 0)
         return;
     const int32_t first = c.tree.layer_first[c.layer];
-    for (int32_t i = 0; i < c.block_count; i++) {
-        const epoch_entry &e = c.entries[static_cast<size_t>(i)];
-        const double v = record_weight(&c.state, c.block_first + i);
+    for (int32_t i = 0; i < c.added->count; i++) {
+        const epoch_entry &e = c.added->entries[static_cast<size_t>(i)];
+        const double v = record_weight(&c.state, c.added->first + i);
         if (e.kind == kind_candidates) {
             c.slice_hits[static_cast<size_t>(e.best - first)] += 0.5 * v;
-            const int32_t *list = &c.candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
+            const int32_t *list = &c.added->candidates[static_cast<size_t>(i) * static_cast<size_t>(c.k)];
             const double share = v / (0.5 * static_cast<double>(e.count));
             for (int32_t j = 0; j < e.count; j++)
                 c.slice_hits[static_cast<size_t>(list[j] - first)] += share;
@@ -721,38 +727,69 @@ void end_field_sums(run_context &c)
     }
 }
 
-void map_records(run_context &c)
+// One thread: each block searched, then added in record order into all
+// its records' neurons.
+void map_records_alone(run_context &c)
 {
-    const int32_t groups = (c.tree.layer_size[c.layer] + group_neurons - 1) / group_neurons;
-    c.by_fields = c.pool && c.tree.layer_size[c.layer] <= c.slice_neurons;
+    const int32_t first = c.tree.layer_first[c.layer];
+    const int32_t end = first + c.tree.layer_size[c.layer];
     const std::function<void(int)> search = [&c](int worker) { search_block(c, worker); };
-    const std::function<void(int)> accumulate = [&c, groups](int) { accumulate_groups(c, groups); };
-    const std::function<void(int)> accumulate_fields = [&c](int worker) { accumulate_fields_block(c, worker); };
-    if (c.by_fields)
-        start_field_sums(c);
-    for (int32_t from = 0; from < c.state.record_count; from += block_records) {
-        c.block_first = from;
-        c.block_count = std::min(block_records, c.state.record_count - from);
+    record_block &b = c.blocks[0];
+    c.searched = c.added = &b;
+    for (b.first = 0; b.first < c.state.record_count; b.first += c.block_records) {
+        b.count = std::min(c.block_records, c.state.record_count - b.first);
         c.next_chunk = 0;
         c.run(search);
-        if (!c.pool) {
-            // One thread: the records in order, into all their neurons.
-            for (int32_t i = 0; i < c.block_count; i++) {
-                if (i + prefetch_ahead < c.block_count)
-                    prefetch_record_neurons(c, i + prefetch_ahead);
-                add_record_to_group(c, i, -1);
-                add_errors(c, c.entries[static_cast<size_t>(i)]);
-            }
-        } else if (c.by_fields) {
-            c.run(accumulate_fields);
-        } else {
-            group_block(c, groups);
-            c.next_group = 0;
-            c.run(accumulate);
+        for (int32_t i = 0; i < b.count; i++) {
+            if (i + prefetch_ahead < b.count)
+                prefetch_record_neurons(c, i + prefetch_ahead);
+            add_record_to_range(c, i, first, end);
+            add_errors(c, b.entries[static_cast<size_t>(i)]);
         }
+    }
+}
+
+// Several threads: each job adds the block the job before searched and then
+// searches the next one, into the other buffer. The searches read nothing
+// the adding writes (the weights and spreads stay fixed all epoch), and each
+// block is added whole before the next one starts.
+void map_records_shared(run_context &c)
+{
+    c.by_fields = c.tree.layer_size[c.layer] <= c.slice_neurons;
+    const std::function<void(int)> step = [&c](int worker) {
+        if (c.added && c.by_fields)
+            accumulate_fields_block(c, worker);
+        else if (c.added)
+            accumulate_range(c, worker);
+        if (c.searched)
+            search_block(c, worker);
+    };
+    if (c.by_fields)
+        start_field_sums(c);
+    else
+        split_layer(c);
+    c.added = nullptr;
+    for (int32_t from = 0, next = 0; from < c.state.record_count || c.added; from += c.block_records, next ^= 1) {
+        c.searched = nullptr;
+        if (from < c.state.record_count) {
+            c.searched = &c.blocks[next];
+            c.searched->first = from;
+            c.searched->count = std::min(c.block_records, c.state.record_count - from);
+        }
+        c.next_chunk = 0;
+        c.run(step);
+        c.added = c.searched;
     }
     if (c.by_fields)
         end_field_sums(c);
+}
+
+void map_records(run_context &c)
+{
+    if (c.pool)
+        map_records_shared(c);
+    else
+        map_records_alone(c);
 }
 
 // Step 3 of an epoch: the accumulated sums become means.

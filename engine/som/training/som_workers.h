@@ -4,9 +4,9 @@
 // threads. One thread is always correct.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
+#include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,6 +21,10 @@ void set_som_thread_count(int threads);
 // cost more than they save on small data). 0 puts back the default.
 int som_min_records_per_thread();
 void set_som_min_records_per_thread(int records);
+// Records an epoch searches before it adds them into the neurons, which
+// sizes the epoch's buffers. 0 puts back the default. For tests.
+int som_block_records();
+void set_som_block_records(int records);
 
 // For tests: at most this many workers start, as if starting more failed
 // (-1, the default, is no limit).
@@ -39,6 +43,9 @@ som_pool_times &som_pool_time_sums();
 
 // A pool of threads - 1 workers plus the calling thread. A worker that cannot
 // be started is left out: its share runs on the threads that did start.
+// Between jobs a worker, and the caller waiting for the workers, watch for a
+// short while before they sleep: a training runs thousands of short jobs one
+// after another, and waking a sleeping thread costs more than many of them.
 class som_worker_pool {
 public:
     explicit som_worker_pool(int threads);
@@ -56,13 +63,10 @@ private:
     void work(int index);
 
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable start_;
-    std::condition_variable done_;
-    const std::function<void(int)> *job_ = nullptr;
-    unsigned long generation_ = 0;
-    int pending_ = 0;
-    bool stopping_ = false;
+    const std::function<void(int)> *job_ = nullptr;  // published by generation_
+    std::atomic<uint32_t> generation_{0};            // one step per job and at the end
+    std::atomic<int32_t> pending_{0};                // workers still in the job
+    bool stopping_ = false;                          // published by generation_
 };
 
 }  // namespace ril
