@@ -17,11 +17,13 @@ BeginMacro vore_Need
 EndMacro
 
 ## vore_FieldList frame list: the list control's entry /ui/<list> from the
-## frame's field names: items, none selected, all checked.
+## frame's field names: items, none selected, all checked; an empty list
+## when the frame has no fields.
 BeginMacro vore_FieldList
 @if -exist /ui/$2 -cmd @rm -r /ui/$2:
 @select /ui/$2 -f
 @ls -fr $1 -f -fout /ui/$2.items
+@if -notexist /ui/$2.items -cmd @return:
 @serie -d /ui/$2 -fout /ui/$2.selected -step 0
 @serie -d /ui/$2 -fout /ui/$2.checked -start 1 -step 0
 EndMacro

@@ -31,19 +31,19 @@
 ##
 ## Page 2: the fields the map uses and their edit and imputation settings.
 #COMPONENT=TFORM; NAME=PageFields; CAPTION=Fields; WIDTH=640; HEIGHT=480;
-#COMPONENT=TLABEL; PARENT=PageFields; NAME=UseLabel; LEFT=8; TOP=8; WIDTH=180; HEIGHT=20; CAPTION=Fields the map uses;
-#COMPONENT=TCHECKLISTBOX; PARENT=PageFields; NAME=Use; LEFT=8; TOP=28; WIDTH=180; HEIGHT=200;
-#COMPONENT=TLABEL; PARENT=PageFields; NAME=FieldLabel; LEFT=196; TOP=8; WIDTH=140; HEIGHT=20; CAPTION=Settings of field;
-#COMPONENT=TLISTBOX; PARENT=PageFields; NAME=Field; LEFT=196; TOP=28; WIDTH=140; HEIGHT=200; EVENT=True;
-#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=344; TOP=8; WIDTH=140; HEIGHT=180; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND;
-#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=492; TOP=8; WIDTH=140; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
-#COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=492; TOP=128; WIDTH=70; HEIGHT=20; CAPTION=Edit cut;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=UseLabel; LEFT=8; TOP=8; WIDTH=150; HEIGHT=20; CAPTION=Fields the map uses;
+#COMPONENT=TCHECKLISTBOX; PARENT=PageFields; NAME=Use; LEFT=8; TOP=28; WIDTH=150; HEIGHT=200;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=FieldLabel; LEFT=166; TOP=8; WIDTH=130; HEIGHT=20; CAPTION=Settings of field;
+#COMPONENT=TLISTBOX; PARENT=PageFields; NAME=Field; LEFT=166; TOP=28; WIDTH=130; HEIGHT=200; EVENT=True;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=180; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
-#COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=492; TOP=156; WIDTH=70; HEIGHT=20; CAPTION=Robust cut;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=0.5;
-#COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=492; TOP=184; WIDTH=70; HEIGHT=20; CAPTION=Spread;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Spread; LEFT=564; TOP=180; WIDTH=64; HEIGHT=24; TEXT=2.0;
-#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=344; TOP=196; WIDTH=140; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
+#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=196; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
 #COMPONENT=TSTRINGGRID; PARENT=PageFields; NAME=Settings; LEFT=8; TOP=240; WIDTH=620; HEIGHT=160; HINT=The settings applied, one row per field;
 #COMPONENT=THELPDIALOG; PARENT=PageFields; NAME=HelpFields; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
@@ -241,9 +241,10 @@ BeginMacro vore_AfterLoad
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nfields}; -cmd @vore_SummaryRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_FieldList /vore/work/numeric vore_Use
-@expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";
+@if -exist /ui/vore_Use.items -cmd @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";:
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
+@if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
 EndMacro
 
 ## vore_SummaryRow i: field i of /vore/data into row i of the Summary; a
@@ -271,23 +272,28 @@ EndMacro
 BeginMacro vore_BrowseEvent
 @echo -off
 @vore_Need /ui/vore_Browse.items "Choose a file in the dialog."
+@vore_Work
+@vore_Name /ui/vore_Browse.items
 @expr -fout /ui/vore_File -expr "${/ui/vore_Browse.items}";
 EndMacro
 
 BeginMacro vore_LoadEvent
 @echo -off
-@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @vore_Message warning "Name a data file first.":
-@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @return:
+@if -expr STRLEN('/ui/vore_File') = 0; -cmd @vore_Message warning "Name a data file first.":
+@if -expr STRLEN('/ui/vore_File') = 0; -cmd @return:
 @vore_Work
+@vore_Name /ui/vore_File
 @vore_Number /ui/vore_MD "The missing code must be a number."
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
-@if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error "The file ${/ui/vore_File} cannot be read.":
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_File} cannot be read.";
+@if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
 @vore_Drop /vore/new
 @stop -off
 @load "${/ui/vore_File}" -n /vore/new
 @stop -on
-@if -notexist /vore/new -cmd @vore_Message error "The file ${/ui/vore_File} is no tab text with a line of field names.":
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no tab text with a line of field names.";
+@if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
 @vore_Install
 EndMacro
@@ -377,13 +383,56 @@ BeginMacro vore_ShowSettings
 EndMacro
 
 ## vore_Number entry "text": the text as a warning, and the event ends,
-## when the entry's value does not read as a number.
+## when the entry's value is not a plain number. The value goes into
+## command lines as it stands: an expression such as "1+1" or "(-9)" would
+## pass the first test, and only a number passes the second.
 BeginMacro vore_Number
 @vore_Drop /vore/work/number
+@vore_Drop /vore/work/plain
 @stop -off
 @expr -fout /vore/work/number -expr ${$1} * 1;
+@setdata -f /vore/work/plain -len 1 -t float -vals 0=${$1};
 @stop -on
+@if -notexist /vore/work/plain -cmd @vore_Drop /vore/work/number:
 @vore_Need /vore/work/number $2
+EndMacro
+
+## vore_Name entry: an error, and the event ends, when the file name the
+## entry holds has a double quote or a hash sign in it. Names go into
+## command lines inside double quotes: a quote would end the name there and
+## let the rest act as options or commands, a hash sign would start a
+## comment. The test reads the entry itself, never its text in a line:
+## each character of the name, from "!" to "$" exclusive.
+BeginMacro vore_Name
+@vore_Drop /vore/work/chars
+@select /vore/work/chars -f
+@expr -fout /vore/work/namelength -expr STRLEN('$1');
+@setdata -f /vore/work/chars.zero -len ${/vore/work/namelength} -t int -vals 0=0;
+@serie -d /vore/work/chars -fout /vore/work/chars.at -step 1
+@expr -dout /vore/work/chars -fout bad -expr ('$1' SUBSTR '/vore/work/chars.at' : 1) > "!" AND ('$1' SUBSTR '/vore/work/chars.at' : 1) < "\$\";
+@fldstat -d /vore/work/chars -dout /vore/work/charstat -max
+@if -expr ${/vore/work/charstat.max[2]} > 0; -cmd @vore_Message error "A file name with a double quote or a hash sign in it cannot be used: rename the file.":
+@if -expr ${/vore/work/charstat.max[2]} > 0; -cmd @stop:
+EndMacro
+
+## vore_Writable entry: an error, and the event ends, when the file the
+## entry names can be neither made nor replaced: its folder is missing.
+BeginMacro vore_Writable
+@vore_Name $1
+@expr -fout /vore/work/writable -expr 0;
+@if -file "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
+@if -create "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
+@expr -fout /vore/work/text -expr "The file ${$1} cannot be written: its folder does not exist.";
+@if -expr ${/vore/work/writable} = 0; -cmd @vore_Message error '/vore/work/text':
+@if -expr ${/vore/work/writable} = 0; -cmd @stop:
+EndMacro
+
+## vore_Written entry: an error when the file the entry names is not there
+## after a save.
+BeginMacro vore_Written
+@expr -fout /vore/work/text -expr "The file ${$1} could not be written.";
+@if -file "${$1}" -cmd @return:
+@vore_Message error '/vore/work/text'
 EndMacro
 
 ## The edit rules.
@@ -413,10 +462,12 @@ BeginMacro vore_RulesOpenEvent
 @echo -off
 @vore_Need /ui/vore_RulesOpen.items "Choose a file in the dialog."
 @vore_Work
+@vore_Name /ui/vore_RulesOpen.items
 @stop -off
 @load "${/ui/vore_RulesOpen.items}" -n /vore/work/rules
 @stop -on
-@if -notexist /vore/work/rules -cmd @vore_Message error "The file ${/ui/vore_RulesOpen.items} cannot be read.":
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_RulesOpen.items} cannot be read.";
+@if -notexist /vore/work/rules -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/work/rules -cmd @return:
 @vore_Drop /vore/rules
 @copy /vore/work/rules /vore/rules
@@ -429,8 +480,12 @@ BeginMacro vore_RulesSaveEvent
 @vore_Need /ui/vore_RulesSave.items "Choose a file in the dialog."
 @vore_Need /ui/vore_Rules "The rules are empty: nothing to save."
 @vore_Work
+@vore_Writable /ui/vore_RulesSave.items
 @vore_RulesInUse
+@stop -off
 @save /vore/rulesui -o "${/ui/vore_RulesSave.items}" -t tab
+@stop -on
+@vore_Written /ui/vore_RulesSave.items
 EndMacro
 
 ## Training.
@@ -441,7 +496,7 @@ EndMacro
 BeginMacro vore_TrainEvent
 @echo -off
 @vore_Need /vore/data "Load data first."
-@vore_Need /ui/vore_Use.checked "Load data first."
+@vore_Need /ui/vore_Use.checked "Check at least one field on the Fields page."
 @vore_Work
 @selrec -d /ui/vore_Use -dout /vore/work/used -expr '/ui/vore_Use.checked' != 0;
 @vore_Need /vore/work/used.items "Check at least one field on the Fields page."
@@ -573,10 +628,12 @@ BeginMacro vore_TruthOpenEvent
 @echo -off
 @vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
 @vore_Work
+@vore_Name /ui/vore_TruthOpen.items
 @stop -off
 @load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth
 @stop -on
-@if -notexist /vore/work/truth -cmd @vore_Message error "The file ${/ui/vore_TruthOpen.items} cannot be read.":
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_TruthOpen.items} cannot be read.";
+@if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/work/truth -cmd @return:
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
@@ -638,14 +695,24 @@ BeginMacro vore_SaveDataEvent
 @echo -off
 @vore_Need /vore/completed "Train a map first."
 @vore_Need /ui/vore_SaveData.items "Choose a file in the dialog."
+@vore_Work
+@vore_Writable /ui/vore_SaveData.items
+@stop -off
 @save /vore/completed -o "${/ui/vore_SaveData.items}" -t tab
+@stop -on
+@vore_Written /ui/vore_SaveData.items
 EndMacro
 
 BeginMacro vore_SaveMapEvent
 @echo -off
 @vore_Need /vore/map "Train a map first."
 @vore_Need /ui/vore_SaveMap.items "Choose a file in the dialog."
+@vore_Work
+@vore_Writable /ui/vore_SaveMap.items
+@stop -off
 @save /vore/map -o "${/ui/vore_SaveMap.items}"
+@stop -on
+@vore_Written /ui/vore_SaveMap.items
 EndMacro
 
 ## The map.
@@ -671,8 +738,9 @@ BeginMacro vore_Draw
 @vore_Need /vore/map "Train a map first."
 @vore_Work
 @expr -fout /vore/work/inside -expr ${/ui/vore_Layer} >= 1 AND ${/ui/vore_Layer} <= ${/vore/lastlayer};
-@if -expr ${/vore/work/inside} = 0; -cmd @vore_Message warning "The map's layers below its root are 1 to ${/vore/lastlayer}.":
-@if -expr ${/vore/work/inside} = 0; -cmd @return:
+@if -expr ${/vore/work/inside} = 0; -cmd @vore_Message warning "The map's layers below its root are 1 to ${/vore/lastlayer}: the nearest is shown.":
+@if -expr ${/ui/vore_Layer} < 1; -cmd @expr -fout /ui/vore_Layer -expr 1;:
+@if -expr ${/ui/vore_Layer} > ${/vore/lastlayer}; -cmd @expr -fout /ui/vore_Layer -expr ${/vore/lastlayer};:
 @vore_Chosen vore_Colour colour
 @vore_Need /vore/work/colour.items "Choose a colouring."
 @if -notexist /ui/vore_Pic -cmd @mkgrp /ui/vore_Pic -s /vore/map:

@@ -24,6 +24,7 @@ getg /ui/vore_Pic
 expr -fout /ui/vore_Layer -expr 5;
 @if -exist /macros/vore_LayerEvent -cmd @vore_LayerEvent:
 getdata /ui/warningmessage
+getdata /ui/vore_Layer
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 setdata -f /ui/vore_Colour.selected -vals 2=0 0=1;
 expr -fout /ui/vore_Layer -expr 2;
