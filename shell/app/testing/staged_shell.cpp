@@ -9,31 +9,28 @@
 
 #include <csignal>
 
-namespace {
-
 // Copies every file; the engine library, the largest by far and only read,
 // is linked instead (rilshell finds it beside itself all the same).
-bool copyStage(const QString &from, const QString &to)
+bool CopyStagedFolder(const QString &To)
 {
+    const QString from = QStringLiteral(RIL_STAGE_DIR);
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString source = files.next();
         const QString relative = QDir(from).relativeFilePath(source);
-        const QString target = to + u'/' + relative;
+        const QString target = To + u'/' + relative;
         if (!QDir().mkpath(QFileInfo(target).path()))
             return false;
         const bool done = relative == u"libril.so" ? QFile::link(source, target) : QFile::copy(source, target);
         if (!done)
             return false;
     }
-    return QFileInfo::exists(to + QStringLiteral("/rilshell"));
+    return QFileInfo::exists(To + QStringLiteral("/rilshell"));
 }
-
-}  // namespace
 
 StagedShell::StagedShell()
 {
-    FReady = FScratch.isValid() && copyStage(QStringLiteral(RIL_STAGE_DIR), FScratch.path());
+    FReady = FScratch.isValid() && CopyStagedFolder(FScratch.path());
 }
 
 StagedShell::~StagedShell()
