@@ -4,6 +4,7 @@
 #include "interpreter/kind_builders.h"
 #include "mirror/ui_entries.h"
 #include "settings/ini_file.h"
+#include "testing/shell_test.h"
 #include "testing/staged_shell.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ StagedApplication::~StagedApplication()
     if (!FOldFolder.isEmpty()) {
         QDir::setCurrent(FOldFolder);
         Hooks() = FSavedHooks;
+        ResetEngineBinding();
     }
 }
 
@@ -36,9 +38,12 @@ void StagedApplication::SetMainKey(const QString &Key, const QString &Value) con
 }
 
 // What main does before the main window: the program folder is the working
-// folder, and the engine's boxes go where every other box goes.
+// folder, and the engine's boxes go where every other box goes. The engine
+// binding starts once per process: a test's earlier main window is
+// forgotten first.
 void StagedApplication::Enter()
 {
+    ResetEngineBinding();
     FOldFolder = QDir::currentPath();
     QDir::setCurrent(Folder());
     FSavedHooks = Hooks();

@@ -37,6 +37,7 @@ protected:
     {
         pictureFolder = QDir::currentPath() + u'/';
         app = new StagedApplication();
+        failure = QStringLiteral("the staged folder was not copied");
         if (!app->Ready())
             return;
         QElapsedTimer clock;
@@ -44,17 +45,23 @@ protected:
         TMainForm &main = app->Start();
         main.resize(900, 700);
         main.show();
+        failure = QStringLiteral("the main window did not show");
         if (!QTest::qWaitForWindowExposed(&main))
             return;
         startUpBoxes = app->TakeBoxes();
         const qint64 started = clock.restart();
-        loaded = app->Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")) &&
-                 app->Click(QStringLiteral("vore_LoadExample"));
+        failure = QStringLiteral("no survey example to load");
+        if (!app->Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")) ||
+            !app->Click(QStringLiteral("vore_LoadExample")))
+            return;
         const qint64 loading = clock.restart();
-        trained = loaded && app->Click(QStringLiteral("vore_Train"));
+        failure = QStringLiteral("no Train button");
+        if (!app->Click(QStringLiteral("vore_Train")))
+            return;
         std::printf("start-up %lld ms, load %lld ms, train %lld ms\n", static_cast<long long>(started),
                     static_cast<long long>(loading), static_cast<long long>(clock.elapsed()));
         trainingBoxes = app->TakeBoxes();
+        failure.clear();
     }
 
     static void TearDownTestSuite()
@@ -63,12 +70,7 @@ protected:
         app = nullptr;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(app->Ready());
-        ASSERT_TRUE(loaded) << "no example to load";
-        ASSERT_TRUE(trained) << "no Train button";
-    }
+    void SetUp() override { ASSERT_TRUE(failure.isEmpty()) << failure.toStdString(); }
 
     // What the label shows, or a note that there is none.
     static QString Caption(const char *name)
@@ -88,12 +90,12 @@ protected:
     static QHash<QString, int> ClassSizes(const QString &Path)
     {
         QHash<QString, int> sizes;
+        TRILCore &core = *app->Main().RILCore;
         QStringList lines;
-        if (app->Main().RILCore->RunCommandCaptured(QStringLiteral("@clhits -c %1 -fout /e2e_hits").arg(Path), lines) !=
-            0)
+        if (core.RunCommandCaptured(QStringLiteral("@clhits -c %1 -fout /e2e_hits").arg(Path), lines) != 0)
             return sizes;
         const QStringList names = FrameFieldNames(app->Main(), Path), hits = app->Values(QStringLiteral("/e2e_hits"));
-        app->Main().RILCore->RunCommandCaptured(QStringLiteral("@rm /e2e_hits"), lines);
+        core.RunCommandCaptured(QStringLiteral("@rm /e2e_hits"), lines);
         for (qsizetype i = 0; i < names.size() && i < hits.size(); i++)
             sizes.insert(names[i], hits[i].toInt());
         return sizes;
@@ -102,16 +104,17 @@ protected:
     static StagedApplication *app;
     static QString pictureFolder;
     static QStringList startUpBoxes, trainingBoxes;
-    static bool loaded, trained;
+    // What went wrong before the cases, or nothing.
+    static QString failure;
 };
 
 StagedApplication *ApplicationEndToEndTest::app = nullptr;
 QString ApplicationEndToEndTest::pictureFolder;
 QStringList ApplicationEndToEndTest::startUpBoxes, ApplicationEndToEndTest::trainingBoxes;
-bool ApplicationEndToEndTest::loaded = false, ApplicationEndToEndTest::trained = false;
+QString ApplicationEndToEndTest::failure;
 
 // The area around the node up to halfway to its nearest neighbours.
-QRect CellOf(const DrawnNode &node, const std::vector<DrawnNode> &nodes)
+QRect cellOf(const DrawnNode &node, const std::vector<DrawnNode> &nodes)
 {
     int across = 10000, down = 10000;
     for (const DrawnNode &other : nodes) {
@@ -260,7 +263,7 @@ TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNode
     const QImage clicked = GrabShownWidget(view->PaintBox);
     Keep(clicked, "application_map_node_clicked");
     // The selection's black frame and hatching over the node's cell.
-    const QRect cell = CellOf(chosen, nodes);
+    const QRect cell = cellOf(chosen, nodes);
     EXPECT_GT(DarkPixels(clicked, cell), DarkPixels(picture, cell) + 100);
     for (const DrawnNode &node : nodes)
         if (node.id != chosen.id) {
