@@ -256,6 +256,14 @@ TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNode
     const DrawnNode chosen = *std::max_element(nodes.begin(), nodes.end(), [&](const DrawnNode &a, const DrawnNode &b) {
         return classSize(a) < classSize(b);
     });
+    // The colours follow the hits: nodes of equal counts look alike.
+    for (const DrawnNode &node : nodes) {
+        std::printf("Node %d: %d records, colour #%06x\n", node.id, classSize(node), node.colour & 0xffffff);
+        for (const DrawnNode &other : nodes)
+            if (classSize(other) == classSize(node)) {
+                EXPECT_EQ(other.colour, node.colour) << "nodes " << node.id << " and " << other.id;
+            }
+    }
     const int records = classSize(chosen);
     ASSERT_GT(records, 0);
     QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, chosen.centre);
