@@ -5,7 +5,6 @@
 #include "mirror/ui_entries.h"
 #include "settings/ini_file.h"
 #include "testing/shell_test.h"
-#include "testing/staged_shell.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,11 +13,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-
-StagedApplication::StagedApplication()
-{
-    FReady = FScratch.isValid() && CopyStagedFolder(FScratch.path());
-}
 
 StagedApplication::~StagedApplication()
 {

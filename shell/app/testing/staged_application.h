@@ -7,10 +7,10 @@
 #include "core/shell_hooks.h"
 #include "forms/main_form.h"
 #include "testing/fake_prompter.h"
+#include "testing/staged_shell.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <ostream>
@@ -26,16 +26,16 @@ inline void PrintTo(const QString &Text, std::ostream *Out)
 class StagedApplication {
 public:
     // Copies the staged folder; Ready() tells whether that worked.
-    StagedApplication();
+    StagedApplication() = default;
     // Destroys the main window (which writes its settings), then puts the
     // working folder and the message box back.
     ~StagedApplication();
     StagedApplication(const StagedApplication &) = delete;
     StagedApplication &operator=(const StagedApplication &) = delete;
 
-    bool Ready() const { return FReady; }
+    bool Ready() const { return FCopy.Ready(); }
     // The copy's folder, with its trailing "/".
-    QString Folder() const { return FScratch.path() + u'/'; }
+    QString Folder() const { return FCopy.Folder(); }
     // Writes Key=Value into [MAIN] of the copy's rilshell.ini; before Start.
     void SetMainKey(const QString &Key, const QString &Value) const;
 
@@ -85,8 +85,8 @@ public:
 private:
     void Enter();
 
-    QTemporaryDir FScratch;
-    bool FReady = false;
+    // The end-to-end harness's copy; its program is not started here.
+    StagedShell FCopy;
     QString FOldFolder;
     ShellHooks FSavedHooks;
     std::unique_ptr<TMainForm> FMain;

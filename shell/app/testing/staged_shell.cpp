@@ -9,28 +9,31 @@
 
 #include <csignal>
 
+namespace {
+
 // Copies every file; the engine library, the largest by far and only read,
 // is linked instead (rilshell finds it beside itself all the same).
-bool CopyStagedFolder(const QString &To)
+bool copyStage(const QString &from, const QString &to)
 {
-    const QString from = QStringLiteral(RIL_STAGE_DIR);
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString source = files.next();
         const QString relative = QDir(from).relativeFilePath(source);
-        const QString target = To + u'/' + relative;
+        const QString target = to + u'/' + relative;
         if (!QDir().mkpath(QFileInfo(target).path()))
             return false;
         const bool done = relative == u"libril.so" ? QFile::link(source, target) : QFile::copy(source, target);
         if (!done)
             return false;
     }
-    return QFileInfo::exists(To + QStringLiteral("/rilshell"));
+    return QFileInfo::exists(to + QStringLiteral("/rilshell"));
 }
+
+}  // namespace
 
 StagedShell::StagedShell()
 {
-    FReady = FScratch.isValid() && CopyStagedFolder(FScratch.path());
+    FReady = FScratch.isValid() && copyStage(QStringLiteral(RIL_STAGE_DIR), FScratch.path());
 }
 
 StagedShell::~StagedShell()

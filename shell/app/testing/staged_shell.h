@@ -10,10 +10,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Copies the build's staged folder into To (an existing folder); false when
-// a file could not be copied or the copy holds no rilshell.
-bool CopyStagedFolder(const QString &To);
-
 class StagedShell {
 public:
     // Copies the build's staged folder; Ready() tells whether that worked.
