@@ -31,3 +31,13 @@ setdata -f /ui/vore_SaveMap.items -len 1 -t string -vals 0="survey map.som";
 @if -exist /macros/vore_SaveMapEvent -cmd @vore_SaveMapEvent:
 load "survey map.som" -n /savedmap
 ls -l /
+## Flagging suspicious values and imputing them too: the map imputes every
+## record it flags, and the completed data still hold each record once.
+expr -fout /ui/vore_FlagErrors -expr "true";
+expr -fout /ui/vore_ImputeFlagged -expr "true";
+@if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
+getdata /ui/vore_Counts
+if -exist /vore/flagpr -cmd echo the flags are in /vore/flagged and /vore/flagpr:
+rm /records
+len -n /vore/completed.id -fout /records
+getdata /records
