@@ -125,16 +125,19 @@ TEST_P(ApplicationLintTest, EveryFileBuildsAndEveryControlMeetsItsMacrosAndEntri
                                                                                : " has EVENT but no macro");
     }
 
-    // A pull empties a list without an entry.
+    // A pull empties a list without an entry: every list has one, and the
+    // items its description gave are still there.
+    const QStringList entries = app.FolderNames(QStringLiteral("/ui"));
     for (qsizetype i = 0; i < main.FScriptComponents.size(); i++) {
         const ScriptComponent &entry = main.FScriptComponents[i];
         if (!entry.Component || !isListKind(entry.Kind))
             continue;
         const QString name = entry.Component->objectName();
+        EXPECT_TRUE(entries.contains(name)) << name.toStdString() << " has no entry";
         if (built.value(name).isEmpty())
             continue;
         const QStringList items = app.Values(QStringLiteral("/ui/") + name + QStringLiteral(".items"));
-        EXPECT_THAT(items, ::testing::Not(IsEmpty())) << name.toStdString() << " has no entry";
+        EXPECT_THAT(items, ::testing::Not(IsEmpty())) << name.toStdString() << " has no items";
         EXPECT_EQ(itemsOf(entry), items) << name.toStdString();
     }
 
