@@ -1,0 +1,288 @@
+// The editing and imputation application as a person uses it, in this
+// process on the real engine and under an X server of its own: the survey
+// example loaded and a map trained with the defaults (once, for every case),
+// then the completed survey, the evaluation against the true values, the
+// saved file and the map's picture checked against the worked job.
+#include "core/ril_core.h"
+#include "graphic/ril_graphic_view.h"
+#include "mirror/ui_entries.h"
+#include "testing/graphic_windows.h"
+#include "testing/pixel_helpers.h"
+#include "testing/staged_application.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+using ::testing::IsEmpty;
+
+namespace {
+
+class ApplicationEndToEndTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pictureFolder = QDir::currentPath() + u'/';
+        app = new StagedApplication();
+        failure = QStringLiteral("the staged folder was not copied");
+        if (!app->Ready())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        TMainForm &main = app->Start();
+        main.resize(900, 700);
+        main.show();
+        failure = QStringLiteral("the main window did not show");
+        if (!QTest::qWaitForWindowExposed(&main))
+            return;
+        startUpBoxes = app->TakeBoxes();
+        const qint64 started = clock.restart();
+        failure = QStringLiteral("no survey example to load");
+        if (!app->Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")) ||
+            !app->Click(QStringLiteral("vore_LoadExample")))
+            return;
+        const qint64 loading = clock.restart();
+        failure = QStringLiteral("no Train button");
+        if (!app->Click(QStringLiteral("vore_Train")))
+            return;
+        std::printf("start-up %lld ms, load %lld ms, train %lld ms\n", static_cast<long long>(started),
+                    static_cast<long long>(loading), static_cast<long long>(clock.elapsed()));
+        trainingBoxes = app->TakeBoxes();
+        failure.clear();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete app;
+        app = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(failure.isEmpty()) << failure.toStdString(); }
+
+    // What the label shows, or a note that there is none.
+    static QString Caption(const char *name)
+    {
+        const auto *label = app->Control<QLabel>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
+    }
+
+    // The pictures go beside the program, where the other window tests keep
+    // theirs, not into the scratch folder.
+    static void Keep(const QImage &picture, const char *name)
+    {
+        picture.save(pictureFolder + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+    // The number of records of each class of the class data, by name.
+    static QHash<QString, int> ClassSizes(const QString &Path)
+    {
+        QHash<QString, int> sizes;
+        TRILCore &core = *app->Main().RILCore;
+        QStringList lines;
+        if (core.RunCommandCaptured(QStringLiteral("@clhits -c %1 -fout /e2e_hits").arg(Path), lines) != 0)
+            return sizes;
+        const QStringList names = FrameFieldNames(app->Main(), Path), hits = app->Values(QStringLiteral("/e2e_hits"));
+        core.RunCommandCaptured(QStringLiteral("@rm /e2e_hits"), lines);
+        for (qsizetype i = 0; i < names.size() && i < hits.size(); i++)
+            sizes.insert(names[i], hits[i].toInt());
+        return sizes;
+    }
+
+    static StagedApplication *app;
+    static QString pictureFolder;
+    static QStringList startUpBoxes, trainingBoxes;
+    // What went wrong before the cases, or nothing.
+    static QString failure;
+};
+
+StagedApplication *ApplicationEndToEndTest::app = nullptr;
+QString ApplicationEndToEndTest::pictureFolder;
+QStringList ApplicationEndToEndTest::startUpBoxes, ApplicationEndToEndTest::trainingBoxes;
+QString ApplicationEndToEndTest::failure;
+
+// The area around the node up to halfway to its nearest neighbours.
+QRect cellOf(const DrawnNode &node, const std::vector<DrawnNode> &nodes)
+{
+    int across = 10000, down = 10000;
+    for (const DrawnNode &other : nodes) {
+        if (const int dx = std::abs(other.centre.x() - node.centre.x()); dx > 0)
+            across = std::min(across, dx);
+        if (const int dy = std::abs(other.centre.y() - node.centre.y()); dy > 0)
+            down = std::min(down, dy);
+    }
+    return QRect(node.centre - QPoint(across / 2, down / 2), QSize(across, down));
+}
+
+// The number after the word in the text (any letter case), or -1.
+int countAfter(const QString &text, const char *word)
+{
+    const QRegularExpression number(QLatin1String(word) + QStringLiteral("\\D*(\\d+)"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJob)
+{
+    EXPECT_THAT(startUpBoxes, IsEmpty());
+    EXPECT_THAT(trainingBoxes, IsEmpty());
+    EXPECT_EQ(app->Records(QStringLiteral("/vore/completed")), 5000);
+    for (const QString &field : FrameFieldNames(app->Main(), QStringLiteral("/vore/completed"))) {
+        const QStringList values = app->Values(QStringLiteral("/vore/completed.") + field);
+        EXPECT_EQ(values.size(), 5000) << field.toStdString();
+        EXPECT_EQ(values.count(QStringLiteral("-9")), 0) << field.toStdString() << " keeps missing values";
+    }
+    const QString counts = Caption("vore_Counts");
+    std::printf("Counts: %s\n", qPrintable(counts));
+    EXPECT_EQ(countAfter(counts, "edited"), 10) << counts.toStdString();
+    EXPECT_EQ(countAfter(counts, "marked"), 43) << counts.toStdString();
+    EXPECT_EQ(countAfter(counts, "imputed"), 763) << counts.toStdString();
+}
+
+// The worked job's bounds of its three figures: error and mean-fill error.
+struct FieldBounds {
+    const char *field;
+    double errorLow, errorHigh, baselineLow, baselineHigh;
+};
+const FieldBounds workedJobBounds[] = {
+    {"age", 10, 17, 18.5, 19.5},
+    {"hours", 6, 11, 16, 17},
+    {"income", 8, 12, 14, 14.7},
+};
+
+TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJobsBounds)
+{
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_Evaluate")));
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    const auto *grid = app->Control<QTableWidget>(QStringLiteral("vore_Eval"));
+    ASSERT_TRUE(grid);
+    // Columns: field, missing, error, mean-fill error, KS.
+    ASSERT_EQ(grid->columnCount(), 5);
+    const auto cell = [grid](int row, int column) {
+        const QTableWidgetItem *item = grid->item(row, column);
+        return item ? item->text() : QString();
+    };
+    for (int r = 0; r < grid->rowCount(); r++) {
+        const QStringList row{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)};
+        std::printf("Eval: %s\n", qPrintable(row.join(QStringLiteral(" | "))));
+    }
+    for (const FieldBounds &bounds : workedJobBounds) {
+        SCOPED_TRACE(bounds.field);
+        const auto rows = grid->findItems(QLatin1String(bounds.field), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        const int row = rows[0]->row();
+        bool ok = false, okBaseline = false;
+        const double error = cell(row, 2).toDouble(&ok), baseline = cell(row, 3).toDouble(&okBaseline);
+        ASSERT_TRUE(ok && okBaseline) << cell(row, 2).toStdString() << " " << cell(row, 3).toStdString();
+        EXPECT_GT(cell(row, 1).toInt(), 0) << "missing values";
+        EXPECT_LT(error, baseline);
+        EXPECT_THAT(error, ::testing::AllOf(::testing::Ge(bounds.errorLow), ::testing::Le(bounds.errorHigh)));
+        EXPECT_THAT(baseline,
+                    ::testing::AllOf(::testing::Ge(bounds.baselineLow), ::testing::Le(bounds.baselineHigh)));
+        if (QLatin1String(bounds.field) == u"income") {
+            EXPECT_THAT(cell(row, 4).toDouble(), ::testing::AllOf(::testing::Ge(0), ::testing::Le(0.12)));
+        }
+    }
+    // The grid's columns became /ui fields the engine takes.
+    EXPECT_THAT(app->LongUiPaths(50), IsEmpty());
+}
+
+TEST_F(ApplicationEndToEndTest, SaveWritesTheCompletedSurveyAsTabText)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    // A name with a blank, as dialogs give them.
+    const QString name = out.filePath(QStringLiteral("completed survey.txt"));
+    app->prompts.files.push_back(name);
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_SaveData")));
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    QFile saved(name);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 5001);
+    QFile survey(app->Folder() + QStringLiteral("datasets/survey.txt"));
+    ASSERT_TRUE(survey.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lines[0].trimmed(), survey.readLine().trimmed());
+    // A value and its tab on every line (the tab text ends each value with
+    // one).
+    const qsizetype fields = lines[0].split('\t').size();
+    for (const QByteArray &line : lines)
+        ASSERT_EQ(line.trimmed().split('\t').size(), fields) << line.constData();
+}
+
+TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNodeItsRecords)
+{
+    ASSERT_TRUE(app->Choose(QStringLiteral("vore_Colour"), QStringLiteral("hits")));
+    auto *layer = app->Control<QSpinBox>(QStringLiteral("vore_Layer"));
+    ASSERT_TRUE(layer);
+    layer->setValue(2);
+    app->Settle();
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    auto *view = app->Control<TRILGraphicView>(QStringLiteral("vore_Pic"));
+    ASSERT_TRUE(view);
+    app->ShowHolder(QStringLiteral("vore_Pic"));
+    const QImage picture = GrabShownWidget(view->PaintBox);
+    Keep(picture, "application_map_hits");
+    ASSERT_FALSE(picture.isNull());
+
+    const std::vector<DrawnNode> nodes = DrawnNodes(*view, "/ui/vore_Pic");
+    // Layer 2 of a plane map: 4 x 4 neurons.
+    ASSERT_EQ(nodes.size(), 16u);
+    std::set<QRgb> colours;
+    for (const DrawnNode &node : nodes) {
+        EXPECT_EQ(picture.pixel(node.centre) & 0xffffff, node.colour & 0xffffff) << "node " << node.id;
+        colours.insert(node.colour & 0xffffff);
+    }
+    EXPECT_GE(colours.size(), 3u);
+
+    // The node whose class holds the most records.
+    const QHash<QString, int> sizes = ClassSizes(QStringLiteral("/vore/cl"));
+    const auto classSize = [&sizes](const DrawnNode &node) {
+        return sizes.value(QStringLiteral("neuron_%1").arg(node.id), -1);
+    };
+    const DrawnNode chosen = *std::max_element(nodes.begin(), nodes.end(), [&](const DrawnNode &a, const DrawnNode &b) {
+        return classSize(a) < classSize(b);
+    });
+    // The colours follow the hits: nodes of equal counts look alike.
+    for (const DrawnNode &node : nodes) {
+        std::printf("Node %d: %d records, colour #%06x\n", node.id, classSize(node), node.colour & 0xffffff);
+        for (const DrawnNode &other : nodes)
+            if (classSize(other) == classSize(node)) {
+                EXPECT_EQ(other.colour, node.colour) << "nodes " << node.id << " and " << other.id;
+            }
+    }
+    const int records = classSize(chosen);
+    ASSERT_GT(records, 0);
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, chosen.centre);
+    app->Settle();
+    const QImage clicked = GrabShownWidget(view->PaintBox);
+    Keep(clicked, "application_map_node_clicked");
+    // The selection's black frame and hatching over the node's cell.
+    const QRect cell = cellOf(chosen, nodes);
+    EXPECT_GT(DarkPixels(clicked, cell), DarkPixels(picture, cell) + 100);
+    for (const DrawnNode &node : nodes)
+        if (node.id != chosen.id) {
+            EXPECT_EQ(clicked.pixel(node.centre), picture.pixel(node.centre)) << "node " << node.id;
+        }
+    EXPECT_EQ(app->Records(QStringLiteral("/vore/neuron")), records);
+    const QString shown = Caption("vore_Neuron");
+    std::printf("Neuron: %s\n", qPrintable(shown));
+    EXPECT_EQ(countAfter(shown, "neuron"), chosen.id) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("%1 records").arg(records))) << shown.toStdString();
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+}
+
+}  // namespace
