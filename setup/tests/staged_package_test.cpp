@@ -16,6 +16,7 @@
 namespace ril::setup {
 namespace {
 
+using testing::installed_tree;
 using testing::read_file;
 using testing::Scratch;
 using testing::tree_below;
@@ -66,9 +67,7 @@ TEST(StagedPackage, InstallsEveryStagedFileWithItsMode)
         last = copy_tick(state);
     ASSERT_TRUE(last.done) << last.error;
 
-    std::map<std::string, testing::tree_file> expected = tree_below(SETUP_TEST_STAGE);
-    for (auto &[name, file] : expected)
-        file.mode = name.back() == '/' || file.bytes.rfind("\x7f" "ELF", 0) == 0 ? 0755 : 0644;
+    const std::map<std::string, testing::tree_file> expected = installed_tree(SETUP_TEST_STAGE);
     EXPECT_EQ(expected, tree_below(target));
     EXPECT_EQ(read_file(ERRORS_TEXT), read_file(target + "/errors.txt"));
     EXPECT_EQ(0755u, expected.at("bin/pakjoin").mode);
