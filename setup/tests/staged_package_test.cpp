@@ -75,8 +75,9 @@ TEST(StagedPackage, InstallsEveryStagedFileWithItsMode)
 }
 
 #ifdef RIL_INSTALLER_PACKAGE
-// The release package holds exactly what the shell's staged folder holds,
-// errors.txt and readme.txt with the programs.
+// The release package holds exactly what the shell's staged folder holds:
+// the programs, the engine's texts, the application with its help pages and
+// the example data, and no hidden file.
 TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
 {
     unique_fd fd;
@@ -86,8 +87,16 @@ TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
         names.push_back(e.name);
     const std::vector<std::string> staged = staged_names(RIL_STAGE_DIR);
     EXPECT_EQ(staged, names);
-    for (const char *name : {"rilshell", "libril.so", "help.txt", "errors.txt", "readme.txt"})
+    for (const char *name :
+         {"rilshell", "libril.so", "rilshell.ini", "help.txt", "errors.txt", "readme.txt", "ps_beg1", "ps_beg2",
+          "ps_end", "vore.cmd", "MOSKdata.cmd", "tools.cmd", "GraphicClickEventHandler.cmd", "selectNeuron",
+          "updateSelection", "ok_matrix.dat", "help\\index.html", "rilshellhelp\\index.html",
+          "rilhelp\\usrman.html", "datasets\\survey.txt", "datasets\\survey_true.txt",
+          "datasets\\survey_rules.txt", "datasets\\clusters.txt", "datasets\\shapes.gif",
+          "datasets\\make_datasets.py", "examples\\survey.cmd"})
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
+    for (const std::string &name : names)
+        EXPECT_TRUE(name[0] != '.' && name.find("\\.") == std::string::npos) << name;
 }
 #endif
 
