@@ -3,18 +3,31 @@
 # its normalised stdout must equal <case>.out and every file of <case>.expect/
 # must equal the file the run produced. RIL_UPDATE_GOLDEN=1 rewrites them.
 function(ril_add_golden_tests dir)
-  file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
   string(REPLACE "/" "." _prefix "${_rel}")
   string(REPLACE ".tests.golden" "" _prefix "${_prefix}")
+  _ril_golden_cases(${dir} ${_prefix})
+endfunction()
+
+# ril_add_staged_golden_tests(<dir> <prefix> <staged folder>): the same for
+# cases of the shipped application, each run in a copy of the staged folder
+# (its programs left out: rilrun brings the engine) with <case>.in/ copied
+# over it. The tests are named golden.<prefix>.<case>.
+function(ril_add_staged_golden_tests dir prefix stage)
+  _ril_golden_cases(${dir} ${prefix} -DSTAGE=${stage})
+endfunction()
+
+function(_ril_golden_cases dir prefix)
+  file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
   foreach(cmd IN LISTS _cases)
     get_filename_component(_case ${cmd} NAME_WE)
-    set(_name "golden.${_prefix}.${_case}")
+    set(_name "golden.${prefix}.${_case}")
     add_test(NAME ${_name}
       COMMAND ${CMAKE_COMMAND}
         -DRILRUN=$<TARGET_FILE:rilrun>
         -DCASE=${dir}/${_case}
         -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
+        ${ARGN}
         -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
   endforeach()
 endfunction()

@@ -1,4 +1,5 @@
-# cmake -DRILRUN=... -DCASE=<dir>/<case> -DWORK=<scratch> -P RilGoldenRun.cmake
+# cmake -DRILRUN=... -DCASE=<dir>/<case> -DWORK=<scratch> [-DSTAGE=<staged folder>]
+#       -P RilGoldenRun.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/RilGoldenRules.cmake)
 
@@ -9,6 +10,9 @@ endif()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+if(DEFINED STAGE)
+  file(COPY ${STAGE}/ DESTINATION ${WORK} PATTERN rilshell EXCLUDE PATTERN libril.so EXCLUDE)
+endif()
 if(IS_DIRECTORY ${CASE}.in)
   file(COPY ${CASE}.in/ DESTINATION ${WORK})
 endif()

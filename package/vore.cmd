@@ -68,7 +68,7 @@
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=SeedLabel; LEFT=8; TOP=176; WIDTH=90; HEIGHT=20; CAPTION=Seed;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Seed; LEFT=100; TOP=172; WIDTH=64; HEIGHT=24; MIN=0; MAX=99999; VALUE=7;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=EStepLabel; LEFT=8; TOP=204; WIDTH=90; HEIGHT=20; CAPTION=Imputation step;
-#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=EStep; LEFT=100; TOP=200; WIDTH=64; HEIGHT=24; MIN=0; MAX=5; VALUE=0;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=EStep; LEFT=100; TOP=200; WIDTH=64; HEIGHT=24; MIN=0; MAX=5; VALUE=0; HINT=How the map with missing values imputes while it trains: 0 field means, 1 own neuron, 2 father neuron, 3 neighbourhood, 4 a sampled neuron, 5 the same with noise;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=StopLabel; LEFT=8; TOP=232; WIDTH=90; HEIGHT=20; CAPTION=Stop below;
 #COMPONENT=TEDIT; PARENT=PageTrain; NAME=Stop; LEFT=100; TOP=228; WIDTH=64; HEIGHT=24; TEXT=0.03;
 #COMPONENT=TCHECKBOX; PARENT=PageTrain; NAME=UseRules; LEFT=256; TOP=8; WIDTH=200; HEIGHT=20; CAPTION=Check the edit rules first; CHECKED=True;
@@ -130,74 +130,588 @@
 @if -notexist /ui/vore_Settings -cmd @select /ui/vore_Settings -f:
 @if -notexist /ui/vore_Eval -cmd @select /ui/vore_Eval -f:
 
-BeginMacro vore_Install
-@echo -off
+## The value of every other control, so that the macros find each one.
+@if -notexist /ui/vore_File -cmd @expr -fout /ui/vore_File -expr "";:
+@if -notexist /ui/vore_MD -cmd @expr -fout /ui/vore_MD -expr "-9";:
+@if -notexist /ui/vore_Status -cmd @expr -fout /ui/vore_Status -expr "No data loaded.";:
+@if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.5";:
+@if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "0.5";:
+@if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
+@if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
+@if -notexist /ui/vore_Layers -cmd @expr -fout /ui/vore_Layers -expr 5;:
+@if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 2;:
+@if -notexist /ui/vore_Epochs -cmd @expr -fout /ui/vore_Epochs -expr 20;:
+@if -notexist /ui/vore_Seed -cmd @expr -fout /ui/vore_Seed -expr 7;:
+@if -notexist /ui/vore_EStep -cmd @expr -fout /ui/vore_EStep -expr 0;:
+@if -notexist /ui/vore_Stop -cmd @expr -fout /ui/vore_Stop -expr "0.03";:
+@if -notexist /ui/vore_UseRules -cmd @expr -fout /ui/vore_UseRules -expr "true";:
+@if -notexist /ui/vore_FlagErrors -cmd @expr -fout /ui/vore_FlagErrors -expr "false";:
+@if -notexist /ui/vore_ImputeFlagged -cmd @expr -fout /ui/vore_ImputeFlagged -expr "false";:
+@if -notexist /ui/vore_Donor -cmd @expr -fout /ui/vore_Donor -expr "false";:
+@if -notexist /ui/vore_Counts -cmd @expr -fout /ui/vore_Counts -expr "";:
+@if -notexist /ui/vore_Truth -cmd @expr -fout /ui/vore_Truth -expr "";:
+@if -notexist /ui/vore_Layer -cmd @expr -fout /ui/vore_Layer -expr 2;:
+@if -notexist /ui/vore_Neuron -cmd @expr -fout /ui/vore_Neuron -expr "";:
+
+## Scratch and choices shared by the event macros.
+
+## vore_Work: an empty folder /vore/work for the scratch entries of one event.
+BeginMacro vore_Work
+@if -exist /vore/work -cmd @rm -r /vore/work:
+@md /vore/work
 EndMacro
 
-BeginMacro vore_ShowRules
-@echo -off
+## vore_Chosen list name: the records of the list's entry whose item is
+## selected, as the frame /vore/work/<name>; it has no field "items" when
+## nothing is selected.
+BeginMacro vore_Chosen
+@if -exist /vore/work/$2 -cmd @rm -r /vore/work/$2:
+@select /vore/work/$2 -f
+@if -exist /ui/$1.selected -cmd @rm /vore/work/$2:
+@if -exist /ui/$1.selected -cmd @selrec -d /ui/$1 -dout /vore/work/$2 -expr '/ui/$1.selected' != 0;:
+EndMacro
+
+## vore_Drop name: removes the entry when it exists.
+BeginMacro vore_Drop
+@if -exist $1 -cmd @rm -r $1:
+EndMacro
+
+## vore_ClearResults: every result of a training and what shows it.
+BeginMacro vore_ClearResults
+@vore_Drop /vore/edited
+@vore_Drop /vore/scaled
+@vore_Drop /vore/map
+@vore_Drop /vore/map_W
+@vore_Drop /vore/cl
+@vore_Drop /vore/imputed
+@vore_Drop /vore/completed
+@vore_Drop /vore/neuron
+@vore_Drop /vore/fstat
+@vore_Drop /vore/flagged
+@vore_Drop /vore/flagpr
+@vore_Drop /vore/trained
+@vore_Drop /vore/rulepr
+@vore_Drop /vore/range
+@vore_Drop /vore/umat
+@vore_Drop /vore/hits
+@vore_Drop /vore/lastlayer
+@vore_Drop /ui/vore_Pic
+@vore_Drop /ui/vore_PicCur
+@vore_Drop /ui/vore_Counts
+@vore_Drop /ui/vore_Neuron
+@vore_Drop /ui/vore_Eval
+@vore_Drop /ui/vore_WField
+@select /ui/vore_Eval -f
+@select /ui/vore_WField -f
+@expr -fout /ui/vore_Counts -expr "";
+@expr -fout /ui/vore_Neuron -expr "";
+EndMacro
+
+## Loading data.
+
+## vore_Install: the data just loaded into /vore/new take the place of the
+## old data; everything made from the old data goes.
+BeginMacro vore_Install
+@vore_ClearResults
+@vore_Drop /vore/data
+@vore_Drop /vore/truth
+@vore_Drop /vore/rules
+@vore_Drop /vore/rulesui
+@vore_Drop /vore/settings
+@vore_Drop /ui/vore_Rules
+@vore_Drop /ui/vore_Settings
+@select /ui/vore_Settings -f
+@expr -fout /ui/vore_Truth -expr "";
+@expr -fout /ui/vore_RuleCounts -expr "";
+@ren /vore/new data
+@vore_AfterLoad
+EndMacro
+
+## vore_AfterLoad: the Summary grid, the lists of numeric fields on the
+## Fields page and the Status line, from /vore/data.
+BeginMacro vore_AfterLoad
+@vore_Work
+@ls -fr /vore/data -f -fout /vore/work/names
+@len -n /vore/work/names -fout /vore/work/nfields
+@len -n /vore/data.${/vore/work/names[0]} -fout /vore/work/nrecords
+@vore_Drop /ui/vore_Summary
+@setdata -f /ui/vore_Summary.field -len ${/vore/work/nfields} -t string -vals 0="";
+@setdata -f /ui/vore_Summary.type -len ${/vore/work/nfields} -t string -vals 0="";
+@setdata -f /ui/vore_Summary.missing -len ${/vore/work/nfields} -t int -vals 0=0;
+@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t float -vals 0=0;
+@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t float -vals 0=0;
+@expr -fout /vore/work/nmissing -expr 0;
+@select /vore/work/numeric -f
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nfields}; -cmd @vore_SummaryRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_FieldList /vore/work/numeric vore_Use
+@expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";
+@vore_FieldList /vore/work/numeric vore_Field
+@expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
+EndMacro
+
+## vore_SummaryRow i: field i of /vore/data into row i of the Summary; a
+## numeric field joins /vore/work/numeric.
+BeginMacro vore_SummaryRow
+@vore_Drop /vore/work/row
+@md /vore/work/row
+@expr -fout /vore/work/row/name -expr "${/vore/work/names[$1]}";
+@setdata -f /ui/vore_Summary.field -vals $1="${/vore/work/row/name}";
+@getfieldtype -d /vore/data -i $1 -o /vore/work/row/type
+@if -expr ${/vore/work/row/type} = 2; -cmd @setdata -f /ui/vore_Summary.type -vals $1=string;:
+@if -expr ${/vore/work/row/type} = 2; -cmd @return:
+@if -expr ${/vore/work/row/type} = 0; -cmd @setdata -f /ui/vore_Summary.type -vals $1=int;:
+@if -expr ${/vore/work/row/type} = 1; -cmd @setdata -f /ui/vore_Summary.type -vals $1=float;:
+@select /vore/work/numeric -f /vore/data.${/vore/work/row/name}
+@mvalcnt -f /vore/data.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Summary.missing -vals $1=${/vore/work/row/missing};
+@expr -fout /vore/work/nmissing -expr '/vore/work/nmissing' + ${/vore/work/row/missing};
+@select /vore/work/row/one -f /vore/data.${/vore/work/row/name}
+@fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
+@setdata -f /ui/vore_Summary.min -vals $1=${/vore/work/row/stat.min};
+@setdata -f /ui/vore_Summary.max -vals $1=${/vore/work/row/stat.max};
 EndMacro
 
 BeginMacro vore_BrowseEvent
 @echo -off
+@vore_Need /ui/vore_Browse.items "Choose a file in the dialog."
+@expr -fout /ui/vore_File -expr "${/ui/vore_Browse.items}";
 EndMacro
 
 BeginMacro vore_LoadEvent
 @echo -off
+@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @vore_Message warning "Name a data file first.":
+@if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @return:
+@vore_Work
+@if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
+@if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error "The file ${/ui/vore_File} cannot be read.":
+@if -expr ${/vore/work/readable} = 0; -cmd @return:
+@vore_Drop /vore/new
+@stop -off
+@load "${/ui/vore_File}" -n /vore/new
+@stop -on
+@if -notexist /vore/new -cmd @vore_Message error "The file ${/ui/vore_File} is no tab text with a line of field names.":
+@if -notexist /vore/new -cmd @return:
+@vore_Install
 EndMacro
 
 BeginMacro vore_LoadExampleEvent
 @echo -off
+@vore_Work
+@vore_Chosen vore_Example example
+@vore_Need /vore/work/example.items "Choose an example first."
+@runcmd MOSKdata.cmd ${/vore/work/example.items}
 EndMacro
 
+## vore_ShowRules: the edit rules /vore/rules into the Rules memo.
+BeginMacro vore_ShowRules
+@vore_Drop /vore/rulesui
+@vore_Drop /ui/vore_Rules
+@if -notexist /vore/rules -cmd @return:
+@copy -f /vore/rules.${/vore/rules} /ui/vore_Rules
+EndMacro
+
+## Field settings.
+
+## vore_FieldEvent: the settings of the chosen field into the controls:
+## those applied, else the engine's defaults.
 BeginMacro vore_FieldEvent
 @echo -off
+@vore_Need /vore/data "Load data first."
+@vore_Work
+@vore_Chosen vore_Field field
+@vore_Need /vore/work/field.items "Choose a field first."
+@expr -fout /vore/work/name -expr "${/vore/work/field.items}";
+@if -exist /vore/settings.${/vore/work/name} -cmd @copy -f /vore/settings.${/vore/work/name} /vore/work/setting:
+@if -notexist /vore/work/setting -cmd @setdata -f /vore/work/setting -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;:
+@expr -fout /ui/vore_Imp.selected -expr '/ui/vore_Imp.items' = "${/vore/work/setting[0]}";
+@expr -fout /ui/vore_Edit.selected -expr '/ui/vore_Edit.items' = "${/vore/work/setting[1]}";
+@expr -fout /ui/vore_Cut -expr "${/vore/work/setting[2]}";
+@expr -fout /ui/vore_Robust -expr "${/vore/work/setting[3]}";
+@expr -fout /ui/vore_Spread -expr "${/vore/work/setting[4]}";
 EndMacro
 
+## vore_ApplyEvent: the five settings of the chosen field, when ok_matrix.dat
+## allows the pair of imputation and editing, into /vore/settings.<field>
+## (a string field of five rows, as somtr's -fstat reads them) and the
+## Settings grid.
 BeginMacro vore_ApplyEvent
 @echo -off
+@vore_Need /vore/data "Load data first."
+@vore_Work
+@vore_Chosen vore_Field field
+@vore_Need /vore/work/field.items "Choose a field first."
+@vore_Chosen vore_Imp imp
+@vore_Need /vore/work/imp.items "Choose an imputation method."
+@vore_Chosen vore_Edit edit
+@vore_Need /vore/work/edit.items "Choose an editing method."
+@stop -off
+@expr -fout /vore/work/numbers -expr ${/ui/vore_Cut} + ${/ui/vore_Robust} + ${/ui/vore_Spread};
+@stop -on
+@vore_Need /vore/work/numbers "Edit cut, robust cut and spread must be numbers."
+@selrec -d /vore/ok -dout /vore/work/okrow -expr '/vore/ok.imp' = "${/vore/work/imp.items}";
+@expr -fout /vore/work/allowed -expr ${/vore/work/okrow.${/vore/work/edit.items}} = 1;
+@if -expr ${/vore/work/allowed} = 0; -cmd @vore_Message warning "${/vore/work/imp.items} cannot go with ${/vore/work/edit.items}: nothing was stored.":
+@if -expr ${/vore/work/allowed} = 0; -cmd @return:
+@expr -fout /vore/work/name -expr "${/vore/work/field.items}";
+@if -exist /vore/settings.${/vore/work/name} -cmd @rm -ref /vore/settings.${/vore/work/name}:
+@setdata -f /vore/settings.${/vore/work/name} -len 5 -t string -vals 0=${/vore/work/imp.items} 1=${/vore/work/edit.items} 2=${/ui/vore_Cut} 3=${/ui/vore_Robust} 4=${/ui/vore_Spread};
+@vore_ShowSettings
 EndMacro
 
-BeginMacro vore_RulesOpenEvent
-@echo -off
+## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
+BeginMacro vore_ShowSettings
+@vore_Drop /ui/vore_Settings
+@vore_Drop /vore/work/setnames
+@vore_Drop /vore/work/columns
+@ls -fr /vore/settings -f -fout /vore/work/setnames
+@transpose -d /vore/settings -dout /vore/work/columns -pre row
+@expr -dout /ui/vore_Settings -fout field -expr '/vore/work/setnames';
+@expr -dout /ui/vore_Settings -fout imputation -expr '/vore/work/columns.row1';
+@expr -dout /ui/vore_Settings -fout editing -expr '/vore/work/columns.row2';
+@expr -dout /ui/vore_Settings -fout cut -expr '/vore/work/columns.row3';
+@expr -dout /ui/vore_Settings -fout robust -expr '/vore/work/columns.row4';
+@expr -dout /ui/vore_Settings -fout spread -expr '/vore/work/columns.row5';
 EndMacro
 
-BeginMacro vore_RulesSaveEvent
-@echo -off
+## vore_Number entry "text": the text as a warning, and the event ends,
+## when the entry's value does not read as a number.
+BeginMacro vore_Number
+@vore_Drop /vore/work/number
+@stop -off
+@expr -fout /vore/work/number -expr ${$1} * 1;
+@stop -on
+@vore_Need /vore/work/number $2
+EndMacro
+
+## The edit rules.
+
+## vore_RulesInUse: the lines of the Rules memo as the table /vore/rulesui.
+BeginMacro vore_RulesInUse
+@vore_Drop /vore/rulesui
+@select /vore/rulesui -f /ui/vore_Rules
 EndMacro
 
 BeginMacro vore_CheckEvent
 @echo -off
+@vore_Need /vore/data "Load data first."
+@vore_Need /ui/vore_Rules "Write or open the edit rules first."
+@vore_Work
+@vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_RulesInUse
+@stop -off
+@editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
+@stop -on
+@if -notexist /vore/work/nmark -cmd @vore_Message error "The edit rules cannot be read: the console says why.":
+@if -notexist /vore/work/nmark -cmd @return:
+@expr -fout /ui/vore_RuleCounts -expr "Values the rules edit: ${/vore/work/nedit}; values they mark for imputation: ${/vore/work/nmark}";
 EndMacro
 
+BeginMacro vore_RulesOpenEvent
+@echo -off
+@vore_Need /ui/vore_RulesOpen.items "Choose a file in the dialog."
+@vore_Work
+@stop -off
+@load "${/ui/vore_RulesOpen.items}" -n /vore/work/rules
+@stop -on
+@if -notexist /vore/work/rules -cmd @vore_Message error "The file ${/ui/vore_RulesOpen.items} cannot be read.":
+@if -notexist /vore/work/rules -cmd @return:
+@vore_Drop /vore/rules
+@copy /vore/work/rules /vore/rules
+@vore_ShowRules
+@expr -fout /ui/vore_RuleCounts -expr "";
+EndMacro
+
+BeginMacro vore_RulesSaveEvent
+@echo -off
+@vore_Need /ui/vore_RulesSave.items "Choose a file in the dialog."
+@vore_Need /ui/vore_Rules "The rules are empty: nothing to save."
+@vore_Work
+@vore_RulesInUse
+@save /vore/rulesui -o "${/ui/vore_RulesSave.items}" -t tab
+EndMacro
+
+## Training.
+
+## vore_TrainEvent: the rules' edits, the checked fields scaled to 0..1, a
+## map trained on them, the missing values imputed, scaled back and put
+## beside the complete records in /vore/completed, in the data's order.
 BeginMacro vore_TrainEvent
 @echo -off
+@vore_Need /vore/data "Load data first."
+@vore_Need /ui/vore_Use.checked "Load data first."
+@vore_Work
+@selrec -d /ui/vore_Use -dout /vore/work/used -expr '/ui/vore_Use.checked' != 0;
+@vore_Need /vore/work/used.items "Check at least one field on the Fields page."
+@vore_Chosen vore_Method method
+@vore_Need /vore/work/method.items "Choose a method."
+@vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_Number /ui/vore_Stop "The stop value must be a number."
+@vore_ClearResults
+@srand ${/ui/vore_Seed}
+@expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
+@if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
+@if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
+@serie -d /vore/edited -fout /vore/work/ids.rec
+@expr -fout /vore/work/miss -expr '/vore/work/ids.rec' * 0;
+@select /vore/work/fields -f
+@len -n /vore/work/used.items -fout /vore/work/nused
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@fldstat -d /vore/work/fields -dout /vore/range -md ${/ui/vore_MD} -min -max
+@equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/ui/vore_MD}
+@if -expr "${/vore/work/method.items}" = "map"; -cmd @vore_TrainMap: -else @vore_TrainMissing:
+@if -exist /vore/work/imprec.rec -cmd @vore_Complete: -else @copy /vore/edited /vore/completed:
+@copy -f /vore/work/used.items /vore/trained
+@expr -fout /vore/lastlayer -expr ${/ui/vore_Layers} - 1;
+@vore_FieldList /vore/work/fields vore_WField
+@setdata -f /ui/vore_WField.selected -vals 0=1;
+@expr -fout /vore/work/nimputed -expr 0;
+@if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
+@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
 EndMacro
+
+## vore_EditByRules: the rules' edits and marks into /vore/edited.
+BeginMacro vore_EditByRules
+@vore_RulesInUse
+@editrules -d /vore/data -erd /vore/rulesui -dout /vore/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/edited -fout /vore/work/nedited -fout2 /vore/work/nmarked
+EndMacro
+
+## vore_KeepData: /vore/edited is the data as they are.
+BeginMacro vore_KeepData
+@copy /vore/data /vore/edited
+@expr -fout /vore/work/nedited -expr 0;
+@expr -fout /vore/work/nmarked -expr 0;
+EndMacro
+
+## vore_TrainField i: checked field i joins /vore/work/fields; records
+## missing it are counted in /vore/work/miss; its settings join
+## /vore/fstat when any were applied.
+BeginMacro vore_TrainField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@select /vore/work/fields -f /vore/edited.${/vore/work/name}
+@expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/ui/vore_MD} ? 1 : 0);
+@if -notexist /vore/settings -cmd @return:
+@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @setdata -f /vore/fstat.${/vore/work/name} -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;:
+EndMacro
+
+## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
+## number rec in front) and the classes /vore/cl.
+BeginMacro vore_TrainMap
+@expr -fout /vore/work/opts -expr "";
+@if -exist /vore/fstat -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -fstat /vore/fstat";:
+@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -edout /vore/flagged -eiout /vore/flagpr";:
+@if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
+@echo -on
+@somtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
+@echo -off
+@if -exist /vore/imputed -cmd @vore_ImputedParts:
+EndMacro
+
+## vore_ImputedParts: somtr's imputed records as their record numbers
+## /vore/work/imprec and their scaled values /vore/work/impsc.
+BeginMacro vore_ImputedParts
+@select /vore/work/imprec -f /vore/imputed.rec
+@select /vore/work/impsc -d /vore/imputed
+@rm -fr /vore/work/impsc rec
+EndMacro
+
+## vore_TrainMissing: mdsomtr, which imputes while it trains, then somcl.
+BeginMacro vore_TrainMissing
+@expr -fout /vore/work/opts -expr "";
+@if -expr "${/ui/vore_Donor}" = "true"; -cmd @expr -fout /vore/work/opts -expr "-donor";:
+@echo -on
+@mdsomtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
+@echo -off
+@somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md ${/ui/vore_MD}
+@selrec -d /vore/work/ids -dout /vore/work/imprec -expr '/vore/work/miss' > 0;
+@selrec -d /vore/work/mdout -dout /vore/work/impsc -expr '/vore/work/miss' > 0;
+EndMacro
+
+## vore_Complete: the imputed values scaled back, rounded where the field
+## holds whole numbers, in the records they belong to, beside the records
+## that were not imputed: /vore/completed, sorted into the data's order.
+BeginMacro vore_Complete
+@expr -dout /vore/work/back -fout from_low -expr '/vore/range.min' * 0.0;
+@expr -dout /vore/work/back -fout from_high -expr '/vore/range.min' * 0.0 + 1.0;
+@expr -dout /vore/work/back -fout to_low -expr '/vore/range.min';
+@expr -dout /vore/work/back -fout to_high -expr '/vore/range.max';
+@equ -d /vore/work/impsc -d2 /vore/work/back -dout /vore/work/values
+@ijoin -d1 /vore/edited -k1 /vore/work/ids -k2 /vore/work/imprec -dout /vore/work/filled
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FillField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@joinind -k1 /vore/work/ids -k2 /vore/work/imprec -cout /vore/work/match
+@addcld -c /vore/work/imputedcl
+@cpcl -cl /vore/work/match.0 -clout imputed -cout /vore/work/imputedcl
+@cldind -c /vore/work/imputedcl -d /vore/work/ids -fout /vore/work/isimputed
+@selrec -d /vore/edited -dout /vore/completed -expr '/vore/work/isimputed' = 0;
+@selrec -d /vore/work/ids -dout /vore/work/order -expr '/vore/work/isimputed' = 0;
+@attchdat -dout /vore/completed -d /vore/work/filled
+@attchdat -dout /vore/work/order -d /vore/work/imprec
+@sort -k /vore/work/order -d /vore/completed -dout /vore/completed
+EndMacro
+
+## vore_FillField i: the imputed values of trained field i into the
+## imputed records.
+BeginMacro vore_FillField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -fout /vore/work/type -expr type("/vore/edited.${/vore/work/name}");
+@if -expr ${/vore/work/type} = 1; -cmd @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr INT('/vore/work/values.${/vore/work/name}' + 0.5);: -else @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/values.${/vore/work/name}';:
+EndMacro
+
+## Results.
 
 BeginMacro vore_TruthOpenEvent
 @echo -off
+@vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
+@vore_Work
+@stop -off
+@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth
+@stop -on
+@if -notexist /vore/work/truth -cmd @vore_Message error "The file ${/ui/vore_TruthOpen.items} cannot be read.":
+@if -notexist /vore/work/truth -cmd @return:
+@vore_Drop /vore/truth
+@copy /vore/work/truth /vore/truth
+@expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
 EndMacro
 
+## vore_EvaluateEvent: per trained field the error of the imputed values
+## against the true ones, the error of filling in the field's mean instead,
+## and the Kolmogorov-Smirnov distance of imputed and true values. The true
+## data hold the data's records in the same order.
 BeginMacro vore_EvaluateEvent
 @echo -off
+@vore_Need /vore/data "Load data first."
+@vore_Need /vore/completed "Train a map first."
+@vore_Need /vore/truth "There are no true data to compare with: open a file of them first."
+@vore_Work
+@ls -fr /vore/truth -f -fout /vore/work/truthnames
+@len -n /vore/truth.${/vore/work/truthnames[0]} -fout /vore/work/ntruth
+@len -n /vore/completed.${/vore/trained[0]} -fout /vore/work/ndata
+@if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @vore_Message warning "The true data hold ${/vore/work/ntruth} records, the data ${/vore/work/ndata}: they must hold the same records in the same order.":
+@if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @return:
+@vore_Drop /ui/vore_Eval
+@len -n /vore/trained -fout /vore/work/ntrained
+@setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
+@setdata -f /ui/vore_Eval.missing -len ${/vore/work/ntrained} -t int -vals 0=0;
+@setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
+@setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
+@setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_EvalRow i: row i of the Eval grid, for trained field i.
+BeginMacro vore_EvalRow
+@vore_Drop /vore/work/row
+@md /vore/work/row
+@expr -fout /vore/work/row/name -expr "${/vore/trained[$1]}";
+@setdata -f /ui/vore_Eval.field -vals $1="${/vore/work/row/name}";
+@if -notexist /vore/truth.${/vore/work/row/name} -cmd @return:
+@select /vore/work/row/est -f /vore/completed.${/vore/work/row/name}
+@select /vore/work/row/true -f /vore/truth.${/vore/work/row/name}
+@select /vore/work/row/seen -f /vore/edited.${/vore/work/row/name}
+@mvalcnt -f /vore/edited.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Eval.missing -vals $1=${/vore/work/row/missing};
+@if -expr ${/vore/work/row/missing} = 0; -cmd @return:
+@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/error
+@fldavg -d /vore/work/row/seen -fout /vore/work/row/avg -md ${/ui/vore_MD}
+@expr -dout /vore/work/row/mean -fout ${/vore/work/row/name} -expr '/vore/edited.${/vore/work/row/name}' * 0.0 + ${/vore/work/row/avg};
+@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/base
+@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
+@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
+@ksdist -f1 /vore/work/row/ks_est.${/vore/work/row/name} -f2 /vore/work/row/ks_true.${/vore/work/row/name} -fout /vore/work/row/ks
+@setdata -f /ui/vore_Eval.error -vals $1=${/vore/work/row/error};
+@setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/work/row/base};
+@setdata -f /ui/vore_Eval.KS -vals $1=${/vore/work/row/ks};
 EndMacro
 
 BeginMacro vore_SaveDataEvent
 @echo -off
+@vore_Need /vore/completed "Train a map first."
+@vore_Need /ui/vore_SaveData.items "Choose a file in the dialog."
+@save /vore/completed -o "${/ui/vore_SaveData.items}" -t tab
 EndMacro
 
 BeginMacro vore_SaveMapEvent
 @echo -off
+@vore_Need /vore/map "Train a map first."
+@vore_Need /ui/vore_SaveMap.items "Choose a file in the dialog."
+@save /vore/map -o "${/ui/vore_SaveMap.items}"
 EndMacro
+
+## The map.
 
 BeginMacro vore_ColourEvent
 @echo -off
+@vore_Draw
 EndMacro
 
 BeginMacro vore_WFieldEvent
 @echo -off
+@vore_Draw
 EndMacro
 
 BeginMacro vore_LayerEvent
 @echo -off
+@vore_Draw
+EndMacro
+
+## vore_Draw: the map's layer chosen, coloured by the hits of its neurons,
+## by the U-matrix or by the weights of a field, into the picture Pic.
+BeginMacro vore_Draw
+@vore_Need /vore/map "Train a map first."
+@vore_Work
+@expr -fout /vore/work/inside -expr ${/ui/vore_Layer} >= 1 AND ${/ui/vore_Layer} <= ${/vore/lastlayer};
+@if -expr ${/vore/work/inside} = 0; -cmd @vore_Message warning "The map's layers below its root are 1 to ${/vore/lastlayer}.":
+@if -expr ${/vore/work/inside} = 0; -cmd @return:
+@vore_Chosen vore_Colour colour
+@vore_Need /vore/work/colour.items "Choose a colouring."
+@if -notexist /ui/vore_Pic -cmd @mkgrp /ui/vore_Pic -s /vore/map:
+@layer /ui/vore_Pic -l ${/ui/vore_Layer}
+@if -expr "${/vore/work/colour.items}" = "hits"; -cmd @vore_DrawHits:
+@if -expr "${/vore/work/colour.items}" = "U-matrix"; -cmd @vore_DrawUmat:
+@if -expr "${/vore/work/colour.items}" = "weight"; -cmd @vore_DrawWeight:
+@draw /ui/vore_Pic
+EndMacro
+
+BeginMacro vore_DrawHits
+@if -exist /vore/umat -cmd @umat /ui/vore_Pic -rm:
+@if -notexist /vore/hits -cmd @clhits -c /vore/cl -fout /vore/hits:
+@ngray /ui/vore_Pic -f /vore/hits -sca som -rgb
+EndMacro
+
+BeginMacro vore_DrawUmat
+@if -notexist /vore/umat -cmd @calcumat -s /vore/map -d /vore/map_W -umat /vore/umat:
+@ncolor /ui/vore_Pic -bg white
+@umat /ui/vore_Pic -umat /vore/umat
+EndMacro
+
+BeginMacro vore_DrawWeight
+@vore_Chosen vore_WField wfield
+@vore_Need /vore/work/wfield.items "Choose a field."
+@if -exist /vore/umat -cmd @umat /ui/vore_Pic -rm:
+@ngray /ui/vore_Pic -f /vore/map_W.${/vore/work/wfield.items}_w -sca som -rgb
+EndMacro
+
+## vore_PicPointEvent Shift Ctrl x y px py: a click on the map (the shell's
+## click handler has already painted the neurons hit black).
+BeginMacro vore_PicPointEvent
+@echo -off
+@vore_Need /vore/completed "Train a map first."
+@vore_Work
+@runevent /ui/vore_Pic -emac vore_ShowNeuron; $3 $4
+EndMacro
+
+## vore_ShowNeuron graphic id j n: run by runevent for each neuron hit: the
+## records of its class into /vore/neuron.
+BeginMacro vore_ShowNeuron
+@vore_Drop /vore/neuron
+@vore_Drop /vore/work/picked
+@vore_Drop /vore/work/npicked
+@addcld -c /vore/work/picked
+@cpcl -cl /vore/cl.neuron_$2 -clout picked -cout /vore/work/picked
+@pickrec -d /vore/completed -c /vore/work/picked -dout /vore/neuron
+@clhits -c /vore/work/picked -fout /vore/work/npicked
+@expr -fout /ui/vore_Neuron -expr "neuron $2: ${/vore/work/npicked} records";
 EndMacro

@@ -1,0 +1,34 @@
+## The edit rules: the survey's table in the Rules memo; Check counts what
+## the rules would edit and mark; a table saved and opened again fills the
+## memo with the same lines; a table that editrules cannot read gives an
+## error; without rules, or with UseRules off, Train takes the data as they
+## are.
+mkdir ui
+runcmd tools.cmd
+runcmd vore.cmd
+runcmd MOSKdata.cmd survey
+getdata /ui/vore_Rules
+@if -exist /macros/vore_CheckEvent -cmd @vore_CheckEvent:
+getdata /ui/vore_RuleCounts
+## Save the memo's lines, change the memo, open the file again.
+setdata -f /ui/vore_RulesSave.selected -len 1 -t int -vals 0=0;
+setdata -f /ui/vore_RulesSave.items -len 1 -t string -vals 0="my rules.txt";
+@if -exist /macros/vore_RulesSaveEvent -cmd @vore_RulesSaveEvent:
+setdata -f /ui/vore_Rules -vals 1="9";
+@if -exist /macros/vore_CheckEvent -cmd @vore_CheckEvent:
+getdata /ui/errormessage
+@if -exist /ui/errormessage -cmd @rm /ui/errormessage:
+setdata -f /ui/vore_RulesOpen.selected -len 1 -t int -vals 0=0;
+setdata -f /ui/vore_RulesOpen.items -len 1 -t string -vals 0="my rules.txt";
+@if -exist /macros/vore_RulesOpenEvent -cmd @vore_RulesOpenEvent:
+getdata /ui/vore_Rules
+@if -exist /macros/vore_CheckEvent -cmd @vore_CheckEvent:
+getdata /ui/vore_RuleCounts
+## UseRules off: nothing edited or marked.
+expr -fout /ui/vore_UseRules -expr "false";
+@if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
+getdata /ui/vore_Counts
+## An empty memo: Check warns.
+rm /ui/vore_Rules
+@if -exist /macros/vore_CheckEvent -cmd @vore_CheckEvent:
+getdata /ui/warningmessage
