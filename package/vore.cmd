@@ -166,9 +166,7 @@ EndMacro
 ## nothing is selected.
 BeginMacro vore_Chosen
 @if -exist /vore/work/$2 -cmd @rm -r /vore/work/$2:
-@select /vore/work/$2 -f
-@if -exist /ui/$1.selected -cmd @rm /vore/work/$2:
-@if -exist /ui/$1.selected -cmd @selrec -d /ui/$1 -dout /vore/work/$2 -expr '/ui/$1.selected' != 0;:
+@if -exist /ui/$1.selected -cmd @selrec -d /ui/$1 -dout /vore/work/$2 -expr '/ui/$1.selected' != 0;: -else @select /vore/work/$2 -f:
 EndMacro
 
 ## vore_Drop name: removes the entry when it exists.
@@ -197,8 +195,6 @@ BeginMacro vore_ClearResults
 @vore_Drop /vore/lastlayer
 @vore_Drop /ui/vore_Pic
 @vore_Drop /ui/vore_PicCur
-@vore_Drop /ui/vore_Counts
-@vore_Drop /ui/vore_Neuron
 @vore_Drop /ui/vore_Eval
 @vore_Drop /ui/vore_WField
 @select /ui/vore_Eval -f
@@ -283,6 +279,7 @@ BeginMacro vore_LoadEvent
 @if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @vore_Message warning "Name a data file first.":
 @if -expr STRLEN("${/ui/vore_File}") = 0; -cmd @return:
 @vore_Work
+@vore_Number /ui/vore_MD "The missing code must be a number."
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error "The file ${/ui/vore_File} cannot be read.":
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
@@ -323,7 +320,7 @@ BeginMacro vore_FieldEvent
 @vore_Need /vore/work/field.items "Choose a field first."
 @expr -fout /vore/work/name -expr "${/vore/work/field.items}";
 @if -exist /vore/settings.${/vore/work/name} -cmd @copy -f /vore/settings.${/vore/work/name} /vore/work/setting:
-@if -notexist /vore/work/setting -cmd @setdata -f /vore/work/setting -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;:
+@if -notexist /vore/work/setting -cmd @vore_DefaultSetting /vore/work/setting:
 @expr -fout /ui/vore_Imp.selected -expr '/ui/vore_Imp.items' = "${/vore/work/setting[0]}";
 @expr -fout /ui/vore_Edit.selected -expr '/ui/vore_Edit.items' = "${/vore/work/setting[1]}";
 @expr -fout /ui/vore_Cut -expr "${/vore/work/setting[2]}";
@@ -345,10 +342,9 @@ BeginMacro vore_ApplyEvent
 @vore_Need /vore/work/imp.items "Choose an imputation method."
 @vore_Chosen vore_Edit edit
 @vore_Need /vore/work/edit.items "Choose an editing method."
-@stop -off
-@expr -fout /vore/work/numbers -expr ${/ui/vore_Cut} + ${/ui/vore_Robust} + ${/ui/vore_Spread};
-@stop -on
-@vore_Need /vore/work/numbers "Edit cut, robust cut and spread must be numbers."
+@vore_Number /ui/vore_Cut "The edit cut must be a number."
+@vore_Number /ui/vore_Robust "The robust cut must be a number."
+@vore_Number /ui/vore_Spread "The spread must be a number."
 @selrec -d /vore/ok -dout /vore/work/okrow -expr '/vore/ok.imp' = "${/vore/work/imp.items}";
 @expr -fout /vore/work/allowed -expr ${/vore/work/okrow.${/vore/work/edit.items}} = 1;
 @if -expr ${/vore/work/allowed} = 0; -cmd @vore_Message warning "${/vore/work/imp.items} cannot go with ${/vore/work/edit.items}: nothing was stored.":
@@ -357,6 +353,12 @@ BeginMacro vore_ApplyEvent
 @if -exist /vore/settings.${/vore/work/name} -cmd @rm -ref /vore/settings.${/vore/work/name}:
 @setdata -f /vore/settings.${/vore/work/name} -len 5 -t string -vals 0=${/vore/work/imp.items} 1=${/vore/work/edit.items} 2=${/ui/vore_Cut} 3=${/ui/vore_Robust} 4=${/ui/vore_Spread};
 @vore_ShowSettings
+EndMacro
+
+## vore_DefaultSetting field: the engine's own settings of a field, as a
+## string field of five rows.
+BeginMacro vore_DefaultSetting
+@setdata -f $1 -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;
 EndMacro
 
 ## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
@@ -435,7 +437,7 @@ EndMacro
 
 ## vore_TrainEvent: the rules' edits, the checked fields scaled to 0..1, a
 ## map trained on them, the missing values imputed, scaled back and put
-## beside the complete records in /vore/completed, in the data's order.
+## beside the records not imputed in /vore/completed, in the data's order.
 BeginMacro vore_TrainEvent
 @echo -off
 @vore_Need /vore/data "Load data first."
@@ -474,7 +476,13 @@ EndMacro
 ## vore_EditByRules: the rules' edits and marks into /vore/edited.
 BeginMacro vore_EditByRules
 @vore_RulesInUse
+@stop -off
 @editrules -d /vore/data -erd /vore/rulesui -dout /vore/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/edited -fout /vore/work/nedited -fout2 /vore/work/nmarked
+@stop -on
+@if -exist /vore/work/nmarked -cmd @return:
+@vore_ClearResults
+@vore_Message error "The edit rules cannot be read: the console says why."
+@stop
 EndMacro
 
 ## vore_KeepData: /vore/edited is the data as they are.
@@ -492,7 +500,7 @@ BeginMacro vore_TrainField
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
 @expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/ui/vore_MD} ? 1 : 0);
 @if -notexist /vore/settings -cmd @return:
-@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @setdata -f /vore/fstat.${/vore/work/name} -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;:
+@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record

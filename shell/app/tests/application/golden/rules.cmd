@@ -18,6 +18,11 @@ setdata -f /ui/vore_Rules -vals 1="9";
 @if -exist /macros/vore_CheckEvent -cmd @vore_CheckEvent:
 getdata /ui/errormessage
 @if -exist /ui/errormessage -cmd @rm /ui/errormessage:
+## Train refuses the table as well, and makes nothing.
+@if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
+getdata /ui/errormessage
+@if -exist /ui/errormessage -cmd @rm /ui/errormessage:
+ls /vore
 setdata -f /ui/vore_RulesOpen.selected -len 1 -t int -vals 0=0;
 setdata -f /ui/vore_RulesOpen.items -len 1 -t string -vals 0="my rules.txt";
 @if -exist /macros/vore_RulesOpenEvent -cmd @vore_RulesOpenEvent:
