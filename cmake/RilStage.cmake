@@ -5,7 +5,8 @@
 # shell its rilshell.ini), the setup program packs it. The target
 # ril_stage, built by default, makes it; RIL_STAGE_DIR names it and
 # RIL_STAGE_STAMP is a file touched whenever a staged file changes (what
-# packs the folder depends on it).
+# packs the folder depends on it). The commands' manual rilhelp/usrman.html
+# is made here from the package's help.txt, its one source.
 function(ril_add_stage)
   cmake_parse_arguments(PARSE_ARGV 0 _s "" "DIR;PACKAGE" "PROGRAMS")
   set(RIL_STAGE_DIR ${_s_DIR} CACHE INTERNAL "The staged folder")
@@ -29,6 +30,13 @@ function(ril_add_stage)
       DEPENDS ${_s_PACKAGE}/${file} VERBATIM)
     list(APPEND _outputs ${_s_DIR}/${file})
   endforeach()
+  set(_manual ${_s_DIR}/rilhelp/usrman.html)
+  set(_script ${PROJECT_SOURCE_DIR}/cmake/RilHelpManual.cmake)
+  add_custom_command(OUTPUT ${_manual}
+    COMMAND ${CMAKE_COMMAND} -DHELP=${_s_PACKAGE}/help.txt -DOUT=${_manual} -P ${_script}
+    DEPENDS ${_s_PACKAGE}/help.txt ${_script}
+    COMMENT "Writing rilhelp/usrman.html from help.txt" VERBATIM)
+  list(APPEND _outputs ${_manual})
   add_custom_command(OUTPUT ${RIL_STAGE_STAMP}
     COMMAND ${CMAKE_COMMAND} -E touch ${RIL_STAGE_STAMP}
     DEPENDS ${_outputs} VERBATIM)

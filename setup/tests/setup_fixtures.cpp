@@ -97,6 +97,14 @@ std::map<std::string, tree_file> tree_below(const std::string &root)
     return tree;
 }
 
+std::map<std::string, tree_file> installed_tree(const std::string &stage)
+{
+    std::map<std::string, tree_file> tree = tree_below(stage);
+    for (auto &[name, file] : tree)
+        file.mode = name.back() == '/' || file.bytes.rfind("\x7f" "ELF", 0) == 0 ? 0755 : 0644;
+    return tree;
+}
+
 int run_program(const std::string &program, const std::initializer_list<std::string> &args)
 {
     std::vector<std::string> words{program};

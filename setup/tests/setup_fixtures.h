@@ -54,6 +54,10 @@ struct tree_file {
 // folders); a folder's path ends with "/" and its text is empty.
 std::map<std::string, tree_file> tree_below(const std::string &root);
 
+// The tree an install of the staged folder gives: every file byte for byte,
+// programs (ELF files) and folders 0755, other files 0644.
+std::map<std::string, tree_file> installed_tree(const std::string &stage);
+
 // Runs a program with its arguments and answers its exit status (-1 when it
 // did not exit).
 int run_program(const std::string &program, const std::initializer_list<std::string> &args);

@@ -16,6 +16,7 @@
 namespace ril::setup {
 namespace {
 
+using testing::installed_tree;
 using testing::read_file;
 using testing::Scratch;
 using testing::tree_below;
@@ -66,9 +67,7 @@ TEST(StagedPackage, InstallsEveryStagedFileWithItsMode)
         last = copy_tick(state);
     ASSERT_TRUE(last.done) << last.error;
 
-    std::map<std::string, testing::tree_file> expected = tree_below(SETUP_TEST_STAGE);
-    for (auto &[name, file] : expected)
-        file.mode = name.back() == '/' || file.bytes.rfind("\x7f" "ELF", 0) == 0 ? 0755 : 0644;
+    const std::map<std::string, testing::tree_file> expected = installed_tree(SETUP_TEST_STAGE);
     EXPECT_EQ(expected, tree_below(target));
     EXPECT_EQ(read_file(ERRORS_TEXT), read_file(target + "/errors.txt"));
     EXPECT_EQ(0755u, expected.at("bin/pakjoin").mode);
@@ -76,8 +75,9 @@ TEST(StagedPackage, InstallsEveryStagedFileWithItsMode)
 }
 
 #ifdef RIL_INSTALLER_PACKAGE
-// The release package holds exactly what the shell's staged folder holds,
-// errors.txt and readme.txt with the programs.
+// The release package holds exactly what the shell's staged folder holds:
+// the programs, the engine's texts, the application with its help pages and
+// the example data, and no hidden file.
 TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
 {
     unique_fd fd;
@@ -87,8 +87,16 @@ TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
         names.push_back(e.name);
     const std::vector<std::string> staged = staged_names(RIL_STAGE_DIR);
     EXPECT_EQ(staged, names);
-    for (const char *name : {"rilshell", "libril.so", "help.txt", "errors.txt", "readme.txt"})
+    for (const char *name :
+         {"rilshell", "libril.so", "rilshell.ini", "help.txt", "errors.txt", "readme.txt", "ps_beg1", "ps_beg2",
+          "ps_end", "vore.cmd", "MOSKdata.cmd", "tools.cmd", "GraphicClickEventHandler.cmd", "selectNeuron",
+          "updateSelection", "ok_matrix.dat", "help\\index.html", "rilshellhelp\\index.html",
+          "rilhelp\\usrman.html", "datasets\\survey.txt", "datasets\\survey_true.txt",
+          "datasets\\survey_rules.txt", "datasets\\clusters.txt", "datasets\\shapes.gif",
+          "datasets\\make_datasets.py", "examples\\survey.cmd"})
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
+    for (const std::string &name : names)
+        EXPECT_TRUE(name[0] != '.' && name.find("\\.") == std::string::npos) << name;
 }
 #endif
 

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "core/copy_step.h"
 #include "core/settings_file.h"
@@ -19,47 +18,18 @@
 #include "form_installer_3rd.h"
 #include "form_installer_4th.h"
 #include "form_installer_main.h"
-#include "installer_dialogs.h"
 #include "installer_wizard.h"
+#include "scripted_dialogs.h"
 #include "setup_fixtures.h"
 #include "wizard_ticks.h"
 
 using namespace ril::setup;
+using ril::setup::testing::installed_tree;
 using ril::setup::testing::Scratch;
 using ril::setup::testing::tree_below;
 using ril::setup::testing::tree_file;
 
 namespace {
-
-struct Box {
-    QString caption;
-    QString text;
-};
-
-// Answers the dialogs from lists, and notes every box.
-class ScriptedDialogs : public InstallerDialogs
-{
-public:
-    QStringList folders;                 // the chooser's answers; "" cancels
-    QList<bool> answers;                 // OK (true) or Cancel, in order
-    std::function<void()> whileAsking;   // runs while a question is open
-    QStringList prompts;
-    QList<Box> boxes;
-
-    QString chooseFolder(QWidget *, const QString &prompt) override
-    {
-        prompts << prompt;
-        return folders.isEmpty() ? QString() : folders.takeFirst();
-    }
-    bool askOkCancel(QWidget *, const QString &caption, const QString &text) override
-    {
-        boxes << Box{caption, text};
-        if (whileAsking)
-            whileAsking();
-        return !answers.isEmpty() && answers.takeFirst();
-    }
-    void tell(QWidget *, const QString &caption, const QString &text) override { boxes << Box{caption, text}; }
-};
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -251,11 +221,7 @@ private slots:
 
         copy->BitBtn1->click();
         QCOMPARE(wizard->currentPage(), wizard->form4th());
-        std::map<std::string, tree_file> expected = tree_below(SETUP_TEST_STAGE);
-        for (auto &[name, file] : expected) {
-            bool program = name.back() == '/' || file.bytes.rfind("\x7f" "ELF", 0) == 0;
-            file.mode = program ? 0755 : 0644;
-        }
+        std::map<std::string, tree_file> expected = installed_tree(SETUP_TEST_STAGE);
         expected["rilshell.ini"].bytes = settings_text(T);
         QCOMPARE(tree_below(T), expected);
         QCOMPARE(dialogs->boxes.size(), 1);   // the question whether to make the target

@@ -172,9 +172,9 @@ void TMainForm::CreateMenus()
     MenuAbout = AddMenuItem(MenuHelp, "MenuAbout", QStringLiteral("&About"), QStringLiteral("About application"),
                             K(Qt::CTRL | Qt::Key_A), true, &TMainForm::MenuAboutClick);
 
-    // A hidden menu item's shortcut does not act, so the two hidden items
-    // that have one get a twin on the window itself.
-    for (QAction *hidden : {MenuPrint, MenuCloseAll}) {
+    // A hidden menu item's shortcut does not act, so the hidden items that
+    // have one and do something get a twin on the window itself.
+    for (QAction *hidden : {MenuPrint, MenuCloseAll, MenuRILSHELLHelp}) {
         QAction *twin = new QAction(this);
         twin->setObjectName(hidden->objectName() + QStringLiteral("Shortcut"));
         twin->setShortcut(hidden->shortcut());

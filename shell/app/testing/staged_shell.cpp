@@ -31,9 +31,16 @@ bool copyStage(const QString &from, const QString &to)
 
 }  // namespace
 
-StagedShell::StagedShell()
+StagedShell::StagedShell() : FScratch(std::in_place)
 {
-    FReady = FScratch.isValid() && copyStage(QStringLiteral(RIL_STAGE_DIR), FScratch.path());
+    FFolder = FScratch->path() + u'/';
+    FReady = FScratch->isValid() && copyStage(QStringLiteral(RIL_STAGE_DIR), FScratch->path());
+}
+
+StagedShell::StagedShell(const QString &InstalledFolder)
+    : FFolder(QDir(InstalledFolder).absolutePath() + u'/')
+{
+    FReady = QFileInfo::exists(FFolder + QStringLiteral("rilshell"));
 }
 
 StagedShell::~StagedShell()
@@ -46,7 +53,7 @@ StagedShell::~StagedShell()
 
 QString StagedShell::Folder() const
 {
-    return FScratch.path() + u'/';
+    return FFolder;
 }
 
 void StagedShell::WriteFile(const QString &Name, const QByteArray &Text) const

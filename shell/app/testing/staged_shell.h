@@ -1,7 +1,8 @@
 // The end-to-end harness: a copy of the staged folder in a scratch folder of
-// its own, where a test writes rilshell.ini and macro files, starts rilshell
-// (no person needed: its boxes go to prompts.log), waits for a file the
-// macros write, and ends it with SIGTERM as a desktop session would.
+// its own (or an installed folder, used where it lies), where a test writes
+// rilshell.ini and macro files, starts rilshell (no person needed: its boxes
+// go to prompts.log), waits for a file the macros write, and ends it with
+// SIGTERM as a desktop session would.
 #pragma once
 
 #include <QByteArray>
@@ -10,10 +11,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class StagedShell {
 public:
     // Copies the build's staged folder; Ready() tells whether that worked.
     StagedShell();
+    // Runs the rilshell of an installed folder in that folder; nothing is
+    // copied.
+    explicit StagedShell(const QString &InstalledFolder);
     ~StagedShell();
     StagedShell(const StagedShell &) = delete;
     StagedShell &operator=(const StagedShell &) = delete;
@@ -38,7 +44,8 @@ public:
     QByteArray ErrorOutput() const { return ReadFile(QStringLiteral("stderr.txt")); }
 
 private:
-    QTemporaryDir FScratch;
+    std::optional<QTemporaryDir> FScratch;
+    QString FFolder;
     QProcess FProcess;
     bool FReady = false;
 };

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -122,6 +124,71 @@ TEST_F(MainMenuTest, HelpItemsOpenTheirPageOrSayItIsMissing)
     EXPECT_EQ(shown, QStringLiteral("Application page"));
 }
 
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The links of a staged help page that lead nowhere: to a file that is not
+// in the staged folder (or lies outside it), or to a "#name" that the page
+// it names has no id for.
+std::vector<std::string> BrokenLinks(const QString &Stage, const QString &Page)
+{
+    const QString text = ReadText(Stage + Page);
+    std::vector<std::string> broken;
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch &link : href.globalMatch(text)) {
+        const QString target = link.captured(1);
+        const QString file = target.section(u'#', 0, 0);
+        const QString anchor = target.section(u'#', 1);
+        const QString path = file.isEmpty() ? Page : QDir::cleanPath(QFileInfo(Page).path() + u'/' + file);
+        const bool inside = !file.contains(u':') && !file.startsWith(u'/') && !path.startsWith(u"..") &&
+                            QFileInfo::exists(Stage + path);
+        const QString anchored = path == Page ? text : ReadText(Stage + path);
+        if (!inside || (!anchor.isEmpty() && !anchored.contains(QStringLiteral("id=\"%1\"").arg(anchor))))
+            broken.push_back(target.toStdString());
+    }
+    return broken;
+}
+
+// The three pages as the build stages them, where the Help items look for
+// them: each opens with its own title; every link leads to a heading or to
+// another staged page, and no page runs a script.
+TEST_F(MainMenuTest, HelpItemsOpenTheStagedPages)
+{
+    TMainForm &main = Start();
+    const struct {
+        QAction *item;
+        QString page;
+        QString caption;
+        QString title;
+    } rows[] = {
+        {main.MenuRILHelp, QStringLiteral("rilhelp/usrman.html"), QStringLiteral("RIL Help"),
+         QStringLiteral("RIL commands")},
+        {main.MenuRILSHELLHelp, QStringLiteral("rilshellhelp/index.html"), QStringLiteral("RILSHELL Help"),
+         QStringLiteral("The RIL shell")},
+        {main.MenuApplicationHelp, QStringLiteral("help/index.html"), QStringLiteral("Application Help"),
+         QStringLiteral("Editing and imputing survey data")},
+    };
+    const QString stage = QStringLiteral(RIL_STAGE_DIR "/");
+    for (const auto &row : rows) {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QFileInfo(row.page).path()));
+        ASSERT_TRUE(QFile::copy(stage + row.page, folder.filePath(row.page))) << row.page.toStdString();
+        QString title;
+        prompts.events.clear();
+        prompts.modal = [&](QDialog *) {
+            title = HelpForm->TextBrowser->documentTitle();
+            return int(QDialog::Rejected);
+        };
+        row.item->trigger();
+        EXPECT_THAT(prompts.events, ElementsAre(QStringLiteral("window ") + row.caption));
+        EXPECT_EQ(title, row.title);
+        EXPECT_THAT(BrokenLinks(stage, row.page), IsEmpty()) << row.page.toStdString();
+        EXPECT_FALSE(ReadFile(row.page).contains("<script")) << row.page.toStdString();
+    }
+}
+
 TEST_F(MainMenuTest, CloseAllResetsTheEngineAndDoesNotMakeUiAgain)
 {
     TMainForm &main = Start();
@@ -174,6 +241,9 @@ TEST_F(MainMenuTest, HiddenItemsStayInTheMenuAndTheirShortcutsStillAct)
     const size_t started = engine.lines.size();
     QTest::keyClick(&main, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_THAT(LinesSince(started), ElementsAre("@cd /", "@rm -r *"));
+    prompts.events.clear();
+    QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_THAT(prompts.events, ElementsAre("critical Error: Cannot locate RILSHELL help files."));
     // Ctrl+C in the command line is the line's own copy: the Copy item,
     // which would put the console's lines on the clipboard, does not act.
     main.FConsole->CommandLine->setText(QStringLiteral("abc"));
