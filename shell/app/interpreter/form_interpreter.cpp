@@ -1,5 +1,6 @@
 #include "interpreter/form_interpreter.h"
 
+#include "core/text_lines.h"
 #include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "prompts/prompter.h"
@@ -137,6 +138,56 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+// Every key a kind reads. A field whose value holds one of them after a
+// blank ("LEFT=8 TOP=16;") lacks the ";" before it.
+const char *const descKeys[] = {
+    "ACTIVEPAGEINDEX", "ALIGN", "ALIGNMENT", "APPNAME", "AUTOCOMPLETE", "AUTOSNAP", "BEVELED",
+    "BEVELINNER", "BEVELOUTER", "BEVELWIDTH", "CAPTION", "CENTER", "CHECKED", "COMPONENT", "DEFAULT",
+    "DEFAULTEXT", "DEFAULTHEIGHT", "DEFAULTWIDTH", "DROPDOWNCOUNT", "DROPPEDDOWN", "ENABLED", "EVENT",
+    "EXTENDEDSELECT", "FILE", "FILENAME", "FILTER", "FILTERINDEX", "FLAGS", "FLAT", "FORM", "FREQUENCY",
+    "HEIGHT", "HINT", "INCREMENT", "INITIALDIR", "INTERVAL", "ITEMS", "KIND", "LARGECHANGE", "LAYOUT",
+    "LEFT", "LINES", "LINESIZE", "MAX", "MIN", "MINSIZE", "MULTISELECT", "NAME", "ORIENTATION",
+    "PAGESIZE", "PARENT", "POSITION", "PREFIX", "READONLY", "REPETITIONS", "RESIZESTYLE", "SAVESETTINGS",
+    "SHAPE", "SMALLCHANGE", "SORTED", "SPECIALTEXT", "SPEED", "STARFRAME", "STOPFRAME", "STRETCH",
+    "STYLE", "SUFFIX", "TABINDEX", "TEXT", "TICKMARKS", "TICKSTYLE", "TOOLMENU", "TOOLS", "TOP", "TRACK",
+    "TRANSPARENT", "VALUE", "VISIBLE", "WIDTH", "WINDOWSTATE", "WRAP",
+};
+
+// The key written in upper case right after a blank inside the value.
+bool holdsSecondKey(const QString &field)
+{
+    const qsizetype equals = field.indexOf(u'=');
+    for (qsizetype at = field.indexOf(u' ', equals); at >= 0; at = field.indexOf(u' ', at + 1)) {
+        const QStringView rest = QStringView(field).sliced(at + 1);
+        for (const char *key : descKeys) {
+            const QLatin1String word(key);
+            if (rest.startsWith(word) && rest.sliced(word.size()).startsWith(u'='))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The fields of a line: each "KEY=value" and ended by its own ";" (the
+// pass's appended ";" ends nothing, so a last field without one would read
+// as empty).
+std::optional<QString> checkFields(const DescLine &line)
+{
+    const QStringList fields = line.Text.chopped(1).split(u';');
+    for (qsizetype i = 0; i < fields.size(); i++) {
+        const QString field = fields[i].trimmed();
+        if (field.isEmpty())
+            continue;
+        if (!field.contains(u'='))
+            return QStringLiteral("Error: Field %1 has no \"=\".").arg(quoted(field));
+        if (i == fields.size() - 1)
+            return QStringLiteral("Error: Field %1 does not end with \";\".").arg(quoted(field));
+        if (holdsSecondKey(field))
+            return QStringLiteral("Error: Field %1 holds a second key: a \";\" is missing.").arg(quoted(field));
+    }
+    return std::nullopt;
+}
+
 // The checks of one line in their order; the first failing one's message.
 std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
 {
@@ -175,7 +226,7 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
     if (list.NameTaken(build.ParentIndex, build.Name) ||
         (IsWindowKind(build.Kind) && isMainFormName(build.Name)))
         return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
-    return std::nullopt;
+    return checkFields(line);
 }
 
 void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
@@ -207,10 +258,14 @@ void ParseDescriptionFile(TMainForm &Main, const QString &FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open the macro file " + FileName.toStdString() + ".");
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error("Cannot read the macro file " + FileName.toStdString() + ".");
+    // A byte-order mark would hide the first line's "#".
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     QString prefix;
-    while (!file.atEnd()) {
-        const QByteArray raw = file.readLine();
-        if (raw.startsWith('#'))
-            buildLine(Main, NormaliseDescLine(QString::fromUtf8(raw)), prefix);
-    }
+    for (const QString &line : SplitLines(QString::fromUtf8(bytes)))
+        if (IsDescLine(line))
+            buildLine(Main, NormaliseDescLine(line), prefix);
 }

@@ -81,6 +81,46 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
     }
 }
 
+TEST_F(FormPassTest, AByteOrderMarkAndLineEndsOfCarriageReturnsHideNoLine)
+{
+    const QByteArray cases[] = {
+        "\xEF\xBB\xBF#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TLABEL;PARENT=W;NAME=L;\n",
+        "#COMPONENT=TFORM;NAME=W;\r#COMPONENT=TLABEL;PARENT=W;NAME=L;\r",
+        "\xEF\xBB\xBF#COMPONENT=TFORM;NAME=W;\r\n#COMPONENT=TLABEL;PARENT=W;NAME=L;",
+    };
+    for (const QByteArray &lines : cases) {
+        prompts.events.clear();
+        form.reset();
+        StartRecording();
+        Parse(lines);
+        EXPECT_THAT(ParseErrors(), IsEmpty()) << lines.toStdString();
+        EXPECT_NE(Find(QStringLiteral("W")), nullptr) << lines.toStdString();
+        EXPECT_NE(Find(QStringLiteral("L")), nullptr) << lines.toStdString();
+    }
+}
+
+TEST_F(FormPassTest, AFieldWithoutItsEqualsSignOrItsSemicolonIsRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;\n"
+          // A value may hold "=" and blanks, and a key in lower case is text.
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;ITEMS=|*=ALL|a b;HINT=set top=1 or Width=2;\n"
+          "# A comment line names no kind: it is no description\n");
+    EXPECT_THAT(ParseErrors(),
+                ElementsAre("Error: Field \"CAPTION Hello\" has no \"=\". | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;;",
+                            "Error: Field \"CAPTION=Hello\" does not end with \";\". | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello;",
+                            "Error: Field \"LEFT=8 TOP=16\" holds a second key: a \";\" is missing. | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;;"));
+    for (const char *refused : {"A", "B", "C"})
+        EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
+    EXPECT_NE(Find(QStringLiteral("D")), nullptr);
+}
+
 TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)
 {
     StartRecording();
