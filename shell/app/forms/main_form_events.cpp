@@ -75,10 +75,8 @@ void TMainForm::TimerTimer()
 
 const ScriptComponent *TMainForm::ScriptEntry(QObject *Sender) const
 {
-    const int index = Sender ? FScriptComponents.Find(Sender->objectName()) : -1;
-    if (index < 0 || FScriptComponents.At(index) != Sender)
-        return nullptr;
-    return &FScriptComponents[index];
+    const int index = FScriptComponents.IndexOf(Sender);
+    return index < 0 ? nullptr : &FScriptComponents[index];
 }
 
 void TMainForm::ControlChanged(QObject *Sender)
