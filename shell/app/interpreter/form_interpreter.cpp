@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -188,6 +189,115 @@ std::optional<QString> checkFields(const DescLine &line)
     return std::nullopt;
 }
 
+// The engine takes full field names ("/ui/NAME.selected") of up to 49
+// characters, so each name has room for the entries its kind writes and
+// reads.
+constexpr int fullNameRoom = 49;
+
+// The longest text after "/ui/NAME" of the kind's entries; -1 for a kind
+// with none.
+int uiSuffixLength(TComponentKind kind)
+{
+    using K = TComponentKind;
+    switch (kind) {
+    case K::TLISTBOX:
+    case K::TCOMBOBOX:
+    case K::TRADIOGROUP:
+    case K::TTABCONTROL:
+    case K::TCHECKLISTBOX:
+    case K::TOPENDIALOG:
+    case K::TSAVEDIALOG:
+        return int(std::strlen(".selected"));
+    case K::THANDLEPANEL:
+        return int(std::strlen(".height"));
+    case K::TSTRINGGRID:
+        return int(std::strlen(".X"));
+    case K::TCOPYBUTTON:
+    case K::TPASTEBUTTON:
+        return int(std::strlen(".Var999"));
+    case K::TFRAMEDFORM:
+    case K::TMAINMENU:
+    case K::TPOPUPMENU:
+    case K::TMENUITEM:
+    case K::TSHOWMENUITEM:
+    case K::TSHOWFORMMENUITEM:
+    case K::THIDEFORMMENUITEM:
+    case K::TFLIPFORMMENUITEM:
+    case K::TBEVEL:
+    case K::TSCROLLBOX:
+    case K::TSPLITTER:
+    case K::TANIMATE:
+    case K::TRILCOMMANDVIEW:
+    case K::TRILGRAPHICVIEW:
+    case K::TRILGRIDVIEW:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// What follows the name in the event macro EVENT=True makes it run, or null
+// for a kind without one.
+const char *eventSuffix(TComponentKind kind)
+{
+    using K = TComponentKind;
+    switch (kind) {
+    case K::TFORM:
+    case K::TTABBEDFORM:
+    case K::TFRAMEDFORM:
+    case K::TTABSHEET:
+        return "ShowEvent";
+    case K::TLABEL:
+    case K::TMAINMENU:
+    case K::TPOPUPMENU:
+    case K::TSHOWMENUITEM:
+    case K::TSHOWFORMMENUITEM:
+    case K::THIDEFORMMENUITEM:
+    case K::TFLIPFORMMENUITEM:
+    case K::TSHOWFORMBUTTON:
+    case K::THIDEFORMBUTTON:
+    case K::TFLIPFORMBUTTON:
+    case K::TGROUPBOX:
+    case K::TPANEL:
+    case K::THANDLEPANEL:
+    case K::TBEVEL:
+    case K::TSCROLLBOX:
+    case K::TSPLITTER:
+    case K::TPAGECONTROL:
+    case K::TANIMATE:
+    case K::TTEXTVIEWER:
+    case K::TTEXTBROWSER:
+    case K::TRILCOMMANDVIEW:
+    case K::TRILGRAPHICVIEW:
+    case K::TRILGRIDVIEW:
+        return nullptr;
+    default:
+        return "Event";
+    }
+}
+
+std::optional<QString> checkNameLength(const KindBuild &build)
+{
+    const qsizetype length = build.Name.size();
+    if (const int suffix = uiSuffixLength(build.Kind); suffix >= 0) {
+        const int room = fullNameRoom - int(std::strlen("/ui/")) - suffix;
+        if (length > room)
+            return QStringLiteral("Error: Defined NAME %1 is longer than %2 characters, the most its /ui "
+                                  "entries allow.")
+                .arg(quoted(build.Name))
+                .arg(room);
+    }
+    if (const char *suffix = eventSuffix(build.Kind); suffix && DescBool(build, "EVENT", "False")) {
+        const int room = fullNameRoom - int(std::strlen("/macros/") + std::strlen(suffix));
+        if (length > room)
+            return QStringLiteral("Error: Defined NAME %1 is longer than %2 characters, the most its event "
+                                  "macro allows.")
+                .arg(quoted(build.Name))
+                .arg(room);
+    }
+    return std::nullopt;
+}
+
 // The checks of one line in their order; the first failing one's message.
 std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
 {
@@ -226,6 +336,8 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
     if (list.NameTaken(build.ParentIndex, build.Name) ||
         (IsWindowKind(build.Kind) && isMainFormName(build.Name)))
         return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
+    if (std::optional<QString> error = checkNameLength(build))
+        return error;
     return checkFields(line);
 }
 

@@ -121,6 +121,60 @@ TEST_F(FormPassTest, AFieldWithoutItsEqualsSignOrItsSemicolonIsRefused)
     EXPECT_NE(Find(QStringLiteral("D")), nullptr);
 }
 
+// The engine's full field names hold 49 characters: "/ui/" and the name and
+// the longest field a kind writes, or "/macros/" and the name and "Event".
+TEST_F(FormPassTest, NamesTooLongForTheirEntriesOrEventMacroAreRefused)
+{
+    struct Case {
+        const char *kind;
+        const char *event;
+        int longest;
+        const char *what;
+    };
+    const Case cases[] = {
+        {"TEDIT", "False", 45, "its /ui entries"},
+        {"TLABEL", "True", 45, "its /ui entries"},
+        {"TLISTBOX", "False", 36, "its /ui entries"},
+        {"TCHECKLISTBOX", "False", 36, "its /ui entries"},
+        {"TOPENDIALOG", "False", 36, "its /ui entries"},
+        {"THANDLEPANEL", "False", 38, "its /ui entries"},
+        {"TEDIT", "True", 36, "its event macro"},
+        {"TBUTTON", "True", 36, "its event macro"},
+        {"TTABSHEET", "True", 32, "its event macro"},
+        {"TSCROLLBOX", "False", 200, nullptr},
+    };
+    StartRecording();
+    // The prefix is part of the full name.
+    Parse("#APPNAME=k;\n#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TPAGECONTROL;PARENT=W;NAME=P;\n");
+    int serial = 0;
+    for (const Case &c : cases) {
+        for (const int length : {c.longest, c.longest + 1}) {
+            prompts.events.clear();
+            QString name = QStringLiteral("k_%1").arg(serial++, 3, 10, QLatin1Char('0'));
+            name += QString(length - name.size(), u'x');
+            const char *parent = std::string_view(c.kind) == "TTABSHEET" ? "P" : "W";
+            Parse(QStringLiteral("#APPNAME=k;\n#COMPONENT=%1;PARENT=%2;NAME=%3;EVENT=%4;\n")
+                      .arg(QLatin1String(c.kind), QLatin1String(parent), name.sliced(2), QLatin1String(c.event))
+                      .toUtf8());
+            if (length == c.longest || !c.what) {
+                EXPECT_THAT(ParseErrors(), IsEmpty()) << c.kind << " " << length;
+                EXPECT_NE(Find(name), nullptr) << c.kind << " " << length;
+                continue;
+            }
+            ASSERT_EQ(ParseErrors().size(), 1u) << c.kind << " " << length;
+            const std::string error = ParseErrors()[0];
+            EXPECT_EQ(error.substr(0, error.find(" | ")),
+                      QStringLiteral("Error: Defined NAME \"%1\" is longer than %2 characters, the most %3 allow%4.")
+                          .arg(name)
+                          .arg(c.longest)
+                          .arg(QLatin1String(c.what),
+                               QLatin1String(std::string_view(c.what) == "its event macro" ? "s" : ""))
+                          .toStdString());
+            EXPECT_EQ(Find(name), nullptr) << c.kind << " " << length;
+        }
+    }
+}
+
 TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)
 {
     StartRecording();
