@@ -298,6 +298,22 @@ std::optional<QString> checkNameLength(const KindBuild &build)
     return std::nullopt;
 }
 
+// Read as the kind's builder reads them: a value that is no number falls
+// back to a default within the bound.
+std::optional<QString> checkGeometry(const KindBuild &build)
+{
+    for (const QString &key : GeometryKeys(build.Kind)) {
+        const int32_t value = GetDescInt(build.Line, key, QStringLiteral("0"));
+        if (value < -MaxGeometry || value > MaxGeometry)
+            return QStringLiteral("Error: %1=%2 is outside the range %3 to %4.")
+                .arg(key)
+                .arg(value)
+                .arg(-MaxGeometry)
+                .arg(MaxGeometry);
+    }
+    return std::nullopt;
+}
+
 // The checks of one line in their order; the first failing one's message.
 std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
 {
@@ -338,7 +354,9 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
         return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
     if (std::optional<QString> error = checkNameLength(build))
         return error;
-    return checkFields(line);
+    if (std::optional<QString> error = checkFields(line))
+        return error;
+    return checkGeometry(build);
 }
 
 void buildLine(TMainForm &main, const DescLine &line, QString &prefix)

@@ -202,7 +202,7 @@ void pullHandlePanel(TMainForm &main, const QString &path, QWidget *panel)
 {
     const auto read = [&](const char *field, int fallback) -> std::optional<int> {
         if (const std::optional<QString> value = readSingle(main, path + QLatin1String(field)))
-            return ReadInteger(*value).value_or(fallback);
+            return BoundGeometry(ReadInteger(*value).value_or(fallback));
         return std::nullopt;
     };
     if (const std::optional<int> left = read(".left", 0))

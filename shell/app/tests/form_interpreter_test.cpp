@@ -4,6 +4,7 @@
 #include "interpreter/script_components.h"
 #include "testing/form_pass_fixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -173,6 +174,54 @@ TEST_F(FormPassTest, NamesTooLongForTheirEntriesOrEventMacroAreRefused)
             EXPECT_EQ(Find(name), nullptr) << c.kind << " " << length;
         }
     }
+}
+
+// Places and sizes beyond 8192 pixels are refused before anything is built;
+// the extremes within it build without an overflow in the geometry sums.
+TEST_F(FormPassTest, PlacesAndSizesBeyondTheBoundAreRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TSCROLLBOX;PARENT=W;NAME=Box;WIDTH=200;HEIGHT=100;\n"
+          "#COMPONENT=TPAGECONTROL;PARENT=W;NAME=P;\n");
+    struct Case {
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"COMPONENT=TBITBTN;PARENT=W;NAME=A;WIDTH=40000;HEIGHT=20000;", "WIDTH=40000"},
+        {"COMPONENT=TBUTTON;PARENT=Box;NAME=B;LEFT=2147483647;WIDTH=2147483647;", "LEFT=2147483647"},
+        {"COMPONENT=TLABEL;PARENT=W;NAME=C;TOP=-2147483648;HEIGHT=-2147483648;", "TOP=-2147483648"},
+        {"COMPONENT=TFRAMEDFORM;NAME=D;LEFT=0;TOP=0;WIDTH=640;HEIGHT=$7FFFFFFF;", "HEIGHT=2147483647"},
+        // The shorter key first: WIDTH would be found inside BEVELWIDTH.
+        {"COMPONENT=TPANEL;PARENT=W;NAME=E;WIDTH=9;BEVELINNER=bvLowered;BEVELOUTER=bvRaised;BEVELWIDTH=1073741824;",
+         "BEVELWIDTH=1073741824"},
+        {"COMPONENT=TSTRINGGRID;PARENT=W;NAME=F;HEIGHT=9;DEFAULTHEIGHT=8193;", "DEFAULTHEIGHT=8193"},
+        {"COMPONENT=TSPLITTER;PARENT=W;NAME=G;ALIGN=alLeft;MINSIZE=-8193;", "MINSIZE=-8193"},
+        {"COMPONENT=TTABSHEET;PARENT=P;NAME=H;WIDTH=9000;", "WIDTH=9000"},
+        {"COMPONENT=TBITBTN;PARENT=Box;NAME=I;LEFT=8192;TOP=8192;WIDTH=8192;HEIGHT=8192;", nullptr},
+        {"COMPONENT=TPANEL;PARENT=Box;NAME=J;LEFT=-8192;TOP=-8192;WIDTH=-8192;HEIGHT=-8192;"
+         "BEVELINNER=bvLowered;BEVELOUTER=bvRaised;BEVELWIDTH=8192;",
+         nullptr},
+        {"COMPONENT=TFRAMEDFORM;NAME=K;LEFT=-8192;TOP=8192;WIDTH=8192;HEIGHT=8192;VISIBLE=False;", nullptr},
+        {"COMPONENT=TTIMER;PARENT=W;NAME=L;WIDTH=99999;", nullptr},
+    };
+    for (const Case &c : cases) {
+        prompts.events.clear();
+        Parse(QByteArray("#") + c.line + "\n");
+        if (!c.error) {
+            EXPECT_THAT(ParseErrors(), IsEmpty()) << c.line;
+            continue;
+        }
+        EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error +
+                                               " is outside the range -8192 to 8192. | Line: " + c.line + ";"))
+            << c.line;
+    }
+    for (const char *refused : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
+    Find<QWidget>("W")->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("I")->geometry(), QRect(8192, 8192, 8192, 8192));
 }
 
 TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)

@@ -309,6 +309,17 @@ TEST_F(UiMirrorTest, MissingEntriesAndFailedReadsCountAsNoEntry)
     EXPECT_EQ(grid->rowCount(), 0);
 }
 
+TEST_F(UiMirrorTest, AHandlePanelsPlaceAndSizeFromUiStayWithinTheBound)
+{
+    auto *handle = Add<QFrame>(K::THANDLEPANEL, "H");
+    Reply("/ui/H.left", {"1", "2147483647"});
+    Reply("/ui/H.top", {"1", "-2147483648"});
+    Reply("/ui/H.width", {"1", "40000"});
+    Reply("/ui/H.height", {"1", "20000"});
+    form->PullUIFromEngine();
+    EXPECT_EQ(handle->geometry(), QRect(8192, -8192, 8192, 8192));
+}
+
 TEST_F(UiMirrorTest, AGridPullTakesItsColumnsFromTheFrameAndItsRowsFromTheLongestField)
 {
     auto *grid = Add<QTableWidget>(K::TSTRINGGRID, "G");
