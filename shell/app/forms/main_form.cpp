@@ -12,12 +12,17 @@
 #include "settings/ini_file.h"
 #include "views/ril_command_view.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -156,7 +161,8 @@ void TMainForm::CreateMenus()
     Forms1 = MainMenu->addMenu(QStringLiteral("F&orms"));
     Forms1->setObjectName(QStringLiteral("Forms1"));
 
-    MenuHelp = MainMenu->addMenu(QStringLiteral("&Help"));
+    // Alt+H is Application Help's: the menu's own letter is another one.
+    MenuHelp = MainMenu->addMenu(QStringLiteral("Hel&p"));
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     MenuRILHelp = AddMenuItem(MenuHelp, "MenuRILHelp", QStringLiteral("&RIL Help"),
                               QStringLiteral("Show help on RIL commands."), K(Qt::CTRL | Qt::Key_H), true,
@@ -181,6 +187,44 @@ void TMainForm::CreateMenus()
         connect(twin, &QAction::triggered, hidden, &QAction::trigger);
         addAction(twin);
     }
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// Controls whose own Cut, Copy and Paste act on the text they hold.
+bool isTextField(const QObject *object)
+{
+    return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object) ||
+           qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object);
+}
+
+bool isEditKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+           key->matches(QKeySequence::Paste);
+}
+
+}  // namespace
+
+bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() != QEvent::ShortcutOverride || !Watched->isWidgetType() ||
+        static_cast<QWidget *>(Watched)->window() != this)
+        return QMainWindow::eventFilter(Watched, Event);
+    auto *key = static_cast<QKeyEvent *>(Event);
+    if (isEditKey(key) && isTextField(Watched))
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    QList<QAction *> items = actions();
+    for (QAction *menu : MainMenu->actions())
+        if (menu->menu())
+            items += menu->menu()->actions();
+    for (const QAction *item : items)
+        if (item->isVisible() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
+            // Not accepted, so the shortcut acts.
+            return true;
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TMainForm::ReadPaths(const IniFile &Settings)

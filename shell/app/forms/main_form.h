@@ -158,6 +158,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    // The menus' shortcuts win over the keys a focused control of this
+    // window would take for itself (the console's Ctrl+A), but for Cut,
+    // Copy and Paste in a text field.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void CreateMenus();
