@@ -132,6 +132,12 @@ x_connection *x_open()
 
 bool x_lost() { return lost; }
 
+void x_mark_lost()
+{
+    if (state == display_state::open)
+        lost = true;
+}
+
 void x_drop_surface(cairo_surface_t *surface)
 {
     if (!surface)

@@ -23,6 +23,8 @@ x_connection *x_open();
 // Whether the display went away during the last calls (the connection is
 // closed at the next x_open outside a hold).
 bool x_lost();
+// The display went away (as the connection's own handler would say).
+void x_mark_lost();
 // While one lives, x_open keeps a lost connection open (answering null), so
 // that a caller holding the connection across messages never sees it closed
 // under it.

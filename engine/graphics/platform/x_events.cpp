@@ -4,6 +4,7 @@
 // click's command runs as any other command would.
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
+#include <poll.h>
 
 #include "graphics/platform/window_layer.h"
 #include "graphics/platform/x_display.h"
@@ -203,6 +204,14 @@ void dispatch(const x_connection &x, XEvent &event)
 
 }  // namespace
 
+// A server that went away closes the connection: seen here, it never
+// reaches Xlib's own handling of a lost connection.
+bool connection_closed(const x_connection &x)
+{
+    pollfd watch{ConnectionNumber(x.display), POLLIN, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 int x_handle_events()
 {
     if (handling || command_nesting_depth() > 0)
@@ -210,6 +219,11 @@ int x_handle_events()
     const x_connection *x = x_open();
     if (!x)
         return 0;
+    if (connection_closed(*x)) {
+        x_mark_lost();
+        x_open();
+        return 0;
+    }
     handling = true;
     int handled = 0;
     {

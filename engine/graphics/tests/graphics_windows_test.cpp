@@ -303,6 +303,11 @@ TEST_F(WindowHost, PlaceAndParentOfAWindow)
     EXPECT_EQ(nullptr, w->parent);
     EXPECT_EQ(0, rilSetPrntWnd("g", host_window));
     EXPECT_EQ(host_window, w->parent);
+    // The host's window goes with its children: the name is free again.
+    destroy_window(host_window);
+    EXPECT_EQ(nullptr, window_of("g"));
+    EXPECT_EQ(-1, DrawGraphics("g"));
+    EXPECT_EQ(1, ShowGraphicWindow("g"));
 }
 
 // Without a display, or with a DISPLAY that names no server, the windows

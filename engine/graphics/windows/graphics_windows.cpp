@@ -17,6 +17,11 @@ namespace {
 std::array<graphics_window_slot, graphics_window_slots> &slots()
 {
     static std::array<graphics_window_slot, graphics_window_slots> table;
+    // A window destroyed with its parent never got its CLOSE: its slot is
+    // free again rather than naming a window that is gone.
+    for (graphics_window_slot &slot : table)
+        if (slot.window && !is_window(slot.window))
+            slot = graphics_window_slot{};
     return table;
 }
 

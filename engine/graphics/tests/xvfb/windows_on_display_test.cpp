@@ -32,6 +32,15 @@
 #include "graphics/windows/rotator_window.h"
 #include "testing/field_fixtures.h"
 
+// When a write finds the server gone, Xlib unlocks its display lock twice
+// on the way back from the engine's handler of a lost connection (glibc's
+// mutex takes it; the connection is never used again). ThreadSanitizer is
+// told to pass over Xlib's mutexes.
+extern "C" __attribute__((visibility("default"))) const char *__tsan_default_suppressions()
+{
+    return "mutex:libX11.so\n";
+}
+
 namespace ril {
 namespace {
 
@@ -423,6 +432,12 @@ TEST_F(DisplayWindows, TheRotatorsButtonsTurnTheViewpointAndThePicture)
     expect_nodes_on_screen(after, "a", p);
     // The compass turned with it.
     EXPECT_GT(after.count_changed(before, 5, 5, 150, 150), 10);
+
+    // Closed from the window manager, the rotator is gone; the graphics
+    // window stays.
+    close_from_display(static_cast<Window>(current_rotator()->window->x_window));
+    EXPECT_EQ(nullptr, current_rotator());
+    EXPECT_NE(nullptr, find_graphics_window("a"));
 }
 
 TEST_F(DisplayWindows, AWindowWhoseGraphicWasRemovedPaintsWhiteAndStillTakesClicks)
@@ -555,36 +570,45 @@ private:
     std::string display_;
 };
 
+// The server ends while the windows are open: noticed while the host waits
+// (the connection is closed) or by the next drawing (writing fails), after
+// which every export answers as without a display, at once.
 TEST_F(DisplayWindows, ADisplayThatGoesAwayLeavesTheWindowsHeadless)
 {
-    own_server server;
-    ASSERT_NE("", server.display());
     const std::string earlier = std::getenv("DISPLAY");
-    x_reset_display();
-    setenv("DISPLAY", server.display().c_str(), 1);
-    map_graphics();
-    open_at("a", {0, 0, 200, 200});
-    ASSERT_EQ(0, ShowRotatorWindow());
-    ASSERT_NE(0u, x_window_of("a"));
-    const int fd = RilWindowEventFd();
-    EXPECT_GE(fd, 0);
+    for (const bool drawing_first : {false, true}) {
+        SCOPED_TRACE(drawing_first ? "noticed by drawing" : "noticed while waiting");
+        forget_windows();
+        own_server server;
+        ASSERT_NE("", server.display());
+        x_reset_display();
+        setenv("DISPLAY", server.display().c_str(), 1);
+        if (!exists("a"))
+            map_graphics();
+        open_at("a", {0, 0, 200, 200});
+        ASSERT_EQ(0, ShowRotatorWindow());
+        ASSERT_NE(0u, x_window_of("a"));
+        EXPECT_GE(RilWindowEventFd(), 0);
 
-    server.stop();
-    const auto start = std::chrono::steady_clock::now();
-    RilHandleWindowEvents();
-    EXPECT_EQ(-1, RilWindowEventFd());
-    EXPECT_EQ(0, RilHandleWindowEvents());
-    // Every export answers as without a display, and at once.
-    EXPECT_EQ(0u, x_window_of("a"));
-    EXPECT_EQ(0, DrawGraphics("a"));
-    EXPECT_EQ(0, SetRILWindowLoc("a", 10, 10, 150, 150));
-    EXPECT_EQ(-1, ConnectRILWindows("a", "Host"));
-    EXPECT_EQ(1, ShowGraphicWindow("b"));
-    EXPECT_EQ(0u, x_window_of("b"));
-    EXPECT_EQ(0, SetRotatorWindow("b"));
-    MainWndProc(find_graphics_window("a"), RIL_MSG_CLOSE, 0, 0);
-    EXPECT_EQ(nullptr, find_graphics_window("a"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        server.stop();
+        const auto start = std::chrono::steady_clock::now();
+        if (drawing_first) {
+            EXPECT_EQ(0, DrawGraphics("a"));
+            EXPECT_EQ(0, SetRILWindowLoc("a", 5, 5, 220, 220));
+        }
+        EXPECT_EQ(0, RilHandleWindowEvents());
+        EXPECT_EQ(-1, RilWindowEventFd());
+        EXPECT_EQ(0u, x_window_of("a"));
+        EXPECT_EQ(0, DrawGraphics("a"));
+        EXPECT_EQ(0, SetRILWindowLoc("a", 10, 10, 150, 150));
+        EXPECT_EQ(-1, ConnectRILWindows("a", "Host"));
+        EXPECT_EQ(1, ShowGraphicWindow("b"));
+        EXPECT_EQ(0u, x_window_of("b"));
+        EXPECT_EQ(0, SetRotatorWindow("b"));
+        MainWndProc(find_graphics_window("a"), RIL_MSG_CLOSE, 0, 0);
+        EXPECT_EQ(nullptr, find_graphics_window("a"));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
     setenv("DISPLAY", earlier.c_str(), 1);
 }
 
