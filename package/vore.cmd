@@ -110,6 +110,10 @@
 @if -notexist /vore -cmd @mkdir /vore:
 @cd /vore
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
+## The settings of a field none were applied to: imputation, editing, edit
+## cut, robust cut, spread (chosen by measurement on real data sets, see
+## the help page).
+@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=3.0 4=2.0;:
 
 ## Every list control's entry, so that the first pull finds its items. The
 ## lists of fields stay empty until data are loaded.
@@ -237,6 +241,7 @@ BeginMacro vore_AfterLoad
 @setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t float -vals 0=0;
 @setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t float -vals 0=0;
 @expr -fout /vore/work/nmissing -expr 0;
+@expr -fout /vore/work/texts -expr "";
 @select /vore/work/numeric -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nfields}; -cmd @vore_SummaryRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
@@ -245,6 +250,8 @@ BeginMacro vore_AfterLoad
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
 @if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
+@if -notexist /ui/vore_Use.items -cmd @return:
+@if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
 EndMacro
 
 ## vore_SummaryRow i: field i of /vore/data into row i of the Summary; a
@@ -255,7 +262,7 @@ BeginMacro vore_SummaryRow
 @expr -fout /vore/work/row/name -expr "${/vore/work/names[$1]}";
 @setdata -f /ui/vore_Summary.field -vals $1="${/vore/work/row/name}";
 @getfieldtype -d /vore/data -i $1 -o /vore/work/row/type
-@if -expr ${/vore/work/row/type} = 2; -cmd @setdata -f /ui/vore_Summary.type -vals $1=string;:
+@if -expr ${/vore/work/row/type} = 2; -cmd @vore_TextField $1:
 @if -expr ${/vore/work/row/type} = 2; -cmd @return:
 @if -expr ${/vore/work/row/type} = 0; -cmd @setdata -f /ui/vore_Summary.type -vals $1=int;:
 @if -expr ${/vore/work/row/type} = 1; -cmd @setdata -f /ui/vore_Summary.type -vals $1=float;:
@@ -267,6 +274,15 @@ BeginMacro vore_SummaryRow
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1=${/vore/work/row/stat.min};
 @setdata -f /ui/vore_Summary.max -vals $1=${/vore/work/row/stat.max};
+EndMacro
+
+## vore_TextField: the field of the Summary row being made holds text: its
+## type, and its name joins the warning /vore/work/texttext.
+BeginMacro vore_TextField
+@setdata -f /ui/vore_Summary.type -vals $1=string;
+@if -expr STRLEN('/vore/work/texts') > 0; -cmd @expr -fout /vore/work/texts -expr '/vore/work/texts' + ", ";:
+@expr -fout /vore/work/texts -expr '/vore/work/texts' + '/vore/work/row/name';
+@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NaN or .) makes a field text.";
 EndMacro
 
 BeginMacro vore_BrowseEvent
@@ -284,13 +300,14 @@ BeginMacro vore_LoadEvent
 @vore_Work
 @vore_Name /ui/vore_File
 @vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NaN and . are read as it."
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} cannot be read.";
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
 @vore_Drop /vore/new
 @stop -off
-@load "${/ui/vore_File}" -n /vore/new
+@load "${/ui/vore_File}" -n /vore/new -md ${/ui/vore_MD} -na
 @stop -on
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no tab text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
@@ -361,10 +378,11 @@ BeginMacro vore_ApplyEvent
 @vore_ShowSettings
 EndMacro
 
-## vore_DefaultSetting field: the engine's own settings of a field, as a
-## string field of five rows.
+## vore_DefaultSetting field: the settings of a field none were applied
+## to, /vore/default, as a string field of five rows. The Fields page's
+## controls start with the same values, so applying them changes nothing.
 BeginMacro vore_DefaultSetting
-@setdata -f $1 -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;
+@copy -f /vore/default $1
 EndMacro
 
 ## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
@@ -395,6 +413,14 @@ BeginMacro vore_Number
 @stop -on
 @if -notexist /vore/work/plain -cmd @vore_Drop /vore/work/number:
 @vore_Need /vore/work/number $2
+EndMacro
+
+## vore_Whole entry "text": the text as a warning, and the event ends,
+## when the entry's number has a fraction (load stores whole missing codes).
+BeginMacro vore_Whole
+@expr -fout /vore/work/whole -expr FLOAT(${$1}) = FLOAT(INT(${$1}));
+@if -expr ${/vore/work/whole} = 0; -cmd @vore_Message warning $2:
+@if -expr ${/vore/work/whole} = 0; -cmd @stop:
 EndMacro
 
 ## vore_Name entry: an error, and the event ends, when the file name the
@@ -548,13 +574,13 @@ BeginMacro vore_KeepData
 EndMacro
 
 ## vore_TrainField i: checked field i joins /vore/work/fields; records
-## missing it are counted in /vore/work/miss; its settings join
-## /vore/fstat when any were applied.
+## missing it are counted in /vore/work/miss; its settings, applied or the
+## defaults, join /vore/fstat.
 BeginMacro vore_TrainField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
 @expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/ui/vore_MD} ? 1 : 0);
-@if -notexist /vore/settings -cmd @return:
+@if -notexist /vore/fstat -cmd @select /vore/fstat -f:
 @if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
 EndMacro
 
@@ -615,11 +641,24 @@ BeginMacro vore_Complete
 EndMacro
 
 ## vore_FillField i: the imputed values of trained field i into the
-## imputed records.
+## imputed records: inside the field's observed range, whole where the
+## field holds whole numbers, and never the missing code (a value that
+## rounds to it moves one step into the range).
 BeginMacro vore_FillField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @expr -fout /vore/work/type -expr type("/vore/edited.${/vore/work/name}");
-@if -expr ${/vore/work/type} = 1; -cmd @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr INT('/vore/work/values.${/vore/work/name}' + 0.5);: -else @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/values.${/vore/work/name}';:
+@expr -fout /vore/work/low -expr ${/vore/range.min[$1]};
+@expr -fout /vore/work/high -expr ${/vore/range.max[$1]};
+@expr -fout /vore/work/v -expr ('/vore/work/values.${/vore/work/name}' < '/vore/work/low') ? '/vore/work/low' : '/vore/work/values.${/vore/work/name}';
+@expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
+@if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
+@expr -fout /vore/work/v -expr ('/vore/work/v' = ${/ui/vore_MD}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
+@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/v';
+EndMacro
+
+## vore_Round field: the field's values rounded to the nearest whole number.
+BeginMacro vore_Round
+@expr -fout $1 -expr ('$1' >= 0) ? INT('$1' + 0.5) : -INT(0.5 - '$1');
 EndMacro
 
 ## Results.
