@@ -35,15 +35,15 @@
 #COMPONENT=TCHECKLISTBOX; PARENT=PageFields; NAME=Use; LEFT=8; TOP=28; WIDTH=150; HEIGHT=200;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=FieldLabel; LEFT=166; TOP=8; WIDTH=130; HEIGHT=20; CAPTION=Settings of field;
 #COMPONENT=TLISTBOX; PARENT=PageFields; NAME=Field; LEFT=166; TOP=28; WIDTH=130; HEIGHT=200; EVENT=True;
-#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=180; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=188; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND|IMP_AVG;
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
-#COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=1000; HINT=Training leaves out values farther than this many spreads from their neuron: 1000 leaves out none;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Spread; LEFT=564; TOP=180; WIDTH=64; HEIGHT=24; TEXT=2.0;
-#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=196; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
+#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=202; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
 #COMPONENT=TSTRINGGRID; PARENT=PageFields; NAME=Settings; LEFT=8; TOP=240; WIDTH=620; HEIGHT=160; HINT=The settings applied, one row per field;
 #COMPONENT=THELPDIALOG; PARENT=PageFields; NAME=HelpFields; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
@@ -62,7 +62,7 @@
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=LayersLabel; LEFT=8; TOP=92; WIDTH=90; HEIGHT=20; CAPTION=Layers;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Layers; LEFT=100; TOP=88; WIDTH=64; HEIGHT=24; MIN=1; MAX=8; VALUE=5;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=DimLabel; LEFT=8; TOP=120; WIDTH=90; HEIGHT=20; CAPTION=Dimension;
-#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Dim; LEFT=100; TOP=116; WIDTH=64; HEIGHT=24; MIN=1; MAX=3; VALUE=2;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Dim; LEFT=100; TOP=116; WIDTH=64; HEIGHT=24; MIN=1; MAX=3; VALUE=3;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=EpochsLabel; LEFT=8; TOP=148; WIDTH=90; HEIGHT=20; CAPTION=Epochs;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Epochs; LEFT=100; TOP=144; WIDTH=64; HEIGHT=24; MIN=1; MAX=1000; VALUE=20;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=SeedLabel; LEFT=8; TOP=176; WIDTH=90; HEIGHT=20; CAPTION=Seed;
@@ -89,7 +89,7 @@
 #COMPONENT=TBUTTON; PARENT=PageResults; NAME=Evaluate; LEFT=8; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Evaluate; EVENT=True;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveData; LEFT=136; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save data...; EVENT=True; KIND=bkCustom;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveMap; LEFT=264; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save map...; EVENT=True; KIND=bkCustom;
-#COMPONENT=TCOPYBUTTON; PARENT=PageResults; NAME=CopyEval; LEFT=392; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Copy table; KIND=bkCustom;
+#COMPONENT=TCOPYBUTTON; PARENT=PageResults; NAME=CopyEval; LEFT=392; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Copy table; KIND=bkCustom; EVENT=True;
 #COMPONENT=TSTRINGGRID; PARENT=PageResults; NAME=Eval; LEFT=8; TOP=284; WIDTH=620; HEIGHT=116;
 #COMPONENT=THELPDIALOG; PARENT=PageResults; NAME=HelpResults; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
@@ -113,14 +113,14 @@
 ## The settings of a field none were applied to: imputation, editing, edit
 ## cut, robust cut, spread (chosen by measurement on real data sets, see
 ## the help page).
-@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=3.0 4=2.0;:
+@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
 
 ## Every list control's entry, so that the first pull finds its items. The
 ## lists of fields stay empty until data are loaded.
 @if -notexist /ui/vore_Example -cmd @setdata -f /ui/vore_Example.items -len 2 -t string -vals 0=survey 1=clusters;:
 @if -notexist /ui/vore_Example.selected -cmd @setdata -f /ui/vore_Example.selected -len 2 -t int -vals 0=1 1=0;:
-@if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 6 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND;:
-@if -notexist /ui/vore_Imp.selected -cmd @setdata -f /ui/vore_Imp.selected -len 6 -t int -vals 0=0 1=0 2=0 3=0 4=1 5=0;:
+@if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 7 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND 6=IMP_AVG;:
+@if -notexist /ui/vore_Imp.selected -cmd @setdata -f /ui/vore_Imp.selected -len 7 -t int -vals 0=0 1=0 2=0 3=0 4=0 5=0 6=1;:
 @if -notexist /ui/vore_Edit -cmd @setdata -f /ui/vore_Edit.items -len 3 -t string -vals 0=EDIT_CATEGORIAL 1=EDIT_CONTINUOUS 2=EDIT_NONE;:
 @if -notexist /ui/vore_Edit.selected -cmd @setdata -f /ui/vore_Edit.selected -len 3 -t int -vals 0=0 1=1 2=0;:
 @if -notexist /ui/vore_Method -cmd @setdata -f /ui/vore_Method.items -len 2 -t string -vals 0=map 1="map with missing values";:
@@ -139,11 +139,11 @@
 @if -notexist /ui/vore_MD -cmd @expr -fout /ui/vore_MD -expr "-9";:
 @if -notexist /ui/vore_Status -cmd @expr -fout /ui/vore_Status -expr "No data loaded.";:
 @if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.5";:
-@if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "0.5";:
+@if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "1000";:
 @if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
 @if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /ui/vore_Layers -cmd @expr -fout /ui/vore_Layers -expr 5;:
-@if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 2;:
+@if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 3;:
 @if -notexist /ui/vore_Epochs -cmd @expr -fout /ui/vore_Epochs -expr 20;:
 @if -notexist /ui/vore_Seed -cmd @expr -fout /ui/vore_Seed -expr 7;:
 @if -notexist /ui/vore_EStep -cmd @expr -fout /ui/vore_EStep -expr 0;:
@@ -200,6 +200,7 @@ BeginMacro vore_ClearResults
 @vore_Drop /ui/vore_Pic
 @vore_Drop /ui/vore_PicCur
 @vore_Drop /ui/vore_Eval
+@vore_Drop /ui/vore_CopyEval
 @vore_Drop /ui/vore_WField
 @select /ui/vore_Eval -f
 @select /ui/vore_WField -f
@@ -249,6 +250,7 @@ BeginMacro vore_AfterLoad
 @if -exist /ui/vore_Use.items -cmd @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";:
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
+@vore_LayersForData
 @if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
 @if -notexist /ui/vore_Use.items -cmd @return:
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
@@ -274,6 +276,17 @@ BeginMacro vore_SummaryRow
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1=${/vore/work/row/stat.min};
 @setdata -f /ui/vore_Summary.max -vals $1=${/vore/work/row/stat.max};
+EndMacro
+
+## vore_LayersForData: the Layers the data's size asks for: the last layer
+## of a map of the dimension chosen holds about one neuron for every two
+## records (measured on real data sets: smaller maps average too much,
+## larger ones leave neurons without records).
+BeginMacro vore_LayersForData
+@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 2.0 + 1.0) / LN(2 ^ ${/ui/vore_Dim})) + 1;
+@if -expr ${/vore/work/layers} < 1; -cmd @expr -fout /vore/work/layers -expr 1;:
+@if -expr ${/vore/work/layers} > 8; -cmd @expr -fout /vore/work/layers -expr 8;:
+@expr -fout /ui/vore_Layers -expr ${/vore/work/layers};
 EndMacro
 
 ## vore_TextField: the field of the Summary row being made holds text: its
@@ -543,6 +556,8 @@ BeginMacro vore_TrainEvent
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @fldstat -d /vore/work/fields -dout /vore/range -md ${/ui/vore_MD} -min -max
 @equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/ui/vore_MD}
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_ScaledGap \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @if -expr "${/vore/work/method.items}" = "map"; -cmd @vore_TrainMap: -else @vore_TrainMissing:
 @if -exist /vore/work/imprec.rec -cmd @vore_Complete: -else @copy /vore/edited /vore/completed:
 @copy -f /vore/work/used.items /vore/trained
@@ -584,6 +599,14 @@ BeginMacro vore_TrainField
 @if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
 EndMacro
 
+## vore_ScaledGap i: the missing values of trained field i as -1 in the
+## scaled data: the missing code itself may lie in 0..1, where the scaled
+## values are (a code of 0 would make every smallest value missing).
+BeginMacro vore_ScaledGap
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fields.${/vore/work/name}' = ${/ui/vore_MD}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
+EndMacro
+
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
 ## number rec in front) and the classes /vore/cl.
 BeginMacro vore_TrainMap
@@ -592,7 +615,7 @@ BeginMacro vore_TrainMap
 @if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -edout /vore/flagged -eiout /vore/flagpr";:
 @if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
 @echo -on
-@somtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
+@somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
 @echo -off
 @if -exist /vore/imputed -cmd @vore_ImputedParts:
 EndMacro
@@ -610,9 +633,9 @@ BeginMacro vore_TrainMissing
 @expr -fout /vore/work/opts -expr "";
 @if -expr "${/ui/vore_Donor}" = "true"; -cmd @expr -fout /vore/work/opts -expr "-donor";:
 @echo -on
-@mdsomtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
+@mdsomtr -d /vore/scaled -sout /vore/map -md -1 -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
 @echo -off
-@somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md ${/ui/vore_MD}
+@somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md -1
 @selrec -d /vore/work/ids -dout /vore/work/imprec -expr '/vore/work/miss' > 0;
 @selrec -d /vore/work/mdout -dout /vore/work/impsc -expr '/vore/work/miss' > 0;
 EndMacro
@@ -668,8 +691,9 @@ BeginMacro vore_TruthOpenEvent
 @vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
 @vore_Work
 @vore_Name /ui/vore_TruthOpen.items
+@vore_Number /ui/vore_MD "The missing code must be a number."
 @stop -off
-@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth
+@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth -md ${/ui/vore_MD} -na
 @stop -on
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_TruthOpen.items} cannot be read.";
 @if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
@@ -679,8 +703,9 @@ BeginMacro vore_TruthOpenEvent
 @expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
 EndMacro
 
-## vore_EvaluateEvent: per trained field the error of the imputed values
-## against the true ones, the error of filling in the field's mean instead,
+## vore_EvaluateEvent: per trained field its missing values, those of them
+## whose true value is known (the others are not compared), the error of
+## the imputed values against the true ones, the error of filling in the field's mean instead,
 ## and the Kolmogorov-Smirnov distance of imputed and true values. The true
 ## data hold the data's records in the same order.
 BeginMacro vore_EvaluateEvent
@@ -695,9 +720,11 @@ BeginMacro vore_EvaluateEvent
 @if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @vore_Message warning "The true data hold ${/vore/work/ntruth} records, the data ${/vore/work/ndata}: they must hold the same records in the same order.":
 @if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @return:
 @vore_Drop /ui/vore_Eval
+@vore_Drop /ui/vore_CopyEval
 @len -n /vore/trained -fout /vore/work/ntrained
 @setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
 @setdata -f /ui/vore_Eval.missing -len ${/vore/work/ntrained} -t int -vals 0=0;
+@setdata -f /ui/vore_Eval.known -len ${/vore/work/ntrained} -t int -vals 0=0;
 @setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
@@ -718,16 +745,31 @@ BeginMacro vore_EvalRow
 @mvalcnt -f /vore/edited.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
 @setdata -f /ui/vore_Eval.missing -vals $1=${/vore/work/row/missing};
 @if -expr ${/vore/work/row/missing} = 0; -cmd @return:
-@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/error
+## Only the missing values whose true value is known are compared: the
+## others are no longer missing in /vore/work/row/judged.
+@expr -dout /vore/work/row/judged -fout ${/vore/work/row/name} -expr ('/vore/truth.${/vore/work/row/name}' = ${/ui/vore_MD}) ? FLOAT(${/ui/vore_MD} + 1) : FLOAT('/vore/edited.${/vore/work/row/name}');
+@mvalcnt -f /vore/work/row/judged.${/vore/work/row/name} -fout /vore/work/row/known -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Eval.known -vals $1=${/vore/work/row/known};
+@if -expr ${/vore/work/row/known} = 0; -cmd @return:
+@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/error
 @fldavg -d /vore/work/row/seen -fout /vore/work/row/avg -md ${/ui/vore_MD}
 @expr -dout /vore/work/row/mean -fout ${/vore/work/row/name} -expr '/vore/edited.${/vore/work/row/name}' * 0.0 + ${/vore/work/row/avg};
-@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/base
-@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
-@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
+@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/base
+@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
+@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
 @ksdist -f1 /vore/work/row/ks_est.${/vore/work/row/name} -f2 /vore/work/row/ks_true.${/vore/work/row/name} -fout /vore/work/row/ks
 @setdata -f /ui/vore_Eval.error -vals $1=${/vore/work/row/error};
 @setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/work/row/base};
 @setdata -f /ui/vore_Eval.KS -vals $1=${/vore/work/row/ks};
+EndMacro
+
+## vore_CopyEvalEvent: the evaluation table into /ui/vore_CopyEval, which
+## the button copies to the clipboard after this macro.
+BeginMacro vore_CopyEvalEvent
+@echo -off
+@vore_Drop /ui/vore_CopyEval
+@vore_Need /ui/vore_Eval.field "Evaluate first: the table is empty."
+@copy /ui/vore_Eval /ui/vore_CopyEval
 EndMacro
 
 BeginMacro vore_SaveDataEvent
