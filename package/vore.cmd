@@ -89,8 +89,9 @@
 #COMPONENT=TBUTTON; PARENT=PageResults; NAME=Evaluate; LEFT=8; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Evaluate; EVENT=True;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveData; LEFT=136; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save data...; EVENT=True; KIND=bkCustom;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveMap; LEFT=264; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save map...; EVENT=True; KIND=bkCustom;
+#COMPONENT=TCHECKBOX; PARENT=PageResults; NAME=SaveFlags; LEFT=136; TOP=280; WIDTH=250; HEIGHT=20; CAPTION=Save a 0/1 field per imputed field; CHECKED=False;
 #COMPONENT=TCOPYBUTTON; PARENT=PageResults; NAME=CopyEval; LEFT=392; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Copy table; KIND=bkCustom; EVENT=True;
-#COMPONENT=TSTRINGGRID; PARENT=PageResults; NAME=Eval; LEFT=8; TOP=284; WIDTH=620; HEIGHT=116;
+#COMPONENT=TSTRINGGRID; PARENT=PageResults; NAME=Eval; LEFT=8; TOP=304; WIDTH=620; HEIGHT=96;
 #COMPONENT=THELPDIALOG; PARENT=PageResults; NAME=HelpResults; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
 ## Page 6: the map.
@@ -153,6 +154,7 @@
 @if -notexist /ui/vore_ImputeFlagged -cmd @expr -fout /ui/vore_ImputeFlagged -expr "false";:
 @if -notexist /ui/vore_Donor -cmd @expr -fout /ui/vore_Donor -expr "false";:
 @if -notexist /ui/vore_Counts -cmd @expr -fout /ui/vore_Counts -expr "";:
+@if -notexist /ui/vore_SaveFlags -cmd @expr -fout /ui/vore_SaveFlags -expr "false";:
 @if -notexist /ui/vore_Truth -cmd @expr -fout /ui/vore_Truth -expr "";:
 @if -notexist /ui/vore_Layer -cmd @expr -fout /ui/vore_Layer -expr 2;:
 @if -notexist /ui/vore_Neuron -cmd @expr -fout /ui/vore_Neuron -expr "";:
@@ -772,14 +774,29 @@ BeginMacro vore_CopyEvalEvent
 @copy /ui/vore_Eval /ui/vore_CopyEval
 EndMacro
 
+## vore_AddFlags: per trained field a field <field>_imputed in the data to
+## save, 1 where the value was imputed, else 0.
+BeginMacro vore_AddFlags
+@len -n /vore/trained -fout /vore/work/ntrained
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+BeginMacro vore_AddFlag
+@expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
+@expr -dout /vore/work/save -fout ${/vore/work/name}_imputed -expr '/vore/edited.${/vore/work/name}' = ${/ui/vore_MD};
+EndMacro
+
 BeginMacro vore_SaveDataEvent
 @echo -off
 @vore_Need /vore/completed "Train a map first."
 @vore_Need /ui/vore_SaveData.items "Choose a file in the dialog."
 @vore_Work
 @vore_Writable /ui/vore_SaveData.items
+@copy /vore/completed /vore/work/save
+@if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
 @stop -off
-@save /vore/completed -o "${/ui/vore_SaveData.items}" -t tab
+@save /vore/work/save -o "${/ui/vore_SaveData.items}" -t text
 @stop -on
 @vore_Written /ui/vore_SaveData.items
 EndMacro

@@ -13,6 +13,7 @@ enum data_save_format {
     SAVE_TAB = 1,  // "tab": tab-delimited text
     SAVE_OLD = 2,  // "old": begin_hdr
     SAVE_ROW = 3,  // "row": ril_vdata
+    SAVE_TEXT = 4, // "text": tab text without a TAB after a record's last value
 };
 
 // Reads `file` into the name space, choosing the reader by its first line.
