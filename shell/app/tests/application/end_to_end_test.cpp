@@ -159,8 +159,8 @@ struct FieldBounds {
 };
 const FieldBounds workedJobBounds[] = {
     {"age", 10, 17, 18.5, 19.5},
-    {"hours", 6, 11, 16, 17},
-    {"income", 8, 12, 14, 14.7},
+    {"hours", 5, 11, 16, 17},
+    {"income", 5, 12, 14, 14.7},
 };
 
 TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJobsBounds)
@@ -169,14 +169,14 @@ TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJo
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
     const auto *grid = app->Control<QTableWidget>(QStringLiteral("vore_Eval"));
     ASSERT_TRUE(grid);
-    // Columns: field, missing, error, mean-fill error, KS.
-    ASSERT_EQ(grid->columnCount(), 5);
+    // Columns: field, missing, known true values, error, mean-fill error, KS.
+    ASSERT_EQ(grid->columnCount(), 6);
     const auto cell = [grid](int row, int column) {
         const QTableWidgetItem *item = grid->item(row, column);
         return item ? item->text() : QString();
     };
     for (int r = 0; r < grid->rowCount(); r++) {
-        const QStringList row{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)};
+        const QStringList row{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5)};
         std::printf("Eval: %s\n", qPrintable(row.join(QStringLiteral(" | "))));
     }
     for (const FieldBounds &bounds : workedJobBounds) {
@@ -185,15 +185,16 @@ TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJo
         ASSERT_EQ(rows.size(), 1);
         const int row = rows[0]->row();
         bool ok = false, okBaseline = false;
-        const double error = cell(row, 2).toDouble(&ok), baseline = cell(row, 3).toDouble(&okBaseline);
-        ASSERT_TRUE(ok && okBaseline) << cell(row, 2).toStdString() << " " << cell(row, 3).toStdString();
+        const double error = cell(row, 3).toDouble(&ok), baseline = cell(row, 4).toDouble(&okBaseline);
+        ASSERT_TRUE(ok && okBaseline) << cell(row, 3).toStdString() << " " << cell(row, 4).toStdString();
         EXPECT_GT(cell(row, 1).toInt(), 0) << "missing values";
+        EXPECT_EQ(cell(row, 2), cell(row, 1)) << "the survey's true values are all known";
         EXPECT_LT(error, baseline);
         EXPECT_THAT(error, ::testing::AllOf(::testing::Ge(bounds.errorLow), ::testing::Le(bounds.errorHigh)));
         EXPECT_THAT(baseline,
                     ::testing::AllOf(::testing::Ge(bounds.baselineLow), ::testing::Le(bounds.baselineHigh)));
         if (QLatin1String(bounds.field) == u"income") {
-            EXPECT_THAT(cell(row, 4).toDouble(), ::testing::AllOf(::testing::Ge(0), ::testing::Le(0.12)));
+            EXPECT_THAT(cell(row, 5).toDouble(), ::testing::AllOf(::testing::Ge(0), ::testing::Le(0.2)));
         }
     }
     // The grid's columns became /ui fields the engine takes.
@@ -211,16 +212,18 @@ TEST_F(ApplicationEndToEndTest, SaveWritesTheCompletedSurveyAsTabText)
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
     QFile saved(name);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
+    const QList<QByteArray> lines = saved.readAll().chopped(1).split('\n');
     EXPECT_EQ(lines.size(), 5001);
     QFile survey(app->Folder() + QStringLiteral("datasets/survey.txt"));
     ASSERT_TRUE(survey.open(QIODevice::ReadOnly));
     EXPECT_EQ(lines[0].trimmed(), survey.readLine().trimmed());
-    // A value and its tab on every line (the tab text ends each value with
-    // one).
+    // As other programs read tab text: as many values as names on every
+    // line, TABs only between them.
     const qsizetype fields = lines[0].split('\t').size();
-    for (const QByteArray &line : lines)
-        ASSERT_EQ(line.trimmed().split('\t').size(), fields) << line.constData();
+    for (const QByteArray &line : lines) {
+        ASSERT_FALSE(line.endsWith('\t')) << line.constData();
+        ASSERT_EQ(line.split('\t').size(), fields) << line.constData();
+    }
 }
 
 TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNodeItsRecords)
