@@ -62,7 +62,7 @@
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=LayersLabel; LEFT=8; TOP=92; WIDTH=90; HEIGHT=20; CAPTION=Layers;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Layers; LEFT=100; TOP=88; WIDTH=64; HEIGHT=24; MIN=1; MAX=8; VALUE=5;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=DimLabel; LEFT=8; TOP=120; WIDTH=90; HEIGHT=20; CAPTION=Dimension;
-#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Dim; LEFT=100; TOP=116; WIDTH=64; HEIGHT=24; MIN=1; MAX=3; VALUE=3;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Dim; LEFT=100; TOP=116; WIDTH=64; HEIGHT=24; MIN=1; MAX=3; VALUE=2;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=EpochsLabel; LEFT=8; TOP=148; WIDTH=90; HEIGHT=20; CAPTION=Epochs;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Epochs; LEFT=100; TOP=144; WIDTH=64; HEIGHT=24; MIN=1; MAX=1000; VALUE=20;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=SeedLabel; LEFT=8; TOP=176; WIDTH=90; HEIGHT=20; CAPTION=Seed;
@@ -144,7 +144,7 @@
 @if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
 @if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /ui/vore_Layers -cmd @expr -fout /ui/vore_Layers -expr 5;:
-@if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 3;:
+@if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 2;:
 @if -notexist /ui/vore_Epochs -cmd @expr -fout /ui/vore_Epochs -expr 20;:
 @if -notexist /ui/vore_Seed -cmd @expr -fout /ui/vore_Seed -expr 7;:
 @if -notexist /ui/vore_EStep -cmd @expr -fout /ui/vore_EStep -expr 0;:
