@@ -95,7 +95,7 @@
 #COMPONENT=THELPDIALOG; PARENT=PageResults; NAME=HelpResults; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
 ## Page 6: the map.
-#COMPONENT=TFORM; NAME=PageMap; CAPTION=Map; WIDTH=640; HEIGHT=480;
+#COMPONENT=TFORM; NAME=PageMap; CAPTION=Map; WIDTH=640; HEIGHT=480; EVENT=True;
 #COMPONENT=TPANEL; PARENT=PageMap; NAME=MapBar; ALIGN=alTop; HEIGHT=36; CAPTION=;
 #COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=Colour; LEFT=8; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
 #COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=WField; LEFT=136; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
@@ -109,7 +109,8 @@
 
 @echo -off
 @if -notexist /vore -cmd @mkdir /vore:
-@cd /vore
+@if -notexist /vore/frames -cmd @mkdir /vore/frames:
+@cd /vore/frames
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
 ## The settings of a field none were applied to: imputation, editing, edit
 ## cut, robust cut, spread (chosen by measurement on real data sets, see
@@ -199,6 +200,7 @@ BeginMacro vore_ClearResults
 @vore_Drop /vore/umat
 @vore_Drop /vore/hits
 @vore_Drop /vore/lastlayer
+@vore_Drop /vore/unsaved
 @vore_Drop /ui/vore_Pic
 @vore_Drop /ui/vore_PicCur
 @vore_Drop /ui/vore_Eval
@@ -227,7 +229,27 @@ BeginMacro vore_Install
 @expr -fout /ui/vore_Truth -expr "";
 @expr -fout /ui/vore_RuleCounts -expr "";
 @ren /vore/new data
+@vore_ShowFrames
 @vore_AfterLoad
+EndMacro
+
+## vore_ShowFrames: the frames the Results page's table can show, linked
+## into /vore/frames, the current folder, whose frames its name box lists:
+## the completed data first, then the data, the true data and the records
+## of the neuron clicked last. What belongs to older data is gone with it.
+## The folder itself stays: the click handler keeps its scratch entries in
+## the current folder.
+BeginMacro vore_ShowFrames
+@if -notexist /vore/frames -cmd @md /vore/frames:
+@vore_Drop /vore/frames/completed
+@vore_Drop /vore/frames/data
+@vore_Drop /vore/frames/truth
+@vore_Drop /vore/frames/neuron
+@if -exist /vore/completed -cmd @select /vore/frames/completed -d /vore/completed:
+@if -exist /vore/data -cmd @select /vore/frames/data -d /vore/data:
+@if -exist /vore/truth -cmd @select /vore/frames/truth -d /vore/truth:
+@if -exist /vore/neuron -cmd @select /vore/frames/neuron -d /vore/neuron:
+@cd /vore/frames
 EndMacro
 
 ## vore_AfterLoad: the Summary grid, the lists of numeric fields on the
@@ -241,21 +263,40 @@ BeginMacro vore_AfterLoad
 @setdata -f /ui/vore_Summary.field -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.type -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.missing -len ${/vore/work/nfields} -t int -vals 0=0;
-@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t float -vals 0=0;
-@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t float -vals 0=0;
+@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t string -vals 0="";
+@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t string -vals 0="";
 @expr -fout /vore/work/nmissing -expr 0;
 @expr -fout /vore/work/texts -expr "";
+@expr -fout /vore/work/empties -expr "";
 @select /vore/work/numeric -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nfields}; -cmd @vore_SummaryRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_FieldList /vore/work/numeric vore_Use
-@if -exist /ui/vore_Use.items -cmd @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";:
+@if -exist /ui/vore_Use.items -cmd @vore_UsualUse:
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
 @vore_LayersForData
 @if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
 @if -notexist /ui/vore_Use.items -cmd @return:
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
+EndMacro
+
+## vore_UsualUse: every numeric field checked for the map but "id" and the
+## fields that hold no value at all.
+BeginMacro vore_UsualUse
+@expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";
+@expr -fout /vore/work/i -expr 0;
+@len -n /ui/vore_Use.items -fout /vore/work/nuse
+@while -expr '/vore/work/i' < ${/vore/work/nuse}; -cmd @vore_UseIfFilled \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_UseIfFilled i: item i of the Use list unchecked when its field
+## holds no value.
+BeginMacro vore_UseIfFilled
+@mvalcnt -f /vore/data.${/ui/vore_Use.items[$1]} -fout /vore/work/usemissing -md ${/ui/vore_MD}
+@if -expr ${/vore/work/usemissing} = ${/vore/work/nrecords}; -cmd @setdata -f /ui/vore_Use.checked -vals $1=0;:
+@rm /vore/work/usemissing
 EndMacro
 
 ## vore_SummaryRow i: field i of /vore/data into row i of the Summary; a
@@ -274,10 +315,23 @@ BeginMacro vore_SummaryRow
 @mvalcnt -f /vore/data.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
 @setdata -f /ui/vore_Summary.missing -vals $1=${/vore/work/row/missing};
 @expr -fout /vore/work/nmissing -expr '/vore/work/nmissing' + ${/vore/work/row/missing};
+@if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @vore_EmptyField $1:
+@if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @return:
 @select /vore/work/row/one -f /vore/data.${/vore/work/row/name}
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
-@setdata -f /ui/vore_Summary.min -vals $1=${/vore/work/row/stat.min};
-@setdata -f /ui/vore_Summary.max -vals $1=${/vore/work/row/stat.max};
+@setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
+@setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
+EndMacro
+
+## vore_EmptyField: the field of the Summary row being made holds no value
+## (its minimum and maximum stay empty); its name joins the warning
+## /vore/work/emptytext.
+BeginMacro vore_EmptyField
+@setdata -f /ui/vore_Summary.min -vals $1="";
+@setdata -f /ui/vore_Summary.max -vals $1="";
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
+@expr -fout /vore/work/empties -expr '/vore/work/empties' + '/vore/work/row/name';
+@expr -fout /vore/work/emptytext -expr "Fields that hold no value are left unchecked on the Fields page: " + '/vore/work/empties' + ".";
 EndMacro
 
 ## vore_LayersForData: the Layers the data's size asks for: the last layer
@@ -327,7 +381,81 @@ BeginMacro vore_LoadEvent
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no tab text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
+@vore_SafeNames /vore/new "${/ui/vore_File}"
 @vore_Install
+EndMacro
+
+## vore_SafeNames frame "file": the frame just loaded from the file with
+## field names that command lines can carry. A name holding any character
+## but letters, digits, "_", "-" and those past ASCII (a quote, "#", "$",
+## a blank, "." ...) would end a quote, start a comment or a substitution
+## where the macros put it: the file is read again without its line of
+## names and each field takes its name with every such character turned
+## into "_" (a name taken already gets "_" and its column's number). A
+## warning names the fields renamed. The names are read as data only,
+## never put into a line.
+BeginMacro vore_SafeNames
+@vore_Drop /vore/work/nm
+@vore_Drop /vore/work/rawnames
+@ls -fr $1 -f -fout /vore/work/rawnames
+@select /vore/work/nm -f /vore/work/rawnames
+@serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
+@expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
+@expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
+@vore_Largest /vore/work/nm.length /vore/work/longest
+@expr -fout /vore/work/k -expr 0;
+@while -expr '/vore/work/k' < ${/vore/work/longest}; -cmd @vore_SafeChar \${/vore/work/k}\: -loop @expr -fout /vore/work/k -expr '/vore/work/k' + 1;:
+@expr -dout /vore/work/nm -fout renamed -expr '/vore/work/nm.clean' != '/vore/work/nm.rawnames';
+@vore_Largest /vore/work/nm.renamed /vore/work/anyrenamed
+@if -expr ${/vore/work/anyrenamed} = 0; -cmd @return:
+@vore_Drop /vore/work/rows
+@select /vore/work/rows -f
+@serie -d $1 -fout /vore/work/rows.at -step 1
+@len -n /vore/work/rows.at -fout /vore/work/nrows
+@rm -r $1
+@vore_Drop /vore/work/plain
+@load "$2" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end ${/vore/work/nrows}
+@select $1 -f
+@expr -dout /vore/work/nm -fout final -expr '/vore/work/nm.clean';
+@len -n /vore/work/nm.at -fout /vore/work/nnames
+@expr -fout /vore/work/renames -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nnames}; -cmd @vore_SafeField $1 \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/work/plain
+@expr -fout /vore/work/renamedtext -expr "Field names that commands cannot take were changed: " + '/vore/work/renames' + ".";
+@vore_Message warning '/vore/work/renamedtext'
+EndMacro
+
+## vore_Largest field result: the field's largest value into the result.
+BeginMacro vore_Largest
+@vore_Drop /vore/work/largest
+@select /vore/work/largest -f $1
+@fldstat -d /vore/work/largest -dout /vore/work/largeststat -max
+@expr -fout $2 -expr ${/vore/work/largeststat.max};
+@rm -r /vore/work/largest
+@rm -r /vore/work/largeststat
+EndMacro
+
+## vore_SafeChar k: character k of every name, or "_" in its place.
+BeginMacro vore_SafeChar
+@expr -dout /vore/work/nm -fout c -expr '/vore/work/nm.rawnames' SUBSTR $1 : 1;
+@expr -dout /vore/work/nm -fout ok -expr ('/vore/work/nm.c' >= "a" AND '/vore/work/nm.c' <= "z") OR ('/vore/work/nm.c' >= "A" AND '/vore/work/nm.c' <= "Z") OR ('/vore/work/nm.c' >= "0" AND '/vore/work/nm.c' <= "9") OR '/vore/work/nm.c' = "_" OR '/vore/work/nm.c' = "-" OR '/vore/work/nm.c' > "~" OR $1 >= '/vore/work/nm.length';
+@expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.clean' + (('/vore/work/nm.ok' = 1) ? '/vore/work/nm.c' : "_");
+EndMacro
+
+## vore_SafeField frame i: column i of the file read again into the frame
+## under its safe name; a changed name joins /vore/work/renames.
+BeginMacro vore_SafeField
+@expr -fout /vore/work/to -expr "${/vore/work/nm.clean[$2]}";
+@expr -fout /vore/work/column -expr $2 + 1;
+@if -exist $1.${/vore/work/to} -cmd @expr -fout /vore/work/to -expr "${/vore/work/to}_${/vore/work/column}";:
+@copy -f /vore/work/plain.var${/vore/work/column} $1.${/vore/work/to}
+@if -expr ${/vore/work/nm.renamed[$2]} = 0; -cmd @return:
+@setdata -f /vore/work/nm.final -vals $2="${/vore/work/to}";
+@vore_Drop /vore/work/one
+@selrec -d /vore/work/nm -dout /vore/work/one -expr '/vore/work/nm.at' = $2;
+@if -expr STRLEN('/vore/work/renames') > 0; -cmd @expr -fout /vore/work/renames -expr '/vore/work/renames' + ", ";:
+@expr -fout /vore/work/renames -expr '/vore/work/renames' + '/vore/work/one.rawnames' + " is now " + '/vore/work/one.final';
 EndMacro
 
 BeginMacro vore_LoadExampleEvent
@@ -468,20 +596,56 @@ BeginMacro vore_Writable
 @if -expr ${/vore/work/writable} = 0; -cmd @stop:
 EndMacro
 
-## vore_Written entry: an error when the file the entry names is not there
-## after a save.
+## vore_Saving entry: the error the event shows when the save that follows
+## fails: the failing save ends the event there, the box stays.
+BeginMacro vore_Saving
+@expr -fout /vore/work/savetext -expr "The file ${$1} could not be written: the console says why.";
+@vore_Failing '/vore/work/savetext'
+EndMacro
+
+## vore_Written entry: the save after vore_Saving went through; an error
+## all the same when the file the entry names is not there.
 BeginMacro vore_Written
+@vore_Passed
 @expr -fout /vore/work/text -expr "The file ${$1} could not be written.";
 @if -file "${$1}" -cmd @return:
 @vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## CloseQueryEvent: run by the shell before its window closes: a question
+## keeps it open unless answered Yes.
+BeginMacro CloseQueryEvent
+@echo -off
+@if -notexist /vore/unsaved -cmd @return:
+@expr -fout /ui/questionmessage -expr "The completed data have not been saved. Close all the same?";
 EndMacro
 
 ## The edit rules.
 
-## vore_RulesInUse: the lines of the Rules memo as the table /vore/rulesui.
+## vore_RulesInUse: the lines of the Rules memo as the table /vore/rulesui;
+## an error, and the event ends, when its count of rules is not the number
+## of its CONDITION lines (editrules reads only as many rules as the count
+## says and would leave the others out without a word).
 BeginMacro vore_RulesInUse
 @vore_Drop /vore/rulesui
 @select /vore/rulesui -f /ui/vore_Rules
+@vore_Drop /vore/work/conditions
+@vore_Drop /vore/work/rulecount
+@selrec -d /vore/rulesui -dout /vore/work/conditions -expr ('/vore/rulesui.vore_Rules' SUBSTR 0 : 11) = "CONDITION: ";
+@expr -fout /vore/work/nconditions -expr 0;
+@if -exist /vore/work/conditions -cmd @vore_Drop /vore/work/nconditions:
+@if -exist /vore/work/conditions -cmd @len -n /vore/work/conditions.vore_Rules -fout /vore/work/nconditions:
+@len -n /vore/rulesui.vore_Rules -fout /vore/work/nrulelines
+@if -expr ${/vore/work/nrulelines} < 2; -cmd @return:
+@stop -off
+@expr -fout /vore/work/rulecount -expr INT(FLOAT("${/ui/vore_Rules[1]}"));
+@stop -on
+@if -notexist /vore/work/rulecount -cmd @return:
+@if -expr ${/vore/work/rulecount} = ${/vore/work/nconditions}; -cmd @return:
+@expr -fout /ui/vore_RuleCounts -expr "";
+@vore_Message error "The count of rules on the table's second line is not the number of its CONDITION lines: correct the count, or rules are left out."
+@stop
 EndMacro
 
 BeginMacro vore_CheckEvent
@@ -494,6 +658,7 @@ BeginMacro vore_CheckEvent
 @stop -off
 @editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
 @stop -on
+@if -notexist /vore/work/nmark -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /vore/work/nmark -cmd @vore_Message error "The edit rules cannot be read: the console says why.":
 @if -notexist /vore/work/nmark -cmd @return:
 @expr -fout /ui/vore_RuleCounts -expr "Values the rules edit: ${/vore/work/nedit}; values they mark for imputation: ${/vore/work/nmark}";
@@ -522,10 +687,10 @@ BeginMacro vore_RulesSaveEvent
 @vore_Need /ui/vore_Rules "The rules are empty: nothing to save."
 @vore_Work
 @vore_Writable /ui/vore_RulesSave.items
-@vore_RulesInUse
-@stop -off
+@vore_Drop /vore/rulesui
+@select /vore/rulesui -f /ui/vore_Rules
+@vore_Saving /ui/vore_RulesSave.items
 @save /vore/rulesui -o "${/ui/vore_RulesSave.items}" -t tab
-@stop -on
 @vore_Written /ui/vore_RulesSave.items
 EndMacro
 
@@ -545,15 +710,47 @@ BeginMacro vore_TrainEvent
 @vore_Need /vore/work/method.items "Choose a method."
 @vore_Number /ui/vore_MD "The missing code must be a number."
 @vore_Number /ui/vore_Stop "The stop value must be a number."
+@len -n /vore/work/used.items -fout /vore/work/nused
+@len -n /vore/data.${/vore/work/used.items[0]} -fout /vore/work/nrecords
+@expr -fout /vore/work/empties -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FilledField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@expr -fout /vore/work/text -expr "Fields that hold no value cannot train a map: " + '/vore/work/empties' + ". Uncheck them on the Fields page.";
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/text':
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @return:
+@expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
+@expr -fout /vore/work/text -expr "The map's last layer has ${/vore/work/neurons} neurons for ${/vore/work/nrecords} records, so most neurons will hold no record and the training may take long. Train all the same? Fewer layers make a smaller map.";
+@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @vore_Ask '/vore/work/text' vore_Train:
+@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @return:
+@vore_Train
+EndMacro
+
+## vore_FilledField i: checked field i joins /vore/work/empties when it
+## holds no value.
+BeginMacro vore_FilledField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@mvalcnt -f /vore/data.${/vore/work/name} -fout /vore/work/fieldmissing -md ${/ui/vore_MD}
+@if -expr ${/vore/work/fieldmissing} < ${/vore/work/nrecords}; -cmd @rm /vore/work/fieldmissing:
+@if -notexist /vore/work/fieldmissing -cmd @return:
+@rm /vore/work/fieldmissing
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
+@expr -fout /vore/work/empties -expr '/vore/work/empties' + "${/vore/work/name}";
+EndMacro
+
+## vore_Train: the training itself, once vore_TrainEvent's checks passed
+## (the shell runs it when the question about a large map is answered
+## Yes). A step that fails ends it with the error box vore_Failing set.
+BeginMacro vore_Train
+@echo -off
 @vore_ClearResults
 @srand ${/ui/vore_Seed}
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
+@vore_Failing "Training failed: the console says why."
 @serie -d /vore/edited -fout /vore/work/ids.rec
 @expr -fout /vore/work/miss -expr '/vore/work/ids.rec' * 0;
 @select /vore/work/fields -f
-@len -n /vore/work/used.items -fout /vore/work/nused
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @fldstat -d /vore/work/fields -dout /vore/range -md ${/ui/vore_MD} -min -max
@@ -569,6 +766,18 @@ BeginMacro vore_TrainEvent
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
 @expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
+@expr -fout /vore/unsaved -expr 1;
+@vore_ShowFrames
+@vore_Passed
+@vore_DrawChosen
+EndMacro
+
+## vore_DrawChosen: the picture chosen, when a colouring is chosen and the
+## map has a layer below its root.
+BeginMacro vore_DrawChosen
+@vore_Chosen vore_Colour colour
+@if -notexist /vore/work/colour.items -cmd @return:
+@if -expr ${/vore/lastlayer} >= 1; -cmd @vore_Draw:
 EndMacro
 
 ## vore_EditByRules: the rules' edits and marks into /vore/edited.
@@ -579,6 +788,7 @@ BeginMacro vore_EditByRules
 @stop -on
 @if -exist /vore/work/nmarked -cmd @return:
 @vore_ClearResults
+@expr -fout /ui/vore_RuleCounts -expr "";
 @vore_Message error "The edit rules cannot be read: the console says why."
 @stop
 EndMacro
@@ -700,9 +910,11 @@ BeginMacro vore_TruthOpenEvent
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_TruthOpen.items} cannot be read.";
 @if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/work/truth -cmd @return:
+@vore_SafeNames /vore/work/truth "${/ui/vore_TruthOpen.items}"
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
 @expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
+@vore_ShowFrames
 EndMacro
 
 ## vore_EvaluateEvent: per trained field its missing values, those of them
@@ -793,12 +1005,35 @@ BeginMacro vore_SaveDataEvent
 @vore_Need /ui/vore_SaveData.items "Choose a file in the dialog."
 @vore_Work
 @vore_Writable /ui/vore_SaveData.items
+@vore_SameFile /ui/vore_SaveData.items /ui/vore_File /vore/work/same
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_SaveData.items} holds the data loaded. Saved over, its missing values become the imputed ones, and which values were missing is lost unless a 0/1 field per imputed field is saved with them. Save over it?";
+@if -expr ${/vore/work/same} = 1; -cmd @vore_Ask '/vore/work/text' vore_SaveData:
+@if -expr ${/vore/work/same} = 1; -cmd @return:
+@vore_SaveData
+EndMacro
+
+## vore_SaveData: the completed data, with a 0/1 field per imputed field
+## when asked, into the file chosen, as tab text that other programs read
+## (the shell runs it when the question about saving over the data file is
+## answered Yes).
+BeginMacro vore_SaveData
+@echo -off
+@vore_Drop /vore/work/save
 @copy /vore/completed /vore/work/save
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
-@stop -off
+@vore_Saving /ui/vore_SaveData.items
 @save /vore/work/save -o "${/ui/vore_SaveData.items}" -t text
-@stop -on
 @vore_Written /ui/vore_SaveData.items
+@vore_Drop /vore/unsaved
+EndMacro
+
+## vore_SameFile entry entry2 result: 1 into the result when both entries
+## name the same file, the one perhaps relative to the working folder and
+## the other not; else 0.
+BeginMacro vore_SameFile
+@vore_Drop /vore/work/cwd
+@shellgetcwd -fout /vore/work/cwd
+@expr -fout $3 -expr '$1' = '$2' OR '$1' = '/vore/work/cwd' + "/" + '$2' OR '$2' = '/vore/work/cwd' + "/" + '$1';
 EndMacro
 
 BeginMacro vore_SaveMapEvent
@@ -807,9 +1042,8 @@ BeginMacro vore_SaveMapEvent
 @vore_Need /ui/vore_SaveMap.items "Choose a file in the dialog."
 @vore_Work
 @vore_Writable /ui/vore_SaveMap.items
-@stop -off
+@vore_Saving /ui/vore_SaveMap.items
 @save /vore/map -o "${/ui/vore_SaveMap.items}"
-@stop -on
 @vore_Written /ui/vore_SaveMap.items
 EndMacro
 
@@ -828,6 +1062,15 @@ EndMacro
 BeginMacro vore_LayerEvent
 @echo -off
 @vore_Draw
+EndMacro
+
+## vore_PageMapShowEvent: the page shows the picture chosen for the map
+## trained last.
+BeginMacro vore_PageMapShowEvent
+@echo -off
+@if -notexist /vore/map -cmd @return:
+@vore_Work
+@vore_DrawChosen
 EndMacro
 
 ## vore_Draw: the map's layer chosen, coloured by the hits of its neurons,
@@ -888,4 +1131,5 @@ BeginMacro vore_ShowNeuron
 @pickrec -d /vore/completed -c /vore/work/picked -dout /vore/neuron
 @clhits -c /vore/work/picked -fout /vore/work/npicked
 @expr -fout /ui/vore_Neuron -expr "neuron $2: ${/vore/work/npicked} records";
+@vore_ShowFrames
 EndMacro
