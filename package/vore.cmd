@@ -450,7 +450,8 @@ BeginMacro vore_SafeField
 @expr -fout /vore/work/column -expr $2 + 1;
 @if -exist $1.${/vore/work/to} -cmd @expr -fout /vore/work/to -expr "${/vore/work/to}_${/vore/work/column}";:
 @copy -f /vore/work/plain.var${/vore/work/column} $1.${/vore/work/to}
-@if -expr ${/vore/work/nm.renamed[$2]} = 0; -cmd @return:
+@expr -fout /vore/work/changed -expr ${/vore/work/nm.renamed[$2]} = 1 OR "${/vore/work/to}" != "${/vore/work/nm.clean[$2]}";
+@if -expr ${/vore/work/changed} = 0; -cmd @return:
 @setdata -f /vore/work/nm.final -vals $2="${/vore/work/to}";
 @vore_Drop /vore/work/one
 @selrec -d /vore/work/nm -dout /vore/work/one -expr '/vore/work/nm.at' = $2;
