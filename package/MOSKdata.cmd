@@ -21,3 +21,4 @@
 @if -expr "$1" = "survey"; -cmd @load "datasets/survey_rules.txt" -n /vore/rules:
 @if -expr "$1" = "survey"; -cmd @expr -fout /ui/vore_Truth -expr "datasets/survey_true.txt";:
 @vore_ShowRules
+@vore_ShowFrames

@@ -59,6 +59,7 @@ void TMainForm::RunEventLine(const QString &Line)
         PullUIFromEngine();
     else
         SetDefaultCursor();
+    AskUiQuestion();
 }
 
 void TMainForm::RunEventMacro(const QString &Name)
