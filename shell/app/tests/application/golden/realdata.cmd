@@ -36,6 +36,13 @@ getdata /ui/vore_Eval.missing
 getdata /ui/vore_Eval.known
 expr -fout /finite -expr '/ui/vore_Eval.error' >= 0 AND '/ui/vore_Eval.error' < 100;
 getdata /finite
+## x's error is the mean absolute error over its three known cells alone.
+md /check
+expr -fout /check/judged -expr '/vore/data.x' = 0 AND '/vore/truth.x' != 0;
+expr -dout /check/gaps -fout x -expr ('/check/judged' = 1) ? FLOAT(ABS('/vore/completed.x' - '/vore/truth.x')) : 0.0;
+fldsum -d /check/gaps -fout /check/sum
+expr -fout /same -expr ABS(${/check/sum} / 3.0 - ${/ui/vore_Eval.error[0]}) < 0.0001;
+getdata /same
 ## Copy table: the table the button copies.
 @if -exist /macros/vore_CopyEvalEvent -cmd @vore_CopyEvalEvent:
 ls -fr /ui/vore_CopyEval
