@@ -102,7 +102,8 @@ def application(rilrun, folder, frame, settings):
     lines = ["mkdir ui", "runcmd tools.cmd", "runcmd vore.cmd",
              'expr -fout /ui/vore_File -expr "data.txt";', "@vore_LoadEvent"]
     lines += settings
-    lines += ["@vore_TrainEvent",
+    # A question about a map larger than the data is answered Yes.
+    lines += ["@vore_TrainEvent", "@if -exist /ui/questionmacro -cmd @vore_Train:",
               'setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="completed.txt";',
               "@vore_SaveDataEvent",
               "@if -exist /ui/errormessage -cmd @getdata /ui/errormessage:"]
