@@ -57,7 +57,8 @@ public:
     void RunEventMacro(const QString &Name);
     void TimerTimer();
     // The question an event left in /ui/questionmessage, asked with Yes and
-    // No; Yes runs the macro /ui/questionmacro names as an event.
+    // No at the end of the pull; Yes runs the macro /ui/questionmacro names
+    // as an event.
     void AskUiQuestion();
     // Runs the macro CloseQueryEvent when it exists; false when it left a
     // question that was answered No (the window then stays open).

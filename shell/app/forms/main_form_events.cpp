@@ -41,6 +41,7 @@ void TMainForm::PullUIFromEngine()
     ShowUiMessages(*this);
     FEventUpdate = true;
     Timer->start();
+    AskUiQuestion();
 }
 
 void TMainForm::RunEventLine(const QString &Line)
@@ -59,7 +60,6 @@ void TMainForm::RunEventLine(const QString &Line)
         PullUIFromEngine();
     else
         SetDefaultCursor();
-    AskUiQuestion();
 }
 
 void TMainForm::RunEventMacro(const QString &Name)

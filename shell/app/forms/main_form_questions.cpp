@@ -1,7 +1,7 @@
 // The application's questions with Yes and No: one an event leaves in
-// /ui/questionmessage, asked once the event is over (Yes runs the macro
-// /ui/questionmacro names), and one the macro CloseQueryEvent may leave
-// before the main window closes (No keeps the window open).
+// /ui/questionmessage, asked once the pull after it is over (Yes runs the
+// macro /ui/questionmacro names), and one the macro CloseQueryEvent may
+// leave before the main window closes (No keeps the window open).
 #include "forms/main_form.h"
 
 #include "core/ril_core.h"
@@ -12,12 +12,14 @@
 namespace {
 
 // The question and the macro to run on Yes, both taken out of /ui; no
-// question when the text is missing.
+// question when the text is missing, and then one read only.
 std::optional<QString> takeQuestion(TMainForm &Main, QString &Macro)
 {
     const QString textPath = UiPath(QStringLiteral("questionmessage"));
-    const QString macroPath = UiPath(QStringLiteral("questionmacro"));
     const std::optional<QString> text = SingleValue(ReadEntry(Main, textPath));
+    if (!text)
+        return text;
+    const QString macroPath = UiPath(QStringLiteral("questionmacro"));
     Macro = SingleValue(ReadEntry(Main, macroPath)).value_or(QString()).trimmed();
     RemoveEntry(Main, textPath, false);
     RemoveEntry(Main, macroPath, false);
