@@ -943,8 +943,10 @@ BeginMacro vore_EvaluateEvent
 @setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
+@vore_Failing "Evaluate failed: the console says why."
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Passed
 EndMacro
 
 ## vore_EvalRow i: row i of the Eval grid, for trained field i.
