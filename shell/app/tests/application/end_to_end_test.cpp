@@ -204,6 +204,9 @@ TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJo
     EXPECT_EQ(countAfter(counts, "imputed"), 763) << counts.toStdString();
     // The window showed the training's progress as it went.
     EXPECT_GT(paintsWhileTraining, 0);
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageTrain"))), "application_train_page");
+    app->ShowHolder(QStringLiteral("vore_Imp"));
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageFields"))), "application_fields_page");
 }
 
 // The worked job's bounds of its three figures: error and mean-fill error.
