@@ -295,7 +295,9 @@ int main(int argc, char **argv)
         free(line);
     }
     if (!stopped && njobs == 0 && !script_at)
-        stopped = isatty(STDIN_FILENO) ? run_console(run_console_line, &root, windows ? &engine_windows : NULL) : run_stream(&root, stdin);
+        stopped = isatty(STDIN_FILENO)
+                      ? run_console(run_console_line, &root, windows ? &engine_windows : NULL)
+                      : run_stream(&root, stdin);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);
