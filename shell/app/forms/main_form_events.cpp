@@ -42,6 +42,7 @@ void TMainForm::PullUIFromEngine()
     ShowUiMessages(*this);
     FEventUpdate = true;
     Timer->start();
+    AskUiQuestion();
 }
 
 void TMainForm::RunEventLine(const QString &Line)

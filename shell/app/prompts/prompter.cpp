@@ -74,6 +74,14 @@ public:
     }
 
     int ShowModal(QDialog *Window) override { return Window->exec(); }
+
+    bool Question(const QString &Title, const QString &Text) override
+    {
+        QMessageBox box(QMessageBox::Question, Title, Text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 Prompter *current = nullptr;
@@ -102,6 +110,11 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Sav
     if (Spec.FilterIndex > 1 && Spec.FilterIndex <= filters.size())
         dialog->selectNameFilter(filters[Spec.FilterIndex - 1]);
     return dialog;
+}
+
+bool Prompter::Question(const QString &, const QString &)
+{
+    return true;
 }
 
 Prompter &DesktopPrompter()
@@ -159,4 +172,10 @@ int LogPrompter::ShowModal(QDialog *Window)
 {
     Append(Window->windowTitle(), QStringLiteral("(window)"));
     return QDialog::Rejected;
+}
+
+bool LogPrompter::Question(const QString &Title, const QString &Text)
+{
+    Append(Title, Text + QStringLiteral(" (Yes)"));
+    return true;
 }
