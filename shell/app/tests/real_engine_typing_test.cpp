@@ -23,9 +23,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Between two keys a person leaves more than the 10 ms a pull's settling
-// takes.
-constexpr int keyDelay = 20;
 
 class RealEngineTypingTest : public ShellTest {
 protected:
@@ -64,18 +61,24 @@ protected:
         return lines;
     }
 
-    // Each key to whatever has the focus then, as a person types them. The
-    // pause comes after the key: a Tab may close the cell editor it went to.
-    static void Press(Qt::Key key)
+    // Each key to whatever has the focus then, at a person's pace, and not
+    // before the 10 ms a pull's settling takes are over. The wait comes after
+    // the key, since a Tab may close the cell editor it went to.
+    void Settle() const
+    {
+        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->FBusy; }, 5000));
+    }
+    void Press(Qt::Key key) const
     {
         QTest::keyClick(QApplication::focusWidget(), key, {});
-        QTest::qWait(keyDelay);
+        Settle();
     }
-    static void Type(const QString &text)
+    void Type(const QString &text) const
     {
         for (const QChar c : text) {
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QTest::qWait(keyDelay);
+            Settle();
         }
     }
 
@@ -122,9 +125,9 @@ TEST_F(RealEngineTypingTest, CheckingOneRadioButtonWritesTheOthersUnchecked)
     auto *one = Find<QRadioButton>("R1");
     auto *two = Find<QRadioButton>("R2");
     QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(8, 12));
-    QTest::qWait(keyDelay);
+    Settle();
     QTest::mouseClick(one, Qt::LeftButton, {}, QPoint(8, 12));
-    QTest::qWait(keyDelay);
+    Settle();
     EXPECT_TRUE(one->isChecked());
     EXPECT_FALSE(two->isChecked());
     EXPECT_THAT(Entry(QStringLiteral("/ui/R1")), ElementsAre("3", "true"));
