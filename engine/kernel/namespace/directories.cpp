@@ -7,6 +7,7 @@
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -244,7 +245,10 @@ int find_entry(root_handle root, const char *path, name_entry **out)
 int check_name_free(root_handle root, const char *path)
 {
     name_entry *e = nullptr;
-    return find_entry(root, path, &e) == 0 ? ERR_ENTRY_EXISTS : 0;
+    if (find_entry(root, path, &e) != 0)
+        return 0;
+    note_error_detail(ERR_ENTRY_EXISTS, std::string("An entry named ") + path + " exists already");
+    return ERR_ENTRY_EXISTS;
 }
 
 int print_working_directory(name_entry *list, std::string &out)
