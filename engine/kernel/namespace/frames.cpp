@@ -146,24 +146,12 @@ std::string entry_kind_text(int type, int usage)
 
 namespace {
 
-// The detail of a failed typed lookup: the name, and what it is when it is
-// there but of another kind.
-void note_lookup_failure(int code, const char *path, const name_entry *found, int type_filter, int usage_filter)
+// The detail of a typed lookup that found an entry of another kind (a name
+// not found is noted by find_entry).
+void note_other_kind(const char *path, const name_entry *found, int type_filter, int usage_filter)
 {
-    if (!path || !*path) {
-        note_error_detail(code, "No entry name given");
-        return;
-    }
-    if (code == ERR_PATH_TOO_LONG) {
-        note_error_detail(code, std::string("Name too long: ") + path);
-        return;
-    }
-    if (!found) {
-        note_error_detail(code, std::string("No entry named ") + path);
-        return;
-    }
-    note_error_detail(code, std::string(path) + " is " + entry_kind_text(found->type, found->usage) + ", not " +
-                                entry_kind_text(type_filter, usage_filter));
+    note_error_detail(ERR_TYPE_OR_USAGE, std::string(path) + " is " + entry_kind_text(found->type, found->usage) +
+                                             ", not " + entry_kind_text(type_filter, usage_filter));
 }
 
 }  // namespace
@@ -184,9 +172,7 @@ int get_entry_data(root_handle root, const char *path, int *type, int *usage, in
             *count = 0;
         if (data)
             *data = nullptr;
-        r = r == ERR_PATH_TOO_LONG ? r : ERR_NOT_FOUND;
-        note_lookup_failure(r, path, nullptr, type_filter, usage_filter);
-        return r;
+        return r == ERR_PATH_TOO_LONG ? r : ERR_NOT_FOUND;
     }
     if (type)
         *type = e->type;
@@ -197,7 +183,7 @@ int get_entry_data(root_handle root, const char *path, int *type, int *usage, in
     if (data)
         *data = e->data;
     if ((type_filter && e->type != type_filter) || (usage_filter && e->usage != usage_filter)) {
-        note_lookup_failure(ERR_TYPE_OR_USAGE, path, e, type_filter, usage_filter);
+        note_other_kind(path, e, type_filter, usage_filter);
         return ERR_TYPE_OR_USAGE;
     }
     return 0;

@@ -12,15 +12,17 @@ namespace {
 // Readers may run on worker threads (the shared passes over a tab file).
 std::mutex detail_lock;
 int detail_code = 0;
+int detail_other_code = 0;
 std::string detail_text;
 bool detail_noted = false;
 
 }  // namespace
 
-void note_error_detail(int code, std::string text)
+void note_error_detail(int code, std::string text, int other_code)
 {
     std::lock_guard<std::mutex> hold(detail_lock);
     detail_code = code;
+    detail_other_code = other_code;
     detail_text = std::move(text);
     detail_noted = true;
 }
@@ -29,7 +31,7 @@ std::string take_error_detail(int code)
 {
     std::lock_guard<std::mutex> hold(detail_lock);
     std::string text;
-    if (detail_noted && (detail_code == 0 || detail_code == code))
+    if (detail_noted && (detail_code == 0 || detail_code == code || (detail_other_code != 0 && detail_other_code == code)))
         text.swap(detail_text);
     for (char &c : text)
         if (c == '\n' || c == '\r')
@@ -43,6 +45,7 @@ error_detail_scope::error_detail_scope()
 {
     std::lock_guard<std::mutex> hold(detail_lock);
     code_ = detail_noted ? detail_code : 0;
+    other_code_ = detail_noted ? detail_other_code : 0;
     text_.swap(detail_text);
     if (!detail_noted)
         text_.clear();
@@ -54,6 +57,7 @@ error_detail_scope::~error_detail_scope()
     std::lock_guard<std::mutex> hold(detail_lock);
     detail_noted = !text_.empty();
     detail_code = code_;
+    detail_other_code = other_code_;
     detail_text.swap(text_);
 }
 

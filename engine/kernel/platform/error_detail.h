@@ -14,8 +14,9 @@ namespace ril {
 constexpr const char *detail_line_prefix = "  ";
 
 // Notes the detail of the error `code` (0: of whatever code the line ends
-// with); a later note replaces it.
-void note_error_detail(int code, std::string text);
+// with), and of `other_code` too when one is given (a look-up's callers may
+// answer either); a later note replaces it.
+void note_error_detail(int code, std::string text, int other_code = 0);
 
 // The detail noted for `code`, cleared, on one line (line ends become
 // blanks); empty when there is none or it was noted for another code.
@@ -32,6 +33,7 @@ public:
 
 private:
     int code_;
+    int other_code_;
     std::string text_;
 };
 

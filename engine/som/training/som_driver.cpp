@@ -56,10 +56,7 @@ int frame_of(root_handle root, const std::string &path, data_frame &out)
 int name_is_there(root_handle root, const std::string &path)
 {
     name_entry *e = nullptr;
-    const int code = find_entry(root, path.c_str(), &e);
-    if (code != 0)
-        note_error_detail(code, "No entry named " + path);
-    return code;
+    return find_entry(root, path.c_str(), &e);
 }
 
 // The record's copy of the map's shape.
