@@ -288,12 +288,13 @@ void warn_text_columns(const text_tally &tally, const data_file_state &st, long 
         if (c.texts == 0 || c.numbers <= c.texts)
             continue;
         const long line = first_line + c.first_record;
-        if (c.texts == 1)
-            msg_printf("Warning: field %s is read as text: line %ld holds \"%s\"", st.columns[col].name.c_str(), line,
-                       c.first_text.c_str());
-        else
-            msg_printf("Warning: field %s is read as text: line %ld holds \"%s\" (%ld cells are not numbers)",
-                       st.columns[col].name.c_str(), line, c.first_text.c_str(), c.texts);
+        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " + std::to_string(line) +
+                           " holds \"" + c.first_text + "\"";
+        if (c.texts > 1)
+            text += " (" + std::to_string(c.texts) + " cells are not numbers)";
+        if (is_missing_notation(c.first_text.data(), c.first_text.size()))
+            text += "; load with -md CODE -na to read it as missing";
+        msg_print(text.c_str());
     }
 }
 
