@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "ril.h"
+#include "windows.h"
 
 static const char *usage_text =
     "usage: rilrun [options] [-e LINE]... [-f FILE]... [-x FILE [ARGS...]]\n"
@@ -280,6 +281,7 @@ int main(int argc, char **argv)
         report_start_up("RIL_set_include_path", RIL_set_include_path(include));
     report_start_up("RIL_create_rootdir", RIL_create_rootdir(&root));
     report_start_up("RIL_init_sys_entry", RIL_init_sys_entry(&root));
+    int windows = use_engine_windows(&root, print_message);
 
     int stopped = 0;
     for (int j = 0; j < njobs && !stopped; j++) {
@@ -296,7 +298,9 @@ int main(int argc, char **argv)
         free(line);
     }
     if (!stopped && njobs == 0 && !script_at)
-        stopped = isatty(STDIN_FILENO) ? run_console(run_console_line, &root) : run_stream(&root, stdin);
+        stopped = isatty(STDIN_FILENO)
+                      ? run_console(run_console_line, &root, windows ? &engine_windows : NULL)
+                      : run_stream(&root, stdin);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);
