@@ -21,7 +21,8 @@ static const char *usage_text =
     "  -x FILE [ARGS]    run the command file FILE with arguments (runcmd)\n"
     "  -H DIR            engine home directory (help file, PostScript pieces)\n"
     "  -I LIST           command-file search path, entries separated by ';'\n"
-    "  --typed           print replies with their type tags\n"
+    "  --typed           print replies with their type tags, and every\n"
+    "                    nonzero result (-10000: an error printed above)\n"
     "  --fail-on-error   stop at the first nonzero result and exit 1\n"
     "Without -e, -f or -x, lines are read from standard input. At a terminal\n"
     "they can be edited and recalled (Up, Down); exit or quit ends the console.\n";
@@ -118,7 +119,9 @@ static int run_line(root_handle root, const char *line)
             RIL_print_ret_buffer(&reply, print_reply_value);
         }
     }
-    if (rc != 0)
+    /* A reported error has been printed with its code and detail already;
+     * its -10000 tells a user nothing more. */
+    if (rc != 0 && (rc != ERR_REPORTED || typed_replies))
         printf("rc %d\n", rc);
     fflush(stdout);
     return rc;
