@@ -33,7 +33,7 @@ struct FileDialogSpec {
 QString QtFileFilter(const QString &Filter);
 
 class QFileDialog;
-// The desktop's file dialog for the spec, made and not yet run.
+// The desktop's file dialog a FileDialogSpec describes, made and not yet run.
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Save);
 
 class Prompter {
