@@ -600,7 +600,25 @@ QString TRILStatusForm::DeleteLine(const graphic_status_item_data &Item) const
         for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
             if (Item.values[slot] == command.remove_source_id)
                 line += QStringLiteral(" %1 %2").arg(Item.values[slot], Item.values[slot + 1]);
-    return line + QStringLiteral(" -rm");
+    return line + u' ' + command.remove_flag;
+}
+
+void TRILStatusForm::RunRemoval(const QString &Line)
+{
+    if (!RunCommand)
+        return;
+    const int result = RunCommand(Line);
+    if (result == 0)
+        return;
+    // The reply went into the capture: shown here, or the row would simply
+    // stay with no word why.
+    QStringList text = {Line};
+    if (CapturedLines)
+        for (const QString &line : *CapturedLines)
+            text.append(line.trimmed());
+    if (text.size() == 1)
+        text.append(QStringLiteral("Error %1").arg(result));
+    ShowMessageBox(QStringLiteral("Error"), text.join(u'\n'));
 }
 
 void TRILStatusForm::ButtonDeleteClick()
@@ -622,8 +640,7 @@ void TRILStatusForm::ButtonDeleteClick()
         const graphic_status_item_data &item = FItems[static_cast<size_t>(setting)];
         if (commands()[static_cast<size_t>(item.command)].no_remove)
             continue;
-        if (RunCommand)
-            RunCommand(DeleteLine(item));
+        RunRemoval(DeleteLine(item));
         ran = true;
     }
     RefreshStatus();
