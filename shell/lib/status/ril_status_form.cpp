@@ -168,6 +168,7 @@ void TRILStatusForm::FormCreate()
         handlers.OnSelect = [this](QObject *Sender) { ParameterSelect(Sender); };
         handlers.OnKeyDown = [this](QObject *Sender, int Key) { ParameterKeyDown(Sender, Key); };
         BuildParameterPanels(FParameters, PanelParameterEdit, 0, 0, false, handlers);
+        FitParameters();
     } catch (const std::bad_alloc &) {
         ShowMessageBox(QStringLiteral("WARNING"), QStringLiteral("Your system has run out of memory."));
     }
@@ -707,6 +708,20 @@ void TRILStatusForm::SetColumnTitles(const QString &Field, const QString &Operat
                                      const QString &Range)
 {
     StringGrid->setHorizontalHeaderLabels({Field, Operation, Range});
+}
+
+void TRILStatusForm::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    // The tool bar gives the window the graphic's font size.
+    if (Event->type() == QEvent::FontChange)
+        FitParameters();
+}
+
+// The parameters stay left of the window's own buttons.
+void TRILStatusForm::FitParameters()
+{
+    FitParameterCaptions(FParameters, ButtonRefresh->x() - 4);
 }
 
 void TRILStatusForm::resizeEvent(QResizeEvent *Event)

@@ -98,12 +98,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void MakeParts();
     void MakeScaleBar();
     void FormCreate();
+    void FitParameters();
     void MakeViewFilters();
     // Runs Line and answers its reply lines; none when it fails.
     QStringList Reply(const QString &Line);

@@ -64,8 +64,10 @@ public:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
+    void FitControls();
     void MakeSpeedButtons();
     void MakeShowMenu();
     void SpeedButtonDown(int Button);
