@@ -11,6 +11,8 @@
 #include "views/drop_down_combo_box.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +120,13 @@ TEST_F(SideBarWindowTest, ASmallWindowScrollsTheSideBarToEveryControl)
         const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
         EXPECT_TRUE(seen.contains(place)) << control->metaObject()->className();
     }
+    // A right click on the panel's empty space still opens the view's menu.
+    const QPoint spot(200, 200);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, spot, scroller->widget()->mapToGlobal(spot));
+    QApplication::sendEvent(scroller->widget(), &menu);
+    EXPECT_TRUE(view->PopupMenu->isVisible());
+    view->PopupMenu->hide();
+
     const QImage bottom = GrabShownWidget(bar);
     KeepPicture(bottom, QStringLiteral("side_bar_small_window_scrolled"));
     const QRect max(bar->MaxEdit->mapTo(bar, QPoint(0, 0)), bar->MaxEdit->size());
