@@ -194,10 +194,12 @@ void TRILCommandView::ShowHelp()
     if (const qsizetype blank = word.indexOf(u' '); blank >= 0)
         word.truncate(blank);
     RunEngineCommandCaptured(QStringLiteral("@help ") + word);
-    QString text;
+    // One line of the box per line of help: a CR after each LF would break
+    // every line twice.
+    QStringList lines;
     for (const QString &line : std::as_const(CaptureList))
-        text += line.trimmed() + QStringLiteral("\n\r");
-    ShowMessageBox(QStringLiteral("Help"), text);
+        lines.append(line.trimmed());
+    ShowMessageBox(QStringLiteral("Help"), lines.join(u'\n'));
 }
 
 int TRILCommandView::SelectedLine() const
