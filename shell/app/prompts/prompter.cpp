@@ -1,5 +1,7 @@
 #include "prompts/prompter.h"
 
+#include "core/shell_hooks.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -141,4 +143,18 @@ int LogPrompter::ShowModal(QDialog *Window)
 {
     Append(Window->windowTitle(), QStringLiteral("(window)"));
     return QDialog::Rejected;
+}
+
+void RouteShellHooksToPrompts()
+{
+    Hooks().messageBox = [](const QString &Title, const QString &Text) {
+        Prompts().MessageBox(Title, Text, BoxIcon::Information);
+    };
+    Hooks().saveFileName = [](const QString &Filter, const QString &DefaultSuffix) {
+        FileDialogSpec dialog;
+        dialog.Title = QStringLiteral("Save as");
+        dialog.Filter = Filter;
+        dialog.DefaultExt = DefaultSuffix;
+        return Prompts().SaveFileName(dialog).value_or(QString());
+    };
 }

@@ -197,8 +197,8 @@ TRILToolBarControl::TRILToolBarControl(QWidget *Owner) : TRILControl(Owner)
 
     MakeSpeedButtons();
 
-    EMFButton = placeControl(new QPushButton(QStringLiteral("EMF"), this),
-                             "Export enhanced windows metafile (vector format)", 537, 30, 22);
+    EMFButton = placeControl(new QPushButton(QStringLiteral("SVG"), this),
+                             "Export the graphic as an SVG drawing (vector format)", 537, 30, 22);
     EMFButton->installEventFilter(this);
     FitControls();
 }

@@ -51,6 +51,7 @@ public:
     QPushButton *MEButton;
     QPushButton *ShowButton;
     std::array<QToolButton *, SpeedButtonCount> SpeedButtons;
+    // Exports the graphic as an SVG drawing.
     QPushButton *EMFButton;
 
     // The "M.E." menu: "System", "User system", "Window specific", all
