@@ -4,8 +4,8 @@
 // string grid, and the pull a timer's event makes of a described window of
 // list, range and container controls, on the real engine. Built with
 // RIL_BUILD_BENCH; never run by the tests.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "mirror/control_values.h"
 #include "mirror/ui_mirror.h"
 #include "prompts/prompter.h"

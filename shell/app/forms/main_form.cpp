@@ -1,10 +1,10 @@
 #include "forms/main_form.h"
 
-#include "core/ril_core.h"
 #include "core/text_lines.h"
 #include "descriptions/form_readers.h"
 #include "forms/about_form.h"
 #include "forms/help_form.h"
+#include "host/ril_core.h"
 #include "interpreter/form_interpreter.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"

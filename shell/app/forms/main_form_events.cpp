@@ -5,12 +5,12 @@
 
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
-#include "core/ril_core.h"
 #include "core/shell_hooks.h"
 #include "descriptions/form_readers.h"
 #include "forms/help_form.h"
 #include "graphic/click_line.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_file_dialog.h"
 #include "mirror/ui_entries.h"

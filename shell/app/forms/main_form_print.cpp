@@ -2,9 +2,9 @@
 // the chosen file.
 #include "forms/main_form.h"
 
-#include "core/ril_core.h"
 #include "descriptions/form_readers.h"
 #include "forms/print_form.h"
+#include "host/ril_core.h"
 
 #include <QComboBox>
 #include <QFile>

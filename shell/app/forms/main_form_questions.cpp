@@ -4,7 +4,7 @@
 // leave before the main window closes (No keeps the window open).
 #include "forms/main_form.h"
 
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "mirror/ui_entries.h"
 
 #include <QTimer>

@@ -1,8 +1,8 @@
 // The containers and decorations: group box, scroll box, bevel, splitter,
 // page control and its pages, panel and handle panel. None but the pages
 // has a handler; a handle panel tells the engine where it stands.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_bevel.h"
 #include "interpreter/script_page.h"

@@ -1,9 +1,9 @@
 // The engine's views in an application window: console, graphic and grid.
 // They register with the engine binding as they are made, so engine output
 // reaches a console here like the main one; they are never mirrored in /ui.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "views/ril_command_view.h"
 #include "views/ril_grid_view.h"

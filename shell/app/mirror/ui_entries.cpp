@@ -3,8 +3,8 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "prompts/prompter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "testing/staged_application.h"
 
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "mirror/ui_entries.h"
 #include "settings/ini_file.h"

@@ -1,8 +1,8 @@
 // The engine's views in a described window: the graphic view's names, tool
 // bars and click flags, and a console that engine output reaches.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "testing/form_pass_fixture.h"
 #include "views/ril_command_view.h"
 #include "views/ril_grid_view.h"

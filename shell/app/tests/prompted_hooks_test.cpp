@@ -2,7 +2,7 @@
 // prompter: the graphic tool bar's export asks it for the file, and a run
 // with a log prompter shows no dialog at all.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "prompts/prompter.h"
 #include "testing/fake_engine.h"
 #include "testing/fake_prompter.h"

@@ -2,8 +2,8 @@
 // process: as their descriptions build them, a push then a pull leaves each
 // as it was, and what a macro leaves in /ui reaches the kinds that only
 // read it.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "interpreter/script_panel.h"
 #include "mirror/control_values.h"
 #include "testing/fake_prompter.h"

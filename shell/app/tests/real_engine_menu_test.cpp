@@ -1,9 +1,9 @@
 // The main window on the real libril.so, in process: start-up makes /ui,
 // File > Print has the engine write a PostScript file, Close All empties
 // the name space without making /ui again.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
 #include "forms/print_form.h"
+#include "host/ril_core.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"
 

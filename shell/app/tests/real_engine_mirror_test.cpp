@@ -2,8 +2,8 @@
 // leaves every mirrored kind as it was, texts with "$", quotes, "\" and ";"
 // reach the engine as typed, grid floats come back unrounded, and failed
 // reads are no values.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "mirror/control_values.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"

@@ -1,8 +1,8 @@
 // A person's keys and clicks on described controls whose events run, on the
 // real libril.so, in process: each change goes into /ui, the event's pull
 // comes back, and what the person typed or chose stays as typed or chosen.
-#include "core/ril_core.h"
 #include "forms/main_form.h"
+#include "host/ril_core.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"
 

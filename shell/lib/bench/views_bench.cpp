@@ -3,7 +3,7 @@
 // frames. Built with RIL_BUILD_BENCH; never run by the tests.
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
 #include "views/ril_command_view.h"

@@ -1,7 +1,7 @@
 #include "camera/ril_camera_form.h"
 
 #include "core/engine_api.h"
-#include "status/option_words.h"
+#include "protocol/option_words.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -66,6 +66,18 @@ struct Point3 {
 };
 
 }  // namespace
+
+QPointer<TRILCameraForm> CameraForm;
+
+void ShowCameraWindow(const QString &Path)
+{
+    if (!CameraForm)
+        return;
+    CameraForm->show();
+    CameraForm->setWindowTitle(Path);
+    CameraForm->SetGraphicPath(Path);
+    MatchGraphicFontSize(CameraForm);
+}
 
 TRILCameraForm::TRILCameraForm(QWidget *Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)

@@ -8,6 +8,7 @@
 
 #include "core/engine_binding.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -83,3 +84,12 @@ private:
     int FLastX = 0;
     int FLastY = 0;
 };
+
+// The one camera window, made when the host registers its callbacks; none
+// before that or after the engine's end.
+extern QPointer<TRILCameraForm> CameraForm;
+
+// Shows the camera window on the graphic at Path, in the graphics font size
+// (the tool bar's and the side bar's rotate buttons); nothing before the
+// window exists.
+void ShowCameraWindow(const QString &Path);

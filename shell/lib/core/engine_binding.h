@@ -6,14 +6,12 @@
 #include "ril.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class TRILCore;
+class QWidget;
+
 class TRILView;
-class TRILStatusForm;
-class TRILCameraForm;
 
 // A routine that runs one command line and answers the engine's result.
 using EngineCommandRunner = int (*)(const QString &Line);
@@ -36,15 +34,12 @@ extern bool ToolsFlag;
 extern QString EnginePath, EngineProgPath, EngineIncludePath;
 // Set by the first TRILCore::Initialize; never cleared.
 extern bool EngineInitialised;
-// The component that registered the callbacks, and its two tool windows.
-extern QPointer<TRILCore> CoreInstance;
-extern QPointer<TRILStatusForm> StatusForm;
-extern QPointer<TRILCameraForm> CameraForm;
 
-// Start, reset and stop (engine_life.cpp).
-void RegisterEngineCallbacks();
+// Start, reset and stop (engine_life.cpp). The registration of the
+// callbacks and the tool windows' life are the host's (host/engine_host.h).
 void InitEngine(const QString &Path, const QString &ProgPath, const QString &IncludePath,
                 int FontSize);
+// Forgets the views and the captured lines and deletes the root.
 void ShutdownEngine();
 // Empties the name space and builds a fresh root; asks the application to
 // end when the new root cannot be made.
@@ -56,7 +51,7 @@ void ResetEngineNameSpace();
 void RunEngineCommand(const QString &Line);
 int RunEngineCommandCaptured(const QString &Line);
 // The engine's print function: into the innermost captured run, else to
-// every view.
+// every view of ViewList (core/ril_view.h).
 int PrintLineCallback(const char *Text);
 void RegisterView(TRILView *View);
 void UnregisterView(TRILView *View);
@@ -66,3 +61,6 @@ void ShowMessageBox(const QString &Title, const QString &Text);
 // The busy cursor does not stack: one SetDefaultCursor ends it.
 void SetBusyCursor();
 void SetDefaultCursor();
+// The tool windows take the graphics font size given to Initialize (none
+// when it is 0).
+void MatchGraphicFontSize(QWidget *Window);

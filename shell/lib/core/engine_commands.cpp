@@ -2,7 +2,7 @@
 #include "core/engine_binding.h"
 
 #include "core/engine_api.h"
-#include "views/ril_view.h"
+#include "core/ril_view.h"
 
 #include <vector>
 

@@ -1,14 +1,9 @@
-// Registration of the callbacks, start-up, reset and shut-down of the
-// engine's name space.
+// Start-up, reset and shut-down of the engine's name space.
 #include "core/engine_binding.h"
 
-#include "camera/ril_camera_form.h"
 #include "core/default_macros.h"
 #include "core/engine_api.h"
-#include "core/host_callbacks.h"
-#include "core/ril_core.h"
 #include "core/shell_hooks.h"
-#include "status/ril_status_form.h"
 
 namespace {
 
@@ -41,31 +36,6 @@ bool deleteEngineRoot()
 }
 
 }  // namespace
-
-void RegisterEngineCallbacks()
-{
-    if (!StatusForm) {
-        StatusForm = new TRILStatusForm();
-        if (CoreInstance)
-            CoreInstance->OwnWindow(StatusForm);
-        StatusForm->RunCommand = RunEngineCommandCaptured;
-        StatusForm->CapturedLines = &CaptureList;
-    }
-    if (!CameraForm) {
-        CameraForm = new TRILCameraForm();
-        if (CoreInstance)
-            CoreInstance->OwnWindow(CameraForm);
-        CameraForm->RunCommand = RunEngineCommandCaptured;
-        CameraForm->CapturedLines = &CaptureList;
-    }
-    const EngineApi &engine = Engine();
-    engine.RIL_MachinesWay();
-    engine.RIL_set_show_function(ShowGraphicCallback);
-    engine.RIL_set_showfz_function(ShowFuzzyGraphicCallback);
-    engine.RIL_set_update_function(UpdateGraphicCallback);
-    engine.RIL_set_mac_function(MacroCallback);
-    engine.RIL_set_print_gui_message(PrintLineCallback);
-}
 
 void InitEngine(const QString &Path, const QString &ProgPath, const QString &IncludePath,
                 int FontSize)
@@ -109,14 +79,6 @@ void ResetEngineNameSpace()
 
 void ShutdownEngine()
 {
-    if (CameraForm) {
-        CameraForm->deleteLater();
-        CameraForm = nullptr;
-    }
-    if (StatusForm) {
-        StatusForm->FreeParameterControls();
-        StatusForm = nullptr;
-    }
     ViewList.clear();
     CaptureList.clear();
     deleteEngineRoot();

@@ -2,7 +2,7 @@
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "graphic/graphic_lookup.h"
+#include "core/graphic_lookup.h"
 #include "graphic/item_renderer.h"
 #include "graphic/ril_form.h"
 #include "graphic/svg_export.h"

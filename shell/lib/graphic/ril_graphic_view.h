@@ -5,9 +5,9 @@
 // side bar, both hidden until chosen in its popup menu.
 #pragma once
 
+#include "core/ril_view.h"
 #include "graphic/click_line.h"
 #include "ril_graphics.h"
-#include "views/ril_view.h"
 
 #include <QImage>
 #include <QPoint>

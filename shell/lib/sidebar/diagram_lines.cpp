@@ -1,6 +1,6 @@
 #include "sidebar/diagram_lines.h"
 
-#include "status/option_words.h"
+#include "protocol/option_words.h"
 
 QStringList BarLines(const QString &Path, const QString &Frame, const QStringList &Fields,
                      const QString &Colour, const QString &Rule, const QString &Scaling)

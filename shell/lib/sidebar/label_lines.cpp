@@ -1,7 +1,7 @@
 #include "sidebar/label_lines.h"
 
 #include "core/number_texts.h"
-#include "status/option_words.h"
+#include "protocol/option_words.h"
 
 QString FieldValuesLine(const QString &Path, const QString &Field, const QString &Length)
 {

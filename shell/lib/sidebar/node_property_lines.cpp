@@ -1,7 +1,7 @@
 #include "sidebar/node_property_lines.h"
 
+#include "protocol/option_words.h"
 #include "sidebar/tool_support.h"
-#include "status/option_words.h"
 
 QString NodeShapeLine(const QString &Path, const QString &Shape)
 {

@@ -2,8 +2,8 @@
 
 #include "core/engine_api.h"
 #include "core/number_texts.h"
+#include "protocol/option_words.h"
 #include "sidebar/tool_support.h"
-#include "status/option_words.h"
 
 #include <algorithm>
 #include <limits>

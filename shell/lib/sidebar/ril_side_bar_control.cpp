@@ -1,11 +1,12 @@
 #include "sidebar/ril_side_bar_control.h"
 
+#include "camera/ril_camera_form.h"
 #include "core/caption_fit.h"
 #include "core/engine_binding.h"
-#include "graphic/graphic_lookup.h"
+#include "core/graphic_lookup.h"
+#include "protocol/option_words.h"
 #include "sidebar/axis_tools.h"
 #include "sidebar/side_bar_tools.h"
-#include "status/option_words.h"
 #include "toolbar/ril_tool_bar_control.h"
 #include "views/drop_down_combo_box.h"
 

@@ -3,8 +3,8 @@
 #include "core/engine_api.h"
 #include "core/number_texts.h"
 #include "core/text_lines.h"
+#include "protocol/option_words.h"
 #include "status/graphic_status_commands.h"
-#include "status/option_words.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,6 +72,19 @@ QString engineText(float value)
 }
 
 }  // namespace
+
+QPointer<TRILStatusForm> StatusForm;
+
+void ShowStatusWindow(const QString &Path)
+{
+    if (!StatusForm)
+        return;
+    StatusForm->show();
+    StatusForm->SetGraphicPath(Path);
+    StatusForm->RefreshStatus();
+    StatusForm->LoadFilterStates();
+    MatchGraphicFontSize(StatusForm);
+}
 
 TRILStatusForm::TRILStatusForm(QWidget *Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)

@@ -10,6 +10,7 @@
 #include "core/engine_binding.h"
 #include "status/parameter_panels.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -134,3 +135,11 @@ private:
     bool FScaleReaction = true;
     bool FFilling = false;
 };
+
+// The one status window, made when the host registers its callbacks; none
+// before that or after the engine's end.
+extern QPointer<TRILStatusForm> StatusForm;
+
+// Shows the status window on the graphic at Path, its settings read afresh,
+// in the graphics font size; nothing before the window exists.
+void ShowStatusWindow(const QString &Path);

@@ -2,9 +2,9 @@
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "screen_colours.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/engine_host.h"
+#include "host/ril_core.h"
 #include "status/ril_status_form.h"
 
 void ResetEngineBinding()

@@ -4,7 +4,7 @@
 #include "camera/ril_camera_form.h"
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 

@@ -1,7 +1,7 @@
 // The console view on the fake engine: the keys, the timing, history, help
 // and the clipboard.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "views/ril_command_view.h"

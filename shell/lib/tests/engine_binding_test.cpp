@@ -2,11 +2,12 @@
 // runs, print routing, reset and shut-down.
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "core/ril_view.h"
+#include "host/engine_host.h"
+#include "host/ril_core.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
-#include "views/ril_view.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Mouse gestures in a graphic view and the click line they send, on the
 // fake engine.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/click_line.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "toolbar/ril_tool_bar_control.h"

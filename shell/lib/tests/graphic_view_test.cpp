@@ -1,9 +1,9 @@
 // The graphic view on the fake engine: its parts, the back buffer's sizes,
 // loading a display list with its size request, and the SVG export.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/display_list.h"
 #include "testing/fake_engine.h"

@@ -1,6 +1,6 @@
 // The grid view and the clipboard frames on the fake engine.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "views/clipboard_frames.h"

@@ -1,10 +1,10 @@
 // The show, showfz and update callbacks on the fake engine: which display
 // list is built, which windows open and which views reload.
 #include "core/engine_binding.h"
-#include "core/host_callbacks.h"
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/host_callbacks.h"
+#include "host/ril_core.h"
 #include "testing/display_list.h"
 #include "testing/fake_engine.h"
 #include "testing/graphic_windows.h"

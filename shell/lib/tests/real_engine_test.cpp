@@ -1,13 +1,13 @@
 // The binding, the console, the grid and the graphic windows on the real
 // libril.so, in process.
 #include "camera/ril_camera_form.h"
-#include "core/engine_binding.h"
 #include "core/engine_api.h"
-#include "core/ril_core.h"
+#include "core/engine_binding.h"
 #include "graphic/click_line.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
-#include "status/option_words.h"
+#include "host/ril_core.h"
+#include "protocol/option_words.h"
 #include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
 #include "toolbar/ril_tool_bar_control.h"

@@ -3,9 +3,9 @@
 // field's range from a subdirectory.
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/graphic_windows.h"
 #include "testing/shell_test.h"

@@ -2,7 +2,7 @@
 // engine: the lines each action sends, what the tools read back from
 // "getg" and the listings, and what they leave in their controls.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"

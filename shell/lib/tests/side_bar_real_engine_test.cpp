@@ -2,7 +2,7 @@
 // are taken by the engine, and the engine's "getg" replies read back.
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "ril_graphics.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/shell_test.h"

@@ -3,7 +3,7 @@
 // and the shared operations every tool uses.
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "testing/fake_engine.h"

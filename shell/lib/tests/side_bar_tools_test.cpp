@@ -2,7 +2,7 @@
 // their loaders read from the "getg" replies and the lines their buttons,
 // axis pickers and automatic apply send.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "sidebar/axis_tools.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/fake_engine.h"

@@ -1,7 +1,7 @@
 // The status window's table of kinds, its parser, the parameter panels made
 // from it, and the whole-word option lookup in settings lines.
+#include "protocol/option_words.h"
 #include "status/graphic_status_commands.h"
-#include "status/option_words.h"
 #include "status/parameter_panels.h"
 #include "testing/shell_test.h"
 

@@ -1,7 +1,7 @@
 // The graphic status window on the fake engine: the grid read from "getg"
 // replies, the parameters of the selected setting, and the lines it sends.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"

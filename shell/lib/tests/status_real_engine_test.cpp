@@ -1,7 +1,7 @@
 // The graphic status window on the real libril.so, in process: the rows of
 // a graphic's settings, a parameter sent back, a removal and the switches.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"
 #include "testing/shell_test.h"

@@ -2,7 +2,7 @@
 // menus and layer edit send, and the state it reads back from "getg".
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"

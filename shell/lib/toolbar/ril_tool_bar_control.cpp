@@ -6,7 +6,7 @@
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
-#include "status/option_words.h"
+#include "protocol/option_words.h"
 #include "ril_graphics.h"
 #include "status/ril_status_form.h"
 
@@ -128,16 +128,6 @@ QStringList query(const QString &line)
 {
     RunEngineCommandCaptured(line);
     return CaptureList;
-}
-
-void matchGraphicFontSize(QWidget *window)
-{
-    // A size of 0 means none was given.
-    if (GraphicFontSize <= 0 || window->font().pointSize() == GraphicFontSize)
-        return;
-    QFont font = window->font();
-    font.setPointSize(GraphicFontSize);
-    window->setFont(font);
 }
 
 bool hasMapSource(const QString &path)
@@ -385,23 +375,7 @@ void TRILToolBarControl::LoadGraphicState(const QString &)
 
 void TRILToolBarControl::StatusButtonClick()
 {
-    if (!StatusForm)
-        return;
-    StatusForm->show();
-    StatusForm->SetGraphicPath(GraphicPath);
-    StatusForm->RefreshStatus();
-    StatusForm->LoadFilterStates();
-    matchGraphicFontSize(StatusForm);
-}
-
-void ShowCameraWindow(const QString &Path)
-{
-    if (!CameraForm)
-        return;
-    CameraForm->show();
-    CameraForm->setWindowTitle(Path);
-    CameraForm->SetGraphicPath(Path);
-    matchGraphicFontSize(CameraForm);
+    ShowStatusWindow(GraphicPath);
 }
 
 void TRILToolBarControl::RotateMouseDown()

@@ -82,8 +82,3 @@ private:
 // A glyph of the program's resources; when it cannot be loaded, a box says
 // so and the application is asked to end.
 QIcon LoadToolBarGlyph(const QString &Name);
-
-// Shows the camera window on the graphic at Path, in the graphics font size
-// (the tool bar's and the side bar's rotate buttons); nothing before the
-// window exists.
-void ShowCameraWindow(const QString &Path);

@@ -2,7 +2,7 @@
 // history (Up, Down) and help (F1), and the time the last command took.
 #pragma once
 
-#include "views/ril_view.h"
+#include "core/ril_view.h"
 
 #include <QElapsedTimer>
 

@@ -3,8 +3,8 @@
 // frame; the Edit menu copies the frame or a block and pastes a new frame.
 #pragma once
 
+#include "core/ril_view.h"
 #include "views/clipboard_frames.h"
-#include "views/ril_view.h"
 
 #include <optional>
 

@@ -5,16 +5,16 @@
 // copied table, the saved file and the questions around it, the map's
 // picture and the results table checked against the worked job; last, new
 // data clear what showed the old.
-#include "core/ril_core.h"
 #include "core/shell_hooks.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "mirror/ui_entries.h"
-#include "views/drop_down_combo_box.h"
-#include "views/ril_command_view.h"
-#include "views/ril_grid_view.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/staged_application.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_command_view.h"
+#include "views/ril_grid_view.h"
 
 #include <QDir>
 #include <QElapsedTimer>

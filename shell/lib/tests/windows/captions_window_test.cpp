@@ -3,8 +3,8 @@
 // window's parameter panels fits its control, and no other control covers it.
 #include "core/caption_fit.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"

@@ -1,8 +1,8 @@
 // A graphic window of a map under an X server of its own: what a person
 // sees of the nodes, and of a click on one.
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"

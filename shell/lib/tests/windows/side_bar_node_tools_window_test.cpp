@@ -1,9 +1,9 @@
 // The side bar of a map's graphic window under an X server of its own: the
 // nodes take the colour chosen in "Set node properties", and a group made
 // from a clicked node keeps its colour once the selection is cleared.
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"

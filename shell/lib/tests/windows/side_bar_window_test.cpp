@@ -1,9 +1,9 @@
 // The side bar of a graphic window under an X server of its own: its axis
 // tools place the nodes of a data frame, and the picture shows them there.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"

@@ -1,7 +1,7 @@
 // The graphic status window on screen under an X server of its own: the
 // rows of a graphic with two settings, and what a click on a row shows.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"

@@ -2,8 +2,8 @@
 // own: the speed buttons' glyphs, and the axes the camera's rotator draws.
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"

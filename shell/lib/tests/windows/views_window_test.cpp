@@ -1,7 +1,7 @@
 // The views in real windows under an X server of their own: what a person
 // sees after a command and with a frame shown.
 #include "core/engine_binding.h"
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 #include "views/drop_down_combo_box.h"

@@ -1,7 +1,8 @@
-#include "core/ril_core.h"
+#include "host/ril_core.h"
 
 #include "core/engine_binding.h"
 #include "core/text_lines.h"
+#include "host/engine_host.h"
 
 TRILCore::TRILCore(QObject *Owner) : QObject(Owner)
 {
@@ -17,7 +18,7 @@ TRILCore::~TRILCore()
     for (const QPointer<QWidget> &window : FGraphicWindows)
         delete window.data();
     if (EngineInitialised)
-        ShutdownEngine();
+        ShutdownEngineHost();
     for (const QPointer<QWidget> &window : FOwnedWindows)
         delete window.data();
 }

@@ -1,4 +1,4 @@
-#include "graphic/graphic_lookup.h"
+#include "core/graphic_lookup.h"
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"

@@ -1,4 +1,4 @@
-#include "views/ril_view.h"
+#include "core/ril_view.h"
 
 #include "core/engine_binding.h"
 

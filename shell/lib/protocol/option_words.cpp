@@ -1,4 +1,4 @@
-#include "status/option_words.h"
+#include "protocol/option_words.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include "core/host_callbacks.h"
+#include "host/host_callbacks.h"
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/engine_paths.h"
-#include "core/ril_core.h"
-#include "graphic/graphic_lookup.h"
+#include "core/graphic_lookup.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
+#include "host/engine_host.h"
+#include "host/ril_core.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "toolbar/ril_tool_bar_control.h"
 
