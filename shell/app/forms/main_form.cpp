@@ -3,9 +3,9 @@
 #include "core/text_lines.h"
 #include "descriptions/form_readers.h"
 #include "forms/about_form.h"
-#include "forms/help_form.h"
 #include "host/ril_core.h"
 #include "interpreter/form_interpreter.h"
+#include "interpreter/help_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
 #include "settings/form_settings.h"
@@ -409,10 +409,13 @@ void TMainForm::KeepEndSettings() const
     KeepShutdownSettings(FPath + settingsFileName, writes);
 }
 
-void TMainForm::KeepSettingsOf(TScriptForm *Form)
+void TMainForm::KeepSettingsOf(QWidget *Window)
 {
-    FSavedForms.append(Form);
-    connect(Form, &TScriptForm::FormDestroy, this, [this, Form] { ScriptFormDestroy(Form); });
+    auto *form = qobject_cast<TScriptForm *>(Window);
+    if (!form)
+        return;
+    FSavedForms.append(form);
+    connect(form, &TScriptForm::FormDestroy, this, [this, form] { ScriptFormDestroy(form); });
     KeepEndSettings();
 }
 

@@ -3,9 +3,10 @@
 // settings back when it is destroyed.
 #pragma once
 
-#include "interpreter/script_components.h"
-#include "program/shell_config.h"
 #include "prompts/prompter.h"
+#include "script/script_components.h"
+#include "script/script_host.h"
+#include "settings/shell_config.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class TRILGraphicView;
 class TScriptForm;
 struct ScriptComponent;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ScriptHost {
     Q_OBJECT
 
 public:
@@ -39,11 +40,22 @@ public:
 
     // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
     // a key the section lacks leaves the window's own value.
-    void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false);
+    void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false) override;
     void SaveFormSettings(const QString &Section, QWidget *Form);
     // A window with SAVESETTINGS: its section is written when it is
     // destroyed, and kept among the writes of an end while the engine runs.
-    void KeepSettingsOf(TScriptForm *Form);
+    void KeepSettingsOf(QWidget *Form) override;
+
+    // What the described components see of the main window (ScriptHost).
+    QObject *EventReceiver() override { return this; }
+    TScriptComponents &Components() override { return FScriptComponents; }
+    const TScriptComponents &Components() const override { return FScriptComponents; }
+    QString ProgramFolder() const override { return FPath; }
+    int FontSize() const override { return FFontSize; }
+    bool Tabbed() const override { return FTabbed; }
+    QTabWidget *PageControl() const override { return FPageControl; }
+    QMenu *WindowsMenu(bool Tools) const override { return Tools ? Tools1 : Forms1; }
+    TRILCore &Core() override { return *RILCore; }
 
     // The form-description pass over one macro file. It may throw; start-up
     // then reports the error and runs no further macro file.
@@ -73,49 +85,49 @@ public:
     // graphic view's click; a value control writes its /ui entry unless
     // FDelayedUpdate is set, and every one runs its event macro when its Tag
     // is 1.
-    virtual void ScriptEditChange(QObject *Sender);
-    virtual void ScriptSpinEditChanged(QObject *Sender, int Value);
-    virtual void ScriptScrollBarChange(QObject *Sender);
-    virtual void ScriptTrackBarChange(QObject *Sender);
-    virtual void ScriptMemoChange(QObject *Sender);
-    virtual void ScriptCheckBoxClick(QObject *Sender);
-    virtual void ScriptRadioButtonClick(QObject *Sender);
-    virtual void ScriptListBoxClick(QObject *Sender);
-    virtual void ScriptComboBoxSelect(QObject *Sender);
-    virtual void ScriptRadioGroupClick(QObject *Sender);
-    virtual void ScriptTabControlChange(QObject *Sender);
-    virtual void ScriptCheckListBoxClickCheck(QObject *Sender);
+    void ScriptEditChange(QObject *Sender) override;
+    void ScriptSpinEditChanged(QObject *Sender, int Value) override;
+    void ScriptScrollBarChange(QObject *Sender) override;
+    void ScriptTrackBarChange(QObject *Sender) override;
+    void ScriptMemoChange(QObject *Sender) override;
+    void ScriptCheckBoxClick(QObject *Sender) override;
+    void ScriptRadioButtonClick(QObject *Sender) override;
+    void ScriptListBoxClick(QObject *Sender) override;
+    void ScriptComboBoxSelect(QObject *Sender) override;
+    void ScriptRadioGroupClick(QObject *Sender) override;
+    void ScriptTabControlChange(QObject *Sender) override;
+    void ScriptCheckListBoxClickCheck(QObject *Sender) override;
     // One committed cell: Row counts the header row as 0, so data row Row is
     // table row Row - 1.
-    virtual void ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text);
+    void ScriptGridSetEditText(QObject *Sender, int Column, int Row, const QString &Text) override;
     virtual void ScriptGridGetEditMask(QObject *Sender);
-    virtual void ScriptButtonClick(QObject *Sender);
-    virtual void ScriptMenuItemClick(QObject *Sender);
-    virtual void ScriptTimerTimer(QObject *Sender);
-    virtual void ScriptFormShow(QObject *Sender);
-    virtual void ScriptFormHide(QObject *Sender);
+    void ScriptButtonClick(QObject *Sender) override;
+    void ScriptMenuItemClick(QObject *Sender) override;
+    void ScriptTimerTimer(QObject *Sender) override;
+    void ScriptFormShow(QObject *Sender) override;
+    void ScriptFormHide(QObject *Sender) override;
     // Writes the window's section; also while busy, since it runs once, at
     // the end.
     void ScriptFormDestroy(QObject *Sender);
     // Shows the window or page named like the entry.
-    void FormsMenuItemClick(QObject *Sender);
+    void FormsMenuItemClick(QObject *Sender) override;
     // The show, hide and flip kinds act on the component at their Tag and
     // then run their event macro always.
-    virtual void ShowFormButtonClick(QObject *Sender);
-    virtual void ShowFormMenuItemClick(QObject *Sender);
-    virtual void HideFormButtonClick(QObject *Sender);
-    virtual void HideFormMenuItemClick(QObject *Sender);
-    virtual void FlipFormButtonClick(QObject *Sender);
-    virtual void FlipFormMenuItemClick(QObject *Sender);
+    void ShowFormButtonClick(QObject *Sender) override;
+    void ShowFormMenuItemClick(QObject *Sender) override;
+    void HideFormButtonClick(QObject *Sender) override;
+    void HideFormMenuItemClick(QObject *Sender) override;
+    void FlipFormButtonClick(QObject *Sender) override;
+    void FlipFormMenuItemClick(QObject *Sender) override;
     // The frame /ui/NAME to and from the clipboard.
-    virtual void CopyFrameToClipboard(QObject *Sender);
-    virtual void PasteClipboardAsFrame(QObject *Sender);
+    void CopyFrameToClipboard(QObject *Sender) override;
+    void PasteClipboardAsFrame(QObject *Sender) override;
     // The button's NAME + "Dlg" component; its choice into /ui/NAME.
-    virtual void OpenDialogButtonClick(QObject *Sender);
-    virtual void SaveDialogButtonClick(QObject *Sender);
-    virtual void HelpDialogButtonClick(QObject *Sender);
+    void OpenDialogButtonClick(QObject *Sender) override;
+    void SaveDialogButtonClick(QObject *Sender) override;
+    void HelpDialogButtonClick(QObject *Sender) override;
     // The click macro of a script graphic view, between a push and a pull.
-    virtual void ScriptGraphicViewClick(TRILGraphicView *View);
+    void ScriptGraphicViewClick(TRILGraphicView *View) override;
 
     void MenuNewClick();
     void MenuOpenClick();
@@ -199,7 +211,7 @@ private:
     void ComponentEvent(QObject *Sender, const QString &Suffix = {});
     // The show and hide kinds: Act on the component at the sender's Tag,
     // then the event macro, always.
-    void TargetClick(QObject *Sender, void (*Act)(TMainForm &, int));
+    void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
     // echoed or captured, pull.
     void RunEventLine(const QString &Line);

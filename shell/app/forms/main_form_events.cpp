@@ -7,10 +7,10 @@
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
 #include "descriptions/form_readers.h"
-#include "forms/help_form.h"
 #include "graphic/click_line.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
+#include "interpreter/help_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_file_dialog.h"
 #include "mirror/ui_entries.h"
@@ -217,7 +217,7 @@ void TMainForm::ScriptFormHide(QObject *Sender)
     ComponentEvent(Sender, QStringLiteral("Hide"));
 }
 
-void TMainForm::TargetClick(QObject *Sender, void (*Act)(TMainForm &, int))
+void TMainForm::TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int))
 {
     if (FBusy)
         return;

@@ -1,8 +1,7 @@
 // The action kinds: bit buttons that show, hide or flip a window, copy or
 // paste a /ui frame, or run the file dialog or help window listed after
 // them under their name and "Dlg".
-#include "forms/help_form.h"
-#include "forms/main_form.h"
+#include "interpreter/help_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_file_dialog.h"
 
@@ -18,21 +17,21 @@ struct ActionKind {
 };
 
 const ActionKind actionKinds[] = {
-    {TComponentKind::TSHOWFORMBUTTON, "bkOK", &TMainForm::ShowFormButtonClick},
-    {TComponentKind::THIDEFORMBUTTON, "bkOK", &TMainForm::HideFormButtonClick},
-    {TComponentKind::TFLIPFORMBUTTON, "bkOK", &TMainForm::FlipFormButtonClick},
-    {TComponentKind::TCOPYBUTTON, "bkRetry", &TMainForm::CopyFrameToClipboard},
-    {TComponentKind::TPASTEBUTTON, "bkRetry", &TMainForm::PasteClipboardAsFrame},
-    {TComponentKind::TOPENDIALOG, "bkRetry", &TMainForm::OpenDialogButtonClick},
-    {TComponentKind::TSAVEDIALOG, "bkRetry", &TMainForm::SaveDialogButtonClick},
-    {TComponentKind::THELPDIALOG, "bkHelp", &TMainForm::HelpDialogButtonClick},
+    {TComponentKind::TSHOWFORMBUTTON, "bkOK", &ScriptHost::ShowFormButtonClick},
+    {TComponentKind::THIDEFORMBUTTON, "bkOK", &ScriptHost::HideFormButtonClick},
+    {TComponentKind::TFLIPFORMBUTTON, "bkOK", &ScriptHost::FlipFormButtonClick},
+    {TComponentKind::TCOPYBUTTON, "bkRetry", &ScriptHost::CopyFrameToClipboard},
+    {TComponentKind::TPASTEBUTTON, "bkRetry", &ScriptHost::PasteClipboardAsFrame},
+    {TComponentKind::TOPENDIALOG, "bkRetry", &ScriptHost::OpenDialogButtonClick},
+    {TComponentKind::TSAVEDIALOG, "bkRetry", &ScriptHost::SaveDialogButtonClick},
+    {TComponentKind::THELPDIALOG, "bkHelp", &ScriptHost::HelpDialogButtonClick},
 };
 
 // Listed without a kind: the mirror passes it by, and it holds no control.
 void appendSecond(const KindBuild &build, QObject *second)
 {
     second->setObjectName(build.Name + QStringLiteral("Dlg"));
-    build.Main.FScriptComponents.Append(second, TComponentKind::None, 0, build.ParentIndex);
+    build.Host.Components().Append(second, TComponentKind::None, 0, build.ParentIndex);
 }
 
 void buildFileDialog(const KindBuild &build)
@@ -45,7 +44,7 @@ void buildFileDialog(const KindBuild &build)
     spec.FilterIndex = DescInt(build, "FILTERINDEX", "1");
     spec.InitialDir = DescText(build, "INITIALDIR");
     if (spec.InitialDir.isEmpty())
-        spec.InitialDir = build.Main.FPath;
+        spec.InitialDir = build.Host.ProgramFolder();
     appendSecond(build, dialog);
 }
 
@@ -56,8 +55,8 @@ void buildHelpWindow(const KindBuild &build)
     help->hide();
     const QString value = DescText(build, "FILENAME");
     if (!value.isEmpty()) {
-        if (QFileInfo(build.Main.FPath + value).isFile())
-            help->SetFileName(build.Main.FPath + value);
+        if (QFileInfo(build.Host.ProgramFolder() + value).isFile())
+            help->SetFileName(build.Host.ProgramFolder() + value);
         else if (QFileInfo(value).isFile())
             help->SetFileName(value);
     }

@@ -3,7 +3,6 @@
 // the common head (EVENT, ALIGN and the geometry), then its own keys, and
 // gets its handler after every value is set, so building it fires none of
 // its events.
-#include "forms/main_form.h"
 #include "interpreter/click_filter.h"
 #include "interpreter/default_button_filter.h"
 #include "interpreter/kind_builders.h"
@@ -77,20 +76,20 @@ void BuildLabel(KindBuild &Build)
 
 void BuildEdit(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *edit = NewControl<QLineEdit>(Build);
     const ControlHead head = ReadControlHead(Build, edit);
     edit->setText(DescText(Build, "TEXT"));
     edit->setToolTip(DescText(Build, "HINT"));
     edit->setAlignment(DescHorizontal(Build) | Qt::AlignVCenter);
     edit->setReadOnly(DescBool(Build, "READONLY", "False"));
-    QObject::connect(edit, &QLineEdit::textChanged, &main, [&main, edit] { main.ScriptEditChange(edit); });
+    QObject::connect(edit, &QLineEdit::textChanged, host.EventReceiver(), [&host, edit] { host.ScriptEditChange(edit); });
     FinishControl(Build, edit, head);
 }
 
 void BuildSpinEdit(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *spin = NewControl<QSpinBox>(Build);
     const ControlHead head = ReadControlHead(Build, spin);
     spin->setSingleStep(DescInt(Build, "INCREMENT", "1"));
@@ -101,14 +100,14 @@ void BuildSpinEdit(KindBuild &Build)
     spin->setSuffix(DescText(Build, "SUFFIX"));
     spin->setWrapping(DescBool(Build, "WRAP", "False"));
     spin->setToolTip(DescText(Build, "HINT"));
-    QObject::connect(spin, &QSpinBox::valueChanged, &main,
-                     [&main, spin](int value) { main.ScriptSpinEditChanged(spin, value); });
+    QObject::connect(spin, &QSpinBox::valueChanged, host.EventReceiver(),
+                     [&host, spin](int value) { host.ScriptSpinEditChanged(spin, value); });
     FinishControl(Build, spin, head);
 }
 
 void BuildMemo(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *memo = NewControl<QPlainTextEdit>(Build);
     const ControlHead head = ReadControlHead(Build, memo);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -118,28 +117,28 @@ void BuildMemo(KindBuild &Build)
     option.setAlignment(DescHorizontal(Build));
     memo->document()->setDefaultTextOption(option);
     memo->setReadOnly(DescBool(Build, "READONLY", "False"));
-    QObject::connect(memo, &QPlainTextEdit::textChanged, &main,
-                     [&main, memo] { main.ScriptMemoChange(memo); });
+    QObject::connect(memo, &QPlainTextEdit::textChanged, host.EventReceiver(),
+                     [&host, memo] { host.ScriptMemoChange(memo); });
     FinishControl(Build, memo, head);
 }
 
 void BuildButton(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *button = NewControl<QPushButton>(Build);
     const ControlHead head = ReadControlHead(Build, button);
     button->setText(DescText(Build, "CAPTION"));
     button->setToolTip(DescText(Build, "HINT"));
     readDefault(Build, button);
-    QObject::connect(button, &QPushButton::clicked, &main,
-                     [&main, button] { main.ScriptButtonClick(button); });
+    QObject::connect(button, &QPushButton::clicked, host.EventReceiver(),
+                     [&host, button] { host.ScriptButtonClick(button); });
     FinishControl(Build, button, head);
 }
 
 // TCHECKBOX and TRADIOBUTTON.
 void BuildCheckBox(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     const bool radio = Build.Kind == TComponentKind::TRADIOBUTTON;
     QAbstractButton *box = radio ? static_cast<QAbstractButton *>(NewControl<QRadioButton>(Build))
                                  : NewControl<QCheckBox>(Build);
@@ -150,19 +149,19 @@ void BuildCheckBox(KindBuild &Build)
     // A check box reports every change of its state, a radio button the one
     // that checks it.
     if (radio)
-        QObject::connect(box, &QAbstractButton::toggled, &main, [&main, box](bool checked) {
+        QObject::connect(box, &QAbstractButton::toggled, host.EventReceiver(), [&host, box](bool checked) {
             if (checked)
-                main.ScriptRadioButtonClick(box);
+                host.ScriptRadioButtonClick(box);
         });
     else
-        QObject::connect(box, &QAbstractButton::toggled, &main,
-                         [&main, box] { main.ScriptCheckBoxClick(box); });
+        QObject::connect(box, &QAbstractButton::toggled, host.EventReceiver(),
+                         [&host, box] { host.ScriptCheckBoxClick(box); });
     FinishControl(Build, box, head);
 }
 
 QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *button = NewControl<QToolButton>(Build);
     ControlHead head = ReadControlHead(Build, button);
     button->setToolTip(DescText(Build, "HINT"));
@@ -187,20 +186,20 @@ QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormT
     button->setText(DescText(Build, "CAPTION"));
     if (FormTag >= 0)
         head.Tag = FormTag;
-    QObject::connect(button, &QToolButton::clicked, &main,
-                     [&main, button, Handler] { (main.*Handler)(button); });
+    QObject::connect(button, &QToolButton::clicked, host.EventReceiver(),
+                     [&host, button, Handler] { (host.*Handler)(button); });
     FinishControl(Build, button, head);
     return button;
 }
 
 void BuildBitBtn(KindBuild &Build)
 {
-    BuildBitButton(Build, "bkCustom", -1, &TMainForm::ScriptButtonClick);
+    BuildBitButton(Build, "bkCustom", -1, &ScriptHost::ScriptButtonClick);
 }
 
 void BuildImage(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     // Read first: a picture that cannot be read ends the pass with nothing
     // of this line built.
     QPixmap picture;
@@ -214,7 +213,7 @@ void BuildImage(KindBuild &Build)
     image->setAlignment(DescBool(Build, "CENTER", "True") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
     image->setScaledContents(DescBool(Build, "STRETCH", "False"));
     image->setAutoFillBackground(!DescBool(Build, "TRANSPARENT", "True"));
-    QObject::connect(TClickFilter::Install(image), &TClickFilter::Clicked, &main,
-                     [&main, image] { main.ScriptButtonClick(image); });
+    QObject::connect(TClickFilter::Install(image), &TClickFilter::Clicked, host.EventReceiver(),
+                     [&host, image] { host.ScriptButtonClick(image); });
     FinishControl(Build, image, head);
 }

@@ -1,7 +1,6 @@
 // The containers and decorations: group box, scroll box, bevel, splitter,
 // page control and its pages, panel and handle panel. None but the pages
 // has a handler; a handle panel tells the engine where it stands.
-#include "forms/main_form.h"
 #include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_bevel.h"
@@ -101,14 +100,14 @@ void BuildPageControl(KindBuild &Build)
 
 void BuildTabSheet(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *sheet = new TScriptPage();
     sheet->setObjectName(Build.Name);
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
     const QString caption = DescText(Build, "CAPTION");
     sheet->setToolTip(DescText(Build, "HINT"));
-    QObject::connect(sheet, &TScriptPage::FormShow, &main, [&main, sheet] { main.ScriptFormShow(sheet); });
-    QObject::connect(sheet, &TScriptPage::FormHide, &main, [&main, sheet] { main.ScriptFormHide(sheet); });
+    QObject::connect(sheet, &TScriptPage::FormShow, host.EventReceiver(), [&host, sheet] { host.ScriptFormShow(sheet); });
+    QObject::connect(sheet, &TScriptPage::FormHide, host.EventReceiver(), [&host, sheet] { host.ScriptFormHide(sheet); });
     // Listed first, so the show handler finds it when the page control
     // shows it as its current page.
     AppendComponent(Build, sheet, tag);
@@ -128,7 +127,7 @@ void BuildHandlePanel(KindBuild &Build)
     if (auto *layout = panel->parentWidget()->layout())
         layout->activate();
     const QString &name = Build.Name;
-    TRILCore *core = Build.Main.RILCore;
+    TRILCore *core = &Build.Host.Core();
     core->RunCommand(QStringLiteral("@if -exist /ui/%1 -cmd @rm /ui/%1:").arg(name));
     // The low 32 bits of the native handle; asking for it makes the panel a
     // native window.

@@ -1,7 +1,6 @@
 // The engine's views in an application window: console, graphic and grid.
 // They register with the engine binding as they are made, so engine output
 // reaches a console here like the main one; they are never mirrored in /ui.
-#include "forms/main_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
@@ -26,7 +25,7 @@ void BuildGraphicView(KindBuild &Build)
 {
     // The core's flag decides whether a view gets its tool bar and side
     // bar; graphic windows the engine opens later always get them.
-    TRILCore *core = Build.Main.RILCore;
+    TRILCore *core = &Build.Host.Core();
     core->SetTools(DescBool(Build, "TOOLS", "False"));
     auto *view = new TRILGraphicView(ClientArea(Build.Parent));
     core->SetTools(true);
@@ -39,7 +38,7 @@ void BuildGraphicView(KindBuild &Build)
     view->resize(DescInt(Build, "WIDTH", "0"), DescInt(Build, "HEIGHT", "0"));
     view->setToolTip(DescText(Build, "HINT"));
     view->SetMouseEventFlags(DescInt(Build, "FLAGS", "7"));
-    TMainForm &main = Build.Main;
-    view->OnMouseClickEvent = [&main](TRILGraphicView *Sender) { main.ScriptGraphicViewClick(Sender); };
+    ScriptHost &host = Build.Host;
+    view->OnMouseClickEvent = [&host](TRILGraphicView *Sender) { host.ScriptGraphicViewClick(Sender); };
     FinishControl(Build, view, head);
 }

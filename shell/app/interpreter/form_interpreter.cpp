@@ -1,7 +1,6 @@
 #include "interpreter/form_interpreter.h"
 
 #include "core/text_lines.h"
-#include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "prompts/prompter.h"
 
@@ -317,7 +316,7 @@ std::optional<QString> checkGeometry(const KindBuild &build)
 // The checks of one line in their order; the first failing one's message.
 std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
 {
-    const TScriptComponents &list = build.Main.FScriptComponents;
+    const TScriptComponents &list = build.Host.Components();
     const DescLine &line = build.Line;
     if (!IsWindowKind(build.Kind)) {
         const QString parent = GetDescValue(line, QStringLiteral("PARENT"), {});
@@ -359,7 +358,7 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
     return checkGeometry(build);
 }
 
-void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
+void buildLine(ScriptHost &host, const DescLine &line, QString &prefix)
 {
     const QString app = GetDescValue(line, QStringLiteral("APPNAME"), QStringLiteral("empty_string"));
     if (app != u"empty_string")
@@ -368,7 +367,7 @@ void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
         FindComponentKind(FoldAscii(GetDescValue(line, QStringLiteral("COMPONENT"), {})));
     if (kind == TComponentKind::None)
         return;
-    KindBuild build{main, line, kind, {}};
+    KindBuild build{host, line, kind, {}};
     if (const std::optional<QString> error = checkLine(build, prefix)) {
         Prompts().MessageBox(QStringLiteral("Parse error!"),
                              *error + QStringLiteral("\r\nLine: ") + line.Text, BoxIcon::Critical);
@@ -383,7 +382,7 @@ void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
 
 }  // namespace
 
-void ParseDescriptionFile(TMainForm &Main, const QString &FileName)
+void ParseDescriptionFile(ScriptHost &Host, const QString &FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -397,5 +396,5 @@ void ParseDescriptionFile(TMainForm &Main, const QString &FileName)
     QString prefix;
     for (const QString &line : SplitLines(QString::fromUtf8(bytes)))
         if (IsDescLine(line))
-            buildLine(Main, NormaliseDescLine(line), prefix);
+            buildLine(Host, NormaliseDescLine(line), prefix);
 }

@@ -7,6 +7,6 @@
 
 #include <QString>
 
-class TMainForm;
+class ScriptHost;
 
-void ParseDescriptionFile(TMainForm &Main, const QString &FileName);
+void ParseDescriptionFile(ScriptHost &Host, const QString &FileName);

@@ -1,6 +1,5 @@
 #include "interpreter/kind_builders.h"
 
-#include "forms/main_form.h"
 #include "interpreter/align_layout.h"
 #include "interpreter/script_form.h"
 #include "interpreter/script_scroll_box.h"
@@ -52,11 +51,6 @@ QStringList GeometryKeys(TComponentKind Kind)
     return keys;
 }
 
-int BoundGeometry(int Value)
-{
-    return std::clamp(Value, -MaxGeometry, MaxGeometry);
-}
-
 QString DescText(const KindBuild &Build, const char *Key, const char *Default)
 {
     return GetDescValue(Build.Line, QLatin1String(Key), QLatin1String(Default));
@@ -77,8 +71,8 @@ QString DescFile(const KindBuild &Build, const char *Key)
     const QString value = DescText(Build, Key);
     if (value.isEmpty())
         return {};
-    if (QFileInfo(Build.Main.FPath + value).isFile())
-        return Build.Main.FPath + value;
+    if (QFileInfo(Build.Host.ProgramFolder() + value).isFile())
+        return Build.Host.ProgramFolder() + value;
     return QFileInfo(value).isFile() ? value : QString();
 }
 
@@ -104,7 +98,7 @@ Qt::Alignment DescHorizontal(const KindBuild &Build, const char *Default)
 
 int AppendComponent(const KindBuild &Build, QObject *Component, int Tag)
 {
-    return Build.Main.FScriptComponents.Append(Component, Build.Kind, Tag, Build.ParentIndex);
+    return Build.Host.Components().Append(Component, Build.Kind, Tag, Build.ParentIndex);
 }
 
 QWidget *ClientArea(QObject *Component)

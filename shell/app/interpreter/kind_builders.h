@@ -3,7 +3,9 @@
 #pragma once
 
 #include "descriptions/form_readers.h"
-#include "interpreter/script_components.h"
+#include "script/component_places.h"
+#include "script/script_components.h"
+#include "script/script_host.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,10 +15,9 @@ class QObject;
 class QTabBar;
 class QTabWidget;
 class QToolButton;
-class TMainForm;
 
 struct KindBuild {
-    TMainForm &Main;
+    ScriptHost &Host;
     const DescLine &Line;
     TComponentKind Kind;
     // The full name (prefix and NAME).
@@ -28,14 +29,9 @@ struct KindBuild {
     int FormIndex = -1;
 };
 
-// Every place and size a description or /ui gives lies within this many
-// pixels either side of 0: more makes no sense on any screen, and Qt's
-// geometry sums must not overflow. The pass refuses larger values.
-constexpr int MaxGeometry = 8192;
-// The keys of the kind that give a place or a size.
+// The keys of the kind that give a place or a size (MaxGeometry bounds
+// them).
 QStringList GeometryKeys(TComponentKind Kind);
-// A value from /ui brought within the bound.
-int BoundGeometry(int Value);
 
 // Reads of the line being built.
 QString DescText(const KindBuild &Build, const char *Key, const char *Default = "");
@@ -84,12 +80,9 @@ void BuildFramedForm(KindBuild &Build);
 void BuildTabbedForm(KindBuild &Build);
 // Shows the window, page or control at that list index and brings it to the
 // front.
-void ShowScriptWindow(TMainForm &Main, int Index);
+void ShowScriptWindow(ScriptHost &Host, int Index);
 // Hides it (a page: its tab). An index of nothing living does nothing.
-void HideScriptWindow(TMainForm &Main, int Index);
-// The page control that holds Page as a page, with the page's index; null
-// for a widget that is no page.
-QTabWidget *PageControlOf(QWidget *Page, int &Index);
+void HideScriptWindow(ScriptHost &Host, int Index);
 
 // The menu kinds (menus.cpp).
 void BuildMainMenu(KindBuild &Build);
@@ -140,7 +133,6 @@ void BuildGraphicView(KindBuild &Build);
 // A bit button with the common head and HINT, KIND (DefaultKind when
 // absent), LAYOUT, DEFAULT and CAPTION, clicked into Handler, listed with
 // FormTag (-1: the EVENT key's tag).
-using ComponentHandler = void (TMainForm::*)(QObject *);
 QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormTag, ComponentHandler Handler);
 
 // The action kinds (action_buttons.cpp): a bit button with a fixed action,

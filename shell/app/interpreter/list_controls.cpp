@@ -2,7 +2,6 @@
 // check list box, tab control, string grid, scroll bar and track bar. Each
 // reads the common head, then its own keys, and gets its handler after
 // every value is set, so building it fires none of its events.
-#include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "mirror/control_values.h"
 
@@ -54,7 +53,7 @@ void SetTabStyle(QTabBar *Bar, TTabStyle Style)
 
 void BuildListBox(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *list = NewControl<QListWidget>(Build);
     const ControlHead head = ReadControlHead(Build, list);
     const QStringList items = DescItems(Build, "ITEMS");
@@ -63,14 +62,14 @@ void BuildListBox(KindBuild &Build)
     // Every fill sorts the items, the pull's too.
     list->setProperty("Sorted", DescBool(Build, "SORTED", "False"));
     SetListItems(list, items);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, &main,
-                     [&main, list] { main.ScriptListBoxClick(list); });
+    QObject::connect(list, &QListWidget::itemSelectionChanged, host.EventReceiver(),
+                     [&host, list] { host.ScriptListBoxClick(list); });
     FinishControl(Build, list, head);
 }
 
 void BuildComboBox(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *combo = NewControl<QComboBox>(Build);
     const ControlHead head = ReadControlHead(Build, combo);
     const QStringList items = DescItems(Build, "ITEMS");
@@ -89,8 +88,8 @@ void BuildComboBox(KindBuild &Build)
         combo->setCompleter(nullptr);
     combo->setCurrentIndex(-1);
     // A choice, not typing, is the event.
-    QObject::connect(combo, &QComboBox::activated, &main,
-                     [&main, combo] { main.ScriptComboBoxSelect(combo); });
+    QObject::connect(combo, &QComboBox::activated, host.EventReceiver(),
+                     [&host, combo] { host.ScriptComboBoxSelect(combo); });
     FinishControl(Build, combo, head);
     if (droppedDown && combo->isVisible())
         combo->showPopup();
@@ -98,48 +97,48 @@ void BuildComboBox(KindBuild &Build)
 
 void BuildRadioGroup(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *group = NewControl<QGroupBox>(Build);
     const ControlHead head = ReadControlHead(Build, group);
     group->setTitle(DescText(Build, "CAPTION"));
     SetRadioGroupItems(group, DescItems(Build, "ITEMS"));
     group->setToolTip(DescText(Build, "HINT"));
-    QObject::connect(RadioGroupButtons(group), &QButtonGroup::idClicked, &main,
-                     [&main, group] { main.ScriptRadioGroupClick(group); });
+    QObject::connect(RadioGroupButtons(group), &QButtonGroup::idClicked, host.EventReceiver(),
+                     [&host, group] { host.ScriptRadioGroupClick(group); });
     FinishControl(Build, group, head);
 }
 
 void BuildCheckListBox(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *list = NewControl<QListWidget>(Build);
     const ControlHead head = ReadControlHead(Build, list);
     SetListItems(list, DescItems(Build, "ITEMS"), true);
     list->setToolTip(DescText(Build, "HINT"));
     // FLAT has no look of its own here: Qt draws every check mark alike.
     // The items are not editable, so a change is a check mark's.
-    QObject::connect(list, &QListWidget::itemChanged, &main,
-                     [&main, list] { main.ScriptCheckListBoxClickCheck(list); });
+    QObject::connect(list, &QListWidget::itemChanged, host.EventReceiver(),
+                     [&host, list] { host.ScriptCheckListBoxClickCheck(list); });
     FinishControl(Build, list, head);
 }
 
 void BuildTabControl(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *tabs = NewControl<QTabBar>(Build);
     const ControlHead head = ReadControlHead(Build, tabs);
     SetTabItems(tabs, DescItems(Build, "ITEMS"));
     tabs->setToolTip(DescText(Build, "HINT"));
     tabs->setCurrentIndex(DescInt(Build, "TABINDEX", "0"));
     SetTabStyle(tabs, GetDescTabStyle(Build.Line, QStringLiteral("STYLE"), QStringLiteral("tsTabs")));
-    QObject::connect(tabs, &QTabBar::currentChanged, &main,
-                     [&main, tabs] { main.ScriptTabControlChange(tabs); });
+    QObject::connect(tabs, &QTabBar::currentChanged, host.EventReceiver(),
+                     [&host, tabs] { host.ScriptTabControlChange(tabs); });
     FinishControl(Build, tabs, head);
 }
 
 void BuildStringGrid(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *grid = NewControl<QTableWidget>(Build);
     const ControlHead head = ReadControlHead(Build, grid);
     grid->setToolTip(DescText(Build, "HINT"));
@@ -158,8 +157,8 @@ void BuildStringGrid(KindBuild &Build)
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // A committed cell; the header is row 0, so table row r is data row r + 1.
     // The editor takes no mask, so nothing asks for one.
-    QObject::connect(grid, &QTableWidget::itemChanged, &main, [&main, grid](QTableWidgetItem *item) {
-        main.ScriptGridSetEditText(grid, item->column(), item->row() + 1, item->text());
+    QObject::connect(grid, &QTableWidget::itemChanged, host.EventReceiver(), [&host, grid](QTableWidgetItem *item) {
+        host.ScriptGridSetEditText(grid, item->column(), item->row() + 1, item->text());
     });
     FinishControl(Build, grid, head);
     grid->setCurrentIndex(QModelIndex());
@@ -168,7 +167,7 @@ void BuildStringGrid(KindBuild &Build)
 
 void BuildScrollBar(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *bar = NewControl<QScrollBar>(Build);
     const ControlHead head = ReadControlHead(Build, bar);
     bar->setToolTip(DescText(Build, "HINT"));
@@ -179,14 +178,14 @@ void BuildScrollBar(KindBuild &Build)
     bar->setSingleStep(DescInt(Build, "SMALLCHANGE", "1"));
     bar->setPageStep(DescInt(Build, "LARGECHANGE", "10"));
     bar->setTracking(DescBool(Build, "TRACK", "True"));
-    QObject::connect(bar, &QScrollBar::valueChanged, &main,
-                     [&main, bar] { main.ScriptScrollBarChange(bar); });
+    QObject::connect(bar, &QScrollBar::valueChanged, host.EventReceiver(),
+                     [&host, bar] { host.ScriptScrollBarChange(bar); });
     FinishControl(Build, bar, head);
 }
 
 void BuildTrackBar(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *slider = NewControl<QSlider>(Build);
     const ControlHead head = ReadControlHead(Build, slider);
     slider->setToolTip(DescText(Build, "HINT"));
@@ -201,7 +200,7 @@ void BuildTrackBar(KindBuild &Build)
     slider->setPageStep(DescInt(Build, "PAGESIZE", "2"));
     slider->setValue(DescInt(Build, "POSITION", "50"));
     slider->setTickPosition(tickPosition(Build));
-    QObject::connect(slider, &QSlider::valueChanged, &main,
-                     [&main, slider] { main.ScriptTrackBarChange(slider); });
+    QObject::connect(slider, &QSlider::valueChanged, host.EventReceiver(),
+                     [&host, slider] { host.ScriptTrackBarChange(slider); });
     FinishControl(Build, slider, head);
 }

@@ -1,6 +1,5 @@
 // The menu kinds: a window's menu bar, a control's popup menu and the menu
 // entries that fire an event macro or show, hide or flip a window.
-#include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
 
@@ -49,7 +48,7 @@ bool isMenuEntry(TComponentKind kind)
 // sub-menu with its first one); any other parent shows the entry nowhere.
 void attachEntry(const KindBuild &build, QAction *entry)
 {
-    const TComponentKind parentKind = build.Main.FScriptComponents[build.ParentIndex].Kind;
+    const TComponentKind parentKind = build.Host.Components()[build.ParentIndex].Kind;
     if (parentKind == TComponentKind::TMAINMENU || parentKind == TComponentKind::TPOPUPMENU) {
         static_cast<QWidget *>(build.Parent)->addAction(entry);
     } else if (isMenuEntry(parentKind)) {
@@ -91,7 +90,7 @@ void BuildMainMenu(KindBuild &Build)
     bar->setObjectName(Build.Name);
     ownMenuWidget(bar, Build.Parent);
     AppendComponent(Build, bar, 0);
-    if (Build.Main.FScriptComponents[Build.ParentIndex].Kind == TComponentKind::TFRAMEDFORM)
+    if (Build.Host.Components()[Build.ParentIndex].Kind == TComponentKind::TFRAMEDFORM)
         static_cast<TScriptForm *>(Build.Parent)->SetMenu(bar);
 }
 
@@ -102,7 +101,7 @@ void BuildPopupMenu(KindBuild &Build)
     ownMenuWidget(popup, Build.Parent);
     AppendComponent(Build, popup, 0);
     auto *control = qobject_cast<QWidget *>(Build.Parent);
-    if (!control || !takesPopupMenu(Build.Main.FScriptComponents[Build.ParentIndex].Kind))
+    if (!control || !takesPopupMenu(Build.Host.Components()[Build.ParentIndex].Kind))
         return;
     // A later popup menu of the control replaces the earlier one.
     QObject::disconnect(control, &QWidget::customContextMenuRequested, nullptr, nullptr);
@@ -113,17 +112,17 @@ void BuildPopupMenu(KindBuild &Build)
 
 void BuildMenuItem(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     QAction *entry = newEntry(Build);
     int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
     setHint(entry, DescText(Build, "HINT"));
     if (Build.Kind == TComponentKind::TSHOWMENUITEM) {
         tag = Build.FormIndex;
-        QObject::connect(entry, &QAction::triggered, &main,
-                         [&main, entry] { main.ShowFormButtonClick(entry); });
+        QObject::connect(entry, &QAction::triggered, host.EventReceiver(),
+                         [&host, entry] { host.ShowFormButtonClick(entry); });
     } else {
-        QObject::connect(entry, &QAction::triggered, &main,
-                         [&main, entry] { main.ScriptMenuItemClick(entry); });
+        QObject::connect(entry, &QAction::triggered, host.EventReceiver(),
+                         [&host, entry] { host.ScriptMenuItemClick(entry); });
     }
     AppendComponent(Build, entry, tag);
     attachEntry(Build, entry);
@@ -131,15 +130,15 @@ void BuildMenuItem(KindBuild &Build)
 
 void BuildFormMenuItem(KindBuild &Build)
 {
-    using Handler = void (TMainForm::*)(QObject *);
-    TMainForm &main = Build.Main;
+    using Handler = ComponentHandler;
+    ScriptHost &host = Build.Host;
     QAction *entry = newEntry(Build);
     setHint(entry, DescText(Build, "HINT"));
     const Handler handler =
-        Build.Kind == TComponentKind::TSHOWFORMMENUITEM   ? &TMainForm::ShowFormMenuItemClick
-        : Build.Kind == TComponentKind::THIDEFORMMENUITEM ? &TMainForm::HideFormMenuItemClick
-                                                          : &TMainForm::FlipFormMenuItemClick;
-    QObject::connect(entry, &QAction::triggered, &main, [&main, entry, handler] { (main.*handler)(entry); });
+        Build.Kind == TComponentKind::TSHOWFORMMENUITEM   ? &ScriptHost::ShowFormMenuItemClick
+        : Build.Kind == TComponentKind::THIDEFORMMENUITEM ? &ScriptHost::HideFormMenuItemClick
+                                                          : &ScriptHost::FlipFormMenuItemClick;
+    QObject::connect(entry, &QAction::triggered, host.EventReceiver(), [&host, entry, handler] { (host.*handler)(entry); });
     AppendComponent(Build, entry, Build.FormIndex);
     attachEntry(Build, entry);
 }

@@ -1,6 +1,5 @@
 // The kinds that take no input: the timer, the animation and the two text
 // views of a file. The timer has no place on screen: its PARENT owns it.
-#include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 
 #include <QLabel>
@@ -18,8 +17,8 @@ void BuildTimer(KindBuild &Build)
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
     // An interval of 0 or less never fires, so no event runs in a busy loop.
     timer->setInterval(qMax(0, DescInt(Build, "INTERVAL", "1000")));
-    TMainForm &main = Build.Main;
-    QObject::connect(timer, &QTimer::timeout, &main, [&main, timer] { main.ScriptTimerTimer(timer); });
+    ScriptHost &host = Build.Host;
+    QObject::connect(timer, &QTimer::timeout, host.EventReceiver(), [&host, timer] { host.ScriptTimerTimer(timer); });
     if (DescBool(Build, "ENABLED", "True") && timer->interval() > 0)
         timer->start();
     AppendComponent(Build, timer, tag);

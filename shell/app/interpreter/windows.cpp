@@ -1,6 +1,5 @@
 // TFORM, TTABBEDFORM and TFRAMEDFORM: a top-level window or a page of the
 // main window's page control, and its entry in the main window's menu.
-#include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
 #include "interpreter/script_page.h"
@@ -16,13 +15,13 @@ const Qt::WindowStates windowStates[] = {Qt::WindowNoState, Qt::WindowMinimized,
 
 void addMenuEntry(KindBuild &build)
 {
-    TMainForm &main = build.Main;
-    QMenu *menu = DescBool(build, "TOOLMENU", "False") ? main.Tools1 : main.Forms1;
+    ScriptHost &host = build.Host;
+    QMenu *menu = DescBool(build, "TOOLMENU", "False") ? host.WindowsMenu(true) : host.WindowsMenu(false);
     auto *entry = new QAction(DescText(build, "CAPTION"), menu);
     entry->setObjectName(build.Name);
     entry->setToolTip(DescText(build, "HINT"));
     entry->setStatusTip(entry->toolTip());
-    QObject::connect(entry, &QAction::triggered, &main, [&main, entry] { main.FormsMenuItemClick(entry); });
+    QObject::connect(entry, &QAction::triggered, host.EventReceiver(), [&host, entry] { host.FormsMenuItemClick(entry); });
     menu->addAction(entry);
 }
 
@@ -30,7 +29,7 @@ void addMenuEntry(KindBuild &build)
 
 void BuildFramedForm(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *form = new TScriptForm();
     form->setObjectName(Build.Name);
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
@@ -45,16 +44,16 @@ void BuildFramedForm(KindBuild &Build)
     form->setWindowTitle(DescText(Build, "CAPTION"));
     form->setToolTip(DescText(Build, "HINT"));
     if (DescBool(Build, "SAVESETTINGS", "False")) {
-        main.LoadFormSettings(Build.Name, form, true);
-        main.KeepSettingsOf(form);
+        host.LoadFormSettings(Build.Name, form, true);
+        host.KeepSettingsOf(form);
     }
-    if (main.FFontSize > 0 && form->font().pointSize() != main.FFontSize) {
+    if (host.FontSize() > 0 && form->font().pointSize() != host.FontSize()) {
         QFont sized = form->font();
-        sized.setPointSize(main.FFontSize);
+        sized.setPointSize(host.FontSize());
         form->setFont(sized);
     }
-    QObject::connect(form, &TScriptForm::FormShow, &main, [&main, form] { main.ScriptFormShow(form); });
-    QObject::connect(form, &TScriptForm::FormHide, &main, [&main, form] { main.ScriptFormHide(form); });
+    QObject::connect(form, &TScriptForm::FormShow, host.EventReceiver(), [&host, form] { host.ScriptFormShow(form); });
+    QObject::connect(form, &TScriptForm::FormHide, host.EventReceiver(), [&host, form] { host.ScriptFormHide(form); });
     // Listed before it shows, so the show handler finds it.
     AppendComponent(Build, form, tag);
     form->setVisible(DescBool(Build, "VISIBLE", "True"));
@@ -63,7 +62,7 @@ void BuildFramedForm(KindBuild &Build)
 
 void BuildTabbedForm(KindBuild &Build)
 {
-    TMainForm &main = Build.Main;
+    ScriptHost &host = Build.Host;
     auto *page = new TScriptPage();
     page->setObjectName(Build.Name);
     const int tag = DescBool(Build, "EVENT", "False") ? 1 : 0;
@@ -71,19 +70,19 @@ void BuildTabbedForm(KindBuild &Build)
                       DescInt(Build, "HEIGHT", "0"));
     const QString caption = DescText(Build, "CAPTION");
     page->setToolTip(DescText(Build, "HINT"));
-    QObject::connect(page, &TScriptPage::FormShow, &main, [&main, page] { main.ScriptFormShow(page); });
-    QObject::connect(page, &TScriptPage::FormHide, &main, [&main, page] { main.ScriptFormHide(page); });
+    QObject::connect(page, &TScriptPage::FormShow, host.EventReceiver(), [&host, page] { host.ScriptFormShow(page); });
+    QObject::connect(page, &TScriptPage::FormHide, host.EventReceiver(), [&host, page] { host.ScriptFormHide(page); });
     const bool visible = DescBool(Build, "VISIBLE", "True");
     AppendComponent(Build, page, tag);
-    const int index = main.FPageControl->addTab(page, caption);
-    main.FPageControl->setTabVisible(index, visible);
+    const int index = host.PageControl()->addTab(page, caption);
+    host.PageControl()->setTabVisible(index, visible);
     addMenuEntry(Build);
 }
 
 void BuildForm(KindBuild &Build)
 {
     // Listed as what it became, so a handler tells a page from a window.
-    if (Build.Main.FTabbed) {
+    if (Build.Host.Tabbed()) {
         Build.Kind = TComponentKind::TTABBEDFORM;
         BuildTabbedForm(Build);
     } else {
@@ -92,25 +91,15 @@ void BuildForm(KindBuild &Build)
     }
 }
 
-QTabWidget *PageControlOf(QWidget *Page, int &Index)
+void ShowScriptWindow(ScriptHost &Host, int Index)
 {
-    for (QWidget *up = Page->parentWidget(); up; up = up->parentWidget())
-        if (auto *pages = qobject_cast<QTabWidget *>(up)) {
-            Index = pages->indexOf(Page);
-            return Index >= 0 ? pages : nullptr;
-        }
-    return nullptr;
-}
-
-void ShowScriptWindow(TMainForm &Main, int Index)
-{
-    auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
+    auto *widget = qobject_cast<QWidget *>(Host.Components().At(Index));
     if (!widget)
         return;
     int page = -1;
     if (QTabWidget *pages = PageControlOf(widget, page)) {
         pages->setTabVisible(page, true);
-        if (pages == Main.FPageControl)
+        if (pages == Host.PageControl())
             pages->setCurrentIndex(page);
         return;
     }
@@ -120,9 +109,9 @@ void ShowScriptWindow(TMainForm &Main, int Index)
         widget->activateWindow();
 }
 
-void HideScriptWindow(TMainForm &Main, int Index)
+void HideScriptWindow(ScriptHost &Host, int Index)
 {
-    auto *widget = qobject_cast<QWidget *>(Main.FScriptComponents.At(Index));
+    auto *widget = qobject_cast<QWidget *>(Host.Components().At(Index));
     if (!widget)
         return;
     int page = -1;

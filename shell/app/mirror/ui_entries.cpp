@@ -3,15 +3,24 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
-#include "forms/main_form.h"
 #include "host/ril_core.h"
 #include "prompts/prompter.h"
+#include "script/script_host.h"
 
 namespace {
 
-void run(TMainForm &main, const QString &line)
+void run(ScriptHost &main, const QString &line)
 {
-    main.RILCore->RunCommand(line);
+    main.Core().RunCommand(line);
+}
+
+int runCaptured(ScriptHost &main, const QString &line, QStringList *lines = nullptr)
+{
+    QStringList reply;
+    const int rc = main.Core().RunCommandCaptured(line, reply);
+    if (lines)
+        *lines = std::move(reply);
+    return rc;
 }
 
 void reportFailure(const QByteArray &path, int index, int rc)
@@ -41,7 +50,7 @@ void setFloat(const QByteArray &path, int index, float value)
 }
 
 // "@setdata -f PATH -len N -t TYPE -vals 0=FIRST;": a field of N values.
-void createField(TMainForm &main, const QString &path, qsizetype count, const char *type, const char *first)
+void createField(ScriptHost &main, const QString &path, qsizetype count, const char *type, const char *first)
 {
     run(main, QStringLiteral("@setdata -f %1 -len %2 -t %3 -vals 0=%4;")
                   .arg(path)
@@ -73,25 +82,25 @@ QString UiPath(const QString &Name)
     return QStringLiteral("/ui/") + Name;
 }
 
-void WriteText(TMainForm &Main, const QString &Name, const QString &Text)
+void WriteText(ScriptHost &Main, const QString &Name, const QString &Text)
 {
     run(Main, QStringLiteral("@expr -fout %1 -expr \"\";").arg(UiPath(Name)));
     if (EngineRoot)
         setString(UiPath(Name).toUtf8(), 0, Text);
 }
 
-void WriteNumber(TMainForm &Main, const QString &Name, int Value)
+void WriteNumber(ScriptHost &Main, const QString &Name, int Value)
 {
     run(Main, QStringLiteral("@expr -fout %1 -expr %2;").arg(UiPath(Name)).arg(Value));
 }
 
-void WriteChecked(TMainForm &Main, const QString &Name, bool Checked)
+void WriteChecked(ScriptHost &Main, const QString &Name, bool Checked)
 {
     run(Main, QStringLiteral("@expr -fout %1 -expr \"%2\";")
                   .arg(UiPath(Name), Checked ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-void WriteLines(TMainForm &Main, const QString &Name, const QStringList &Lines)
+void WriteLines(ScriptHost &Main, const QString &Name, const QStringList &Lines)
 {
     const QString path = UiPath(Name);
     RemoveEntry(Main, path, true);
@@ -107,7 +116,7 @@ void WriteLines(TMainForm &Main, const QString &Name, const QStringList &Lines)
 
 namespace {
 
-void writeListFields(TMainForm &main, const QString &path, const QStringList &items,
+void writeListFields(ScriptHost &main, const QString &path, const QStringList &items,
                      const QList<bool> &selected, const QList<bool> *checked)
 {
     if (checked)
@@ -126,7 +135,7 @@ void writeListFields(TMainForm &main, const QString &path, const QStringList &it
 
 }  // namespace
 
-void WriteList(TMainForm &Main, const QString &Name, const QStringList &Items, const QList<bool> &Selected,
+void WriteList(ScriptHost &Main, const QString &Name, const QStringList &Items, const QList<bool> &Selected,
                const QList<bool> *Checked)
 {
     const QString path = UiPath(Name);
@@ -135,7 +144,7 @@ void WriteList(TMainForm &Main, const QString &Name, const QStringList &Items, c
         writeListFields(Main, path, Items, Selected, Checked);
 }
 
-bool WriteGridColumn(TMainForm &, const QString &Grid, const QString &Header, const QStringList &Cells,
+bool WriteGridColumn(ScriptHost &, const QString &Grid, const QString &Header, const QStringList &Cells,
                      int FirstIndex)
 {
     const QByteArray path = (UiPath(Grid) + u'.' + Header).toUtf8();
@@ -165,26 +174,27 @@ bool WriteGridColumn(TMainForm &, const QString &Grid, const QString &Header, co
     return true;
 }
 
-void WriteFileNames(TMainForm &Main, const QString &Name, const QStringList &Files)
+void WriteFileNames(ScriptHost &Main, const QString &Name, const QStringList &Files)
 {
     if (!Files.isEmpty())
         writeListFields(Main, UiPath(Name), Files, QList<bool>(Files.size(), false), nullptr);
 }
 
-void RemoveEntry(TMainForm &Main, const QString &Path, bool Echo)
+void RemoveEntry(ScriptHost &Main, const QString &Path, bool Echo)
 {
     const QString line = QStringLiteral("@if -exist %1 -cmd @rm %1:").arg(Path);
     if (Echo)
         run(Main, line);
     else
-        Main.RILCore->RunCommandCaptured(line, Main.FCaptureLines);
+        runCaptured(Main, line);
 }
 
-QStringList ReadEntry(TMainForm &Main, const QString &Path)
+QStringList ReadEntry(ScriptHost &Main, const QString &Path)
 {
-    if (Main.RILCore->RunCommandCaptured(QStringLiteral("@getdata ") + Path, Main.FCaptureLines) != 0)
+    QStringList lines;
+    if (runCaptured(Main, QStringLiteral("@getdata ") + Path, &lines) != 0)
         return {};
-    return Main.FCaptureLines;
+    return lines;
 }
 
 std::optional<QString> SingleValue(const QStringList &Reply)
@@ -194,12 +204,13 @@ std::optional<QString> SingleValue(const QStringList &Reply)
     return Reply[1];
 }
 
-QStringList FrameFieldNames(TMainForm &Main, const QString &Path)
+QStringList FrameFieldNames(ScriptHost &Main, const QString &Path)
 {
-    if (Main.RILCore->RunCommandCaptured(QStringLiteral("@ls -fr ") + Path, Main.FCaptureLines) != 0)
+    QStringList lines;
+    if (runCaptured(Main, QStringLiteral("@ls -fr ") + Path, &lines) != 0)
         return {};
     QStringList names;
-    for (const QString &line : Main.FCaptureLines)
+    for (const QString &line : lines)
         names.append(line.mid(line.indexOf(u'.') + 1));
     return names;
 }

@@ -1,11 +1,12 @@
 #include "mirror/ui_mirror.h"
 
 #include "core/number_texts.h"
-#include "forms/main_form.h"
-#include "interpreter/kind_builders.h"
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
 #include "prompts/prompter.h"
+#include "script/component_places.h"
+#include "script/script_components.h"
+#include "script/script_host.h"
 #include "views/ril_grid_view.h"
 
 #include <QAbstractButton>
@@ -121,13 +122,13 @@ QStringList values(const QStringList &reply)
     return reply.mid(1);
 }
 
-std::optional<QString> readSingle(TMainForm &main, const QString &path)
+std::optional<QString> readSingle(ScriptHost &main, const QString &path)
 {
     return SingleValue(ReadEntry(main, path));
 }
 
 // The flags of a ".selected" or ".checked" field: true where not "0".
-QList<bool> readFlags(TMainForm &main, const QString &path)
+QList<bool> readFlags(ScriptHost &main, const QString &path)
 {
     QList<bool> flags;
     for (const QString &line : values(ReadEntry(main, path)))
@@ -145,14 +146,14 @@ int lastFlagged(const QList<bool> &flags)
 }
 
 // The file under the settings' Path, else as named, else nothing.
-QString existingFile(const TMainForm &main, const QString &name)
+QString existingFile(const ScriptHost &main, const QString &name)
 {
-    if (QFileInfo(main.FPath + name).isFile())
-        return main.FPath + name;
+    if (QFileInfo(main.ProgramFolder() + name).isFile())
+        return main.ProgramFolder() + name;
     return QFileInfo(name).isFile() ? name : QString();
 }
 
-void pullSlider(TMainForm &main, const QString &path, QAbstractSlider *slider)
+void pullSlider(ScriptHost &main, const QString &path, QAbstractSlider *slider)
 {
     if (const std::optional<QString> value = readSingle(main, path))
         slider->setValue(ReadInteger(*value).value_or(slider->minimum()));
@@ -205,7 +206,7 @@ QList<bool> flagsFor(QList<bool> flags, qsizetype count)
     return flags;
 }
 
-void pullList(TMainForm &main, const QString &path, QListWidget *list, bool checkable)
+void pullList(ScriptHost &main, const QString &path, QListWidget *list, bool checkable)
 {
     const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
     QList<bool> selected = flagsFor(readFlags(main, path + QStringLiteral(".selected")), items.size());
@@ -232,7 +233,7 @@ void pullList(TMainForm &main, const QString &path, QListWidget *list, bool chec
 }
 
 // The item the last flag that is not "0" chooses, as the box shows it.
-void pullCombo(TMainForm &main, const QString &path, QComboBox *combo)
+void pullCombo(ScriptHost &main, const QString &path, QComboBox *combo)
 {
     const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
     const int chosen = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
@@ -245,7 +246,7 @@ void pullCombo(TMainForm &main, const QString &path, QComboBox *combo)
     combo->setCurrentIndex(index);
 }
 
-void pullRadioGroup(TMainForm &main, const QString &path, QGroupBox *group)
+void pullRadioGroup(ScriptHost &main, const QString &path, QGroupBox *group)
 {
     const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
     const int index = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
@@ -256,7 +257,7 @@ void pullRadioGroup(TMainForm &main, const QString &path, QGroupBox *group)
         SetRadioGroupIndex(group, index);
 }
 
-void pullTabs(TMainForm &main, const QString &path, QTabBar *tabs)
+void pullTabs(ScriptHost &main, const QString &path, QTabBar *tabs)
 {
     const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
     if (TabItems(tabs) != items)
@@ -272,7 +273,7 @@ struct GridCells {
     int rows = 0;
 };
 
-GridCells readGrid(TMainForm &main, const QString &path)
+GridCells readGrid(ScriptHost &main, const QString &path)
 {
     GridCells grid;
     grid.headers = FrameFieldNames(main, path);
@@ -328,7 +329,7 @@ bool pullGridCells(QTableWidget *grid, const GridCells &cells)
     return changed;
 }
 
-void pullGrid(TMainForm &main, const QString &path, QTableWidget *grid)
+void pullGrid(ScriptHost &main, const QString &path, QTableWidget *grid)
 {
     const GridCells cells = readGrid(main, path);
     grid->setUpdatesEnabled(false);
@@ -352,7 +353,7 @@ void pullGrid(TMainForm &main, const QString &path, QTableWidget *grid)
     grid->setUpdatesEnabled(true);
 }
 
-void pullHandlePanel(TMainForm &main, const QString &path, QWidget *panel)
+void pullHandlePanel(ScriptHost &main, const QString &path, QWidget *panel)
 {
     const auto read = [&](const char *field, int fallback) -> std::optional<int> {
         if (const std::optional<QString> value = readSingle(main, path + QLatin1String(field)))
@@ -370,7 +371,7 @@ void pullHandlePanel(TMainForm &main, const QString &path, QWidget *panel)
 }
 
 // The one-shot entries: read, acted on, then removed whatever they held.
-void pullOneShot(TMainForm &main, const QString &path, const ScriptComponent &entry)
+void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &entry)
 {
     const std::optional<QString> value = readSingle(main, path);
     QObject *component = entry.Component;
@@ -407,7 +408,7 @@ void pullOneShot(TMainForm &main, const QString &path, const ScriptComponent &en
 
 }  // namespace
 
-bool PushComponent(TMainForm &Main, const ScriptComponent &Entry)
+bool PushComponent(ScriptHost &Main, const ScriptComponent &Entry)
 {
     QObject *component = Entry.Component;
     if (!component)
@@ -472,7 +473,7 @@ bool PushComponent(TMainForm &Main, const ScriptComponent &Entry)
     return true;
 }
 
-void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
+void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
 {
     QObject *component = Entry.Component;
     if (!component)
@@ -549,7 +550,7 @@ void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
     }
 }
 
-void ShowUiMessages(TMainForm &Main)
+void ShowUiMessages(ScriptHost &Main)
 {
     struct Message {
         const char *entry;

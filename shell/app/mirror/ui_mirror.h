@@ -17,14 +17,14 @@
 // Every other kind (windows, menus, views, decorations) is not mirrored.
 #pragma once
 
-class TMainForm;
+class ScriptHost;
 struct ScriptComponent;
 
 // Writes the component's value into /ui. False when a grid cell could not be
 // converted: the caller ends the push there.
-bool PushComponent(TMainForm &Main, const ScriptComponent &Entry);
+bool PushComponent(ScriptHost &Main, const ScriptComponent &Entry);
 // Reads /ui into the component.
-void PullComponent(TMainForm &Main, const ScriptComponent &Entry);
+void PullComponent(ScriptHost &Main, const ScriptComponent &Entry);
 // Shows and removes /ui/errormessage, /ui/warningmessage and
 // /ui/informationmessage, each when it holds one value.
-void ShowUiMessages(TMainForm &Main);
+void ShowUiMessages(ScriptHost &Main);

@@ -4,12 +4,12 @@
 // arrives (which ends it even while the engine runs an endless macro).
 #include "forms/about_form.h"
 #include "forms/data_view_form.h"
-#include "forms/help_form.h"
 #include "forms/main_form.h"
 #include "forms/print_form.h"
-#include "program/shell_config.h"
+#include "interpreter/help_form.h"
 #include "program/termination_signals.h"
 #include "prompts/prompter.h"
+#include "settings/shell_config.h"
 
 #include <QApplication>
 #include <QDir>

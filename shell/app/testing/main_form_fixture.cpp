@@ -1,8 +1,8 @@
 #include "testing/main_form_fixture.h"
 
 #include "forms/about_form.h"
-#include "forms/help_form.h"
 #include "forms/print_form.h"
+#include "interpreter/help_form.h"
 #include "views/ril_command_view.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "forms/main_form.h"
-#include "program/shell_config.h"
+#include "settings/shell_config.h"
 #include "testing/fake_engine.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"

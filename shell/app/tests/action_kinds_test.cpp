@@ -1,7 +1,7 @@
 // The action kinds: the buttons they build with their second components,
 // and what their clicks do to windows, the clipboard, /ui and the help
 // window.
-#include "forms/help_form.h"
+#include "interpreter/help_form.h"
 #include "interpreter/script_file_dialog.h"
 #include "testing/form_pass_fixture.h"
 

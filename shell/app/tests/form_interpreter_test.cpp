@@ -1,7 +1,7 @@
 // The description pass: which lines it reads, the name prefix, the checks of
 // PARENT, FORM and NAME with their boxes, the name rules, and the errors
 // that end the pass.
-#include "interpreter/script_components.h"
+#include "script/script_components.h"
 #include "testing/form_pass_fixture.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The main window's menu items on the fake engine: macro files, print, the
 // help pages, Close All, the console's clipboard items and the shortcuts.
 #include "core/engine_binding.h"
-#include "forms/help_form.h"
 #include "forms/print_form.h"
+#include "interpreter/help_form.h"
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
 

@@ -1,8 +1,8 @@
 // The mirror on screen, on the real libril.so under an X server of its
 // own: a button's event macro writes a check box's entry and a list box's
 // items, and the pull draws them; a help button's window shows its page.
-#include "forms/help_form.h"
 #include "forms/main_form.h"
+#include "interpreter/help_form.h"
 #include "mirror/control_values.h"
 #include "testing/fake_prompter.h"
 #include "testing/pixel_helpers.h"

@@ -1,10 +1,10 @@
 // The program's windows on screen, under an X server of their own, with the
 // real engine: the main window's pages and console, a help page, and the
 // print window's list of graphics.
-#include "forms/help_form.h"
 #include "forms/main_form.h"
 #include "forms/print_form.h"
 #include "host/ril_core.h"
+#include "interpreter/help_form.h"
 #include "testing/fake_prompter.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"

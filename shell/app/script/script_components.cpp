@@ -1,4 +1,4 @@
-#include "interpreter/script_components.h"
+#include "script/script_components.h"
 
 #include "descriptions/form_readers.h"
 

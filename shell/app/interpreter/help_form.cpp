@@ -1,4 +1,4 @@
-#include "forms/help_form.h"
+#include "interpreter/help_form.h"
 
 #include "settings/form_settings.h"
 
