@@ -10,8 +10,8 @@
 add_library(ril_engine_config INTERFACE)
 target_include_directories(ril_engine_config INTERFACE
   ${PROJECT_SOURCE_DIR}/engine
-  ${PROJECT_SOURCE_DIR}/engine/kernel
-  ${PROJECT_BINARY_DIR}/engine/kernel)
+  ${PROJECT_SOURCE_DIR}/engine/include
+  ${PROJECT_BINARY_DIR}/engine/include)
 # Multiply and add stay two roundings everywhere, so results do not depend on
 # the build (the map training's digests are compared bit for bit).
 target_compile_options(ril_engine_config INTERFACE

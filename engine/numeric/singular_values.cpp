@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/ril.h"
+#include "ril.h"
 #include "numeric/matrix_algebra.h"
 
 namespace ril {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/platform/screen_colours.h"
+#include "screen_colours.h"
 
 struct RilDC {
     cairo_surface_t *surface = nullptr;  // one reference held

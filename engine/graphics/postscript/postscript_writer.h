@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

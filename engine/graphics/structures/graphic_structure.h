@@ -17,7 +17,7 @@
 
 #include "graphics/structures/graphics_services.h"
 #include "graphics/structures/primitive_spec.h"
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 #include "ril.h"
 
 namespace ril {

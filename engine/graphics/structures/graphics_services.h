@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/ril.h"
+#include "ril.h"
 
 namespace ril {
 

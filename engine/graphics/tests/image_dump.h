@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include "graphics/platform/device_context.h"
-#include "graphics/platform/screen_colours.h"
+#include "screen_colours.h"
 
 namespace ril {
 

@@ -1,7 +1,7 @@
 // Colour codes as screen colours.
 #include <gtest/gtest.h>
 
-#include "graphics/platform/screen_colours.h"
+#include "screen_colours.h"
 
 namespace ril {
 namespace {

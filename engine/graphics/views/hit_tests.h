@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

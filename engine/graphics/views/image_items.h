@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "graphics/structures/primitive_spec.h"
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "graphics/structures/graphic_structure.h"
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

@@ -4,7 +4,7 @@
 // on the list in place.
 #pragma once
 
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

@@ -8,7 +8,7 @@
 
 #include "graphics/structures/graphics_services.h"
 #include "graphics/structures/graphic_structure.h"
-#include "graphics/platform/screen_colours.h"
+#include "screen_colours.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"

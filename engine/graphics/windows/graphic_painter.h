@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/platform/device_context.h"
-#include "graphics/ril_graphics.h"
+#include "ril_graphics.h"
 
 namespace ril {
 

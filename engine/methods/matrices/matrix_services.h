@@ -19,7 +19,7 @@
 
 #include "kernel/matrices/dense_matrix.h"
 #include "kernel/platform/block_size.h"
-#include "kernel/ril.h"
+#include "ril.h"
 #include "numeric/matrix_algebra.h"
 
 namespace ril {

@@ -1,7 +1,7 @@
 // The map file "ril_som": how a trained map leaves and re-enters the engine.
 #pragma once
 
-#include "kernel/ril.h"
+#include "ril.h"
 
 namespace ril {
 

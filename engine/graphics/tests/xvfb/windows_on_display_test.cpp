@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "graphic_host.h"
-#include "graphics/platform/screen_colours.h"
+#include "screen_colours.h"
 #include "graphics/platform/x_display.h"
 #include "graphics/platform/x_windows.h"
 #include "graphics/ril_windows.h"
