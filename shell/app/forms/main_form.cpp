@@ -8,6 +8,8 @@
 #include "interpreter/help_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "settings/shutdown_settings.h"
@@ -280,11 +282,9 @@ void TMainForm::CreatePages(bool Console)
 
 void TMainForm::RunMacroFile(const QString &Name, bool Echo)
 {
-    const QString line = u'@' + Name;
-    if (Echo)
-        RILCore->RunCommand(line);
-    else
-        RILCore->RunCommandCaptured(line, FCaptureLines);
+    const EngineReply reply = ::RunMacroFile(Name, Echo ? LineRun::Echoed : LineRun::Captured);
+    if (!Echo)
+        FCaptureLines = SplitReply(reply);
 }
 
 // tools.cmd and the macro files, each after its form-description pass.
@@ -326,7 +326,7 @@ void TMainForm::FormCreate()
         setFont(sized);
     }
     RILCore->Initialize(FPath, SlashPath(FProgPath), SlashPath(FIncludePath), FFontSize);
-    RILCore->RunCommand(QStringLiteral("@mkdir ui"));
+    MakeUiFolder();
     if (haveSettings)
         LoadFormSettings(QStringLiteral("MAIN"), this);
     FTabbed = isOn(mainFlag(settings, "Tabbed", "False"));
@@ -486,10 +486,9 @@ void TMainForm::MenuExecutemacrofileClick()
     OpenDialog.FileName = *chosen;
     // The bare name: the engine looks the file up on its own search path.
     const QString name = QFileInfo(*chosen).fileName();
-    if (FEchoEvents)
-        RILCore->RunCommand(name);
-    else
-        RILCore->RunCommandCaptured(name, FCaptureLines);
+    const EngineReply reply = RunCommandFile(name, FEchoEvents ? LineRun::Echoed : LineRun::Captured);
+    if (!FEchoEvents)
+        FCaptureLines = SplitReply(reply);
 }
 
 void TMainForm::MenuExitClick()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "prompts/prompter.h"
+#include "protocol/engine_lines.h"
 #include "script/script_components.h"
 #include "script/script_host.h"
 #include "settings/shell_config.h"
@@ -12,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 class IniFile;
 class QAction;
@@ -214,7 +217,7 @@ private:
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
     // echoed or captured, pull.
-    void RunEventLine(const QString &Line);
+    void RunEventLine(const std::function<EngineReply(LineRun)> &Run);
     void RunFileDialog(QObject *Sender, bool Save);
 
     ShellConfig FConfig;

@@ -7,7 +7,6 @@
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
 #include "descriptions/form_readers.h"
-#include "graphic/click_line.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
 #include "interpreter/help_form.h"
@@ -15,6 +14,9 @@
 #include "interpreter/script_file_dialog.h"
 #include "mirror/ui_entries.h"
 #include "mirror/ui_mirror.h"
+#include "protocol/click_macro.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
 
 #include <QLocale>
@@ -25,7 +27,7 @@
 bool TMainForm::PushUIToEngine()
 {
     for (qsizetype i = 0; i < FScriptComponents.size(); i++)
-        if (!PushComponent(*this, FScriptComponents[i]))
+        if (!PushComponent(FScriptComponents[i]))
             return false;
     return true;
 }
@@ -39,13 +41,13 @@ void TMainForm::PullUIFromEngine()
     FBusy = true;
     for (qsizetype i = 0; i < FScriptComponents.size(); i++)
         PullComponent(*this, FScriptComponents[i]);
-    ShowUiMessages(*this);
+    ShowUiMessages();
     FEventUpdate = true;
     Timer->start();
     AskUiQuestion();
 }
 
-void TMainForm::RunEventLine(const QString &Line)
+void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
 {
     SetBusyCursor();
     // A grid cell that is no number ends the event, as its box says.
@@ -53,10 +55,9 @@ void TMainForm::RunEventLine(const QString &Line)
         SetDefaultCursor();
         return;
     }
-    if (FEchoEvents)
-        RILCore->RunCommand(Line);
-    else
-        RILCore->RunCommandCaptured(Line, FCaptureLines);
+    const EngineReply reply = Run(FEchoEvents ? LineRun::Echoed : LineRun::Captured);
+    if (!FEchoEvents)
+        FCaptureLines = SplitReply(reply);
     if (FEventUpdate)
         PullUIFromEngine();
     else
@@ -65,7 +66,8 @@ void TMainForm::RunEventLine(const QString &Line)
 
 void TMainForm::RunEventMacro(const QString &Name)
 {
-    RunEventLine(QStringLiteral("@if -exist /macros/%1Event -cmd @%1Event:").arg(Name));
+    const QString macro = Name + QStringLiteral("Event");
+    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); });
 }
 
 void TMainForm::TimerTimer()
@@ -90,7 +92,7 @@ void TMainForm::ControlChanged(QObject *Sender)
         return;
     const int tag = entry->Tag;
     if (!FDelayedUpdate)
-        PushComponent(*this, *entry);
+        PushComponent(*entry);
     if (tag == 1)
         RunEventMacro(Sender->objectName());
 }
@@ -142,7 +144,7 @@ void TMainForm::ScriptRadioButtonClick(QObject *Sender)
     if (!FDelayedUpdate)
         for (QRadioButton *other : Sender->parent()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
             if (const ScriptComponent *entry = ScriptEntry(other); entry && other != Sender)
-                PushComponent(*this, *entry);
+                PushComponent(*entry);
     ControlChanged(Sender);
 }
 
@@ -181,7 +183,7 @@ void TMainForm::ScriptGridSetEditText(QObject *Sender, int Column, int Row, cons
     const int tag = entry->Tag;
     if (!FDelayedUpdate) {
         const QTableWidgetItem *header = static_cast<QTableWidget *>(Sender)->horizontalHeaderItem(Column);
-        if (!WriteGridColumn(*this, Sender->objectName(), header ? header->text() : QString(), {Text},
+        if (!WriteGridColumn(Sender->objectName(), header ? header->text() : QString(), {Text},
                              Row - 1))
             return;
     }
@@ -302,7 +304,7 @@ void TMainForm::PasteClipboardAsFrame(QObject *Sender)
         return;
     }
     const QString path = UiPath(Sender->objectName());
-    RemoveEntry(*this, path, true);
+    RemoveIfExists(path, LineRun::Echoed);
     const std::optional<QString> text = Hooks().readClipboard();
     if (!text) {
         ShowMessageBox(QStringLiteral("INFORMATION"), QStringLiteral("Clipboard format must be text."));
@@ -336,7 +338,7 @@ void TMainForm::RunFileDialog(QObject *Sender, bool Save)
         return;
     const int tag = entry->Tag;
     const QString name = Sender->objectName();
-    RemoveEntry(*this, UiPath(name), true);
+    RemoveIfExists(UiPath(name), LineRun::Echoed);
     auto *dialog = qobject_cast<TScriptFileDialog *>(
         FScriptComponents.At(FindScriptComponent(name + QStringLiteral("Dlg"))));
     if (!dialog)
@@ -345,7 +347,7 @@ void TMainForm::RunFileDialog(QObject *Sender, bool Save)
         Save ? Prompts().SaveFileName(dialog->Dialog) : Prompts().OpenFileName(dialog->Dialog);
     if (!file)
         return;
-    WriteFileNames(*this, name, {SlashPath(*file)});
+    WriteFileNames(name, {SlashPath(*file)});
     if (tag == 1)
         RunEventMacro(name);
 }
@@ -381,9 +383,8 @@ void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
 {
     if (View->GetFullPath().isEmpty())
         return;
-    QString folder, name;
-    SplitEnginePath(View->GetFullPath(), folder, name);
     ClickRecord click = View->Click;
     click.eventFlags = View->GetMouseEventFlags();
-    RunEventLine(ClickLine(folder, name, click));
+    const QString graphic = View->GetFullPath();
+    RunEventLine([&](LineRun Run) { return RunClickMacro(graphic, click, Run); });
 }

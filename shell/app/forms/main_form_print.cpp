@@ -4,7 +4,8 @@
 
 #include "descriptions/form_readers.h"
 #include "forms/print_form.h"
-#include "host/ril_core.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,9 +24,8 @@ int integerOr(const QLineEdit *edit, int fallback)
 
 void TMainForm::MenuPrintClick()
 {
-    RILCore->RunCommandCaptured(QStringLiteral("@ls -stn 500"), FCaptureLines);
     PrintForm->ComboBoxGraphic->clear();
-    PrintForm->ComboBoxGraphic->addItems(FCaptureLines);
+    PrintForm->ComboBoxGraphic->addItems(ListGraphicStructures());
     if (Prompts().ShowModal(PrintForm) != QDialog::Accepted)
         return;
     // Checked before anything happens, so no file is deleted either.
@@ -37,13 +37,8 @@ void TMainForm::MenuPrintClick()
     const QString file = PrintForm->EditFile->text();
     if (QFileInfo::exists(file))
         QFile::remove(file);
-    const QString line = QStringLiteral("@wrps -n %1 -o %2 -t %3 -x0 %4 -y0 %5 -w %6 -h %7 -fh %8")
-                             .arg(PrintForm->ComboBoxGraphic->currentText(), file,
-                                  PrintForm->ComboBoxType->currentText())
-                             .arg(integerOr(PrintForm->EditX, 0))
-                             .arg(integerOr(PrintForm->EditY, 0))
-                             .arg(integerOr(PrintForm->EditWidth, 500))
-                             .arg(integerOr(PrintForm->EditHeight, 500))
-                             .arg(integerOr(PrintForm->EditFont, 14));
-    RILCore->RunCommand(line);
+    WritePostScript(PrintForm->ComboBoxGraphic->currentText(), file, PrintForm->ComboBoxType->currentText(),
+                    integerOr(PrintForm->EditX, 0), integerOr(PrintForm->EditY, 0),
+                    integerOr(PrintForm->EditWidth, 500), integerOr(PrintForm->EditHeight, 500),
+                    integerOr(PrintForm->EditFont, 14));
 }

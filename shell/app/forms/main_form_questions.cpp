@@ -4,8 +4,9 @@
 // leave before the main window closes (No keeps the window open).
 #include "forms/main_form.h"
 
-#include "host/ril_core.h"
 #include "mirror/ui_entries.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 
 #include <QTimer>
 
@@ -13,16 +14,16 @@ namespace {
 
 // The question and the macro to run on Yes, both taken out of /ui; no
 // question when the text is missing, and then one read only.
-std::optional<QString> takeQuestion(TMainForm &Main, QString &Macro)
+std::optional<QString> takeQuestion(QString &Macro)
 {
     const QString textPath = UiPath(QStringLiteral("questionmessage"));
-    const std::optional<QString> text = SingleValue(ReadEntry(Main, textPath));
+    const std::optional<QString> text = SingleValue(ReadEntryData(textPath));
     if (!text)
         return text;
     const QString macroPath = UiPath(QStringLiteral("questionmacro"));
-    Macro = SingleValue(ReadEntry(Main, macroPath)).value_or(QString()).trimmed();
-    RemoveEntry(Main, textPath, false);
-    RemoveEntry(Main, macroPath, false);
+    Macro = SingleValue(ReadEntryData(macroPath)).value_or(QString()).trimmed();
+    RemoveIfExists(textPath, LineRun::Captured);
+    RemoveIfExists(macroPath, LineRun::Captured);
     return text;
 }
 
@@ -31,24 +32,22 @@ std::optional<QString> takeQuestion(TMainForm &Main, QString &Macro)
 void TMainForm::AskUiQuestion()
 {
     QString macro;
-    const std::optional<QString> text = takeQuestion(*this, macro);
+    const std::optional<QString> text = takeQuestion(macro);
     if (!text || !Prompts().Question(QStringLiteral("Question"), *text) || macro.isEmpty())
         return;
     // The answer ends the busy time of the event that asked: its macro is
     // an event of its own, with its push and pull.
     Timer->stop();
     FBusy = false;
-    RunEventLine(QStringLiteral("@if -exist /macros/%1 -cmd @%1:").arg(macro));
+    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); });
 }
 
 bool TMainForm::CloseQuery()
 {
     if (!FStarted)
         return true;
-    QStringList lines;
-    RILCore->RunCommandCaptured(QStringLiteral("@if -exist /macros/CloseQueryEvent -cmd @CloseQueryEvent:"),
-                                lines);
+    RunDefinedMacro(QStringLiteral("CloseQueryEvent"), LineRun::Captured);
     QString macro;
-    const std::optional<QString> text = takeQuestion(*this, macro);
+    const std::optional<QString> text = takeQuestion(macro);
     return !text || Prompts().Question(QStringLiteral("Close"), *text);
 }

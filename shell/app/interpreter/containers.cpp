@@ -1,13 +1,14 @@
 // The containers and decorations: group box, scroll box, bevel, splitter,
 // page control and its pages, panel and handle panel. None but the pages
 // has a handler; a handle panel tells the engine where it stands.
-#include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_bevel.h"
 #include "interpreter/script_page.h"
 #include "interpreter/script_panel.h"
 #include "interpreter/script_scroll_box.h"
 #include "interpreter/script_splitter.h"
+#include "protocol/entry_writes.h"
+#include "protocol/name_space.h"
 
 #include <QGroupBox>
 #include <QLayout>
@@ -34,12 +35,10 @@ TScriptPanel *newPanel(const KindBuild &build)
     return panel;
 }
 
-// One "@setdata" line of a handle panel's frame; numbers go out unsigned.
-QString frameField(const QString &name, const char *field, quint32 value)
+// One field of a handle panel's frame; numbers go out unsigned.
+void frameField(const QString &name, const char *field, quint32 value)
 {
-    return QStringLiteral("@setdata -f /ui/%1.%2 -len 1 -t int -vals 0=%3;")
-        .arg(name, QLatin1String(field))
-        .arg(value);
+    MakeIntField(QStringLiteral("/ui/%1.%2").arg(name, QLatin1String(field)), 1, value);
 }
 
 }  // namespace
@@ -127,14 +126,13 @@ void BuildHandlePanel(KindBuild &Build)
     if (auto *layout = panel->parentWidget()->layout())
         layout->activate();
     const QString &name = Build.Name;
-    TRILCore *core = &Build.Host.Core();
-    core->RunCommand(QStringLiteral("@if -exist /ui/%1 -cmd @rm /ui/%1:").arg(name));
+    RemoveIfExists(QStringLiteral("/ui/") + name, LineRun::Echoed);
     // The low 32 bits of the native handle; asking for it makes the panel a
     // native window.
-    core->RunCommand(frameField(name, "handle", quint32(panel->winId())));
-    core->RunCommand(frameField(name, "left", panel->x()));
-    core->RunCommand(frameField(name, "top", panel->y()));
-    core->RunCommand(frameField(name, "width", panel->width()));
-    core->RunCommand(frameField(name, "height", panel->height()));
+    frameField(name, "handle", quint32(panel->winId()));
+    frameField(name, "left", panel->x());
+    frameField(name, "top", panel->y());
+    frameField(name, "width", panel->width());
+    frameField(name, "height", panel->height());
     AppendComponent(Build, panel, 1);
 }

@@ -3,25 +3,11 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
-#include "host/ril_core.h"
 #include "prompts/prompter.h"
-#include "script/script_host.h"
+#include "protocol/entry_writes.h"
+#include "protocol/name_space.h"
 
 namespace {
-
-void run(ScriptHost &main, const QString &line)
-{
-    main.Core().RunCommand(line);
-}
-
-int runCaptured(ScriptHost &main, const QString &line, QStringList *lines = nullptr)
-{
-    QStringList reply;
-    const int rc = main.Core().RunCommandCaptured(line, reply);
-    if (lines)
-        *lines = std::move(reply);
-    return rc;
-}
 
 void reportFailure(const QByteArray &path, int index, int rc)
 {
@@ -49,15 +35,6 @@ void setFloat(const QByteArray &path, int index, float value)
         reportFailure(path, index, rc);
 }
 
-// "@setdata -f PATH -len N -t TYPE -vals 0=FIRST;": a field of N values.
-void createField(ScriptHost &main, const QString &path, qsizetype count, const char *type, const char *first)
-{
-    run(main, QStringLiteral("@setdata -f %1 -len %2 -t %3 -vals 0=%4;")
-                  .arg(path)
-                  .arg(count)
-                  .arg(QLatin1String(type), QLatin1String(first)));
-}
-
 void setFlags(const QByteArray &path, const QList<bool> &flags)
 {
     for (int i = 0; i < flags.size(); i++)
@@ -82,31 +59,30 @@ QString UiPath(const QString &Name)
     return QStringLiteral("/ui/") + Name;
 }
 
-void WriteText(ScriptHost &Main, const QString &Name, const QString &Text)
+void WriteText(const QString &Name, const QString &Text)
 {
-    run(Main, QStringLiteral("@expr -fout %1 -expr \"\";").arg(UiPath(Name)));
+    MakeEmptyText(UiPath(Name));
     if (EngineRoot)
         setString(UiPath(Name).toUtf8(), 0, Text);
 }
 
-void WriteNumber(ScriptHost &Main, const QString &Name, int Value)
+void WriteNumber(const QString &Name, int Value)
 {
-    run(Main, QStringLiteral("@expr -fout %1 -expr %2;").arg(UiPath(Name)).arg(Value));
+    MakeNumber(UiPath(Name), Value);
 }
 
-void WriteChecked(ScriptHost &Main, const QString &Name, bool Checked)
+void WriteChecked(const QString &Name, bool Checked)
 {
-    run(Main, QStringLiteral("@expr -fout %1 -expr \"%2\";")
-                  .arg(UiPath(Name), Checked ? QStringLiteral("true") : QStringLiteral("false")));
+    MakeTruth(UiPath(Name), Checked);
 }
 
-void WriteLines(ScriptHost &Main, const QString &Name, const QStringList &Lines)
+void WriteLines(const QString &Name, const QStringList &Lines)
 {
     const QString path = UiPath(Name);
-    RemoveEntry(Main, path, true);
+    RemoveIfExists(path, LineRun::Echoed);
     if (Lines.isEmpty())
         return;
-    createField(Main, path, Lines.size(), "string", "\"\"");
+    MakeStringField(path, Lines.size());
     if (!EngineRoot)
         return;
     const QByteArray field = path.toUtf8();
@@ -116,13 +92,13 @@ void WriteLines(ScriptHost &Main, const QString &Name, const QStringList &Lines)
 
 namespace {
 
-void writeListFields(ScriptHost &main, const QString &path, const QStringList &items,
-                     const QList<bool> &selected, const QList<bool> *checked)
+void writeListFields(const QString &path, const QStringList &items, const QList<bool> &selected,
+                     const QList<bool> *checked)
 {
     if (checked)
-        createField(main, path + QStringLiteral(".checked"), items.size(), "int", "0");
-    createField(main, path + QStringLiteral(".selected"), items.size(), "int", "0");
-    createField(main, path + QStringLiteral(".items"), items.size(), "string", "\"\"");
+        MakeIntField(path + QStringLiteral(".checked"), items.size());
+    MakeIntField(path + QStringLiteral(".selected"), items.size());
+    MakeStringField(path + QStringLiteral(".items"), items.size());
     if (!EngineRoot)
         return;
     if (checked)
@@ -135,16 +111,16 @@ void writeListFields(ScriptHost &main, const QString &path, const QStringList &i
 
 }  // namespace
 
-void WriteList(ScriptHost &Main, const QString &Name, const QStringList &Items, const QList<bool> &Selected,
+void WriteList(const QString &Name, const QStringList &Items, const QList<bool> &Selected,
                const QList<bool> *Checked)
 {
     const QString path = UiPath(Name);
-    RemoveEntry(Main, path, true);
+    RemoveIfExists(path, LineRun::Echoed);
     if (!Items.isEmpty())
-        writeListFields(Main, path, Items, Selected, Checked);
+        writeListFields(path, Items, Selected, Checked);
 }
 
-bool WriteGridColumn(ScriptHost &, const QString &Grid, const QString &Header, const QStringList &Cells,
+bool WriteGridColumn(const QString &Grid, const QString &Header, const QStringList &Cells,
                      int FirstIndex)
 {
     const QByteArray path = (UiPath(Grid) + u'.' + Header).toUtf8();
@@ -174,43 +150,8 @@ bool WriteGridColumn(ScriptHost &, const QString &Grid, const QString &Header, c
     return true;
 }
 
-void WriteFileNames(ScriptHost &Main, const QString &Name, const QStringList &Files)
+void WriteFileNames(const QString &Name, const QStringList &Files)
 {
     if (!Files.isEmpty())
-        writeListFields(Main, UiPath(Name), Files, QList<bool>(Files.size(), false), nullptr);
-}
-
-void RemoveEntry(ScriptHost &Main, const QString &Path, bool Echo)
-{
-    const QString line = QStringLiteral("@if -exist %1 -cmd @rm %1:").arg(Path);
-    if (Echo)
-        run(Main, line);
-    else
-        runCaptured(Main, line);
-}
-
-QStringList ReadEntry(ScriptHost &Main, const QString &Path)
-{
-    QStringList lines;
-    if (runCaptured(Main, QStringLiteral("@getdata ") + Path, &lines) != 0)
-        return {};
-    return lines;
-}
-
-std::optional<QString> SingleValue(const QStringList &Reply)
-{
-    if (Reply.size() != 2)
-        return std::nullopt;
-    return Reply[1];
-}
-
-QStringList FrameFieldNames(ScriptHost &Main, const QString &Path)
-{
-    QStringList lines;
-    if (runCaptured(Main, QStringLiteral("@ls -fr ") + Path, &lines) != 0)
-        return {};
-    QStringList names;
-    for (const QString &line : lines)
-        names.append(line.mid(line.indexOf(u'.') + 1));
-    return names;
+        writeListFields(UiPath(Name), Files, QList<bool>(Files.size(), false), nullptr);
 }

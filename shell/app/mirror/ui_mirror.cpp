@@ -4,6 +4,7 @@
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
 #include "prompts/prompter.h"
+#include "protocol/name_space.h"
 #include "script/component_places.h"
 #include "script/script_components.h"
 #include "script/script_host.h"
@@ -122,16 +123,16 @@ QStringList values(const QStringList &reply)
     return reply.mid(1);
 }
 
-std::optional<QString> readSingle(ScriptHost &main, const QString &path)
+std::optional<QString> readSingle(const QString &path)
 {
-    return SingleValue(ReadEntry(main, path));
+    return SingleValue(ReadEntryData(path));
 }
 
 // The flags of a ".selected" or ".checked" field: true where not "0".
-QList<bool> readFlags(ScriptHost &main, const QString &path)
+QList<bool> readFlags(const QString &path)
 {
     QList<bool> flags;
-    for (const QString &line : values(ReadEntry(main, path)))
+    for (const QString &line : values(ReadEntryData(path)))
         flags.append(line != u"0");
     return flags;
 }
@@ -153,9 +154,9 @@ QString existingFile(const ScriptHost &main, const QString &name)
     return QFileInfo(name).isFile() ? name : QString();
 }
 
-void pullSlider(ScriptHost &main, const QString &path, QAbstractSlider *slider)
+void pullSlider(const QString &path, QAbstractSlider *slider)
 {
-    if (const std::optional<QString> value = readSingle(main, path))
+    if (const std::optional<QString> value = readSingle(path))
         slider->setValue(ReadInteger(*value).value_or(slider->minimum()));
 }
 
@@ -206,15 +207,15 @@ QList<bool> flagsFor(QList<bool> flags, qsizetype count)
     return flags;
 }
 
-void pullList(ScriptHost &main, const QString &path, QListWidget *list, bool checkable)
+void pullList(const QString &path, QListWidget *list, bool checkable)
 {
-    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
-    QList<bool> selected = flagsFor(readFlags(main, path + QStringLiteral(".selected")), items.size());
+    const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
+    QList<bool> selected = flagsFor(readFlags(path + QStringLiteral(".selected")), items.size());
     // One item of a single selection: the last one flagged.
     if (list->selectionMode() == QAbstractItemView::SingleSelection)
         selected = OnlyAt(items.size(), lastFlagged(selected));
     const QList<bool> checked =
-        checkable ? flagsFor(readFlags(main, path + QStringLiteral(".checked")), items.size()) : QList<bool>();
+        checkable ? flagsFor(readFlags(path + QStringLiteral(".checked")), items.size()) : QList<bool>();
     // What the list shows, each flag with its item.
     const QList<int> order = ItemOrder(list, items);
     const QStringList shown = InOrder(items, order);
@@ -233,10 +234,10 @@ void pullList(ScriptHost &main, const QString &path, QListWidget *list, bool che
 }
 
 // The item the last flag that is not "0" chooses, as the box shows it.
-void pullCombo(ScriptHost &main, const QString &path, QComboBox *combo)
+void pullCombo(const QString &path, QComboBox *combo)
 {
-    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
-    const int chosen = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
+    const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
+    const int chosen = lastFlagged(readFlags(path + QStringLiteral(".selected")));
     const QList<int> order = ItemOrder(combo, items);
     const int index = int(order.indexOf(chosen));
     if (ComboItems(combo) == InOrder(items, order) && combo->currentIndex() == index)
@@ -246,10 +247,10 @@ void pullCombo(ScriptHost &main, const QString &path, QComboBox *combo)
     combo->setCurrentIndex(index);
 }
 
-void pullRadioGroup(ScriptHost &main, const QString &path, QGroupBox *group)
+void pullRadioGroup(const QString &path, QGroupBox *group)
 {
-    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
-    const int index = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
+    const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
+    const int index = lastFlagged(readFlags(path + QStringLiteral(".selected")));
     // Rebuilding the buttons would delete the one just clicked.
     if (RadioGroupItems(group) != items)
         SetRadioGroupItems(group, items);
@@ -257,12 +258,12 @@ void pullRadioGroup(ScriptHost &main, const QString &path, QGroupBox *group)
         SetRadioGroupIndex(group, index);
 }
 
-void pullTabs(ScriptHost &main, const QString &path, QTabBar *tabs)
+void pullTabs(const QString &path, QTabBar *tabs)
 {
-    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
+    const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
     if (TabItems(tabs) != items)
         SetTabItems(tabs, items);
-    if (const int index = lastFlagged(readFlags(main, path + QStringLiteral(".selected"))); index >= 0)
+    if (const int index = lastFlagged(readFlags(path + QStringLiteral(".selected"))); index >= 0)
         tabs->setCurrentIndex(index);
 }
 
@@ -273,13 +274,13 @@ struct GridCells {
     int rows = 0;
 };
 
-GridCells readGrid(ScriptHost &main, const QString &path)
+GridCells readGrid(const QString &path)
 {
     GridCells grid;
-    grid.headers = FrameFieldNames(main, path);
+    grid.headers = FrameFieldNames(path);
     grid.rows = grid.headers.isEmpty() ? 0 : 1;
     for (const QString &header : grid.headers) {
-        grid.columns.append(values(ReadEntry(main, path + u'.' + header)));
+        grid.columns.append(values(ReadEntryData(path + u'.' + header)));
         grid.rows = std::max(grid.rows, int(grid.columns.last().size()));
     }
     return grid;
@@ -329,9 +330,9 @@ bool pullGridCells(QTableWidget *grid, const GridCells &cells)
     return changed;
 }
 
-void pullGrid(ScriptHost &main, const QString &path, QTableWidget *grid)
+void pullGrid(const QString &path, QTableWidget *grid)
 {
-    const GridCells cells = readGrid(main, path);
+    const GridCells cells = readGrid(path);
     grid->setUpdatesEnabled(false);
     if (gridHeaders(grid) == cells.headers && grid->rowCount() == cells.rows) {
         if (pullGridCells(grid, cells))
@@ -353,10 +354,10 @@ void pullGrid(ScriptHost &main, const QString &path, QTableWidget *grid)
     grid->setUpdatesEnabled(true);
 }
 
-void pullHandlePanel(ScriptHost &main, const QString &path, QWidget *panel)
+void pullHandlePanel(const QString &path, QWidget *panel)
 {
     const auto read = [&](const char *field, int fallback) -> std::optional<int> {
-        if (const std::optional<QString> value = readSingle(main, path + QLatin1String(field)))
+        if (const std::optional<QString> value = readSingle(path + QLatin1String(field)))
             return BoundGeometry(ReadInteger(*value).value_or(fallback));
         return std::nullopt;
     };
@@ -373,7 +374,7 @@ void pullHandlePanel(ScriptHost &main, const QString &path, QWidget *panel)
 // The one-shot entries: read, acted on, then removed whatever they held.
 void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &entry)
 {
-    const std::optional<QString> value = readSingle(main, path);
+    const std::optional<QString> value = readSingle(path);
     QObject *component = entry.Component;
     if (value) {
         switch (entry.Kind) {
@@ -403,12 +404,12 @@ void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &e
             break;
         }
     }
-    RemoveEntry(main, path, false);
+    RemoveIfExists(path, LineRun::Captured);
 }
 
 }  // namespace
 
-bool PushComponent(ScriptHost &Main, const ScriptComponent &Entry)
+bool PushComponent(const ScriptComponent &Entry)
 {
     QObject *component = Entry.Component;
     if (!component)
@@ -416,54 +417,54 @@ bool PushComponent(ScriptHost &Main, const ScriptComponent &Entry)
     const QString name = component->objectName();
     switch (Entry.Kind) {
     case K::TEDIT:
-        WriteText(Main, name, static_cast<QLineEdit *>(component)->text());
+        WriteText(name, static_cast<QLineEdit *>(component)->text());
         break;
     case K::TSPINEDIT:
-        WriteNumber(Main, name, static_cast<QSpinBox *>(component)->value());
+        WriteNumber(name, static_cast<QSpinBox *>(component)->value());
         break;
     case K::TSCROLLBAR:
     case K::TTRACKBAR:
-        WriteNumber(Main, name, static_cast<QAbstractSlider *>(component)->value());
+        WriteNumber(name, static_cast<QAbstractSlider *>(component)->value());
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
-        WriteChecked(Main, name, static_cast<QAbstractButton *>(component)->isChecked());
+        WriteChecked(name, static_cast<QAbstractButton *>(component)->isChecked());
         break;
     case K::TMEMO:
-        WriteLines(Main, name, memoLines(static_cast<QPlainTextEdit *>(component)));
+        WriteLines(name, memoLines(static_cast<QPlainTextEdit *>(component)));
         break;
     case K::TLISTBOX: {
         auto *list = static_cast<QListWidget *>(component);
-        WriteList(Main, name, ListItems(list), ListSelection(list));
+        WriteList(name, ListItems(list), ListSelection(list));
         break;
     }
     case K::TCOMBOBOX: {
         auto *combo = static_cast<QComboBox *>(component);
-        WriteList(Main, name, ComboItems(combo), OnlyAt(combo->count(), combo->currentIndex()));
+        WriteList(name, ComboItems(combo), OnlyAt(combo->count(), combo->currentIndex()));
         break;
     }
     case K::TRADIOGROUP: {
         auto *group = static_cast<QGroupBox *>(component);
         const QStringList items = RadioGroupItems(group);
-        WriteList(Main, name, items, OnlyAt(items.size(), RadioGroupIndex(group)));
+        WriteList(name, items, OnlyAt(items.size(), RadioGroupIndex(group)));
         break;
     }
     case K::TTABCONTROL: {
         auto *tabs = static_cast<QTabBar *>(component);
-        WriteList(Main, name, TabItems(tabs), OnlyAt(tabs->count(), tabs->currentIndex()));
+        WriteList(name, TabItems(tabs), OnlyAt(tabs->count(), tabs->currentIndex()));
         break;
     }
     case K::TCHECKLISTBOX: {
         auto *list = static_cast<QListWidget *>(component);
         const QList<bool> checked = ListChecks(list);
-        WriteList(Main, name, ListItems(list), ListSelection(list), &checked);
+        WriteList(name, ListItems(list), ListSelection(list), &checked);
         break;
     }
     case K::TSTRINGGRID: {
         auto *grid = static_cast<QTableWidget *>(component);
         const QStringList headers = gridHeaders(grid);
         for (int c = 0; c < headers.size(); c++)
-            if (!WriteGridColumn(Main, name, headers[c], gridColumn(grid, c)))
+            if (!WriteGridColumn(name, headers[c], gridColumn(grid, c)))
                 return false;
         break;
     }
@@ -480,17 +481,17 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         return;
     const QString path = UiPath(component->objectName());
     if (isCaptionKind(Entry.Kind)) {
-        if (const std::optional<QString> value = readSingle(Main, path))
+        if (const std::optional<QString> value = readSingle(path))
             setCaption(component, Entry.Kind, *value);
         return;
     }
     switch (Entry.Kind) {
     case K::TEDIT:
-        if (const std::optional<QString> value = readSingle(Main, path))
+        if (const std::optional<QString> value = readSingle(path))
             pullEdit(static_cast<QLineEdit *>(component), *value);
         break;
     case K::TSPINEDIT:
-        if (const std::optional<QString> value = readSingle(Main, path)) {
+        if (const std::optional<QString> value = readSingle(path)) {
             auto *spin = static_cast<QSpinBox *>(component);
             if (const int number = ReadInteger(*value).value_or(spin->minimum()); number != spin->value())
                 spin->setValue(number);
@@ -498,14 +499,14 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         break;
     case K::TSCROLLBAR:
     case K::TTRACKBAR:
-        pullSlider(Main, path, static_cast<QAbstractSlider *>(component));
+        pullSlider(path, static_cast<QAbstractSlider *>(component));
         break;
     case K::TMEMO:
-        pullMemo(static_cast<QPlainTextEdit *>(component), values(ReadEntry(Main, path)));
+        pullMemo(static_cast<QPlainTextEdit *>(component), values(ReadEntryData(path)));
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
-        if (const std::optional<QString> value = readSingle(Main, path)) {
+        if (const std::optional<QString> value = readSingle(path)) {
             const QString folded = value->toUpper();
             auto *box = static_cast<QAbstractButton *>(component);
             if (folded == u"TRUE" || folded == u"1")
@@ -516,22 +517,22 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         break;
     case K::TLISTBOX:
     case K::TCHECKLISTBOX:
-        pullList(Main, path, static_cast<QListWidget *>(component), Entry.Kind == K::TCHECKLISTBOX);
+        pullList(path, static_cast<QListWidget *>(component), Entry.Kind == K::TCHECKLISTBOX);
         break;
     case K::TCOMBOBOX:
-        pullCombo(Main, path, static_cast<QComboBox *>(component));
+        pullCombo(path, static_cast<QComboBox *>(component));
         break;
     case K::TRADIOGROUP:
-        pullRadioGroup(Main, path, static_cast<QGroupBox *>(component));
+        pullRadioGroup(path, static_cast<QGroupBox *>(component));
         break;
     case K::TTABCONTROL:
-        pullTabs(Main, path, static_cast<QTabBar *>(component));
+        pullTabs(path, static_cast<QTabBar *>(component));
         break;
     case K::THANDLEPANEL:
-        pullHandlePanel(Main, path, static_cast<QWidget *>(component));
+        pullHandlePanel(path, static_cast<QWidget *>(component));
         break;
     case K::TSTRINGGRID:
-        pullGrid(Main, path, static_cast<QTableWidget *>(component));
+        pullGrid(path, static_cast<QTableWidget *>(component));
         break;
     case K::TRILGRIDVIEW:
         // An engine view, never read from /ui; the event may have made,
@@ -550,7 +551,7 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
     }
 }
 
-void ShowUiMessages(ScriptHost &Main)
+void ShowUiMessages()
 {
     struct Message {
         const char *entry;
@@ -562,9 +563,9 @@ void ShowUiMessages(ScriptHost &Main)
                                 {"informationmessage", "Message", BoxIcon::Information}};
     for (const Message &message : messages) {
         const QString path = UiPath(QLatin1String(message.entry));
-        if (const std::optional<QString> text = readSingle(Main, path)) {
+        if (const std::optional<QString> text = readSingle(path)) {
             Prompts().MessageBox(QLatin1String(message.title), *text, message.icon);
-            RemoveEntry(Main, path, true);
+            RemoveIfExists(path, LineRun::Echoed);
         }
     }
 }

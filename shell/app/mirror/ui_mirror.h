@@ -22,9 +22,10 @@ struct ScriptComponent;
 
 // Writes the component's value into /ui. False when a grid cell could not be
 // converted: the caller ends the push there.
-bool PushComponent(ScriptHost &Main, const ScriptComponent &Entry);
-// Reads /ui into the component.
-void PullComponent(ScriptHost &Main, const ScriptComponent &Entry);
+bool PushComponent(const ScriptComponent &Entry);
+// Reads /ui into the component; a file a picture or a text view names is
+// looked for in the host's program folder first.
+void PullComponent(ScriptHost &Host, const ScriptComponent &Entry);
 // Shows and removes /ui/errormessage, /ui/warningmessage and
 // /ui/informationmessage, each when it holds one value.
-void ShowUiMessages(ScriptHost &Main);
+void ShowUiMessages();

@@ -3,6 +3,7 @@
 #include "host/ril_core.h"
 #include "interpreter/kind_builders.h"
 #include "mirror/ui_entries.h"
+#include "protocol/name_space.h"
 #include "settings/ini_file.h"
 #include "testing/shell_test.h"
 
@@ -102,12 +103,12 @@ bool StagedApplication::Choose(const QString &Name, const QString &Item) const
 
 QStringList StagedApplication::Values(const QString &Path) const
 {
-    return ReadEntry(*FMain, Path).mid(1);
+    return ReadEntryData(Path).mid(1);
 }
 
 int StagedApplication::Records(const QString &Path) const
 {
-    const QStringList fields = FrameFieldNames(*FMain, Path);
+    const QStringList fields = FrameFieldNames(Path);
     return fields.isEmpty() ? 0 : int(Values(Path + u'.' + fields.first()).size());
 }
 

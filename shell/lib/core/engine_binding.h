@@ -41,14 +41,16 @@ void InitEngine(const QString &Path, const QString &ProgPath, const QString &Inc
                 int FontSize);
 // Forgets the views and the captured lines and deletes the root.
 void ShutdownEngine();
-// Empties the name space and builds a fresh root; asks the application to
-// end when the new root cannot be made.
-void ResetEngineNameSpace();
+// Deletes the root and builds a fresh one (the host first empties the name
+// space); asks the application to end when the new root cannot be made.
+void RenewEngineRoot();
 
 // Command runs (engine_commands.cpp). Both do nothing before the engine has a
-// root. The captured run leaves the command's lines in CaptureList and
-// answers its result code; captured runs nest.
-void RunEngineCommand(const QString &Line);
+// root (and answer ERR_NO_ROOT) and answer the command's result code. The
+// captured run leaves the command's lines in CaptureList; captured runs
+// nest. The lines the shell makes itself are protocol/'s: these run them,
+// and the console's typed lines.
+int RunEngineCommand(const QString &Line);
 int RunEngineCommandCaptured(const QString &Line);
 // The engine's print function: into the innermost captured run, else to
 // every view of ViewList (core/ril_view.h).

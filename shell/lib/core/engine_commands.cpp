@@ -31,11 +31,11 @@ int executeAndPrintReply(const QString &Line)
 
 }  // namespace
 
-void RunEngineCommand(const QString &Line)
+int RunEngineCommand(const QString &Line)
 {
     if (!EngineRoot)
-        return;
-    executeAndPrintReply(Line);
+        return ERR_NO_ROOT;
+    return executeAndPrintReply(Line);
 }
 
 int RunEngineCommandCaptured(const QString &Line)

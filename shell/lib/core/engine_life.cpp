@@ -60,10 +60,8 @@ void InitEngine(const QString &Path, const QString &ProgPath, const QString &Inc
     WriteMissingDefaultMacros(Path);
 }
 
-void ResetEngineNameSpace()
+void RenewEngineRoot()
 {
-    RunEngineCommand(QStringLiteral("@cd /"));
-    RunEngineCommand(QStringLiteral("@rm -r *"));
     if (!deleteEngineRoot())
         return;
     const EngineApi &engine = Engine();

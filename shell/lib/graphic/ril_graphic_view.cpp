@@ -6,6 +6,7 @@
 #include "graphic/item_renderer.h"
 #include "graphic/ril_form.h"
 #include "graphic/svg_export.h"
+#include "protocol/graphic_state.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "toolbar/ril_tool_bar_control.h"
 
@@ -226,8 +227,8 @@ void TRILGraphicView::ClientResize()
             BackBuffer = resized;
         }
     }
-    RunEngineCommand(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(FRILName));
-    RunEngineCommand(QStringLiteral("@if -exist /ui/%1 -cmd @draw /ui/%1:").arg(FRILName));
+    RedrawIfExists(FRILName);
+    RedrawIfExists(QStringLiteral("/ui/") + FRILName);
 }
 
 void TRILGraphicView::ResizeForRequest(const QString &SizeField)

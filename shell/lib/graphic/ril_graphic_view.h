@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/ril_view.h"
-#include "graphic/click_line.h"
+#include "protocol/click_macro.h"
 #include "ril_graphics.h"
 
 #include <QImage>

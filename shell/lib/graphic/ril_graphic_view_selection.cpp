@@ -63,9 +63,7 @@ void TRILGraphicView::AddPolygonCorner(QPoint Position)
     if (FCorners.size() >= MaxClickPoints)
         return;
     const ClickRecord polygon{0, ClickEventFlags(), 2, ClickPoints(FCorners + QList<QPoint>{Position})};
-    QString folder, name;
-    SplitEnginePath(FFullPath, folder, name);
-    if (!ClickLineFits(ClickLine(folder, name, polygon)))
+    if (!ClickMacroFits(FFullPath, polygon))
         return;
     FCorners.append(Position);
 }
@@ -131,7 +129,5 @@ void TRILGraphicView::GraphicClick()
 {
     if (FFullPath.isEmpty())
         return;
-    QString folder, name;
-    SplitEnginePath(FFullPath, folder, name);
-    RunEngineCommandCaptured(ClickLine(folder, name, Click));
+    RunClickMacro(FFullPath, Click, LineRun::Captured);
 }

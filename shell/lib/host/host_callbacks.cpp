@@ -2,12 +2,12 @@
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/engine_paths.h"
 #include "core/graphic_lookup.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/engine_host.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "toolbar/ril_tool_bar_control.h"
 

@@ -3,6 +3,7 @@
 #include "core/engine_binding.h"
 #include "core/text_lines.h"
 #include "host/engine_host.h"
+#include "protocol/name_space.h"
 
 TRILCore::TRILCore(QObject *Owner) : QObject(Owner)
 {
@@ -34,7 +35,8 @@ void TRILCore::Initialize(const QString &Path, const QString &ProgPath, const QS
 
 void TRILCore::ResetEngine()
 {
-    ResetEngineNameSpace();
+    ClearNameSpace();
+    RenewEngineRoot();
 }
 
 void TRILCore::RunCommand(const QString &Line)

@@ -1,9 +1,9 @@
 // Mouse gestures in a graphic view and the click line they send, on the
 // fake engine.
 #include "core/engine_binding.h"
-#include "graphic/click_line.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
+#include "protocol/click_macro.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "toolbar/ril_tool_bar_control.h"
@@ -132,7 +132,7 @@ TEST_F(GraphicSelectionTest, APolygonTakesNoCornerTheClickLineCouldNotCarry)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(399, 199));
     ASSERT_EQ(ClickLines().size(), 1u);
     const QString line = QString::fromStdString(ClickLines()[0]);
-    EXPECT_TRUE(ClickLineFits(line));
+    EXPECT_TRUE(ClickMacroFits(QStringLiteral("/dir/g"), view->Click));
     // About one corner short of the limit: a corner adds about 25 characters.
     EXPECT_GT(line.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd")), 2047 - 30);
     EXPECT_EQ(view->Click.areaType, 2);

@@ -3,10 +3,10 @@
 #include "camera/ril_camera_form.h"
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "graphic/click_line.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
+#include "protocol/click_macro.h"
 #include "protocol/option_words.h"
 #include "testing/graphic_windows.h"
 #include "testing/shell_test.h"
@@ -232,22 +232,20 @@ TEST_F(RealEngineTest, AClickOnNothingReachesTheWindowMacrosAndClearsTheSelectio
 
 TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)
 {
-    // The handler is run with a name long enough to put the argument text
-    // at the limit; flags 0 and no points make it do nothing else.
-    const auto lineOfLength = [](qsizetype arguments) {
-        const QString head = QStringLiteral("@GraphicClickEventHandler.cmd / ");
-        const QString tail = QStringLiteral(" 0 0 0 0");
-        const qsizetype name = arguments - (head.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd"))) - tail.size();
-        return head + QString(name, u'n') + tail;
+    // The handler is run with a graphic name long enough to put the argument
+    // text ("/ NAME 0 0 0 0") at the limit; flags 0 and no points make it do
+    // nothing else.
+    const auto graphicOfLength = [](qsizetype arguments) {
+        return QStringLiteral("/") + QString(arguments - qsizetype(sizeof("/  0 0 0 0") - 1), u'n');
     };
-    const QString longest = lineOfLength(2047);
-    const QString tooLong = lineOfLength(2048);
-    ASSERT_TRUE(ClickLineFits(longest));
-    ASSERT_FALSE(ClickLineFits(tooLong));
-    QStringList lines;
-    EXPECT_EQ(core->RunCommandCaptured(longest, lines), 0);
-    EXPECT_NE(core->RunCommandCaptured(tooLong, lines), 0);
-    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
+    const QString longest = graphicOfLength(2047);
+    const QString tooLong = graphicOfLength(2048);
+    ASSERT_TRUE(ClickMacroFits(longest, {}));
+    ASSERT_FALSE(ClickMacroFits(tooLong, {}));
+    EXPECT_EQ(RunClickMacro(longest, {}, LineRun::Captured).Code, 0);
+    const EngineReply refused = RunClickMacro(tooLong, {}, LineRun::Captured);
+    EXPECT_NE(refused.Code, 0);
+    EXPECT_TRUE(refused.Lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
 }
 
 TEST_F(RealEngineTest, TheToolBarReadsTheGraphicAndItsTogglesReachTheEngine)

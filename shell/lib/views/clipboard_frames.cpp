@@ -2,9 +2,9 @@
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/engine_paths.h"
 #include "core/number_texts.h"
 #include "core/text_lines.h"
+#include "protocol/name_space.h"
 
 #include <cstring>
 #include <limits>

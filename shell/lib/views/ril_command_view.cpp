@@ -3,6 +3,7 @@
 #include "core/engine_binding.h"
 #include "core/shell_hooks.h"
 #include "core/text_lines.h"
+#include "protocol/name_space.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -195,11 +196,10 @@ void TRILCommandView::ShowHelp()
     QString word = CommandLine->text().trimmed();
     if (const qsizetype blank = word.indexOf(u' '); blank >= 0)
         word.truncate(blank);
-    RunEngineCommandCaptured(QStringLiteral("@help ") + word);
     // One line of the box per line of help: a CR after each LF would break
     // every line twice.
     QStringList lines;
-    for (const QString &line : std::as_const(CaptureList))
+    for (const QString &line : ReadHelp(word))
         lines.append(line.trimmed());
     ShowMessageBox(QStringLiteral("Help"), lines.join(u'\n'));
 }

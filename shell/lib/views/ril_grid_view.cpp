@@ -2,9 +2,9 @@
 
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/engine_paths.h"
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
+#include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
 
@@ -128,8 +128,9 @@ void TRILGridView::RefreshView()
 
 void TRILGridView::ListFrames()
 {
-    RunEngineCommandCaptured(QStringLiteral("@ls -d"));
-    const QStringList names = CaptureList.isEmpty() ? QStringList{QStringLiteral(" ")} : CaptureList;
+    QStringList names = ListDataFrames();
+    if (names.isEmpty())
+        names = QStringList{QStringLiteral(" ")};
     // New items must not change the name typed so far.
     const QSignalBlocker blocker(FrameBox);
     const QString typed = FrameBox->currentText();

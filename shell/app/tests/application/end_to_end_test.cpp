@@ -9,6 +9,7 @@
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
 #include "mirror/ui_entries.h"
+#include "protocol/name_space.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/staged_application.h"
@@ -134,7 +135,7 @@ protected:
         QStringList lines;
         if (core.RunCommandCaptured(QStringLiteral("@clhits -c %1 -fout /e2e_hits").arg(Path), lines) != 0)
             return sizes;
-        const QStringList names = FrameFieldNames(app->Main(), Path), hits = app->Values(QStringLiteral("/e2e_hits"));
+        const QStringList names = FrameFieldNames(Path), hits = app->Values(QStringLiteral("/e2e_hits"));
         core.RunCommandCaptured(QStringLiteral("@rm /e2e_hits"), lines);
         for (qsizetype i = 0; i < names.size() && i < hits.size(); i++)
             sizes.insert(names[i], hits[i].toInt());
@@ -192,7 +193,7 @@ TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJo
     EXPECT_THAT(startUpBoxes, IsEmpty());
     EXPECT_THAT(trainingBoxes, IsEmpty());
     EXPECT_EQ(app->Records(QStringLiteral("/vore/completed")), 5000);
-    for (const QString &field : FrameFieldNames(app->Main(), QStringLiteral("/vore/completed"))) {
+    for (const QString &field : FrameFieldNames(QStringLiteral("/vore/completed"))) {
         const QStringList values = app->Values(QStringLiteral("/vore/completed.") + field);
         EXPECT_EQ(values.size(), 5000) << field.toStdString();
         EXPECT_EQ(values.count(QStringLiteral("-9")), 0) << field.toStdString() << " keeps missing values";

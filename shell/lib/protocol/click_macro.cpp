@@ -1,4 +1,4 @@
-#include "graphic/click_line.h"
+#include "protocol/click_macro.h"
 
 #include "core/engine_api.h"
 
@@ -31,20 +31,31 @@ void SplitEnginePath(const QString &Path, QString &Folder, QString &Name)
         Folder = QStringLiteral("/");
 }
 
-QString ClickLine(const QString &Folder, const QString &Name, const ClickRecord &Record)
+namespace {
+
+QString clickLine(const QString &graphic, const ClickRecord &record)
 {
-    QString line = clickMacro + u' ' + Folder + u' ' + Name;
-    for (const int number : {Record.keyState, Record.eventFlags, Record.areaType,
-                             int(Record.points.size())})
+    QString folder, name;
+    SplitEnginePath(graphic, folder, name);
+    QString line = clickMacro + u' ' + folder + u' ' + name;
+    for (const int number : {record.keyState, record.eventFlags, record.areaType,
+                             int(record.points.size())})
         line += u' ' + QString::number(number);
-    for (const ClickPoint &p : Record.points)
+    for (const ClickPoint &p : record.points)
         line += u' ' + singleText(p.fx) + u' ' + singleText(p.fy);
-    for (const ClickPoint &p : Record.points)
+    for (const ClickPoint &p : record.points)
         line += u' ' + QString::number(p.pixel.x()) + u' ' + QString::number(p.pixel.y());
     return line;
 }
 
-bool ClickLineFits(const QString &Line)
+}  // namespace
+
+EngineReply RunClickMacro(const QString &Graphic, const ClickRecord &Record, LineRun Run)
 {
-    return Line.toUtf8().size() - (clickMacro.size() + 1) <= maxArgumentText;
+    return RunLine(clickLine(Graphic, Record), Run);
+}
+
+bool ClickMacroFits(const QString &Graphic, const ClickRecord &Record)
+{
+    return clickLine(Graphic, Record).toUtf8().size() - (clickMacro.size() + 1) <= maxArgumentText;
 }

@@ -3,6 +3,8 @@
 // the event flags, the area type and the points as fractions and pixels.
 #pragma once
 
+#include "protocol/engine_lines.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -29,10 +31,11 @@ ClickPoint MakeClickPoint(QPoint Pixel, int W, int H);
 // Name: the rest.
 void SplitEnginePath(const QString &Path, QString &Folder, QString &Name);
 
-// "@GraphicClickEventHandler.cmd" with folder, name, key state, event flags,
-// area type and n, then each point's fractions, then each point's pixels.
-QString ClickLine(const QString &Folder, const QString &Name, const ClickRecord &Record);
+// "@GraphicClickEventHandler.cmd" with the folder and name of Graphic (a
+// full path), key state, event flags, area type and n, then each point's
+// fractions, then each point's pixels.
+EngineReply RunClickMacro(const QString &Graphic, const ClickRecord &Record, LineRun Run);
 
 // The engine refuses a command file whose argument text reaches 2048
 // characters, and a click runs captured, so it would fail unseen.
-bool ClickLineFits(const QString &Line);
+bool ClickMacroFits(const QString &Graphic, const ClickRecord &Record);

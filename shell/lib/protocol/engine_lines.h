@@ -1,0 +1,30 @@
+// How the protocol's lines run, the one place in the shell that hands the
+// engine a line it made itself. A line runs echoed, so what the engine
+// prints reaches the console views, or captured, so its caller reads it.
+// Every function of protocol/ runs its lines one of these ways and answers
+// the engine's result code or what it read; nothing outside protocol/ calls
+// these.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+enum class LineRun { Echoed, Captured };
+
+// The engine's answer to a captured line: its result code and its printed
+// texts, one entry each.
+struct EngineReply {
+    int Code = 0;
+    QStringList Lines;
+};
+
+// Echoed: the result code (ERR_NO_ROOT before the engine has a root).
+int SendLine(const QString &Line);
+// Captured.
+EngineReply AskLine(const QString &Line);
+// Either way (an echoed line's reply has no texts).
+EngineReply RunLine(const QString &Line, LineRun Run);
+// The reply's texts split at their line breaks.
+QStringList SplitReply(const EngineReply &Reply);
+// The same, but none when the engine refused the line.
+QStringList ReplyLines(const EngineReply &Reply);

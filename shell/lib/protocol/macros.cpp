@@ -1,0 +1,16 @@
+#include "protocol/macros.h"
+
+EngineReply RunMacroFile(const QString &Name, LineRun Run)
+{
+    return RunLine(u'@' + Name, Run);
+}
+
+EngineReply RunCommandFile(const QString &Name, LineRun Run)
+{
+    return RunLine(Name, Run);
+}
+
+EngineReply RunDefinedMacro(const QString &Macro, LineRun Run)
+{
+    return RunLine(QStringLiteral("@if -exist /macros/%1 -cmd @%1:").arg(Macro), Run);
+}

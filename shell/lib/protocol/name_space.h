@@ -1,0 +1,49 @@
+// The name space as the shell reads and changes it: the folder the engine
+// stands in, listings of entries, the data of one entry, and removals. Each
+// function runs its one line (two for ClearNameSpace) and answers what it
+// read; a listing or a read the engine refuses answers nothing.
+#pragma once
+
+#include "protocol/engine_lines.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// "@cd /" and "@rm -r *", echoed: everything below the root goes.
+void ClearNameSpace();
+// "@mkdir ui", echoed: the folder of the /ui mirror.
+void MakeUiFolder();
+
+// Name itself when it starts with "/", else the engine's current folder
+// ("@pwd", captured) and the name; the name alone when the folder cannot be
+// read.
+QString ResolveEnginePath(const QString &Name);
+
+// "@ls -d": the data frames, one name an entry as the engine printed them.
+QStringList ListDataFrames();
+// "@ls -c": the class data frames.
+QStringList ListClassData();
+// "@ls -fr FRAME": the members of a frame, each "FRAME.member" as printed.
+QStringList ListFrameMembers(const QString &Frame);
+// "@ls -fr FRAME -f": the members' names alone.
+QStringList ListFrameFields(const QString &Frame);
+// The member names of the frame at Path, in order: of each "@ls -fr" line
+// the text after its first ".".
+QStringList FrameFieldNames(const QString &Path);
+// "@ls -stn 500": the graphic structures.
+QStringList ListGraphicStructures();
+
+// "@getdata PATH", captured: the type code, then one line per value; none
+// when nothing has the path.
+QStringList ReadEntryData(const QString &Path);
+// The value of a reply of exactly two lines (a type and one value).
+std::optional<QString> SingleValue(const QStringList &Reply);
+
+// "@if -exist PATH -cmd @rm PATH:": the entry goes when it exists.
+void RemoveIfExists(const QString &Path, LineRun Run);
+
+// "@help WORD", captured: the help of a command word, one entry a printed
+// text.
+QStringList ReadHelp(const QString &Word);
