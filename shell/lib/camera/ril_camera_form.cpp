@@ -1,7 +1,7 @@
 #include "camera/ril_camera_form.h"
 
 #include "core/engine_api.h"
-#include "protocol/option_words.h"
+#include "protocol/graphic_state.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -128,15 +128,9 @@ void TRILCameraForm::FormCreate()
     Rotator->installEventFilter(this);
 }
 
-void TRILCameraForm::Run(const QString &Line)
-{
-    if (RunCommand)
-        RunCommand(Line);
-}
-
 void TRILCameraForm::Draw()
 {
-    Run(QStringLiteral("@draw %1").arg(FGraphicPath));
+    DrawGraphic(FGraphicPath);
 }
 
 void TRILCameraForm::ApplyAndDrawWhenAuto()
@@ -156,18 +150,8 @@ void TRILCameraForm::SetGraphicPath(const QString &Path)
 
 void TRILCameraForm::LoadViewpoint()
 {
-    Run(QStringLiteral("@getg %1 viewp").arg(FGraphicPath));
-    const QString line = CapturedLines && !CapturedLines->isEmpty() ? CapturedLines->constFirst() : QString();
-    // The engine's error report begins with a blank, which sorts first.
-    if (line.isEmpty() || line.toUtf8() < QByteArrayLiteral("Returned error")) {
-        ShowViewpoint(0, 0, 0, 0, 0);
-        return;
-    }
-    const auto degree = [&line](const char16_t *option) {
-        return NormalizeAngle(Engine().StringToDegree(OptionWordValue(line, option).toLatin1().constData()));
-    };
-    const auto number = [&line](const char16_t *option) { return engineFloat(OptionWordValue(line, option)); };
-    ShowViewpoint(degree(u"-xy"), degree(u"-yz"), number(u"-dx"), number(u"-dy"), number(u"-dz"));
+    const Viewpoint view = ReadViewpoint(FGraphicPath).value_or(Viewpoint());
+    ShowViewpoint(NormalizeAngle(view.XY), NormalizeAngle(view.YZ), view.DX, view.DY, view.DZ);
 }
 
 void TRILCameraForm::ShowViewpoint(float XY, float YZ, float DX, float DY, float DZ)
@@ -202,9 +186,7 @@ void TRILCameraForm::ApplyViewpoint()
 {
     if (std::fabs(engineFloat(EditDZ->text())) < 0.001f)
         EditDZ->setText(QStringLiteral("100.0"));
-    Run(QStringLiteral("@viewp %1 -xy %2 -yz %3 -dx %4 -dy %5 -dz %6")
-            .arg(FGraphicPath, singleText(FXY), singleText(FYZ), EditDX->text(), EditDY->text(),
-                 EditDZ->text()));
+    SetViewpoint(FGraphicPath, FXY, FYZ, EditDX->text(), EditDY->text(), EditDZ->text());
 }
 
 void TRILCameraForm::SetAngles(float XY, float YZ)

@@ -1,9 +1,9 @@
 // The graphic camera window: the view angles XY and YZ and the offsets dx,
 // dy, dz of one engine graphic, shown in five edits and in a small picture
 // of the three axes that turns when dragged. The engine projects the
-// picture: the window only reads "getg ... viewp" and sends "viewp" and
-// "draw". One per process, made when the engine binding registers its
-// callbacks.
+// picture: the window only reads the viewpoint, sends it and has the
+// graphic drawn (protocol/graphic_state.h), every line captured. One per
+// process, made when the host registers its callbacks.
 #pragma once
 
 #include "core/engine_binding.h"
@@ -24,11 +24,6 @@ class TRILCameraForm : public QWidget {
 
 public:
     explicit TRILCameraForm(QWidget *Parent = nullptr);
-
-    // Every command of this window runs through it, captured.
-    EngineCommandRunner RunCommand = nullptr;
-    // Where the replies of RunCommand are read.
-    QStringList *CapturedLines = nullptr;
 
     void SetGraphicPath(const QString &Path);
     void LoadViewpoint();
@@ -68,7 +63,6 @@ protected:
 
 private:
     void FormCreate();
-    void Run(const QString &Line);
     void Draw();
     void ApplyAndDrawWhenAuto();
     void SetAngles(float XY, float YZ);

@@ -15,15 +15,11 @@ void RegisterEngineCallbacks()
         StatusForm = new TRILStatusForm();
         if (CoreInstance)
             CoreInstance->OwnWindow(StatusForm);
-        StatusForm->RunCommand = RunEngineCommandCaptured;
-        StatusForm->CapturedLines = &CaptureList;
     }
     if (!CameraForm) {
         CameraForm = new TRILCameraForm();
         if (CoreInstance)
             CoreInstance->OwnWindow(CameraForm);
-        CameraForm->RunCommand = RunEngineCommandCaptured;
-        CameraForm->CapturedLines = &CaptureList;
     }
     const EngineApi &engine = Engine();
     engine.RIL_MachinesWay();

@@ -12,15 +12,15 @@ EngineReply AskLine(const QString &Line)
 {
     // Without a root nothing runs, and CaptureList holds an earlier run's lines.
     if (!EngineRoot)
-        return {ERR_NO_ROOT, {}};
+        return {ERR_NO_ROOT, {}, Line};
     const int code = RunEngineCommandCaptured(Line);
-    return {code, CaptureList};
+    return {code, CaptureList, Line};
 }
 
 EngineReply RunLine(const QString &Line, LineRun Run)
 {
     if (Run == LineRun::Echoed)
-        return {SendLine(Line), {}};
+        return {SendLine(Line), {}, Line};
     return AskLine(Line);
 }
 

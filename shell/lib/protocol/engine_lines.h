@@ -11,11 +11,13 @@
 
 enum class LineRun { Echoed, Captured };
 
-// The engine's answer to a captured line: its result code and its printed
-// texts, one entry each.
+// The engine's answer to a line: its result code and, when captured, its
+// printed texts, one entry each; and the line itself, for a message that
+// names it.
 struct EngineReply {
     int Code = 0;
     QStringList Lines;
+    QString Line;
 };
 
 // Echoed: the result code (ERR_NO_ROOT before the engine has a root).

@@ -170,11 +170,11 @@ bool buildCommand(ParameterPanel &owner, QWidget *parent, graphic_status_item_he
     return true;
 }
 
-void appendOption(QString &line, const QString &option, const QString &text)
+void appendOption(QStringList &options, const QString &option, const QString &text)
 {
     if (!option.isEmpty())
-        line += u' ' + option;
-    line += u' ' + text;
+        options += option;
+    options += text;
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ QString GetComboValue(const ParameterPanel &Panel, const QString &Option)
     return {};
 }
 
-void ComposeParameterOptions(const ParameterPanel &Panel, QString &Line, int CommandIndex)
+void ComposeParameterOptions(const ParameterPanel &Panel, QStringList &Options, int CommandIndex)
 {
     const QString &source = GraphicStatusCommands()[static_cast<size_t>(CommandIndex)].source_option;
     for (QWidget *control : Panel.Controls) {
@@ -270,18 +270,18 @@ void ComposeParameterOptions(const ParameterPanel &Panel, QString &Line, int Com
                 continue;
             if (option == u"-f*") {
                 for (const QString &field : edit->text().split(u' ', Qt::SkipEmptyParts))
-                    Line += QStringLiteral(" -f ") + field;
+                    Options << QStringLiteral("-f") << field;
             } else {
-                appendOption(Line, option, edit->text());
+                appendOption(Options, option, edit->text());
             }
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
             if (!combo->currentText().isEmpty() && (option != source || option.isEmpty()))
-                appendOption(Line, option, combo->currentText());
+                appendOption(Options, option, combo->currentText());
         } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
             if (ControlTag(box) < OptionBoxTag)
-                Line += box->isChecked() ? QStringLiteral(" -on") : QStringLiteral(" -off");
+                Options += box->isChecked() ? QStringLiteral("-on") : QStringLiteral("-off");
             else if (box->isChecked())
-                Line += u' ' + option;
+                Options += option;
         }
     }
 }

@@ -52,9 +52,9 @@ void FreeParameterPanels(ParameterPanel &Owner);
 void HideParameterControls(QWidget *Panel);
 // The text of the first shown combo box whose option is Option.
 QString GetComboValue(const ParameterPanel &Panel, const QString &Option);
-// Appends the options of the shown controls, in the order they were made,
-// leaving out the kind's source option.
-void ComposeParameterOptions(const ParameterPanel &Panel, QString &Line, int CommandIndex);
+// Appends the option words of the shown controls, in the order they were
+// made, leaving out the kind's source option.
+void ComposeParameterOptions(const ParameterPanel &Panel, QStringList &Options, int CommandIndex);
 
 int ControlTag(const QObject *Control);
 QString ControlOption(const QObject *Control);

@@ -3,7 +3,9 @@
 #include "core/engine_api.h"
 #include "core/number_texts.h"
 #include "core/text_lines.h"
+#include "protocol/name_space.h"
 #include "protocol/option_words.h"
+#include "protocol/status_settings.h"
 #include "status/graphic_status_commands.h"
 
 #include <QButtonGroup>
@@ -213,13 +215,6 @@ void TRILStatusForm::MakeViewFilters()
     }
 }
 
-QStringList TRILStatusForm::Reply(const QString &Line)
-{
-    if (!RunCommand || RunCommand(Line) != 0 || !CapturedLines || CapturedLines->isEmpty())
-        return {};
-    return SplitLines(CapturedLines->join(u'\n') + u'\n');
-}
-
 void TRILStatusForm::SetGraphicPath(const QString &Path)
 {
     FGraphicPath = Path;
@@ -247,8 +242,7 @@ void TRILStatusForm::LoadItems()
     for (const graphic_status_item_header &command : commands()) {
         if (command.disabled)
             continue;
-        const QStringList lines =
-            Reply(QStringLiteral("@getg %1 %2").arg(FGraphicPath, command.command_word));
+        const QStringList lines = ReadSettings(FGraphicPath, command.command_word);
         for (const QString &line : lines)
             ReadSetting(command.index, line);
     }
@@ -289,11 +283,7 @@ void TRILStatusForm::FillGrid()
 {
     if (FItems.empty())
         return;
-    // Name, minimum and maximum per scale; a text that is no number reads 0.
-    const QStringList reply = Reply(QStringLiteral("@getg %1 scales").arg(FGraphicPath));
-    std::vector<ScaleEntry> scales;
-    for (qsizetype t = 0; t + 2 < reply.size(); t += 3)
-        scales.push_back({reply[t], engineFloat(reply[t + 1]), engineFloat(reply[t + 2])});
+    const std::vector<ScaleRange> scales = ReadScales(FGraphicPath);
     FFilling = true;
     int row = 0;
     for (const graphic_status_item_data &item : FItems) {
@@ -343,19 +333,19 @@ QString TRILStatusForm::OperationCell(const graphic_status_item_data &Item) cons
 }
 
 QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item,
-                                  const std::vector<ScaleEntry> &Scales) const
+                                  const std::vector<ScaleRange> &Scales) const
 {
     const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
     const bool isAxis = command.command_word == u"axis";
     if (command.source_option != u"-f" && !isAxis)
         return {};
     QString cell;
-    const ScaleEntry *found = nullptr;
-    for (const ScaleEntry &scale : Scales) {
-        if (scale.name == Item.source_value)
-            cell = QStringLiteral("%1->%2").arg(engineText(scale.minimum), engineText(scale.maximum));
-        else if (isAxis && Item.values.size() > 1 && scale.name == Item.values[1] + u' ' + Item.source_value)
-            cell = QString::asprintf("%f...%f", scale.minimum, scale.maximum);
+    const ScaleRange *found = nullptr;
+    for (const ScaleRange &scale : Scales) {
+        if (scale.Name == Item.source_value)
+            cell = QStringLiteral("%1->%2").arg(engineText(scale.Minimum), engineText(scale.Maximum));
+        else if (isAxis && Item.values.size() > 1 && scale.Name == Item.values[1] + u' ' + Item.source_value)
+            cell = QString::asprintf("%f...%f", scale.Minimum, scale.Maximum);
         else
             continue;
         found = &scale;
@@ -367,10 +357,10 @@ QString TRILStatusForm::RangeCell(const graphic_status_item_data &Item,
         const QString &value = Item.values[7 * g + 1];
         if (value.isEmpty())
             continue;
-        const bool offMin = label == u"F.Min" && std::fabs(engineFloat(value) - found->minimum) > 1e-6f;
-        const bool offMax = label == u"F.Max" && std::fabs(engineFloat(value) - found->maximum) > 1e-6f;
+        const bool offMin = label == u"F.Min" && std::fabs(engineFloat(value) - found->Minimum) > 1e-6f;
+        const bool offMax = label == u"F.Max" && std::fabs(engineFloat(value) - found->Maximum) > 1e-6f;
         if (offMin || offMax)
-            cell = QString::asprintf("%f...%f !", found->minimum, found->maximum);
+            cell = QString::asprintf("%f...%f !", found->Minimum, found->Maximum);
     }
     return cell;
 }
@@ -447,8 +437,7 @@ void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data 
                                    QStringLiteral("som_z")};
     if (option == u"-f") {
         if (value.contains(u'.')) {
-            FillComboFromEngine(Combo,
-                                QStringLiteral("@ls -fr %1").arg(value.left(value.lastIndexOf(u'.'))));
+            FillComboFromEngine(Combo, ListFrameMembers(value.left(value.lastIndexOf(u'.'))));
             return;
         }
         QStringList items = {value};
@@ -461,9 +450,9 @@ void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data 
         Combo->addItems(items);
         Combo->setEditText(value);
     } else if (option == u"-c") {
-        FillComboFromEngine(Combo, QStringLiteral("@ls -c"));
+        FillComboFromEngine(Combo, ListClassData());
     } else if (option == u"-d") {
-        FillComboFromEngine(Combo, QStringLiteral("@ls -d"));
+        FillComboFromEngine(Combo, ListDataFrames());
     }
 }
 
@@ -491,19 +480,18 @@ void TRILStatusForm::ShowScale(const graphic_status_item_data &Item)
         part->setEnabled(true);
 }
 
-void TRILStatusForm::FillComboFromEngine(QComboBox *Combo, const QString &Line)
+void TRILStatusForm::FillComboFromEngine(QComboBox *Combo, const QStringList &Items)
 {
-    const QStringList lines = Reply(Line);
     const QString remembered = Combo->currentText();
     Combo->clear();
     Combo->addItem(QString());
-    Combo->addItems(lines);
-    if (lines.isEmpty()) {
+    Combo->addItems(Items);
+    if (Items.isEmpty()) {
         Combo->setEditText(QString());
         return;
     }
     Combo->setCurrentIndex(0);
-    Combo->setEditText(lines.first());
+    Combo->setEditText(Items.first());
     if (const int found = Combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
         found >= 0) {
         Combo->setCurrentIndex(found);
@@ -517,29 +505,29 @@ void TRILStatusForm::ApplyParameters()
         return;
     graphic_status_item_data &item = FItems[static_cast<size_t>(CurrentSetting())];
     const graphic_status_item_header &command = commands()[static_cast<size_t>(item.command)];
-    QString line = QStringLiteral("@%1 %2").arg(command.command_word, FGraphicPath);
+    QStringList options;
     if (!command.source_option.isEmpty()) {
         const QString chosen = GetComboValue(FParameters, command.source_option);
         if (!chosen.isEmpty())
             item.source_value = chosen;
-        line += QStringLiteral(" %1 %2").arg(command.source_option, item.source_value);
+        options << command.source_option << item.source_value;
     }
-    ComposeParameterOptions(FParameters, line, item.command);
+    ComposeParameterOptions(FParameters, options, item.command);
     if (command.HasScale()) {
-        line += QStringLiteral(" -sca");
+        options += QStringLiteral("-sca");
         if (RadioButtonSOM->isChecked())
-            line += QStringLiteral(" som");
+            options += QStringLiteral("som");
         else if (RadioButtonSOM2->isChecked())
-            line += QStringLiteral(" som2");
+            options += QStringLiteral("som2");
         else if (RadioButtonVEC->isChecked())
-            line += QStringLiteral(" vec");
+            options += QStringLiteral("vec");
         else if (RadioButtonABS->isChecked())
-            line += QStringLiteral(" abs -min %1 -max %2").arg(EditAbsMin->text(), EditAbsMax->text());
+            options << QStringLiteral("abs") << QStringLiteral("-min") << EditAbsMin->text()
+                    << QStringLiteral("-max") << EditAbsMax->text();
         else
-            line += QStringLiteral(" data");
+            options += QStringLiteral("data");
     }
-    if (RunCommand)
-        RunCommand(line);
+    ChangeSetting(FGraphicPath, command.command_word, options);
     RefreshStatus();
 }
 
@@ -598,40 +586,36 @@ void TRILStatusForm::ButtonRefreshClick()
 
 void TRILStatusForm::ButtonUpdateClick()
 {
-    if (RunCommand)
-        RunCommand(QStringLiteral("@draw %1").arg(FGraphicPath));
+    DrawGraphic(FGraphicPath);
 }
 
-QString TRILStatusForm::DeleteLine(const graphic_status_item_data &Item) const
+QStringList TRILStatusForm::RemovalOptions(const graphic_status_item_data &Item) const
 {
     const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
-    QString line = QStringLiteral("@%1 %2").arg(command.command_word, FGraphicPath);
+    QStringList options;
     if (!command.source_option.isEmpty() && !command.no_remove_source)
-        line += QStringLiteral(" %1 %2").arg(
-            command.remove_source.isEmpty() ? command.source_option : command.remove_source,
-            Item.source_value);
+        options << (command.remove_source.isEmpty() ? command.source_option : command.remove_source)
+                << Item.source_value;
     if (!command.remove_source_id.isEmpty())
         for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
             if (Item.values[slot] == command.remove_source_id)
-                line += QStringLiteral(" %1 %2").arg(Item.values[slot], Item.values[slot + 1]);
-    return line + u' ' + command.remove_flag;
+                options << Item.values[slot] << Item.values[slot + 1];
+    return options << command.remove_flag;
 }
 
-void TRILStatusForm::RunRemoval(const QString &Line)
+void TRILStatusForm::RemoveSetting(const graphic_status_item_data &Item)
 {
-    if (!RunCommand)
-        return;
-    const int result = RunCommand(Line);
-    if (result == 0)
+    const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
+    const EngineReply reply = ChangeSetting(FGraphicPath, command.command_word, RemovalOptions(Item));
+    if (reply.Code == 0)
         return;
     // The reply went into the capture: shown here, or the row would simply
     // stay with no word why.
-    QStringList text = {Line};
-    if (CapturedLines)
-        for (const QString &line : *CapturedLines)
-            text.append(line.trimmed());
+    QStringList text = {reply.Line};
+    for (const QString &line : reply.Lines)
+        text.append(line.trimmed());
     if (text.size() == 1)
-        text.append(QStringLiteral("Error %1").arg(result));
+        text.append(QStringLiteral("Error %1").arg(reply.Code));
     ShowMessageBox(QStringLiteral("Error"), text.join(u'\n'));
 }
 
@@ -654,7 +638,7 @@ void TRILStatusForm::ButtonDeleteClick()
         const graphic_status_item_data &item = FItems[static_cast<size_t>(setting)];
         if (commands()[static_cast<size_t>(item.command)].no_remove)
             continue;
-        RunRemoval(DeleteLine(item));
+        RemoveSetting(item);
         ran = true;
     }
     RefreshStatus();
@@ -692,19 +676,15 @@ void TRILStatusForm::FilterCheckClick(QCheckBox *Box)
 
 void TRILStatusForm::EnableCheckClick(QCheckBox *Box)
 {
-    if (!RunCommand)
-        return;
-    const QString word = Box->property(wordProperty).toString();
-    RunCommand(QStringLiteral("@%1 %2 %3")
-                   .arg(Box->isChecked() ? QLatin1String("en") : QLatin1String("dis"), FGraphicPath, word));
+    ShowKind(FGraphicPath, Box->property(wordProperty).toString(), Box->isChecked(), LineRun::Captured);
 }
 
 void TRILStatusForm::LoadFilterStates()
 {
-    const QStringList lines = Reply(QStringLiteral("@getg %1 en").arg(FGraphicPath));
-    if (lines.size() != 2)
+    const std::optional<QStringList> shown = ReadShownKinds(FGraphicPath);
+    if (!shown)
         return;
-    const QStringList enabled = lines[1].split(u' ', Qt::SkipEmptyParts).mid(2);
+    const QStringList &enabled = *shown;
     for (const graphic_status_item_header &command : commands())
         if (command.enable)
             EnableBoxes[static_cast<size_t>(command.index)]->setChecked(

@@ -2,12 +2,13 @@
 // (its field, its kind and name, its scale range), filters and switches per
 // kind, the parameters of the selected setting to edit and send back, and
 // buttons to re-read, redraw and remove. It reads the graphic through the
-// engine's "getg" replies and changes it with the graphics words; every
-// command it runs is captured, so nothing reaches the console, and a removal
-// the engine refuses is shown in a box.
+// engine's "getg" replies and changes it with the graphics words
+// (protocol/status_settings.h); every line it runs is captured, so nothing
+// reaches the console, and a removal the engine refuses is shown in a box.
 #pragma once
 
 #include "core/engine_binding.h"
+#include "protocol/graphic_state.h"
 #include "status/parameter_panels.h"
 
 #include <QPointer>
@@ -41,11 +42,6 @@ class TRILStatusForm : public QWidget {
 public:
     explicit TRILStatusForm(QWidget *Parent = nullptr);
 
-    // Every command of this window runs through it, captured.
-    EngineCommandRunner RunCommand = nullptr;
-    // Where the replies of RunCommand are read.
-    QStringList *CapturedLines = nullptr;
-
     void SetGraphicPath(const QString &Path);
     void RefreshStatus();
     void LoadFilterStates();
@@ -56,7 +52,9 @@ public:
     // The setting shown in data row Row (from 0), or -1.
     int RowToItem(int Row) const;
     void ShowParameters(int Command, int Setting);
-    void FillComboFromEngine(QComboBox *Combo, const QString &Line);
+    // The combo's items: a blank, then Items; the typed text stays when it
+    // is among them.
+    void FillComboFromEngine(QComboBox *Combo, const QStringList &Items);
     void ApplyParameters();
     void StepParameter(QObject *Sender, int Key);
     QString OptionValue(const QString &Line, const QString &Option) const;
@@ -108,14 +106,8 @@ private:
     void FormCreate();
     void FitParameters();
     void MakeViewFilters();
-    // Runs Line and answers its reply lines; none when it fails.
-    QStringList Reply(const QString &Line);
     void ReadSetting(int Command, const QString &Line);
-    struct ScaleEntry {
-        QString name;
-        float minimum, maximum;
-    };
-    QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleEntry> &Scales) const;
+    QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleRange> &Scales) const;
     QString OperationCell(const graphic_status_item_data &Item) const;
     void SetRow(int Row, const QString &Field, const QString &Operation, const QString &Range);
     void ShowControl(QWidget *Control, const graphic_status_item_data &Item);
@@ -123,9 +115,10 @@ private:
     void ShowScale(const graphic_status_item_data &Item);
     void ShowSelectedRow();
     int CurrentSetting() const;
-    QString DeleteLine(const graphic_status_item_data &Item) const;
-    // Runs a removal line; a refusal is shown with the engine's reply.
-    void RunRemoval(const QString &Line);
+    // The option words that remove the setting.
+    QStringList RemovalOptions(const graphic_status_item_data &Item) const;
+    // Removes the setting; a refusal is shown with the engine's reply.
+    void RemoveSetting(const graphic_status_item_data &Item);
     void SetColumnTitles(const QString &Field, const QString &Operation, const QString &Range);
 
     std::vector<graphic_status_item_data> FItems;

@@ -57,10 +57,6 @@ TEST_F(EngineBindingTest, TheFirstCoreRegistersTheCallbacksInOrderAndMakesTheToo
         "RIL_set_update_function", "RIL_set_mac_function", "RIL_set_print_gui_message"};
     EXPECT_EQ(engine.calls, registration);
     ASSERT_TRUE(StatusForm && CameraForm);
-    EXPECT_EQ(StatusForm->RunCommand, &RunEngineCommandCaptured);
-    EXPECT_EQ(StatusForm->CapturedLines, &CaptureList);
-    EXPECT_EQ(CameraForm->RunCommand, &RunEngineCommandCaptured);
-    EXPECT_EQ(CameraForm->CapturedLines, &CaptureList);
 
     // A second core made before the start registers again; the windows stay.
     TRILStatusForm *status = StatusForm;

@@ -286,38 +286,39 @@ TEST_F(StatusTableTest, ComposedOptionsFollowTheShownControls)
     std::vector<QWidget *> range = ShowKind(Command("rngplt"));
     qobject_cast<QLineEdit *>(range[0])->setText(QStringLiteral("r"));
     qobject_cast<QLineEdit *>(range[1])->setText(QStringLiteral("a b"));
-    QString line = QStringLiteral("@rngplt /g -n r");
-    ComposeParameterOptions(panel, line, Command("rngplt").index);
+    QStringList options = {QStringLiteral("-n"), QStringLiteral("r")};
+    ComposeParameterOptions(panel, options, Command("rngplt").index);
     // The name is the source option: it is left out.
-    EXPECT_EQ(line, QStringLiteral("@rngplt /g -n r -f a -f b -co black"));
+    EXPECT_EQ(options, QStringList({"-n", "r", "-f", "a", "-f", "b", "-co", "black"}));
     HideParameterControls(&parent);
 
     // Topology: an on/off box, an empty combo box, an option box.
     std::vector<QWidget *> topo = ShowKind(Command("topo"));
     ASSERT_EQ(topo.size(), 3u);
     qobject_cast<QCheckBox *>(topo[2])->setChecked(true);
-    line.clear();
-    ComposeParameterOptions(panel, line, Command("topo").index);
-    EXPECT_EQ(line, QStringLiteral(" -off -all"));
+    options.clear();
+    ComposeParameterOptions(panel, options, Command("topo").index);
+    EXPECT_EQ(options, QStringList({"-off", "-all"}));
     qobject_cast<QCheckBox *>(topo[0])->setChecked(true);
     qobject_cast<QComboBox *>(topo[1])->setEditText(QStringLiteral("cl"));
-    line.clear();
-    ComposeParameterOptions(panel, line, Command("topo").index);
-    EXPECT_EQ(line, QStringLiteral(" -on -c cl -all"));
+    options.clear();
+    ComposeParameterOptions(panel, options, Command("topo").index);
+    EXPECT_EQ(options, QStringList({"-on", "-c", "cl", "-all"}));
     EXPECT_EQ(GetComboValue(panel, QStringLiteral("-c")), QStringLiteral("cl"));
     HideParameterControls(&parent);
     EXPECT_EQ(GetComboValue(panel, QStringLiteral("-c")), QString());
 
     // Neuron shape: a combo box without an option writes its text alone;
-    // Neuron background's option box without option a bare blank.
+    // Neuron background's option box without option an empty word (a bare
+    // blank in the line).
     std::vector<QWidget *> shape = ShowKind(Command("nshape"));
     qobject_cast<QComboBox *>(shape[0])->setCurrentIndex(2);
     qobject_cast<QLineEdit *>(shape[1])->setText(QStringLiteral("'d.x';"));
     std::vector<QWidget *> gray = ShowKind(Command("ngray"));
     qobject_cast<QCheckBox *>(gray[1])->setChecked(true);
-    line.clear();
-    ComposeParameterOptions(panel, line, Command("ngray").index);
-    EXPECT_EQ(line, QStringLiteral(" circle -expr 'd.x'; "));
+    options.clear();
+    ComposeParameterOptions(panel, options, Command("ngray").index);
+    EXPECT_EQ(options, QStringList({"circle", "-expr", "'d.x';", ""}));
 }
 
 TEST_F(StatusTableTest, HidingLeavesTheWindowsOwnButtonsAndShowsOtherButtons)

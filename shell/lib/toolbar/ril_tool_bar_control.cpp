@@ -4,9 +4,8 @@
 #include "core/caption_fit.h"
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
-#include "core/number_texts.h"
 #include "core/shell_hooks.h"
-#include "protocol/option_words.h"
+#include "protocol/graphic_state.h"
 #include "ril_graphics.h"
 #include "status/ril_status_form.h"
 
@@ -111,23 +110,6 @@ Button *placeControl(Button *control, const char *hint, int left, int width, int
     if (hint)
         control->setToolTip(QString::fromLatin1(hint));
     return control;
-}
-
-// The enabled words of an "en" reply: every word after the command word
-// and the graphic's name; nothing when the line has no list.
-std::optional<QStringList> enabledWords(const QString &line)
-{
-    QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2)
-        return std::nullopt;
-    return words.mid(2);
-}
-
-// Runs a query on the engine and answers its reply lines.
-QStringList query(const QString &line)
-{
-    RunEngineCommandCaptured(line);
-    return CaptureList;
 }
 
 bool hasMapSource(const QString &path)
@@ -257,7 +239,7 @@ void TRILToolBarControl::SetDown(int Button, bool Down)
 
 void TRILToolBarControl::Redraw()
 {
-    RunEngineCommand(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(GraphicPath));
+    RedrawIfExists(GraphicPath);
 }
 
 void TRILToolBarControl::LayerChange(int Layer)
@@ -269,32 +251,27 @@ void TRILToolBarControl::LayerChange(int Layer)
     }
     if (Layer < 0)
         return;
-    QString line = QStringLiteral("@layer %1 -l %2").arg(GraphicPath).arg(Layer);
     const bool multi = IsDown(MULTI);
-    if (multi && MinimumLayer != -1)
-        line += QStringLiteral(" -min %1").arg(MinimumLayer);
     if (multi && (Layer < MinimumLayer || MinimumLayer < 0))
         return;
-    RunEngineCommand(line);
+    ShowLayer(GraphicPath, Layer, multi && MinimumLayer != -1 ? std::optional<int>(MinimumLayer) : std::nullopt);
     Redraw();
 }
 
 void TRILToolBarControl::SpeedButtonDown(int Button)
 {
     const SpeedButtonEntry &entry = speedButtonTable[Button];
+    // Down at the press: the button is about to come up.
     const bool down = IsDown(Button);
-    QString line;
     switch (entry.action) {
     case SwitchWord:
-        line = QStringLiteral("@%1 %2 %3")
-                   .arg(down ? QStringLiteral("dis") : QStringLiteral("en"), GraphicPath,
-                        QString::fromLatin1(entry.word));
+        ShowKind(GraphicPath, QString::fromLatin1(entry.word), !down, LineRun::Echoed);
         break;
     case SwitchTopology:
-        line = QStringLiteral("@topo %1 %2").arg(GraphicPath, down ? u"-off" : u"-on");
+        ShowTopology(GraphicPath, !down);
         break;
     case SwitchSons:
-        line = QStringLiteral("@sons %1 %2").arg(GraphicPath, down ? u"-off" : u"-on");
+        ShowSons(GraphicPath, !down);
         break;
     case SetMinimumLayer:
         if (down)
@@ -303,7 +280,6 @@ void TRILToolBarControl::SpeedButtonDown(int Button)
     case OpenCamera:
         return;
     }
-    RunEngineCommand(line);
     Redraw();
 }
 
@@ -321,18 +297,17 @@ void TRILToolBarControl::PopUnder(QMenu *Menu, QWidget *Button)
 
 void TRILToolBarControl::ShowButtonClick()
 {
-    const QStringList reply = query(QStringLiteral("@getg %1 en").arg(GraphicPath));
-    if (reply.size() != 2)
+    const std::optional<QStringList> shown = ReadShownKinds(GraphicPath);
+    if (!shown)
         return;
-    CheckShowItems(enabledWords(reply[1]).value_or(QStringList()));
+    CheckShowItems(*shown);
     PopUnder(ShowMenu, ShowButton);
 }
 
 void TRILToolBarControl::ShowMenuClick(QAction *Item)
 {
     // The action has already flipped its own check mark.
-    const QString verb = Item->isChecked() ? QStringLiteral("en") : QStringLiteral("dis");
-    RunEngineCommand(QStringLiteral("@%1 %2 %3").arg(verb, GraphicPath, Item->data().toString()));
+    ShowKind(GraphicPath, Item->data().toString(), Item->isChecked(), LineRun::Echoed);
     Redraw();
     LoadGraphicState(GraphicPath);
 }
@@ -341,29 +316,23 @@ void TRILToolBarControl::LoadGraphicState(const QString &)
 {
     if (GraphicPath.isEmpty())
         return;
-    const QStringList en = query(QStringLiteral("@getg %1 en").arg(GraphicPath));
-    if (en.size() != 2)
-        return;
-    const std::optional<QStringList> enabled = enabledWords(en[1]);
+    const std::optional<QStringList> enabled = ReadShownKinds(GraphicPath);
     if (!enabled)
         return;
     for (const auto &[button, word] : enabledWordButtons)
         SetDown(button, enabled->contains(QString::fromLatin1(word)));
     SetDown(MULTI, false);
 
-    SetDown(TOPO, query(QStringLiteral("@getg %1 topo").arg(GraphicPath)).size() == 1);
-    SetDown(LINKS, query(QStringLiteral("@getg %1 sons").arg(GraphicPath)).size() == 1);
+    SetDown(TOPO, ReadTopologyShown(GraphicPath));
+    SetDown(LINKS, ReadSonsShown(GraphicPath));
 
-    const QStringList layer = query(QStringLiteral("@getg %1 layer").arg(GraphicPath));
-    if (layer.size() == 1) {
+    if (const std::optional<LayerSetting> layer = ReadLayer(GraphicPath)) {
         // Setting the edit runs LayerChange while MULTI is still up.
-        if (const std::optional<int32_t> shown = ReadInteger(OptionWordValue(layer[0], u"-l")))
-            LayerEdit->setValue(*shown);
-        const QString minimum = OptionWordValue(layer[0], u"-min");
-        const std::optional<int32_t> lowest = ReadInteger(minimum);
-        if (minimum != u"-2") {
-            MinimumLayer = lowest.value_or(-1);
-            SetDown(MULTI, lowest.has_value());
+        if (layer->Shown)
+            LayerEdit->setValue(*layer->Shown);
+        if (layer->MinimumSet) {
+            MinimumLayer = layer->Minimum.value_or(-1);
+            SetDown(MULTI, layer->Minimum.has_value());
         }
     }
 
