@@ -25,7 +25,7 @@ int integerOr(const QLineEdit *edit, int fallback)
 void TMainForm::MenuPrintClick()
 {
     PrintForm->ComboBoxGraphic->clear();
-    PrintForm->ComboBoxGraphic->addItems(ListGraphicStructures());
+    PrintForm->ComboBoxGraphic->addItems(SplitReply(ListGraphicStructures()));
     if (Prompts().ShowModal(PrintForm) != QDialog::Accepted)
         return;
     // Checked before anything happens, so no file is deleted either.

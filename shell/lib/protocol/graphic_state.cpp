@@ -96,9 +96,9 @@ std::optional<LayerSetting> ReadLayer(const QString &Graphic)
     return layer;
 }
 
-QStringList ReadSettings(const QString &Graphic, const QString &Word)
+EngineReply ReadSettings(const QString &Graphic, const QString &Word)
 {
-    return ReplyLines(AskLine(QStringLiteral("@getg %1 %2").arg(Graphic, Word)));
+    return AskLine(QStringLiteral("@getg %1 %2").arg(Graphic, Word));
 }
 
 std::vector<ScaleRange> ReadScales(const QString &Graphic)

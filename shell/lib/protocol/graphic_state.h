@@ -48,9 +48,10 @@ struct LayerSetting {
 std::optional<LayerSetting> ReadLayer(const QString &Graphic);
 
 // "@getg GRAPHIC WORD": the settings of one kind, one line each, as the
-// engine writes them back (protocol/option_words.h reads them); none when
-// the engine refused.
-QStringList ReadSettings(const QString &Graphic, const QString &Word);
+// engine writes them back (protocol/option_words.h reads them). The side
+// bar reads every line printed (a failed read prints none it takes), the
+// status window nothing the engine refused (ReplyLines).
+EngineReply ReadSettings(const QString &Graphic, const QString &Word);
 
 // "@getg GRAPHIC scales": name, minimum and maximum of each scale; a text
 // that is no number reads 0.

@@ -1,16 +1,5 @@
 #include "protocol/name_space.h"
 
-namespace {
-
-// A listing's names as printed; none when the engine refused the line.
-QStringList listing(const QString &line)
-{
-    EngineReply reply = AskLine(line);
-    return reply.Code == 0 ? std::move(reply.Lines) : QStringList();
-}
-
-}  // namespace
-
 void ClearNameSpace()
 {
     SendLine(QStringLiteral("@cd /"));
@@ -35,24 +24,24 @@ QString ResolveEnginePath(const QString &Name)
     return path + Name;
 }
 
-QStringList ListDataFrames()
+EngineReply ListDataFrames()
 {
-    return listing(QStringLiteral("@ls -d"));
+    return AskLine(QStringLiteral("@ls -d"));
 }
 
-QStringList ListClassData()
+EngineReply ListClassData()
 {
-    return listing(QStringLiteral("@ls -c"));
+    return AskLine(QStringLiteral("@ls -c"));
 }
 
-QStringList ListFrameMembers(const QString &Frame)
+EngineReply ListFrameMembers(const QString &Frame)
 {
-    return listing(QStringLiteral("@ls -fr ") + Frame);
+    return AskLine(QStringLiteral("@ls -fr ") + Frame);
 }
 
-QStringList ListFrameFields(const QString &Frame)
+EngineReply ListFrameFields(const QString &Frame)
 {
-    return listing(QStringLiteral("@ls -fr ") + Frame + QStringLiteral(" -f"));
+    return AskLine(QStringLiteral("@ls -fr ") + Frame + QStringLiteral(" -f"));
 }
 
 QStringList FrameFieldNames(const QString &Path)
@@ -63,9 +52,9 @@ QStringList FrameFieldNames(const QString &Path)
     return names;
 }
 
-QStringList ListGraphicStructures()
+EngineReply ListGraphicStructures()
 {
-    return ReplyLines(AskLine(QStringLiteral("@ls -stn 500")));
+    return AskLine(QStringLiteral("@ls -stn 500"));
 }
 
 QStringList ReadEntryData(const QString &Path)

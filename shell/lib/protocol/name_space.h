@@ -1,7 +1,9 @@
 // The name space as the shell reads and changes it: the folder the engine
 // stands in, listings of entries, the data of one entry, and removals. Each
-// function runs its one line (two for ClearNameSpace) and answers what it
-// read; a listing or a read the engine refuses answers nothing.
+// function runs its one line (two for ClearNameSpace). A listing answers
+// the engine's whole reply, one entry a printed name: the side bar and the
+// grid view list what the engine printed, its error lines too, the status
+// window and the print window nothing the engine refused (ReplyLines).
 #pragma once
 
 #include "protocol/engine_lines.h"
@@ -21,19 +23,19 @@ void MakeUiFolder();
 // read.
 QString ResolveEnginePath(const QString &Name);
 
-// "@ls -d": the data frames, one name an entry as the engine printed them.
-QStringList ListDataFrames();
+// "@ls -d": the data frames.
+EngineReply ListDataFrames();
 // "@ls -c": the class data frames.
-QStringList ListClassData();
-// "@ls -fr FRAME": the members of a frame, each "FRAME.member" as printed.
-QStringList ListFrameMembers(const QString &Frame);
+EngineReply ListClassData();
+// "@ls -fr FRAME": the members of a frame, each "FRAME.member".
+EngineReply ListFrameMembers(const QString &Frame);
 // "@ls -fr FRAME -f": the members' names alone.
-QStringList ListFrameFields(const QString &Frame);
-// The member names of the frame at Path, in order: of each "@ls -fr" line
-// the text after its first ".".
-QStringList FrameFieldNames(const QString &Path);
+EngineReply ListFrameFields(const QString &Frame);
 // "@ls -stn 500": the graphic structures.
-QStringList ListGraphicStructures();
+EngineReply ListGraphicStructures();
+// The member names of the frame at Path, in order: of each "@ls -fr" line
+// the text after its first "."; none when the engine refused the line.
+QStringList FrameFieldNames(const QString &Path);
 
 // "@getdata PATH", captured: the type code, then one line per value; none
 // when nothing has the path.

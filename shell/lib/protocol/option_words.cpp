@@ -1,5 +1,7 @@
 #include "protocol/option_words.h"
 
+#include <algorithm>
+
 namespace {
 
 qsizetype skipBlanks(QStringView line, qsizetype at)
@@ -88,4 +90,39 @@ QString LineWord(QStringView Line, int Index)
     for (int word = 0; word < Index && at < Line.size(); word++)
         at = skipBlanks(Line, wordEnd(Line, at));
     return Line.sliced(at, wordEnd(Line, at) - at).toString();
+}
+
+bool HasOptionWord(QStringView Line, QStringView Option)
+{
+    return FindOptionWord(Line, Option) >= 0;
+}
+
+QString OptionWord(QStringView Line, QStringView Option)
+{
+    const qsizetype word = FindOptionWord(Line, Option);
+    if (word < 0)
+        return {};
+    // 1-based: the position just after the option word.
+    return ReadWord(Line, static_cast<int>(word + Option.size()) + 1);
+}
+
+QString ReadWord(QStringView Line, int Position)
+{
+    qsizetype at = std::min<qsizetype>(std::max(Position - 1, 0), Line.size());
+    while (at < Line.size() && Line[at] == u' ')
+        at++;
+    qsizetype end = at;
+    while (end < Line.size() && Line[end] != u' ')
+        end++;
+    return Line.sliced(at, end - at).toString();
+}
+
+int LineAxis(QStringView Line)
+{
+    const qsizetype word = FindOptionWord(Line, u"-ax");
+    // The letter one blank after the option.
+    const qsizetype at = word + 4;
+    if (word < 0 || at >= Line.size())
+        return -1;
+    return static_cast<int>(QStringView(u"xyz").indexOf(Line[at]));
 }

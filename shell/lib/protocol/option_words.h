@@ -2,7 +2,8 @@
 // -co red -expr 'd.x';"): an option is found only as a whole word after the
 // command word and the graphic's name, so "-c" is not found inside "-co" and
 // "-n" not inside a graphic called "/ui/som-net". The status window, the tool
-// bar, the side bar and the camera window read their lines through these.
+// bar, the side bar and the camera window read their lines through these
+// (protocol/graphic_state.h reads the lines).
 #pragma once
 
 #include <QString>
@@ -24,3 +25,17 @@ QString FieldListValue(QStringView Line);
 
 // The Index-th blank-separated word of the line (from 0), or empty.
 QString LineWord(QStringView Line, int Index);
+
+// Whether Option occurs as a whole word after the line's second word.
+bool HasOptionWord(QStringView Line, QStringView Option);
+
+// The word after Option, blanks skipped (the side bar's reading: "-f  d.x"
+// gives "d.x"); empty when the option does not occur.
+QString OptionWord(QStringView Line, QStringView Option);
+
+// The word at or after the 1-based Position (blanks skipped), or empty.
+QString ReadWord(QStringView Line, int Position);
+
+// The axis (0 x, 1 y, 2 z) a settings line names one blank after "-ax", or
+// -1.
+int LineAxis(QStringView Line);

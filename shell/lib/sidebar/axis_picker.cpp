@@ -1,5 +1,7 @@
 #include "sidebar/axis_picker.h"
 
+#include "protocol/option_words.h"
+
 #include <QLineEdit>
 
 int PickerAxis(const AxisPicker &Picker, int Tag)
@@ -55,7 +57,7 @@ void PutSomAxis(TRILSideBarControl &Bar, const AxisPicker &Picker, int SomAxis)
 void ShowLineAxisField(TRILSideBarControl &Bar, const AxisPicker &Picker, const QString &Line,
                        const QString &Field)
 {
-    const int axis = TRILSideBarControl::LineAxis(Line);
+    const int axis = LineAxis(Line);
     if (axis < 0)
         return;
     if (QLineEdit *field = AxisField(Bar, Picker, axis))

@@ -1,5 +1,8 @@
 #include "sidebar/axis_tools.h"
 
+#include "protocol/axis_settings.h"
+#include "protocol/graphic_state.h"
+#include "protocol/option_words.h"
 #include "sidebar/axis_picker.h"
 #include "sidebar/side_bar_tools.h"
 
@@ -45,9 +48,7 @@ void setAxisScale(Bar &bar, const AxisPicker &picker)
 {
     if (!ActiveAxisField(bar, picker))
         return;
-    bar.RunChange(QStringLiteral("@axis %1 -ax %2 -f %3 %4")
-                      .arg(bar.GraphicPath, activeLetter(bar, picker), activeField(bar, picker),
-                           bar.ScalingOptions()));
+    SetAxisScale(bar.GraphicPath, activeLetter(bar, picker), activeField(bar, picker), bar.ChosenScaling());
     bar.Redraw();
 }
 
@@ -72,8 +73,7 @@ void setNodeOnAxis(Bar &bar, int)
 {
     if (!ActiveAxisField(bar, nodePicker))
         return;
-    bar.RunChange(QStringLiteral("@nplc %1 -ax %2 -f %3")
-                      .arg(bar.GraphicPath, activeLetter(bar, nodePicker), activeField(bar, nodePicker)));
+    PlaceNodes(bar.GraphicPath, activeLetter(bar, nodePicker), activeField(bar, nodePicker));
     bar.Redraw();
 }
 
@@ -83,7 +83,7 @@ void unsetNode(Bar &bar, int)
     if (!field)
         return;
     field->clear();
-    bar.RunChange(QStringLiteral("@nplc %1 -ax %2 -rm").arg(bar.GraphicPath, activeLetter(bar, nodePicker)));
+    RemoveNodePlacement(bar.GraphicPath, activeLetter(bar, nodePicker));
     bar.Redraw();
 }
 
@@ -128,15 +128,14 @@ void setDataOnAxis(Bar &bar, int)
     const auto *colour = bar.Control<QComboBox>(dataColourCombo);
     if (!ActiveAxisField(bar, dataPicker) || !colour)
         return;
-    bar.RunChange(QStringLiteral("@datplc %1 -n %2 -ax %3 -f %4 -co %5")
-                      .arg(bar.GraphicPath, bar.FrameName(), activeLetter(bar, dataPicker),
-                           activeField(bar, dataPicker), colour->currentText()));
+    PlaceData(bar.GraphicPath, bar.FrameName(), activeLetter(bar, dataPicker), activeField(bar, dataPicker),
+              colour->currentText());
     bar.Redraw();
 }
 
 void unsetData(Bar &bar, int)
 {
-    bar.RunChange(QStringLiteral("@datplc %1 -n %2 -rm").arg(bar.GraphicPath, bar.FrameName()));
+    RemoveDataPlacement(bar.GraphicPath, bar.FrameName());
     ClearAxisFields(bar, dataPicker);
     bar.Redraw();
 }
@@ -171,8 +170,8 @@ const ToolControl dataAxesControls[] = {
 void mainPick(Bar &bar, int tag)
 {
     const int axis = PickerAxis(mainPicker, tag);
-    const QStringList lines = bar.Query(QStringLiteral("@getg %1 axis").arg(bar.GraphicPath));
-    bar.ShowScaling(Bar::LookupAxisScaling(lines, AxisLetter(axis)[0], QString()));
+    const QStringList lines = ReadSettings(bar.GraphicPath, QStringLiteral("axis")).Lines;
+    bar.ShowScaling(LookupAxisScaling(lines, AxisLetter(axis)[0], QString()));
     PickAxis(bar, mainPicker, tag);
 }
 
@@ -187,11 +186,8 @@ void setAxis(Bar &bar, int)
         return;
     const QString field = activeField(bar, mainPicker);
     const QString letter = activeLetter(bar, mainPicker);
-    if (field.isEmpty())
-        bar.RunChange(QStringLiteral("@axis %1 -ax %2 %3").arg(bar.GraphicPath, letter, bar.ScalingOptions()));
-    else
-        bar.RunChange(QStringLiteral("@axis %1 -ax %2 -f %3 %4")
-                          .arg(bar.GraphicPath, letter, field, bar.ScalingOptions()));
+    SetAxisScale(bar.GraphicPath, letter, field.isEmpty() ? std::nullopt : std::optional<QString>(field),
+                 bar.ChosenScaling());
     bar.Redraw();
 }
 
@@ -200,7 +196,7 @@ void unsetAxis(Bar &bar, int)
     QLineEdit *field = ActiveAxisField(bar, mainPicker);
     if (!field)
         return;
-    bar.RunChange(QStringLiteral("@axis %1 -ax %2 -rm").arg(bar.GraphicPath, activeLetter(bar, mainPicker)));
+    RemoveAxis(bar.GraphicPath, activeLetter(bar, mainPicker));
     field->clear();
     bar.Redraw();
 }
@@ -239,9 +235,9 @@ void LoadNodeAxes(TRILSideBarControl &Bar)
     // The view asks before it has named the graphic.
     if (Bar.GraphicPath.isEmpty())
         return;
-    for (const QString &line : Bar.Query(QStringLiteral("@getg %1 nplc").arg(Bar.GraphicPath)))
-        if (Bar.HasOption(line, QStringLiteral("-f")))
-            ShowLineAxisField(Bar, nodePicker, line, Bar.OptionValue(line, QStringLiteral("-f")));
+    for (const QString &line : ReadSettings(Bar.GraphicPath, QStringLiteral("nplc")).Lines)
+        if (HasOptionWord(line, QStringLiteral("-f")))
+            ShowLineAxisField(Bar, nodePicker, line, OptionWord(line, QStringLiteral("-f")));
     ActivateAxis(Bar, nodePicker, 0);
 }
 
@@ -251,13 +247,13 @@ void LoadDataAxes(TRILSideBarControl &Bar)
     ClearAxisFields(Bar, dataPicker);
     auto *colour = Bar.Control<QComboBox>(dataColourCombo);
     const QString frame = Bar.FrameName();
-    for (const QString &line : Bar.Query(QStringLiteral("@getg %1 datplc").arg(Bar.GraphicPath))) {
-        if (!Bar.HasOption(line, QStringLiteral("-n")) || Bar.OptionValue(line, QStringLiteral("-n")) != frame
-            || !Bar.HasOption(line, QStringLiteral("-f")))
+    for (const QString &line : ReadSettings(Bar.GraphicPath, QStringLiteral("datplc")).Lines) {
+        if (!HasOptionWord(line, QStringLiteral("-n")) || OptionWord(line, QStringLiteral("-n")) != frame
+            || !HasOptionWord(line, QStringLiteral("-f")))
             continue;
-        ShowLineAxisField(Bar, dataPicker, line, Bar.OptionValue(line, QStringLiteral("-f")));
+        ShowLineAxisField(Bar, dataPicker, line, OptionWord(line, QStringLiteral("-f")));
         if (colour)
-            colour->setCurrentIndex(colour->findText(Bar.OptionValue(line, QStringLiteral("-co")),
+            colour->setCurrentIndex(colour->findText(OptionWord(line, QStringLiteral("-co")),
                                                      Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     Bar.HighlightAxis(dataPicker.firstTag, Bar.DataAxis);
@@ -265,7 +261,7 @@ void LoadDataAxes(TRILSideBarControl &Bar)
 
 void LoadAxes(TRILSideBarControl &Bar)
 {
-    for (const QString &line : Bar.Query(QStringLiteral("@getg %1 axis").arg(Bar.GraphicPath)))
-        ShowLineAxisField(Bar, mainPicker, line, Bar.OptionValue(line, QStringLiteral("-f")));
+    for (const QString &line : ReadSettings(Bar.GraphicPath, QStringLiteral("axis")).Lines)
+        ShowLineAxisField(Bar, mainPicker, line, OptionWord(line, QStringLiteral("-f")));
     ActivateAxis(Bar, mainPicker, 0);
 }

@@ -1,6 +1,7 @@
 #include "sidebar/diagram_tools.h"
 
-#include "sidebar/diagram_lines.h"
+#include "protocol/diagrams.h"
+#include "protocol/graphic_state.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "sidebar/tool_support.h"
@@ -39,8 +40,8 @@ void createBarsClick(TRILSideBarControl &bar, int)
     const QStringList fields = SelectedRows(bar.FieldList);
     if (!colour || !rule || fields.isEmpty())
         return;
-    RunChanges(bar, BarLines(bar.GraphicPath, bar.FrameCombo->currentText(), fields, colour->currentText(),
-                             rule->text(), bar.ScalingOptions()));
+    ShowBars(bar.GraphicPath, bar.FrameCombo->currentText(), fields, colour->currentText(), rule->text(),
+             bar.ChosenScaling());
     bar.Redraw();
     RefreshBarList(bar);
 }
@@ -51,7 +52,7 @@ void deleteBarsClick(TRILSideBarControl &bar, int)
     if (!list)
         return;
     for (const QString &field : SelectedRowNames(list))
-        bar.RunChange(RemoveBarLine(bar.GraphicPath, field));
+        RemoveBar(bar.GraphicPath, field);
     RefreshBarList(bar);
     bar.Redraw();
 }
@@ -63,9 +64,8 @@ void createChartClick(TRILSideBarControl &bar, int)
     const int row = TRILSideBarControl::FirstSelectedIndex(bar.FieldList);
     if (!index || !colour || row < 0)
         return;
-    bar.RunChange(ChartLine(bar.GraphicPath, index->text(), colour->currentText(),
-                            bar.FrameCombo->currentText(), bar.FieldList->item(row)->text(),
-                            bar.ScalingOptions()));
+    ShowChart(bar.GraphicPath, index->text(), colour->currentText(), bar.FrameCombo->currentText(),
+              bar.FieldList->item(row)->text(), bar.ChosenScaling());
     bar.Redraw();
     RefreshChartList(bar);
 }
@@ -76,7 +76,7 @@ void deleteChartsClick(TRILSideBarControl &bar, int)
     if (!list)
         return;
     for (const QString &field : SelectedRowNames(list))
-        bar.RunChange(RemoveChartLine(bar.GraphicPath, field));
+        RemoveChart(bar.GraphicPath, field);
     RefreshChartList(bar);
     bar.Redraw();
 }
@@ -112,11 +112,11 @@ const SideBarTool ChartsInNodesTool{chartControls, RefreshChartList, nullptr};
 void RefreshBarList(TRILSideBarControl &Bar)
 {
     if (auto *list = Bar.Control<QListWidget>(BarList))
-        ShowRows(list, BarRows(Bar.Query(SettingsQueryLine(Bar.GraphicPath, "bar"))));
+        ShowRows(list, BarRows(ReadSettings(Bar.GraphicPath, QStringLiteral("bar")).Lines));
 }
 
 void RefreshChartList(TRILSideBarControl &Bar)
 {
     if (auto *list = Bar.Control<QListWidget>(ChartList))
-        ShowRows(list, ChartRows(Bar.Query(SettingsQueryLine(Bar.GraphicPath, "ldgrv"))));
+        ShowRows(list, ChartRows(ReadSettings(Bar.GraphicPath, QStringLiteral("ldgrv")).Lines));
 }

@@ -1,6 +1,7 @@
 #include "sidebar/group_tool.h"
 
-#include "sidebar/group_lines.h"
+#include "protocol/groups.h"
+#include "protocol/name_space.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "sidebar/tool_support.h"
@@ -44,7 +45,7 @@ void addClick(TRILSideBarControl &bar, int)
 {
     if (!bar.Control<QComboBox>(ClassDataCombo))
         return;
-    bar.RunChange(AddClassDataLine(classData(bar)));
+    AddClassData(classData(bar));
     RefreshGroups(bar, true);
 }
 
@@ -55,7 +56,7 @@ void setGroupClick(TRILSideBarControl &bar, int)
     const QString data = classData(bar);
     if (!group || !colour || data.isEmpty() || group->text().isEmpty())
         return;
-    RunChanges(bar, SetGroupLines(bar.GraphicPath, data, group->text(), colour->currentText()));
+    SetGroup(bar.GraphicPath, data, group->text(), colour->currentText());
     RefreshGroups(bar, true);
     bar.Redraw();
 }
@@ -65,17 +66,17 @@ void deleteGroupsClick(TRILSideBarControl &bar, int)
     const auto *list = bar.Control<QListWidget>(ClassList);
     if (!list || !bar.Control<QComboBox>(ClassDataCombo))
         return;
-    RunChanges(bar, DeleteGroupLines(bar.GraphicPath, classData(bar), SelectedRows(list)));
+    DeleteGroups(bar.GraphicPath, classData(bar), SelectedRows(list));
     bar.Redraw();
     RefreshGroups(bar, true);
 }
 
 void clearSelectionClick(TRILSideBarControl &bar, int)
 {
-    RunChanges(bar, ClearSelectionColourLines(bar.GraphicPath));
+    ClearSelectionColour(bar.GraphicPath);
     // Drawn before the class goes, so the nodes show without the selection's colour.
     bar.Redraw();
-    bar.RunChange(ClearSelectionClassLine(bar.GraphicPath));
+    ClearSelectionClass(bar.GraphicPath);
     RefreshGroups(bar, true);
 }
 
@@ -86,7 +87,7 @@ void groupByRuleClick(TRILSideBarControl &bar, int)
     const QString data = classData(bar);
     if (!group || !rule || data.isEmpty() || group->text().isEmpty() || rule->text().isEmpty())
         return;
-    bar.RunChange(GroupByRuleLine(data, group->text(), rule->text()));
+    GroupByRule(data, group->text(), rule->text());
     RefreshGroups(bar, true);
 }
 
@@ -128,12 +129,12 @@ void RefreshGroups(TRILSideBarControl &Bar, bool Keep)
     if (!combo || !list)
         return;
     const QString text = combo->currentText();
-    const QStringList names = Bar.Query(ListClassDataLine());
+    const QStringList names = ListClassData().Lines;
     combo->clear();
     combo->addItems(names);
     const int item = Keep ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(item);
     if (item < 0)
         combo->setEditText(Keep || !names.isEmpty() ? text : QString());
-    ShowRows(list, Bar.Query(ListClassesLine(text)));
+    ShowRows(list, ListFrameFields(text).Lines);
 }

@@ -1,7 +1,9 @@
 #include "sidebar/label_tools.h"
 
 #include "core/engine_binding.h"
-#include "sidebar/label_lines.h"
+#include "protocol/graphic_state.h"
+#include "protocol/labels.h"
+#include "protocol/name_space.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "sidebar/tool_support.h"
@@ -49,7 +51,7 @@ void applyValuesClick(TRILSideBarControl &bar, int)
     const QString field = selectedField(bar);
     if (!length || field.isNull())
         return;
-    bar.RunChange(FieldValuesLine(bar.GraphicPath, field, length->text()));
+    ShowFieldValues(bar.GraphicPath, field, length->text());
     bar.Redraw();
 }
 
@@ -58,7 +60,7 @@ void clearValuesClick(TRILSideBarControl &bar, int)
     const QString field = selectedField(bar);
     if (field.isNull())
         return;
-    bar.RunChange(RemoveFieldValuesLine(bar.GraphicPath, field));
+    RemoveFieldValues(bar.GraphicPath, field);
     bar.Redraw();
 }
 
@@ -68,7 +70,7 @@ void applyRuleClick(TRILSideBarControl &bar, int)
     const auto *rule = bar.Control<QLineEdit>(RuleEdit);
     if (!name || !rule || name->text().isEmpty() || rule->text().isEmpty())
         return;
-    bar.RunChange(RuleLabelLine(bar.GraphicPath, name->text(), rule->text()));
+    ShowRuleLabel(bar.GraphicPath, name->text(), rule->text());
     bar.Redraw();
     RefreshRuleList(bar);
 }
@@ -79,7 +81,7 @@ void deleteRulesClick(TRILSideBarControl &bar, int)
     if (!list)
         return;
     for (const QString &name : SelectedRowNames(list))
-        bar.RunChange(RemoveRuleLabelLine(bar.GraphicPath, name));
+        RemoveRuleLabel(bar.GraphicPath, name);
     bar.Redraw();
     RefreshRuleList(bar);
 }
@@ -98,17 +100,14 @@ void applyLabelsClick(TRILSideBarControl &bar, int)
                        QStringLiteral("Max labels is a whole number of 2 or more, or empty for every label."));
         return;
     }
-    const std::optional<QString> line = RecordLabelLine(bar.GraphicPath, field, layer->text(), *most,
-                                                        classData->currentText());
-    if (!line)
+    if (!ShowRecordLabels(bar.GraphicPath, field, layer->text(), *most, classData->currentText()))
         return;
-    bar.RunChange(*line);
     bar.Redraw();
 }
 
 void removeLabelsClick(TRILSideBarControl &bar, int)
 {
-    bar.RunChange(RemoveRecordLabelsLine(bar.GraphicPath));
+    RemoveRecordLabels(bar.GraphicPath);
     bar.Redraw();
 }
 
@@ -148,11 +147,11 @@ const SideBarTool RecordLabelsTool{recordLabelControls, LoadRecordLabelTool, nul
 void RefreshRuleList(TRILSideBarControl &Bar)
 {
     if (auto *list = Bar.Control<QListWidget>(RuleList))
-        ShowRows(list, RuleLabelRows(Bar.Query(SettingsQueryLine(Bar.GraphicPath, "rlab"))));
+        ShowRows(list, RuleLabelRows(ReadSettings(Bar.GraphicPath, QStringLiteral("rlab")).Lines));
 }
 
 void LoadRecordLabelTool(TRILSideBarControl &Bar)
 {
     if (auto *classData = Bar.Control<QComboBox>(ClassDataCombo))
-        Bar.FillComboFromCommand(classData, false, QStringLiteral("@ls -c"));
+        Bar.FillCombo(classData, false, ListClassData().Lines);
 }

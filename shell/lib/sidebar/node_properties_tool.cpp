@@ -1,6 +1,7 @@
 #include "sidebar/node_properties_tool.h"
 
-#include "sidebar/node_property_lines.h"
+#include "protocol/graphic_state.h"
+#include "protocol/node_properties.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "sidebar/tool_support.h"
@@ -71,7 +72,7 @@ void shapeClick(TRILSideBarControl &bar, int tag)
     if (!hasShapeBoxes(bar))
         return;
     const char *word = shapeBoxes[tag - RectBox].second;
-    bar.RunChange(NodeShapeLine(bar.GraphicPath, QString::fromLatin1(word)));
+    SetNodeShape(bar.GraphicPath, QString::fromLatin1(word));
     bar.Redraw();
     markShape(bar, tag);
 }
@@ -81,7 +82,7 @@ void sizeClick(TRILSideBarControl &bar, int)
     const auto *edit = bar.Control<QLineEdit>(SizeEdit);
     if (!edit)
         return;
-    bar.RunChange(NodeSizeLine(bar.GraphicPath, edit->text()));
+    SetNodeSize(bar.GraphicPath, edit->text());
     bar.Redraw();
 }
 
@@ -100,7 +101,7 @@ void colourChange(TRILSideBarControl &bar, int)
     if (!combo || combo->currentIndex() < 0 ||
         combo->itemText(combo->currentIndex()) != combo->currentText())
         return;
-    bar.RunChange(NodeColourLine(bar.GraphicPath, combo->currentText()));
+    SetNodeColour(bar.GraphicPath, combo->currentText());
     bar.Redraw();
 }
 
@@ -130,8 +131,7 @@ void umatFromSelectedFields(TRILSideBarControl &bar)
     if (!edit)
         return;
     const QString &path = bar.GraphicPath;
-    RunChanges(bar, UmatFromFieldsLines(path, bar.FrameCombo->currentText(), SelectedRows(bar.FieldList),
-                                        bar.GetSomName()));
+    ShowUmatFromFields(path, bar.FrameCombo->currentText(), SelectedRows(bar.FieldList), bar.GetSomName());
     edit->setText(UmatFieldsName(path));
     bar.Redraw();
 }
@@ -146,7 +146,7 @@ void umatReturn(TRILSideBarControl &bar, int)
     const auto *edit = bar.Control<QLineEdit>(UmatEdit);
     if (!edit)
         return;
-    RunChanges(bar, UmatFromDataLines(bar.GraphicPath, edit->text(), bar.GetSomName()));
+    ShowUmatFromData(bar.GraphicPath, edit->text(), bar.GetSomName());
     bar.Redraw();
 }
 
@@ -155,26 +155,26 @@ void resetSizeClick(TRILSideBarControl &bar, int)
     auto *edit = bar.Control<QLineEdit>(SizeEdit);
     if (!edit)
         return;
-    bar.RunChange(ResetNodeSizeLine(bar.GraphicPath));
+    ResetNodeSize(bar.GraphicPath);
     edit->setText(QStringLiteral("1.0"));
     bar.Redraw();
 }
 
 void resetColourClick(TRILSideBarControl &bar, int)
 {
-    bar.RunChange(ResetNodeColourLine(bar.GraphicPath));
+    ResetNodeColour(bar.GraphicPath);
     bar.Redraw();
 }
 
 void removeUmatClick(TRILSideBarControl &bar, int)
 {
-    bar.RunChange(RemoveUmatLine(bar.GraphicPath));
+    RemoveUmat(bar.GraphicPath);
     bar.Redraw();
 }
 
 void removeDiameterClick(TRILSideBarControl &bar, int)
 {
-    bar.RunChange(RemoveDiameterLine(bar.GraphicPath));
+    RemoveNodeDiameter(bar.GraphicPath);
     bar.Redraw();
 }
 
@@ -197,7 +197,7 @@ void fieldListClick(TRILSideBarControl &bar)
 // edit carrying Tag.
 void showSetting(TRILSideBarControl &bar, const char *word, QStringView option, int tag)
 {
-    const QStringList reply = bar.Query(SettingsQueryLine(bar.GraphicPath, word));
+    const QStringList reply = ReadSettings(bar.GraphicPath, QLatin1String(word)).Lines;
     auto *edit = bar.Control<QLineEdit>(tag);
     if (const std::optional<QString> value = SingleReplyValue(reply, option); value && edit)
         edit->setText(*value);
@@ -207,7 +207,7 @@ void showSetting(TRILSideBarControl &bar, const char *word, QStringView option, 
 // sending it back: showing the graphic's colour is no choice of the user's.
 void showColour(TRILSideBarControl &bar)
 {
-    const QStringList reply = bar.Query(SettingsQueryLine(bar.GraphicPath, "ncolor"));
+    const QStringList reply = ReadSettings(bar.GraphicPath, QStringLiteral("ncolor")).Lines;
     auto *combo = bar.Control<QComboBox>(ColourCombo);
     const std::optional<QString> value = SingleReplyValue(reply, u"-bg");
     if (!value || !combo)
@@ -258,7 +258,7 @@ const SideBarTool NodePropertiesTool{controls, LoadNodeProperties, fieldListClic
 
 void LoadNodeProperties(TRILSideBarControl &Bar)
 {
-    const QStringList shape = Bar.Query(SettingsQueryLine(Bar.GraphicPath, "nshape"));
+    const QStringList shape = ReadSettings(Bar.GraphicPath, QStringLiteral("nshape")).Lines;
     for (const auto &[tag, word] : shapeBoxes)
         if (ReplyHasShape(shape, QString::fromLatin1(word)) && hasShapeBoxes(Bar))
             markShape(Bar, tag);
@@ -274,7 +274,7 @@ void ApplyBackground(TRILSideBarControl &Bar)
     const auto *rgb = Bar.Control<QCheckBox>(RgbBox);
     if (!edit || !rgb)
         return;
-    Bar.RunChange(NodeBackgroundLine(Bar.GraphicPath, edit->text(), Bar.ScalingOptions(), rgb->isChecked()));
+    SetNodeBackground(Bar.GraphicPath, edit->text(), Bar.ChosenScaling(), rgb->isChecked());
     Bar.Redraw();
 }
 
@@ -283,6 +283,6 @@ void ApplyDiameter(TRILSideBarControl &Bar)
     const auto *edit = Bar.Control<QLineEdit>(DiameterEdit);
     if (!edit)
         return;
-    Bar.RunChange(NodeDiameterLine(Bar.GraphicPath, edit->text(), Bar.ScalingOptions()));
+    SetNodeDiameter(Bar.GraphicPath, edit->text(), Bar.ChosenScaling());
     Bar.Redraw();
 }

@@ -3,7 +3,9 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
-#include "sidebar/path_lines.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
+#include "protocol/paths.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "sidebar/tool_support.h"
@@ -93,7 +95,7 @@ void createTrajectoriesClick(TRILSideBarControl &bar, int)
     request.Data = comboText(bar, DataCombo);
     request.Count = editText(bar, CountEdit);
     const std::optional<TrajectoryWindow> next =
-        SendTrajectories(request, [&bar](const QString &line) { bar.RunChange(line); });
+        SendTrajectories(request);
     if (!next)
         return;
     bar.Control<QLineEdit>(StartEdit)->setText(QString::number(next->Start));
@@ -108,7 +110,7 @@ void deleteTrajectoriesClick(TRILSideBarControl &bar, int)
     if (!list)
         return;
     for (const QString &name : SelectedRowNames(list))
-        bar.RunChange(RemoveTrajectoryLine(bar.GraphicPath, name));
+        RemoveTrajectory(bar.GraphicPath, name);
     RefreshTrajectoryList(bar);
     bar.Redraw();
 }
@@ -138,14 +140,14 @@ std::optional<ContourSpacing> fieldRangeSpacing(TRILSideBarControl &bar, const Q
 {
     const float relStart = single(editText(bar, RelStartEdit));
     const float relEnd = single(editText(bar, RelEndEdit));
-    RunChanges(bar, FieldRangeLines(bar.FrameCombo->currentText(), field));
+    ComputeFieldRange(bar.FrameCombo->currentText(), field);
     const std::optional<float> low = readRange(FieldRangeMinimum, "min");
     if (!low)
         return std::nullopt;
     const std::optional<float> high = readRange(FieldRangeMaximum, "max");
     if (!high)
         return std::nullopt;
-    bar.RunChange(RemoveFieldRangeLine());
+    RemoveFieldRange();
     return RelativeSpacing(*low, *high, relStart, relEnd, count);
 }
 
@@ -166,9 +168,8 @@ void createContoursClick(TRILSideBarControl &bar, int)
             : fieldRangeSpacing(bar, field, *count);
     if (!spacing)
         return;
-    SendContours(bar.GraphicPath, editText(bar, ContourNameEdit), bar.FrameCombo->currentText(),
-                 field, comboText(bar, ContourColourCombo), *spacing, *count,
-                 [&bar](const QString &line) { bar.RunChange(line); });
+    SendContours(bar.GraphicPath, editText(bar, ContourNameEdit), bar.FrameCombo->currentText(), field,
+                 comboText(bar, ContourColourCombo), *spacing, *count);
     RefreshContourList(bar);
     bar.Redraw();
 }
@@ -179,7 +180,7 @@ void deleteContoursClick(TRILSideBarControl &bar, int)
     if (!list)
         return;
     for (const QString &name : SelectedRowNames(list))
-        bar.RunChange(RemoveContourLine(bar.GraphicPath, name));
+        RemoveContour(bar.GraphicPath, name);
     RefreshContourList(bar);
     bar.Redraw();
 }
@@ -248,18 +249,18 @@ void LoadTrajectoryTool(TRILSideBarControl &Bar)
     auto *data = Bar.Control<QComboBox>(DataCombo);
     if (!classData || !data)
         return;
-    Bar.FillComboFromCommand(classData, true, QStringLiteral("@ls -c"));
-    Bar.FillComboFromCommand(data, false, QStringLiteral("@ls -d"));
+    Bar.FillCombo(classData, true, ListClassData().Lines);
+    Bar.FillCombo(data, false, ListDataFrames().Lines);
 }
 
 void RefreshTrajectoryList(TRILSideBarControl &Bar)
 {
     if (auto *list = Bar.Control<QListWidget>(TrajectoryList))
-        ShowRows(list, TrajectoryRows(Bar.Query(SettingsQueryLine(Bar.GraphicPath, "traj"))));
+        ShowRows(list, TrajectoryRows(ReadSettings(Bar.GraphicPath, QStringLiteral("traj")).Lines));
 }
 
 void RefreshContourList(TRILSideBarControl &Bar)
 {
     if (auto *list = Bar.Control<QListWidget>(ContourList))
-        ShowRows(list, ContourRows(Bar.Query(SettingsQueryLine(Bar.GraphicPath, "cntr"))));
+        ShowRows(list, ContourRows(ReadSettings(Bar.GraphicPath, QStringLiteral("cntr")).Lines));
 }

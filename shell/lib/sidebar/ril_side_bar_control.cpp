@@ -4,6 +4,8 @@
 #include "core/caption_fit.h"
 #include "core/engine_binding.h"
 #include "core/graphic_lookup.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
 #include "protocol/option_words.h"
 #include "sidebar/axis_tools.h"
 #include "sidebar/side_bar_tools.h"
@@ -386,91 +388,27 @@ void TRILSideBarControl::HighlightAxis(int FirstTag, int Axis)
     }
 }
 
-QString TRILSideBarControl::ScalingOptions() const
+Scaling TRILSideBarControl::ChosenScaling() const
 {
     const QRadioButton *buttons[] = {ScaleSom, ScaleSom2, ScaleData, ScaleVec};
     for (int i = 0; i < 4; i++)
         if (buttons[i]->isChecked())
-            return QStringLiteral("-sca ") + QString::fromLatin1(scaleButtonTable[i].word);
+            return {QString::fromLatin1(scaleButtonTable[i].word), {}, {}};
     if (ScaleAbs->isChecked())
-        return QStringLiteral("-sca abs -min ") + MinEdit->text() + QStringLiteral(" -max ")
-               + MaxEdit->text();
+        return {QStringLiteral("abs"), MinEdit->text(), MaxEdit->text()};
     return {};
 }
 
-QString TRILSideBarControl::ReadWord(const QString &Line, int Position)
-{
-    qsizetype at = std::max(Position - 1, 0);
-    while (at < Line.size() && Line[at] == u' ')
-        at++;
-    qsizetype end = at;
-    while (end < Line.size() && Line[end] != u' ')
-        end++;
-    return Line.mid(at, end - at);
-}
-
-QString TRILSideBarControl::OptionValue(const QString &Line, const QString &Option)
-{
-    const qsizetype word = FindOptionWord(Line, Option);
-    if (word < 0)
-        return {};
-    // 1-based: the position just after the option word.
-    return ReadWord(Line, static_cast<int>(word + Option.size()) + 1);
-}
-
-bool TRILSideBarControl::HasOption(const QString &Line, const QString &Option)
-{
-    return FindOptionWord(Line, Option) >= 0;
-}
-
-int TRILSideBarControl::LineAxis(const QString &Line)
-{
-    const qsizetype word = FindOptionWord(Line, u"-ax");
-    // The letter one blank after the option.
-    const qsizetype at = word + 4;
-    if (word < 0 || at >= Line.size())
-        return -1;
-    const qsizetype axis = QStringView(u"xyz").indexOf(Line[at]);
-    return static_cast<int>(axis);
-}
-
-ScalingTexts TRILSideBarControl::ParseScaling(const QString &Line)
-{
-    ScalingTexts result;
-    if (!HasOption(Line, QStringLiteral("-sca")))
-        return result;
-    result.scaling = OptionValue(Line, QStringLiteral("-sca"));
-    if (result.scaling == u"abs") {
-        result.minimum = OptionValue(Line, QStringLiteral("-min"));
-        result.maximum = OptionValue(Line, QStringLiteral("-max"));
-    }
-    return result;
-}
-
-ScalingTexts TRILSideBarControl::LookupAxisScaling(const QStringList &Lines, QChar Axis,
-                                                   const QString &Index)
-{
-    const int axis = static_cast<int>(QStringView(u"xyz").indexOf(Axis));
-    for (const QString &line : Lines) {
-        if (!HasOption(line, QStringLiteral("-ax")) || LineAxis(line) != axis || axis < 0)
-            continue;
-        if (!Index.isEmpty() && OptionValue(line, QStringLiteral("-inx")) != Index)
-            continue;
-        return ParseScaling(line);
-    }
-    return {};
-}
-
-void TRILSideBarControl::ShowScaling(const ScalingTexts &Scaling)
+void TRILSideBarControl::ShowScaling(const Scaling &Choice)
 {
     QRadioButton *buttons[] = {ScaleSom, ScaleSom2, ScaleData, ScaleVec, ScaleAbs};
     for (int i = 0; i < 5; i++) {
-        if (Scaling.scaling != QLatin1String(scaleButtonTable[i].word))
+        if (Choice.Word != QLatin1String(scaleButtonTable[i].word))
             continue;
         buttons[i]->setChecked(true);
         if (buttons[i] == ScaleAbs) {
-            MinEdit->setText(Scaling.minimum);
-            MaxEdit->setText(Scaling.maximum);
+            MinEdit->setText(Choice.Minimum);
+            MaxEdit->setText(Choice.Maximum);
         }
     }
 }
@@ -492,14 +430,13 @@ void TRILSideBarControl::FillColorCombo(QComboBox *Combo)
     Combo->setMaxVisibleItems(10);
 }
 
-void TRILSideBarControl::FillComboFromCommand(QComboBox *Combo, bool NoBlank, const QString &Command)
+void TRILSideBarControl::FillCombo(QComboBox *Combo, bool NoBlank, const QStringList &Items)
 {
-    const QStringList lines = Query(Command);
     const QString remembered = Combo->currentText();
     Combo->clear();
     if (!NoBlank)
         Combo->addItem(QString());
-    Combo->addItems(lines);
+    Combo->addItems(Items);
     const int index = Combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo->setCurrentIndex(index >= 0 ? index : 0);
     Combo->setEditText(index >= 0 ? remembered : Combo->itemText(0));
@@ -517,12 +454,11 @@ QString TRILSideBarControl::GetSomName() const
 void TRILSideBarControl::FillSubaxisIndexCombo(QComboBox *Combo)
 {
     Combo->clear();
-    const QStringList lines = Query(QStringLiteral("@getg %1 saxis").arg(GraphicPath));
     Combo->addItem(QString());
-    for (const QString &line : lines) {
-        if (!HasOption(line, QStringLiteral("-inx")))
+    for (const QString &line : ReadSettings(GraphicPath, QStringLiteral("saxis")).Lines) {
+        if (!HasOptionWord(line, u"-inx"))
             continue;
-        const QString index = OptionValue(line, QStringLiteral("-inx"));
+        const QString index = OptionWord(line, u"-inx");
         if (Combo->findText(index, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             Combo->addItem(index);
     }
@@ -548,20 +484,9 @@ void TRILSideBarControl::TakeSelectedField(int Tag, FieldForm Form)
         edit->setText(field);
 }
 
-void TRILSideBarControl::RunChange(const QString &Line)
-{
-    RunEngineCommand(Line);
-}
-
-QStringList TRILSideBarControl::Query(const QString &Line)
-{
-    RunEngineCommandCaptured(Line);
-    return CaptureList;
-}
-
 void TRILSideBarControl::Redraw()
 {
-    RunEngineCommand(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(GraphicPath));
+    RedrawIfExists(GraphicPath);
 }
 
 int TRILSideBarControl::ActiveTool() const
@@ -588,7 +513,7 @@ void TRILSideBarControl::ToolChange(int Index)
 
 void TRILSideBarControl::FrameDropDown()
 {
-    const QStringList lines = Query(QStringLiteral("@ls -d"));
+    const QStringList lines = ListDataFrames().Lines;
     // Refilling the list keeps the frame's text and runs no frame change.
     const QString text = FrameCombo->currentText();
     const QSignalBlocker quiet(FrameCombo);
@@ -606,7 +531,7 @@ void TRILSideBarControl::FrameDropDown()
 void TRILSideBarControl::FrameChange()
 {
     FieldList->clear();
-    FieldList->addItems(Query(QStringLiteral("@ls -fr %1 -f").arg(FrameName())));
+    FieldList->addItems(ListFrameFields(FrameName()).Lines);
     if (ActiveTool() == 1)
         LoadDataAxes(*this);
 }

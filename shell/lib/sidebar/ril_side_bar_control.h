@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/ril_control.h"
+#include "protocol/scaling.h"
 
 #include <QStringList>
 
@@ -27,12 +28,6 @@ class QRadioButton;
 class QScrollArea;
 class QToolButton;
 struct ToolControl;
-
-// A scaling read from a settings line: its word and, for "abs", its
-// minimum and maximum texts.
-struct ScalingTexts {
-    QString scaling, minimum, maximum;
-};
 
 class TRILSideBarControl : public TRILControl {
     Q_OBJECT
@@ -68,27 +63,16 @@ public:
     // (0 x, 1 y, 2 z) in bold, the others normal.
     void HighlightAxis(int FirstTag, int Axis);
 
-    // The scaling options chosen below the tools: "-sca som" ... "-sca abs
-    // -min <Min> -max <Max>" as typed; empty when no scaling is checked.
-    QString ScalingOptions() const;
-    // The word at or after the 1-based Position (blanks skipped), or empty.
-    static QString ReadWord(const QString &Line, int Position);
-    // The word after Option in a settings line. The option is a whole word
-    // after the line's command word and graphic name, so a graphic called
-    // "/ui/som-net" holds no "-n".
-    static QString OptionValue(const QString &Line, const QString &Option);
-    static bool HasOption(const QString &Line, const QString &Option);
-    // The axis (0 x, 1 y, 2 z) a settings line names after "-ax", or -1.
-    static int LineAxis(const QString &Line);
-    static ScalingTexts ParseScaling(const QString &Line);
-    // The scaling of the first line for axis letter Axis (and, when Index is
-    // not empty, of sub-axis index Index); empty texts when none.
-    static ScalingTexts LookupAxisScaling(const QStringList &Lines, QChar Axis, const QString &Index);
+    // The scaling chosen below the tools: a scale button's word, "abs" with
+    // the limits as typed; no word when no scaling is checked.
+    Scaling ChosenScaling() const;
     // Checks the scaling named, case-sensitive; other words change nothing.
-    void ShowScaling(const ScalingTexts &Scaling);
+    void ShowScaling(const Scaling &Choice);
     static int FirstSelectedIndex(const QListWidget *List);
     static void FillColorCombo(QComboBox *Combo);
-    void FillComboFromCommand(QComboBox *Combo, bool NoBlank, const QString &Command);
+    // A blank (unless NoBlank), then Items; the combo keeps its text when it
+    // is among them, else it shows the first item.
+    void FillCombo(QComboBox *Combo, bool NoBlank, const QStringList &Items);
     // The map the graphic was built on; empty when none or no graphic.
     QString GetSomName() const;
     // An empty item, then the sub-axis indices the graphic holds, in order of
@@ -102,10 +86,7 @@ public:
     // row the edit keeps its text.
     void TakeSelectedField(int Tag, FieldForm Form);
 
-    // Engine access: a change runs echoed, a read captured (its reply lines
-    // are answered), and a change is followed by the redraw line.
-    void RunChange(const QString &Line);
-    QStringList Query(const QString &Line);
+    // The graphic drawn again when it exists: after every change.
     void Redraw();
 
     // The shared controls' handlers.

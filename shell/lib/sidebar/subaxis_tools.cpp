@@ -2,6 +2,10 @@
 
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
+#include "protocol/axis_settings.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
+#include "protocol/option_words.h"
 #include "sidebar/axis_picker.h"
 #include "sidebar/side_bar_tools.h"
 
@@ -31,11 +35,6 @@ QString comboText(const Bar &bar, int tag)
 }
 
 // " -inx I" when the index combo names an index.
-QString indexOption(const Bar &bar, int tag)
-{
-    const QString index = comboText(bar, tag);
-    return index.isEmpty() ? QString() : QStringLiteral(" -inx ") + index;
-}
 
 void refillIndexCombo(Bar &bar, int tag)
 {
@@ -55,9 +54,8 @@ void scatterAxisScale(Bar &bar, int)
     const QLineEdit *field = ActiveAxisField(bar, scatterPicker);
     if (!field || Bar::FirstSelectedIndex(bar.FieldList) < 0)
         return;
-    bar.RunChange(QStringLiteral("@saxis %1 -ax %2").arg(bar.GraphicPath, AxisLetter(bar.ScatterAxis))
-                  + indexOption(bar, scatterIndexCombo) + QStringLiteral(" -f ") + field->text() + u' '
-                  + bar.ScalingOptions());
+    SetScatterAxis(bar.GraphicPath, AxisLetter(bar.ScatterAxis), comboText(bar, scatterIndexCombo), field->text(),
+                   bar.ChosenScaling());
     bar.Redraw();
 }
 
@@ -74,15 +72,14 @@ void setScatterData(Bar &bar, int)
     const QString classData = comboText(bar, classDataCombo);
     if (classData.isEmpty())
         return;
-    bar.RunChange(QStringLiteral("@ndatplc %1 -n %2 -ax %3 -f %4 -c %5 -co %6")
-                      .arg(bar.GraphicPath, frame, AxisLetter(bar.ScatterAxis), field->text(), classData,
-                           comboText(bar, scatterColourCombo)));
+    PlaceScatterData(bar.GraphicPath, frame, AxisLetter(bar.ScatterAxis), field->text(), classData,
+                     comboText(bar, scatterColourCombo));
     bar.Redraw();
 }
 
 void unsetScatterData(Bar &bar, int)
 {
-    bar.RunChange(QStringLiteral("@ndatplc %1 -n %2 -rm").arg(bar.GraphicPath, bar.FrameName()));
+    RemoveScatterData(bar.GraphicPath, bar.FrameName());
     bar.Redraw();
 }
 
@@ -108,8 +105,8 @@ const ToolControl scatterControls[] = {
 
 void showSubaxisScaling(Bar &bar, int axis, const QString &index)
 {
-    const QStringList lines = bar.Query(QStringLiteral("@getg %1 saxis").arg(bar.GraphicPath));
-    bar.ShowScaling(Bar::LookupAxisScaling(lines, AxisLetter(axis)[0], index));
+    const QStringList lines = ReadSettings(bar.GraphicPath, QStringLiteral("saxis")).Lines;
+    bar.ShowScaling(LookupAxisScaling(lines, AxisLetter(axis)[0], index));
 }
 
 // A button shows the axis's scaling (the first line of the axis when I is
@@ -144,17 +141,15 @@ void setSubaxis(Bar &bar, int)
     const int row = Bar::FirstSelectedIndex(bar.FieldList);
     if (row < 0)
         return;
-    bar.RunChange(QStringLiteral("@saxis ") + bar.GraphicPath + indexOption(bar, subIndexCombo)
-                  + QStringLiteral(" -ax ") + AxisLetter(bar.SubAxis) + u' ' + bar.ScalingOptions()
-                  + QStringLiteral(" -f ") + bar.FieldList->item(row)->text());
+    SetSubaxis(bar.GraphicPath, comboText(bar, subIndexCombo), AxisLetter(bar.SubAxis), bar.ChosenScaling(),
+               bar.FieldList->item(row)->text());
     bar.Redraw();
     LoadSubaxes(bar);
 }
 
 void unsetSubaxes(Bar &bar, int)
 {
-    bar.RunChange(QStringLiteral("@saxis ") + bar.GraphicPath + indexOption(bar, subIndexCombo)
-                  + QStringLiteral(" -ax ") + AxisLetter(bar.SubAxis) + QStringLiteral(" -rm"));
+    RemoveSubaxes(bar.GraphicPath, comboText(bar, subIndexCombo), AxisLetter(bar.SubAxis));
     ClearAxisFields(bar, subPicker);
     bar.Redraw();
     LoadSubaxes(bar);
@@ -195,7 +190,7 @@ void LoadScatterTool(TRILSideBarControl &Bar)
 {
     Bar.ScatterAxis = 0;
     if (auto *classes = Bar.Control<QComboBox>(classDataCombo))
-        Bar.FillComboFromCommand(classes, true, QStringLiteral("@ls -c"));
+        Bar.FillCombo(classes, true, ListClassData().Lines);
     refillIndexCombo(Bar, scatterIndexCombo);
     Bar.HighlightAxis(scatterPicker.firstTag, Bar.ScatterAxis);
 }
@@ -212,7 +207,7 @@ void LoadSubaxisFields(TRILSideBarControl &Bar, const QString &Text)
     if (!index)
         return;
     const QString wanted = QString::number(*index);
-    for (const QString &line : Bar.Query(QStringLiteral("@getg %1 saxis").arg(Bar.GraphicPath)))
-        if (Bar.HasOption(line, QStringLiteral("-inx")) && Bar.OptionValue(line, QStringLiteral("-inx")) == wanted)
-            ShowLineAxisField(Bar, subPicker, line, Bar.OptionValue(line, QStringLiteral("-f")));
+    for (const QString &line : ReadSettings(Bar.GraphicPath, QStringLiteral("saxis")).Lines)
+        if (HasOptionWord(line, QStringLiteral("-inx")) && OptionWord(line, QStringLiteral("-inx")) == wanted)
+            ShowLineAxisField(Bar, subPicker, line, OptionWord(line, QStringLiteral("-f")));
 }

@@ -1,24 +1,6 @@
 #include "sidebar/tool_support.h"
 
-#include "sidebar/ril_side_bar_control.h"
-
 #include <QListWidget>
-
-void RunChanges(TRILSideBarControl &Bar, const QStringList &Lines)
-{
-    for (const QString &line : Lines)
-        Bar.RunChange(line);
-}
-
-QString RemoveIfExistsLine(const QString &Name)
-{
-    return QStringLiteral("@if -exist ") + Name + QStringLiteral(" -cmd @rm ") + Name + u':';
-}
-
-QString SettingsQueryLine(const QString &Path, const char *Word)
-{
-    return QStringLiteral("@getg ") + Path + u' ' + QLatin1String(Word);
-}
 
 QStringList SelectedRows(const QListWidget *List)
 {

@@ -242,7 +242,7 @@ void TRILStatusForm::LoadItems()
     for (const graphic_status_item_header &command : commands()) {
         if (command.disabled)
             continue;
-        const QStringList lines = ReadSettings(FGraphicPath, command.command_word);
+        const QStringList lines = ReplyLines(ReadSettings(FGraphicPath, command.command_word));
         for (const QString &line : lines)
             ReadSetting(command.index, line);
     }
@@ -437,7 +437,7 @@ void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data 
                                    QStringLiteral("som_z")};
     if (option == u"-f") {
         if (value.contains(u'.')) {
-            FillComboFromEngine(Combo, ListFrameMembers(value.left(value.lastIndexOf(u'.'))));
+            FillComboFromEngine(Combo, ReplyLines(ListFrameMembers(value.left(value.lastIndexOf(u'.')))));
             return;
         }
         QStringList items = {value};
@@ -450,9 +450,9 @@ void TRILStatusForm::ShowCombo(QComboBox *Combo, const graphic_status_item_data 
         Combo->addItems(items);
         Combo->setEditText(value);
     } else if (option == u"-c") {
-        FillComboFromEngine(Combo, ListClassData());
+        FillComboFromEngine(Combo, ReplyLines(ListClassData()));
     } else if (option == u"-d") {
-        FillComboFromEngine(Combo, ListDataFrames());
+        FillComboFromEngine(Combo, ReplyLines(ListDataFrames()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "testing/fake_engine.h"
 
+#include "core/engine_binding.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -131,6 +133,8 @@ struct FakeExports {
         FakeEngine &engine = fake();
         const std::string command = text(line);
         engine.lines.push_back(command);
+        if (engine.FDry)
+            return 0;
         if (!hasRoot(root))
             return ERR_NO_ROOT;
         if (echo && command.rfind('@', 0) != 0)
@@ -406,6 +410,27 @@ FakeEngine::~FakeEngine()
 void FakeEngine::Script(const std::string &line, Answer answer)
 {
     FScripts[line] = std::move(answer);
+}
+
+void FakeEngine::ScriptSent(const std::function<void()> &Calls, const Answer &answer)
+{
+    for (const std::string &line : Sent(Calls))
+        Script(line, answer);
+}
+
+std::vector<std::string> FakeEngine::Sent(const std::function<void()> &Calls)
+{
+    const size_t first = lines.size();
+    name_entry *const root = EngineRoot;
+    if (!root)
+        EngineRoot = &FRootEntry;
+    FDry = true;
+    Calls();
+    FDry = false;
+    EngineRoot = root;
+    std::vector<std::string> sent(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+    lines.resize(first);
+    return sent;
 }
 
 void FakeEngine::Print(const std::string &text) const

@@ -33,6 +33,17 @@ public:
     FakeEngine &operator=(const FakeEngine &) = delete;
 
     void Script(const std::string &line, Answer answer);
+    // Scripts the answer for every line the calls send (see Sent).
+    void ScriptSent(const std::function<void()> &Calls, const Answer &answer);
+
+    // The lines the calls send, taken down without running them (nothing
+    // answers, nothing prints) and left out of `lines`: what a test expects
+    // a control to send, written as the protocol's typed calls. Without the
+    // binding's root the fake's own stands in while the calls run.
+    std::vector<std::string> Sent(const std::function<void()> &Calls);
+    // The fake's root cell, for tests that run lines without starting the
+    // binding (EngineRoot = engine.RootEntry()).
+    name_entry *RootEntry() { return &FRootEntry; }
     // Prints a text through the print function the shell registered.
     void Print(const std::string &text) const;
 
@@ -103,6 +114,8 @@ private:
     friend struct FakeExports;
 
     EngineApi FReplaced;
+    // Set while Sent takes lines down.
+    bool FDry = false;
     std::map<std::string, Answer> FScripts;
     std::map<std::string, Frame> FFrames;
     std::map<std::string, name_entry *> FItems;

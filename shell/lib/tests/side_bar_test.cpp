@@ -4,6 +4,7 @@
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
 #include "testing/fake_engine.h"
@@ -124,14 +125,14 @@ TEST_F(SideBarTest, TheScalingTextFollowsTheCheckedButton)
         c.button->setChecked(true);
         bar.MinEdit->setText(QString::fromLatin1(c.minimum));
         bar.MaxEdit->setText(QString::fromLatin1(c.maximum));
-        EXPECT_EQ(bar.ScalingOptions(), QString::fromLatin1(c.options));
+        EXPECT_EQ(ScalingOptions(bar.ChosenScaling()), QString::fromLatin1(c.options));
     }
 }
 
 TEST_F(SideBarTest, ShowScalingChecksOnlyTheEngineWords)
 {
     struct Case {
-        ScalingTexts shown;
+        Scaling shown;
         QRadioButton *checked;
         const char *minimum, *maximum;
     };
@@ -146,60 +147,12 @@ TEST_F(SideBarTest, ShowScalingChecksOnlyTheEngineWords)
         {{"abs", "", ""}, bar.ScaleAbs, "", ""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.shown.scaling.toStdString());
+        SCOPED_TRACE(c.shown.Word.toStdString());
         bar.ShowScaling(c.shown);
         EXPECT_TRUE(c.checked->isChecked());
         EXPECT_EQ(bar.MinEdit->text(), QString::fromLatin1(c.minimum));
         EXPECT_EQ(bar.MaxEdit->text(), QString::fromLatin1(c.maximum));
     }
-}
-
-TEST_F(SideBarTest, SettingsLinesAreReadByWholeOptionWords)
-{
-    using Bar = TRILSideBarControl;
-    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a  bc d"), 2), QStringLiteral("bc"));
-    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a  bc d"), 5), QStringLiteral("c"));
-    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a   "), 2), QString());
-    EXPECT_EQ(Bar::ReadWord(QStringLiteral("a"), 9), QString());
-
-    // The engine's own lines, and one whose graphic path holds option texts.
-    const QString axis = QStringLiteral("axis /g -ax y -f d.x  -sca abs  -min 0.500000 -max 2.000000 -step 0 ");
-    EXPECT_EQ(Bar::LineAxis(axis), 1);
-    EXPECT_EQ(Bar::OptionValue(axis, QStringLiteral("-f")), QStringLiteral("d.x"));
-    const ScalingTexts abs = Bar::ParseScaling(axis);
-    EXPECT_EQ(abs.scaling, QStringLiteral("abs"));
-    EXPECT_EQ(abs.minimum, QStringLiteral("0.500000"));
-    EXPECT_EQ(abs.maximum, QStringLiteral("2.000000"));
-
-    const QString tricky = QStringLiteral("datplc /ui/som-net-ax-f -n d -ax z -f d.y -co red");
-    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-n")), QStringLiteral("d"));
-    EXPECT_EQ(Bar::LineAxis(tricky), 2);
-    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-co")), QStringLiteral("red"));
-    EXPECT_EQ(Bar::OptionValue(tricky, QStringLiteral("-c")), QString());
-    EXPECT_EQ(Bar::LineAxis(QStringLiteral("axis /g-ax -f d.x")), -1);
-
-    // Only "abs" carries its range; no "-sca", no scaling.
-    const ScalingTexts som = Bar::ParseScaling(QStringLiteral("saxis /g -ax x -inx 2  -sca som  -min 1 -step 0"));
-    EXPECT_EQ(som.scaling, QStringLiteral("som"));
-    EXPECT_EQ(som.minimum, QString());
-    EXPECT_EQ(Bar::ParseScaling(QStringLiteral("axis /g-sca -ax x")).scaling, QString());
-}
-
-TEST_F(SideBarTest, AnAxisScalingIsTheFirstLineOfItsLetterAndIndex)
-{
-    const QStringList lines = {
-        QStringLiteral("saxis /g -ax y -inx 1  -sca som  -step 0"),
-        QStringLiteral("saxis /g -ax x -inx 1  -sca data  -step 0"),
-        QStringLiteral("saxis /g -ax x -inx 3 -f d.a  -sca abs  -min 1.000000 -max 4.000000 -step 0"),
-    };
-    using Bar = TRILSideBarControl;
-    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'x', QString()).scaling, QStringLiteral("data"));
-    const ScalingTexts third = Bar::LookupAxisScaling(lines, u'x', QStringLiteral("3"));
-    EXPECT_EQ(third.scaling, QStringLiteral("abs"));
-    EXPECT_EQ(third.maximum, QStringLiteral("4.000000"));
-    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'y', QString()).scaling, QStringLiteral("som"));
-    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'y', QStringLiteral("3")).scaling, QString());
-    EXPECT_EQ(Bar::LookupAxisScaling(lines, u'z', QString()).scaling, QString());
 }
 
 TEST_F(SideBarTest, TheFrameListIsTheEnginesFramesOrOneBlank)
@@ -259,15 +212,15 @@ TEST_F(SideBarTest, CombosAreFilledFromTheEngine)
     classes.setEditable(true);
     Reply("@ls -c", {"c1", "c2"});
     classes.setEditText(QStringLiteral("c2"));
-    bar.FillComboFromCommand(&classes, false, QStringLiteral("@ls -c"));
+    bar.FillCombo(&classes, false, ListClassData().Lines);
     EXPECT_THAT(Items(&classes), ElementsAre("", "c1", "c2"));
     EXPECT_EQ(classes.currentText(), QStringLiteral("c2"));
     classes.setEditText(QStringLiteral("c9"));
-    bar.FillComboFromCommand(&classes, true, QStringLiteral("@ls -c"));
+    bar.FillCombo(&classes, true, ListClassData().Lines);
     EXPECT_THAT(Items(&classes), ElementsAre("c1", "c2"));
     EXPECT_EQ(classes.currentText(), QStringLiteral("c1"));
     Reply("@ls -c", {});
-    bar.FillComboFromCommand(&classes, true, QStringLiteral("@ls -c"));
+    bar.FillCombo(&classes, true, ListClassData().Lines);
     EXPECT_EQ(classes.count(), 0);
     EXPECT_EQ(classes.currentText(), QString());
 

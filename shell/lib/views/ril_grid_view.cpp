@@ -128,7 +128,7 @@ void TRILGridView::RefreshView()
 
 void TRILGridView::ListFrames()
 {
-    QStringList names = ListDataFrames();
+    QStringList names = ListDataFrames().Lines;
     if (names.isEmpty())
         names = QStringList{QStringLiteral(" ")};
     // New items must not change the name typed so far.

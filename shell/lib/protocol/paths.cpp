@@ -1,9 +1,10 @@
-#include "sidebar/path_lines.h"
+#include "protocol/paths.h"
 
 #include "core/engine_api.h"
 #include "core/number_texts.h"
+#include "protocol/engine_lines.h"
+#include "protocol/name_space.h"
 #include "protocol/option_words.h"
-#include "sidebar/tool_support.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,8 +56,7 @@ QStringList namedRows(const QStringList &reply, std::initializer_list<QStringVie
 
 }  // namespace
 
-std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Request,
-                                                 const LineSink &Run)
+std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Request)
 {
     const std::optional<int32_t> start = ReadInteger(Request.Start);
     const std::optional<int32_t> end = ReadInteger(Request.End);
@@ -66,7 +66,7 @@ std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Reques
         return std::nullopt;
     TrajectoryWindow window{*start, *end};
     for (int k = 0; k < *count; k++) {
-        Run(trajectoryLine(Request, k, window.Start, window.End));
+        SendLine(trajectoryLine(Request, k, window.Start, window.End));
         const int64_t nextStart = int64_t{window.Start} + *step;
         const int64_t nextEnd = int64_t{window.End} + *step;
         if (!fitsInt32(nextStart) || !fitsInt32(nextEnd))
@@ -76,9 +76,9 @@ std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Reques
     return window;
 }
 
-QString RemoveTrajectoryLine(const QString &Path, const QString &Name)
+void RemoveTrajectory(const QString &Graphic, const QString &Name)
 {
-    return QStringLiteral("@traj ") + Path + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm");
+    SendLine(QStringLiteral("@traj ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm"));
 }
 
 QStringList TrajectoryRows(const QStringList &Reply)
@@ -109,28 +109,26 @@ ContourSpacing RelativeSpacing(float Low, float High, float RelStart, float RelE
 const char FieldRangeMinimum[] = "/_temp_stat.min";
 const char FieldRangeMaximum[] = "/_temp_stat.max";
 
-QStringList FieldRangeLines(const QString &Frame, const QString &Field)
+void ComputeFieldRange(const QString &Frame, const QString &Field)
 {
-    return {RemoveIfExistsLine(tempData),
-            RemoveIfExistsLine(tempStat),
-            QStringLiteral("@select ") + tempData + QStringLiteral(" -f ") + Frame + u'.' + Field,
-            QStringLiteral("@fldstat -d ") + tempData + QStringLiteral(" -min -max -dout ") +
-                tempStat,
-            RemoveIfExistsLine(tempData)};
+    RemoveIfExists(tempData, LineRun::Echoed);
+    RemoveIfExists(tempStat, LineRun::Echoed);
+    SendLine(QStringLiteral("@select ") + tempData + QStringLiteral(" -f ") + Frame + u'.' + Field);
+    SendLine(QStringLiteral("@fldstat -d ") + tempData + QStringLiteral(" -min -max -dout ") + tempStat);
+    RemoveIfExists(tempData, LineRun::Echoed);
 }
 
-QString RemoveFieldRangeLine()
+void RemoveFieldRange()
 {
-    return RemoveIfExistsLine(tempStat);
+    RemoveIfExists(tempStat, LineRun::Echoed);
 }
 
-void SendContours(const QString &Path, const QString &Name, const QString &Frame,
-                  const QString &Field, const QString &Colour, ContourSpacing Spacing, int Count,
-                  const LineSink &Run)
+void SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
+                  const QString &Colour, ContourSpacing Spacing, int Count)
 {
     float level = Spacing.First;
     for (int64_t k = 1; k <= Count; k++) {
-        Run(QStringLiteral("@cntr ") + Path + QStringLiteral(" -n ") + Name +
+        SendLine(QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name +
                  QString::number(k) + QStringLiteral(" -f ") + Frame + u'.' + Field +
                  QStringLiteral(" -v ") + QString::fromLatin1(Engine().SingleToString(level)) +
                  QStringLiteral(" -co ") + Colour);
@@ -138,9 +136,9 @@ void SendContours(const QString &Path, const QString &Name, const QString &Frame
     }
 }
 
-QString RemoveContourLine(const QString &Path, const QString &Name)
+void RemoveContour(const QString &Graphic, const QString &Name)
 {
-    return QStringLiteral("@cntr ") + Path + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm");
+    SendLine(QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm"));
 }
 
 QStringList ContourRows(const QStringList &Reply)

@@ -1,19 +1,14 @@
 // What the side bar's trajectory and contour tools send and read: a series
 // of trajectories over windows of record indices that move on by a step,
 // contour lines at levels spread evenly over a range, and the rows their
-// lists show of what the graphic holds.
+// lists show of what the graphic holds. Changes run echoed.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-
-// Takes one line of a series as soon as it is composed: a long series is
-// sent line by line, never held whole.
-using LineSink = std::function<void(const QString &Line)>;
 
 // A trajectory run as the user typed it. Field is frame-qualified, or empty
 // when no field is chosen.
@@ -27,15 +22,15 @@ struct TrajectoryWindow {
     int32_t Start = 0, End = 0;
 };
 
-// Hands the lines of a run, named Name0, Name1, ..., to Run and answers the
-// window the start and end edits show afterwards: the one after the last
-// line, or the last one sent when the next would leave 32 bits (windows
-// move in 64 bits and the run stops there). Nothing is sent and nothing
-// answered when start, end, step or count is not an integer or the count
-// is below 1.
-std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Request,
-                                                 const LineSink &Run);
-QString RemoveTrajectoryLine(const QString &Path, const QString &Name);
+// Sends the lines of a run ("@traj G -n NAMEk -min S -max E -co C[ -step
+// L][ -f F][ -c CD][ -d D]"), named Name0, Name1, ..., one by one as each is
+// composed (a long series is never held whole), and answers the window the
+// start and end edits show afterwards: the one after the last line, or the
+// last one sent when the next would leave 32 bits (windows move in 64 bits
+// and the run stops there). Nothing is sent and nothing answered when
+// start, end, step or count is not an integer or the count is below 1.
+std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Request);
+void RemoveTrajectory(const QString &Graphic, const QString &Name);
 // The rows of a "traj" reply: name, field (or empty), start, end and colour
 // of each line that names a trajectory.
 QStringList TrajectoryRows(const QStringList &Reply);
@@ -57,18 +52,17 @@ ContourSpacing RelativeSpacing(float Low, float High, float RelStart, float RelE
 extern const char FieldRangeMinimum[];  // "/_temp_stat.min"
 extern const char FieldRangeMaximum[];  // "/_temp_stat.max"
 // The field's minimum and maximum into FieldRangeMinimum and
-// FieldRangeMaximum. The field is selected, not copied, so nothing here may
-// change its type.
-QStringList FieldRangeLines(const QString &Frame, const QString &Field);
-QString RemoveFieldRangeLine();
+// FieldRangeMaximum ("@select", then "@fldstat ... -min -max"). The field
+// is selected, not copied, so nothing here may change its type.
+void ComputeFieldRange(const QString &Frame, const QString &Field);
+void RemoveFieldRange();
 
-// Hands Run Count contour lines of Frame's field named Name1, Name2, ...,
-// each at the level after the one before, written as the engine writes a
-// float.
-void SendContours(const QString &Path, const QString &Name, const QString &Frame,
-                  const QString &Field, const QString &Colour, ContourSpacing Spacing, int Count,
-                  const LineSink &Run);
-QString RemoveContourLine(const QString &Path, const QString &Name);
+// Sends Count contour lines ("@cntr G -n NAMEk -f FRAME.FIELD -v LEVEL -co
+// C") of Frame's field named Name1, Name2, ..., each at the level after the
+// one before, written as the engine writes a float.
+void SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
+                  const QString &Colour, ContourSpacing Spacing, int Count);
+void RemoveContour(const QString &Graphic, const QString &Name);
 // The rows of a "cntr" reply: name, field, level and colour of each line
 // that names a contour.
 QStringList ContourRows(const QStringList &Reply);
