@@ -6,12 +6,16 @@ RIL_BENCH_PACKAGES="libbenchmark-dev"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
 # without questions; the package index is refreshed only when one is missing.
+# One query asks for all of them: run.sh starts at once when nothing is missing.
 ril_install_packages() {
+    installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$@" 2>/dev/null |
+        awk '$1 == "installed" { printf "%s ", $2 }')"
     missing=""
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing="$missing $pkg"
-        fi
+        case "$installed" in
+        *" $pkg "*) ;;
+        *) missing="$missing $pkg" ;;
+        esac
     done
     [ -z "$missing" ] && return 0
     echo "Installing:$missing"
