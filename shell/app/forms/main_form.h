@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+class ConsoleHistory;
 class IniFile;
 class QAction;
 class QMenu;
@@ -35,6 +38,10 @@ public:
 
     void FormCreate();
     void FormDestroy();
+
+    // The lines the main console shows first: how to get help and how to
+    // leave, as the runner's console says it.
+    static QStringList ConsoleBanner();
 
     // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
     // a key the section lacks leaves the window's own value.
@@ -186,6 +193,7 @@ private:
     void RunFileDialog(QObject *Sender, bool Save);
 
     ShellConfig FConfig;
+    std::unique_ptr<ConsoleHistory> FHistory;
     bool FStarted = false;
 };
 

@@ -11,6 +11,7 @@
 #include "program/shell_config.h"
 #include "program/termination_signals.h"
 #include "prompts/prompter.h"
+#include "views/console_history.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     config.ProgramFolder = QCoreApplication::applicationDirPath() + u'/';
     for (int i = 1; i < argc; i++)
         config.Parameters.append(QString::fromLocal8Bit(argv[i]));
+    config.HistoryFile = ConsoleHistory::DefaultFileName();
     // Data files and relative paths of the application resolve from here.
     QDir::setCurrent(config.ProgramFolder);
 

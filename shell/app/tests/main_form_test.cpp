@@ -4,11 +4,14 @@
 #include "forms/main_form.h"
 #include "settings/ini_file.h"
 #include "testing/main_form_fixture.h"
+#include "views/ril_command_view.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -52,6 +55,30 @@ TEST_F(MainFormTest, WithoutSettingsTheConsoleToolsAndUiAreThereAndNoBox)
     EXPECT_TRUE(main.FEventUpdate);
     EXPECT_FALSE(main.FDelayedUpdate);
     EXPECT_FALSE(main.FTabbed);
+}
+
+// The MAIN console opens with how to get help and how to leave, and keeps
+// its lines in the history file the program names (the runner's), where the
+// lines of earlier sessions wait for Up.
+TEST_F(MainFormTest, TheMainConsoleSaysHowToGetHelpAndKeepsItsLinesAcrossSessions)
+{
+    config.HistoryFile = folder.filePath(QStringLiteral("history"));
+    WriteFile(QStringLiteral("history"), "_HiStOrY_V2_\necho\\040before\n");
+    TMainForm &main = Start();
+    QStringList shown;
+    for (int i = 0; i < main.FConsole->OutputList->count(); i++)
+        shown.append(main.FConsole->OutputList->item(i)->text());
+    const QStringList banner = TMainForm::ConsoleBanner();
+    ASSERT_EQ(shown.mid(0, banner.size()), banner);
+    for (const char *told : {"\"help\"", "\"help WORD\"", "F1", "\"exit\"", "\"quit\"", "Ctrl-D"})
+        EXPECT_TRUE(banner.join(u' ').contains(QLatin1String(told))) << told;
+
+    QTest::keyClick(main.FConsole->CommandLine, Qt::Key_Up);
+    EXPECT_EQ(main.FConsole->CommandLine->text(), QStringLiteral("echo before"));
+    main.FConsole->CommandLine->setText(QStringLiteral("echo now"));
+    QTest::keyClick(main.FConsole->CommandLine, Qt::Key_Return);
+    EXPECT_EQ(ReadFile(QStringLiteral("history")),
+              QByteArray("_HiStOrY_V2_\necho\\040before\necho\\040now\n"));
 }
 
 TEST_F(MainFormTest, MacroFilesRunInOrderAndMissingOnesGiveABoxEach)
