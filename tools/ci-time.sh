@@ -35,6 +35,9 @@ if [ $mode = run ]; then
     end=$(date +%s%N)
     echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "first ./run.sh: exit status $status, $(((end - start) / 1000000000)) s (log: $dir/run.log)"
+    # The processor time (user, system) tells what the build costs whatever
+    # else shares the machine: on two idle cores it takes about half of it.
+    echo "processor time of the build: $(times | tail -n 1)"
     for i in 1 2 3; do
         start=$(date +%s%N)
         (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ./run.sh -e "echo again" >again.log 2>&1)
