@@ -37,7 +37,8 @@ if [ $mode = run ]; then
     echo "first ./run.sh: exit status $status, $(((end - start) / 1000000000)) s (log: $dir/run.log)"
     # The processor time (user, system) tells what the build costs whatever
     # else shares the machine: on two idle cores it takes about half of it.
-    echo "processor time of the build: $(times | tail -n 1)"
+    times >"$dir/times.txt"  # here, not in a pipe: a subshell has no children
+    echo "processor time of the build (user, system): $(tail -n 1 "$dir/times.txt")"
     for i in 1 2 3; do
         start=$(date +%s%N)
         (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ./run.sh -e "echo again" >again.log 2>&1)
