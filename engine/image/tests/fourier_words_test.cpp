@@ -740,7 +740,7 @@ TEST_F(FourierWords, LookUps)
 
 TEST_F(FourierWords, WriterMakesTheChosenPartsAndFreesTheRest)
 {
-    float **re = alloc_float_rows(1, 3), **im = alloc_float_rows(1, 3);
+    float **re = alloc_float_row_block(1, 3, true), **im = alloc_float_row_block(1, 3, true);
     const float r[3] = {0, 3, -1}, i[3] = {-2, 4, 1};
     memcpy(re[0], r, sizeof r);
     memcpy(im[0], i, sizeof i);
@@ -753,7 +753,7 @@ TEST_F(FourierWords, WriterMakesTheChosenPartsAndFreesTheRest)
 
     // A taken frame: -100, and both row arrays are freed (the sanitizer's leak check).
     EXPECT_EQ(ERR_ENTRY_EXISTS,
-              write_spectrum_frame(sys(), alloc_float_rows(2, 2), alloc_float_rows(2, 2), "W", 15, 2, 2));
+              write_spectrum_frame(sys(), alloc_float_row_block(2, 2, true), alloc_float_row_block(2, 2, true), "W", 15, 2, 2));
 }
 
 }  // namespace
