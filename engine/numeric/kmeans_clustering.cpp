@@ -6,6 +6,17 @@
 #include "numeric/centre_distances.h"
 
 namespace ril {
+namespace {
+
+// c[f] += x[f] / n field by field; the arrays never overlap, which lets the
+// compiler run the fields side by side (each value's arithmetic unchanged).
+void add_member_share(float *__restrict c, const float *__restrict x, float n, int fields)
+{
+    for (int f = 0; f < fields; f++)
+        c[f] += x[f] / n;
+}
+
+}  // namespace
 
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
                     float_matrix &centres)
@@ -23,11 +34,8 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         const int32_t g = cluster_of[i];
         if (g < 0)
             continue;
-        const float n = static_cast<float>(count[static_cast<size_t>(g)]);
-        const float *xi = x[static_cast<int>(i)];
-        float *c = centres[g];
-        for (int f = 0; f < fields; f++)
-            c[f] += xi[f] / n;
+        add_member_share(centres[g], x[static_cast<int>(i)], static_cast<float>(count[static_cast<size_t>(g)]),
+                         fields);
     }
 }
 

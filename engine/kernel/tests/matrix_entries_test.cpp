@@ -132,8 +132,9 @@ TEST(FloatRowBlocks, RowsFollowEachOtherInOneBlock)
             for (int32_t r = 1; r < s.rows; r++)
                 ASSERT_EQ(rows[0] + static_cast<size_t>(r) * s.columns, rows[r]) << s.rows << " x " << s.columns;
             const size_t bytes = static_cast<size_t>(s.rows) * s.columns * sizeof(float);
-            if (bytes >= large_block_min_bytes)
+            if (bytes >= large_block_min_bytes) {
                 EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(rows[0]) % (size_t{2} << 20)) << "on a huge-page boundary";
+            }
             if (zeroed && s.rows > 0 && s.columns > 0) {
                 EXPECT_EQ(0.0f, rows[0][0]);
                 EXPECT_EQ(0.0f, rows[s.rows - 1][s.columns - 1]);

@@ -458,5 +458,41 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
     centre_distances_sse2_only(false);
 }
 
+// Squared distances 1 + 2^-23 and 1 differ but have the same root (1): the
+// nearest centre is the first of the two wherever they stand, as comparing
+// the roots decides, not the one of the smaller square.
+TEST(CentreDistances, EqualRootsOfUnequalSquaresGoToTheFirst)
+{
+    const float just_over[2] = {1.0f, 3.0f * 0x1p-13f};  // squared: 1 + 2^-23
+    const float exactly[2] = {1.0f, 0.0f};                // squared: 1
+    const float record[2] = {0.0f, 0.0f};
+    ASSERT_EQ(1.0f + 0x1p-23f, just_over[0] * just_over[0] + just_over[1] * just_over[1]);
+    ASSERT_EQ(sqrtf(1.0f + 0x1p-23f), 1.0f);
+    for (bool sse2 : {true, false}) {
+        centre_distances_sse2_only(sse2);
+        for (int k : {2, 5, 9, 20, 33})
+            for (int first = 0; first + 1 < k; first += 3)
+                for (int second = first + 1; second < k; second += 4)
+                    for (bool over_first : {true, false}) {
+                        float_matrix centres = alloc_float_matrix(k, 2);
+                        for (int g = 0; g < k; g++) {
+                            centres[g][0] = 2.0f + static_cast<float>(g);  // farther than both
+                            centres[g][1] = 0.0f;
+                        }
+                        const float *a = over_first ? just_over : exactly, *b = over_first ? exactly : just_over;
+                        centres[first][0] = a[0];
+                        centres[first][1] = a[1];
+                        centres[second][0] = b[0];
+                        centres[second][1] = b[1];
+                        floats by_field, scratch(padded_centres(k));
+                        centres_by_field(centres, k, 2, by_field);
+                        EXPECT_EQ(first, plain_nearest(record, centres, k, 2));
+                        EXPECT_EQ(first, nearest_centre(record, by_field.data(), 2, k, scratch.data()))
+                            << "k " << k << " at " << first << " and " << second << (sse2 ? " sse2" : " widest");
+                    }
+    }
+    centre_distances_sse2_only(false);
+}
+
 }  // namespace
 }  // namespace ril
