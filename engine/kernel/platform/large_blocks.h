@@ -1,9 +1,10 @@
 // Blocks of many megabytes that a run writes once in full. On a host with
 // transparent huge pages such a block is placed on 2 MB boundaries and
 // advised to use them, so one page fault maps 2 MB instead of 4 KB: first
-// touch of fresh memory otherwise costs more than the work done in it, and
-// a word that runs again gets fresh memory each time once the previous
-// output is freed and the heap trimmed.
+// touch of fresh memory otherwise costs more than the work done in it. The
+// last few freed blocks (at most 64 MB) are kept for the next request of
+// about their size: a word run again, its previous output removed, then
+// writes into memory already mapped instead of faulting it in anew.
 #pragma once
 
 #include <stddef.h>
@@ -20,8 +21,10 @@ void *large_block_or_null(size_t bytes);
 // Uninitialised: a large block from large_block_min_bytes up, else a plain
 // malloc block (of at least one byte). Null when the memory cannot be had.
 void *alloc_sized_block(size_t bytes);
-// Frees a block of any of the three (they all come from the C heap); null
-// allowed.
+// Frees a block of any of the three (they all come from the C heap), or
+// keeps a large one for reuse; null allowed.
 void large_block_free(void *block);
+// Frees the kept blocks (the engine's reset does).
+void release_cached_large_blocks();
 
 }  // namespace ril

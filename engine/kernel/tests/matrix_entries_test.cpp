@@ -232,5 +232,37 @@ TEST_F(MatrixEntries, ZeroDimensionBelowHugeOnesIsRefusedAtOnce)
     set_request_limit(0);
 }
 
+// A freed large block is kept and handed to the next request of about its
+// size, so a word run again writes into memory already mapped; requests of
+// other sizes, and blocks past the cache's room, get blocks of their own.
+TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
+{
+    release_cached_large_blocks();
+    const size_t four = size_t{4} << 20;
+    void *a = large_block_allocate(four);
+    large_block_free(a);
+    void *b = large_block_allocate(four);
+    EXPECT_EQ(a, b) << "the kept block is reused";
+    void *c = large_block_allocate(four);
+    EXPECT_NE(b, c);
+    large_block_free(b);
+    void *big = large_block_allocate(4 * four);
+    EXPECT_NE(b, big) << "a block of a quarter the size does not serve";
+    void *d = large_block_allocate(four + 1000);
+    EXPECT_EQ(b, d) << "about the same size, within the rounding to 2 MB";
+    // More than the cache holds: every block is still freed once (the
+    // sanitizers report a double free or a leak).
+    void *many[8];
+    for (void *&m : many)
+        m = large_block_allocate(four);
+    for (void *m : many)
+        large_block_free(m);
+    large_block_free(c);
+    large_block_free(d);
+    large_block_free(big);
+    release_cached_large_blocks();
+    release_cached_large_blocks();
+}
+
 }  // namespace
 }  // namespace ril
