@@ -248,8 +248,8 @@ TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
     large_block_free(b);
     void *big = large_block_allocate(4 * four);
     EXPECT_NE(b, big) << "a block of a quarter the size does not serve";
-    void *d = large_block_allocate(four + 1000);
-    EXPECT_EQ(b, d) << "about the same size, within the rounding to 2 MB";
+    void *d = large_block_allocate(four - 1000);
+    EXPECT_EQ(b, d) << "a little smaller: the same size once rounded to 2 MB";
     // More than the cache holds: every block is still freed once (the
     // sanitizers report a double free or a leak).
     void *many[8];
