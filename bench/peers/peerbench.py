@@ -197,6 +197,7 @@ def side_by_side(run, sides, repeats=None, warmup=None):
     repeats = repeats or run.repeats
     warmup = run.warmup if warmup is None else warmup
     times = {name: [] for name, fn in sides.items() if fn}
+    first = {}
     results = {}
     for turn in range(warmup + repeats):
         for name in times:
@@ -204,11 +205,13 @@ def side_by_side(run, sides, repeats=None, warmup=None):
             if prepare:
                 prepare()
             seconds, results[name] = timed(sides[name])
+            first.setdefault(name, seconds)
             if turn >= warmup:
                 times[name].append(seconds)
     for name, values in times.items():
-        print("  %-34s %s  median %s" % (name, " ".join(milliseconds(v) for v in values),
-                                         milliseconds(statistics.median(values))))
+        print("  %-34s %s  median %s  (first run %s)" % (
+            name, " ".join(milliseconds(v) for v in values), milliseconds(statistics.median(values)),
+            milliseconds(first[name]).strip()))
     sys.stdout.flush()
     return {name: (statistics.median(values), results[name]) for name, values in times.items()}
 
@@ -568,12 +571,14 @@ class Rilrun:
 
     def word(self, line, outputs=()):
         """A side for side_by_side, as Engine.word: the outputs of the run
-        before are removed untimed. None when there is no rilrun."""
+        before are removed untimed; `line` may be a list of lines, run in
+        turn. None when there is no rilrun."""
         if not self.process:
             return None
+        lines = [line] if isinstance(line, str) else list(line)
 
         def side():
-            return self.run(line)
+            return [self.run(one) for one in lines]
 
         def prepare():
             for path in outputs:
