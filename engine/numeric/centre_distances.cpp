@@ -137,6 +137,25 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
     return first_with_root(scratch, smallest, sqrtf(smallest));
 }
 
+int nearest_centre_and_runner_up(const float *record, const float *by_field, int fields, int k, float *scratch,
+                                 float *nearest_square, float *runner_up_square)
+{
+    const int best = nearest_centre(record, by_field, fields, k, scratch);
+    *nearest_square = scratch[best];
+    // The smallest of the others: the winner and the padding out of the way.
+    const size_t stride = padded_centres(k);
+    for (size_t g = static_cast<size_t>(k); g < stride; g++)
+        scratch[g] = INFINITY;
+    scratch[best] = INFINITY;
+    __m128 low = _mm_set1_ps(INFINITY);
+    for (size_t g = 0; g < stride; g += 4)
+        low = _mm_min_ps(_mm_loadu_ps(scratch + g), low);
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
+    *runner_up_square = _mm_cvtss_f32(low);
+    return best;
+}
+
 void centre_distances_sse2_only(bool on)
 {
     sse2_only = on;
