@@ -75,9 +75,9 @@ struct distance_bounds {
     distance_bounds(int records, int fields)
         : upper(static_cast<size_t>(records), INFINITY), lower(static_cast<size_t>(records), -INFINITY)
     {
-        // A float sum of n squared differences is within (n + 2) units of the
-        // last place of the exact one; its root and the comparison of roots
-        // add a few more. Generous, so that only a near-tie is evaluated.
+        // A float sum of n squared differences is within about (n + 2) parts
+        // in 2^24 of the exact one, its root within half that; the roots'
+        // own rounding adds one more. Generous: only near-ties pay for it.
         margin = (fields + 8) * 0x1p-24 + 1e-9;
     }
     // Below this, float sums may have lost digits to underflow.
