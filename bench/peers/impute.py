@@ -41,7 +41,8 @@ def ril_impute():
 ril_impute.prepare = lambda: ril.drop("m", "m_W", "imputed")
 nan_x = np.where(missing, np.nan, x)
 rilrun = peerbench.Rilrun(run, ril)
-medians = peerbench.side_by_side(run, {
+# KNNImputer takes minutes a run: one warm-up run and at most three timed.
+medians = peerbench.side_by_side(run, repeats=min(run.repeats, 3), warmup=min(run.warmup, 1), sides={
     "RIL som -icout": ril_impute,
     "RIL som -icout (rilrun)": rilrun.word(["srand 3", "som -d d -sout m -l 5 -md %g -icout imputed" % code],
                                            ["m", "m_W", "imputed"]),
