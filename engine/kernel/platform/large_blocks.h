@@ -21,8 +21,9 @@ void *large_block_or_null(size_t bytes);
 // Uninitialised: a large block from large_block_min_bytes up, else a plain
 // malloc block (of at least one byte). Null when the memory cannot be had.
 void *alloc_sized_block(size_t bytes);
-// Frees a block of any of the three (they all come from the C heap), or
-// keeps a large one for reuse; null allowed.
+// Frees a block of any of the three, or keeps a large one for reuse; null
+// allowed. They all come from the C heap, so free() releases any of them too
+// (without keeping it): a block handed to an owner that frees with free().
 void large_block_free(void *block);
 // Frees the kept blocks (the engine's reset does).
 void release_cached_large_blocks();
