@@ -15,6 +15,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -493,6 +494,8 @@ int load_macro(root_handle root, const char *name, std::string &macro_path)
     rc = find_command_file(file_name, &mtime);
     if (macro && (rc != 0 || mtime == macro_time(macro)))
         return 0;
+    if (rc == ERR_NO_SCRIPT)
+        note_error_detail(rc, missing_script_text(name));
     if (rc != 0)
         return rc;
     script_file file;
@@ -611,9 +614,23 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
     return result == ERR_RETURN ? 0 : result;
 }
 
+std::string missing_script_text(const char *name)
+{
+    return std::string("No macro or command file named ") + (name ? name : "");
+}
+
+// The chain's last step: a word no module knows, when no macro or command
+// file has its name either, is named as an unknown word.
 int script_commands(const module_call &call)
 {
-    return run_script(call.root, call.word, call.reply, call.args);
+    int rc = run_script(call.root, call.word, call.reply, call.args);
+    if (rc == ERR_NO_SCRIPT) {
+        std::string detail = take_error_detail(rc);
+        if (detail == missing_script_text(call.word))
+            detail = std::string("No command word, macro or command file named ") + call.word;
+        note_error_detail(rc, std::move(detail));
+    }
+    return rc;
 }
 
 }  // namespace ril

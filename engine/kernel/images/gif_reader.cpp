@@ -4,6 +4,7 @@
 // the bytes left, the LZW prefix chains against the table size, pixel
 // positions against the image. A bad file fails the read; it never makes
 // the engine crash, hang or allocate without bound.
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,11 +12,13 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
 #include "kernel/platform/block_size.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 
 namespace ril {
@@ -354,14 +357,16 @@ int decode_gif(const unsigned char *data, size_t size, image_record *record)
 int read_gif_image(const char *file, image_record *record)
 {
     memset(record, 0, sizeof(*record));
-    FILE *in = fopen(file, "rb");
+    FILE *in = open_file(file, "rb");
     if (!in)
         return ERR_GENERAL;
     std::vector<unsigned char> bytes;
     int rc = 0;
     try {
-        if (!append_file(in, bytes))
+        if (!append_file(in, bytes)) {
+            note_file_error(file, false, errno);
             rc = ERR_GENERAL;
+        }
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;
     }
@@ -373,6 +378,8 @@ int read_gif_image(const char *file, image_record *record)
         return ERR_NO_MEMORY;
     if ((rc = decode_gif(bytes.data(), bytes.size(), record)) != 0) {
         free(name);
+        if (rc != ERR_NO_MEMORY)
+            note_error_detail(0, std::string("Cannot read ") + file + ": not a GIF image, or a damaged one");
         return rc;
     }
     record->name = name;

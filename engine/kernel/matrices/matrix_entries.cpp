@@ -11,6 +11,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 
 namespace ril {
@@ -19,7 +20,7 @@ namespace {
 // The whole file, or false when it cannot be opened or read.
 int read_whole_file(const char *file, std::vector<char> &bytes)
 {
-    FILE *in = fopen(file, "rb");
+    FILE *in = open_file(file, "rb");
     if (!in)
         return ERR_GENERAL;
     int rc = 0;
@@ -136,7 +137,7 @@ int save_matrix_file(root_handle root, const char *file, const char *name)
     int rc = get_struct_data(root, name, &usage, &record);
     if (rc != 0)
         return rc;
-    FILE *out = fopen(file, "wb");
+    FILE *out = open_file(file, "wb");
     if (!out)
         return ERR_FILE_OPEN;
     rc = write_matrix_text(out, name, static_cast<const matrix_record *>(record));
