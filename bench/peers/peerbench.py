@@ -564,7 +564,10 @@ class Rilrun:
             if text.strip() == self.MARK:
                 break
             out.append(text)
+        # An error shows as "Returned error N: ..." (with its detail line),
+        # or as "rc N" for a result not reported that way.
         codes = [int(t.split()[1]) for t in out if t.startswith("rc ") and len(t.split()) == 2]
+        codes += [int(t.split()[2].rstrip(":")) for t in out if t.strip().startswith("Returned error ")]
         if allow is not None and any(code not in allow for code in codes):
             raise EngineError("rilrun: %r answered %s: %s" % (line, codes, "".join(out[-5:])))
         return out
