@@ -1,7 +1,7 @@
 // rilshell: the desktop shell. It starts in its own folder, makes the main
 // window (which brings the engine and the start-up macro files up) and the
 // side windows, and runs until the main window closes or a SIGTERM or SIGINT
-// arrives.
+// arrives (which ends it even while the engine runs an endless macro).
 #include "core/shell_hooks.h"
 #include "forms/about_form.h"
 #include "forms/data_view_form.h"
@@ -50,6 +50,7 @@ int main(int argc, char **argv)
     FormDataView = new TFormDataView();
     MainForm->show();
     const int status = QApplication::exec();
+    StopWatchingTerminationSignals();
 
     delete FormDataView;
     delete HelpForm;

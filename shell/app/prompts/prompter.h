@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -27,8 +28,13 @@ struct FileDialogSpec {
 
 // A file dialog's filter ("Text (*.a)|*.a|Other|*") as the desktop's
 // ("Text (*.a);;Other (*)"): a last text without patterns ("All Files
-// (*.*)") is a filter as it stands, and "*.*" is any name.
+// (*.*)") is a filter as it stands, and "*.*" is any name. Patterns a text
+// already shows in parentheses are not shown twice.
 QString QtFileFilter(const QString &Filter);
+
+class QFileDialog;
+// The desktop's file dialog a FileDialogSpec describes, made and not yet run.
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Save);
 
 class Prompter {
 public:

@@ -98,6 +98,33 @@ TEST_F(FormWindowsTest, AFramedWindowShowsThePicturesPixelsTheButtonAndItsBackgr
     EXPECT_EQ(foreign, 0);
 }
 
+// The window shows while its description is read, before its menu bar has
+// entries: the bar is fitted above the client area once it holds them.
+TEST_F(FormWindowsTest, AWindowShownWithAMenuBarKeepsItsWholeClientArea)
+{
+    QFile macro(folder.filePath(QStringLiteral("menu.cmd")));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("#COMPONENT=TFORM;NAME=W;WIDTH=240;HEIGHT=160;CAPTION=Menu;\n"
+                "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=&File;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Run;CAPTION=Run;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=Help;CAPTION=Help;\n"
+                "#COMPONENT=TLABEL;PARENT=W;NAME=Foot;TOP=140;WIDTH=240;HEIGHT=20;CAPTION=the last line;\n");
+    macro.close();
+    Start("[MAIN]\nMacrofile=menu.cmd\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    auto *window = qobject_cast<QMainWindow *>(Component("W"));
+    ASSERT_NE(window, nullptr);
+    const QImage picture = GrabShownWidget(window);
+    KeepPicture(picture, QStringLiteral("described_window_with_menu"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(240, 160));
+    EXPECT_EQ(window->menuWidget()->geometry().bottom() + 1, window->centralWidget()->geometry().top());
+    // The label on the client's last line is drawn whole.
+    const QRect foot = Component("Foot")->geometry().translated(window->centralWidget()->pos());
+    EXPECT_LE(foot.bottom(), picture.height() - 1);
+    EXPECT_GT(DarkPixels(picture, foot), 10);
+}
+
 TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
 {
     Start("[MAIN]\nMacrofile=app.cmd\nTabbed=True\n");
