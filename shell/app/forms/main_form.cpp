@@ -113,8 +113,11 @@ QAction *TMainForm::AddMenuItem(QMenu *Menu, const char *Name, const QString &Ca
     item->setToolTip(Hint);
     item->setShortcut(Shortcut);
     item->setVisible(Visible);
-    if (Caption == u"-")
+    // A separator keeps no caption: some styles draw the text of one.
+    if (Caption == u"-") {
         item->setSeparator(true);
+        item->setText(QString());
+    }
     if (Handler)
         connect(item, &QAction::triggered, this, Handler);
     return item;

@@ -2,7 +2,6 @@
 // window (which brings the engine and the start-up macro files up) and the
 // side windows, and runs until the main window closes or a SIGTERM or SIGINT
 // arrives (which ends it even while the engine runs an endless macro).
-#include "core/shell_hooks.h"
 #include "forms/about_form.h"
 #include "forms/data_view_form.h"
 #include "forms/help_form.h"
@@ -37,9 +36,7 @@ int main(int argc, char **argv)
         log = std::make_unique<LogPrompter>(logName);
         UsePrompter(log.get());
     }
-    Hooks().messageBox = [](const QString &title, const QString &text) {
-        Prompts().MessageBox(title, text, BoxIcon::Information);
-    };
+    RouteShellHooksToPrompts();
 
     MainForm = new TMainForm(config);
     CloseOnTerminationSignals(MainForm);

@@ -1,5 +1,7 @@
 #include "prompts/prompter.h"
 
+#include "core/shell_hooks.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -178,4 +180,18 @@ bool LogPrompter::Question(const QString &Title, const QString &Text)
 {
     Append(Title, Text + QStringLiteral(" (Yes)"));
     return true;
+}
+
+void RouteShellHooksToPrompts()
+{
+    Hooks().messageBox = [](const QString &Title, const QString &Text) {
+        Prompts().MessageBox(Title, Text, BoxIcon::Information);
+    };
+    Hooks().saveFileName = [](const QString &Filter, const QString &DefaultSuffix) {
+        FileDialogSpec dialog;
+        dialog.Title = QStringLiteral("Save as");
+        dialog.Filter = Filter;
+        dialog.DefaultExt = DefaultSuffix;
+        return Prompts().SaveFileName(dialog).value_or(QString());
+    };
 }

@@ -64,6 +64,11 @@ void UsePrompter(Prompter *Replacement);
 // The desktop's dialogs.
 Prompter &DesktopPrompter();
 
+// The component library's boxes and its save dialog (the graphic's
+// export) go through Prompts() like every other box of the program, so a
+// run with RILSHELL_PROMPT_LOG shows none of them.
+void RouteShellHooksToPrompts();
+
 // Shows nothing: appends "Title: Text" for each box, dialog and window to
 // the file and answers with the default (OK, cancelled, the initial text,
 // Rejected). For runs without a person (RILSHELL_PROMPT_LOG).

@@ -6,9 +6,11 @@
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -141,6 +143,45 @@ TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
     const QRect image =
         Component("kov_Picture")->geometry().translated(page->mapTo(form.get(), QPoint(0, 0)));
     EXPECT_GT(DarkPixels(picture, image), 0);
+}
+
+
+// A menu separator is a line, never a "-": in a described window's menu and
+// in the main window's Help menu alike.
+TEST_F(FormWindowsTest, MenuSeparatorsAreDrawnAsLinesWithoutText)
+{
+    QFile menus(folder.filePath(QStringLiteral("menus.cmd")));
+    ASSERT_TRUE(menus.open(QIODevice::WriteOnly));
+    menus.write("#COMPONENT=TFORM;NAME=W;WIDTH=200;HEIGHT=100;\n"
+                "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=File;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Run;CAPTION=Run;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Sep;CAPTION=-;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Stop;CAPTION=Stop;\n");
+    menus.close();
+    Start("[MAIN]\nMacrofile=menus.cmd\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    auto *separator = qobject_cast<QAction *>(form->FScriptComponents.At(form->FindScriptComponent(QStringLiteral("Sep"))));
+    auto *file = qobject_cast<QAction *>(form->FScriptComponents.At(form->FindScriptComponent(QStringLiteral("File"))));
+    ASSERT_TRUE(separator && file && file->menu());
+    ASSERT_TRUE(form->MenuN4 && form->MenuN4->isSeparator());
+    struct Case {
+        QMenu *menu;
+        QAction *separator;
+        const char *picture;
+    } cases[] = {{file->menu(), separator, "menu_described_separator"},
+                 {form->MenuHelp, form->MenuN4, "menu_help_separator"}};
+    for (const Case &c : cases) {
+        c.menu->popup(QPoint(50, 50));
+        const QImage picture = GrabShownWidget(c.menu);
+        KeepPicture(picture, QLatin1String(c.picture));
+        const QRect line = c.menu->actionGeometry(c.separator);
+        ASSERT_FALSE(line.isEmpty()) << c.picture;
+        EXPECT_EQ(DarkPixels(picture, line), 0) << c.picture;
+        // The entries around it show their captions.
+        EXPECT_GT(DarkPixels(picture, c.menu->actionGeometry(c.menu->actions().constFirst())), 10) << c.picture;
+        c.menu->hide();
+    }
 }
 
 }  // namespace
