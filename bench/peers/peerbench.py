@@ -212,6 +212,9 @@ def side_by_side(run, sides, repeats=None, warmup=None):
         print("  %-34s %s  median %s  (first run %s)" % (
             name, " ".join(milliseconds(v) for v in values), milliseconds(statistics.median(values)),
             milliseconds(first[name]).strip()))
+        faults = getattr(sides[name], "faults", None)
+        if faults:
+            print("  %-34s page faults a run, first run first: %s" % ("", " ".join(str(f) for f in faults)))
     sys.stdout.flush()
     return {name: (statistics.median(values), results[name]) for name, values in times.items()}
 
@@ -581,13 +584,22 @@ class Rilrun:
         lines = [line] if isinstance(line, str) else list(line)
 
         def side():
-            return [self.run(one) for one in lines]
+            before = self.minor_faults()
+            out = [self.run(one) for one in lines]
+            side.faults.append(self.minor_faults() - before)
+            return out
+        side.faults = []
 
         def prepare():
             for path in outputs:
                 self.run("rm -r %s" % path, allow=None)
         side.prepare = prepare
         return side
+
+    def minor_faults(self):
+        """Page faults rilrun took so far that mapped fresh memory (minor)."""
+        with open("/proc/%d/stat" % self.process.pid) as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[7])
 
     def close(self):
         if self.process:
