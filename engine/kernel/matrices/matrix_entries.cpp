@@ -95,19 +95,38 @@ int create_flat_matrix_entry(root_handle root, const char *path, float *values, 
     return rc;
 }
 
+int create_float_row_block_entry(root_handle root, const char *path, float **rows, int32_t columns,
+                                 int32_t row_count)
+{
+    if (row_count < 0 || columns < 0)
+        return ERR_BAD_PARAMETERS;
+    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
+    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    if (!m || !dims) {
+        free(m);
+        free(dims);
+        return ERR_NO_MEMORY;
+    }
+    dims[0] = row_count;
+    dims[1] = columns;
+    m->value_type = MATRIX_FLOAT;
+    m->ndims = 2;
+    m->dims = dims;
+    m->values = rows;
+    m->layout = MATRIX_ROW_BLOCK;
+    int rc = insert_matrix_record(root, path, m);
+    if (rc != 0) {
+        free(dims);
+        free(m);  // the rows stay the caller's
+    }
+    return rc;
+}
+
 int create_float_matrix_member(root_handle root, const char *frame, const char *member,
                                float **rows, int32_t columns, int32_t row_count)
 {
-    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    if (!dims)
-        return ERR_NO_MEMORY;
-    dims[0] = row_count;
-    dims[1] = columns;
     const std::string path = std::string(frame) + "." + member;
-    int rc = create_matrix_entry(root, path.c_str(), rows, dims, 2, MATRIX_FLOAT);
-    if (rc != 0)
-        free(dims);
-    return rc;
+    return create_float_row_block_entry(root, path.c_str(), rows, columns, row_count);
 }
 
 int save_matrix_file(root_handle root, const char *file, const char *name)

@@ -12,6 +12,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 
 class TRILCommandView : public TRILView {
     Q_OBJECT
@@ -53,6 +54,7 @@ private:
     void RecallEarlier(int Step);
     int SelectedLine() const;
     void ShowLastLine();
+    void WidenLines(QListWidgetItem *Line);
 
     // Printed lines repaint the list at most every 50 ms, and once more when
     // the events queued meanwhile (the end of the command) are handled.
@@ -61,4 +63,9 @@ private:
     ConsoleHistory *FHistory = nullptr;
     // The line of an earlier session in the command line, or -1.
     qsizetype FEarlierLine = -1;
+    // The widest output line's width in pixels; a line's height and the
+    // margins beside its text, measured on the first line (0: not yet).
+    int FWidestLine = 0;
+    int FLineHeight = 0;
+    int FLineMargins = 0;
 };
