@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
@@ -161,6 +162,46 @@ std::string first_new_frame(root_handle root, const std::string &path)
             return prefix;
     }
     return path;
+}
+
+namespace {
+
+const char *separator_word(char c)
+{
+    switch (c) {
+    case '\t':
+        return "a tab";
+    case '\n':
+        return "a line break";
+    case '\r':
+        return "a carriage return";
+    default:
+        return "a blank";
+    }
+}
+
+}  // namespace
+
+int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule)
+{
+    for (int m = 0; m < count; m++) {
+        const name_entry *member = members[m];
+        if (const char *c = std::strpbrk(member->name, rule.name_breaks)) {
+            msg_printf(" Field <%s>: its name holds %s", member->name, separator_word(*c));
+            return ERR_SAVE_FIELD_TYPE;
+        }
+        if (member->type != TYPE_STRING || !member->data)
+            continue;
+        char *const *items = static_cast<char *const *>(member->data);
+        for (int i = 0; i < member->count; i++) {
+            const char *c = items[i] ? std::strpbrk(items[i], rule.item_breaks) : nullptr;
+            if (c) {
+                msg_printf(" Field <%s>, item %d: its text holds %s", member->name, i, separator_word(*c));
+                return ERR_SAVE_FIELD_TYPE;
+            }
+        }
+    }
+    return 0;
 }
 
 std::string stored_entry_name(const char *path)
