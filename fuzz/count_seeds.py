@@ -57,7 +57,7 @@ MENDED = [
     'concseq -d survey -dout cs -len 2147483647 -empty',
     'gen -U 0 1 -dout u -s 0 -dim 2147483647',
     'smooth -fin survey.score -dout sm -s 2147483647 -t 0',
-    'splitvec -in survey.age -out sv -len 2147483647',
+    'splitvec -in survey.score -out sv -len 2147483647',
 ]
 
 # Calls that read a text option as a number: "read_long(a.text("-len"))".
