@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (ClickLineFits(line))
         RunEngineCommandCaptured(line);
     ShutdownEngine();
+    settle_events();
     return 0;
 }

@@ -35,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         main.FEventUpdate = true;
         main.PullUIFromEngine();
     }
+    settle_events();
     return 0;
 }

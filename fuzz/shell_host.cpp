@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,6 +81,11 @@ void reset_engine_binding()
     ToolsFlag = false;
     EngineInitialised = false;
     CoreInstance = nullptr;
+}
+
+void settle_events()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool stays_in_program_folder(const QByteArray &text)

@@ -22,6 +22,9 @@ void write_program_file(const char *name, const QByteArray &bytes);
 // Forgets what the shell's engine binding kept from the last input.
 void reset_engine_binding();
 
+// Deletes what the input left to be deleted later, as the event loop does.
+void settle_events();
+
 // True when a text may reach the engine as command lines: no way out of
 // the program folder (a "/" that may begin an absolute path, a reference
 // that may stand for one, "..", a home folder, a backslash) and no word that
