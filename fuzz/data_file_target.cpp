@@ -8,7 +8,7 @@ namespace {
 
 const char *const load_lines[] = {
     "load input.dat -n d",
-    "load input.dat -n d -delim 44 -md -9",
+    "load input.dat -n d -delim 44 -md -9 -na",
     "load input.dat -n d -noheader -start 1 -end 5",
     "load input.dat -n d -fields 2 -delim 59",
 };

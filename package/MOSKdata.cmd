@@ -13,7 +13,7 @@
 @if -expr "$1" != "survey" AND "$1" != "clusters"; -cmd @vore_Message warning "No such example: choose survey or clusters.":
 @if -expr "$1" != "survey" AND "$1" != "clusters"; -cmd @return:
 @if -exist /vore/new -cmd @rm -r /vore/new:
-@load "datasets/$1.txt" -n /vore/new
+@load "datasets/$1.txt" -n /vore/new -md -9 -na
 @expr -fout /ui/vore_File -expr "datasets/$1.txt";
 @expr -fout /ui/vore_MD -expr "-9";
 @vore_Install
@@ -21,3 +21,4 @@
 @if -expr "$1" = "survey"; -cmd @load "datasets/survey_rules.txt" -n /vore/rules:
 @if -expr "$1" = "survey"; -cmd @expr -fout /ui/vore_Truth -expr "datasets/survey_true.txt";:
 @vore_ShowRules
+@vore_ShowFrames

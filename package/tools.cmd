@@ -3,10 +3,30 @@
 ## "runcmd tools.cmd". Only macros are defined here.
 
 ## vore_Message kind "text": the text into /ui/<kind>message, which the
-## shell shows in a box after the event (kind: error, warning, information).
-## The text comes with its double quotes and holds none inside.
+## shell shows in a box after the event (kind: error, warning, information);
+## a second text of the same kind in one event joins the first. The text
+## comes with its double quotes and holds none inside, or is a field.
 BeginMacro vore_Message
-@expr -fout /ui/$1message -expr $2;
+@if -notexist /ui/$1message -cmd @expr -fout /ui/$1message -expr "";:
+@expr -fout /ui/$1message -expr '/ui/$1message' + ((STRLEN('/ui/$1message') > 0) ? " " : "") + $2;
+EndMacro
+
+## vore_Ask "text" macro: the question /ui/questionmessage, which the shell
+## asks with Yes and No after the event; Yes runs the macro.
+BeginMacro vore_Ask
+@expr -fout /ui/questionmessage -expr $1;
+@expr -fout /ui/questionmacro -expr "$2";
+EndMacro
+
+## vore_Failing "text": the error the event shows when a line after this
+## one fails, since a failing line ends the event there; vore_Passed
+## takes it back once the lines it guards are done.
+BeginMacro vore_Failing
+@vore_Message error $1
+EndMacro
+
+BeginMacro vore_Passed
+@if -exist /ui/errormessage -cmd @rm /ui/errormessage:
 EndMacro
 
 ## vore_Need entry "text": when the entry is missing, the text as a warning,

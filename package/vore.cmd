@@ -35,15 +35,15 @@
 #COMPONENT=TCHECKLISTBOX; PARENT=PageFields; NAME=Use; LEFT=8; TOP=28; WIDTH=150; HEIGHT=200;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=FieldLabel; LEFT=166; TOP=8; WIDTH=130; HEIGHT=20; CAPTION=Settings of field;
 #COMPONENT=TLISTBOX; PARENT=PageFields; NAME=Field; LEFT=166; TOP=28; WIDTH=130; HEIGHT=200; EVENT=True;
-#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=180; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=188; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND|IMP_AVG;
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
-#COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=1000; HINT=Training leaves out values farther than this many spreads from their neuron: 1000 leaves out none;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Spread; LEFT=564; TOP=180; WIDTH=64; HEIGHT=24; TEXT=2.0;
-#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=196; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
+#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=202; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
 #COMPONENT=TSTRINGGRID; PARENT=PageFields; NAME=Settings; LEFT=8; TOP=240; WIDTH=620; HEIGHT=160; HINT=The settings applied, one row per field;
 #COMPONENT=THELPDIALOG; PARENT=PageFields; NAME=HelpFields; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
@@ -89,12 +89,13 @@
 #COMPONENT=TBUTTON; PARENT=PageResults; NAME=Evaluate; LEFT=8; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Evaluate; EVENT=True;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveData; LEFT=136; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save data...; EVENT=True; KIND=bkCustom;
 #COMPONENT=TSAVEDIALOG; PARENT=PageResults; NAME=SaveMap; LEFT=264; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Save map...; EVENT=True; KIND=bkCustom;
-#COMPONENT=TCOPYBUTTON; PARENT=PageResults; NAME=CopyEval; LEFT=392; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Copy table; KIND=bkCustom;
-#COMPONENT=TSTRINGGRID; PARENT=PageResults; NAME=Eval; LEFT=8; TOP=284; WIDTH=620; HEIGHT=116;
+#COMPONENT=TCHECKBOX; PARENT=PageResults; NAME=SaveFlags; LEFT=136; TOP=280; WIDTH=250; HEIGHT=20; CAPTION=Save a 0/1 field per imputed field; CHECKED=False;
+#COMPONENT=TCOPYBUTTON; PARENT=PageResults; NAME=CopyEval; LEFT=392; TOP=248; WIDTH=120; HEIGHT=28; CAPTION=Copy table; KIND=bkCustom; EVENT=True;
+#COMPONENT=TSTRINGGRID; PARENT=PageResults; NAME=Eval; LEFT=8; TOP=304; WIDTH=620; HEIGHT=96;
 #COMPONENT=THELPDIALOG; PARENT=PageResults; NAME=HelpResults; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
 ## Page 6: the map.
-#COMPONENT=TFORM; NAME=PageMap; CAPTION=Map; WIDTH=640; HEIGHT=480;
+#COMPONENT=TFORM; NAME=PageMap; CAPTION=Map; WIDTH=640; HEIGHT=480; EVENT=True;
 #COMPONENT=TPANEL; PARENT=PageMap; NAME=MapBar; ALIGN=alTop; HEIGHT=36; CAPTION=;
 #COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=Colour; LEFT=8; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
 #COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=WField; LEFT=136; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
@@ -108,15 +109,20 @@
 
 @echo -off
 @if -notexist /vore -cmd @mkdir /vore:
-@cd /vore
+@if -notexist /vore/frames -cmd @mkdir /vore/frames:
+@cd /vore/frames
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
+## The settings of a field none were applied to: imputation, editing, edit
+## cut, robust cut, spread (chosen by measurement on real data sets, see
+## the help page).
+@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
 
 ## Every list control's entry, so that the first pull finds its items. The
 ## lists of fields stay empty until data are loaded.
 @if -notexist /ui/vore_Example -cmd @setdata -f /ui/vore_Example.items -len 2 -t string -vals 0=survey 1=clusters;:
 @if -notexist /ui/vore_Example.selected -cmd @setdata -f /ui/vore_Example.selected -len 2 -t int -vals 0=1 1=0;:
-@if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 6 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND;:
-@if -notexist /ui/vore_Imp.selected -cmd @setdata -f /ui/vore_Imp.selected -len 6 -t int -vals 0=0 1=0 2=0 3=0 4=1 5=0;:
+@if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 7 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND 6=IMP_AVG;:
+@if -notexist /ui/vore_Imp.selected -cmd @setdata -f /ui/vore_Imp.selected -len 7 -t int -vals 0=0 1=0 2=0 3=0 4=0 5=0 6=1;:
 @if -notexist /ui/vore_Edit -cmd @setdata -f /ui/vore_Edit.items -len 3 -t string -vals 0=EDIT_CATEGORIAL 1=EDIT_CONTINUOUS 2=EDIT_NONE;:
 @if -notexist /ui/vore_Edit.selected -cmd @setdata -f /ui/vore_Edit.selected -len 3 -t int -vals 0=0 1=1 2=0;:
 @if -notexist /ui/vore_Method -cmd @setdata -f /ui/vore_Method.items -len 2 -t string -vals 0=map 1="map with missing values";:
@@ -135,7 +141,7 @@
 @if -notexist /ui/vore_MD -cmd @expr -fout /ui/vore_MD -expr "-9";:
 @if -notexist /ui/vore_Status -cmd @expr -fout /ui/vore_Status -expr "No data loaded.";:
 @if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.5";:
-@if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "0.5";:
+@if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "1000";:
 @if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
 @if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /ui/vore_Layers -cmd @expr -fout /ui/vore_Layers -expr 5;:
@@ -149,6 +155,7 @@
 @if -notexist /ui/vore_ImputeFlagged -cmd @expr -fout /ui/vore_ImputeFlagged -expr "false";:
 @if -notexist /ui/vore_Donor -cmd @expr -fout /ui/vore_Donor -expr "false";:
 @if -notexist /ui/vore_Counts -cmd @expr -fout /ui/vore_Counts -expr "";:
+@if -notexist /ui/vore_SaveFlags -cmd @expr -fout /ui/vore_SaveFlags -expr "false";:
 @if -notexist /ui/vore_Truth -cmd @expr -fout /ui/vore_Truth -expr "";:
 @if -notexist /ui/vore_Layer -cmd @expr -fout /ui/vore_Layer -expr 2;:
 @if -notexist /ui/vore_Neuron -cmd @expr -fout /ui/vore_Neuron -expr "";:
@@ -193,9 +200,11 @@ BeginMacro vore_ClearResults
 @vore_Drop /vore/umat
 @vore_Drop /vore/hits
 @vore_Drop /vore/lastlayer
+@vore_Drop /vore/unsaved
 @vore_Drop /ui/vore_Pic
 @vore_Drop /ui/vore_PicCur
 @vore_Drop /ui/vore_Eval
+@vore_Drop /ui/vore_CopyEval
 @vore_Drop /ui/vore_WField
 @select /ui/vore_Eval -f
 @select /ui/vore_WField -f
@@ -220,7 +229,27 @@ BeginMacro vore_Install
 @expr -fout /ui/vore_Truth -expr "";
 @expr -fout /ui/vore_RuleCounts -expr "";
 @ren /vore/new data
+@vore_ShowFrames
 @vore_AfterLoad
+EndMacro
+
+## vore_ShowFrames: the frames the Results page's table can show, linked
+## into /vore/frames, the current folder, whose frames its name box lists:
+## the completed data first, then the data, the true data and the records
+## of the neuron clicked last. What belongs to older data is gone with it.
+## The folder itself stays: the click handler keeps its scratch entries in
+## the current folder.
+BeginMacro vore_ShowFrames
+@if -notexist /vore/frames -cmd @md /vore/frames:
+@vore_Drop /vore/frames/completed
+@vore_Drop /vore/frames/data
+@vore_Drop /vore/frames/truth
+@vore_Drop /vore/frames/neuron
+@if -exist /vore/completed -cmd @select /vore/frames/completed -d /vore/completed:
+@if -exist /vore/data -cmd @select /vore/frames/data -d /vore/data:
+@if -exist /vore/truth -cmd @select /vore/frames/truth -d /vore/truth:
+@if -exist /vore/neuron -cmd @select /vore/frames/neuron -d /vore/neuron:
+@cd /vore/frames
 EndMacro
 
 ## vore_AfterLoad: the Summary grid, the lists of numeric fields on the
@@ -234,17 +263,40 @@ BeginMacro vore_AfterLoad
 @setdata -f /ui/vore_Summary.field -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.type -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.missing -len ${/vore/work/nfields} -t int -vals 0=0;
-@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t float -vals 0=0;
-@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t float -vals 0=0;
+@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t string -vals 0="";
+@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t string -vals 0="";
 @expr -fout /vore/work/nmissing -expr 0;
+@expr -fout /vore/work/texts -expr "";
+@expr -fout /vore/work/empties -expr "";
 @select /vore/work/numeric -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nfields}; -cmd @vore_SummaryRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_FieldList /vore/work/numeric vore_Use
-@if -exist /ui/vore_Use.items -cmd @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";:
+@if -exist /ui/vore_Use.items -cmd @vore_UsualUse:
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
+@vore_LayersForData
 @if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
+@if -notexist /ui/vore_Use.items -cmd @return:
+@if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
+EndMacro
+
+## vore_UsualUse: every numeric field checked for the map but "id" and the
+## fields that hold no value at all.
+BeginMacro vore_UsualUse
+@expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";
+@expr -fout /vore/work/i -expr 0;
+@len -n /ui/vore_Use.items -fout /vore/work/nuse
+@while -expr '/vore/work/i' < ${/vore/work/nuse}; -cmd @vore_UseIfFilled \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_UseIfFilled i: item i of the Use list unchecked when its field
+## holds no value.
+BeginMacro vore_UseIfFilled
+@mvalcnt -f /vore/data.${/ui/vore_Use.items[$1]} -fout /vore/work/usemissing -md ${/ui/vore_MD}
+@if -expr ${/vore/work/usemissing} = ${/vore/work/nrecords}; -cmd @setdata -f /ui/vore_Use.checked -vals $1=0;:
+@rm /vore/work/usemissing
 EndMacro
 
 ## vore_SummaryRow i: field i of /vore/data into row i of the Summary; a
@@ -255,7 +307,7 @@ BeginMacro vore_SummaryRow
 @expr -fout /vore/work/row/name -expr "${/vore/work/names[$1]}";
 @setdata -f /ui/vore_Summary.field -vals $1="${/vore/work/row/name}";
 @getfieldtype -d /vore/data -i $1 -o /vore/work/row/type
-@if -expr ${/vore/work/row/type} = 2; -cmd @setdata -f /ui/vore_Summary.type -vals $1=string;:
+@if -expr ${/vore/work/row/type} = 2; -cmd @vore_TextField $1:
 @if -expr ${/vore/work/row/type} = 2; -cmd @return:
 @if -expr ${/vore/work/row/type} = 0; -cmd @setdata -f /ui/vore_Summary.type -vals $1=int;:
 @if -expr ${/vore/work/row/type} = 1; -cmd @setdata -f /ui/vore_Summary.type -vals $1=float;:
@@ -263,10 +315,43 @@ BeginMacro vore_SummaryRow
 @mvalcnt -f /vore/data.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
 @setdata -f /ui/vore_Summary.missing -vals $1=${/vore/work/row/missing};
 @expr -fout /vore/work/nmissing -expr '/vore/work/nmissing' + ${/vore/work/row/missing};
+@if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @vore_EmptyField $1:
+@if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @return:
 @select /vore/work/row/one -f /vore/data.${/vore/work/row/name}
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
-@setdata -f /ui/vore_Summary.min -vals $1=${/vore/work/row/stat.min};
-@setdata -f /ui/vore_Summary.max -vals $1=${/vore/work/row/stat.max};
+@setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
+@setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
+EndMacro
+
+## vore_EmptyField: the field of the Summary row being made holds no value
+## (its minimum and maximum stay empty); its name joins the warning
+## /vore/work/emptytext.
+BeginMacro vore_EmptyField
+@setdata -f /ui/vore_Summary.min -vals $1="";
+@setdata -f /ui/vore_Summary.max -vals $1="";
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
+@expr -fout /vore/work/empties -expr '/vore/work/empties' + '/vore/work/row/name';
+@expr -fout /vore/work/emptytext -expr "Fields that hold no value are left unchecked on the Fields page: " + '/vore/work/empties' + ".";
+EndMacro
+
+## vore_LayersForData: the Layers the data's size asks for: the last layer
+## of a map of the dimension chosen holds about one neuron for every two
+## records (measured on real data sets: smaller maps average too much,
+## larger ones leave neurons without records).
+BeginMacro vore_LayersForData
+@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 2.0 + 1.0) / LN(2 ^ ${/ui/vore_Dim})) + 1;
+@if -expr ${/vore/work/layers} < 1; -cmd @expr -fout /vore/work/layers -expr 1;:
+@if -expr ${/vore/work/layers} > 8; -cmd @expr -fout /vore/work/layers -expr 8;:
+@expr -fout /ui/vore_Layers -expr ${/vore/work/layers};
+EndMacro
+
+## vore_TextField: the field of the Summary row being made holds text: its
+## type, and its name joins the warning /vore/work/texttext.
+BeginMacro vore_TextField
+@setdata -f /ui/vore_Summary.type -vals $1=string;
+@if -expr STRLEN('/vore/work/texts') > 0; -cmd @expr -fout /vore/work/texts -expr '/vore/work/texts' + ", ";:
+@expr -fout /vore/work/texts -expr '/vore/work/texts' + '/vore/work/row/name';
+@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NaN or .) makes a field text.";
 EndMacro
 
 BeginMacro vore_BrowseEvent
@@ -284,18 +369,94 @@ BeginMacro vore_LoadEvent
 @vore_Work
 @vore_Name /ui/vore_File
 @vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NaN and . are read as it."
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} cannot be read.";
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
 @vore_Drop /vore/new
 @stop -off
-@load "${/ui/vore_File}" -n /vore/new
+@load "${/ui/vore_File}" -n /vore/new -md ${/ui/vore_MD} -na
 @stop -on
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no tab text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
+@vore_SafeNames /vore/new "${/ui/vore_File}"
 @vore_Install
+EndMacro
+
+## vore_SafeNames frame "file": the frame just loaded from the file with
+## field names that command lines can carry. A name holding any character
+## but letters, digits, "_", "-" and those past ASCII (a quote, "#", "$",
+## a blank, "." ...) would end a quote, start a comment or a substitution
+## where the macros put it: the file is read again without its line of
+## names and each field takes its name with every such character turned
+## into "_" (a name taken already gets "_" and its column's number). A
+## warning names the fields renamed. The names are read as data only,
+## never put into a line.
+BeginMacro vore_SafeNames
+@vore_Drop /vore/work/nm
+@vore_Drop /vore/work/rawnames
+@ls -fr $1 -f -fout /vore/work/rawnames
+@select /vore/work/nm -f /vore/work/rawnames
+@serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
+@expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
+@expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
+@vore_Largest /vore/work/nm.length /vore/work/longest
+@expr -fout /vore/work/k -expr 0;
+@while -expr '/vore/work/k' < ${/vore/work/longest}; -cmd @vore_SafeChar \${/vore/work/k}\: -loop @expr -fout /vore/work/k -expr '/vore/work/k' + 1;:
+@expr -dout /vore/work/nm -fout renamed -expr '/vore/work/nm.clean' != '/vore/work/nm.rawnames';
+@vore_Largest /vore/work/nm.renamed /vore/work/anyrenamed
+@if -expr ${/vore/work/anyrenamed} = 0; -cmd @return:
+@vore_Drop /vore/work/rows
+@select /vore/work/rows -f
+@serie -d $1 -fout /vore/work/rows.at -step 1
+@len -n /vore/work/rows.at -fout /vore/work/nrows
+@rm -r $1
+@vore_Drop /vore/work/plain
+@load "$2" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end ${/vore/work/nrows}
+@select $1 -f
+@expr -dout /vore/work/nm -fout final -expr '/vore/work/nm.clean';
+@len -n /vore/work/nm.at -fout /vore/work/nnames
+@expr -fout /vore/work/renames -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nnames}; -cmd @vore_SafeField $1 \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/work/plain
+@expr -fout /vore/work/renamedtext -expr "Field names that commands cannot take were changed: " + '/vore/work/renames' + ".";
+@vore_Message warning '/vore/work/renamedtext'
+EndMacro
+
+## vore_Largest field result: the field's largest value into the result.
+BeginMacro vore_Largest
+@vore_Drop /vore/work/largest
+@select /vore/work/largest -f $1
+@fldstat -d /vore/work/largest -dout /vore/work/largeststat -max
+@expr -fout $2 -expr ${/vore/work/largeststat.max};
+@rm -r /vore/work/largest
+@rm -r /vore/work/largeststat
+EndMacro
+
+## vore_SafeChar k: character k of every name, or "_" in its place.
+BeginMacro vore_SafeChar
+@expr -dout /vore/work/nm -fout c -expr '/vore/work/nm.rawnames' SUBSTR $1 : 1;
+@expr -dout /vore/work/nm -fout ok -expr ('/vore/work/nm.c' >= "a" AND '/vore/work/nm.c' <= "z") OR ('/vore/work/nm.c' >= "A" AND '/vore/work/nm.c' <= "Z") OR ('/vore/work/nm.c' >= "0" AND '/vore/work/nm.c' <= "9") OR '/vore/work/nm.c' = "_" OR '/vore/work/nm.c' = "-" OR '/vore/work/nm.c' > "~" OR $1 >= '/vore/work/nm.length';
+@expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.clean' + (('/vore/work/nm.ok' = 1) ? '/vore/work/nm.c' : "_");
+EndMacro
+
+## vore_SafeField frame i: column i of the file read again into the frame
+## under its safe name; a changed name joins /vore/work/renames.
+BeginMacro vore_SafeField
+@expr -fout /vore/work/to -expr "${/vore/work/nm.clean[$2]}";
+@expr -fout /vore/work/column -expr $2 + 1;
+@if -exist $1.${/vore/work/to} -cmd @expr -fout /vore/work/to -expr "${/vore/work/to}_${/vore/work/column}";:
+@copy -f /vore/work/plain.var${/vore/work/column} $1.${/vore/work/to}
+@expr -fout /vore/work/changed -expr ${/vore/work/nm.renamed[$2]} = 1 OR "${/vore/work/to}" != "${/vore/work/nm.clean[$2]}";
+@if -expr ${/vore/work/changed} = 0; -cmd @return:
+@setdata -f /vore/work/nm.final -vals $2="${/vore/work/to}";
+@vore_Drop /vore/work/one
+@selrec -d /vore/work/nm -dout /vore/work/one -expr '/vore/work/nm.at' = $2;
+@if -expr STRLEN('/vore/work/renames') > 0; -cmd @expr -fout /vore/work/renames -expr '/vore/work/renames' + ", ";:
+@expr -fout /vore/work/renames -expr '/vore/work/renames' + '/vore/work/one.rawnames' + " is now " + '/vore/work/one.final';
 EndMacro
 
 BeginMacro vore_LoadExampleEvent
@@ -361,10 +522,11 @@ BeginMacro vore_ApplyEvent
 @vore_ShowSettings
 EndMacro
 
-## vore_DefaultSetting field: the engine's own settings of a field, as a
-## string field of five rows.
+## vore_DefaultSetting field: the settings of a field none were applied
+## to, /vore/default, as a string field of five rows. The Fields page's
+## controls start with the same values, so applying them changes nothing.
 BeginMacro vore_DefaultSetting
-@setdata -f $1 -len 5 -t string -vals 0=IMP_URAND 1=EDIT_CONTINUOUS 2=0.5 3=0.5 4=2.0;
+@copy -f /vore/default $1
 EndMacro
 
 ## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
@@ -397,6 +559,14 @@ BeginMacro vore_Number
 @vore_Need /vore/work/number $2
 EndMacro
 
+## vore_Whole entry "text": the text as a warning, and the event ends,
+## when the entry's number has a fraction (load stores whole missing codes).
+BeginMacro vore_Whole
+@expr -fout /vore/work/whole -expr FLOAT(${$1}) = FLOAT(INT(${$1}));
+@if -expr ${/vore/work/whole} = 0; -cmd @vore_Message warning $2:
+@if -expr ${/vore/work/whole} = 0; -cmd @stop:
+EndMacro
+
 ## vore_Name entry: an error, and the event ends, when the file name the
 ## entry holds has a double quote or a hash sign in it. Names go into
 ## command lines inside double quotes: a quote would end the name there and
@@ -427,20 +597,56 @@ BeginMacro vore_Writable
 @if -expr ${/vore/work/writable} = 0; -cmd @stop:
 EndMacro
 
-## vore_Written entry: an error when the file the entry names is not there
-## after a save.
+## vore_Saving entry: the error the event shows when the save that follows
+## fails: the failing save ends the event there, the box stays.
+BeginMacro vore_Saving
+@expr -fout /vore/work/savetext -expr "The file ${$1} could not be written: the console says why.";
+@vore_Failing '/vore/work/savetext'
+EndMacro
+
+## vore_Written entry: the save after vore_Saving went through; an error
+## all the same when the file the entry names is not there.
 BeginMacro vore_Written
+@vore_Passed
 @expr -fout /vore/work/text -expr "The file ${$1} could not be written.";
 @if -file "${$1}" -cmd @return:
 @vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## CloseQueryEvent: run by the shell before its window closes: a question
+## keeps it open unless answered Yes.
+BeginMacro CloseQueryEvent
+@echo -off
+@if -notexist /vore/unsaved -cmd @return:
+@expr -fout /ui/questionmessage -expr "The completed data have not been saved. Close all the same?";
 EndMacro
 
 ## The edit rules.
 
-## vore_RulesInUse: the lines of the Rules memo as the table /vore/rulesui.
+## vore_RulesInUse: the lines of the Rules memo as the table /vore/rulesui;
+## an error, and the event ends, when its count of rules is not the number
+## of its CONDITION lines (editrules reads only as many rules as the count
+## says and would leave the others out without a word).
 BeginMacro vore_RulesInUse
 @vore_Drop /vore/rulesui
 @select /vore/rulesui -f /ui/vore_Rules
+@vore_Drop /vore/work/conditions
+@vore_Drop /vore/work/rulecount
+@selrec -d /vore/rulesui -dout /vore/work/conditions -expr ('/vore/rulesui.vore_Rules' SUBSTR 0 : 11) = "CONDITION: ";
+@expr -fout /vore/work/nconditions -expr 0;
+@if -exist /vore/work/conditions -cmd @vore_Drop /vore/work/nconditions:
+@if -exist /vore/work/conditions -cmd @len -n /vore/work/conditions.vore_Rules -fout /vore/work/nconditions:
+@len -n /vore/rulesui.vore_Rules -fout /vore/work/nrulelines
+@if -expr ${/vore/work/nrulelines} < 2; -cmd @return:
+@stop -off
+@expr -fout /vore/work/rulecount -expr INT(FLOAT("${/ui/vore_Rules[1]}"));
+@stop -on
+@if -notexist /vore/work/rulecount -cmd @return:
+@if -expr ${/vore/work/rulecount} = ${/vore/work/nconditions}; -cmd @return:
+@expr -fout /ui/vore_RuleCounts -expr "";
+@vore_Message error "The count of rules on the table's second line is not the number of its CONDITION lines: correct the count, or rules are left out."
+@stop
 EndMacro
 
 BeginMacro vore_CheckEvent
@@ -453,6 +659,7 @@ BeginMacro vore_CheckEvent
 @stop -off
 @editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
 @stop -on
+@if -notexist /vore/work/nmark -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /vore/work/nmark -cmd @vore_Message error "The edit rules cannot be read: the console says why.":
 @if -notexist /vore/work/nmark -cmd @return:
 @expr -fout /ui/vore_RuleCounts -expr "Values the rules edit: ${/vore/work/nedit}; values they mark for imputation: ${/vore/work/nmark}";
@@ -481,10 +688,10 @@ BeginMacro vore_RulesSaveEvent
 @vore_Need /ui/vore_Rules "The rules are empty: nothing to save."
 @vore_Work
 @vore_Writable /ui/vore_RulesSave.items
-@vore_RulesInUse
-@stop -off
+@vore_Drop /vore/rulesui
+@select /vore/rulesui -f /ui/vore_Rules
+@vore_Saving /ui/vore_RulesSave.items
 @save /vore/rulesui -o "${/ui/vore_RulesSave.items}" -t tab
-@stop -on
 @vore_Written /ui/vore_RulesSave.items
 EndMacro
 
@@ -504,19 +711,53 @@ BeginMacro vore_TrainEvent
 @vore_Need /vore/work/method.items "Choose a method."
 @vore_Number /ui/vore_MD "The missing code must be a number."
 @vore_Number /ui/vore_Stop "The stop value must be a number."
+@len -n /vore/work/used.items -fout /vore/work/nused
+@len -n /vore/data.${/vore/work/used.items[0]} -fout /vore/work/nrecords
+@expr -fout /vore/work/empties -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FilledField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@expr -fout /vore/work/text -expr "Fields that hold no value cannot train a map: " + '/vore/work/empties' + ". Uncheck them on the Fields page.";
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/text':
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @return:
+@expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
+@expr -fout /vore/work/text -expr "The map's last layer has ${/vore/work/neurons} neurons for ${/vore/work/nrecords} records, so most neurons will hold no record and the training may take long. Train all the same? Fewer layers make a smaller map.";
+@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @vore_Ask '/vore/work/text' vore_Train:
+@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @return:
+@vore_Train
+EndMacro
+
+## vore_FilledField i: checked field i joins /vore/work/empties when it
+## holds no value.
+BeginMacro vore_FilledField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@mvalcnt -f /vore/data.${/vore/work/name} -fout /vore/work/fieldmissing -md ${/ui/vore_MD}
+@if -expr ${/vore/work/fieldmissing} < ${/vore/work/nrecords}; -cmd @rm /vore/work/fieldmissing:
+@if -notexist /vore/work/fieldmissing -cmd @return:
+@rm /vore/work/fieldmissing
+@if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
+@expr -fout /vore/work/empties -expr '/vore/work/empties' + "${/vore/work/name}";
+EndMacro
+
+## vore_Train: the training itself, once vore_TrainEvent's checks passed
+## (the shell runs it when the question about a large map is answered
+## Yes). A step that fails ends it with the error box vore_Failing set.
+BeginMacro vore_Train
+@echo -off
 @vore_ClearResults
 @srand ${/ui/vore_Seed}
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
+@vore_Failing "Training failed: the console says why."
 @serie -d /vore/edited -fout /vore/work/ids.rec
 @expr -fout /vore/work/miss -expr '/vore/work/ids.rec' * 0;
 @select /vore/work/fields -f
-@len -n /vore/work/used.items -fout /vore/work/nused
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @fldstat -d /vore/work/fields -dout /vore/range -md ${/ui/vore_MD} -min -max
 @equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/ui/vore_MD}
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_ScaledGap \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @if -expr "${/vore/work/method.items}" = "map"; -cmd @vore_TrainMap: -else @vore_TrainMissing:
 @if -exist /vore/work/imprec.rec -cmd @vore_Complete: -else @copy /vore/edited /vore/completed:
 @copy -f /vore/work/used.items /vore/trained
@@ -526,6 +767,18 @@ BeginMacro vore_TrainEvent
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
 @expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
+@expr -fout /vore/unsaved -expr 1;
+@vore_ShowFrames
+@vore_Passed
+@vore_DrawChosen
+EndMacro
+
+## vore_DrawChosen: the picture chosen, when a colouring is chosen and the
+## map has a layer below its root.
+BeginMacro vore_DrawChosen
+@vore_Chosen vore_Colour colour
+@if -notexist /vore/work/colour.items -cmd @return:
+@if -expr ${/vore/lastlayer} >= 1; -cmd @vore_Draw:
 EndMacro
 
 ## vore_EditByRules: the rules' edits and marks into /vore/edited.
@@ -536,6 +789,7 @@ BeginMacro vore_EditByRules
 @stop -on
 @if -exist /vore/work/nmarked -cmd @return:
 @vore_ClearResults
+@expr -fout /ui/vore_RuleCounts -expr "";
 @vore_Message error "The edit rules cannot be read: the console says why."
 @stop
 EndMacro
@@ -548,14 +802,22 @@ BeginMacro vore_KeepData
 EndMacro
 
 ## vore_TrainField i: checked field i joins /vore/work/fields; records
-## missing it are counted in /vore/work/miss; its settings join
-## /vore/fstat when any were applied.
+## missing it are counted in /vore/work/miss; its settings, applied or the
+## defaults, join /vore/fstat.
 BeginMacro vore_TrainField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
 @expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/ui/vore_MD} ? 1 : 0);
-@if -notexist /vore/settings -cmd @return:
+@if -notexist /vore/fstat -cmd @select /vore/fstat -f:
 @if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
+EndMacro
+
+## vore_ScaledGap i: the missing values of trained field i as -1 in the
+## scaled data: the missing code itself may lie in 0..1, where the scaled
+## values are (a code of 0 would make every smallest value missing).
+BeginMacro vore_ScaledGap
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fields.${/vore/work/name}' = ${/ui/vore_MD}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
@@ -566,7 +828,7 @@ BeginMacro vore_TrainMap
 @if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -edout /vore/flagged -eiout /vore/flagpr";:
 @if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
 @echo -on
-@somtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
+@somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
 @echo -off
 @if -exist /vore/imputed -cmd @vore_ImputedParts:
 EndMacro
@@ -584,9 +846,9 @@ BeginMacro vore_TrainMissing
 @expr -fout /vore/work/opts -expr "";
 @if -expr "${/ui/vore_Donor}" = "true"; -cmd @expr -fout /vore/work/opts -expr "-donor";:
 @echo -on
-@mdsomtr -d /vore/scaled -sout /vore/map -md ${/ui/vore_MD} -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
+@mdsomtr -d /vore/scaled -sout /vore/map -md -1 -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
 @echo -off
-@somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md ${/ui/vore_MD}
+@somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md -1
 @selrec -d /vore/work/ids -dout /vore/work/imprec -expr '/vore/work/miss' > 0;
 @selrec -d /vore/work/mdout -dout /vore/work/impsc -expr '/vore/work/miss' > 0;
 EndMacro
@@ -615,11 +877,24 @@ BeginMacro vore_Complete
 EndMacro
 
 ## vore_FillField i: the imputed values of trained field i into the
-## imputed records.
+## imputed records: inside the field's observed range, whole where the
+## field holds whole numbers, and never the missing code (a value that
+## rounds to it moves one step into the range).
 BeginMacro vore_FillField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @expr -fout /vore/work/type -expr type("/vore/edited.${/vore/work/name}");
-@if -expr ${/vore/work/type} = 1; -cmd @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr INT('/vore/work/values.${/vore/work/name}' + 0.5);: -else @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/values.${/vore/work/name}';:
+@expr -fout /vore/work/low -expr ${/vore/range.min[$1]};
+@expr -fout /vore/work/high -expr ${/vore/range.max[$1]};
+@expr -fout /vore/work/v -expr ('/vore/work/values.${/vore/work/name}' < '/vore/work/low') ? '/vore/work/low' : '/vore/work/values.${/vore/work/name}';
+@expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
+@if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
+@expr -fout /vore/work/v -expr ('/vore/work/v' = ${/ui/vore_MD}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
+@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/v';
+EndMacro
+
+## vore_Round field: the field's values rounded to the nearest whole number.
+BeginMacro vore_Round
+@expr -fout $1 -expr ('$1' >= 0) ? INT('$1' + 0.5) : -INT(0.5 - '$1');
 EndMacro
 
 ## Results.
@@ -629,19 +904,23 @@ BeginMacro vore_TruthOpenEvent
 @vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
 @vore_Work
 @vore_Name /ui/vore_TruthOpen.items
+@vore_Number /ui/vore_MD "The missing code must be a number."
 @stop -off
-@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth
+@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth -md ${/ui/vore_MD} -na
 @stop -on
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_TruthOpen.items} cannot be read.";
 @if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/work/truth -cmd @return:
+@vore_SafeNames /vore/work/truth "${/ui/vore_TruthOpen.items}"
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
 @expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
+@vore_ShowFrames
 EndMacro
 
-## vore_EvaluateEvent: per trained field the error of the imputed values
-## against the true ones, the error of filling in the field's mean instead,
+## vore_EvaluateEvent: per trained field its missing values, those of them
+## whose true value is known (the others are not compared), the error of
+## the imputed values against the true ones, the error of filling in the field's mean instead,
 ## and the Kolmogorov-Smirnov distance of imputed and true values. The true
 ## data hold the data's records in the same order.
 BeginMacro vore_EvaluateEvent
@@ -656,14 +935,18 @@ BeginMacro vore_EvaluateEvent
 @if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @vore_Message warning "The true data hold ${/vore/work/ntruth} records, the data ${/vore/work/ndata}: they must hold the same records in the same order.":
 @if -expr ${/vore/work/ntruth} != ${/vore/work/ndata}; -cmd @return:
 @vore_Drop /ui/vore_Eval
+@vore_Drop /ui/vore_CopyEval
 @len -n /vore/trained -fout /vore/work/ntrained
 @setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
 @setdata -f /ui/vore_Eval.missing -len ${/vore/work/ntrained} -t int -vals 0=0;
+@setdata -f /ui/vore_Eval.known -len ${/vore/work/ntrained} -t int -vals 0=0;
 @setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
 @setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
+@vore_Failing "Evaluate failed: the console says why."
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Passed
 EndMacro
 
 ## vore_EvalRow i: row i of the Eval grid, for trained field i.
@@ -679,16 +962,44 @@ BeginMacro vore_EvalRow
 @mvalcnt -f /vore/edited.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
 @setdata -f /ui/vore_Eval.missing -vals $1=${/vore/work/row/missing};
 @if -expr ${/vore/work/row/missing} = 0; -cmd @return:
-@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/error
+## Only the missing values whose true value is known are compared: the
+## others are no longer missing in /vore/work/row/judged.
+@expr -dout /vore/work/row/judged -fout ${/vore/work/row/name} -expr ('/vore/truth.${/vore/work/row/name}' = ${/ui/vore_MD}) ? FLOAT(${/ui/vore_MD} + 1) : FLOAT('/vore/edited.${/vore/work/row/name}');
+@mvalcnt -f /vore/work/row/judged.${/vore/work/row/name} -fout /vore/work/row/known -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Eval.known -vals $1=${/vore/work/row/known};
+@if -expr ${/vore/work/row/known} = 0; -cmd @return:
+@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/error
 @fldavg -d /vore/work/row/seen -fout /vore/work/row/avg -md ${/ui/vore_MD}
 @expr -dout /vore/work/row/mean -fout ${/vore/work/row/name} -expr '/vore/edited.${/vore/work/row/name}' * 0.0 + ${/vore/work/row/avg};
-@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/seen -md ${/ui/vore_MD} -fout /vore/work/row/base
-@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
-@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/edited.${/vore/work/row/name}' = ${/ui/vore_MD};
+@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/base
+@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
+@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
 @ksdist -f1 /vore/work/row/ks_est.${/vore/work/row/name} -f2 /vore/work/row/ks_true.${/vore/work/row/name} -fout /vore/work/row/ks
 @setdata -f /ui/vore_Eval.error -vals $1=${/vore/work/row/error};
 @setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/work/row/base};
 @setdata -f /ui/vore_Eval.KS -vals $1=${/vore/work/row/ks};
+EndMacro
+
+## vore_CopyEvalEvent: the evaluation table into /ui/vore_CopyEval, which
+## the button copies to the clipboard after this macro.
+BeginMacro vore_CopyEvalEvent
+@echo -off
+@vore_Drop /ui/vore_CopyEval
+@vore_Need /ui/vore_Eval.field "Evaluate first: the table is empty."
+@copy /ui/vore_Eval /ui/vore_CopyEval
+EndMacro
+
+## vore_AddFlags: per trained field a field <field>_imputed in the data to
+## save, 1 where the value was imputed, else 0.
+BeginMacro vore_AddFlags
+@len -n /vore/trained -fout /vore/work/ntrained
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+BeginMacro vore_AddFlag
+@expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
+@expr -dout /vore/work/save -fout ${/vore/work/name}_imputed -expr '/vore/edited.${/vore/work/name}' = ${/ui/vore_MD};
 EndMacro
 
 BeginMacro vore_SaveDataEvent
@@ -697,10 +1008,35 @@ BeginMacro vore_SaveDataEvent
 @vore_Need /ui/vore_SaveData.items "Choose a file in the dialog."
 @vore_Work
 @vore_Writable /ui/vore_SaveData.items
-@stop -off
-@save /vore/completed -o "${/ui/vore_SaveData.items}" -t tab
-@stop -on
+@vore_SameFile /ui/vore_SaveData.items /ui/vore_File /vore/work/same
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_SaveData.items} holds the data loaded. Saved over, its missing values become the imputed ones, and which values were missing is lost unless a 0/1 field per imputed field is saved with them. Save over it?";
+@if -expr ${/vore/work/same} = 1; -cmd @vore_Ask '/vore/work/text' vore_SaveData:
+@if -expr ${/vore/work/same} = 1; -cmd @return:
+@vore_SaveData
+EndMacro
+
+## vore_SaveData: the completed data, with a 0/1 field per imputed field
+## when asked, into the file chosen, as tab text that other programs read
+## (the shell runs it when the question about saving over the data file is
+## answered Yes).
+BeginMacro vore_SaveData
+@echo -off
+@vore_Drop /vore/work/save
+@copy /vore/completed /vore/work/save
+@if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
+@vore_Saving /ui/vore_SaveData.items
+@save /vore/work/save -o "${/ui/vore_SaveData.items}" -t text
 @vore_Written /ui/vore_SaveData.items
+@vore_Drop /vore/unsaved
+EndMacro
+
+## vore_SameFile entry entry2 result: 1 into the result when both entries
+## name the same file, the one perhaps relative to the working folder and
+## the other not; else 0.
+BeginMacro vore_SameFile
+@vore_Drop /vore/work/cwd
+@shellgetcwd -fout /vore/work/cwd
+@expr -fout $3 -expr '$1' = '$2' OR '$1' = '/vore/work/cwd' + "/" + '$2' OR '$2' = '/vore/work/cwd' + "/" + '$1';
 EndMacro
 
 BeginMacro vore_SaveMapEvent
@@ -709,9 +1045,8 @@ BeginMacro vore_SaveMapEvent
 @vore_Need /ui/vore_SaveMap.items "Choose a file in the dialog."
 @vore_Work
 @vore_Writable /ui/vore_SaveMap.items
-@stop -off
+@vore_Saving /ui/vore_SaveMap.items
 @save /vore/map -o "${/ui/vore_SaveMap.items}"
-@stop -on
 @vore_Written /ui/vore_SaveMap.items
 EndMacro
 
@@ -730,6 +1065,15 @@ EndMacro
 BeginMacro vore_LayerEvent
 @echo -off
 @vore_Draw
+EndMacro
+
+## vore_PageMapShowEvent: the page shows the picture chosen for the map
+## trained last.
+BeginMacro vore_PageMapShowEvent
+@echo -off
+@if -notexist /vore/map -cmd @return:
+@vore_Work
+@vore_DrawChosen
 EndMacro
 
 ## vore_Draw: the map's layer chosen, coloured by the hits of its neurons,
@@ -790,4 +1134,5 @@ BeginMacro vore_ShowNeuron
 @pickrec -d /vore/completed -c /vore/work/picked -dout /vore/neuron
 @clhits -c /vore/work/picked -fout /vore/work/npicked
 @expr -fout /ui/vore_Neuron -expr "neuron $2: ${/vore/work/npicked} records";
+@vore_ShowFrames
 EndMacro

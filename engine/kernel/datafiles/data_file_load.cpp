@@ -56,8 +56,12 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
 
 bool tab_options_from(const char *separator, const char *missing, long first, long last,
                       int header, long column_limit, const int *whitespace, int whitespace_count,
-                      tab_options &opt)
+                      bool notations, tab_options &opt)
 {
+    // The notations stand for the missing value, which must be known.
+    if (notations && !missing)
+        return false;
+    opt.notations = notations;
     if (separator) {
         long code = read_long(separator);
         if (code < 0 || code > 255)
@@ -88,13 +92,13 @@ bool tab_options_from(const char *separator, const char *missing, long first, lo
 
 int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
                    const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count)
+                   const int *whitespace, int whitespace_count, bool notations)
 {
     if (!file)
         return ERR_BAD_PARAMETERS;
     tab_options opt;
     if (!tab_options_from(separator, missing, first, last, header, column_limit, whitespace,
-                          whitespace_count, opt))
+                          whitespace_count, notations, opt))
         return ERR_BAD_PARAMETERS;
     line_reader in;
     if (!in.open(file))

@@ -17,7 +17,8 @@ bool format_from_word(const char *word, data_save_format *format)
     static const struct {
         const char *word;
         data_save_format format;
-    } formats[] = {{"ril", SAVE_RIL}, {"tab", SAVE_TAB}, {"old", SAVE_OLD}, {"row", SAVE_ROW}};
+    } formats[] = {{"ril", SAVE_RIL}, {"tab", SAVE_TAB}, {"old", SAVE_OLD}, {"row", SAVE_ROW},
+                   {"text", SAVE_TEXT}};
     if (!word) {
         *format = SAVE_RIL;
         return true;

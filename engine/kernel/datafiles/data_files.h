@@ -13,6 +13,7 @@ enum data_save_format {
     SAVE_TAB = 1,  // "tab": tab-delimited text
     SAVE_OLD = 2,  // "old": begin_hdr
     SAVE_ROW = 3,  // "row": ril_vdata
+    SAVE_TEXT = 4, // "text": tab text without a TAB after a record's last value
 };
 
 // Reads `file` into the name space, choosing the reader by its first line.
@@ -26,11 +27,13 @@ enum data_save_format {
 //   header           tab text: 1 when the first line holds the names
 //   column_limit     tab text: columns to keep, 0 or -1 for all
 //   whitespace       tab text: character codes read as white space, or null
+//   notations        tab text: "NA", "NaN" and "." read as missing too (the
+//                    `missing` value, which must be given)
 // A failed load leaves no new frame or class data (vector data keeps the
 // members inserted so far). Answers 0 or an error code.
 int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
                    const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count);
+                   const int *whitespace, int whitespace_count, bool notations = false);
 
 // Writes the entry at `entry` into `file` (null: the entry path with "."
 // replaced by "_" and ".dat", ".cld" or ".som"); `type` is "ril", "tab",

@@ -43,7 +43,10 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
     }
 }
 
-void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals)
+// Tab text; the engine's own form ends every value with a TAB, the form
+// other programs read ("text") has TABs only between values, as its line
+// of names does.
+void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing)
 {
     std::string &t = w.text();
     for (int f = 0; f < n; f++) {
@@ -54,8 +57,11 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     t += '\n';
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
+            if (f > 0 && !trailing)
+                t += '\t';
             append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
-            t += '\t';
+            if (trailing)
+                t += '\t';
         }
         t += '\n';
         w.spill();
@@ -117,7 +123,8 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     // Values end at a tab and records at a line end; the header lines of
     // "ril_data" and the old format split names at blanks, tab text splits
     // them at tabs (and makes a blank "_").
-    const saved_text_rule rule{format == SAVE_TAB ? "\t\n\r" : " \t\n\r", "\t\n"};
+    const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
+    const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", "\t\n"};
     const int rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
         return rc;
@@ -129,7 +136,8 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
         decimals = 6;
     switch (format) {
     case SAVE_TAB:
-        write_tab_text(w, fields, n, records, decimals);
+    case SAVE_TEXT:
+        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB);
         break;
     case SAVE_OLD:
         write_old_format(w, fields, n, records);

@@ -19,6 +19,7 @@ namespace {
 constexpr option_spec load_options[] = {
     opt_path("-n"),      opt_text("-delim"),  opt_text("-md"),          opt_text("-start"),
     opt_text("-end"),    opt_text("-fields"), opt_path("-fwhitespace"), opt_flag("-noheader", 0, 1),
+    opt_flag("-na"),
 };
 
 // -start and -end come together, neither negative, the end not before the
@@ -66,7 +67,8 @@ int cmd_load(const module_call &call, const command_args &a)
             return rc;
     }
     return load_data_file(call.root, a.positional(0), a.text("-n"), a.text("-delim"), a.text("-md"), first,
-                          last, a.integer("-noheader"), limit, codes.data(), static_cast<int>(codes.size()));
+                          last, a.integer("-noheader"), limit, codes.data(), static_cast<int>(codes.size()),
+                          a.integer("-na") != 0);
 }
 
 // save entry [-o file] [-t type] [-decimals digits]: the type and the

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -171,6 +172,23 @@ Char *field_end(Char *p, Char *end, unsigned char separator)
     return find_char_or_end(p, end, static_cast<char>(separator));
 }
 
+// The length of the value at p: up to the separator, a white-space code or
+// a line end.
+std::size_t value_length(const unsigned char *p, const unsigned char *end, const tab_options &opt)
+{
+    const unsigned char *q = p;
+    while (q < end && *q != static_cast<unsigned char>(opt.separator) && !opt.whitespace[*q] && *q != '\r' &&
+           *q != '\n')
+        q++;
+    return static_cast<std::size_t>(q - p);
+}
+
+// With -na, whether the value at p notes a missing one.
+bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_options &opt)
+{
+    return opt.notations && is_missing_notation(reinterpret_cast<const char *>(p), value_length(p, end, opt));
+}
+
 void classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
                    std::vector<int> &classes)
 {
@@ -188,7 +206,8 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
         }
         while (p < end && opt.whitespace[*p])
             p++;
-        int cls = classify_value(p, end, bytes);
+        // A noted missing value counts as an empty one.
+        int cls = notes_missing(p, end, opt) ? CLASS_INT : classify_value(p, end, bytes);
         if (cls > classes[col])
             classes[col] = cls;
     }
@@ -215,7 +234,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
                             last[-1] == '\n'))
             last--;
         std::size_t n = static_cast<std::size_t>(last - p);
-        bool use_missing = n == 0 && opt.has_missing;
+        bool use_missing = opt.has_missing && (n == 0 || (opt.notations && is_missing_notation(p, n)));
         char saved = *last;
         *last = '\0';
         data_column &c = st.columns[col];
@@ -361,6 +380,12 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
 }
 
 }  // namespace
+
+bool is_missing_notation(const char *text, std::size_t length)
+{
+    const std::string_view value(text, length);
+    return value == "NA" || value == "NaN" || value == ".";
+}
 
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
 {

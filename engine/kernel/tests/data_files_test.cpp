@@ -224,7 +224,8 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
         {"ril", "a\tb", true},  {"ril", "a\nb", true},  {"ril", "a b", false},  {"ril", "a\rb", false},
         {"ril", "", false},      {"tab", "a\tb", true},  {"tab", "a\nb", true},  {"tab", " a b ", false},
         {"tab", "a\rb", false}, {"row", "a b", true},    {"row", "a\nb", true},  {"row", "a\tb", false},
-        {"row", "a\rb", false}, {"row", "", false},
+        {"row", "a\rb", false}, {"row", "", false},       {"text", "a\tb", true}, {"text", "a\nb", true},
+        {"text", " a b ", false},
     };
     for (const text_case &c : cases) {
         SCOPED_TRACE(std::string(c.format) + " \"" + c.text + "\"");
@@ -259,7 +260,9 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
     for (const char *format : {"ril", "row", "old"}) {
         EXPECT_EQ(-308, save_data_entry(sys(), "n", file("n.out").c_str(), format, nullptr)) << format;
     }
-    EXPECT_EQ(0, save_data_entry(sys(), "n", file("n.out").c_str(), "tab", nullptr));
+    for (const char *format : {"tab", "text"}) {
+        EXPECT_EQ(0, save_data_entry(sys(), "n", file("n.out").c_str(), format, nullptr)) << format;
+    }
 }
 
 // Files are written and read with a decimal point whatever locale the

@@ -283,6 +283,21 @@ int32_t draw_donor(const imputation_run &run, const int32_t *list, int32_t count
     return list[count - 1];
 }
 
+// The weights of field i of the candidates averaged in proportion to their
+// donor frequencies: what a draw of the donor gives on average, without its
+// noise. Candidates of no frequency at all count alike.
+double candidates_average(const imputation_run &run, const int32_t *list, int32_t count, int i)
+{
+    double sum = 0.0, weighted = 0.0, plain = 0.0;
+    for (int32_t c = 0; c < count; c++) {
+        const som_neuron &n = run.tree.neurons[static_cast<size_t>(list[c])];
+        sum += n.count_sum[i];
+        weighted += n.count_sum[i] * n.weights[i];
+        plain += n.weights[i];
+    }
+    return sum > 0.0 ? weighted / sum : plain / count;
+}
+
 // The imputed values of the current record (record r) into run.values.
 int impute_record_values(imputation_run &run, int32_t r)
 {
@@ -298,6 +313,10 @@ int impute_record_values(imputation_run &run, int32_t r)
         out = x[i];
         if (o.field_mask[f] != 1)
             continue;
+        if (o.imp_codes[f] == IMP_AVG) {
+            out = static_cast<float>(candidates_average(run, list, count, i));
+            continue;
+        }
         const som_neuron &donor = run.tree.neurons[static_cast<size_t>(draw_donor(run, list, count, i))];
         const double w = donor.weights[i];
         const double s = donor.spread[i];

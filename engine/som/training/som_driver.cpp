@@ -29,6 +29,7 @@ struct kind_word {
 const kind_word imputation_words[] = {
     {"IMP_NONE", IMP_NONE}, {"IMP_NEIB", IMP_NONE}, {"IMP_DONOR", IMP_NONE},
     {"IMP_MEAN", IMP_MEAN}, {"IMP_URAND", IMP_URAND}, {"IMP_NRAND", IMP_NRAND},
+    {"IMP_AVG", IMP_AVG},
 };
 const kind_word editing_words[] = {
     {"EDIT_CATEGORIAL", EDIT_CATEGORIAL}, {"EDIT_CONTINUOUS", EDIT_CONTINUOUS}, {"EDIT_NONE", EDIT_NONE},

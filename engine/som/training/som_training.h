@@ -31,6 +31,7 @@ constexpr int IMP_NONE = 1;          // also "IMP_NEIB", "IMP_DONOR"
 constexpr int IMP_MEAN = 2;
 constexpr int IMP_URAND = 3;
 constexpr int IMP_NRAND = 4;
+constexpr int IMP_AVG = 8;           // the candidates' weights averaged, no draw
 constexpr int EDIT_CATEGORIAL = 5;
 constexpr int EDIT_CONTINUOUS = 6;
 constexpr int EDIT_NONE = 7;

@@ -364,6 +364,10 @@ void TMainForm::FormsMenuItemClick(QObject *Sender)
 
 void TMainForm::closeEvent(QCloseEvent *Event)
 {
+    if (!CloseQuery()) {
+        Event->ignore();
+        return;
+    }
     Event->accept();
     QApplication::quit();
 }

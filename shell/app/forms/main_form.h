@@ -56,6 +56,13 @@ public:
     // flags ask for.
     void RunEventMacro(const QString &Name);
     void TimerTimer();
+    // The question an event left in /ui/questionmessage, asked with Yes and
+    // No at the end of the pull; Yes runs the macro /ui/questionmacro names
+    // as an event.
+    void AskUiQuestion();
+    // Runs the macro CloseQueryEvent when it exists; false when it left a
+    // question that was answered No (the window then stays open).
+    bool CloseQuery();
 
     // The handlers of the described components; the sender is the
     // component, listed under its name. None acts while FBusy is set but the

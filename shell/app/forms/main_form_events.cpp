@@ -41,6 +41,7 @@ void TMainForm::PullUIFromEngine()
     ShowUiMessages(*this);
     FEventUpdate = true;
     Timer->start();
+    AskUiQuestion();
 }
 
 void TMainForm::RunEventLine(const QString &Line)

@@ -6,6 +6,7 @@
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
 #include "prompts/prompter.h"
+#include "views/ril_grid_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -386,6 +387,11 @@ void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
         break;
     case K::TSTRINGGRID:
         pullGrid(Main, path, static_cast<QTableWidget *>(component));
+        break;
+    case K::TRILGRIDVIEW:
+        // An engine view, never read from /ui; the event may have made,
+        // changed or removed the frames it lists and shows.
+        static_cast<TRILGridView *>(component)->RefreshView();
         break;
     case K::TIMAGE:
     case K::TTIMER:

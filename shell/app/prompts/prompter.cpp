@@ -69,6 +69,14 @@ public:
     }
 
     int ShowModal(QDialog *Window) override { return Window->exec(); }
+
+    bool Question(const QString &Title, const QString &Text) override
+    {
+        QMessageBox box(QMessageBox::Question, Title, Text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 Prompter *current = nullptr;
@@ -84,6 +92,11 @@ QString QtFileFilter(const QString &Filter)
                            ? parts[i] + QStringLiteral(" (") + anyName(parts[i + 1]).replace(u';', u' ') + u')'
                            : anyName(parts[i]));
     return entries.join(QStringLiteral(";;"));
+}
+
+bool Prompter::Question(const QString &, const QString &)
+{
+    return true;
 }
 
 Prompter &DesktopPrompter()
@@ -141,4 +154,10 @@ int LogPrompter::ShowModal(QDialog *Window)
 {
     Append(Window->windowTitle(), QStringLiteral("(window)"));
     return QDialog::Rejected;
+}
+
+bool LogPrompter::Question(const QString &Title, const QString &Text)
+{
+    Append(Title, Text + QStringLiteral(" (Yes)"));
+    return true;
 }

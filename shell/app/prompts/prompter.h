@@ -44,6 +44,10 @@ public:
     // Shows the window modally and answers its result (QDialog::Accepted or
     // QDialog::Rejected).
     virtual int ShowModal(QDialog *Window) = 0;
+    // A box with Yes and No; true for Yes. Without a person to ask (the
+    // default) the answer is Yes, so a run goes on as it would without
+    // the question.
+    virtual bool Question(const QString &Title, const QString &Text);
 };
 
 // The prompter in use: the desktop's unless another one is installed.
@@ -67,6 +71,7 @@ public:
     std::optional<QString> InputText(const QString &Title, const QString &Label,
                                      const QString &Initial) override;
     int ShowModal(QDialog *Window) override;
+    bool Question(const QString &Title, const QString &Text) override;
 
 private:
     void Append(const QString &Title, const QString &Text) const;

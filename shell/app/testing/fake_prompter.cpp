@@ -60,6 +60,16 @@ std::optional<QString> FakePrompter::InputText(const QString &Title, const QStri
     return TakeFirst(inputs);
 }
 
+bool FakePrompter::Question(const QString &Title, const QString &Text)
+{
+    events.append(QStringLiteral("question ") + Title + QStringLiteral(": ") + Text);
+    if (answers.empty())
+        return true;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+}
+
 int FakePrompter::ShowModal(QDialog *Window)
 {
     events.append(QStringLiteral("window ") + Window->windowTitle());

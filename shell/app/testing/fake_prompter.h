@@ -26,15 +26,18 @@ public:
     std::optional<QString> InputText(const QString &Title, const QString &Label,
                                      const QString &Initial) override;
     int ShowModal(QDialog *Window) override;
+    bool Question(const QString &Title, const QString &Text) override;
 
     // "box Title: Text", "critical Title: Text", "open Title in Folder",
-    // "input Title: Label", "window Title": in the order they came. Tests
-    // may add their own.
+    // "input Title: Label", "window Title", "question Title: Text": in the
+    // order they came. Tests may add their own.
     QStringList events;
     // Answers of the file dialogs in turn; cancelled once used up.
     std::deque<std::optional<QString>> files;
     // Answers of the input dialogs in turn; the initial text once used up.
     std::deque<std::optional<QString>> inputs;
+    // Answers of the questions in turn (true: Yes); Yes once used up.
+    std::deque<bool> answers;
     // Acts on a modal window while it is "shown"; Rejected without one.
     std::function<int(QDialog *)> modal;
 

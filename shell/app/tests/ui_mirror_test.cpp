@@ -31,12 +31,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 using K = TComponentKind;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -406,6 +409,34 @@ TEST_F(UiMirrorTest, APullRunsOnlyWhenAskedForAndNotWhileBusy)
     EXPECT_EQ(prompts.events.size(), 2);
 }
 
+TEST_F(UiMirrorTest, AQuestionIsAskedAfterThePullAndYesRunsItsMacroAsAnEvent)
+{
+    const std::string next = "@if -exist /macros/Next -cmd @Next:";
+    Reply("/ui/questionmessage", {"3", "Go on?"});
+    Reply("/ui/questionmacro", {"3", "Next"});
+    // No: nothing runs. Yes: the macro runs with a pull of its own, which
+    // finds the scripted question again and is answered No.
+    struct Case {
+        std::deque<bool> answers;
+        size_t questions;
+        bool ran;
+    };
+    const Case cases[] = {{{false}, 1, false}, {{true, false}, 2, true}};
+    for (const Case &c : cases) {
+        ClearLogs();
+        prompts.events.clear();
+        prompts.answers = c.answers;
+        form->FEventUpdate = true;
+        form->FBusy = false;
+        form->RunEventMacro("Go");
+        EXPECT_EQ(prompts.events.size(), c.questions);
+        EXPECT_THAT(prompts.events, Each(QString("question Question: Go on?")));
+        EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), next), c.ran ? 1 : 0);
+        EXPECT_THAT(engine.lines, Contains("@if -exist /ui/questionmessage -cmd @rm /ui/questionmessage:"));
+        EXPECT_THAT(engine.lines, Contains("@if -exist /ui/questionmacro -cmd @rm /ui/questionmacro:"));
+    }
+}
+
 TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
 {
     const std::string macro = "@if -exist /macros/GoEvent -cmd @GoEvent:";
@@ -422,7 +453,7 @@ TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
          true,
          true,
          {macro, "@getdata /ui/S", "@getdata /ui/errormessage", "@getdata /ui/warningmessage",
-          "@getdata /ui/informationmessage"},
+          "@getdata /ui/informationmessage", "@getdata /ui/questionmessage"},
          true},
         // The first event's pull set the spin edit to 8.
         {true, false, false, {"@expr -fout /ui/S -expr 8;", macro}, false},

@@ -52,11 +52,13 @@ void TRILCommandView::PrintLine(const QString &Text)
     }
 }
 
+// The whole window repaints, not the list alone: while a long command
+// prints, this is the only time the window is painted at all.
 void TRILCommandView::ShowLastLine()
 {
     FRepaintQueued = false;
     OutputList->scrollToBottom();
-    OutputList->repaint();
+    window()->repaint();
     FSinceRepaint.start();
 }
 

@@ -118,7 +118,12 @@ void TRILGridView::SetRILName(const QString &Value)
 
 void TRILGridView::RefreshView()
 {
-    FillGrid(this);
+    // Frames may have come and gone: the list anew, and a frame of another
+    // length shown from its start, as a new choice is.
+    ListFrames();
+    const std::optional<FrameMembers> frame = LookUpDataFrame(FramePath());
+    const int records = frame && frame->count > 0 && frame->members[0] ? frame->members[0]->count : 0;
+    FillGrid(records == FRecords ? static_cast<QObject *>(this) : FrameBox);
 }
 
 void TRILGridView::ListFrames()
@@ -151,6 +156,7 @@ void TRILGridView::FillGrid(QObject *Sender)
     FBusy = true;
     const std::optional<FrameMembers> frame = LookUpDataFrame(FramePath());
     if (!frame) {
+        FRecords = 0;
         FirstRecordEdit->setRange(0, 0);
         LastRecordEdit->setRange(0, 0);
         CountLabel->setText(QStringLiteral(" of 0"));
@@ -159,6 +165,7 @@ void TRILGridView::FillGrid(QObject *Sender)
         return;
     }
     const int records = frame->count > 0 && frame->members[0] ? frame->members[0]->count : 0;
+    FRecords = records;
     if (Sender == FrameBox) {
         const int lastRecord = std::max(records - 1, 0);
         FirstRecordEdit->setRange(0, lastRecord);

@@ -25,6 +25,7 @@ public:
 
     // Selects Value when the frame box lists it; otherwise changes nothing.
     void SetRILName(const QString &Value) override;
+    // Lists the frames again and shows the chosen one as it is now.
     void RefreshView() override;
 
     // The frame box lists the data frames of the current directory.
@@ -67,4 +68,6 @@ private:
     void PasteFrame();
 
     bool FBusy = false;
+    // The record count of the frame shown last.
+    int FRecords = 0;
 };

@@ -18,6 +18,15 @@ load md.txt
 getdata md
 load md.txt -n md2 -md -9999
 getdata md2
+# "NA", "NaN" and "." read as missing with -na, like empty values and
+# the gaps of short lines; without -na they are text (a column of them and
+# numbers is a string field, "." alone a float).
+load na.txt -n na_plain
+ls -fr na_plain -t
+load na.txt -md -9 -na
+ls -fr na -t
+getdata na
+load na.txt -n na_alone -na
 # Ranges of records, with and without a header line
 load ten.txt -start 2 -end 100
 getdata ten.r

@@ -6,12 +6,15 @@ save d
 save d -t tab -o d.tab
 save d -t tab -decimals 2 -o d2.tab
 save d -t tab -decimals 15 -o d9.tab
+save d -t text -decimals 2 -o d.txt
 save d -t row -o d.row
 save d -t ril -o d.ril -t
 load d.dat -n back
 getdata back
 load d.tab -n backtab
 getdata backtab
+load d.txt -n backtext
+ls -fr backtext -t
 load d.row -n backrow
 getdata backrow
 # The old format holds numbers only

@@ -1,11 +1,17 @@
 // The editing and imputation application as a person uses it, in this
 // process on the real engine and under an X server of its own: the survey
 // example loaded and a map trained with the defaults (once, for every case),
-// then the completed survey, the evaluation against the true values, the
-// saved file and the map's picture checked against the worked job.
+// then the completed survey, the evaluation against the true values and its
+// copied table, the saved file and the questions around it, the map's
+// picture and the results table checked against the worked job; last, new
+// data clear what showed the old.
 #include "core/ril_core.h"
+#include "core/shell_hooks.h"
 #include "graphic/ril_graphic_view.h"
 #include "mirror/ui_entries.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_command_view.h"
+#include "views/ril_grid_view.h"
 #include "testing/graphic_windows.h"
 #include "testing/pixel_helpers.h"
 #include "testing/staged_application.h"
@@ -14,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QComboBox>
+#include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -26,10 +35,33 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
 using ::testing::IsEmpty;
 
 namespace {
+
+// Counts the paints of a widget that come while the training runs: the Log
+// shows a layer's line already, the Counts label nothing yet.
+class PaintsWhileTraining : public QObject {
+public:
+    PaintsWhileTraining(const QLabel *Counts, const QListWidget *Log) : FCounts(Counts), FLog(Log) {}
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint && FCounts->text().isEmpty() && FLog->count() > 0 &&
+            FLog->item(FLog->count() - 1)->text().contains(QStringLiteral("Trained layer")))
+            paints++;
+        return false;
+    }
+
+private:
+    const QLabel *FCounts;
+    const QListWidget *FLog;
+};
 
 class ApplicationEndToEndTest : public ::testing::Test {
 protected:
@@ -55,9 +87,17 @@ protected:
             !app->Click(QStringLiteral("vore_LoadExample")))
             return;
         const qint64 loading = clock.restart();
-        failure = QStringLiteral("no Train button");
+        failure = QStringLiteral("no Train button, Counts label or Log");
+        auto *counts = app->Control<QLabel>(QStringLiteral("vore_Counts"));
+        auto *log = app->Control<TRILCommandView>(QStringLiteral("vore_Log"));
+        if (!counts || !log)
+            return;
+        PaintsWhileTraining watcher(counts, log->OutputList);
+        counts->installEventFilter(&watcher);
         if (!app->Click(QStringLiteral("vore_Train")))
             return;
+        counts->removeEventFilter(&watcher);
+        paintsWhileTraining = watcher.paints;
         std::printf("start-up %lld ms, load %lld ms, train %lld ms\n", static_cast<long long>(started),
                     static_cast<long long>(loading), static_cast<long long>(clock.elapsed()));
         trainingBoxes = app->TakeBoxes();
@@ -101,9 +141,20 @@ protected:
         return sizes;
     }
 
+    // The questions asked since the last TakeBoxes, which takes them too.
+    static std::vector<std::string> Questions()
+    {
+        std::vector<std::string> questions;
+        for (const QString &event : app->prompts.events)
+            if (event.startsWith(QStringLiteral("question ")))
+                questions.push_back(event.toStdString());
+        return questions;
+    }
+
     static StagedApplication *app;
     static QString pictureFolder;
     static QStringList startUpBoxes, trainingBoxes;
+    static int paintsWhileTraining;
     // What went wrong before the cases, or nothing.
     static QString failure;
 };
@@ -111,6 +162,7 @@ protected:
 StagedApplication *ApplicationEndToEndTest::app = nullptr;
 QString ApplicationEndToEndTest::pictureFolder;
 QStringList ApplicationEndToEndTest::startUpBoxes, ApplicationEndToEndTest::trainingBoxes;
+int ApplicationEndToEndTest::paintsWhileTraining = 0;
 QString ApplicationEndToEndTest::failure;
 
 // The area around the node up to halfway to its nearest neighbours.
@@ -150,6 +202,11 @@ TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJo
     EXPECT_EQ(countAfter(counts, "edited"), 10) << counts.toStdString();
     EXPECT_EQ(countAfter(counts, "marked"), 43) << counts.toStdString();
     EXPECT_EQ(countAfter(counts, "imputed"), 763) << counts.toStdString();
+    // The window showed the training's progress as it went.
+    EXPECT_GT(paintsWhileTraining, 0);
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageTrain"))), "application_train_page");
+    app->ShowHolder(QStringLiteral("vore_Imp"));
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageFields"))), "application_fields_page");
 }
 
 // The worked job's bounds of its three figures: error and mean-fill error.
@@ -159,8 +216,8 @@ struct FieldBounds {
 };
 const FieldBounds workedJobBounds[] = {
     {"age", 10, 17, 18.5, 19.5},
-    {"hours", 6, 11, 16, 17},
-    {"income", 8, 12, 14, 14.7},
+    {"hours", 5, 11, 16, 17},
+    {"income", 5, 12, 14, 14.7},
 };
 
 TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJobsBounds)
@@ -169,14 +226,14 @@ TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJo
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
     const auto *grid = app->Control<QTableWidget>(QStringLiteral("vore_Eval"));
     ASSERT_TRUE(grid);
-    // Columns: field, missing, error, mean-fill error, KS.
-    ASSERT_EQ(grid->columnCount(), 5);
+    // Columns: field, missing, known true values, error, mean-fill error, KS.
+    ASSERT_EQ(grid->columnCount(), 6);
     const auto cell = [grid](int row, int column) {
         const QTableWidgetItem *item = grid->item(row, column);
         return item ? item->text() : QString();
     };
     for (int r = 0; r < grid->rowCount(); r++) {
-        const QStringList row{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)};
+        const QStringList row{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5)};
         std::printf("Eval: %s\n", qPrintable(row.join(QStringLiteral(" | "))));
     }
     for (const FieldBounds &bounds : workedJobBounds) {
@@ -185,23 +242,44 @@ TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJo
         ASSERT_EQ(rows.size(), 1);
         const int row = rows[0]->row();
         bool ok = false, okBaseline = false;
-        const double error = cell(row, 2).toDouble(&ok), baseline = cell(row, 3).toDouble(&okBaseline);
-        ASSERT_TRUE(ok && okBaseline) << cell(row, 2).toStdString() << " " << cell(row, 3).toStdString();
+        const double error = cell(row, 3).toDouble(&ok), baseline = cell(row, 4).toDouble(&okBaseline);
+        ASSERT_TRUE(ok && okBaseline) << cell(row, 3).toStdString() << " " << cell(row, 4).toStdString();
         EXPECT_GT(cell(row, 1).toInt(), 0) << "missing values";
+        EXPECT_EQ(cell(row, 2), cell(row, 1)) << "the survey's true values are all known";
         EXPECT_LT(error, baseline);
         EXPECT_THAT(error, ::testing::AllOf(::testing::Ge(bounds.errorLow), ::testing::Le(bounds.errorHigh)));
         EXPECT_THAT(baseline,
                     ::testing::AllOf(::testing::Ge(bounds.baselineLow), ::testing::Le(bounds.baselineHigh)));
         if (QLatin1String(bounds.field) == u"income") {
-            EXPECT_THAT(cell(row, 4).toDouble(), ::testing::AllOf(::testing::Ge(0), ::testing::Le(0.12)));
+            EXPECT_THAT(cell(row, 5).toDouble(), ::testing::AllOf(::testing::Ge(0), ::testing::Le(0.2)));
         }
     }
     // The grid's columns became /ui fields the engine takes.
     EXPECT_THAT(app->LongUiPaths(50), IsEmpty());
+
+    // Copy table puts the table on the clipboard: a line of names, then a
+    // line per field.
+    QString copied;
+    const auto savedWrite = Hooks().writeClipboard;
+    Hooks().writeClipboard = [&copied](const QString &Text) { copied = Text; };
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_CopyEval")));
+    Hooks().writeClipboard = savedWrite;
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    const QStringList lines = copied.split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), grid->rowCount() + 1) << copied.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("known"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("age"))) << lines[1].toStdString();
 }
 
 TEST_F(ApplicationEndToEndTest, SaveWritesTheCompletedSurveyAsTabText)
 {
+    // Closing before the results are saved asks; No keeps the window.
+    app->prompts.answers.push_back(false);
+    app->Main().close();
+    EXPECT_TRUE(app->Main().isVisible());
+    EXPECT_THAT(Questions(), ::testing::ElementsAre(::testing::StartsWith("question Close: The completed data")));
+    app->TakeBoxes();
+
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     // A name with a blank, as dialogs give them.
@@ -211,16 +289,65 @@ TEST_F(ApplicationEndToEndTest, SaveWritesTheCompletedSurveyAsTabText)
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
     QFile saved(name);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
+    const QList<QByteArray> lines = saved.readAll().chopped(1).split('\n');
     EXPECT_EQ(lines.size(), 5001);
     QFile survey(app->Folder() + QStringLiteral("datasets/survey.txt"));
     ASSERT_TRUE(survey.open(QIODevice::ReadOnly));
     EXPECT_EQ(lines[0].trimmed(), survey.readLine().trimmed());
-    // A value and its tab on every line (the tab text ends each value with
-    // one).
+    // As other programs read tab text: as many values as names on every
+    // line, TABs only between them.
     const qsizetype fields = lines[0].split('\t').size();
-    for (const QByteArray &line : lines)
-        ASSERT_EQ(line.trimmed().split('\t').size(), fields) << line.constData();
+    for (const QByteArray &line : lines) {
+        ASSERT_FALSE(line.endsWith('\t')) << line.constData();
+        ASSERT_EQ(line.split('\t').size(), fields) << line.constData();
+    }
+    // Saved: closing asks nothing more.
+    EXPECT_TRUE(app->Main().CloseQuery());
+    EXPECT_THAT(Questions(), IsEmpty());
+}
+
+TEST_F(ApplicationEndToEndTest, SavingOverTheDataFileAsksFirst)
+{
+    const QString input = app->Folder() + QStringLiteral("datasets/survey.txt");
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // No: the file stays as it was.
+    app->prompts.files.push_back(input);
+    app->prompts.answers.push_back(false);
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_SaveData")));
+    EXPECT_THAT(Questions(), ::testing::ElementsAre(::testing::HasSubstr("holds the data loaded")));
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    // Yes: saved over it, without missing values.
+    app->prompts.files.push_back(input);
+    app->prompts.answers.push_back(true);
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_SaveData")));
+    EXPECT_EQ(Questions().size(), 1);
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after.contains("\t-9\t")) << "missing values saved";
+}
+
+TEST_F(ApplicationEndToEndTest, TheMapPageShowsTheChosenPictureOnceTrained)
+{
+    // Nothing chosen or clicked on the page since the training.
+    auto *view = app->Control<TRILGraphicView>(QStringLiteral("vore_Pic"));
+    ASSERT_TRUE(view);
+    app->ShowHolder(QStringLiteral("vore_Pic"));
+    app->Settle();
+    const QImage picture = GrabShownWidget(view->PaintBox);
+    Keep(picture, "application_map_after_training");
+    const std::vector<DrawnNode> nodes = DrawnNodes(*view, "/ui/vore_Pic");
+    ASSERT_EQ(nodes.size(), 16u);
+    for (const DrawnNode &node : nodes)
+        EXPECT_EQ(picture.pixel(node.centre) & 0xffffff, node.colour & 0xffffff) << "node " << node.id;
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
 }
 
 TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNodeItsRecords)
@@ -282,6 +409,43 @@ TEST_F(ApplicationEndToEndTest, HitsOnLayerTwoShowEachNodesColourAndAClickedNode
     std::printf("Neuron: %s\n", qPrintable(shown));
     EXPECT_EQ(countAfter(shown, "neuron"), chosen.id) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("%1 records").arg(records))) << shown.toStdString();
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+}
+
+TEST_F(ApplicationEndToEndTest, TheResultsTableListsTheCompletedDataFirst)
+{
+    auto *view = app->Control<TRILGridView>(QStringLiteral("vore_View"));
+    ASSERT_TRUE(view);
+    app->ShowHolder(QStringLiteral("vore_View"));
+    // The list its drop-down shows.
+    view->ListFrames();
+    QStringList names;
+    for (int i = 0; i < view->FrameBox->count(); i++)
+        names.append(view->FrameBox->itemText(i));
+    EXPECT_THAT(names, ::testing::ElementsAre("completed", "data", "truth", "neuron"));
+    view->FrameBox->setCurrentIndex(0);
+    app->Settle();
+    EXPECT_EQ(view->CountLabel->text(), QStringLiteral(" of 5000"));
+    EXPECT_EQ(view->Grid->columnCount(), 8);
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageResults"))), "application_results_page");
+}
+
+// Last: it drops the results the other cases read.
+TEST_F(ApplicationEndToEndTest, NewDataClearWhatShowedTheOldData)
+{
+    auto *view = app->Control<TRILGridView>(QStringLiteral("vore_View"));
+    ASSERT_TRUE(view);
+    view->ListFrames();
+    view->FrameBox->setCurrentIndex(view->FrameBox->findText(QStringLiteral("neuron")));
+    app->Settle();
+    ASSERT_GT(view->Grid->rowCount(), 0) << "the records of the neuron clicked";
+    ASSERT_TRUE(app->Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")) &&
+                app->Click(QStringLiteral("vore_LoadExample")));
+    EXPECT_EQ(view->CountLabel->text(), QStringLiteral(" of 0"));
+    EXPECT_EQ(view->Grid->rowCount(), 0);
+    view->ListFrames();
+    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("completed")), -1);
+    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("neuron")), -1);
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
 }
 

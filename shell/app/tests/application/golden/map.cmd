@@ -21,7 +21,7 @@ setdata -f /ui/vore_Colour.selected -vals 1=0 2=1;
 setdata -f /ui/vore_WField.selected -vals 0=0 6=1;
 @if -exist /macros/vore_WFieldEvent -cmd @vore_WFieldEvent:
 getg /ui/vore_Pic
-expr -fout /ui/vore_Layer -expr 5;
+expr -fout /ui/vore_Layer -expr 7;
 @if -exist /macros/vore_LayerEvent -cmd @vore_LayerEvent:
 getdata /ui/warningmessage
 getdata /ui/vore_Layer

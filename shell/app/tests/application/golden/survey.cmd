@@ -20,6 +20,11 @@ getdata /ui/vore_Eval
 ## The worked job's three fields: the map beats filling in the mean.
 expr -fout /below -expr '/ui/vore_Eval.error' < '/ui/vore_Eval.mean-fill' OR ('/ui/vore_Eval.field' != "age" AND '/ui/vore_Eval.field' != "hours" AND '/ui/vore_Eval.field' != "income");
 getdata /below
+## Every completed value lies inside its field's observed range.
+fldstat -d /vore/completed -dout /completed_range -min -max
+fldstat -d /vore/data -dout /data_range -md -9 -min -max
+expr -fout /inside -expr '/completed_range.min' >= '/data_range.min' AND '/completed_range.max' <= '/data_range.max';
+getdata /inside
 setdata -f /ui/vore_SaveData.selected -len 1 -t int -vals 0=0;
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="completed survey.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
