@@ -49,7 +49,7 @@ int insert_ints(root_handle root, const char *path, const std::vector<int32_t> &
     return insert_field(root, nullptr, path, TYPE_INT, USAGE_FIELD, static_cast<int>(values.size()), data);
 }
 
-// A line that a late module claims after the stubs in front of it refused it.
+// A line that a late module claims after the modules in front of it passed it on.
 void BM_RunLineEchoOn(benchmark::State &state)
 {
     engine e;

@@ -123,7 +123,38 @@ function(ril_engine_tests dir name)
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ${_props})
   endif()
+  _ril_engine_display_tests(${dir} ${name})
   if(IS_DIRECTORY ${dir}/tests/golden)
     ril_add_golden_tests(${dir}/tests/golden)
   endif()
+endfunction()
+
+# Tests of the engine's windows on a display: <dir>/tests/xvfb/*.cpp with the
+# folder's test helpers (its tests/*.cpp that are no *_test.cpp) make
+# ril_<folder>_xvfb_tests, whose every test runs under an X server of its own
+# (label xvfb). They may press keys and buttons through XTEST.
+function(_ril_engine_display_tests dir name)
+  file(GLOB _tests CONFIGURE_DEPENDS ${dir}/tests/xvfb/*.cpp)
+  if(NOT _tests)
+    return()
+  endif()
+  file(GLOB _helpers CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  list(FILTER _helpers EXCLUDE REGEX "_test\\.cpp$")
+  string(REGEX REPLACE "_tests$" "_xvfb_tests" _target ${name})
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(RIL_XTEST REQUIRED IMPORTED_TARGET xtst x11)
+  get_property(_objs GLOBAL PROPERTY RIL_ENGINE_OBJECTS)
+  add_executable(${_target} ${_tests} ${_helpers})
+  target_include_directories(${_target} PRIVATE ${dir}/tests)
+  target_link_libraries(${_target} PRIVATE ril_testing ${_objs} ril_assembly_entry ril_engine_config
+                        PkgConfig::RIL_XTEST GTest::gtest GTest::gmock GTest::gtest_main)
+  ril_target_warnings(${_target})
+  ril_test_code(${_target})
+  set_target_properties(${_target} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/shell/lib/testing/xvfb_run.sh)
+  # Listing the tests starts an X server: more than the default 5 s on a
+  # loaded machine.
+  gtest_discover_tests(${_target}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}" LABELS xvfb)
 endfunction()

@@ -18,6 +18,9 @@ if(IS_DIRECTORY ${CASE}.in)
 endif()
 file(WRITE ${WORK}/ril.ini "[RIL]\nRILHOME=${WORK}/\n")
 set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
+# Golden output is what rilrun prints without a display: with one, show
+# would open windows instead of printing what it was asked.
+unset(ENV{DISPLAY})
 
 execute_process(COMMAND ${RILRUN} -f ${CASE}.cmd
   WORKING_DIRECTORY ${WORK}

@@ -1,7 +1,7 @@
 # Debian packages the build needs: the one list both set-up scripts use.
 # Sourced by run.sh and test.sh.
 
-RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth clang libclang-rt-dev"
+RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth clang libclang-rt-dev"
 RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core python3-sklearn python3-pandas"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,

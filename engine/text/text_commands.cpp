@@ -4,9 +4,6 @@
 // with case. A name at the line's end counts as not given; an integer
 // option whose default is -1 counts as not given when its value is -1; a
 // real may be dots alone ("." reads as 0).
-//
-// Words whose work is not built yet read and check their options like the
-// others, then answer "Not implemented yet".
 #include "kernel/interpreter/command_words.h"
 #include "text/document_reading.h"
 #include "text/letter_coding.h"

@@ -7,10 +7,14 @@
 
 #include "console.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <wchar.h>
 
 #include <editline/readline.h>
 
@@ -71,9 +75,58 @@ static void save_history(void)
     clear_history();
 }
 
-int run_console(console_runner *run, void *context)
+static const struct console_waiter *waiter;
+
+/* One character of the terminal, decoded as libedit itself decodes it;
+ * -1 at the end of input. */
+static int read_character(int fd)
+{
+    static mbstate_t state;
+    for (;;) {
+        char byte;
+        ssize_t n = read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1)
+            return -1;
+        wchar_t wide;
+        size_t used = mbrtowc(&wide, &byte, 1, &state);
+        if (used == (size_t)-2)
+            continue;
+        if (used == (size_t)-1) {
+            memset(&state, 0, sizeof state);
+            return (unsigned char)byte;
+        }
+        return (int)wide;
+    }
+}
+
+/* libedit's key reader while a waiter is given: serves the waiter until a
+ * key comes. */
+static int wait_for_key(FILE *in)
+{
+    const int key_fd = fileno(in);
+    for (;;) {
+        if (waiter->handle())
+            rl_forced_update_display();
+        struct pollfd watch[2] = {{key_fd, POLLIN, 0}, {waiter->fd(), POLLIN, 0}};
+        const nfds_t count = watch[1].fd >= 0 ? 2 : 1;
+        if (poll(watch, count, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (watch[0].revents)
+            return read_character(key_fd);
+    }
+}
+
+int run_console(console_runner *run, void *context, const struct console_waiter *wait_also)
 {
     int stopped = 0;
+    waiter = wait_also;
+    if (waiter)
+        rl_getc_function = wait_for_key; /* before libedit starts */
     fputs(banner, stdout);
     load_history();
     for (;;) {

@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "ril.h"
+#include "windows.h"
 
 static const char *usage_text =
     "usage: rilrun [options] [-e LINE]... [-f FILE]... [-x FILE [ARGS...]]\n"
@@ -20,7 +21,8 @@ static const char *usage_text =
     "  -x FILE [ARGS]    run the command file FILE with arguments (runcmd)\n"
     "  -H DIR            engine home directory (help file, PostScript pieces)\n"
     "  -I LIST           command-file search path, entries separated by ';'\n"
-    "  --typed           print replies with their type tags\n"
+    "  --typed           print replies with their type tags, and every\n"
+    "                    nonzero result (-10000: an error printed above)\n"
     "  --fail-on-error   stop at the first nonzero result and exit 1\n"
     "Without -e, -f or -x, lines are read from standard input. At a terminal\n"
     "they can be edited and recalled (Up, Down); exit or quit ends the console.\n";
@@ -117,7 +119,9 @@ static int run_line(root_handle root, const char *line)
             RIL_print_ret_buffer(&reply, print_reply_value);
         }
     }
-    if (rc != 0)
+    /* A reported error has been printed with its code and detail already;
+     * its -10000 tells a user nothing more. */
+    if (rc != 0 && (rc != ERR_REPORTED || typed_replies))
         printf("rc %d\n", rc);
     fflush(stdout);
     return rc;
@@ -277,6 +281,7 @@ int main(int argc, char **argv)
         report_start_up("RIL_set_include_path", RIL_set_include_path(include));
     report_start_up("RIL_create_rootdir", RIL_create_rootdir(&root));
     report_start_up("RIL_init_sys_entry", RIL_init_sys_entry(&root));
+    int windows = use_engine_windows(&root, print_message);
 
     int stopped = 0;
     for (int j = 0; j < njobs && !stopped; j++) {
@@ -293,7 +298,9 @@ int main(int argc, char **argv)
         free(line);
     }
     if (!stopped && njobs == 0 && !script_at)
-        stopped = isatty(STDIN_FILENO) ? run_console(run_console_line, &root) : run_stream(&root, stdin);
+        stopped = isatty(STDIN_FILENO)
+                      ? run_console(run_console_line, &root, windows ? &engine_windows : NULL)
+                      : run_stream(&root, stdin);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);

@@ -1,5 +1,5 @@
-// The shipped help file against the word tables: every command word that is
-// built has a "#topic:word" section, no section names a word no table has,
+// The shipped help file against the word tables: every command word has a
+// "#topic:word" section, no section names a word no table has,
 // the file keeps the form the help reader reads, and every example marked
 // "Try:" runs as written.
 #include <gtest/gtest.h>
@@ -26,20 +26,12 @@ namespace {
 
 const std::string package_dir = std::string(RIL_SOURCE_DIR) + "/package/";
 
-// Words whose table rows are still stubs answering ERR_NOT_IMPLEMENTED. They
-// get no help section until they are built: the issue that builds a word
-// removes it from this list and adds its section in the same change.
-const std::set<std::string> unbuilt_words = {
-    // toolbox: blobs, point patterns, densities, tessellations, volumes
-};
-
 // Words a table recognises only to pass them on down the chain: the module
 // that does their work gives them their section.
 const std::set<std::string> passed_on_words = {"delaunay"};
 
-// Chain slots that hold no word table: the empty slot, the command-file
-// lookup, and the modules whose words are not built yet (their issues add
-// their tables to the catalogue and drop them from here).
+// Chain slots that hold no word table: the empty slot and the command-file
+// lookup.
 const std::set<std::string> modules_without_words = {
     "empty", "script",
 };
@@ -126,7 +118,7 @@ TEST(HelpFile, KeepsTheFormTheReaderReads)
     EXPECT_EQ(1, general) << "one general section, \"#topic:\"";
 }
 
-TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
+TEST(HelpFile, EveryWordHasASectionAndEverySectionAWord)
 {
     help_file help = read_help_file(package_dir + "help.txt");
     std::map<std::string, const help_section *> sections;
@@ -135,30 +127,21 @@ TEST(HelpFile, EveryBuiltWordHasASectionAndEverySectionAWord)
             sections[s.name] = &s;
 
     std::set<std::string> words;
-    std::vector<std::string> missing, listed_but_written;
+    std::vector<std::string> missing;
     for (const catalogued_word &w : catalogue_command_words()) {
         words.insert(w.word);
         if (passed_on_words.count(w.word))
             continue;
-        const bool built = unbuilt_words.count(w.word) == 0;
-        if (built && !sections.count(w.word))
+        if (!sections.count(w.word))
             missing.push_back(std::string(w.module) + ":" + w.word);
-        if (!built && sections.count(w.word))
-            listed_but_written.push_back(w.word);
     }
-    EXPECT_TRUE(missing.empty()) << "built words without a help section: " << joined(missing);
-    EXPECT_TRUE(listed_but_written.empty())
-        << "words listed as unbuilt that have a section (drop them from the list): " << joined(listed_but_written);
+    EXPECT_TRUE(missing.empty()) << "words without a help section: " << joined(missing);
 
-    std::vector<std::string> strangers, stale;
+    std::vector<std::string> strangers;
     for (const auto &[name, section] : sections)
         if (!words.count(name))
             strangers.push_back(name);
-    for (const std::string &name : unbuilt_words)
-        if (!words.count(name))
-            stale.push_back(name);
     EXPECT_TRUE(strangers.empty()) << "sections of words no table has: " << joined(strangers);
-    EXPECT_TRUE(stale.empty()) << "unbuilt words no table has: " << joined(stale);
 
     // A word's section opens with its syntax line, which begins with the word.
     for (const auto &[name, section] : sections) {
@@ -293,30 +276,6 @@ TEST(HelpFile, EveryChainModuleWithWordsIsCatalogued)
             << slot.module << (catalogued ? " is catalogued and listed as without words"
                                           : " is neither catalogued nor listed as without words");
     }
-}
-
-class UnbuiltWords : public KernelHost {};
-
-// A listed word must still be a stub: its handler, called with no options,
-// answers ERR_NOT_IMPLEMENTED at once. A word that got built fails here until
-// it leaves the list and gains its section.
-TEST_F(UnbuiltWords, AreStillStubs)
-{
-    ret_buffer *reply = nullptr;
-    for (const catalogued_word &w : catalogue_command_words()) {
-        if (!unbuilt_words.count(w.word))
-            continue;
-        int rc = 0;
-        if (w.method) {
-            const std::string line = w.word;
-            rc = w.method(method_call{sys(), line.c_str(), &reply});
-        } else {
-            const command_args none(*w.row);
-            rc = w.row->handler(module_call{sys(), w.word, &reply, "", nullptr, 0}, none);
-        }
-        EXPECT_EQ(ERR_NOT_IMPLEMENTED, rc) << w.module << ":" << w.word << " is built: remove it from the list";
-    }
-    RIL_print_ret_buffer(&reply, [](const char *) {});
 }
 
 class ShippedHelp : public KernelHost {

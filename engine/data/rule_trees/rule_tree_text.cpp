@@ -10,6 +10,7 @@
 #include "data/frames/numeric_text.h"
 #include "data/rule_trees/rule_tree.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -152,7 +153,7 @@ int rt2text_body(root_handle root, const char *tree_path, float significance,
     if (code != 0)
         return code;
     const rule_tree *tree = static_cast<const rule_tree *>(record);
-    FILE *file = fopen(file_name, "w");
+    FILE *file = open_file(file_name, "w");
     if (!file)
         return ERR_GENERAL;
     bool written = true;

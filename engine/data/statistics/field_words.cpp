@@ -10,6 +10,7 @@
 #include "data/data_words.h"
 #include "data/statistics/field_stats.h"
 #include "data/sorting/sorting.h"
+#include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -130,11 +131,9 @@ int compare_with_reference(root_handle root, name_entry *reference, const name_e
         rank_values<int32_t>(reference, order, compared, out);
     } else if (compared->type == TYPE_FLOAT) {
         rank_values<float>(reference, order, compared, out);
-    } else {
-        // Other types are not compared: the first reference value stops the walk.
-        for (int i = 0; i < compared->count; i++)
-            out[i] = static_cast<float>(1.0 / (n - 1.0));
     }
+    // Other types are not compared: 0 stands in their place, as in the other
+    // field words (the vector starts zeroed).
     return insert_floats(root, dout, compared->name, compared->count, data);
 }
 
@@ -315,10 +314,29 @@ int member_percentile_ranks(root_handle root, const char *d1, const char *d2, co
 
 namespace {
 
+// A string field has no statistics: every field word keeps its place in the
+// result with 0 and, once it has run, names each field it so skipped.
+int said_skipped_fields(int code, const command_args &a, root_handle root, const char *frame_option)
+{
+    if (code != 0)
+        return code;
+    data_frame frame;
+    if (read_frame_members(root, a.text(frame_option), USAGE_ANY, frame) != 0)
+        return 0;
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *member = frame.fields[k];
+        if (!is_number_kind(member->type))
+            msg_printf("Warning: %s skips %s, %s: 0 stands in its place", a.word(), member->name,
+                       entry_kind_text(member->type, member->usage).c_str());
+    }
+    return 0;
+}
+
 int field_word(const command_args &a, root_handle root, const char *statistic, bool weighted)
 {
-    return field_statistic(root, a.text("-d"), a.text("-fout"), a.text("-dout"), statistic,
-                           a.text("-md"), weighted ? a.text("-sw") : nullptr);
+    const int code = field_statistic(root, a.text("-d"), a.text("-fout"), a.text("-dout"), statistic,
+                                     a.text("-md"), weighted ? a.text("-sw") : nullptr);
+    return said_skipped_fields(code, a, root, "-d");
 }
 
 }  // namespace
@@ -328,8 +346,9 @@ int cmd_fldstat(const module_call &call, const command_args &a)
     int statistics = 0;
     for (const char *flag : {"-min", "-max", "-sum", "-var", "-avg", "-dev"})
         statistics |= a.integer(flag);
-    return fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
-                       statistics);
+    const int code = fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
+                                 statistics);
+    return statistics != 0 ? said_skipped_fields(code, a, call.root, "-d") : code;
 }
 
 int cmd_fldmin(const module_call &call, const command_args &a)
@@ -371,13 +390,15 @@ int cmd_fldquar(const module_call &call, const command_args &a)
         if (code < 0)
             return code;
     }
-    return percentile_fields(call.root, a.text("-d"), a.real("-v"), a.text("-fout"), a.text("-md"),
-                             weights, weight_count);
+    const int code = percentile_fields(call.root, a.text("-d"), a.real("-v"), a.text("-fout"), a.text("-md"),
+                                       weights, weight_count);
+    return said_skipped_fields(code, a, call.root, "-d");
 }
 
 int cmd_cmpquar(const module_call &call, const command_args &a)
 {
-    return member_percentile_ranks(call.root, a.text("-d1"), a.text("-d2"), a.text("-dout"));
+    const int code = member_percentile_ranks(call.root, a.text("-d1"), a.text("-d2"), a.text("-dout"));
+    return said_skipped_fields(code, a, call.root, "-d1");
 }
 
 }  // namespace ril

@@ -313,8 +313,10 @@ TEST_F(FieldStats, CmpquarGivesPositionsOverNMinusOne)
 
     add_strings("rs", "s", {"b", "a"});
     add_strings("ts", "s", {"z", "a", "b"});
+    // Strings are not compared: 0 stands in their place, as in the other
+    // field words, and a warning names the field.
     EXPECT_EQ(0, run("cmpquar -d1 rs -d2 ts -dout os"));
-    EXPECT_EQ(floats({1, 1, 1}), floats_at("os.s"));
+    EXPECT_EQ(floats({0, 0, 0}), floats_at("os.s"));
 }
 
 TEST_F(FieldStats, CmpquarRefusesBeforeMakingAnything)

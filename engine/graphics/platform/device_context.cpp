@@ -228,6 +228,13 @@ int line_height(RilDC *dc)
     return cut_to_pixel(std::ceil(extents.ascent) + std::ceil(extents.descent));
 }
 
+int text_width(RilDC *dc, const std::string &text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(dc->cr, text.c_str(), &extents);
+    return cut_to_pixel(std::ceil(extents.x_advance));
+}
+
 void text_line(RilDC *dc, int x, int y, const std::string &text, int clip_x, int clip_y, int clip_w,
                int clip_h)
 {

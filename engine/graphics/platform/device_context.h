@@ -71,6 +71,8 @@ font_choice select_font(RilDC *dc, const std::string &face, int pixels);
 void restore_font(RilDC *dc, const font_choice &previous);
 // Ascent plus descent of the current font, in whole pixels.
 int line_height(RilDC *dc);
+// How far the text advances in the current font, in whole pixels.
+int text_width(RilDC *dc, const std::string &text);
 // One line of text, transparent, its top-left corner at (x, y). A clip box
 // of width or height below 0 means no clipping.
 void text_line(RilDC *dc, int x, int y, const std::string &text, int clip_x, int clip_y, int clip_w,

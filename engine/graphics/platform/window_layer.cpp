@@ -1,9 +1,20 @@
-// The headless window layer: a table of windows, each with a client surface
-// that outlives its paints, and messages delivered by direct calls.
+// The window layer: a table of windows, each with a client surface that
+// outlives its paints, and messages delivered by direct calls. On a display
+// the X side (x_windows.h) follows every change.
 #include "graphics/platform/window_layer.h"
 
 #include <algorithm>
 #include <map>
+
+#include "graphics/platform/window_controls.h"
+#include "graphics/platform/x_windows.h"
+
+RilWindow::~RilWindow()
+{
+    ril::x_drop_surface(x_surface);
+    if (surface)
+        cairo_surface_destroy(surface);
+}
 
 namespace ril {
 
@@ -33,18 +44,6 @@ cairo_surface_t *make_client_surface(int width, int height)
     return surface;
 }
 
-// A "Button" sends nothing by itself: click_button stands in for the user.
-intptr_t button_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
-{
-    return default_window_proc(window, message, wparam, lparam);
-}
-
-// A "Static" only holds its text.
-intptr_t static_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
-{
-    return default_window_proc(window, message, wparam, lparam);
-}
-
 void register_built_in_classes()
 {
     auto &classes = window_classes();
@@ -56,6 +55,24 @@ intptr_t size_lparam(int width, int height)
 {
     return static_cast<intptr_t>((static_cast<uint32_t>(width) & 0xFFFFu) |
                                  ((static_cast<uint32_t>(height) & 0xFFFFu) << 16));
+}
+
+// A new white client surface of that size; false (the old one kept) when
+// Cairo cannot make it.
+bool replace_surface(RilWindow *window, int width, int height)
+{
+    if (width == window->width && height == window->height)
+        return true;
+    cairo_surface_t *surface = make_client_surface(width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_destroy(window->surface);
+    window->surface = surface;
+    window->width = width;
+    window->height = height;
+    return true;
 }
 
 }  // namespace
@@ -94,7 +111,12 @@ RilWindow *create_window(const std::string &class_name, const std::string &text,
     if (cairo_surface_status(window->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     window_table().push_back(std::move(window));
-    return window_table().back().get();
+    RilWindow *made = window_table().back().get();
+    if (!parent)
+        x_create(made);
+    if (is_control(made))
+        paint_control(made);
+    return made;
 }
 
 bool is_window(const RilWindow *window)
@@ -117,14 +139,20 @@ void destroy_window(RilWindow *window)
         destroy_window(child->get());
     }
     auto at = std::find_if(table.begin(), table.end(), [&](const auto &w) { return w.get() == window; });
-    if (at != table.end())
-        table.erase(at);
+    if (at == table.end())
+        return;
+    x_destroy(window);
+    table.erase(at);
 }
 
 void set_window_text(RilWindow *window, const std::string &text)
 {
-    if (is_window(window))
-        window->text = text;
+    if (!is_window(window))
+        return;
+    window->text = text;
+    x_set_title(window);
+    if (is_control(window))
+        paint_control(window);
 }
 
 std::string window_text(const RilWindow *window) { return is_window(window) ? window->text : std::string(); }
@@ -143,23 +171,22 @@ void move_window(RilWindow *window, int x, int y, int width, int height, bool re
 {
     if (!is_window(window))
         return;
-    width = std::max(width, 0);
-    height = std::max(height, 0);
     window->x = x;
     window->y = y;
-    if (width != window->width || height != window->height) {
-        cairo_surface_t *surface = make_client_surface(width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return;
-        }
-        cairo_surface_destroy(window->surface);
-        window->surface = surface;
-        window->width = width;
-        window->height = height;
-    }
-    send_message(window, RIL_MSG_SIZE, 0, size_lparam(width, height));
+    if (!replace_surface(window, std::max(width, 0), std::max(height, 0)))
+        return;
+    x_place(window);
+    send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
     if (repaint && is_window(window))
+        send_message(window, RIL_MSG_PAINT, 0, 0);
+}
+
+void resize_client(RilWindow *window, int width, int height)
+{
+    if (!is_window(window) || !replace_surface(window, std::max(width, 0), std::max(height, 0)))
+        return;
+    send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
+    if (is_window(window))
         send_message(window, RIL_MSG_PAINT, 0, 0);
 }
 
@@ -168,14 +195,43 @@ void set_parent(RilWindow *window, RilWindow *parent)
     if (!is_window(window) || (parent && !is_window(parent)) || parent == window)
         return;
     window->parent = parent;
+    window->foreign_parent = 0;
+    x_reparent(window);
+}
+
+bool set_foreign_parent(RilWindow *window, uintptr_t x_window)
+{
+    if (!is_window(window) || !x_foreign_window_exists(x_window))
+        return false;
+    window->parent = nullptr;
+    window->foreign_parent = x_window;
+    x_reparent(window);
+    return true;
 }
 
 RilWindow *find_top_level_window(const std::string &title)
 {
     for (const auto &w : window_table())
-        if (!w->parent && w->text == title)
+        if (!w->parent && !w->foreign_parent && w->text == title)
             return w.get();
     return nullptr;
+}
+
+uintptr_t find_foreign_top_level(const std::string &title) { return x_find_top_level(title); }
+
+std::vector<RilWindow *> child_windows(const RilWindow *parent)
+{
+    std::vector<RilWindow *> out;
+    for (const auto &w : window_table())
+        if (w->parent == parent && parent)
+            out.push_back(w.get());
+    return out;
+}
+
+void set_cross_cursor(RilWindow *window)
+{
+    if (is_window(window))
+        x_set_cross_cursor(window);
 }
 
 void client_size(const RilWindow *window, int *width, int *height)
@@ -187,7 +243,12 @@ void client_size(const RilWindow *window, int *width, int *height)
 
 RilDC *get_dc(RilWindow *window) { return is_window(window) ? create_dc(window->surface) : nullptr; }
 
-void release_dc(RilWindow *, RilDC *dc) { delete_dc(dc); }
+void release_dc(RilWindow *window, RilDC *dc)
+{
+    delete_dc(dc);
+    if (dc && is_window(window))
+        x_present(window);
+}
 
 RilDC *begin_paint(RilWindow *window) { return get_dc(window); }
 
@@ -229,6 +290,21 @@ int mouse_x(intptr_t lparam) { return static_cast<int16_t>(static_cast<uint32_t>
 
 int mouse_y(intptr_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu); }
 
+int handle_window_events() { return x_handle_events(); }
+
+int window_event_fd() { return x_connection_fd(); }
+
+paint_batch::paint_batch() { x_begin_batch(); }
+paint_batch::~paint_batch() { x_end_batch(); }
+
+void press_button(RilWindow *button, bool down)
+{
+    if (!is_window(button) || button->class_name != "Button" || button->pressed == down)
+        return;
+    button->pressed = down;
+    send_message(button, RIL_MSG_PAINT, 0, 0);
+}
+
 void click_button(RilWindow *button)
 {
     if (!is_window(button) || button->class_name != "Button")
@@ -246,6 +322,11 @@ std::vector<RilWindow *> all_windows()
     return out;
 }
 
-void destroy_all_windows() { window_table().clear(); }
+void destroy_all_windows()
+{
+    for (RilWindow *window : all_windows())
+        x_destroy(window);
+    window_table().clear();
+}
 
 }  // namespace ril

@@ -9,6 +9,7 @@
 #include "graphics/postscript/postscript_colours.h"
 #include "kernel/executor/executor.h"
 #include "kernel/interpreter/messages.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 #include "ril.h"
 
@@ -325,7 +326,7 @@ void write_ps_text(ps_output &out, const ImageItem &item, const ps_frame &f)
 
 int load_piece(const std::string &path, std::string &piece)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(open_file(path.c_str(), "rb"), std::fclose);
     if (!in) {
         msg_printf("Cannot open file %s", path.c_str());
         return ERR_FILE_OPEN;
@@ -366,7 +367,7 @@ int write_postscript(const ImageItem *head, const ps_frame &f, const char *file)
         if (rc)
             return rc;
     }
-    std::FILE *fp = std::fopen(file, "wb");
+    std::FILE *fp = open_file(file, "wb");
     if (!fp) {
         msg_printf("Cannot open file %s", file);
         return ERR_FILE_OPEN;

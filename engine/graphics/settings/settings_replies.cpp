@@ -15,6 +15,7 @@
 #include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -275,7 +276,7 @@ int save_graphic_settings(root_handle root, const char *name, const char *file)
         int r = write_graphic_settings(root, name, nullptr, lines);
         if (r < 0)
             return r;
-        std::unique_ptr<FILE, int (*)(FILE *)> out(std::fopen(file, "w"), std::fclose);
+        std::unique_ptr<FILE, int (*)(FILE *)> out(open_file(file, "w"), std::fclose);
         if (!out)
             return static_cast<int>(ERR_GENERAL);
         for (const std::string &line : lines) {

@@ -13,6 +13,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "paint_surface.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -198,6 +199,40 @@ TEST(Painter, FontSettings)
     // Half away from zero, as the platform's multiply-divide rounds.
     EXPECT_EQ(2, points_to_pixels(1, 108));
     EXPECT_EQ(-2, points_to_pixels(-1, 108));
+}
+
+// The profile's "font" of section RIL is the face and size texts are
+// painted in; without it, a sans face of 13 pixels.
+TEST(Painter, TextTakesTheProfilesFont)
+{
+    const char *old = std::getenv("RIL_PROFILE");
+    const std::string earlier = old ? old : "";
+    ScratchDir scratch;
+    const std::string profile = scratch.file("ril.ini");
+    setenv("RIL_PROFILE", profile.c_str(), 1);
+    // The height of the ink of "H" painted unclipped with the profile as it stands.
+    auto ink_height = [](const char *profile_text, const std::string &path) {
+        std::ofstream(path, std::ios::binary) << profile_text;
+        paint_surface s(200, 200);
+        item_list items;
+        EXPECT_EQ(0, push_text(&items.head, at(0.1f, 0.7f, 1000, -1), {0, 0, 0}, 0, 0, 1, "H"));
+        paint_image_items(s.dc(), 0, 200, 200, 200, items.head);
+        const pixel_box ink = s.ink();
+        return ink.empty() ? 0 : ink.bottom - ink.top + 1;
+    };
+    const int plain = ink_height("[RIL]\n", profile);
+    const int large = ink_height("[RIL]\nfont=DejaVu Sans*30\n", profile);
+    const int unknown_face = ink_height("[RIL]\nfont=No Such Face*30\n", profile);
+    if (old)
+        setenv("RIL_PROFILE", earlier.c_str(), 1);
+    else
+        unsetenv("RIL_PROFILE");
+    // A capital of 13 pixels is about 9 high; of 40 pixels, about 29.
+    EXPECT_GE(plain, 7);
+    EXPECT_LE(plain, 11);
+    EXPECT_GE(large, 26);
+    EXPECT_LE(large, 32);
+    EXPECT_GE(unknown_face, 26);  // a face the system lacks still has the size
 }
 
 TEST(Painter, CutsClampToTheIntRange)

@@ -14,6 +14,7 @@
 #include "graphics/views/image_items.h"
 #include "graphics/ril_windows.h"
 #include "graphics/windows/rotator_window.h"
+#include "graphics/platform/x_windows.h"
 #include "paint_surface.h"
 #include "testing/decimal_comma.h"
 #include "testing/field_fixtures.h"
@@ -302,6 +303,36 @@ TEST_F(WindowHost, PlaceAndParentOfAWindow)
     EXPECT_EQ(nullptr, w->parent);
     EXPECT_EQ(0, rilSetPrntWnd("g", host_window));
     EXPECT_EQ(host_window, w->parent);
+    // The host's window goes with its children: the name is free again.
+    destroy_window(host_window);
+    EXPECT_EQ(nullptr, window_of("g"));
+    EXPECT_EQ(-1, DrawGraphics("g"));
+    EXPECT_EQ(1, ShowGraphicWindow("g"));
+}
+
+// Without a display, or with a DISPLAY that names no server, the windows
+// are what they are headless, and the event exports have nothing to do.
+TEST_F(WindowHost, WithoutAServerTheWindowsStayHeadless)
+{
+    four_node_graphic();
+    for (const char *display : {"", ":4711"}) {
+        SCOPED_TRACE(display);
+        forget_windows();
+        x_reset_display();
+        if (*display)
+            setenv("DISPLAY", display, 1);
+        EXPECT_EQ(-1, RilWindowEventFd());
+        EXPECT_EQ(0, RilHandleWindowEvents());
+        EXPECT_EQ(1, ShowGraphicWindow("g"));
+        EXPECT_EQ(0, DrawGraphics("g"));
+        EXPECT_EQ(0u, window_of("g")->x_window);
+        EXPECT_FALSE(ink_box(surface_of("g")).empty());
+        EXPECT_EQ(0, ShowRotatorWindow());
+        EXPECT_EQ(0u, current_rotator()->window->x_window);
+        EXPECT_EQ(-1, ConnectRILWindows("g", "Nothing of that title"));
+        unsetenv("DISPLAY");
+        x_reset_display();
+    }
 }
 
 // ---- The rotator ------------------------------------------------------------
@@ -538,7 +569,8 @@ TEST_F(WindowHost, DrawingIntoAWindowUsesItsClientSurface)
     place.fg = 1000;
     place.bg = 300;
     ASSERT_EQ(0, push_ellipse(&g->image.head, place, {0, 0, 0}, 0.25f));
-    RilWindow *w = create_window("Static", "", true, 0, 0, 80, 80, nullptr, 0);
+    register_window_class("Plain", default_window_proc);
+    RilWindow *w = create_window("Plain", "", true, 0, 0, 80, 80, nullptr, 0);
     EXPECT_EQ(0, rilDrawGrp(w, "g", 0, 0, 40, 40));
     EXPECT_EQ((rgb_colour{0, 174, 255}), surface_pixel(window_surface(w), 20, 20));
     EXPECT_FALSE(ink_outside(window_surface(w), 0, 0, 40, 40));

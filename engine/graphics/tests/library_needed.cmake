@@ -1,6 +1,6 @@
 # cmake -DLIB=<libril.so> -P library_needed.cmake
-# The engine's windows are headless: libril.so needs Cairo and no windowing
-# library (X11, XCB or Qt).
+# The engine's windows are Cairo surfaces shown through Xlib: libril.so needs
+# Cairo and Xlib, and no toolkit (Qt) nor XCB of its own.
 execute_process(COMMAND readelf -d ${LIB} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf -d ${LIB} failed: ${rc}")
@@ -10,15 +10,19 @@ if(NOT needed)
   message(FATAL_ERROR "no NEEDED entries in ${LIB}")
 endif()
 set(has_cairo FALSE)
+set(has_xlib FALSE)
 foreach(entry IN LISTS needed)
   if(entry MATCHES "\\[libcairo\\.so")
     set(has_cairo TRUE)
   endif()
-  if(entry MATCHES "\\[lib(X11|xcb|Qt)")
-    message(FATAL_ERROR "libril.so links a windowing library: ${entry}")
+  if(entry MATCHES "\\[libX11\\.so")
+    set(has_xlib TRUE)
+  endif()
+  if(entry MATCHES "\\[lib(xcb|Qt)")
+    message(FATAL_ERROR "libril.so links a toolkit or XCB: ${entry}")
   endif()
 endforeach()
-if(NOT has_cairo)
-  message(FATAL_ERROR "libril.so does not link Cairo:\n${needed}")
+if(NOT has_cairo OR NOT has_xlib)
+  message(FATAL_ERROR "libril.so does not link Cairo and Xlib:\n${needed}")
 endif()
 message(STATUS "libril.so needs: ${needed}")

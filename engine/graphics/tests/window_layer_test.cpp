@@ -103,6 +103,42 @@ TEST_F(WindowLayer, AClickedButtonSendsItsIdToItsParent)
     EXPECT_EQ(1234u, seen[0].wparam);
 }
 
+// Buttons and labels paint themselves: a bordered face with their text,
+// a button darker while held down, a label again when its text changes.
+TEST_F(WindowLayer, ControlsPaintTheirFaceAndText)
+{
+    RilWindow *top = create_window("Recorder", "", true, 0, 0, 200, 100, nullptr, 0);
+    RilWindow *button = create_window("Button", "+XY", true, 5, 5, 50, 20, top, 1100);
+    RilWindow *label = create_window("Static", "0", true, 60, 5, 50, 20, top, 1104);
+    ASSERT_TRUE(button && label);
+    const rgb_colour grey{100, 100, 100};
+    EXPECT_EQ(grey, surface_pixel(window_surface(button), 0, 0));  // the border
+    EXPECT_EQ((rgb_colour{225, 225, 225}), surface_pixel(window_surface(button), 2, 2));
+    int dark = 0;
+    for (int x = 10; x < 40; x++)
+        for (int y = 4; y < 16; y++)
+            dark += surface_pixel(window_surface(button), x, y) == rgb_colour{0, 0, 0};
+    EXPECT_GT(dark, 10);  // "+XY" in the middle
+    press_button(button, true);
+    EXPECT_EQ((rgb_colour{190, 190, 190}), surface_pixel(window_surface(button), 2, 2));
+    press_button(button, false);
+    EXPECT_EQ((rgb_colour{225, 225, 225}), surface_pixel(window_surface(button), 2, 2));
+    EXPECT_TRUE(seen.empty());  // pressing alone sends nothing
+
+    EXPECT_EQ((rgb_colour{255, 255, 255}), surface_pixel(window_surface(label), 2, 2));
+    auto text_width = [&] {
+        int right = 0;
+        for (int x = 2; x < 48; x++)
+            for (int y = 2; y < 18; y++)
+                if (surface_pixel(window_surface(label), x, y) == rgb_colour{0, 0, 0})
+                    right = x;
+        return right;
+    };
+    const int narrow = text_width();
+    set_window_text(label, "100");
+    EXPECT_GT(text_width(), narrow + 5);
+}
+
 TEST_F(WindowLayer, MousePositionsKeepTheirSign)
 {
     const int cases[][2] = {{0, 0}, {399, 400}, {-3, 7}, {12, -1}};

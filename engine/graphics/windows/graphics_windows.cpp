@@ -17,6 +17,11 @@ namespace {
 std::array<graphics_window_slot, graphics_window_slots> &slots()
 {
     static std::array<graphics_window_slot, graphics_window_slots> table;
+    // A window destroyed with its parent never got its CLOSE: its slot is
+    // free again rather than naming a window that is gone.
+    for (graphics_window_slot &slot : table)
+        if (slot.window && !is_window(slot.window))
+            slot = graphics_window_slot{};
     return table;
 }
 
@@ -41,7 +46,14 @@ void paint_window_picture(RilWindow *window, const std::string &name)
     int w = 0;
     int h = 0;
     client_size(window, &w, &h);
-    draw_graphic_in_window(window, name.c_str(), 0, 0, w, h);
+    RilDC *dc = get_dc(window);
+    if (!dc)
+        return;
+    // The window's background first: a name that no longer names a picture
+    // (removed, or never registered) leaves the window white, not stale.
+    fill_graphic_background(dc, 0, 0, w, h);
+    paint_graphic(dc, &global_np, name.c_str(), 0, 0, w, h);
+    release_dc(window, dc);
 }
 
 void paint_picture_and_points(const graphics_window_slot &slot)
@@ -209,6 +221,7 @@ int show_graphic_window(const char *name)
             return -1;
         // A window past the table's 15 slots stays open, unregistered.
         register_graphics_window(window, name);
+        set_cross_cursor(window);
         opened = 1;
     }
     paint_window_picture(window, name);
@@ -266,17 +279,27 @@ int set_graphics_window_parent(const char *name, RilWindow *parent)
     graphics_window_slot *slot = slot_of_name(name);
     if (!slot)
         return -1;
-    set_parent(slot->window, parent);
+    // A handle that is no window of the engine's may be the id of an X
+    // window of the host's.
+    if (!parent || is_window(parent))
+        set_parent(slot->window, parent);
+    else
+        set_foreign_parent(slot->window, reinterpret_cast<uintptr_t>(parent));
     return 0;
 }
 
 int connect_graphics_window(const char *name, const char *title)
 {
     graphics_window_slot *slot = slot_of_name(name);
-    RilWindow *parent = title ? find_top_level_window(title) : nullptr;
-    if (!slot || !parent)
+    if (!slot || !title)
         return -1;
-    set_parent(slot->window, parent);
+    if (RilWindow *parent = find_top_level_window(title)) {
+        set_parent(slot->window, parent);
+        return 0;
+    }
+    const uintptr_t foreign = find_foreign_top_level(title);
+    if (!foreign || !set_foreign_parent(slot->window, foreign))
+        return -1;
     return 0;
 }
 
@@ -319,8 +342,10 @@ intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wpa
         add_clicked_point(window, mouse_x(lparam), mouse_y(lparam));
         send_graphics_event(window);
         return 0;
+    case RIL_MSG_MOUSEMOVE:
+        set_cross_cursor(window);
+        return default_window_proc(window, message, wparam, lparam);
     default:
-        // Mouse moves would show a cross cursor; a headless layer has none.
         return default_window_proc(window, message, wparam, lparam);
     }
 }

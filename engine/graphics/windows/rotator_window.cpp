@@ -56,6 +56,7 @@ void reset_rotator_values(rotator_state &state)
 
 int create_rotator_window()
 {
+    paint_batch batch;  // the window shows once, with all its controls
     auto state = std::make_unique<rotator_state>();
     RilWindow *window = create_window("Rotator", "Rotator:", true, 0, 0, 200, 300, nullptr, 0);
     if (!window)

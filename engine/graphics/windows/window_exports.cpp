@@ -48,6 +48,18 @@ int DrawImage(RilDC *dc, const char *name, const RilRect *rect)
     return ril::paint_image_entry(dc, &ril::global_np, name, rect->x, rect->y, rect->width, rect->height);
 }
 
+int RilHandleWindowEvents(void)
+{
+    ril::c_locale_scope guard;
+    return ril::handle_window_events();
+}
+
+int RilWindowEventFd(void)
+{
+    ril::c_locale_scope guard;
+    return ril::window_event_fd();
+}
+
 int ShowGraphicWindow(const char *name)
 {
     ril::c_locale_scope guard;

@@ -186,6 +186,7 @@ int enter_accumulator_image(root_handle root, const char *path, const image_reco
 {
     image_record shape = source;
     shape.palette = nullptr;
+    shape.bits_per_pixel = 8 * (source.bytes_per_pixel > 0 ? source.bytes_per_pixel : 1);
     image_record *made = nullptr;
     int rc = make_derived_image(&shape, path, acc.r, acc.t, &made);
     if (rc != 0)

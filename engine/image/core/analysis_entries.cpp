@@ -12,13 +12,15 @@
 namespace ril {
 
 // The analysis words leave no palette on what they make, even from an
-// indexed source: their output bytes are labels and levels, not colours.
+// indexed source: their output bytes are labels and levels, not colours,
+// and take the whole byte (an edge is 255 whatever bits the source had).
 int insert_output_image(root_handle root, const char *path, const image_record &source, image_record **made)
 {
     if (made)
         *made = nullptr;
     image_record shape = source;
     shape.palette = nullptr;
+    shape.bits_per_pixel = 8 * (source.bytes_per_pixel > 0 ? source.bytes_per_pixel : 1);
     image_record *record = nullptr;
     int rc = make_derived_image(&shape, path, source.width, source.height, &record);
     if (rc == 0)

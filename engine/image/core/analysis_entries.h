@@ -10,9 +10,9 @@
 
 namespace ril {
 
-// A new image at `path` shaped like `source`: its kind, size, bits and bytes
-// per pixel, no palette, zeroed rows of width * bytes per pixel, the path as
-// file name. *made (when given) receives it. 0, or insert_struct's code with
+// A new image at `path` shaped like `source`: its kind, size and bytes per
+// pixel, 8 bits per byte, no palette, zeroed rows of width * bytes per
+// pixel, the path as file name. *made (when given) receives it. 0, or insert_struct's code with
 // nothing kept; -2.
 int insert_output_image(root_handle root, const char *path, const image_record &source, image_record **made);
 

@@ -4,9 +4,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "kernel/images/image.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -115,6 +118,27 @@ int enter_derived_image(root_handle root, const image_record *source, const char
         return rc;
     *out = image;
     return 0;
+}
+
+int enter_level_image(root_handle root, const image_record *source, const char *name, image_record **out)
+{
+    image_record shape = *source;
+    shape.palette = nullptr;
+    shape.bits_per_pixel = 8 * (source->bytes_per_pixel > 0 ? source->bytes_per_pixel : 1);
+    return enter_derived_image(root, &shape, name, out);
+}
+
+int refuse_image(int code, const char *name, const image_record *image, const char *wanted)
+{
+    const char *kind = image->kind == IMAGE_GREY      ? "a grey image"
+                       : image->kind == IMAGE_INDEXED ? "an indexed image"
+                       : image->kind == IMAGE_TRUE_COLOUR ? "a true-colour image"
+                                                      : "an image of unknown kind";
+    const int bytes = image->bytes_per_pixel;
+    note_error_detail(code, std::string(name ? name : "") + " is " + kind + " of " + std::to_string(bytes) +
+                                (bytes == 1 ? " byte" : " bytes") + " per pixel: this word takes " + wanted +
+                                "; cnvimg -gray makes one");
+    return code;
 }
 
 int32_t grey_levels(const image_record *image)

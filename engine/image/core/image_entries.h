@@ -27,6 +27,17 @@ int enter_image(root_handle root, const char *name, image_record *image);
 // byte operation or a filter then fills. 0, -2, or enter_image's code.
 int enter_derived_image(root_handle root, const image_record *source, const char *name, image_record **out);
 
+// Answers `code` for an image a word does not take, after noting as the
+// line's error detail what the image is (its kind and bytes per pixel) and
+// what the word takes (`wanted`: "grey images", "images of one byte per
+// pixel"), with the conversion that makes one.
+int refuse_image(int code, const char *name, const image_record *image, const char *wanted);
+
+// enter_derived_image for a word whose bytes are levels (0 to 255), not the
+// source's colours: no palette (an indexed image then means grey levels)
+// and 8 bits per byte, so that every level is saved and counted as it is.
+int enter_level_image(root_handle root, const image_record *source, const char *name, image_record **out);
+
 // The number of grey levels L = 2^bits per pixel that the byte operations
 // count; bits outside 0..8 are taken as the nearest of them, since a byte
 // holds no more than 256 levels.

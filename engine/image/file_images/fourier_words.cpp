@@ -234,9 +234,9 @@ int image_to_spectrum(root_handle root, const char *in, const char *out, int sig
     if (rc != 0)
         return rc;
     if (image->kind != IMAGE_GREY)
-        return ERR_GRAPH_TYPE;
+        return refuse_image(ERR_GRAPH_TYPE, in, image, "grey images");
     if (image->bytes_per_pixel < 1)
-        return ERR_IMAGE_NO_BYTES;
+        return refuse_image(ERR_IMAGE_NO_BYTES, in, image, "grey images of one byte per pixel");
     const int32_t width = image->width, height = image->height;
     padded_pair a;
     if (!a.allocate(height, width))

@@ -38,9 +38,9 @@ int fetch_byte_image(root_handle root, const char *name, image_record **out)
     if (rc != 0)
         return rc;
     if ((*out)->bytes_per_pixel < 1)
-        return ERR_IMAGE_NO_BYTES;
-    if ((*out)->bytes_per_pixel > 1)
-        return ERR_GRAPH_TYPE;  // no 2^24-level tables for packed colours
+        return refuse_image(ERR_IMAGE_NO_BYTES, name, *out, "images of one byte per pixel");
+    if ((*out)->bytes_per_pixel > 1)  // no 2^24-level tables for packed colours
+        return refuse_image(ERR_GRAPH_TYPE, name, *out, "images of one byte per pixel");
     return 0;
 }
 
@@ -65,8 +65,9 @@ int threshold_at(root_handle root, const image_record *source, const char *out, 
         else
             table[b] = b > -value ? 0 : 255;
     }
+    // The result is levels 0 and 255, whatever colours the source's bytes meant.
     image_record *target;
-    int rc = enter_derived_image(root, source, out, &target);
+    int rc = enter_level_image(root, source, out, &target);
     if (rc != 0)
         return rc;
     map_bytes(source, target, table);
@@ -82,9 +83,9 @@ int grey_histogram(root_handle root, const char *image_name, const char *out)
     if (rc != 0)
         return rc;
     if (image->bytes_per_pixel < 1)
-        return ERR_IMAGE_NO_BYTES;
+        return refuse_image(ERR_IMAGE_NO_BYTES, image_name, image, "grey images");
     if (image->kind != IMAGE_GREY)
-        return ERR_IMAGE_NOT_GREY;
+        return refuse_image(ERR_IMAGE_NOT_GREY, image_name, image, "grey images");
 
     byte_counts counts;
     count_bytes(image, counts);

@@ -123,7 +123,7 @@ int bright_pixel_frame(root_handle root, const char *in, const char *threshold, 
     if (rc != 0)
         return rc;
     if (image->kind != IMAGE_GREY)
-        return ERR_GRAPH_TYPE;
+        return refuse_image(ERR_GRAPH_TYPE, in, image, "grey images");
     std::vector<int32_t> xs, ys, colours;
     for (int32_t y = 0; y < image->height; y++)
         for (int32_t x = 0; x < image->width; x++)

@@ -165,7 +165,7 @@ int co_occurrence_frame(root_handle root, const char *in, const char *out, int32
     if (rc != 0)
         return rc;
     if (image->kind != IMAGE_GREY)
-        return ERR_GRAPH_TYPE;
+        return refuse_image(ERR_GRAPH_TYPE, in, image, "grey images");
     if ((rc = create_frame_path(root, out, USAGE_VDATA)) != 0)
         return rc;
     const std::vector<uint64_t> counts = count_pairs(image, dx, dy, sign);

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "kernel/platform/error_detail.h"
+
 namespace ril {
 namespace {
 
@@ -208,11 +210,15 @@ bool copy_file(const std::string &src, const std::string &dest)
     if (!fits_host_path(src) || !fits_host_path(dest))
         return false;
     int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    if (in < 0) {
+        note_file_error(src.c_str(), false, errno);
         return false;
+    }
     // Open without truncating first: when both names lead to one file,
     // truncating would destroy the data before it is read.
     int out = open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (out < 0)
+        note_file_error(dest.c_str(), true, errno);
     bool ok = out >= 0;
     struct stat a, b;
     if (ok)

@@ -198,7 +198,7 @@ TEST_F(ImageAnalysisCommands, OutputImagesTakeTheSourcesShape)
         EXPECT_EQ(source->kind, made->kind);
         EXPECT_EQ(source->width, made->width);
         EXPECT_EQ(source->height, made->height);
-        EXPECT_EQ(source->bits_per_pixel, made->bits_per_pixel);
+        EXPECT_EQ(8 * source->bytes_per_pixel, made->bits_per_pixel) << "levels take the whole byte";
         EXPECT_EQ(source->bytes_per_pixel, made->bytes_per_pixel);
         EXPECT_EQ(nullptr, made->palette);
         for (int32_t y = 0; y < made->height; y++)

@@ -169,7 +169,8 @@ TEST_F(ImageBatches, TexturesStopsAndFails)
     ASSERT_EQ(0, put_float_field(sys(), "img6", {1}));
     clear_printed();
     EXPECT_EQ(ERR_REPORTED, word("textures"));
-    EXPECT_EQ(" Returned error -100: Tried to create a name entry that already exists in the name space",
+    EXPECT_EQ(" Returned error -100: Tried to create a name entry that already exists in the name space\n"
+              "  An entry named img6 exists already",
               printed_text());
     EXPECT_EQ(nullptr, find("imagedata"));
     EXPECT_EQ(nullptr, find("img7"));

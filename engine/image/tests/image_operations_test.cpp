@@ -776,9 +776,23 @@ TEST_F(ImageOperations, BytesPastTheTableReadBlack)
         for (int32_t x = 0; x < 4; x++)
             sixteen->rows[y][x] = static_cast<unsigned char>(4 * y + x);
     enter("sixteen", sixteen);
-    ASSERT_EQ(0, run("threshold -in sixteen -out t -val 5"));
+    // threshold makes levels, not colours of the source's table: 255 is white.
+    ASSERT_EQ(0, run("threshold -in sixteen -out levels -val 5"));
+    const std::vector<int> levels{0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255};
+    EXPECT_EQ(levels, bytes_of(image("levels")));
+    EXPECT_EQ(nullptr, image("levels")->palette);
+    EXPECT_EQ(8, image("levels")->bits_per_pixel);
+    EXPECT_EQ(0xFFFFFFu, get_pixel(3, 2, image("levels")));
+
+    // The same bytes under the 16-colour table: 255 lies past it.
+    image_record *past = make_image(IMAGE_INDEXED, 4, 3, 4, 1, 16);
+    for (int i = 0; i < 16; i++)
+        set_colour(past->palette, i, 0x111111u * static_cast<uint32_t>(i));
+    for (int32_t y = 0; y < 3; y++)
+        for (int32_t x = 0; x < 4; x++)
+            past->rows[y][x] = static_cast<unsigned char>(levels[static_cast<size_t>(4 * y + x)]);
+    enter("t", past);
     const image_record *t = image("t");
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255}), bytes_of(t));
     EXPECT_EQ(0u, get_pixel(3, 2, t));  // 255 reads black
     EXPECT_EQ(16, t->palette->count);
 

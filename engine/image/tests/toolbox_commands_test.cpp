@@ -146,7 +146,7 @@ TEST_F(Toolbox, OtherWordsAreLeftToTheChain)
 TEST_F(Toolbox, FloatOptionsAndFeatureMasks)
 {
     constexpr option_spec options[] = {opt_float("-f", 1.5), opt_flag("-a", 1), opt_flag("-b", 4)};
-    const command_word row = word_row("test", options, cmd_not_built);
+    const command_word row = word_row("test", options, [](const module_call &, const command_args &) { return 0; });
     const struct {
         std::vector<const char *> tokens;
         int code;

@@ -6,10 +6,6 @@
 // most one "-" that a digit follows; a real is digits and "." after such a
 // "-" ("." alone reads 0); a number at the line's end is refused; a word
 // without options runs with its defaults.
-//
-// Rows whose words are not built yet stand in their final place and answer
-// ERR_NOT_IMPLEMENTED whatever follows them; building a word means giving its
-// row options and a handler.
 #include "image/blobs/blob_features.h"
 #include "image/blobs/blob_points.h"
 #include "image/points/densities.h"

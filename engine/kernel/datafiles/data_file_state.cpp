@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "kernel/interpreter/messages.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
@@ -187,7 +187,8 @@ int check_saved_texts(name_entry *const *members, int count, saved_text_rule rul
     for (int m = 0; m < count; m++) {
         const name_entry *member = members[m];
         if (const char *c = std::strpbrk(member->name, rule.name_breaks)) {
-            msg_printf(" Field <%s>: its name holds %s", member->name, separator_word(*c));
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("The name of field <") + member->name + "> holds " +
+                                                       separator_word(*c) + ", which this format cannot read back");
             return ERR_SAVE_FIELD_TYPE;
         }
         if (member->type != TYPE_STRING || !member->data)
@@ -196,7 +197,9 @@ int check_saved_texts(name_entry *const *members, int count, saved_text_rule rul
         for (int i = 0; i < member->count; i++) {
             const char *c = items[i] ? std::strpbrk(items[i], rule.item_breaks) : nullptr;
             if (c) {
-                msg_printf(" Field <%s>, item %d: its text holds %s", member->name, i, separator_word(*c));
+                note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + member->name + ">, item " +
+                                                           std::to_string(i) + ": its text holds " + separator_word(*c) +
+                                                           ", which this format cannot read back");
                 return ERR_SAVE_FIELD_TYPE;
             }
         }

@@ -169,7 +169,7 @@ struct saved_text_rule {
 };
 
 // 0 when no member name and no string item holds what the rule forbids;
-// else ERR_SAVE_FIELD_TYPE with a message naming the member (and the item).
+// else ERR_SAVE_FIELD_TYPE with a detail naming the member (and the item).
 // A writer refuses such a frame before it opens its file, so what it writes
 // always loads back as it was and an earlier file stays untouched.
 int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule);

@@ -2,9 +2,13 @@
 // for lines longer than itself.
 #include "kernel/datafiles/line_reader.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <new>
 #include <sys/stat.h>
+
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -20,13 +24,18 @@ bool line_reader::open(const char *path)
     close();
     if (!path)
         return false;
-    file_ = std::fopen(path, "rb");
+    file_ = open_file(path, "rb");
     if (!file_)
         return false;
-    struct stat st;
+    struct stat st {};
     // Only regular files: their size bounds every count a header may claim.
     if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool directory = S_ISDIR(st.st_mode);
         close();
+        if (directory)
+            note_file_error(path, false, EISDIR);
+        else
+            note_error_detail(0, std::string("Cannot read ") + path + ": not a regular file");
         return false;
     }
     size_ = static_cast<long long>(st.st_size);

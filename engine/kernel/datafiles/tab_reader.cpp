@@ -48,6 +48,22 @@ std::string field_name(const char *text, std::size_t length, long column)
     return name;
 }
 
+// A names line that makes one field but holds commas or semicolons was
+// most likely written with that separator: say how to split it.
+void warn_one_field(const char *line, std::size_t length, char separator)
+{
+    std::size_t commas = 0, semicolons = 0;
+    for (std::size_t i = 0; i < length; i++) {
+        commas += line[i] == ',';
+        semicolons += line[i] == ';';
+    }
+    if (commas + semicolons == 0 || separator == ',' || separator == ';')
+        return;
+    const char mark = commas >= semicolons ? ',' : ';';
+    msg_printf("Warning: the names line makes one field but holds \"%c\"; to split the columns at \"%c\", load with -delim %d",
+               mark, mark, mark);
+}
+
 int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st)
 {
     const char separator = static_cast<char>(opt.separator);
@@ -70,6 +86,8 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     }
     for (const data_column &col : st.columns)
         msg_printf(" - field <%s> (len %d)", col.name.c_str(), static_cast<int>(col.name.size()));
+    if (count_columns(line, length, separator) == 1)
+        warn_one_field(line, length, separator);
     return 0;
 }
 
@@ -213,9 +231,76 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
     }
 }
 
+// The cells of the text columns that read as numbers and those that do not,
+// so that a numeric column made text by a few cells ("NA") can be named
+// with the first of them.
+struct text_cells {
+    long numbers = 0;
+    long texts = 0;
+    long first_record = -1;  // of the first text cell
+    std::string first_text;
+};
+
+struct text_tally {
+    const byte_kinds *bytes = nullptr;
+    std::vector<text_cells> columns;
+};
+
+void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, long record)
+{
+    if (n == 0 || !tally.bytes)
+        return;
+    text_cells &c = tally.columns[col];
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *end = p + n;
+    if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end) {
+        c.numbers++;
+        return;
+    }
+    if (c.texts++ == 0) {
+        c.first_record = record;
+        c.first_text.assign(text, std::min<std::size_t>(n, 40));
+    }
+}
+
+// The tallies of later records (a later share) added to those of earlier ones.
+void merge_tally(text_tally &into, const text_tally &later)
+{
+    for (std::size_t col = 0; col < into.columns.size() && col < later.columns.size(); col++) {
+        text_cells &a = into.columns[col];
+        const text_cells &b = later.columns[col];
+        if (a.texts == 0 && b.texts > 0) {
+            a.first_record = b.first_record;
+            a.first_text = b.first_text;
+        }
+        a.numbers += b.numbers;
+        a.texts += b.texts;
+    }
+}
+
+// One warning per text column whose cells are mostly numbers: the field,
+// the file's line and the cell that made it text. first_line is the file's
+// line number of record 0.
+void warn_text_columns(const text_tally &tally, const data_file_state &st, long first_line)
+{
+    for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
+        const text_cells &c = tally.columns[col];
+        if (c.texts == 0 || c.numbers <= c.texts)
+            continue;
+        const long line = first_line + c.first_record;
+        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " + std::to_string(line) +
+                           " holds \"" + c.first_text + "\"";
+        if (c.texts > 1)
+            text += " (" + std::to_string(c.texts) + " cells are not numbers)";
+        if (is_missing_notation(c.first_text.data(), c.first_text.size()))
+            text += "; load with -md CODE -na to read it as missing";
+        msg_print(text.c_str());
+    }
+}
+
 // One record line into item `record` of every column.
 int read_values(char *line, std::size_t length, const tab_options &opt, data_file_state &st,
-                long record, const std::string &missing_text)
+                long record, const std::string &missing_text, text_tally &tally)
 {
     const char separator = static_cast<char>(opt.separator);
     const bool *ws = opt.whitespace;
@@ -252,6 +337,8 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
                                      : copy_text(p, n);
             if (!text)
                 return ERR_NO_MEMORY;
+            if (!use_missing)
+                tally_text_cell(tally, col, p, n, record);
             static_cast<char **>(c.items)[record] = text;
             break;
         }
@@ -285,6 +372,7 @@ struct line_share {
     long lines = 0;       // counted by the first pass
     long first_line = 0;  // the number of its first line among all
     std::vector<int> classes;
+    text_tally tally;
     int code = 0;
 };
 
@@ -374,7 +462,7 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
             s.code = read_failure(r);
             return;
         }
-        if (n >= skip && (s.code = read_values(line, length, opt, st, n - skip, missing_text)) != 0)
+        if (n >= skip && (s.code = read_values(line, length, opt, st, n - skip, missing_text, s.tally)) != 0)
             return;
     }
 }
@@ -461,21 +549,33 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         return rc;
 
     std::string missing_text = std::to_string(opt.missing);
+    text_tally tally;
+    tally.bytes = &bytes;
+    tally.columns.resize(st.columns.size());
+    const long first_line = start + (opt.header ? 2 : 1);
     if (!shares.empty()) {
         // With a header the records start `start` lines after the names.
         const long skip = opt.header ? start : 0;
+        for (line_share &s : shares)
+            s.tally = tally;
         run_shares(shares, [&](line_share &s) { read_share(s, st, opt, skip, missing_text); });
-        return share_code(shares);
+        if ((rc = share_code(shares)) != 0)
+            return rc;
+        for (const line_share &s : shares)
+            merge_tally(tally, s.tally);
+        warn_text_columns(tally, st, first_line);
+        return 0;
     }
     if (!in.rewind() || !skip_lines(in, (opt.header ? 1 : 0) + start))
         return ERR_END_OF_FILE;
     for (long record = 0; record < st.records; record++) {
         if (!in.next(&line, &length))
             return read_failure(in);
-        rc = read_values(line, length, opt, st, record, missing_text);
+        rc = read_values(line, length, opt, st, record, missing_text, tally);
         if (rc != 0)
             return rc;
     }
+    warn_text_columns(tally, st, first_line);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "kernel/datafiles/text_file_writer.h"
 
+#include "kernel/platform/error_detail.h"
+
 namespace ril {
 
 text_file_writer::~text_file_writer()
@@ -10,7 +12,7 @@ text_file_writer::~text_file_writer()
 
 bool text_file_writer::open(const char *path)
 {
-    file_ = path ? std::fopen(path, "wb") : nullptr;
+    file_ = open_file(path, "wb");
     buffer_.clear();
     // Small files are the common case: start small and let the buffer grow
     // towards the spill size instead of taking a megabyte for every file.

@@ -16,6 +16,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -113,11 +114,26 @@ bool read_text_line(script_file &file, std::string &out)
 
 }  // namespace
 
+namespace {
+
+// Ends the reading of a file at a line no command line can hold.
+bool refuse_long_line(script_file &file, int first_line)
+{
+    file.failure = ERR_LINE_TOO_LONG;
+    note_error_detail(ERR_LINE_TOO_LONG, "In " + file.name + ", the line from line " + std::to_string(first_line) +
+                                             " is longer than " + std::to_string(max_substituted_line) +
+                                             " characters");
+    return false;
+}
+
+}  // namespace
+
 bool read_script_line(script_file &file, std::string &line)
 {
     line.clear();
     if (file.failure)
         return false;
+    const int first_line = file.line + 1;
     std::string piece;
     if (!read_text_line(file, piece))
         return false;
@@ -143,19 +159,15 @@ bool read_script_line(script_file &file, std::string &line)
             line.append(piece, 0, end - 1);
         else
             line.pop_back();
-        if (line.size() > static_cast<size_t>(max_substituted_line)) {
-            file.failure = ERR_LINE_TOO_LONG;
-            return false;
-        }
+        if (line.size() > static_cast<size_t>(max_substituted_line))
+            return refuse_long_line(file, first_line);
         if (!read_text_line(file, piece))
             break;
     }
     size_t keep = line.find_last_not_of(" \t\r\n");
     line.erase(keep == std::string::npos ? 0 : keep + 1);
-    if (line.size() > static_cast<size_t>(max_substituted_line)) {
-        file.failure = ERR_LINE_TOO_LONG;
-        return false;
-    }
+    if (line.size() > static_cast<size_t>(max_substituted_line))
+        return refuse_long_line(file, first_line);
     return true;
 }
 
@@ -518,6 +530,8 @@ int load_macro(root_handle root, const char *name, std::string &macro_path)
     rc = find_command_file(file_name, &mtime);
     if (macro && (rc != 0 || mtime == macro_time(macro)))
         return 0;
+    if (rc == ERR_NO_SCRIPT)
+        note_error_detail(rc, missing_script_text(name));
     if (rc != 0)
         return rc;
     script_file file;
@@ -636,9 +650,23 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
     return result == ERR_RETURN ? 0 : result;
 }
 
+std::string missing_script_text(const char *name)
+{
+    return std::string("No macro or command file named ") + (name ? name : "");
+}
+
+// The chain's last step: a word no module knows, when no macro or command
+// file has its name either, is named as an unknown word.
 int script_commands(const module_call &call)
 {
-    return run_script(call.root, call.word, call.reply, call.args);
+    int rc = run_script(call.root, call.word, call.reply, call.args);
+    if (rc == ERR_NO_SCRIPT) {
+        std::string detail = take_error_detail(rc);
+        if (detail == missing_script_text(call.word))
+            detail = std::string("No command word, macro or command file named ") + call.word;
+        note_error_detail(rc, std::move(detail));
+    }
+    return rc;
 }
 
 }  // namespace ril

@@ -99,6 +99,9 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, st
 // receives the macro's path. Answers 0, -5, -118, -320 or a load error.
 int load_macro(root_handle root, const char *name, std::string &macro_path);
 
+// The detail of -320 for a name that is neither a macro nor a command file.
+std::string missing_script_text(const char *name);
+
 // Runs a macro or command file: the word no module claimed (script_commands,
 // the chain's last slot), or the file of "runcmd file args". args is the
 // text after the word; its words become $1, $2, ... A line that fails is

@@ -15,6 +15,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/executor/substitution.h"
@@ -53,7 +54,8 @@ std::string code_text(int code)
 
 // Prints the report of a nonzero result and answers what the line answers:
 // 0, ERR_HALTED and ERR_RETURN pass silently; ERR_REPORTED adds this line to
-// the trace; any other code is reported once and becomes ERR_REPORTED.
+// the trace; any other code is reported once, with the detail noted for it
+// on a line of its own, and becomes ERR_REPORTED.
 int report_result(int result, const std::string &line, const char *failing_line, bool too_deep)
 {
     if (result == 0 || result == ERR_HALTED || result == ERR_RETURN)
@@ -71,6 +73,9 @@ int report_result(int result, const std::string &line, const char *failing_line,
     const char *text = nullptr;
     error_text(result, &text);
     print_text(" Returned error " + code_text(result) + ": " + (text ? text : ""));
+    const std::string detail = take_error_detail(result);
+    if (!detail.empty())
+        print_text(detail_line_prefix + detail);
     forget_named_line();
     return ERR_REPORTED;
 }
@@ -128,6 +133,7 @@ int run_command(root_handle root, const char *line, ret_buffer **reply_out, char
     if (reply_out)
         ret_buffer_free(reply_out);
     nesting_level level;
+    error_detail_scope detail;
 
     std::string cut = line ? std::string(line, std::strcspn(line, "\r\n")) : std::string();
 
@@ -227,7 +233,7 @@ int cmd_runcmd(const module_call &call, const command_args &)
 // Whether the file can be opened for appending (it is made when missing).
 bool can_append_to(const char *name)
 {
-    std::FILE *log = *name ? std::fopen(name, "ae") : nullptr;
+    std::FILE *log = *name ? open_file(name, "ae") : nullptr;
     if (!log)
         return false;
     std::fclose(log);

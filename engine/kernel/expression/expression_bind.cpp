@@ -2,6 +2,7 @@
 // space, and the operand type rules of every operator.
 #include "kernel/expression/expression_internal.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 
@@ -38,8 +39,14 @@ int bind_field(root_handle root, expression *expr, expression_node *node)
         return ERR_EXPR_NO_FIELD_NAME;
     int type = 0, usage = USAGE_FIELD, count = 0;
     void *data = nullptr;
-    if (get_entry_data(root, node->field_name, &type, &usage, &count, &data) != 0)
+    const int found = get_entry_data(root, node->field_name, &type, &usage, &count, &data);
+    if (found != 0) {
+        note_error_detail(ERR_EXPR_FIELD_NOT_FOUND,
+                          found == ERR_TYPE_OR_USAGE
+                              ? std::string(node->field_name) + " is " + entry_kind_text(type, usage) + ", not a field"
+                              : std::string("No field named ") + node->field_name);
         return ERR_EXPR_FIELD_NOT_FOUND;
+    }
     if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
         return ERR_EXPR_UNKNOWN_TYPE;
     node->value_type = type;  // the field types 1, 2, 3 are the value types

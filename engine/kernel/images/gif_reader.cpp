@@ -4,6 +4,7 @@
 // the bytes left, the LZW prefix chains against the table size, pixel
 // positions against the image. A bad file fails the read; it never makes
 // the engine crash, hang or allocate without bound.
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,11 +12,13 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
 #include "kernel/platform/block_size.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -384,11 +387,13 @@ bool take_sub_blocks(FILE *in, uint64_t most, std::vector<unsigned char> &bytes)
 // the format lays them out: the header is checked before anything else is
 // read, blocks before the image are bounded as decode_image bounds them,
 // and the image's data by what its size can need. A file that is no GIF
-// (a device that never ends among them) fails after its first 13 bytes.
+// (a device that never ends among them) is read no further than its first
+// 13 bytes. 0, or ERR_GENERAL when reading fails.
 int read_first_image_bytes(FILE *in, std::vector<unsigned char> &bytes)
 {
+    // A file that is no GIF is read no further; the decoder refuses it.
     if (!take_from_file(in, 13, bytes) || memcmp(bytes.data(), "GIF", 3) != 0)
-        return ERR_GENERAL;
+        return ferror(in) ? ERR_GENERAL : 0;
     const int screen_flags = bytes[10];
     if ((screen_flags & 0x80) && !take_from_file(in, size_t{3} << ((screen_flags & 7) + 1), bytes))
         return 0;  // the decoder names what is missing
@@ -434,13 +439,15 @@ int decode_gif(const unsigned char *data, size_t size, image_record *record)
 int read_gif_image(const char *file, image_record *record)
 {
     memset(record, 0, sizeof(*record));
-    FILE *in = fopen(file, "rb");
+    FILE *in = open_file(file, "rb");
     if (!in)
         return ERR_GENERAL;
     std::vector<unsigned char> bytes;
     int rc;
     try {
         rc = read_first_image_bytes(in, bytes);
+        if (rc != 0)
+            note_file_error(file, false, errno);
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;
     }
@@ -452,6 +459,8 @@ int read_gif_image(const char *file, image_record *record)
         return ERR_NO_MEMORY;
     if ((rc = decode_gif(bytes.data(), bytes.size(), record)) != 0) {
         free(name);
+        if (rc != ERR_NO_MEMORY)
+            note_error_detail(0, std::string("Cannot read ") + file + ": not a GIF image, or a damaged one");
         return rc;
     }
     record->name = name;

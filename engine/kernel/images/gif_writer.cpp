@@ -1,6 +1,7 @@
 // Writing an indexed image as a GIF87a file: one global colour table of
 // 2^bits entries, one image, LZW with a 5003-slot hash of (pixel, prefix)
 // strings, codes least significant bit first in sub-blocks of 254 bytes.
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -10,6 +11,7 @@
 
 #include "kernel/images/gif_codec.h"
 #include "kernel/images/image.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -166,6 +168,24 @@ void compress(const image_record *image, int min_size, code_writer &out)
     out.finish();
 }
 
+// The bits the file's table is written with: the image's own, widened to
+// hold its largest pixel. A pixel of 2^bits or more would collide with the
+// clear and end codes, and words that write levels (255 for an edge) into
+// an image read with fewer bits make such pixels.
+int table_bits(const image_record *image)
+{
+    int bits = image->bits_per_pixel;
+    unsigned char seen = 0;
+    for (int32_t y = 0; y < image->height && bits < 8; y++) {
+        const unsigned char *row = image->rows[y];
+        for (int32_t x = 0; x < image->width; x++)
+            seen |= row[x];
+        while (bits < 8 && seen >= (1u << bits))
+            bits++;
+    }
+    return bits;
+}
+
 }  // namespace
 
 int check_gif_writable(const image_record *image)
@@ -179,18 +199,6 @@ int check_gif_writable(const image_record *image)
     if (image->width < 1 || image->width > largest_side || image->height < 1 ||
         image->height > largest_side || !image->rows)
         return ERR_SAVE_UNKNOWN_TYPE;
-    // A pixel of 2^bits or more would collide with the clear and end codes.
-    if (bits < 8) {
-        const unsigned limit = 1u << bits;
-        for (int32_t y = 0; y < image->height; y++) {
-            const unsigned char *row = image->rows[y];
-            unsigned char seen = 0;
-            for (int32_t x = 0; x < image->width; x++)
-                seen |= row[x];
-            if (seen >= limit)
-                return ERR_SAVE_UNKNOWN_TYPE;
-        }
-    }
     return 0;
 }
 
@@ -199,7 +207,7 @@ int encode_gif(const image_record *image, std::vector<unsigned char> &out)
     int rc = check_gif_writable(image);
     if (rc != 0)
         return rc;
-    const int bits = image->bits_per_pixel;
+    const int bits = table_bits(image);
     const int entries = 1 << bits;
     try {
         static const unsigned char signature[6] = {'G', 'I', 'F', '8', '7', 'a'};
@@ -246,12 +254,14 @@ int write_gif_file(const char *file, const image_record *image)
     int rc = encode_gif(image, bytes);
     if (rc != 0)
         return rc;
-    FILE *out = fopen(file, "wb");
+    FILE *out = open_file(file, "wb");
     if (!out)
         return ERR_FILE_OPEN;
     bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (fclose(out) != 0)
         written = false;
+    if (!written)
+        note_file_error(file, true, errno);
     return written ? 0 : ERR_FILE_OPEN;
 }
 

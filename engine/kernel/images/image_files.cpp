@@ -7,6 +7,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -20,6 +21,21 @@ std::string image_name_of_file(const char *file)
     if (dot != std::string::npos)
         name.erase(dot);
     return name;
+}
+
+// Why saveimg refused an image, and the conversion that makes it savable.
+void note_unsavable_image(const char *name, const image_record *image)
+{
+    const std::string entry = name ? name : "";
+    if (image->kind == IMAGE_GREY)
+        note_error_detail(ERR_SAVE_UNKNOWN_TYPE, entry + " is a grey image: convert it first with cnvimg -in " + entry +
+                                                     " -out NAME -indc");
+    else if (image->kind == IMAGE_TRUE_COLOUR)
+        note_error_detail(ERR_SAVE_UNKNOWN_TYPE, entry + " is a true-colour image: convert it first with cnvimg -in " +
+                                                     entry + " -out NAME -gray, then that one with -indc");
+    else
+        note_error_detail(ERR_SAVE_UNKNOWN_TYPE,
+                          entry + " has no pixels, a side over 65535 pixels or another pixel size than one byte");
 }
 
 bool ends_with_gif(const std::string &file)
@@ -57,7 +73,11 @@ int save_image_file(root_handle root, const char *name, const char *file)
     std::string path = file ? file : name;
     if (!ends_with_gif(path))
         path += ".gif";
-    return write_gif_file(path.c_str(), static_cast<const image_record *>(record));
+    const image_record *image = static_cast<const image_record *>(record);
+    rc = write_gif_file(path.c_str(), image);
+    if (rc == ERR_SAVE_UNKNOWN_TYPE)
+        note_unsavable_image(name, image);
+    return rc;
 }
 
 int convert_image(root_handle root, const char *source, const char *target, int kind)

@@ -3,7 +3,13 @@
 
 #include <string.h>
 
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/tokens.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/invariants.h"
 #include "kernel/numbers/numbers.h"
 
@@ -68,10 +74,64 @@ int option_slot(const command_word &row, int k)
     return k;
 }
 
+// ---- What a refused line names ---------------------------------------------------
+
+std::string number_text(double value)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+// A bound at the 32-bit limit or beyond stands for none.
+std::string range_text(const option_spec &option)
+{
+    const bool low = option.min > INT32_MIN, high = option.max < INT32_MAX;
+    if (low && high)
+        return "from " + number_text(option.min) + " to " + number_text(option.max);
+    if (low)
+        return number_text(option.min) + " or more";
+    if (high)
+        return number_text(option.max) + " or less";
+    return "a whole number within 32 bits";
+}
+
+// Answers code after noting what the reader refused.
+int refuse(int code, std::string detail)
+{
+    note_error_detail(code, std::move(detail));
+    return code;
+}
+
+int refuse_token(int code, const command_word &row, const char *token)
+{
+    if (token[0] == '-')
+        return refuse(code, std::string("Unknown option ") + token + " for " + row.word);
+    return refuse(code, std::string("Unexpected word ") + token + " for " + row.word);
+}
+
+int refuse_value(int code, const command_word &row, const option_spec &option, const char *value)
+{
+    std::string text = std::string("Invalid value ") + value + " for option " + option.name + " of " + row.word;
+    if (is_number(option.kind) && option.ranged)
+        text += " (" + range_text(option) + ")";
+    return refuse(code, std::move(text));
+}
+
+int refuse_missing_value(int code, const command_word &row, const option_spec &option)
+{
+    return refuse(code, std::string("Option ") + option.name + " of " + row.word + " needs a value");
+}
+
+void warn_value_ignored(const command_word &row, const option_spec &option)
+{
+    msg_printf("Warning: option %s of %s has no value and is ignored", option.name, row.word);
+}
+
 // Checks and stores the value of option k. 0 or the policy's code.
-int take_value(const option_spec &option, const option_policy &policy, const char *value, int slot,
-               std::vector<std::string> &texts, std::vector<double> &numbers,
-               std::vector<uint8_t> &has_text)
+int check_value(const option_spec &option, const option_policy &policy, const char *value, int slot,
+                std::vector<std::string> &texts, std::vector<double> &numbers,
+                std::vector<uint8_t> &has_text)
 {
     switch (option.kind) {
     case option_kind::integer:
@@ -103,6 +163,21 @@ int take_value(const option_spec &option, const option_policy &policy, const cha
     if (is_number(option.kind) && option.ranged && !(numbers[slot] >= option.min && numbers[slot] <= option.max))
         return policy.value_code;
     return 0;
+}
+
+// check_value, noting what a refused value was.
+int take_value(const command_word &row, const option_spec &option, const option_policy &policy, const char *value,
+               int slot, std::vector<std::string> &texts, std::vector<double> &numbers,
+               std::vector<uint8_t> &has_text)
+{
+    int code = check_value(option, policy, value, slot, texts, numbers, has_text);
+    if (code == 0)
+        return 0;
+    if (option.kind == option_kind::path && code == policy.long_path_code && policy.max_path_length > 0 &&
+        strlen(value) > static_cast<size_t>(policy.max_path_length))
+        return refuse(code, std::string("Name too long for option ") + option.name + " of " + row.word +
+                                " (at most " + std::to_string(policy.max_path_length) + " characters)");
+    return refuse_value(code, row, option, value);
 }
 
 // An option of kind text_or_flag given without its value.
@@ -237,12 +312,13 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 {
     args = command_args(row);
     if (policy.refuse_empty_line && count == 0)
-        return policy.value_code;
+        return refuse(policy.value_code, std::string("No options given to ") + row.word);
 
     int at = 0;
     for (int p = 0; p < row.positional_min; p++) {
         if (at >= count)
-            return policy.value_code;
+            return refuse(policy.value_code, std::string("Missing argument ") + std::to_string(p + 1) + " of " +
+                                                 row.word);
         args.positionals_.emplace_back(tokens[at++]);
     }
     for (int p = row.positional_min; p < row.positional_max && at < count; p++) {
@@ -264,7 +340,7 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         if (k < 0) {
             if (policy.ignore_unknown)
                 continue;
-            return policy.unknown_code;  // no option of this word, or a stray value
+            return refuse_token(policy.unknown_code, row, tokens[at - 1]);  // no option of this word, or a stray value
         }
         const option_spec &option = row.options[k];
         const int slot = option_slot(row, k);
@@ -284,32 +360,37 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         }
         if (option.kind == option_kind::colour) {
             const size_t s = static_cast<size_t>(slot);
+            const int value_at = at;
             int code = take_colour(policy, tokens, count, &at, &args.numbers_[s], &args.green_blue_[2 * s]);
             if (code != 0)
-                return code;
+                return value_at < count ? refuse_value(code, row, option, tokens[value_at])
+                                        : refuse_missing_value(code, row, option);
             args.given_[static_cast<size_t>(k)] = 1;
             args.given_[s] = 1;
             continue;
         }
         if (at >= count) {
-            if (policy.value_at_line_end_is_ignored)
+            if (policy.value_at_line_end_is_ignored) {
+                warn_value_ignored(row, option);
                 break;
+            }
             if (policy.text_at_line_end_is_absent &&
                 (option.kind == option_kind::text || option.kind == option_kind::path)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
                 args.given_[static_cast<size_t>(k)] = 0;
                 args.given_[static_cast<size_t>(slot)] = 0;
+                warn_value_ignored(row, option);
                 break;
             }
-            return policy.value_code;
+            return refuse_missing_value(policy.value_code, row, option);
         }
         if (policy.numbers_checked_at_end && is_number(option.kind)) {
             pending[static_cast<size_t>(slot)] = tokens[at];
             args.given_[static_cast<size_t>(k)] = 1;
             args.given_[static_cast<size_t>(slot)] = 1;
         } else {
-            int code = take_value(option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
+            int code = take_value(row, option, policy, tokens[at], slot, args.texts_, args.numbers_, args.has_text_);
             if (code != 0)
                 return code;
             const uint8_t given = is_absent_minus_one(option, policy, args.numbers_[static_cast<size_t>(slot)]) ? 0 : 1;
@@ -324,7 +405,7 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
     for (size_t slot = 0; slot < pending.size(); slot++) {
         if (!pending[slot])
             continue;
-        int code = take_value(row.options[slot], policy, pending[slot], static_cast<int>(slot), args.texts_,
+        int code = take_value(row, row.options[slot], policy, pending[slot], static_cast<int>(slot), args.texts_,
                               args.numbers_, args.has_text_);
         if (code != 0)
             return code;
@@ -332,7 +413,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 
     for (int k = 0; k < row.option_count; k++) {
         if (row.options[k].presence == need::required && !args.given_[static_cast<size_t>(option_slot(row, k))])
-            return policy.required_code;
+            return refuse(policy.required_code,
+                          std::string("Missing required option ") + row.options[k].name + " for " + row.word);
     }
     return row.check ? row.check(args) : 0;
 }
@@ -397,11 +479,6 @@ int run_word_line(const word_table &table, root_handle root, const char *line, r
         return ERR_UNKNOWN_COMMAND;
     module_call call{root, word, reply, rest, nullptr, 0};
     return run_word_table(table, call);
-}
-
-int cmd_not_built(const module_call &, const command_args &)
-{
-    return ERR_NOT_IMPLEMENTED;
 }
 
 }  // namespace ril

@@ -352,10 +352,6 @@ const command_word *find_command_word(const word_table &table, const char *word)
 // of the line (the cursor stands on the command word) and runs the handler.
 int run_word_table(const word_table &table, const module_call &call);
 
-// The handler of a row whose word is listed but whose work is not built yet:
-// its options are read and checked, then it answers ERR_NOT_IMPLEMENTED.
-int cmd_not_built(const module_call &call, const command_args &args);
-
 // Runs `line` through the word table as if the executor had tokenised it:
 // for tests and tools that call a module without the executor.
 int run_word_line(const word_table &table, root_handle root, const char *line, ret_buffer **reply);

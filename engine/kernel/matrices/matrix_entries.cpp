@@ -13,6 +13,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -42,7 +43,7 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
 {
     constexpr size_t most_header_bytes = size_t{1} << 16;
     static const char first_line[] = "ril_matrix";
-    FILE *in = fopen(file, "rb");
+    FILE *in = open_file(file, "rb");
     if (!in)
         return ERR_GENERAL;
     std::unique_ptr<FILE, int (*)(FILE *)> closer(in, fclose);
@@ -153,7 +154,7 @@ int save_matrix_file(root_handle root, const char *file, const char *name)
     int rc = get_struct_data(root, name, &usage, &record);
     if (rc != 0)
         return rc;
-    FILE *out = fopen(file, "wb");
+    FILE *out = open_file(file, "wb");
     if (!out)
         return ERR_FILE_OPEN;
     rc = write_matrix_text(out, name, static_cast<const matrix_record *>(record));

@@ -7,6 +7,7 @@
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -227,6 +228,24 @@ int resolve_path(root_handle root, const char *path, name_entry **list, std::str
     return resolve_dir(root, dir, list);
 }
 
+namespace {
+
+// The detail of a failed look-up. Its callers answer the look-up's code or
+// -104 in its place, so the detail goes with both.
+void note_missing_entry(int code, const char *path)
+{
+    if (!path || !*path)
+        note_error_detail(code, "No entry name given", ERR_NOT_FOUND);
+    else if (code == ERR_PATH_TOO_LONG)
+        note_error_detail(code, std::string("Name too long: ") + path);
+    else if (code == ERR_BAD_NAME)
+        note_error_detail(code, std::string("Invalid entry name ") + path, ERR_NOT_FOUND);
+    else if (code == ERR_NOT_FOUND || code == ERR_NO_DIRECTORY)
+        note_error_detail(code, std::string("No entry named ") + path, ERR_NOT_FOUND);
+}
+
+}  // namespace
+
 int find_entry(root_handle root, const char *path, name_entry **out)
 {
     name_entry *ignored = nullptr;
@@ -236,15 +255,23 @@ int find_entry(root_handle root, const char *path, name_entry **out)
     name_entry *list = nullptr;
     std::string_view name;
     int r = resolve_path(root, path, &list, name);
-    if (r)
-        return r;
-    return find_in_directory(list, name, out);
+    if (r == 0)
+        r = find_in_directory(list, name, out);
+    if (r != 0)
+        note_missing_entry(r, path);
+    return r;
 }
 
 int check_name_free(root_handle root, const char *path)
 {
     name_entry *e = nullptr;
-    return find_entry(root, path, &e) == 0 ? ERR_ENTRY_EXISTS : 0;
+    name_entry *list = nullptr;
+    std::string_view name;
+    // A free name is no failure: nothing is noted for it.
+    if (resolve_path(root, path, &list, name) != 0 || find_in_directory(list, name, &e) != 0)
+        return 0;
+    note_error_detail(ERR_ENTRY_EXISTS, std::string("An entry named ") + path + " exists already");
+    return ERR_ENTRY_EXISTS;
 }
 
 int print_working_directory(name_entry *list, std::string &out)

@@ -9,6 +9,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
 #include "kernel/platform/block_size.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/scratch.h"
 
 namespace ril {
@@ -66,11 +67,15 @@ int place_entry(root_handle root, const char *path, int type, int usage, int cou
     name_entry *list = nullptr;
     std::string_view name;
     int r = resolve_path(root, path, &list, name);
+    if (r == ERR_NO_DIRECTORY)
+        note_error_detail(r, std::string("No directory to hold ") + path);
     if (r)
         return r;
     name_entry *existing = nullptr;
-    if (find_in_directory(list, name, &existing) == 0)
+    if (find_in_directory(list, name, &existing) == 0) {
+        note_error_detail(ERR_ENTRY_EXISTS, std::string("An entry named ") + path + " exists already");
         return ERR_ENTRY_EXISTS;
+    }
     size_t separator = frame_separator(name);
     std::string member(separator == std::string_view::npos ? name : name.substr(separator + 1));
     if (reserved_name(member))

@@ -14,6 +14,7 @@
 #include "kernel/namespace/namespace_internal.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -83,6 +84,78 @@ void drop_block(void *block)
 
 // ---- Typed lookups ----
 
+std::string entry_kind_text(int type, int usage)
+{
+    switch (usage) {
+    case USAGE_DATA:
+        return "a data frame";
+    case USAGE_VDATA:
+        return "a vector-data frame";
+    case USAGE_CLDATA:
+        return "class data";
+    case USAGE_CLASS:
+        return "a class";
+    case USAGE_SOM:
+        return "a map";
+    case USAGE_MATRIX:
+        return "a matrix";
+    case USAGE_GRAPHIC:
+        return "a graphic";
+    case USAGE_GRAPHIC_FRAME:
+        return "a graphic frame";
+    case USAGE_IMAGE:
+        return "an image";
+    case USAGE_RULE_TREE:
+        return "a rule tree";
+    case USAGE_IM_IMAGE:
+        return "an im image";
+    case USAGE_SYS:
+        return "the system record";
+    default:
+        break;
+    }
+    if (usage == USAGE_FIELD) {
+        switch (type) {
+        case TYPE_INT:
+            return "an int field";
+        case TYPE_FLOAT:
+            return "a float field";
+        case TYPE_STRING:
+            return "a string field";
+        default:
+            return "a field";
+        }
+    }
+    switch (type) {
+    case TYPE_INT:
+        return "an int vector";
+    case TYPE_FLOAT:
+        return "a float vector";
+    case TYPE_STRING:
+        return "a string vector";
+    case TYPE_FRAME:
+        return "a frame";
+    case TYPE_STRUCT:
+        return "a structure";
+    case TYPE_DIR:
+        return "a directory";
+    default:
+        return "an entry";
+    }
+}
+
+namespace {
+
+// The detail of a typed lookup that found an entry of another kind (a name
+// not found is noted by find_entry).
+void note_other_kind(const char *path, const name_entry *found, int type_filter, int usage_filter)
+{
+    note_error_detail(ERR_TYPE_OR_USAGE, std::string(path) + " is " + entry_kind_text(found->type, found->usage) +
+                                             ", not " + entry_kind_text(type_filter, usage_filter));
+}
+
+}  // namespace
+
 int get_entry_data(root_handle root, const char *path, int *type, int *usage, int *count,
                    void **data)
 {
@@ -109,8 +182,10 @@ int get_entry_data(root_handle root, const char *path, int *type, int *usage, in
         *count = e->count;
     if (data)
         *data = e->data;
-    if ((type_filter && e->type != type_filter) || (usage_filter && e->usage != usage_filter))
+    if ((type_filter && e->type != type_filter) || (usage_filter && e->usage != usage_filter)) {
+        note_other_kind(path, e, type_filter, usage_filter);
         return ERR_TYPE_OR_USAGE;
+    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // on success the name space owns them (and the strings of a string vector).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ril.h"
@@ -17,10 +18,15 @@ constexpr int max_field_name_length = 50;
 
 // ---- Typed lookups ---------------------------------------------------------
 
+// What an entry of this type and usage is, as a user reads it ("a data
+// frame", "a float field", "an image"); 0 stands for any.
+std::string entry_kind_text(int type, int usage);
+
 // The entry at path, filtered by *type and *usage (null or 0 = any), which
 // receive the entry's values; *count and *data receive its count and data
 // (null outputs are skipped). -104 with all outputs 0 when the lookup fails,
 // -135 for a path that is too long, -118 when a filter differs (outputs set).
+// A failure notes the name (and what it is) as the line's error detail.
 int get_entry_data(root_handle root, const char *path, int *type, int *usage, int *count,
                    void **data);
 // get_entry_data with type 4: the member array and its count.

@@ -60,9 +60,11 @@ sys_record *find_sys_record(name_entry *list);
 // The list head named by a directory text (null or "" = the handle's list).
 // 0, -130, -132, -135.
 int resolve_directory(root_handle root, const char *dir, name_entry **list_out);
-// The entry at a path. 0, -104 (*out null), -130, -131, -132, -135.
+// The entry at a path. 0, -104 (*out null), -130, -131, -132, -135. A
+// failure notes the name as the line's error detail.
 int find_entry(root_handle root, const char *path, name_entry **out);
-// 0 when nothing has the path, -100 when an entry has it.
+// 0 when nothing has the path, -100 when an entry has it (noted as the
+// line's error detail).
 int check_name_free(root_handle root, const char *path);
 // "/" for the root list, "/a/b" below it. 0, -133.
 int print_working_directory(name_entry *list, std::string &out);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/platform/error_detail.h"
+
 namespace ril {
 
 bool is_readable_file(const char *path, long *mtime)
@@ -51,10 +53,12 @@ bool change_directory(const char *path)
 bool read_file_bytes(const char *path, std::string &out)
 {
     out.clear();
-    std::FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE *f = open_file(path, "rb");
     if (!f)
         return false;
     const bool ok = append_file(f, out);
+    if (!ok)
+        note_file_error(path, false, errno);
     std::fclose(f);
     return ok;
 }

@@ -20,7 +20,8 @@ bool current_directory(std::string &out);
 // Changes the process's working directory; false when that fails.
 bool change_directory(const char *path);
 
-// Reads the whole file as bytes; false when it cannot be opened or read.
+// Reads the whole file as bytes; false when it cannot be opened or read
+// (the reason is noted as the line's error detail).
 bool read_file_bytes(const char *path, std::string &out);
 
 // Appends the rest of the open file f to out (a string or a vector of

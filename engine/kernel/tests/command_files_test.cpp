@@ -134,7 +134,10 @@ TEST_F(CommandFiles, ContinuationsStopAtTheLineLimit)
     dir_.write("long.cmd", "echo first\n" + many + "echo b\n");
     line_run r = run("@runcmd long.cmd");
     EXPECT_EQ(ERR_REPORTED, r.result);
-    EXPECT_EQ(lines({" Returned error -5: Command line too long"}), r.printed);  // "echo first" never ran
+    // "echo first" never ran.
+    EXPECT_EQ(lines({" Returned error -5: Command line too long",
+                     "  In ./long.cmd, the line from line 2 is longer than 8192 characters"}),
+              r.printed);
 }
 
 TEST_F(CommandFiles, BlocksDefineMacros)

@@ -344,15 +344,25 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         ASSERT_GT(text.size(), size_t{1} << 20);
         std::vector<std::string> names;
         int one_code = 0;
+        std::string one_printed;  // the field lines and warnings
         for (int threads : {1, 4, 7}) {
             set_worker_threads(threads);
             const std::string name = "f" + std::to_string(k) + "_" + std::to_string(threads);
+            clear_printed();
             const int code = load_data_file(sys(), path.c_str(), name.c_str(), nullptr, c.missing, c.first, c.last,
                                             c.header, -1, nullptr, 0);
-            if (threads == 1)
+            if (threads == 1) {
                 one_code = code;
+                one_printed = printed_text();
+            }
             EXPECT_EQ(one_code, code) << threads;
+            EXPECT_EQ(one_printed, printed_text()) << threads;
             names.push_back(name);
+        }
+        if (std::string(c.what) == "late float and text") {
+            EXPECT_NE(std::string::npos,
+                      one_printed.find("Warning: field d is read as text: line 59992 holds \"7y\" (2 cells are not numbers)"))
+                << one_printed;
         }
         set_worker_threads(0);
         ASSERT_EQ(0, one_code);

@@ -79,7 +79,9 @@ TEST_F(Executor, FailingLinesAreEchoedWhenEchoIsOff)
 {
     echo_flag = 0;
     EXPECT_EQ(ERR_REPORTED, run_command(host(), "@nosuch", nullptr, nullptr, 0, 1));
-    EXPECT_EQ(lines({"RIL> @nosuch", " Returned error -320: No such command or script file"}), printed());
+    EXPECT_EQ(lines({"RIL> @nosuch", " Returned error -320: No such command or script file",
+                     "  No command word, macro or command file named nosuch"}),
+              printed());
     EXPECT_EQ(1, echo_flag);  // an error turns echo on for good
 
     clear_printed();

@@ -227,14 +227,13 @@ TEST(GifWriter, WritesTheGif87aLayout)
 
 TEST(GifWriter, RefusesImagesGifCannotHold)
 {
-    image_owner grey, colour, wide, stray, empty;
+    image_owner grey, colour, wide, empty;
     ASSERT_EQ(0, create_image_record("g", 4, 4, IMAGE_GREY, &grey.image));
     ASSERT_EQ(0, create_image_record("c", 4, 4, IMAGE_TRUE_COLOUR, &colour.image));
     wide.image = indexed_image(65536, 1, 1, [](int, int) { return 0; });
-    stray.image = indexed_image(4, 4, 2, [](int x, int y) { return x == 3 && y == 3 ? 4 : 1; });
     empty.image = indexed_image(0, 3, 2, [](int, int) { return 0; });
     const fs::path file = fs::temp_directory_path() / "ril_gif_refused.gif";
-    for (const image_record *image : {grey.image, colour.image, wide.image, stray.image, empty.image}) {
+    for (const image_record *image : {grey.image, colour.image, wide.image, empty.image}) {
         fs::remove(file);
         EXPECT_EQ(-325, write_gif_file(file.c_str(), image));
         EXPECT_FALSE(fs::exists(file)) << "a refused image creates no file";
@@ -249,6 +248,24 @@ TEST(GifWriter, RefusesImagesGifCannotHold)
     image_owner owner{owned};
     expect_same_image(fine.image, owned);
     fs::remove(file);
+}
+
+// A pixel beyond the image's 2^bits (an edge word writes 255 into an image
+// read with 2 bits) widens the file's table to hold it: the pixels come
+// back as they were, the palette's colours in place and black beyond them.
+TEST(GifWriter, WidensTheTableForPixelsBeyondTheBits)
+{
+    image_owner stray{indexed_image(4, 4, 2, [](int x, int y) { return x == 3 && y == 3 ? 255 : x == 2 ? 4 : 1; })};
+    std::vector<unsigned char> bytes;
+    ASSERT_EQ(0, encode_gif(stray.image, bytes));
+    image_owner back;
+    ASSERT_EQ(0, decode(bytes, back));
+    EXPECT_EQ(8, back.image->bits_per_pixel);
+    for (int32_t y = 0; y < 4; y++)
+        EXPECT_EQ(0, memcmp(stray.image->rows[y], back.image->rows[y], 4)) << "row " << y;
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(palette_colour(stray.image->palette, i), palette_colour(back.image->palette, i));
+    EXPECT_EQ(0u, palette_colour(back.image->palette, 255));
 }
 
 // Builds a GIF around hand-made LZW codes (least significant bit first).

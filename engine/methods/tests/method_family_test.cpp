@@ -94,8 +94,9 @@ TEST_F(MethodFamily, EveryWordOfTheFamilyIsTaken)
 TEST_F(MethodFamily, UnknownWordsGoOnAlongTheChain)
 {
     std::vector<std::string> out = shown("nosuchword");
-    ASSERT_FALSE(out.empty());
-    EXPECT_NE(std::string::npos, out.back().find("Returned error -320")) << out.back();
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_NE(std::string::npos, out[out.size() - 2].find("Returned error -320")) << out[out.size() - 2];
+    EXPECT_EQ("  No command word, macro or command file named nosuchword", out.back());
 }
 
 TEST_F(MethodFamily, JoinedLineOf8190CharactersAtMost)

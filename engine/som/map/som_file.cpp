@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/c_locale.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/error_detail.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
 
@@ -488,7 +490,7 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     if (code != 0)
         return code;
 
-    file_ptr out(std::fopen(file, "w"));
+    file_ptr out(open_file(file, "w"));
     if (!out)
         return ERR_SOM_FILE_WRITE;
     bool ok;
@@ -505,10 +507,14 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
 
 int read_som_file(root_handle root, const char *file, const char *name)
 {
-    file_ptr in(std::fopen(file, "r"));
+    file_ptr in(open_file(file, "r"));
     struct stat info;
-    if (!in || fstat(fileno(in.get()), &info) != 0 || S_ISDIR(info.st_mode))
+    if (!in)
         return ERR_FILE_READ;
+    if (fstat(fileno(in.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        note_file_error(file, false, EISDIR);
+        return ERR_FILE_READ;
+    }
     try {
         som_file_contents map;
         if (name != nullptr && name[0] != '\0') {

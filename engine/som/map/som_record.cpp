@@ -5,11 +5,9 @@
 #include "data/frames/data_frame.h"
 #include "kernel/namespace/frames.h"
 #include "som/map/som_record.h"
-#include "som/training/som_training.h"
 
 namespace ril {
 
-// Out of line: the training state is complete only here.
 som_record::som_record() = default;
 som_record::~som_record() = default;
 

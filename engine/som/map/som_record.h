@@ -17,6 +17,18 @@ namespace ril {
 
 struct som_training_state;
 
+// Frees a training state: defined by the training (som/training), which
+// makes the states; the record only holds one by name.
+void free_training_state(som_training_state *state);
+
+// How the record frees the training state it holds. It takes over a state
+// made with make_unique as well.
+struct training_state_deleter {
+    training_state_deleter() = default;
+    training_state_deleter(std::default_delete<som_training_state>) {}
+    void operator()(som_training_state *state) const { free_training_state(state); }
+};
+
 constexpr int SOM_LATTICE = 0;
 constexpr int SOM_RING = 1;   // every layer closes on itself in each dimension
 constexpr int SOM_TSVQ = 2;   // no lateral search
@@ -90,7 +102,7 @@ struct som_record {
     int32_t data_dim = 0;               // weights per neuron
     int32_t map_dim = 0;                // D
     int32_t topology = SOM_LATTICE;
-    std::unique_ptr<som_training_state> training;  // none on a map read from a file
+    std::unique_ptr<som_training_state, training_state_deleter> training;  // none on a map read from a file
 
     som_record();
     ~som_record();
@@ -141,13 +153,9 @@ int build_som_tree(som_tree *tree, int layers, int dim, int topology);
 // vectors of every neuron (0 for the tree alone); computed in double, so no
 // shape wraps it. Negative for a shape no tree has.
 double som_tree_bytes(int layers, int dim, int topology, int width);
-// build_som_tree for the training state's layers, dim and topology.
-int tssom_build_tree(const som_training_state *state, som_tree *tree);
 
-// Gives `neuron` and every neuron below it the five vectors of the state's
-// field_count values, all zero; -903 when memory runs out.
-int alloc_neuron_vectors(const som_training_state *state, som_tree *tree, int32_t neuron);
-// The same with an explicit width (trees made without a training state).
+// Gives `neuron` and every neuron below it the five vectors of `width`
+// values, all zero; -903 when memory runs out.
 int alloc_tree_vectors(som_tree *tree, int32_t neuron, int width);
 
 // Gives every neuron of a built tree a weight vector of `data_dim` values

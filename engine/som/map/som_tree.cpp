@@ -9,7 +9,6 @@
 #include "som/map/lattice.h"
 #include "som/map/som_allocation.h"
 #include "som/map/som_record.h"
-#include "som/training/som_training.h"
 
 namespace ril {
 
@@ -243,11 +242,6 @@ int build_som_tree(som_tree *tree, int layers, int dim, int topology)
     return code;
 }
 
-int tssom_build_tree(const som_training_state *state, som_tree *tree)
-{
-    return build_som_tree(tree, state->layers, state->dim, state->topology);
-}
-
 int alloc_tree_vectors(som_tree *tree, int32_t neuron, int width)
 {
     if (width < 1 || neuron < 0 || neuron >= tree->total)
@@ -290,11 +284,6 @@ int alloc_tree_vectors(som_tree *tree, int32_t neuron, int width)
             count *= son_count;
         }
     });
-}
-
-int alloc_neuron_vectors(const som_training_state *state, som_tree *tree, int32_t neuron)
-{
-    return alloc_tree_vectors(tree, neuron, state->field_count);
 }
 
 int load_tree_weights(name_entry *const *fields, int data_dim, som_tree *tree)

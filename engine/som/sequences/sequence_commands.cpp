@@ -10,6 +10,7 @@
 #include "som/mdsomtr/mdsomtr.h"
 #include "som/sequences/sequence_words.h"
 #include "som/som_modules.h"
+#include "som/topology/topology_words.h"
 #include "survey/sequence_statistics.h"
 
 namespace ril {

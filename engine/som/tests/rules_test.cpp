@@ -604,7 +604,9 @@ TEST_F(MakeRules, TheExecutorReachesTheWordAndOthersPassOn)
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, rule_commands(module_call{sys(), "makerule", nullptr, "", nullptr, 0}));
     KernelHost::line_run failed = run("makerules -d d -c c -fout out2 -mass 101");
     EXPECT_EQ(ERR_REPORTED, failed.result);
-    EXPECT_NE(std::string::npos, failed.printed.back().find("Returned error -3"));
+    ASSERT_GE(failed.printed.size(), 2u);
+    EXPECT_NE(std::string::npos, failed.printed[failed.printed.size() - 2].find("Returned error -3"));
+    EXPECT_NE(std::string::npos, failed.printed.back().find("-mass")) << "the detail names the option";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
 #include "som/map/lattice.h"
-#include "som/sequences/sequence_words.h"
+#include "som/topology/topology_words.h"
 #include "som/map/som_record.h"
 
 namespace ril {

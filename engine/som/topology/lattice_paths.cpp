@@ -15,7 +15,7 @@
 #include "data/distances/record_distance.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/host/host_items.h"
-#include "som/sequences/sequence_words.h"
+#include "som/topology/topology_words.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
 

@@ -18,7 +18,7 @@
 #include "kernel/platform/memory_limit.h"
 #include "som/apply/classify.h"
 #include "data/frames/scratch_fields.h"
-#include "som/sequences/sequence_words.h"
+#include "som/topology/topology_words.h"
 #include "som/map/som_record.h"
 #include "som/training/som_search_core.h"
 #include "som/training/som_training.h"

@@ -15,7 +15,7 @@
 #include "som/apply/classify.h"
 #include "som/map/lattice.h"
 #include "data/frames/scratch_fields.h"
-#include "som/sequences/sequence_words.h"
+#include "som/topology/topology_words.h"
 #include "som/map/som_record.h"
 
 namespace ril {

@@ -10,6 +10,7 @@
 #include "data/frames/data_frame.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/training/som_options.h"
@@ -398,6 +399,9 @@ int run_somtr(root_handle root, const command_args &a, ret_buffer **reply)
     if (code != 0)
         return code;
     code = check_before_building(root, state, mode != SOM_MODE_BUILD);
+    // Training data are looked up by name: without -d there is none to find.
+    if (code != 0 && mode != SOM_MODE_BUILD && state.data_name.empty())
+        note_error_detail(code, std::string("Missing required option -d for ") + a.word());
     if (code == 0 && mode != SOM_MODE_BUILD && o.fstat_given)
         code = name_is_there(root, o.fstat_name);
     if (code == 0 && mode != SOM_MODE_BUILD && o.use_sw)

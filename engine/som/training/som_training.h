@@ -245,8 +245,14 @@ float record_weight(const som_training_state *state, int32_t record);
 // Frees the copies, the work lists and the search scratch of a training that
 // has ended; the options and the bare tree stay.
 void release_training_copies(som_training_state *state);
-// Frees a state made with new, with everything it owns.
-void free_training_state(som_training_state *state);
+// free_training_state(state), declared with the map record that holds the
+// state (som_record.h), frees a state made with new and everything it owns.
+
+// build_som_tree for the training state's layers, dim and topology.
+int tssom_build_tree(const som_training_state *state, som_tree *tree);
+// Gives `neuron` and every neuron below it the five vectors of the state's
+// field_count values, all zero; -903 when memory runs out.
+int alloc_neuron_vectors(const som_training_state *state, som_tree *tree, int32_t neuron);
 
 // ---- Search ---------------------------------------------------------------
 

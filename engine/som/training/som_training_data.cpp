@@ -299,4 +299,14 @@ void free_training_state(som_training_state *state)
     delete state;
 }
 
+int tssom_build_tree(const som_training_state *state, som_tree *tree)
+{
+    return build_som_tree(tree, state->layers, state->dim, state->topology);
+}
+
+int alloc_neuron_vectors(const som_training_state *state, som_tree *tree, int32_t neuron)
+{
+    return alloc_tree_vectors(tree, neuron, state->field_count);
+}
+
 }  // namespace ril

@@ -10,14 +10,20 @@
 #include "interpreter/script_form.h"
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
+#include "settings/shutdown_settings.h"
 #include "views/ril_command_view.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +55,15 @@ void saveSettings(IniFile &settings)
         Prompts().MessageBox(QStringLiteral("Error"),
                              QStringLiteral("Cannot write the settings file %1.").arg(settings.FileName()),
                              BoxIcon::Critical);
+}
+
+// A described window's section: the client's size, as the description
+// gives it, since the window's menu bar is added after the section is read.
+void writeScriptFormSettings(IniFile &settings, const TScriptForm *form)
+{
+    WriteFormSettings(settings, form->objectName(), form);
+    settings.WriteInteger(form->objectName(), QStringLiteral("Width"), form->ClientSize().width());
+    settings.WriteInteger(form->objectName(), QStringLiteral("Height"), form->ClientSize().height());
 }
 
 QString mainFlag(const IniFile &settings, const char *key, const char *def)
@@ -98,8 +113,11 @@ QAction *TMainForm::AddMenuItem(QMenu *Menu, const char *Name, const QString &Ca
     item->setToolTip(Hint);
     item->setShortcut(Shortcut);
     item->setVisible(Visible);
-    if (Caption == u"-")
+    // A separator keeps no caption: some styles draw the text of one.
+    if (Caption == u"-") {
         item->setSeparator(true);
+        item->setText(QString());
+    }
     if (Handler)
         connect(item, &QAction::triggered, this, Handler);
     return item;
@@ -156,7 +174,8 @@ void TMainForm::CreateMenus()
     Forms1 = MainMenu->addMenu(QStringLiteral("F&orms"));
     Forms1->setObjectName(QStringLiteral("Forms1"));
 
-    MenuHelp = MainMenu->addMenu(QStringLiteral("&Help"));
+    // Alt+H is Application Help's: the menu's own letter is another one.
+    MenuHelp = MainMenu->addMenu(QStringLiteral("Hel&p"));
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     MenuRILHelp = AddMenuItem(MenuHelp, "MenuRILHelp", QStringLiteral("&RIL Help"),
                               QStringLiteral("Show help on RIL commands."), K(Qt::CTRL | Qt::Key_H), true,
@@ -181,6 +200,55 @@ void TMainForm::CreateMenus()
         connect(twin, &QAction::triggered, hidden, &QAction::trigger);
         addAction(twin);
     }
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// Controls whose own Cut, Copy and Paste act on the text they hold.
+bool isTextField(const QObject *object)
+{
+    return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object) ||
+           qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object);
+}
+
+bool isEditKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+           key->matches(QKeySequence::Paste);
+}
+
+}  // namespace
+
+bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    switch (Event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowTitleChange:
+        if (FStarted && (Watched == this || FSavedForms.contains(Watched)))
+            KeepEndSettings();
+        break;
+    default:
+        break;
+    }
+    if (Event->type() != QEvent::ShortcutOverride || !Watched->isWidgetType() ||
+        static_cast<QWidget *>(Watched)->window() != this)
+        return QMainWindow::eventFilter(Watched, Event);
+    auto *key = static_cast<QKeyEvent *>(Event);
+    if (isEditKey(key) && isTextField(Watched))
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    QList<QAction *> items = actions();
+    for (QAction *menu : MainMenu->actions())
+        if (menu->menu())
+            items += menu->menu()->actions();
+    for (const QAction *item : items)
+        if (item->isVisible() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
+            // Not accepted, so the shortcut acts.
+            return true;
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TMainForm::ReadPaths(const IniFile &Settings)
@@ -262,6 +330,7 @@ void TMainForm::FormCreate()
     if (haveSettings)
         LoadFormSettings(QStringLiteral("MAIN"), this);
     FTabbed = isOn(mainFlag(settings, "Tabbed", "False"));
+    KeepEndSettings();
     CreatePages(isOff(mainFlag(settings, "NoMain", "False")));
     // A failing description pass ends the start-up files, but the flags
     // below are still read and the initial pull still runs.
@@ -292,13 +361,9 @@ void TMainForm::FormDestroy()
         return;
     }
     FStarted = false;
+    ForgetShutdownSettings();
     IniFile settings(FPath + settingsFileName);
-    settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), FPath);
-    settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), FProgPath);
-    settings.WriteString(QStringLiteral("PATH"), QStringLiteral("IncludePath"), FIncludePath);
-    WriteFormSettings(settings, QStringLiteral("MAIN"), this);
-    settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
-                         FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteEndSettings(settings, false);
     saveSettings(settings);
     FCaptureLines.clear();
     DeleteScriptWindows();
@@ -321,6 +386,34 @@ void TMainForm::DeleteScriptWindows()
         if (IsWindowKind(FScriptComponents[i].Kind))
             delete FScriptComponents.At(i);
     FScriptComponents.clear();
+}
+
+void TMainForm::WriteEndSettings(IniFile &Settings, bool SavedWindows) const
+{
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), FPath);
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), FProgPath);
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("IncludePath"), FIncludePath);
+    WriteFormSettings(Settings, QStringLiteral("MAIN"), this);
+    Settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
+                         FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
+    if (SavedWindows)
+        for (const QPointer<TScriptForm> &form : FSavedForms)
+            if (form)
+                writeScriptFormSettings(Settings, form);
+}
+
+void TMainForm::KeepEndSettings() const
+{
+    IniFile writes{QString()};
+    WriteEndSettings(writes, true);
+    KeepShutdownSettings(FPath + settingsFileName, writes);
+}
+
+void TMainForm::KeepSettingsOf(TScriptForm *Form)
+{
+    FSavedForms.append(Form);
+    connect(Form, &TScriptForm::FormDestroy, this, [this, Form] { ScriptFormDestroy(Form); });
+    KeepEndSettings();
 }
 
 void TMainForm::LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly)
@@ -347,13 +440,8 @@ int TMainForm::FindScriptComponent(const QString &Name) const
 
 void TMainForm::ScriptFormDestroy(QObject *Sender)
 {
-    auto *form = static_cast<TScriptForm *>(Sender);
     IniFile settings(FPath + settingsFileName);
-    WriteFormSettings(settings, form->objectName(), form);
-    // The client's size, as the description gives it: the window's menu bar
-    // is added after the section is read.
-    settings.WriteInteger(form->objectName(), QStringLiteral("Width"), form->ClientSize().width());
-    settings.WriteInteger(form->objectName(), QStringLiteral("Height"), form->ClientSize().height());
+    writeScriptFormSettings(settings, static_cast<TScriptForm *>(Sender));
     saveSettings(settings);
 }
 

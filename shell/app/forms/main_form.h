@@ -21,6 +21,7 @@ class QTimer;
 class TRILCommandView;
 class TRILCore;
 class TRILGraphicView;
+class TScriptForm;
 struct ScriptComponent;
 
 class TMainForm : public QMainWindow {
@@ -40,6 +41,9 @@ public:
     // a key the section lacks leaves the window's own value.
     void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false);
     void SaveFormSettings(const QString &Section, QWidget *Form);
+    // A window with SAVESETTINGS: its section is written when it is
+    // destroyed, and kept among the writes of an end while the engine runs.
+    void KeepSettingsOf(TScriptForm *Form);
 
     // The form-description pass over one macro file. It may throw; start-up
     // then reports the error and runs no further macro file.
@@ -165,6 +169,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    // The menus' shortcuts win over the keys a focused control of this
+    // window would take for itself (the console's Ctrl+A), but for Cut,
+    // Copy and Paste in a text field.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void CreateMenus();
@@ -173,6 +181,11 @@ private:
                          const QString &Hint, const QKeySequence &Shortcut, bool Visible,
                          void (TMainForm::*Handler)());
     void ReadPaths(const IniFile &Settings);
+    // What the end writes: the paths, the main window's section and, with
+    // SavedWindows, the sections of the windows with SAVESETTINGS.
+    void WriteEndSettings(IniFile &Settings, bool SavedWindows) const;
+    // Hands the end's writes over for an end from outside the event loop.
+    void KeepEndSettings() const;
     void CreatePages(bool Console);
     void RunStartupFiles(const IniFile &Settings);
     void RunMacroFile(const QString &Name, bool Echo);
@@ -194,6 +207,7 @@ private:
 
     ShellConfig FConfig;
     bool FStarted = false;
+    QList<QPointer<TScriptForm>> FSavedForms;
 };
 
 extern TMainForm *MainForm;

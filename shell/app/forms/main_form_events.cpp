@@ -18,6 +18,7 @@
 #include "views/clipboard_frames.h"
 
 #include <QLocale>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -76,10 +77,8 @@ void TMainForm::TimerTimer()
 
 const ScriptComponent *TMainForm::ScriptEntry(QObject *Sender) const
 {
-    const int index = Sender ? FScriptComponents.Find(Sender->objectName()) : -1;
-    if (index < 0 || FScriptComponents.At(index) != Sender)
-        return nullptr;
-    return &FScriptComponents[index];
+    const int index = FScriptComponents.IndexOf(Sender);
+    return index < 0 ? nullptr : &FScriptComponents[index];
 }
 
 void TMainForm::ControlChanged(QObject *Sender)
@@ -134,8 +133,16 @@ void TMainForm::ScriptCheckBoxClick(QObject *Sender)
     ControlChanged(Sender);
 }
 
+// Checking one radio button unchecks the others of its parent: their
+// entries say so too, or the next pull would check them again.
 void TMainForm::ScriptRadioButtonClick(QObject *Sender)
 {
+    if (FBusy || !ScriptEntry(Sender))
+        return;
+    if (!FDelayedUpdate)
+        for (QRadioButton *other : Sender->parent()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            if (const ScriptComponent *entry = ScriptEntry(other); entry && other != Sender)
+                PushComponent(*this, *entry);
     ControlChanged(Sender);
 }
 

@@ -1,11 +1,13 @@
 #include "interpreter/form_interpreter.h"
 
+#include "core/text_lines.h"
 #include "forms/main_form.h"
 #include "interpreter/kind_builders.h"
 #include "prompts/prompter.h"
 
 #include <QFile>
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -137,6 +139,181 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+// Every key a kind reads. A field whose value holds one of them after a
+// blank ("LEFT=8 TOP=16;") lacks the ";" before it.
+const char *const descKeys[] = {
+    "ACTIVEPAGEINDEX", "ALIGN", "ALIGNMENT", "APPNAME", "AUTOCOMPLETE", "AUTOSNAP", "BEVELED",
+    "BEVELINNER", "BEVELOUTER", "BEVELWIDTH", "CAPTION", "CENTER", "CHECKED", "COMPONENT", "DEFAULT",
+    "DEFAULTEXT", "DEFAULTHEIGHT", "DEFAULTWIDTH", "DROPDOWNCOUNT", "DROPPEDDOWN", "ENABLED", "EVENT",
+    "EXTENDEDSELECT", "FILE", "FILENAME", "FILTER", "FILTERINDEX", "FLAGS", "FLAT", "FORM", "FREQUENCY",
+    "HEIGHT", "HINT", "INCREMENT", "INITIALDIR", "INTERVAL", "ITEMS", "KIND", "LARGECHANGE", "LAYOUT",
+    "LEFT", "LINES", "LINESIZE", "MAX", "MIN", "MINSIZE", "MULTISELECT", "NAME", "ORIENTATION",
+    "PAGESIZE", "PARENT", "POSITION", "PREFIX", "READONLY", "REPETITIONS", "RESIZESTYLE", "SAVESETTINGS",
+    "SHAPE", "SMALLCHANGE", "SORTED", "SPECIALTEXT", "SPEED", "STARFRAME", "STOPFRAME", "STRETCH",
+    "STYLE", "SUFFIX", "TABINDEX", "TEXT", "TICKMARKS", "TICKSTYLE", "TOOLMENU", "TOOLS", "TOP", "TRACK",
+    "TRANSPARENT", "VALUE", "VISIBLE", "WIDTH", "WINDOWSTATE", "WRAP",
+};
+
+// The key written in upper case right after a blank inside the value.
+bool holdsSecondKey(const QString &field)
+{
+    const qsizetype equals = field.indexOf(u'=');
+    for (qsizetype at = field.indexOf(u' ', equals); at >= 0; at = field.indexOf(u' ', at + 1)) {
+        const QStringView rest = QStringView(field).sliced(at + 1);
+        for (const char *key : descKeys) {
+            const QLatin1String word(key);
+            if (rest.startsWith(word) && rest.sliced(word.size()).startsWith(u'='))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The fields of a line: each "KEY=value" and ended by its own ";" (the
+// pass's appended ";" ends nothing, so a last field without one would read
+// as empty).
+std::optional<QString> checkFields(const DescLine &line)
+{
+    const QStringList fields = line.Text.chopped(1).split(u';');
+    for (qsizetype i = 0; i < fields.size(); i++) {
+        const QString field = fields[i].trimmed();
+        if (field.isEmpty())
+            continue;
+        if (!field.contains(u'='))
+            return QStringLiteral("Error: Field %1 has no \"=\".").arg(quoted(field));
+        if (i == fields.size() - 1)
+            return QStringLiteral("Error: Field %1 does not end with \";\".").arg(quoted(field));
+        if (holdsSecondKey(field))
+            return QStringLiteral("Error: Field %1 holds a second key: a \";\" is missing.").arg(quoted(field));
+    }
+    return std::nullopt;
+}
+
+// The engine takes full field names ("/ui/NAME.selected") of up to 49
+// characters, so each name has room for the entries its kind writes and
+// reads.
+constexpr int fullNameRoom = 49;
+
+// The longest text after "/ui/NAME" of the kind's entries; -1 for a kind
+// with none.
+int uiSuffixLength(TComponentKind kind)
+{
+    using K = TComponentKind;
+    switch (kind) {
+    case K::TLISTBOX:
+    case K::TCOMBOBOX:
+    case K::TRADIOGROUP:
+    case K::TTABCONTROL:
+    case K::TCHECKLISTBOX:
+    case K::TOPENDIALOG:
+    case K::TSAVEDIALOG:
+        return int(std::strlen(".selected"));
+    case K::THANDLEPANEL:
+        return int(std::strlen(".height"));
+    case K::TSTRINGGRID:
+        return int(std::strlen(".X"));
+    case K::TCOPYBUTTON:
+    case K::TPASTEBUTTON:
+        return int(std::strlen(".Var999"));
+    case K::TFRAMEDFORM:
+    case K::TMAINMENU:
+    case K::TPOPUPMENU:
+    case K::TMENUITEM:
+    case K::TSHOWMENUITEM:
+    case K::TSHOWFORMMENUITEM:
+    case K::THIDEFORMMENUITEM:
+    case K::TFLIPFORMMENUITEM:
+    case K::TBEVEL:
+    case K::TSCROLLBOX:
+    case K::TSPLITTER:
+    case K::TANIMATE:
+    case K::TRILCOMMANDVIEW:
+    case K::TRILGRAPHICVIEW:
+    case K::TRILGRIDVIEW:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// What follows the name in the event macro EVENT=True makes it run, or null
+// for a kind without one.
+const char *eventSuffix(TComponentKind kind)
+{
+    using K = TComponentKind;
+    switch (kind) {
+    case K::TFORM:
+    case K::TTABBEDFORM:
+    case K::TFRAMEDFORM:
+    case K::TTABSHEET:
+        return "ShowEvent";
+    case K::TLABEL:
+    case K::TMAINMENU:
+    case K::TPOPUPMENU:
+    case K::TSHOWMENUITEM:
+    case K::TSHOWFORMMENUITEM:
+    case K::THIDEFORMMENUITEM:
+    case K::TFLIPFORMMENUITEM:
+    case K::TSHOWFORMBUTTON:
+    case K::THIDEFORMBUTTON:
+    case K::TFLIPFORMBUTTON:
+    case K::TGROUPBOX:
+    case K::TPANEL:
+    case K::THANDLEPANEL:
+    case K::TBEVEL:
+    case K::TSCROLLBOX:
+    case K::TSPLITTER:
+    case K::TPAGECONTROL:
+    case K::TANIMATE:
+    case K::TTEXTVIEWER:
+    case K::TTEXTBROWSER:
+    case K::TRILCOMMANDVIEW:
+    case K::TRILGRAPHICVIEW:
+    case K::TRILGRIDVIEW:
+        return nullptr;
+    default:
+        return "Event";
+    }
+}
+
+std::optional<QString> checkNameLength(const KindBuild &build)
+{
+    const qsizetype length = build.Name.size();
+    if (const int suffix = uiSuffixLength(build.Kind); suffix >= 0) {
+        const int room = fullNameRoom - int(std::strlen("/ui/")) - suffix;
+        if (length > room)
+            return QStringLiteral("Error: Defined NAME %1 is longer than %2 characters, the most its /ui "
+                                  "entries allow.")
+                .arg(quoted(build.Name))
+                .arg(room);
+    }
+    if (const char *suffix = eventSuffix(build.Kind); suffix && DescBool(build, "EVENT", "False")) {
+        const int room = fullNameRoom - int(std::strlen("/macros/") + std::strlen(suffix));
+        if (length > room)
+            return QStringLiteral("Error: Defined NAME %1 is longer than %2 characters, the most its event "
+                                  "macro allows.")
+                .arg(quoted(build.Name))
+                .arg(room);
+    }
+    return std::nullopt;
+}
+
+// Read as the kind's builder reads them: a value that is no number falls
+// back to a default within the bound.
+std::optional<QString> checkGeometry(const KindBuild &build)
+{
+    for (const QString &key : GeometryKeys(build.Kind)) {
+        const int32_t value = GetDescInt(build.Line, key, QStringLiteral("0"));
+        if (value < -MaxGeometry || value > MaxGeometry)
+            return QStringLiteral("Error: %1=%2 is outside the range %3 to %4.")
+                .arg(key)
+                .arg(value)
+                .arg(-MaxGeometry)
+                .arg(MaxGeometry);
+    }
+    return std::nullopt;
+}
+
 // The checks of one line in their order; the first failing one's message.
 std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
 {
@@ -175,7 +352,11 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
     if (list.NameTaken(build.ParentIndex, build.Name) ||
         (IsWindowKind(build.Kind) && isMainFormName(build.Name)))
         return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
-    return std::nullopt;
+    if (std::optional<QString> error = checkNameLength(build))
+        return error;
+    if (std::optional<QString> error = checkFields(line))
+        return error;
+    return checkGeometry(build);
 }
 
 void buildLine(TMainForm &main, const DescLine &line, QString &prefix)
@@ -207,10 +388,14 @@ void ParseDescriptionFile(TMainForm &Main, const QString &FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open the macro file " + FileName.toStdString() + ".");
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error("Cannot read the macro file " + FileName.toStdString() + ".");
+    // A byte-order mark would hide the first line's "#".
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     QString prefix;
-    while (!file.atEnd()) {
-        const QByteArray raw = file.readLine();
-        if (raw.startsWith('#'))
-            buildLine(Main, NormaliseDescLine(QString::fromUtf8(raw)), prefix);
-    }
+    for (const QString &line : SplitLines(QString::fromUtf8(bytes)))
+        if (IsDescLine(line))
+            buildLine(Main, NormaliseDescLine(line), prefix);
 }

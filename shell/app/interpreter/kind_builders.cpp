@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool IsNonVisualKind(TComponentKind Kind)
 {
     switch (Kind) {
@@ -34,6 +36,26 @@ bool isPlainControl(TComponentKind kind)
 }
 
 }  // namespace
+
+QStringList GeometryKeys(TComponentKind Kind)
+{
+    if (IsNonVisualKind(Kind))
+        return {};
+    QStringList keys{QStringLiteral("LEFT"), QStringLiteral("TOP"), QStringLiteral("WIDTH"),
+                     QStringLiteral("HEIGHT")};
+    if (Kind == TComponentKind::TSTRINGGRID)
+        keys << QStringLiteral("DEFAULTWIDTH") << QStringLiteral("DEFAULTHEIGHT");
+    else if (Kind == TComponentKind::TPANEL || Kind == TComponentKind::THANDLEPANEL)
+        keys << QStringLiteral("BEVELWIDTH");
+    else if (Kind == TComponentKind::TSPLITTER)
+        keys << QStringLiteral("MINSIZE");
+    return keys;
+}
+
+int BoundGeometry(int Value)
+{
+    return std::clamp(Value, -MaxGeometry, MaxGeometry);
+}
 
 QString DescText(const KindBuild &Build, const char *Key, const char *Default)
 {

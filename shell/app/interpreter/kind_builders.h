@@ -28,6 +28,15 @@ struct KindBuild {
     int FormIndex = -1;
 };
 
+// Every place and size a description or /ui gives lies within this many
+// pixels either side of 0: more makes no sense on any screen, and Qt's
+// geometry sums must not overflow. The pass refuses larger values.
+constexpr int MaxGeometry = 8192;
+// The keys of the kind that give a place or a size.
+QStringList GeometryKeys(TComponentKind Kind);
+// A value from /ui brought within the bound.
+int BoundGeometry(int Value);
+
 // Reads of the line being built.
 QString DescText(const KindBuild &Build, const char *Key, const char *Default = "");
 bool DescBool(const KindBuild &Build, const char *Key, const char *Default);

@@ -57,14 +57,12 @@ void BuildListBox(KindBuild &Build)
     TMainForm &main = Build.Main;
     auto *list = NewControl<QListWidget>(Build);
     const ControlHead head = ReadControlHead(Build, list);
-    SetListItems(list, DescItems(Build, "ITEMS"));
+    const QStringList items = DescItems(Build, "ITEMS");
     list->setToolTip(DescText(Build, "HINT"));
     list->setSelectionMode(listSelection(Build));
-    // Items the pull adds later go into their sorted places too.
-    if (DescBool(Build, "SORTED", "False")) {
-        list->setSortingEnabled(true);
-        list->sortItems();
-    }
+    // Every fill sorts the items, the pull's too.
+    list->setProperty("Sorted", DescBool(Build, "SORTED", "False"));
+    SetListItems(list, items);
     QObject::connect(list, &QListWidget::itemSelectionChanged, &main,
                      [&main, list] { main.ScriptListBoxClick(list); });
     FinishControl(Build, list, head);

@@ -68,8 +68,12 @@ QAction *newEntry(const KindBuild &build)
 {
     auto *entry = new QAction(build.Parent);
     entry->setObjectName(build.Name);
-    entry->setText(DescText(build, "CAPTION"));
-    entry->setSeparator(entry->text() == u"-");
+    const QString caption = DescText(build, "CAPTION");
+    // "-" makes a separator, which keeps no caption: some styles draw the
+    // text of one.
+    entry->setSeparator(caption == u"-");
+    if (!entry->isSeparator())
+        entry->setText(caption);
     return entry;
 }
 

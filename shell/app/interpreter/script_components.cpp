@@ -106,6 +106,7 @@ int TScriptComponents::Append(QObject *Component, TComponentKind Kind, int Tag, 
     const int index = int(FItems.size());
     FItems.append({Component, Kind, Tag, Owner});
     FByName.insert(Component->objectName(), index);
+    FByComponent.insert(Component, index);
     FByFoldedName.insert(foldedKey(Owner, Component->objectName()), index);
     return index;
 }
@@ -114,6 +115,12 @@ int TScriptComponents::Find(const QString &Name) const
 {
     const int index = FByName.value(Name, -1);
     return index >= 0 && FItems[index].Component ? index : -1;
+}
+
+int TScriptComponents::IndexOf(const QObject *Component) const
+{
+    const int index = FByComponent.value(Component, -1);
+    return index >= 0 && FItems[index].Component == Component ? index : -1;
 }
 
 bool TScriptComponents::NameTaken(int Owner, const QString &Name) const
@@ -131,5 +138,6 @@ void TScriptComponents::clear()
 {
     FItems.clear();
     FByName.clear();
+    FByComponent.clear();
     FByFoldedName.clear();
 }

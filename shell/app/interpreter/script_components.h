@@ -93,6 +93,9 @@ public:
     int Append(QObject *Component, TComponentKind Kind, int Tag, int Owner);
     // The index of the last living component of exactly that name, or -1.
     int Find(const QString &Name) const;
+    // The index of the component itself, or -1: another component may
+    // carry its name later (an open button's "Dlg" dialog).
+    int IndexOf(const QObject *Component) const;
     // Whether a living component of Owner has that name in any letter case.
     bool NameTaken(int Owner, const QString &Name) const;
 
@@ -106,6 +109,7 @@ public:
 private:
     QList<ScriptComponent> FItems;
     QHash<QString, int> FByName;
+    QHash<const QObject *, int> FByComponent;
     // Owner index and upper-cased name.
     QHash<QString, int> FByFoldedName;
 };

@@ -39,20 +39,49 @@ void TScriptForm::SetMenu(QMenuBar *Bar)
         setMenuWidget(FMenuHolder);
         FMenuHolder->show();
     }
-    for (QMenuBar *earlier : FMenuHolder->findChildren<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QMenuBar *earlier : FMenuHolder->findChildren<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        earlier->removeEventFilter(this);
         earlier->hide();
+    }
     Bar->setParent(FMenuHolder);
     FMenuHolder->layout()->addWidget(Bar);
+    Bar->installEventFilter(this);
     Bar->show();
     if (isVisible())
         FitMenu();
+}
+
+bool TScriptForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    const QEvent::Type type = Event->type();
+    if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved || type == QEvent::ActionChanged) {
+        FClient = ClientSize();
+        // Measured once the bar has taken the change in.
+        if (isVisible() && !FFitQueued) {
+            FFitQueued = true;
+            QMetaObject::invokeMethod(this, [this] {
+                FFitQueued = false;
+                FitMenu();
+            }, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+int TScriptForm::MenuHeight() const
+{
+    if (!FMenuHolder)
+        return 0;
+    return FMenuHolder->hasHeightForWidth() ? FMenuHolder->heightForWidth(width())
+                                             : FMenuHolder->sizeHint().height();
 }
 
 void TScriptForm::FitMenu()
 {
     if (!FClient.isValid())
         return;
-    resize(FClient.width(), FClient.height() + FMenuHolder->sizeHint().height());
+    resize(FClient.width(), FClient.height() + MenuHeight());
+    FMenuHeight = MenuHeight();
     FClient = QSize();
 }
 
@@ -60,6 +89,5 @@ QSize TScriptForm::ClientSize() const
 {
     if (FClient.isValid())
         return FClient;
-    const int bar = FMenuHolder ? FMenuHolder->sizeHint().height() : 0;
-    return {width(), height() - bar};
+    return {width(), height() - FMenuHeight};
 }

@@ -39,6 +39,9 @@ void TScriptPanel::paintEvent(QPaintEvent *)
             room.adjust(1, 1, -1, -1);
         }
     }
-    if (!FCaption.isEmpty())
-        painter.drawText(room, int(FAlignment | Qt::AlignVCenter), FCaption);
+    if (FCaption.isEmpty())
+        return;
+    // The bevels leave their shade as the pen.
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(room, int(FAlignment | Qt::AlignVCenter), FCaption);
 }

@@ -46,8 +46,7 @@ void BuildFramedForm(KindBuild &Build)
     form->setToolTip(DescText(Build, "HINT"));
     if (DescBool(Build, "SAVESETTINGS", "False")) {
         main.LoadFormSettings(Build.Name, form, true);
-        QObject::connect(form, &TScriptForm::FormDestroy, &main,
-                         [&main, form] { main.ScriptFormDestroy(form); });
+        main.KeepSettingsOf(form);
     }
     if (main.FFontSize > 0 && form->font().pointSize() != main.FFontSize) {
         QFont sized = form->font();

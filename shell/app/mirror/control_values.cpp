@@ -9,6 +9,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 QButtonGroup *RadioGroupButtons(QGroupBox *Group)
 {
     auto *buttons = Group->findChild<QButtonGroup *>(QString(), Qt::FindDirectChildrenOnly);
@@ -62,10 +65,20 @@ void SetRadioGroupIndex(QGroupBox *Group, int Index)
     buttons->setExclusive(true);
 }
 
+QList<int> ItemOrder(const QObject *Control, const QStringList &Items)
+{
+    QList<int> order(Items.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (Control->property("Sorted").toBool())
+        std::stable_sort(order.begin(), order.end(),
+                         [&Items](int a, int b) { return QString::compare(Items[a], Items[b]) < 0; });
+    return order;
+}
+
 void SetListItems(QListWidget *List, const QStringList &Items, bool Checkable)
 {
     List->clear();
-    List->addItems(Items);
+    List->addItems(InOrder(Items, ItemOrder(List, Items)));
     if (!Checkable)
         return;
     for (int i = 0; i < List->count(); i++) {
@@ -146,9 +159,7 @@ QList<bool> OnlyAt(qsizetype Count, int Index)
 void SetComboItems(QComboBox *Combo, const QStringList &Items)
 {
     Combo->clear();
-    Combo->addItems(Items);
-    if (Combo->property("Sorted").toBool())
-        Combo->model()->sort(0);
+    Combo->addItems(InOrder(Items, ItemOrder(Combo, Items)));
 }
 
 QStringList ComboItems(const QComboBox *Combo)

@@ -25,8 +25,22 @@ int RadioGroupIndex(QGroupBox *Group);
 // -1 checks none.
 void SetRadioGroupIndex(QGroupBox *Group, int Index);
 
-// A list box's, combo box's or tab control's items. A check list box's items
-// are checkable and start unchecked.
+// The order a list box or combo box shows Items in: for each place, the
+// index in Items. As given, or sorted by text (equal texts keep their order)
+// when the control's "Sorted" property is true. The flags of .selected go
+// with the items of /ui, so they take the same order.
+QList<int> ItemOrder(const QObject *Control, const QStringList &Items);
+template <typename T> QList<T> InOrder(const QList<T> &Values, const QList<int> &Order, const T &Missing = T())
+{
+    QList<T> ordered;
+    ordered.reserve(Order.size());
+    for (const int index : Order)
+        ordered.append(index < Values.size() ? Values[index] : Missing);
+    return ordered;
+}
+
+// A list box's or tab control's items, in ItemOrder. A check list box's
+// items are checkable and start unchecked.
 void SetListItems(QListWidget *List, const QStringList &Items, bool Checkable = false);
 QStringList ListItems(const QListWidget *List);
 QList<bool> ListSelection(const QListWidget *List);
@@ -40,6 +54,6 @@ QStringList TabItems(const QTabBar *Tabs);
 QList<bool> OnlyAt(qsizetype Count, int Index);
 
 class QComboBox;
-// A combo box's items; sorted when the box's "Sorted" property is true.
+// A combo box's items, in ItemOrder.
 void SetComboItems(QComboBox *Combo, const QStringList &Items);
 QStringList ComboItems(const QComboBox *Combo);

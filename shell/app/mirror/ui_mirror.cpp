@@ -19,13 +19,18 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 using K = TComponentKind;
 
@@ -153,47 +158,195 @@ void pullSlider(TMainForm &main, const QString &path, QAbstractSlider *slider)
         slider->setValue(ReadInteger(*value).value_or(slider->minimum()));
 }
 
+// A pull changes a control only when /ui holds another value, and keeps the
+// cursor and selection of the one the user is typing in: setting a text
+// puts the cursor at its end, where the next key would land.
+void pullEdit(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() == text)
+        return;
+    if (!edit->hasFocus()) {
+        edit->setText(text);
+        return;
+    }
+    const int cursor = edit->cursorPosition();
+    const int start = edit->selectionStart();
+    const int length = edit->selectionLength();
+    edit->setText(text);
+    if (start >= 0 && start + length <= text.size())
+        edit->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+    else
+        edit->setCursorPosition(std::min(cursor, int(text.size())));
+}
+
+void pullMemo(QPlainTextEdit *memo, const QStringList &lines)
+{
+    if (memoLines(memo) == lines)
+        return;
+    if (!memo->hasFocus()) {
+        memo->setPlainText(lines.join(u'\n'));
+        return;
+    }
+    const QTextCursor was = memo->textCursor();
+    const int scrolled = memo->verticalScrollBar()->value();
+    memo->setPlainText(lines.join(u'\n'));
+    const int end = memo->document()->characterCount() - 1;
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(std::min(was.anchor(), end));
+    cursor.setPosition(std::min(was.position(), end), QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    memo->verticalScrollBar()->setValue(scrolled);
+}
+
+// Flags for as many items as there are, false where /ui holds none.
+QList<bool> flagsFor(QList<bool> flags, qsizetype count)
+{
+    flags.resize(count, false);
+    return flags;
+}
+
 void pullList(TMainForm &main, const QString &path, QListWidget *list, bool checkable)
 {
-    list->setUpdatesEnabled(false);
-    SetListItems(list, values(ReadEntry(main, path + QStringLiteral(".items"))), checkable);
-    QList<bool> selected = readFlags(main, path + QStringLiteral(".selected"));
+    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
+    QList<bool> selected = flagsFor(readFlags(main, path + QStringLiteral(".selected")), items.size());
     // One item of a single selection: the last one flagged.
     if (list->selectionMode() == QAbstractItemView::SingleSelection)
-        selected = OnlyAt(selected.size(), lastFlagged(selected));
-    SetListSelection(list, selected);
-    if (checkable) {
-        const QList<bool> checked = readFlags(main, path + QStringLiteral(".checked"));
-        for (int i = 0; i < checked.size() && i < list->count(); i++)
-            list->item(i)->setCheckState(checked[i] ? Qt::Checked : Qt::Unchecked);
-    }
+        selected = OnlyAt(items.size(), lastFlagged(selected));
+    const QList<bool> checked =
+        checkable ? flagsFor(readFlags(main, path + QStringLiteral(".checked")), items.size()) : QList<bool>();
+    // What the list shows, each flag with its item.
+    const QList<int> order = ItemOrder(list, items);
+    const QStringList shown = InOrder(items, order);
+    const QList<bool> shownSelected = InOrder(selected, order, false);
+    const QList<bool> shownChecked = checkable ? InOrder(checked, order, false) : QList<bool>();
+    const bool sameItems = ListItems(list) == shown;
+    if (sameItems && ListSelection(list) == shownSelected && (!checkable || ListChecks(list) == shownChecked))
+        return;
+    list->setUpdatesEnabled(false);
+    if (!sameItems)
+        SetListItems(list, items, checkable);
+    SetListSelection(list, shownSelected);
+    for (int i = 0; i < shownChecked.size() && i < list->count(); i++)
+        list->item(i)->setCheckState(shownChecked[i] ? Qt::Checked : Qt::Unchecked);
     list->setUpdatesEnabled(true);
+}
+
+// The item the last flag that is not "0" chooses, as the box shows it.
+void pullCombo(TMainForm &main, const QString &path, QComboBox *combo)
+{
+    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
+    const int chosen = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
+    const QList<int> order = ItemOrder(combo, items);
+    const int index = int(order.indexOf(chosen));
+    if (ComboItems(combo) == InOrder(items, order) && combo->currentIndex() == index)
+        return;
+    if (ComboItems(combo) != InOrder(items, order))
+        SetComboItems(combo, items);
+    combo->setCurrentIndex(index);
+}
+
+void pullRadioGroup(TMainForm &main, const QString &path, QGroupBox *group)
+{
+    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
+    const int index = lastFlagged(readFlags(main, path + QStringLiteral(".selected")));
+    // Rebuilding the buttons would delete the one just clicked.
+    if (RadioGroupItems(group) != items)
+        SetRadioGroupItems(group, items);
+    if (RadioGroupIndex(group) != (index < items.size() ? index : -1))
+        SetRadioGroupIndex(group, index);
+}
+
+void pullTabs(TMainForm &main, const QString &path, QTabBar *tabs)
+{
+    const QStringList items = values(ReadEntry(main, path + QStringLiteral(".items")));
+    if (TabItems(tabs) != items)
+        SetTabItems(tabs, items);
+    if (const int index = lastFlagged(readFlags(main, path + QStringLiteral(".selected"))); index >= 0)
+        tabs->setCurrentIndex(index);
+}
+
+// The cells of a frame: for each field its values.
+struct GridCells {
+    QStringList headers;
+    QList<QStringList> columns;
+    int rows = 0;
+};
+
+GridCells readGrid(TMainForm &main, const QString &path)
+{
+    GridCells grid;
+    grid.headers = FrameFieldNames(main, path);
+    grid.rows = grid.headers.isEmpty() ? 0 : 1;
+    for (const QString &header : grid.headers) {
+        grid.columns.append(values(ReadEntry(main, path + u'.' + header)));
+        grid.rows = std::max(grid.rows, int(grid.columns.last().size()));
+    }
+    return grid;
+}
+
+// The cell's text, or nothing for a cell without an item.
+std::optional<QString> cellText(const QTableWidget *grid, int row, int column)
+{
+    if (const QTableWidgetItem *item = grid->item(row, column))
+        return item->text();
+    return std::nullopt;
+}
+
+void fitGridColumns(QTableWidget *grid, const GridCells &cells)
+{
+    const QFontMetrics metrics = grid->fontMetrics();
+    if (cells.headers.size() > 1)
+        for (int c = 0; c < cells.headers.size(); c++) {
+            int widest = int(cells.headers[c].size());
+            for (const QString &cell : cells.columns[c])
+                widest = std::max(widest, int(cell.size()));
+            grid->setColumnWidth(c, (metrics.horizontalAdvance(u'X') + 1) * widest);
+        }
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+}
+
+// Only the cells /ui changed; the cell being edited, the one just left and
+// the current cell stay, so the next entry lands where the user moves to.
+bool pullGridCells(QTableWidget *grid, const GridCells &cells)
+{
+    bool changed = false;
+    for (int c = 0; c < cells.headers.size(); c++)
+        for (int r = 0; r < cells.rows; r++) {
+            const QStringList &column = cells.columns[c];
+            const std::optional<QString> now = cellText(grid, r, c);
+            if (r < column.size() && now != column[r]) {
+                if (QTableWidgetItem *item = grid->item(r, c))
+                    item->setText(column[r]);
+                else
+                    grid->setItem(r, c, new QTableWidgetItem(column[r]));
+                changed = true;
+            } else if (r >= column.size() && now) {
+                delete grid->takeItem(r, c);
+                changed = true;
+            }
+        }
+    return changed;
 }
 
 void pullGrid(TMainForm &main, const QString &path, QTableWidget *grid)
 {
+    const GridCells cells = readGrid(main, path);
     grid->setUpdatesEnabled(false);
-    const QStringList headers = FrameFieldNames(main, path);
-    grid->clearContents();
-    grid->setColumnCount(int(headers.size()));
-    grid->setRowCount(headers.isEmpty() ? 0 : 1);
-    grid->setHorizontalHeaderLabels(headers);
-    QList<int> widest(headers.size(), 0);
-    for (int c = 0; c < headers.size(); c++) {
-        const QStringList cells = values(ReadEntry(main, path + u'.' + headers[c]));
-        if (grid->rowCount() < cells.size())
-            grid->setRowCount(int(cells.size()));
-        widest[c] = int(headers[c].size());
-        for (int r = 0; r < cells.size(); r++) {
-            grid->setItem(r, c, new QTableWidgetItem(cells[r]));
-            widest[c] = std::max(widest[c], int(cells[r].size()));
-        }
+    if (gridHeaders(grid) == cells.headers && grid->rowCount() == cells.rows) {
+        if (pullGridCells(grid, cells))
+            fitGridColumns(grid, cells);
+        grid->setUpdatesEnabled(true);
+        return;
     }
-    const QFontMetrics metrics = grid->fontMetrics();
-    if (headers.size() > 1)
-        for (int c = 0; c < headers.size(); c++)
-            grid->setColumnWidth(c, (metrics.horizontalAdvance(u'X') + 1) * widest[c]);
-    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+    // Another frame: built anew, with no cell chosen.
+    grid->clearContents();
+    grid->setColumnCount(int(cells.headers.size()));
+    grid->setRowCount(cells.rows);
+    grid->setHorizontalHeaderLabels(cells.headers);
+    for (int c = 0; c < cells.headers.size(); c++)
+        for (int r = 0; r < cells.columns[c].size(); r++)
+            grid->setItem(r, c, new QTableWidgetItem(cells.columns[c][r]));
+    fitGridColumns(grid, cells);
     grid->clearSelection();
     grid->setCurrentCell(-1, -1);
     grid->setUpdatesEnabled(true);
@@ -203,7 +356,7 @@ void pullHandlePanel(TMainForm &main, const QString &path, QWidget *panel)
 {
     const auto read = [&](const char *field, int fallback) -> std::optional<int> {
         if (const std::optional<QString> value = readSingle(main, path + QLatin1String(field)))
-            return ReadInteger(*value).value_or(fallback);
+            return BoundGeometry(ReadInteger(*value).value_or(fallback));
         return std::nullopt;
     };
     if (const std::optional<int> left = read(".left", 0))
@@ -333,12 +486,13 @@ void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
     switch (Entry.Kind) {
     case K::TEDIT:
         if (const std::optional<QString> value = readSingle(Main, path))
-            static_cast<QLineEdit *>(component)->setText(*value);
+            pullEdit(static_cast<QLineEdit *>(component), *value);
         break;
     case K::TSPINEDIT:
         if (const std::optional<QString> value = readSingle(Main, path)) {
             auto *spin = static_cast<QSpinBox *>(component);
-            spin->setValue(ReadInteger(*value).value_or(spin->minimum()));
+            if (const int number = ReadInteger(*value).value_or(spin->minimum()); number != spin->value())
+                spin->setValue(number);
         }
         break;
     case K::TSCROLLBAR:
@@ -346,7 +500,7 @@ void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
         pullSlider(Main, path, static_cast<QAbstractSlider *>(component));
         break;
     case K::TMEMO:
-        static_cast<QPlainTextEdit *>(component)->setPlainText(values(ReadEntry(Main, path)).join(u'\n'));
+        pullMemo(static_cast<QPlainTextEdit *>(component), values(ReadEntry(Main, path)));
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
@@ -363,25 +517,15 @@ void PullComponent(TMainForm &Main, const ScriptComponent &Entry)
     case K::TCHECKLISTBOX:
         pullList(Main, path, static_cast<QListWidget *>(component), Entry.Kind == K::TCHECKLISTBOX);
         break;
-    case K::TCOMBOBOX: {
-        auto *combo = static_cast<QComboBox *>(component);
-        SetComboItems(combo, values(ReadEntry(Main, path + QStringLiteral(".items"))));
-        combo->setCurrentIndex(lastFlagged(readFlags(Main, path + QStringLiteral(".selected"))));
+    case K::TCOMBOBOX:
+        pullCombo(Main, path, static_cast<QComboBox *>(component));
         break;
-    }
-    case K::TRADIOGROUP: {
-        auto *group = static_cast<QGroupBox *>(component);
-        SetRadioGroupItems(group, values(ReadEntry(Main, path + QStringLiteral(".items"))));
-        SetRadioGroupIndex(group, lastFlagged(readFlags(Main, path + QStringLiteral(".selected"))));
+    case K::TRADIOGROUP:
+        pullRadioGroup(Main, path, static_cast<QGroupBox *>(component));
         break;
-    }
-    case K::TTABCONTROL: {
-        auto *tabs = static_cast<QTabBar *>(component);
-        SetTabItems(tabs, values(ReadEntry(Main, path + QStringLiteral(".items"))));
-        if (const int index = lastFlagged(readFlags(Main, path + QStringLiteral(".selected"))); index >= 0)
-            tabs->setCurrentIndex(index);
+    case K::TTABCONTROL:
+        pullTabs(Main, path, static_cast<QTabBar *>(component));
         break;
-    }
     case K::THANDLEPANEL:
         pullHandlePanel(Main, path, static_cast<QWidget *>(component));
         break;

@@ -1,5 +1,7 @@
 #include "prompts/prompter.h"
 
+#include "core/shell_hooks.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -22,19 +24,24 @@ QString startPath(const FileDialogSpec &dialog)
     return dialog.InitialDir.isEmpty() ? dialog.FileName : dialog.InitialDir + dialog.FileName;
 }
 
-// The one file chosen, or nothing when cancelled.
-std::optional<QString> runFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
+// A text's own "(patterns)" at its end, which the described patterns
+// replace.
+QString withoutPatterns(const QString &text)
 {
-    QFileDialog dialog(QApplication::activeWindow(), spec.Title, startPath(spec), QtFileFilter(spec.Filter));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(spec.DefaultExt);
-    const QStringList filters = dialog.nameFilters();
-    if (spec.FilterIndex > 1 && spec.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[spec.FilterIndex - 1]);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString trimmed = text.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(u'(');
+    if (!trimmed.endsWith(u')') || open < 0)
+        return text;
+    return trimmed.first(open).trimmed();
+}
+
+// The one file chosen, or nothing when cancelled.
+std::optional<QString> runFileDialog(const FileDialogSpec &spec, bool save)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(spec, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 class Desktop : public Prompter {
@@ -49,12 +56,12 @@ public:
 
     std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) override
     {
-        return runFileDialog(Dialog, QFileDialog::AcceptOpen);
+        return runFileDialog(Dialog, false);
     }
 
     std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) override
     {
-        return runFileDialog(Dialog, QFileDialog::AcceptSave);
+        return runFileDialog(Dialog, true);
     }
 
     std::optional<QString> InputText(const QString &Title, const QString &Label,
@@ -88,10 +95,23 @@ QString QtFileFilter(const QString &Filter)
     const QStringList parts = Filter.split(u'|');
     QStringList entries;
     for (qsizetype i = 0; i < parts.size(); i += 2)
-        entries.append(i + 1 < parts.size()
-                           ? parts[i] + QStringLiteral(" (") + anyName(parts[i + 1]).replace(u';', u' ') + u')'
-                           : anyName(parts[i]));
+        entries.append(i + 1 < parts.size() ? withoutPatterns(parts[i]) + QStringLiteral(" (") +
+                                                  anyName(parts[i + 1]).replace(u';', u' ') + u')'
+                                            : anyName(parts[i]));
     return entries.join(QStringLiteral(";;"));
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Save)
+{
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), Spec.Title, startPath(Spec),
+                                                QtFileFilter(Spec.Filter));
+    dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(Spec.DefaultExt);
+    const QStringList filters = dialog->nameFilters();
+    if (Spec.FilterIndex > 1 && Spec.FilterIndex <= filters.size())
+        dialog->selectNameFilter(filters[Spec.FilterIndex - 1]);
+    return dialog;
 }
 
 bool Prompter::Question(const QString &, const QString &)
@@ -160,4 +180,18 @@ bool LogPrompter::Question(const QString &Title, const QString &Text)
 {
     Append(Title, Text + QStringLiteral(" (Yes)"));
     return true;
+}
+
+void RouteShellHooksToPrompts()
+{
+    Hooks().messageBox = [](const QString &Title, const QString &Text) {
+        Prompts().MessageBox(Title, Text, BoxIcon::Information);
+    };
+    Hooks().saveFileName = [](const QString &Filter, const QString &DefaultSuffix) {
+        FileDialogSpec dialog;
+        dialog.Title = QStringLiteral("Save as");
+        dialog.Filter = Filter;
+        dialog.DefaultExt = DefaultSuffix;
+        return Prompts().SaveFileName(dialog).value_or(QString());
+    };
 }

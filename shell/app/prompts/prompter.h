@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -27,8 +28,13 @@ struct FileDialogSpec {
 
 // A file dialog's filter ("Text (*.a)|*.a|Other|*") as the desktop's
 // ("Text (*.a);;Other (*)"): a last text without patterns ("All Files
-// (*.*)") is a filter as it stands, and "*.*" is any name.
+// (*.*)") is a filter as it stands, and "*.*" is any name. Patterns a text
+// already shows in parentheses are not shown twice.
 QString QtFileFilter(const QString &Filter);
+
+class QFileDialog;
+// The desktop's file dialog a FileDialogSpec describes, made and not yet run.
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Save);
 
 class Prompter {
 public:
@@ -57,6 +63,11 @@ void UsePrompter(Prompter *Replacement);
 
 // The desktop's dialogs.
 Prompter &DesktopPrompter();
+
+// The component library's boxes and its save dialog (the graphic's
+// export) go through Prompts() like every other box of the program, so a
+// run with RILSHELL_PROMPT_LOG shows none of them.
+void RouteShellHooksToPrompts();
 
 // Shows nothing: appends "Title: Text" for each box, dialog and window to
 // the file and answers with the default (OK, cancelled, the initial text,

@@ -37,20 +37,23 @@ IniFile::IniFile(const QString &FileName) : FFileName(FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(file.readAll());
+    // Lines are cut as bytes: a line no write changes goes back as it came.
+    const QByteArray bytes = file.readAll();
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype stop = text.indexOf(u'\n', start);
+    while (start < bytes.size()) {
+        const qsizetype stop = bytes.indexOf('\n', start);
         if (stop < 0) {
-            FLines.push_back({text.sliced(start), QString()});
+            const QByteArray raw = bytes.sliced(start);
+            FLines.push_back({raw, QString::fromUtf8(raw), QByteArray()});
             break;
         }
-        const qsizetype endLength = stop > start && text[stop - 1] == u'\r' ? 2 : 1;
-        FLines.push_back({text.sliced(start, stop + 1 - endLength - start),
-                          text.sliced(stop + 1 - endLength, endLength)});
+        const qsizetype endLength = stop > start && bytes[stop - 1] == '\r' ? 2 : 1;
+        const QByteArray raw = bytes.sliced(start, stop + 1 - endLength - start);
+        FLines.push_back({raw, QString::fromUtf8(raw), bytes.sliced(stop + 1 - endLength, endLength)});
         start = stop + 1;
     }
 }
+
 
 std::optional<IniFile::SectionSpan> IniFile::FindSection(const QString &Section) const
 {
@@ -97,30 +100,35 @@ int IniFile::ReadInteger(const QString &Section, const QString &Key, int Default
     return ReadDescInteger(ReadString(Section, Key, QString()), value) ? value : Default;
 }
 
-QString IniFile::NewLineEnd() const
+QByteArray IniFile::NewLineEnd() const
 {
     for (const Line &line : FLines)
         if (!line.end.isEmpty())
             return line.end;
-    return QStringLiteral("\n");
+    return QByteArrayLiteral("\n");
 }
 
 void IniFile::WriteString(const QString &Section, const QString &Key, const QString &Value)
 {
-    const QString lineEnd = NewLineEnd();
+    const QByteArray lineEnd = NewLineEnd();
     std::optional<SectionSpan> span = FindSection(Section);
     if (span) {
         if (const std::optional<size_t> at = FindKey(*span, Key)) {
-            QString &text = FLines[*at].text;
-            const QString written = text.first(text.indexOf(u'=') + 1) + Value;
-            FChanged = FChanged || written != text;
-            text = written;
+            Line &line = FLines[*at];
+            // The key's own bytes stay; "=" is one byte in every encoding read.
+            const QByteArray written = line.raw.first(line.raw.indexOf('=') + 1) + Value.toUtf8();
+            if (written != line.raw) {
+                line.raw = written;
+                line.text = QString::fromUtf8(written);
+                FChanged = true;
+            }
             return;
         }
     } else {
         if (!FLines.empty() && FLines.back().end.isEmpty())
             FLines.back().end = lineEnd;
-        FLines.push_back({u'[' + Section + u']', lineEnd});
+        const QString header = u'[' + Section + u']';
+        FLines.push_back({header.toUtf8(), header, lineEnd});
         span = SectionSpan{FLines.size() - 1, FLines.size()};
     }
     // After the section's last line that is not blank, so blank lines that
@@ -130,7 +138,8 @@ void IniFile::WriteString(const QString &Section, const QString &Key, const QStr
         at--;
     if (at > 0 && FLines[at - 1].end.isEmpty())
         FLines[at - 1].end = lineEnd;
-    FLines.insert(FLines.begin() + std::ptrdiff_t(at), Line{Key + u'=' + Value, lineEnd});
+    const QString text = Key + u'=' + Value;
+    FLines.insert(FLines.begin() + std::ptrdiff_t(at), Line{text.toUtf8(), text, lineEnd});
     FChanged = true;
 }
 
@@ -139,12 +148,31 @@ void IniFile::WriteInteger(const QString &Section, const QString &Key, int Value
     WriteString(Section, Key, QString::number(Value));
 }
 
+QByteArray IniFile::Bytes() const
+{
+    QByteArray bytes;
+    for (const Line &line : FLines)
+        bytes += line.raw + line.end;
+    return bytes;
+}
+
 QString IniFile::Text() const
 {
-    QString text;
-    for (const Line &line : FLines)
-        text += line.text + line.end;
-    return text;
+    return QString::fromUtf8(Bytes());
+}
+
+void IniFile::WriteAll(const IniFile &Writes)
+{
+    QString section;
+    for (const Line &line : Writes.FLines) {
+        if (const std::optional<QString> name = sectionName(line.text)) {
+            section = *name;
+            continue;
+        }
+        const qsizetype equals = line.text.indexOf(u'=');
+        if (equals > 0 && !isComment(line.text))
+            WriteString(section, line.text.first(equals).trimmed(), line.text.sliced(equals + 1).trimmed());
+    }
 }
 
 bool IniFile::Save()
@@ -155,7 +183,7 @@ bool IniFile::Save()
     // A folder the program may not create files in still lets it rewrite
     // its own settings file.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Text().toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes()) < 0 || !file.commit())
         return false;
     FChanged = false;
     return true;

@@ -3,7 +3,8 @@
 // occurrence of a section or key wins, CR LF and LF line ends are read. A
 // write changes the value in place, or adds the key at the end of its
 // section (a new section at the end of the file), and keeps every other line,
-// comment and line end as it was; Save writes the file back.
+// comment and line end as it was, byte for byte (text in another encoding
+// than UTF-8 included); Save writes the file back.
 #pragma once
 
 #include <QString>
@@ -29,11 +30,16 @@ public:
     bool Save();
     // The file's text as Save would write it.
     QString Text() const;
+    // Every "Key=Value" line of Writes written into this file, section by
+    // section, in their order.
+    void WriteAll(const IniFile &Writes);
 
 private:
     struct Line {
+        // The line's bytes as read (or as written), and their text.
+        QByteArray raw;
         QString text;
-        QString end;
+        QByteArray end;
     };
     // Line indexes of a section: its header and the line after its last line.
     struct SectionSpan {
@@ -43,7 +49,8 @@ private:
 
     std::optional<SectionSpan> FindSection(const QString &Section) const;
     std::optional<size_t> FindKey(const SectionSpan &Span, const QString &Key) const;
-    QString NewLineEnd() const;
+    QByteArray NewLineEnd() const;
+    QByteArray Bytes() const;
 
     QString FFileName;
     std::vector<Line> FLines;

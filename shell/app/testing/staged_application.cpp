@@ -41,9 +41,7 @@ void StagedApplication::Enter()
     FOldFolder = QDir::currentPath();
     QDir::setCurrent(Folder());
     FSavedHooks = Hooks();
-    Hooks().messageBox = [](const QString &title, const QString &text) {
-        Prompts().MessageBox(title, text, BoxIcon::Information);
-    };
+    RouteShellHooksToPrompts();
 }
 
 QWidget *StagedApplication::Widget(const QString &Name) const

@@ -6,6 +6,9 @@
 #include "testing/form_pass_fixture.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -247,16 +250,41 @@ TEST_F(ActionKindsTest, TheHelpWindowIsModalAndTheEventFollowsItsClose)
 
 namespace {
 
-TEST(FileDialogFilterTest, DescribedFiltersBecomeTheDesktopsFilters)
+// What the dialog of a described filter offers: the entries of its file
+// type list, the one chosen first, and the patterns it lists files by.
+TEST(FileDialogFilterTest, TheDialogOffersEachDescribedFilterOnceWithItsPatterns)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"All Files (*.*)", "All Files (*)"},
-        {"Text (*.txt)|*.txt|All|*.*", "Text (*.txt) (*.txt);;All (*)"},
-        {"Data|*.dat;*.txt", "Data (*.dat *.txt)"},
-        {"", ""},
+    struct Case {
+        const char *filter;
+        int index;
+        QStringList offered;
+        QStringList patterns;
     };
-    for (const auto &[described, desktop] : cases)
-        EXPECT_EQ(QtFileFilter(QString::fromUtf8(described)), QString::fromUtf8(desktop)) << described;
+    const Case cases[] = {
+        {"All Files (*.*)", 1, {"All Files (*)"}, {"*"}},
+        {"Text (*.txt)|*.txt|All|*.*", 1, {"Text (*.txt)", "All (*)"}, {"*.txt"}},
+        {"Text (*.txt)|*.txt|All|*.*", 2, {"Text (*.txt)", "All (*)"}, {"*"}},
+        {"Data|*.dat;*.txt", 1, {"Data (*.dat *.txt)"}, {"*.dat", "*.txt"}},
+        {"Text files (*.txt)|*.txt;*.text", 1, {"Text files (*.txt *.text)"}, {"*.txt", "*.text"}},
+    };
+    for (const Case &c : cases) {
+        FileDialogSpec spec;
+        spec.Title = QStringLiteral("Open");
+        spec.Filter = QString::fromUtf8(c.filter);
+        spec.FilterIndex = c.index;
+        const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(spec, false);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr) << c.filter;
+        QStringList offered;
+        for (int i = 0; i < types->count(); i++)
+            offered.append(types->itemText(i));
+        EXPECT_EQ(offered, c.offered) << c.filter;
+        EXPECT_EQ(types->currentText(), c.offered[c.index - 1]) << c.filter;
+        auto *files = dialog->findChild<QFileSystemModel *>();
+        ASSERT_NE(files, nullptr) << c.filter;
+        EXPECT_EQ(files->nameFilters(), c.patterns) << c.filter;
+    }
 }
 
 }  // namespace

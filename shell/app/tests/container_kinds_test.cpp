@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -109,6 +111,32 @@ TEST_F(FormPassTest, PanelsHaveAFixedTagTheirCaptionAndBevelsInside)
     EXPECT_EQ(Find<TScriptBevel>(QStringLiteral("B"))->Style, TBevelStyle::bsRaised);
     EXPECT_EQ(Find<TScriptBevel>(QStringLiteral("Plain"))->Shape, TBevelShape::bsBox);
     EXPECT_EQ(Find<TScriptBevel>(QStringLiteral("Plain"))->Style, TBevelStyle::bsLowered);
+}
+
+// The caption is drawn in the text colour, whatever bevel was drawn last
+// (a lowered bevel ends with the light shade).
+TEST_F(FormPassTest, APanelsCaptionIsDrawnInTheTextColourOnEveryBevel)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
+          "#COMPONENT=TPANEL;PARENT=W;NAME=Low;WIDTH=120;HEIGHT=40;CAPTION=MMMM;BEVELINNER=bvLowered;\n"
+          "#COMPONENT=TPANEL;PARENT=W;NAME=High;TOP=50;WIDTH=120;HEIGHT=40;CAPTION=MMMM;BEVELOUTER=bvRaised;\n"
+          "#COMPONENT=TPANEL;PARENT=W;NAME=Flat;TOP=100;WIDTH=120;HEIGHT=40;CAPTION=MMMM;\n");
+    for (const char *name : {"Low", "High", "Flat"}) {
+        auto *panel = Find<TScriptPanel>(QLatin1String(name));
+        ASSERT_NE(panel, nullptr) << name;
+        const QImage picture = panel->grab().toImage();
+        // Pixels near the text colour, inside the bevels.
+        const QColor text = panel->palette().color(QPalette::WindowText);
+        int inText = 0;
+        for (int y = 5; y < picture.height() - 5; y++)
+            for (int x = 5; x < picture.width() - 5; x++) {
+                const QColor pixel(picture.pixel(x, y));
+                if (std::abs(pixel.lightness() - text.lightness()) < 60)
+                    inText++;
+            }
+        EXPECT_GT(inText, 20) << name;
+    }
 }
 
 TEST_F(FormPassTest, AHandlePanelPublishesItsFrameOnceAfterItsAlignment)

@@ -92,6 +92,24 @@ TEST_F(EventHandlersTest, AChangeWritesItsValueAndRunsTheEventOnlyWithEventTrue)
     EXPECT_THAT(engine.calls, Contains("RIL_set_string /ui/Quiet 0 q $x"));
 }
 
+// The open button's dialog takes the name "OpenDlg" after the edit: each
+// handler finds its own component, not the last one of its name.
+TEST_F(EventHandlersTest, AControlNamedLikeAnotherOnesDialogStillWritesItsEntry)
+{
+    Parse("#COMPONENT=TEDIT;PARENT=W;NAME=OpenDlg;EVENT=True;\n"
+          "#COMPONENT=TOPENDIALOG;PARENT=W;NAME=Open;\n");
+    ASSERT_THAT(ParseErrors(), IsEmpty());
+    engine.lines.clear();
+    auto *edit = Find<QWidget>("W")->findChild<QLineEdit *>("OpenDlg");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("typed");
+    EXPECT_THAT(engine.lines, ElementsAre("@expr -fout /ui/OpenDlg -expr \"\";", macro("OpenDlg")));
+    EXPECT_THAT(engine.calls, Contains("RIL_set_string /ui/OpenDlg 0 typed"));
+    prompts.events.clear();
+    Find<QAbstractButton>("Open")->click();
+    EXPECT_THAT(prompts.events, ElementsAre("open Open in " + form->FPath));
+}
+
 TEST_F(EventHandlersTest, WithDelayedUpdateTypingWritesNothingAndAnEventPushesEverything)
 {
     form->FDelayedUpdate = true;

@@ -4,6 +4,7 @@
 #include "interpreter/script_components.h"
 #include "testing/form_pass_fixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -79,6 +80,148 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
         for (const QString &name : c.absent)
             EXPECT_EQ(Find(name), nullptr) << name.toStdString() << " in " << c.lines;
     }
+}
+
+TEST_F(FormPassTest, AByteOrderMarkAndLineEndsOfCarriageReturnsHideNoLine)
+{
+    const QByteArray cases[] = {
+        "\xEF\xBB\xBF#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TLABEL;PARENT=W;NAME=L;\n",
+        "#COMPONENT=TFORM;NAME=W;\r#COMPONENT=TLABEL;PARENT=W;NAME=L;\r",
+        "\xEF\xBB\xBF#COMPONENT=TFORM;NAME=W;\r\n#COMPONENT=TLABEL;PARENT=W;NAME=L;",
+    };
+    for (const QByteArray &lines : cases) {
+        prompts.events.clear();
+        form.reset();
+        StartRecording();
+        Parse(lines);
+        EXPECT_THAT(ParseErrors(), IsEmpty()) << lines.toStdString();
+        EXPECT_NE(Find(QStringLiteral("W")), nullptr) << lines.toStdString();
+        EXPECT_NE(Find(QStringLiteral("L")), nullptr) << lines.toStdString();
+    }
+}
+
+TEST_F(FormPassTest, AFieldWithoutItsEqualsSignOrItsSemicolonIsRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;\n"
+          // A value may hold "=" and blanks, and a key in lower case is text.
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;ITEMS=|*=ALL|a b;HINT=set top=1 or Width=2;\n"
+          "# A comment line names no kind: it is no description\n");
+    EXPECT_THAT(ParseErrors(),
+                ElementsAre("Error: Field \"CAPTION Hello\" has no \"=\". | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;;",
+                            "Error: Field \"CAPTION=Hello\" does not end with \";\". | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello;",
+                            "Error: Field \"LEFT=8 TOP=16\" holds a second key: a \";\" is missing. | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;;"));
+    for (const char *refused : {"A", "B", "C"})
+        EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
+    EXPECT_NE(Find(QStringLiteral("D")), nullptr);
+}
+
+// The engine's full field names hold 49 characters: "/ui/" and the name and
+// the longest field a kind writes, or "/macros/" and the name and "Event".
+TEST_F(FormPassTest, NamesTooLongForTheirEntriesOrEventMacroAreRefused)
+{
+    struct Case {
+        const char *kind;
+        const char *event;
+        int longest;
+        const char *what;
+    };
+    const Case cases[] = {
+        {"TEDIT", "False", 45, "its /ui entries"},
+        {"TLABEL", "True", 45, "its /ui entries"},
+        {"TLISTBOX", "False", 36, "its /ui entries"},
+        {"TCHECKLISTBOX", "False", 36, "its /ui entries"},
+        {"TOPENDIALOG", "False", 36, "its /ui entries"},
+        {"THANDLEPANEL", "False", 38, "its /ui entries"},
+        {"TEDIT", "True", 36, "its event macro"},
+        {"TBUTTON", "True", 36, "its event macro"},
+        {"TTABSHEET", "True", 32, "its event macro"},
+        {"TSCROLLBOX", "False", 200, nullptr},
+    };
+    StartRecording();
+    // The prefix is part of the full name.
+    Parse("#APPNAME=k;\n#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TPAGECONTROL;PARENT=W;NAME=P;\n");
+    int serial = 0;
+    for (const Case &c : cases) {
+        for (const int length : {c.longest, c.longest + 1}) {
+            prompts.events.clear();
+            QString name = QStringLiteral("k_%1").arg(serial++, 3, 10, QLatin1Char('0'));
+            name += QString(length - name.size(), u'x');
+            const char *parent = std::string_view(c.kind) == "TTABSHEET" ? "P" : "W";
+            Parse(QStringLiteral("#APPNAME=k;\n#COMPONENT=%1;PARENT=%2;NAME=%3;EVENT=%4;\n")
+                      .arg(QLatin1String(c.kind), QLatin1String(parent), name.sliced(2), QLatin1String(c.event))
+                      .toUtf8());
+            if (length == c.longest || !c.what) {
+                EXPECT_THAT(ParseErrors(), IsEmpty()) << c.kind << " " << length;
+                EXPECT_NE(Find(name), nullptr) << c.kind << " " << length;
+                continue;
+            }
+            ASSERT_EQ(ParseErrors().size(), 1u) << c.kind << " " << length;
+            const std::string error = ParseErrors()[0];
+            EXPECT_EQ(error.substr(0, error.find(" | ")),
+                      QStringLiteral("Error: Defined NAME \"%1\" is longer than %2 characters, the most %3 allow%4.")
+                          .arg(name)
+                          .arg(c.longest)
+                          .arg(QLatin1String(c.what),
+                               QLatin1String(std::string_view(c.what) == "its event macro" ? "s" : ""))
+                          .toStdString());
+            EXPECT_EQ(Find(name), nullptr) << c.kind << " " << length;
+        }
+    }
+}
+
+// Places and sizes beyond 8192 pixels are refused before anything is built;
+// the extremes within it build without an overflow in the geometry sums.
+TEST_F(FormPassTest, PlacesAndSizesBeyondTheBoundAreRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TSCROLLBOX;PARENT=W;NAME=Box;WIDTH=200;HEIGHT=100;\n"
+          "#COMPONENT=TPAGECONTROL;PARENT=W;NAME=P;\n");
+    struct Case {
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"COMPONENT=TBITBTN;PARENT=W;NAME=A;WIDTH=40000;HEIGHT=20000;", "WIDTH=40000"},
+        {"COMPONENT=TBUTTON;PARENT=Box;NAME=B;LEFT=2147483647;WIDTH=2147483647;", "LEFT=2147483647"},
+        {"COMPONENT=TLABEL;PARENT=W;NAME=C;TOP=-2147483648;HEIGHT=-2147483648;", "TOP=-2147483648"},
+        {"COMPONENT=TFRAMEDFORM;NAME=D;LEFT=0;TOP=0;WIDTH=640;HEIGHT=$7FFFFFFF;", "HEIGHT=2147483647"},
+        // The shorter key first: WIDTH would be found inside BEVELWIDTH.
+        {"COMPONENT=TPANEL;PARENT=W;NAME=E;WIDTH=9;BEVELINNER=bvLowered;BEVELOUTER=bvRaised;BEVELWIDTH=1073741824;",
+         "BEVELWIDTH=1073741824"},
+        {"COMPONENT=TSTRINGGRID;PARENT=W;NAME=F;HEIGHT=9;DEFAULTHEIGHT=8193;", "DEFAULTHEIGHT=8193"},
+        {"COMPONENT=TSPLITTER;PARENT=W;NAME=G;ALIGN=alLeft;MINSIZE=-8193;", "MINSIZE=-8193"},
+        {"COMPONENT=TTABSHEET;PARENT=P;NAME=H;WIDTH=9000;", "WIDTH=9000"},
+        {"COMPONENT=TBITBTN;PARENT=Box;NAME=I;LEFT=8192;TOP=8192;WIDTH=8192;HEIGHT=8192;", nullptr},
+        {"COMPONENT=TPANEL;PARENT=Box;NAME=J;LEFT=-8192;TOP=-8192;WIDTH=-8192;HEIGHT=-8192;"
+         "BEVELINNER=bvLowered;BEVELOUTER=bvRaised;BEVELWIDTH=8192;",
+         nullptr},
+        {"COMPONENT=TFRAMEDFORM;NAME=K;LEFT=-8192;TOP=8192;WIDTH=8192;HEIGHT=8192;VISIBLE=False;", nullptr},
+        {"COMPONENT=TTIMER;PARENT=W;NAME=L;WIDTH=99999;", nullptr},
+    };
+    for (const Case &c : cases) {
+        prompts.events.clear();
+        Parse(QByteArray("#") + c.line + "\n");
+        if (!c.error) {
+            EXPECT_THAT(ParseErrors(), IsEmpty()) << c.line;
+            continue;
+        }
+        EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error +
+                                               " is outside the range -8192 to 8192. | Line: " + c.line + ";"))
+            << c.line;
+    }
+    for (const char *refused : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
+    Find<QWidget>("W")->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("I")->geometry(), QRect(8192, 8192, 8192, 8192));
 }
 
 TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)

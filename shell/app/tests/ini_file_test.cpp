@@ -112,6 +112,40 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLineCommentAndLineEnd)
               QStringLiteral("/new/"));
 }
 
+TEST_F(IniFileTest, LinesNoWriteChangesKeepTheirBytesInAnyEncoding)
+{
+    // Latin-1 and stray bytes: they are no UTF-8 and must not come back as
+    // replacement characters.
+    const QByteArray latin = "; K\xe4ytt\xe4j\xe4n asetukset \xff\xfe\r\n";
+    const QString name = Write(latin + "[PATH]\r\n"
+                                       "Path=C:\\Tiedostot\\\xe5\r\n"
+                                       "[MAIN]\r\n"
+                                       "Caption=Ty\xf6\r\n"
+                                       "Left=1\r\n");
+    IniFile ini(name);
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("Left"), QStringLiteral("5"));
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("Top"), QStringLiteral("\u00e4"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Read(name), latin + "[PATH]\r\n"
+                                  "Path=C:\\Tiedostot\\\xe5\r\n"
+                                  "[MAIN]\r\n"
+                                  "Caption=Ty\xf6\r\n"
+                                  "Left=5\r\n"
+                                  "Top=\xc3\xa4\r\n");
+}
+
+TEST_F(IniFileTest, WriteAllCopiesEveryKeyIntoItsSection)
+{
+    IniFile writes(QString{});
+    writes.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), QStringLiteral("/p/"));
+    writes.WriteString(QStringLiteral("Win"), QStringLiteral("Left"), QStringLiteral("7"));
+    const QString name = Write("; keep\n[path]\npath=old\n");
+    IniFile ini(name);
+    ini.WriteAll(writes);
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Read(name), QByteArray("; keep\n[path]\npath=/p/\n[Win]\nLeft=7\n"));
+}
+
 TEST_F(IniFileTest, SaveAnswersFalseWhenTheFileCannotBeWritten)
 {
     IniFile ini(folder.filePath(QStringLiteral("no/such/folder/rilshell.ini")));

@@ -54,9 +54,9 @@ TEST_F(FormPassTest, ListBoxesTakeTheirItemsSortingAndSelectionMode)
     auto *sorted = Find<QListWidget>(QStringLiteral("Sorted"));
     EXPECT_THAT(listTexts(sorted), ElementsAre("apple", "fig", "pear"));
     EXPECT_EQ(sorted->toolTip(), QStringLiteral("fruit"));
-    // Items the /ui pull adds later go into their sorted places too.
-    sorted->addItems({QStringLiteral("banana"), QStringLiteral("zucchini")});
-    EXPECT_THAT(listTexts(sorted), ElementsAre("apple", "banana", "fig", "pear", "zucchini"));
+    // The pull's fill is sorted too.
+    SetListItems(sorted, {QStringLiteral("zucchini"), QStringLiteral("fig"), QStringLiteral("banana")});
+    EXPECT_THAT(listTexts(sorted), ElementsAre("banana", "fig", "zucchini"));
     EXPECT_THAT(listTexts(Find<QListWidget>(QStringLiteral("Multi"))), ElementsAre("b", "a"));
 
     const struct {

@@ -230,7 +230,7 @@ TEST_F(MainMenuTest, HiddenItemsStayInTheMenuAndTheirShortcutsStillAct)
     QStringList menus;
     for (QAction *menu : main.menuBar()->actions())
         menus.append(menu->text());
-    EXPECT_THAT(menus, ElementsAre("&File", "&Edit", "&Tools", "F&orms", "&Help"));
+    EXPECT_THAT(menus, ElementsAre("&File", "&Edit", "&Tools", "F&orms", "Hel&p"));
 
     main.show();
     QApplication::setActiveWindow(&main);
@@ -251,6 +251,60 @@ TEST_F(MainMenuTest, HiddenItemsStayInTheMenuAndTheirShortcutsStillAct)
     main.FConsole->CommandLine->setFocus();
     QTest::keyClick(main.FConsole->CommandLine, Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(clipboard.has_value());
+}
+
+// Each shortcut the menus show acts wherever the focus is in the main
+// window: in the console's command line (which takes Ctrl+A for itself) and
+// in an edit of an application page; Alt+H is Application Help's alone.
+TEST_F(MainMenuTest, EveryShownShortcutActsFromTheConsoleAndFromAnApplicationPage)
+{
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nTabbed=True\nMacrofile=app.cmd\n");
+    WriteFile(QStringLiteral("app.cmd"), "#COMPONENT=TFORM;NAME=Page;\n"
+                                         "#COMPONENT=TEDIT;PARENT=Page;NAME=Field;TEXT=typed;\n");
+    TMainForm &main = Start();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto *field = main.findChild<QLineEdit *>(QStringLiteral("Field"));
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *event;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, "window About"},
+        {Qt::Key_H, Qt::AltModifier, "critical Error: Cannot locate application help files."},
+        {Qt::Key_H, Qt::ControlModifier, "critical Error: Cannot locate RIL help files."},
+        {Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier, "critical Error: Cannot locate RILSHELL help files."},
+        {Qt::Key_M, Qt::ControlModifier, "open Open in "},
+        {Qt::Key_P, Qt::ControlModifier, "window Print"},
+    };
+    const std::pair<const char *, QWidget *> places[] = {{"console", main.FConsole->CommandLine}, {"page", field}};
+    for (const auto &[place, focus] : places) {
+        main.FPageControl->setCurrentWidget(focus == field ? main.findChild<QWidget *>(QStringLiteral("Page"))
+                                                           : main.FPageControl->widget(0));
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus()) << place;
+        for (const Case &c : cases) {
+            prompts.events.clear();
+            QTest::keyClick(focus, c.key, c.modifiers);
+            ASSERT_EQ(prompts.events.size(), 1) << place << " " << c.event;
+            EXPECT_TRUE(prompts.events[0].startsWith(QLatin1String(c.event)))
+                << place << ": " << prompts.events[0].toStdString();
+        }
+        // The field's own Copy: the Copy item would put the console's lines
+        // on the clipboard.
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_FALSE(clipboard.has_value()) << place;
+    }
+    // Away from a text field the Edit items act too.
+    main.FPageControl->setCurrentIndex(0);
+    main.FConsole->OutputList->setFocus();
+    QTest::keyClick(main.FConsole->OutputList, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard.has_value());
+    QTest::keyClick(main.FConsole->OutputList, Qt::Key_X, Qt::AltModifier);
+    EXPECT_FALSE(main.isVisible());
 }
 
 }  // namespace

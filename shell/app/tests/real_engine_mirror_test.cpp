@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -272,6 +273,41 @@ TEST_F(RealEngineMirrorTest, AMacroMessageIsShownOnceAndItsEntryIsGone)
     EXPECT_THAT(prompts.events, ElementsAre("critical Error: went wrong"));
     EXPECT_THAT(Captured("@getdata /ui/errormessage"), IsEmpty());
     EXPECT_THAT(Captured("@getdata /ui/warningmessage"), ElementsAre("3", "a", "b"));
+}
+
+}  // namespace
+
+namespace {
+
+// The longest names the description pass takes: their entries and event
+// macros are within the engine's limits.
+TEST_F(RealEngineMirrorTest, TheLongestNamesTheDescriptionsTakeReachTheEngine)
+{
+    const QString edit(45, u'e'), list(36, u'l'), button(36, u'b');
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
+                              "#COMPONENT=TEDIT;PARENT=W;NAME=%1;TEXT=typed;\n"
+                              "#COMPONENT=TLISTBOX;PARENT=W;NAME=%2;ITEMS=a|b;\n"
+                              "#COMPONENT=TBUTTON;PARENT=W;NAME=%3;EVENT=True;\n"
+                              "BeginMacro %3Event\n"
+                              "expr -fout /ui/clicked -expr 1;\n"
+                              "EndMacro\n")
+                   .arg(edit, list, button)
+                   .toUtf8());
+    file.close();
+    form->ParseFormDescriptions(file.fileName());
+    Run("@app.cmd");
+    ASSERT_THAT(prompts.events, IsEmpty());
+    form->FEventUpdate = false;
+    ASSERT_TRUE(form->PushUIToEngine());
+    EXPECT_THAT(Captured("@getdata /ui/" + edit), ElementsAre("3", "typed"));
+    EXPECT_THAT(Captured("@getdata /ui/" + list + ".items"), ElementsAre("3", "a", "b"));
+    qobject_cast<QPushButton *>(Find(button.toLatin1().constData()))->click();
+    EXPECT_THAT(Captured("@getdata /ui/clicked"), ElementsAre("1", "1"));
+    for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+        EXPECT_FALSE(form->FConsole->OutputList->item(i)->text().contains(QStringLiteral("error")))
+            << form->FConsole->OutputList->item(i)->text().toStdString();
 }
 
 }  // namespace

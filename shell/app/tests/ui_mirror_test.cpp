@@ -312,6 +312,47 @@ TEST_F(UiMirrorTest, MissingEntriesAndFailedReadsCountAsNoEntry)
     EXPECT_EQ(grid->rowCount(), 0);
 }
 
+TEST_F(UiMirrorTest, AHandlePanelsPlaceAndSizeFromUiStayWithinTheBound)
+{
+    auto *handle = Add<QFrame>(K::THANDLEPANEL, "H");
+    Reply("/ui/H.left", {"1", "2147483647"});
+    Reply("/ui/H.top", {"1", "-2147483648"});
+    Reply("/ui/H.width", {"1", "40000"});
+    Reply("/ui/H.height", {"1", "20000"});
+    form->PullUIFromEngine();
+    EXPECT_EQ(handle->geometry(), QRect(8192, -8192, 8192, 8192));
+}
+
+// A .selected flag goes with the item of /ui at its index, whatever order a
+// sorted box shows the items in; the push writes the shown order with the
+// flags that go with it.
+TEST_F(UiMirrorTest, ASortedBoxChoosesTheItemItsFlagStandsBesideBothWays)
+{
+    auto *combo = Add<QComboBox>(K::TCOMBOBOX, "CB");
+    combo->setProperty("Sorted", true);
+    auto *list = Add<QListWidget>(K::TLISTBOX, "LB");
+    list->setProperty("Sorted", true);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    Reply("/ui/CB.items", {"3", "pear", "apple", "fig"});
+    Reply("/ui/CB.selected", {"1", "1", "0", "0"});
+    Reply("/ui/LB.items", {"3", "pear", "apple", "fig"});
+    Reply("/ui/LB.selected", {"1", "0", "1", "1"});
+    form->PullUIFromEngine();
+    EXPECT_EQ(ComboItems(combo), QStringList({"apple", "fig", "pear"}));
+    EXPECT_EQ(combo->currentText(), "pear");
+    EXPECT_EQ(ListItems(list), QStringList({"apple", "fig", "pear"}));
+    EXPECT_EQ(ListSelection(list), QList<bool>({true, true, false}));
+
+    ClearLogs();
+    ASSERT_TRUE(form->PushUIToEngine());
+    EXPECT_THAT(Stores(), ElementsAre("RIL_set_int /ui/CB.selected 0 0", "RIL_set_int /ui/CB.selected 1 0",
+                                      "RIL_set_int /ui/CB.selected 2 1", "RIL_set_string /ui/CB.items 0 apple",
+                                      "RIL_set_string /ui/CB.items 1 fig", "RIL_set_string /ui/CB.items 2 pear",
+                                      "RIL_set_int /ui/LB.selected 0 1", "RIL_set_int /ui/LB.selected 1 1",
+                                      "RIL_set_int /ui/LB.selected 2 0", "RIL_set_string /ui/LB.items 0 apple",
+                                      "RIL_set_string /ui/LB.items 1 fig", "RIL_set_string /ui/LB.items 2 pear"));
+}
+
 TEST_F(UiMirrorTest, AGridPullTakesItsColumnsFromTheFrameAndItsRowsFromTheLongestField)
 {
     auto *grid = Add<QTableWidget>(K::TSTRINGGRID, "G");

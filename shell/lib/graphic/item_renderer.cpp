@@ -42,9 +42,8 @@ int clampPixel(int64_t value)
 }
 
 // What every item of one drawing shares: the canvas, the mapping of the unit
-// square onto pixels, and the brush colour the last fill left behind, which
-// text lines on the back buffer are drawn on. Pen and brush change only when
-// an item needs others: most neighbours share them.
+// square onto pixels, and the pen and brush the last item left. Pen and
+// brush change only when an item needs others: most neighbours share them.
 struct Drawing {
     Drawing(QPainter &Canvas, int XOffset, int YBase, int H, int W, CanvasKind Kind)
         : canvas(Canvas), xOffset(XOffset), yBase(YBase), h(H), w(W), kind(Kind),
@@ -165,13 +164,16 @@ void drawText(Drawing &d, const ImageItem &item, const TextShape &shape)
     const int left = clampPixel(int64_t{truncToInt(d.w * (double{item.x} + shape.dx))} + d.xOffset);
     const int firstRow = clampPixel(int64_t{d.yBase} -
                                     truncToInt(d.h * (double{item.y} + shape.dy + shape.height)));
-    const QColor background = d.kind == CanvasKind::Metafile ? QColor(Qt::white) : d.brushColour;
+    // On screen a line shows what lies under it, as in the PostScript
+    // drawing: a fill left by an earlier item would hide glyphs of its own
+    // colour. The export keeps its lines on white.
+    const bool onWhite = d.kind == CanvasKind::Metafile;
     d.drawWith(penColour(item));
     const QStringList lines = textLines(shape.text);
     for (qsizetype k = 0; k < lines.size(); k++) {
         const int top = clampPixel(int64_t{firstRow} + k * lineStep);
-        const QRect box(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep);
-        d.canvas.fillRect(box, background);
+        if (onWhite)
+            d.canvas.fillRect(QRect(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep), Qt::white);
         // From the baseline: no layout of a box is needed.
         d.canvas.drawText(QPoint(left, top + d.metrics.ascent()), lines[k]);
     }

@@ -7,7 +7,7 @@
 class QPainter;
 
 // The two canvases differ only in the fill rule of polygons and in the
-// background of text lines.
+// background of text lines (none on the back buffer, white in the export).
 enum class CanvasKind { BackBuffer, Metafile };
 
 // Items in list order, later over earlier. A point (x, y) of the unit square

@@ -54,8 +54,8 @@ TRILGraphicView::TRILGraphicView(QWidget *Owner) : TRILView(Owner)
         ToolBar->hide();
         ToolBar->OnExportMetafile = [this](const QString &FileName) { ExportToFile(FileName); };
         column->addWidget(ToolBar);
+        // The side bar fixes its own width: its panel and a scroll bar.
         SideBar = new TRILSideBarControl(this);
-        SideBar->setFixedWidth(260);
         SideBar->hide();
         row->addWidget(SideBar);
     }

@@ -1,5 +1,6 @@
 #include "sidebar/label_lines.h"
 
+#include "core/number_texts.h"
 #include "status/option_words.h"
 
 QString FieldValuesLine(const QString &Path, const QString &Field, const QString &Length)
@@ -35,15 +36,15 @@ QStringList RuleLabelRows(const QStringList &Reply)
 }
 
 std::optional<QString> RecordLabelLine(const QString &Path, const QString &Field,
-                                       const QString &Layer, const QString &Max,
+                                       const QString &Layer, const QString &EngineMax,
                                        const QString &ClassData)
 {
     if (Layer.isEmpty())
         return std::nullopt;
     QString line = QStringLiteral("@reclab ") + Path + QStringLiteral(" -f ") + Field +
                    QStringLiteral(" -l ") + Layer;
-    if (!Max.isEmpty())
-        line += QStringLiteral(" -max ") + Max;
+    if (!EngineMax.isEmpty())
+        line += QStringLiteral(" -max ") + EngineMax;
     if (!ClassData.isEmpty())
         line += QStringLiteral(" -c ") + ClassData;
     return line;
@@ -52,4 +53,14 @@ std::optional<QString> RecordLabelLine(const QString &Path, const QString &Field
 QString RemoveRecordLabelsLine(const QString &Path)
 {
     return QStringLiteral("@reclab ") + Path + QStringLiteral(" -rm");
+}
+
+std::optional<QString> EngineMaxLabels(const QString &Labels)
+{
+    if (Labels.isEmpty())
+        return QString();
+    const std::optional<int32_t> most = ReadInteger(Labels);
+    if (!most || *most < 2)
+        return std::nullopt;
+    return QString::number(*most - 1);
 }

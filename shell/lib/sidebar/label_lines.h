@@ -20,10 +20,14 @@ QString RemoveRuleLabelLine(const QString &Path, const QString &Name);
 // the first ";".
 QStringList RuleLabelRows(const QStringList &Reply);
 
-// Labels from Field (frame-qualified) for the map layer Layer, with at most
-// Max labels and the class data ClassData when those are not empty; nothing
-// when Layer is empty.
+// Labels from Field (frame-qualified) for the map layer Layer, with the
+// engine's -max EngineMax and the class data ClassData when those are not
+// empty; nothing when Layer is empty.
 std::optional<QString> RecordLabelLine(const QString &Path, const QString &Field,
-                                       const QString &Layer, const QString &Max,
+                                       const QString &Layer, const QString &EngineMax,
                                        const QString &ClassData);
+// The engine's -max for at most Labels labels in a node: it keeps one label
+// more than its -max and takes 0 for no limit, so Labels is empty (every
+// label, no -max) or a whole number of 2 or more; nothing for anything else.
+std::optional<QString> EngineMaxLabels(const QString &Labels);
 QString RemoveRecordLabelsLine(const QString &Path);

@@ -1,5 +1,6 @@
 #include "sidebar/label_tools.h"
 
+#include "core/engine_binding.h"
 #include "sidebar/label_lines.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
@@ -91,8 +92,14 @@ void applyLabelsClick(TRILSideBarControl &bar, int)
     const QString field = selectedField(bar);
     if (!layer || !max || !classData || field.isNull())
         return;
-    const std::optional<QString> line = RecordLabelLine(bar.GraphicPath, field, layer->text(),
-                                                        max->text(), classData->currentText());
+    const std::optional<QString> most = EngineMaxLabels(max->text().trimmed());
+    if (!most) {
+        ShowMessageBox(QStringLiteral("INFORMATION"),
+                       QStringLiteral("Max labels is a whole number of 2 or more, or empty for every label."));
+        return;
+    }
+    const std::optional<QString> line = RecordLabelLine(bar.GraphicPath, field, layer->text(), *most,
+                                                        classData->currentText());
     if (!line)
         return;
     bar.RunChange(*line);

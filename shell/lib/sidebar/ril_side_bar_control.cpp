@@ -1,5 +1,6 @@
 #include "sidebar/ril_side_bar_control.h"
 
+#include "core/caption_fit.h"
 #include "core/engine_binding.h"
 #include "graphic/graphic_lookup.h"
 #include "sidebar/axis_tools.h"
@@ -17,8 +18,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -27,21 +32,25 @@ namespace {
 const char *const colourWords[] = {"black", "white", "red",     "green",  "blue",
                                    "yellow", "magenta", "brown", "orange", "cyan"};
 
+// The panel of controls is this wide, as the tools' tables are laid out.
+const int panelWidth = 260;
+
 struct ScaleButtonEntry {
     const char *caption;
     const char *hint;
     const char *word;
-    int left, width;
+    int left, top, width;
 };
 
-// The scaling radio buttons, left to right.
+// The scaling radio buttons, left to right; ABS below the others, beside
+// its limits (five captions do not fit one row at a desktop font).
 const ScaleButtonEntry scaleButtonTable[] = {
-    {"SOM", "find minimum and maximum values inside the SOM (TS-SOM layer)", "som", 2, 43},
-    {"SOM2", "like som, but empty neurons are skipped", "som2", 54, 49},
-    {"DATA", "find the range of a data vector", "data", 112, 49},
+    {"SOM", "find minimum and maximum values inside the SOM (TS-SOM layer)", "som", 2, 420, 43},
+    {"SOM2", "like som, but empty neurons are skipped", "som2", 54, 420, 49},
+    {"DATA", "find the range of a data vector", "data", 112, 420, 49},
     {"VEC", "select corresponding minimum and maximum components from the vectors given as parameters",
-     "vec", 170, 39},
-    {"ABS", "absolute values given as minimum and maximum parameters", "abs", 216, 43},
+     "vec", 170, 420, 39},
+    {"ABS", "absolute values given as minimum and maximum parameters", "abs", 56, 452, 43},
 };
 
 QLabel *makeLabel(const char *text, QWidget *parent, int left, int top, int width, int height)
@@ -69,9 +78,69 @@ bool isReturnKey(const QEvent *event)
 TRILSideBarControl::TRILSideBarControl(QWidget *Owner) : TRILControl(Owner)
 {
     ControlKind = 2;
-    resize(260, 185);
+    resize(panelWidth, 185);
+    MakeScrollArea();
     MakeSharedControls();
     BuildToolPanels();
+    FitControls();
+}
+
+// The controls stand on a panel in a scroll area: a window lower than the
+// panel scrolls it rather than cutting off the frame, field list and
+// scaling below the tools.
+void TRILSideBarControl::MakeScrollArea()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    Scroller = new QScrollArea(this);
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel = new QWidget;
+    Panel->resize(panelWidth, 185);
+    Scroller->setWidget(Panel);
+    column->addWidget(Scroller);
+}
+
+// Captions sized to the font, each tool's controls and the shared ones on
+// their own (a tool's controls stand where another's are, hidden); then the
+// panel made as large as what it holds.
+void TRILSideBarControl::FitControls()
+{
+    QList<QWidget *> shared;
+    for (const Child &child : FChildren)
+        if (child.tag == 0)
+            shared.append(child.control);
+    FitCaptions(shared, panelWidth);
+    for (const auto &[first, last] : ToolTagRanges) {
+        QList<QWidget *> tool;
+        for (const Child &child : FChildren)
+            if (first > 0 && child.tag >= first && child.tag <= last)
+                tool.append(child.control);
+        FitCaptions(tool, panelWidth);
+    }
+    // Boxes of check boxes reach past the panel in the tables; what they
+    // draw decides the panel's width.
+    int right = panelWidth, bottom = 0;
+    for (const Child &child : FChildren) {
+        right = std::max(right, DrawnEnd(child.control));
+        bottom = std::max(bottom, child.control->y() + child.control->height());
+    }
+    Panel->setFixedSize(right, bottom + 3);
+    FitWidth();
+}
+
+// As wide as the panel and a scroll bar, which shows while the side bar is
+// lower than the panel.
+void TRILSideBarControl::FitWidth()
+{
+    setFixedWidth(Panel->width() + Scroller->verticalScrollBar()->sizeHint().width());
+}
+
+void TRILSideBarControl::changeEvent(QEvent *Event)
+{
+    TRILControl::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        FitControls();
 }
 
 void TRILSideBarControl::AddChild(QWidget *Control, int Tag)
@@ -81,9 +150,9 @@ void TRILSideBarControl::AddChild(QWidget *Control, int Tag)
 
 void TRILSideBarControl::MakeSharedControls()
 {
-    ToolLabel = makeLabel("Tool:", this, 0, 2, 24, 23);
+    ToolLabel = makeLabel("Tool:", Panel, 0, 2, 24, 23);
     AddChild(ToolLabel, 0);
-    ToolCombo = new QComboBox(this);
+    ToolCombo = new QComboBox(Panel);
     ToolCombo->setGeometry(32, 2, 225, 23);
     for (const SideBarToolEntry &tool : SideBarTools)
         ToolCombo->addItem(QString::fromLatin1(tool.name));
@@ -92,9 +161,9 @@ void TRILSideBarControl::MakeSharedControls()
     AddChild(ToolCombo, 0);
     connect(ToolCombo, &QComboBox::currentIndexChanged, this, &TRILSideBarControl::ToolChange);
 
-    FrameLabel = makeLabel("Frame:", this, 0, 300, 32, 23);
+    FrameLabel = makeLabel("Frame:", Panel, 0, 300, 32, 23);
     AddChild(FrameLabel, 0);
-    FrameCombo = new DropDownComboBox(this);
+    FrameCombo = new DropDownComboBox(Panel);
     FrameCombo->setGeometry(40, 296, 217, 23);
     FrameCombo->setEditable(true);
     FrameCombo->setInsertPolicy(QComboBox::NoInsert);
@@ -105,7 +174,7 @@ void TRILSideBarControl::MakeSharedControls()
     connect(FrameCombo, &DropDownComboBox::DropDown, this, &TRILSideBarControl::FrameDropDown);
     connect(FrameCombo, &QComboBox::currentTextChanged, this, &TRILSideBarControl::FrameChange);
 
-    FieldList = new QListWidget(this);
+    FieldList = new QListWidget(Panel);
     FieldList->setGeometry(0, 320, 249, 97);
     FieldList->setSelectionMode(QAbstractItemView::SingleSelection);
     AddChild(FieldList, 0);
@@ -115,8 +184,8 @@ void TRILSideBarControl::MakeSharedControls()
     QRadioButton **buttons[] = {&ScaleSom, &ScaleSom2, &ScaleData, &ScaleVec, &ScaleAbs};
     for (int i = 0; i < 5; i++) {
         const ScaleButtonEntry &entry = scaleButtonTable[i];
-        auto *button = new QRadioButton(QString::fromLatin1(entry.caption), this);
-        button->setGeometry(entry.left, 420, entry.width, 23);
+        auto *button = new QRadioButton(QString::fromLatin1(entry.caption), Panel);
+        button->setGeometry(entry.left, entry.top, entry.width, 23);
         button->setToolTip(QString::fromLatin1(entry.hint));
         scales->addButton(button);
         AddChild(button, 0);
@@ -124,17 +193,17 @@ void TRILSideBarControl::MakeSharedControls()
     }
     ScaleAbs->setChecked(true);
 
-    MinLabel = makeLabel("Min:", this, 142, 444, 20, 23);
+    MinLabel = makeLabel("Min:", Panel, 136, 444, 26, 23);
     AddChild(MinLabel, 0);
-    MinEdit = makeEdit("0.0", this, 168, 440, 73, 23);
+    MinEdit = makeEdit("0.0", Panel, 168, 440, 73, 23);
     AddChild(MinEdit, 0);
-    MaxLabel = makeLabel("Max:", this, 142, 464, 20, 23);
+    MaxLabel = makeLabel("Max:", Panel, 136, 464, 26, 23);
     AddChild(MaxLabel, 0);
-    MaxEdit = makeEdit("1.0", this, 168, 462, 73, 23);
+    MaxEdit = makeEdit("1.0", Panel, 168, 462, 73, 23);
     AddChild(MaxEdit, 0);
 
     Q_INIT_RESOURCE(toolbar_glyphs);
-    RotateButton = new QToolButton(this);
+    RotateButton = new QToolButton(Panel);
     RotateButton->setGeometry(0, 446, 49, 41);
     RotateButton->setIcon(LoadToolBarGlyph(QStringLiteral("ROTATE")));
     RotateButton->setIconSize(QSize(32, 32));
@@ -168,24 +237,24 @@ QWidget *TRILSideBarControl::MakeToolControl(const ToolControl &Row)
     QWidget *control = nullptr;
     switch (Row.kind) {
     case ToolControlKind::Label:
-        control = new QLabel(text, this);
+        control = new QLabel(text, Panel);
         break;
     case ToolControlKind::Button:
-        control = new QPushButton(text, this);
+        control = new QPushButton(text, Panel);
         height = 20;
         break;
     case ToolControlKind::CheckBox:
-        control = new QCheckBox(text, this);
+        control = new QCheckBox(text, Panel);
         height = 20;
         break;
     case ToolControlKind::Edit:
-        control = new QLineEdit(text, this);
+        control = new QLineEdit(text, Panel);
         height = height == 23 ? 23 : 20;
         break;
     case ToolControlKind::ComboBox:
     case ToolControlKind::ColorCombo:
     case ToolControlKind::IndexCombo: {
-        auto *combo = new QComboBox(this);
+        auto *combo = new QComboBox(Panel);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (Row.kind == ToolControlKind::ColorCombo) {
@@ -200,7 +269,7 @@ QWidget *TRILSideBarControl::MakeToolControl(const ToolControl &Row)
         break;
     }
     case ToolControlKind::ListBox: {
-        auto *list = new QListWidget(this);
+        auto *list = new QListWidget(Panel);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         control = list;
         break;

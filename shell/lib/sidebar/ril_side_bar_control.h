@@ -6,7 +6,8 @@
 // with its field list, the scaling choice and the camera button.
 //
 // The tools' controls are children made from the tables of side_bar_tools.h
-// and found by their tag; this class holds what every tool shares.
+// and found by their tag; this class holds what every tool shares. They
+// stand on a panel in a scroll area, their captions sized to the font.
 #pragma once
 
 #include "core/ril_control.h"
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QScrollArea;
 class QToolButton;
 struct ToolControl;
 
@@ -143,11 +145,18 @@ public:
     QLabel *MaxLabel;
     QLineEdit *MaxEdit;
     QToolButton *RotateButton;
+    // What the controls stand on, inside Scroller.
+    QScrollArea *Scroller;
+    QWidget *Panel;
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
+    void MakeScrollArea();
+    void FitControls();
+    void FitWidth();
     struct Child {
         QWidget *control;
         int tag;

@@ -42,6 +42,7 @@ void takeBlockLine(graphic_status_item_header &command, const QString &line)
         {"MAIN=", &H::main_option, nullptr},
         {"REMOVESOURCEID=", &H::remove_source_id, nullptr},
         {"REMOVESOURCE=", &H::remove_source, nullptr},
+        {"REMOVEFLAG=", &H::remove_flag, nullptr},
         {"SOURCE=", &H::source_option, nullptr},
         {"INDEX=", &H::index_option, nullptr},
         {"HINT=", &H::hint, nullptr},

@@ -35,6 +35,9 @@ struct graphic_status_item_header {
     bool enable = false;
     QString remove_source_id;
     QString remove_source;
+    // What ends a removal line: "-rm", or a word of the kind's own
+    // ("-off" for links that are switched off rather than removed).
+    QString remove_flag = QStringLiteral("-rm");
     // Stored, never read: some option line is exactly "-f"; STATIC; FRONT.
     bool has_field = false;
     bool is_static = false;

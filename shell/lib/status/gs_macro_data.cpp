@@ -10,10 +10,14 @@ const char tableText[] = R"table(; Kinds of graphic settings known to the graphi
 ; line beginning with "}". Inside it each line may begin with one of the keys
 ; NAME= (display name), CMD= (engine word), <ENABLE>, <DISABLED>, <NOREMOVE>,
 ; <STATIC>, <NOREMOVESOURCE>, XALIGN= (label column in characters), MAIN=
-; (option shown after the name), REMOVESOURCEID=, REMOVESOURCE=, SOURCE=
-; (option naming one setting), INDEX= (option numbering it), HINT=, FRONT=
-; and PARAMETERS=[, which starts the parameter lines up to a line beginning
-; with "]".
+; (option shown after the name), REMOVESOURCEID=, REMOVESOURCE=, REMOVEFLAG=
+; (what ends a removal line instead of -rm), SOURCE= (option naming one
+; setting), INDEX= (option numbering it), HINT=, FRONT= and PARAMETERS=[,
+; which starts the parameter lines up to a line beginning with "]".
+;
+; A removal line is the word, the graphic, the source option and value
+; (unless <NOREMOVESOURCE>), each REMOVESOURCEID option with its value, then
+; -rm or the REMOVEFLAG word. Kinds the engine cannot remove are <NOREMOVE>.
 ;
 ; Each parameter group has seven lines: kind and label ("T.Name"), the
 ; option or <NULL>, then XPOS=, YPOS=, WIDTH=, HEIGHT= and VALUE=. Kinds:
@@ -53,6 +57,7 @@ VALUE=
 {
 NAME=Topology
 CMD=topo
+REMOVEFLAG=-off
 XALIGN=20
 MAIN=-cl
 HINT=Topology filter.
@@ -85,8 +90,10 @@ VALUE=
 NAME=Contour
 CMD=cntr
 <ENABLE>
+<NOREMOVESOURCE>
 XALIGN=8
 MAIN=-n
+REMOVESOURCEID=-n
 SOURCE=-f
 HINT=Contour filter.
 PARAMETERS=[
@@ -452,6 +459,7 @@ VALUE=
 {
 NAME=Neuron size
 CMD=nsize
+<NOREMOVE>
 <STATIC>
 XALIGN=8
 MAIN=-v
@@ -586,6 +594,7 @@ VALUE=
 {
 NAME=Sons
 CMD=sons
+REMOVEFLAG=-off
 XALIGN=10
 HINT=Sons filter.
 PARAMETERS=[
@@ -848,6 +857,7 @@ CMD=hst
 <ENABLE>
 XALIGN=10
 MAIN=-d
+REMOVESOURCEID=-inx
 SOURCE=-d
 INDEX=-inx
 HINT=Histogram filter.
@@ -940,6 +950,7 @@ VALUE=
 {
 NAME=Ldgrc
 CMD=ldgrc
+<NOREMOVE>
 XALIGN=8
 MAIN=-co
 SOURCE=-f
@@ -994,6 +1005,7 @@ VALUE=
 {
 NAME=Ldgrcld
 CMD=ldgrcld
+<NOREMOVE>
 XALIGN=8
 MAIN=-co
 SOURCE=-f
@@ -1064,6 +1076,7 @@ NAME=Line diagram (for a vector)
 CMD=ldgrv
 XALIGN=8
 MAIN=-co
+REMOVESOURCEID=-inx
 SOURCE=-f
 INDEX=-inx
 HINT=Line diagram (for a vector) filter.
@@ -1117,6 +1130,7 @@ F.Max
 NAME=Fuzzy function curve
 CMD=func1
 MAIN=-co
+REMOVESOURCEID=-inx
 SOURCE=-f
 INDEX=-inx
 HINT=Fuzzy function curve filter.

@@ -1,5 +1,6 @@
 #include "status/parameter_panels.h"
 
+#include "core/caption_fit.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
 #include "status/graphic_status_commands.h"
@@ -208,6 +209,21 @@ bool BuildParameterPanels(ParameterPanel &Owner, QWidget *Parent, int XOffset, i
         ShowMessageBox(QStringLiteral("Out of memory"),
                        QStringLiteral("Your system has run out of memory."));
         return false;
+    }
+}
+
+void FitParameterCaptions(const ParameterPanel &Panel, int RightEdge)
+{
+    for (const graphic_status_item_header &command : GraphicStatusCommands()) {
+        QList<QWidget *> group;
+        for (QWidget *control : Panel.Controls) {
+            const int tag = ControlTag(control);
+            if (qobject_cast<QLabel *>(control) ? tag == command.index
+                                                 : tag % OptionBoxTag >= command.first_control
+                                                       && tag % OptionBoxTag <= command.last_control)
+                group.append(control);
+        }
+        FitCaptions(group, RightEdge);
     }
 }
 

@@ -40,6 +40,10 @@ struct ParameterPanel {
 // out.
 bool BuildParameterPanels(ParameterPanel &Owner, QWidget *Parent, int XOffset, int YOffset,
                           bool OneColumn, const ParameterHandlers &Handlers);
+// Sizes each kind's captions to the font, its controls moving right where
+// a caption needs the room and edits narrowing before RightEdge (again
+// after a font change).
+void FitParameterCaptions(const ParameterPanel &Panel, int RightEdge);
 // Frees what BuildParameterPanels made.
 void FreeParameterPanels(ParameterPanel &Owner);
 

@@ -168,6 +168,7 @@ void TRILStatusForm::FormCreate()
         handlers.OnSelect = [this](QObject *Sender) { ParameterSelect(Sender); };
         handlers.OnKeyDown = [this](QObject *Sender, int Key) { ParameterKeyDown(Sender, Key); };
         BuildParameterPanels(FParameters, PanelParameterEdit, 0, 0, false, handlers);
+        FitParameters();
     } catch (const std::bad_alloc &) {
         ShowMessageBox(QStringLiteral("WARNING"), QStringLiteral("Your system has run out of memory."));
     }
@@ -600,7 +601,25 @@ QString TRILStatusForm::DeleteLine(const graphic_status_item_data &Item) const
         for (qsizetype slot = 0; slot + 1 < Item.values.size(); slot += 7)
             if (Item.values[slot] == command.remove_source_id)
                 line += QStringLiteral(" %1 %2").arg(Item.values[slot], Item.values[slot + 1]);
-    return line + QStringLiteral(" -rm");
+    return line + u' ' + command.remove_flag;
+}
+
+void TRILStatusForm::RunRemoval(const QString &Line)
+{
+    if (!RunCommand)
+        return;
+    const int result = RunCommand(Line);
+    if (result == 0)
+        return;
+    // The reply went into the capture: shown here, or the row would simply
+    // stay with no word why.
+    QStringList text = {Line};
+    if (CapturedLines)
+        for (const QString &line : *CapturedLines)
+            text.append(line.trimmed());
+    if (text.size() == 1)
+        text.append(QStringLiteral("Error %1").arg(result));
+    ShowMessageBox(QStringLiteral("Error"), text.join(u'\n'));
 }
 
 void TRILStatusForm::ButtonDeleteClick()
@@ -622,8 +641,7 @@ void TRILStatusForm::ButtonDeleteClick()
         const graphic_status_item_data &item = FItems[static_cast<size_t>(setting)];
         if (commands()[static_cast<size_t>(item.command)].no_remove)
             continue;
-        if (RunCommand)
-            RunCommand(DeleteLine(item));
+        RunRemoval(DeleteLine(item));
         ran = true;
     }
     RefreshStatus();
@@ -690,6 +708,20 @@ void TRILStatusForm::SetColumnTitles(const QString &Field, const QString &Operat
                                      const QString &Range)
 {
     StringGrid->setHorizontalHeaderLabels({Field, Operation, Range});
+}
+
+void TRILStatusForm::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    // The tool bar gives the window the graphic's font size.
+    if (Event->type() == QEvent::FontChange)
+        FitParameters();
+}
+
+// The parameters stay left of the window's own buttons.
+void TRILStatusForm::FitParameters()
+{
+    FitParameterCaptions(FParameters, ButtonRefresh->x() - 4);
 }
 
 void TRILStatusForm::resizeEvent(QResizeEvent *Event)

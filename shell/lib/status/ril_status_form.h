@@ -3,7 +3,8 @@
 // kind, the parameters of the selected setting to edit and send back, and
 // buttons to re-read, redraw and remove. It reads the graphic through the
 // engine's "getg" replies and changes it with the graphics words; every
-// command it runs is captured, so nothing reaches the console.
+// command it runs is captured, so nothing reaches the console, and a removal
+// the engine refuses is shown in a box.
 #pragma once
 
 #include "core/engine_binding.h"
@@ -97,12 +98,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void MakeParts();
     void MakeScaleBar();
     void FormCreate();
+    void FitParameters();
     void MakeViewFilters();
     // Runs Line and answers its reply lines; none when it fails.
     QStringList Reply(const QString &Line);
@@ -120,6 +123,8 @@ private:
     void ShowSelectedRow();
     int CurrentSetting() const;
     QString DeleteLine(const graphic_status_item_data &Item) const;
+    // Runs a removal line; a refusal is shown with the engine's reply.
+    void RunRemoval(const QString &Line);
     void SetColumnTitles(const QString &Field, const QString &Operation, const QString &Range);
 
     std::vector<graphic_status_item_data> FItems;

@@ -8,6 +8,8 @@
 #include "screen_colours.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 
 #include <cmath>
 
@@ -55,4 +57,34 @@ std::vector<DrawnNode> DrawnNodes(const TRILGraphicView &View, const char *Path)
                          qRgb(c.red, c.green, c.blue)});
     }
     return nodes;
+}
+
+std::vector<DrawnText> DrawnTexts(const TRILGraphicView &View, const char *Path)
+{
+    ImageItem *items = nullptr;
+    std::vector<DrawnText> texts;
+    if (Engine().RIL_get_graphic_lowlevelimg(&EngineRoot, Path, &items) != 0)
+        return texts;
+    // The renderer's font: the back buffer's default one, 12 pixels high.
+    QFont font;
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    const int w = View.PaintBox->width(), h = View.PaintBox->height();
+    for (const ImageItem *item = items; item; item = item->next) {
+        if (item->kind != ITEM_TEXT || !item->shape)
+            continue;
+        const auto *shape = static_cast<const TextShape *>(item->shape);
+        if (!shape->text)
+            continue;
+        const int left = int(std::trunc(w * (double{item->x} + shape->dx)));
+        int top = h - int(std::trunc(h * (double{item->y} + shape->dy + shape->height)));
+        const ril::rgb_colour c = ril::colour_code_to_rgb(item->fg, item->colour_mode, {});
+        for (const QString &line : QString::fromUtf8(shape->text).split(u'\n', Qt::SkipEmptyParts)) {
+            texts.push_back({line, QRect(left, top, metrics.horizontalAdvance(line), 12),
+                             qRgb(c.red, c.green, c.blue)});
+            top += 12;
+        }
+    }
+    return texts;
 }

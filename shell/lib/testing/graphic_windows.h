@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
+#include <QString>
 
 #include <vector>
 
@@ -20,6 +22,14 @@ struct DrawnNode {
     QRgb colour;
 };
 
+// A text line as the engine last built it: its text, its colour and the
+// box the view draws it in (paint-box pixels, 12 pixels high).
+struct DrawnText {
+    QString text;
+    QRect box;
+    QRgb colour;
+};
+
 // The graphic windows open now, in no particular order.
 QList<TRILForm *> OpenGraphicWindows();
 
@@ -30,3 +40,7 @@ bool MakeMapGraphic(TRILCore &Core);
 // The filled nodes of the display list the engine last built for Path, as
 // the view paints them.
 std::vector<DrawnNode> DrawnNodes(const TRILGraphicView &View, const char *Path);
+
+// The text lines of the display list the engine last built for Path, each
+// where the view draws it.
+std::vector<DrawnText> DrawnTexts(const TRILGraphicView &View, const char *Path);

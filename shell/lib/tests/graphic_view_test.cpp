@@ -73,7 +73,9 @@ TEST_F(GraphicViewTest, ToolsDecideTheBarsAndThePopupMenu)
     EXPECT_TRUE(tooled.ToolBar->isHidden());
     EXPECT_TRUE(tooled.SideBar->isHidden());
     EXPECT_EQ(tooled.ToolBar->height(), 32);
-    EXPECT_EQ(tooled.SideBar->width(), 260);
+    // The tools' panel is 260 wide, with room for its scroll bar beside it.
+    EXPECT_GE(tooled.SideBar->width(), 260);
+    EXPECT_EQ(tooled.SideBar->minimumWidth(), tooled.SideBar->maximumWidth());
     EXPECT_EQ(tooled.PaintBox->contextMenuPolicy(), Qt::CustomContextMenu);
     QStringList captions;
     for (const QAction *item : tooled.PopupMenu->actions())

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -104,11 +105,24 @@ TEST_F(GridViewTest, AtMostAThousandRecordsAreShown)
     EXPECT_EQ(RowLabels().last(), QStringLiteral("999"));
     EXPECT_EQ(grid.LastRecordEdit->maximum(), 4999);
 
-    grid.FirstRecordEdit->setValue(4500);
-    grid.LastRecordEdit->setValue(4999);
+    // A first record typed digit by digit shows the page from it, up to the
+    // last record.
+    grid.FirstRecordEdit->selectAll();
+    QTest::keyClicks(grid.FirstRecordEdit, QStringLiteral("4500"));
+    EXPECT_EQ(grid.FirstRecordEdit->value(), 4500);
+    EXPECT_EQ(grid.LastRecordEdit->value(), 4999);
     EXPECT_EQ(grid.Grid->rowCount(), 500);
     EXPECT_EQ(RowLabels().first(), QStringLiteral("4500"));
     EXPECT_EQ(Cell(499, 0), QStringLiteral("4999"));
+
+    // Back to 1000: a page again, not the old last record 4999.
+    grid.FirstRecordEdit->setValue(1000);
+    EXPECT_EQ(grid.LastRecordEdit->value(), 1999);
+    EXPECT_EQ(RowLabels().last(), QStringLiteral("1999"));
+    // A last record within the page stays where it is.
+    grid.LastRecordEdit->setValue(1009);
+    grid.FirstRecordEdit->setValue(1005);
+    EXPECT_EQ(RowLabels(), QStringList({"1005", "1006", "1007", "1008", "1009"}));
 }
 
 TEST_F(GridViewTest, NamesResolveAgainstTheCurrentDirectory)

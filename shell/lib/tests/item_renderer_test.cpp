@@ -117,7 +117,7 @@ TEST_F(ItemRendererTest, LinesAndPolylinesUseTheirPenWidth)
     EXPECT_THAT(RowsWith(Render(thin), qRgb(255, 0, 0)), ElementsAre(50));
 }
 
-TEST_F(ItemRendererTest, TextLinesStandTwelvePixelsApartOnTheLastFillColour)
+TEST_F(ItemRendererTest, TextLinesStandTwelvePixelsApartOverWhatLiesUnderThem)
 {
     DisplayList list;
     list.Polygon({{0.8f, 0.8f}, {0.9f, 0.8f}, {0.9f, 0.9f}}, 1002, 1002);  // leaves a red brush
@@ -132,10 +132,32 @@ TEST_F(ItemRendererTest, TextLinesStandTwelvePixelsApartOnTheLastFillColour)
     EXPECT_EQ(*(gap + 1) - ink.front(), 12);
     EXPECT_GE(ink.front(), 50);
     EXPECT_LT(ink.back(), 74);
-    // The line's box, beside the letter, shows the brush the polygon left.
-    EXPECT_EQ(picture.pixel(10, 50), qRgb(255, 0, 0));
+    // The line's box, beside the letter, shows the white below it, not the
+    // brush the polygon left.
+    EXPECT_EQ(picture.pixel(10, 50), qRgb(255, 255, 255));
+    EXPECT_THAT(RowsWith(picture, qRgb(255, 0, 0)), ::testing::Each(::testing::Lt(21)));
+
+    // A black label over a black bar: its box keeps the bar's colour beside
+    // the glyphs and the white around the bar; its own glyphs are blue.
+    DisplayList bar;
+    bar.Polygon({{0.0f, 0.4f}, {0.05f, 0.4f}, {0.05f, 0.7f}, {0.0f, 0.7f}}, 1000, 1000);
+    bar.Polygon({{0.8f, 0.8f}, {0.9f, 0.8f}, {0.9f, 0.9f}}, 1000, 1000);
+    bar.Text(0.0f, 0.55f, "HHHH", 1004);
+    const auto count = [](const QImage &drawn, QRgb colour) {
+        int n = 0;
+        for (int y = 45; y < 57; y++)
+            for (int x = 0; x < 20; x++)
+                n += drawn.pixel(x, y) == colour;
+        return n;
+    };
+    const QImage over = Render(bar);
+    EXPECT_GT(count(over, qRgb(0, 0, 0)), 0);
+    EXPECT_GT(count(over, qRgb(255, 255, 255)), 0);
+    EXPECT_GT(count(over, qRgb(0, 0, 255)), 0);
+
     // On the metafile canvas every line stands on white.
     EXPECT_EQ(Render(list, 100, 100, CanvasKind::Metafile).pixel(10, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(count(Render(bar, 100, 100, CanvasKind::Metafile), qRgb(0, 0, 0)), 0);
 }
 
 TEST_F(ItemRendererTest, ImagesCoverTheWholeAreaAndIndexesPastThePaletteAreBlack)

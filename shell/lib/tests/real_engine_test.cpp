@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -168,6 +169,65 @@ TEST_F(RealEngineTest, AClickOnANodePutsItIntoTheSelection)
     core->RunCommand(QStringLiteral("@setdata -f nodes.n -len 5 -t int -vals 0=0;"));
     EXPECT_THAT(Captured(QStringLiteral("@cldind -c /gCur -d nodes -fout lab")), IsEmpty());
     EXPECT_THAT(Captured(QStringLiteral("@getdata lab")), ElementsAre("1", "0", "0", "0", "0", "1"));
+}
+
+// A click on empty space is a click like any other: the default handler
+// goes on past the hit test that finds nothing, the graphic's own point and
+// rectangle macros get it, a plain one clears the selection, and the
+// handler's scratch entries are gone afterwards.
+TEST_F(RealEngineTest, AClickOnNothingReachesTheWindowMacrosAndClearsTheSelection)
+{
+    ASSERT_TRUE(MakeMapGraphic(*core));
+    QFile macros(folder.path() + QStringLiteral("/own.cmd"));
+    ASSERT_TRUE(macros.open(QIODevice::WriteOnly));
+    macros.write("BeginMacro gPointEvent\n@expr -fout /point -expr \"$*\";\nEndMacro\n"
+                 "BeginMacro gRectEvent\n@expr -fout /rect -expr \"$1 $2\";\nEndMacro\n");
+    macros.close();
+    ASSERT_EQ(RunEngineCommandCaptured(QStringLiteral("@runcmd %1/own.cmd").arg(folder.path())), 0);
+    core->RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    const auto nodeColour = [&](int id) {
+        for (const DrawnNode &node : DrawnNodes(*view, "/g"))
+            if (node.id == id)
+                return node.colour;
+        return qRgb(1, 2, 3);
+    };
+    const QRgb unselected = nodeColour(4);
+    const auto exists = [&](const char *name) {
+        return !Captured(QStringLiteral("@if -exist %1 -cmd @echo yes:").arg(QLatin1String(name))).isEmpty();
+    };
+
+    // System and window-specific flags; node 4 is selected first.
+    view->SetMouseEventFlags(5);
+    const int w = view->PaintBox->width(), h = view->PaintBox->height();
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(3 * w / 4, h / 4));
+    ASSERT_EQ(nodeColour(4), qRgb(0, 0, 0));
+    ASSERT_TRUE(exists("/point"));
+    ASSERT_EQ(RunEngineCommandCaptured(QStringLiteral("@rm /point")), 0);
+
+    // Between the two lower nodes, near the bottom: no object there.
+    const QPoint nothing(w / 2, h * 9 / 10);
+    ASSERT_THAT(Captured(QStringLiteral("@fndpnt /g 0.5 0.1")),
+                ElementsAre(" Returned error -530: No object in specified point"));
+    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, nothing);
+    const QStringList point = Captured(QStringLiteral("@getdata /point"));
+    ASSERT_EQ(point.size(), 2) << point.join(u'|').toStdString();
+    EXPECT_TRUE(point[1].startsWith(QLatin1String("NoShift NoCtrl 0.5"))) << point[1].toStdString();
+    EXPECT_TRUE(point[1].endsWith(QStringLiteral(" %1 %2").arg(nothing.x()).arg(nothing.y())))
+        << point[1].toStdString();
+    EXPECT_EQ(nodeColour(4), unselected);
+    for (const char *scratch : {"/_parsed_param", "/_point_offset", "/_point_coordinates",
+                                "/_point_fcoordinates", "/_param_shift", "/_param_ctrl"})
+        EXPECT_FALSE(exists(scratch)) << scratch;
+
+    // A rectangle over empty space reaches the rectangle macro as well.
+    QTest::mousePress(view->PaintBox, Qt::LeftButton, {}, nothing - QPoint(3, 3));
+    QTest::mouseMove(view->PaintBox, nothing + QPoint(3, 3));
+    QTest::mouseRelease(view->PaintBox, Qt::LeftButton, {}, nothing + QPoint(3, 3));
+    EXPECT_THAT(Captured(QStringLiteral("@getdata /rect")), ElementsAre("3", "NoShift NoCtrl"));
+    EXPECT_FALSE(exists("/_parsed_param"));
 }
 
 TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)

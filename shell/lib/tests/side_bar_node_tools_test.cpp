@@ -606,7 +606,8 @@ TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
     classData->setCurrentIndex(1);
     Click(ApplyLabels);
     Click(RemoveLabels);
-    EXPECT_THAT(Sent(), ElementsAre("@reclab /g -f d.x -l 2", redraw, "@reclab /g -f d.x -l 2 -max 5 -c cl", redraw,
+    // Max labels 5: the engine's -max keeps one label more.
+    EXPECT_THAT(Sent(), ElementsAre("@reclab /g -f d.x -l 2", redraw, "@reclab /g -f d.x -l 2 -max 4 -c cl", redraw,
                                     "@reclab /g -rm", redraw));
 }
 

@@ -1,7 +1,9 @@
 // The side bar on the real libril.so, in process: the lines its tools send
 // are taken by the engine, and the engine's "getg" replies read back.
+#include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/ril_core.h"
+#include "ril_graphics.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/shell_test.h"
 #include "views/drop_down_combo_box.h"
@@ -13,6 +15,8 @@
 #include <QTest>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -109,6 +113,51 @@ TEST_F(SideBarRealEngineTest, ASubaxisOfAnIndexIsSetAndListed)
     index->setEditText(QStringLiteral("01"));
     QTest::keyClick(index, Qt::Key_Return);
     EXPECT_EQ(Text(10156), QStringLiteral("x"));
+}
+
+
+// "Max labels" is the most labels a node shows: the engine's -max counts
+// one label less, and its 0 means no limit.
+TEST_F(SideBarRealEngineTest, MaxLabelsIsTheMostLabelsANodeShows)
+{
+    for (const char *line : {"@setdata -f r.v -len 6 -t int -vals 0=10 1=11 2=12 3=13 4=14 5=15;",
+                             "@mkgrp /ui/lab -d r"})
+        ASSERT_EQ(RunEngineCommandCaptured(QLatin1String(line)), 0) << line;
+    bar.GraphicPath = QStringLiteral("/ui/lab");
+    bar.ToolCombo->setCurrentIndex(9);
+    bar.FrameCombo->setEditText(QStringLiteral("r"));
+    ASSERT_EQ(bar.FieldList->count(), 1);
+    Select(0);
+    bar.Control<QLineEdit>(10120)->setText(QStringLiteral("-1"));
+    // The largest number of record labels in one node of the drawing.
+    const auto mostLabels = [this] {
+        EXPECT_EQ(RunEngineCommandCaptured(QStringLiteral("@setimg /ui/lab")), 0);
+        ImageItem *items = nullptr;
+        EXPECT_EQ(Engine().RIL_get_graphic_lowlevelimg(&EngineRoot, "/ui/lab", &items), 0);
+        qsizetype most = 0;
+        for (const ImageItem *item = items; item; item = item->next)
+            if (item->kind == ITEM_TEXT && item->shape)
+                if (const char *text = static_cast<const TextShape *>(item->shape)->text)
+                    most = std::max(most, QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts).size());
+        return most;
+    };
+    struct Case {
+        const char *max;
+        qsizetype labels;
+    } cases[] = {{"3", 3}, {"2", 2}, {"", 6}, {"5", 5}};
+    for (const Case &c : cases) {
+        bar.Control<QLineEdit>(10122)->setText(QLatin1String(c.max));
+        Click(10125);
+        EXPECT_EQ(mostLabels(), c.labels) << c.max;
+    }
+    // No number of labels the engine can keep to: nothing is sent, a box says why.
+    for (const char *max : {"0", "1", "-2", "x"}) {
+        boxes.clear();
+        bar.Control<QLineEdit>(10122)->setText(QLatin1String(max));
+        Click(10125);
+        EXPECT_EQ(mostLabels(), 5) << max;
+        EXPECT_EQ(boxes.size(), 1u) << max;
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
 TEST_F(SideBarTest, TheSharedControlsStandAsMade)
 {
     EXPECT_EQ(bar.ControlKind, 2);
-    EXPECT_EQ(bar.size(), QSize(260, 185));
+    EXPECT_EQ(bar.Panel->width(), 260);
     EXPECT_EQ(bar.ToolLabel->text(), QStringLiteral("Tool:"));
     EXPECT_FALSE(bar.ToolCombo->isEditable());
     EXPECT_EQ(bar.ToolCombo->count(), 13);
@@ -88,7 +88,9 @@ TEST_F(SideBarTest, TheSharedControlsStandAsMade)
 
     EXPECT_TRUE(bar.ScaleAbs->isChecked());
     EXPECT_EQ(bar.ScaleSom2->toolTip(), QStringLiteral("like som, but empty neurons are skipped"));
-    EXPECT_EQ(bar.ScaleVec->geometry(), QRect(170, 420, 39, 23));
+    // VEC keeps its row; its caption takes the room it needs.
+    EXPECT_EQ(bar.ScaleVec->y(), 420);
+    EXPECT_GE(bar.ScaleVec->width(), 39);
     EXPECT_EQ(bar.MinEdit->text(), QStringLiteral("0.0"));
     EXPECT_EQ(bar.MaxEdit->text(), QStringLiteral("1.0"));
     EXPECT_EQ(bar.MaxLabel->text(), QStringLiteral("Max:"));

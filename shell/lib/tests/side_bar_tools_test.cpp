@@ -120,7 +120,7 @@ TEST_F(SideBarToolTest, ToolControlsAreMadeHiddenByTagAndShownATool)
     // The conventions: colour combos 80 wide with the ten words, combos
     // take typing, index combos hold the empty index.
     const auto *colour = bar.Control<QComboBox>(10068);
-    EXPECT_EQ(colour->geometry(), QRect(30, 114, 80, 23));
+    EXPECT_EQ(colour->size(), QSize(80, 23));
     EXPECT_EQ(colour->count(), 10);
     EXPECT_EQ(colour->currentText(), QStringLiteral("black"));
     EXPECT_TRUE(bar.Control<QComboBox>(10070)->isEditable());

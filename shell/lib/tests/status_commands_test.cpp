@@ -128,6 +128,7 @@ TEST_F(StatusTableTest, TheBuiltInTableHoldsThirtyThreeKindsWithTheirQuirks)
     EXPECT_TRUE(Command("gcolor").no_remove && Command("gcolor").enable);
     EXPECT_EQ(Command("pmat").remove_source_id, QStringLiteral("-id"));
     EXPECT_TRUE(Command("reclab").no_remove_source);
+    EXPECT_EQ(Command("bar").remove_flag, QStringLiteral("-rm"));
     EXPECT_EQ(Command("saxis").source_option, QStringLiteral("-ax"));
     EXPECT_EQ(Command("saxis").index_option, QStringLiteral("-inx"));
     EXPECT_EQ(Command("fval").hint, QStringLiteral("Subgraph field values filter."));
@@ -184,7 +185,7 @@ TEST_F(StatusTableTest, KeysAreTestedCaseSensitivelyFromTheLinesStartAndEveryOne
 {
     ASSERT_TRUE(LoadGraphicStatusCommands(
         {"NAME=outside", "COMMANDS=1", "{", "NAME=Kind", "name=other", " CMD=x", "CMD=k",
-         "<ENABLE> <STATIC>", "REMOVESOURCEID=-id", "SOURCE=-s", "FRONT=f", "PARAMETERS=[",
+         "<ENABLE> <STATIC>", "REMOVESOURCEID=-id", "REMOVEFLAG=-off", "SOURCE=-s", "FRONT=f", "PARAMETERS=[",
          "W.Field ?", "<NULL> text", "XPOS=1", "YPOS=2", "WIDTH=3", "HEIGHT=4", "VALUE=v", "]", "}"}));
     const graphic_status_item_header &kind = GraphicStatusCommands()[0];
     EXPECT_EQ(kind.name, QStringLiteral("Kind"));
@@ -193,6 +194,7 @@ TEST_F(StatusTableTest, KeysAreTestedCaseSensitivelyFromTheLinesStartAndEveryOne
     EXPECT_FALSE(kind.is_static);
     EXPECT_EQ(kind.remove_source_id, QStringLiteral("-id"));
     EXPECT_EQ(kind.remove_source, QString());
+    EXPECT_EQ(kind.remove_flag, QStringLiteral("-off"));
     EXPECT_EQ(kind.source_option, QStringLiteral("-s"));
     EXPECT_EQ(kind.front, QStringLiteral("f"));
     EXPECT_EQ(kind.parameter_lines, QStringList({"W.Field ?", "", "1", "2", "3", "4", "v"}));

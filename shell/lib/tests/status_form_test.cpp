@@ -307,7 +307,7 @@ TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved
         {7, 7, {}},  // P-matrix
         {6, 6, {"@reclab /g -rm"}},
         {0, 0, {"@traj /g -n tr -rm"}},
-        {1, 2, {"@sons /g -rm"}},  // Neuron shape is never removed
+        {1, 2, {"@sons /g -off"}},  // Neuron shape is never removed; links are switched off
     };
     for (const Case &c : cases) {
         form->StringGrid->clearSelection();

@@ -96,7 +96,9 @@ TEST_F(ToolBarTest, TheControlsShowTheirHintsGlyphsAndMenus)
     EXPECT_FALSE(bar.LayerEdit->wrapping());
     EXPECT_EQ(bar.LayerEdit->toolTip(), QStringLiteral("Visible TS-SOM layer"));
     EXPECT_EQ(bar.ShowButton->toolTip(), QStringLiteral("Enable/disable states of the graphic"));
-    EXPECT_EQ(bar.EMFButton->text(), QStringLiteral("EMF"));
+    // It writes an SVG drawing, and says so.
+    EXPECT_EQ(bar.EMFButton->text(), QStringLiteral("SVG"));
+    EXPECT_THAT(bar.EMFButton->toolTip().toStdString(), ::testing::HasSubstr("SVG"));
     EXPECT_EQ(bar.SpeedButtons[Bar::MULTI]->toolTip(),
               QStringLiteral("Toggle multi-layer TS-SOM visualization"));
     for (QToolButton *button : bar.SpeedButtons) {

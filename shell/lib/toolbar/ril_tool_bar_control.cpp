@@ -1,6 +1,7 @@
 #include "toolbar/ril_tool_bar_control.h"
 
 #include "camera/ril_camera_form.h"
+#include "core/caption_fit.h"
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <climits>
 
 namespace {
 
@@ -194,9 +197,27 @@ TRILToolBarControl::TRILToolBarControl(QWidget *Owner) : TRILControl(Owner)
 
     MakeSpeedButtons();
 
-    EMFButton = placeControl(new QPushButton(QStringLiteral("EMF"), this),
-                             "Export enhanced windows metafile (vector format)", 537, 30, 22);
+    EMFButton = placeControl(new QPushButton(QStringLiteral("SVG"), this),
+                             "Export the graphic as an SVG drawing (vector format)", 537, 30, 22);
     EMFButton->installEventFilter(this);
+    FitControls();
+}
+
+// Captions sized to the font; the controls after a wider one move along.
+void TRILToolBarControl::FitControls()
+{
+    QList<QWidget *> controls;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QMenu *>(child))
+            controls.append(child);
+    FitCaptions(controls, INT_MAX);
+}
+
+void TRILToolBarControl::changeEvent(QEvent *Event)
+{
+    TRILControl::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        FitControls();
 }
 
 void TRILToolBarControl::MakeSpeedButtons()

@@ -51,6 +51,7 @@ public:
     QPushButton *MEButton;
     QPushButton *ShowButton;
     std::array<QToolButton *, SpeedButtonCount> SpeedButtons;
+    // Exports the graphic as an SVG drawing.
     QPushButton *EMFButton;
 
     // The "M.E." menu: "System", "User system", "Window specific", all
@@ -64,8 +65,10 @@ public:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
+    void FitControls();
     void MakeSpeedButtons();
     void MakeShowMenu();
     void SpeedButtonDown(int Button);

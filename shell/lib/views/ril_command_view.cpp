@@ -4,11 +4,14 @@
 #include "core/shell_hooks.h"
 #include "core/text_lines.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,8 @@ TRILCommandView::TRILCommandView(QWidget *Owner) : TRILView(Owner)
     FViewKind = ConsoleView;
     OutputList = new QListWidget(this);
     OutputList->setFocusPolicy(Qt::ClickFocus);
+    // One size for every line keeps long outputs quick; each new line
+    // carries the widest width so far (see WidenLines).
     OutputList->setUniformItemSizes(true);
     OutputList->installEventFilter(this);
     PromptLabel = new QLabel(QStringLiteral("RIL > "), this);
@@ -42,6 +47,7 @@ TRILCommandView::TRILCommandView(QWidget *Owner) : TRILView(Owner)
 void TRILCommandView::PrintLine(const QString &Text)
 {
     OutputList->addItem(Text);
+    WidenLines(OutputList->item(OutputList->count() - 1));
     if (Text.startsWith(echoMark))
         OutputList->clearSelection();
     if (!FSinceRepaint.isValid() || FSinceRepaint.elapsed() >= 50) {
@@ -62,9 +68,28 @@ void TRILCommandView::ShowLastLine()
     FSinceRepaint.start();
 }
 
+// The list takes one line's size for all of them; a line given the widest
+// width printed so far makes every line that wide, so a long one scrolls
+// sideways into view instead of ending in an ellipsis. The first line
+// measures the height and margins of a line; the others their text alone.
+void TRILCommandView::WidenLines(QListWidgetItem *Line)
+{
+    const QFontMetrics metrics = OutputList->fontMetrics();
+    const int text = metrics.horizontalAdvance(Line->text());
+    if (FLineHeight == 0) {
+        const QSize natural = OutputList->sizeHintForIndex(OutputList->model()->index(OutputList->row(Line), 0));
+        FLineHeight = natural.height();
+        FLineMargins = natural.width() - text;
+    }
+    FWidestLine = std::max(FWidestLine, text + FLineMargins);
+    Line->setSizeHint(QSize(FWidestLine, FLineHeight));
+}
+
 void TRILCommandView::ClearOutput()
 {
     OutputList->clear();
+    FWidestLine = 0;
+    FLineHeight = 0;
 }
 
 void TRILCommandView::CopyOutput()
@@ -171,10 +196,12 @@ void TRILCommandView::ShowHelp()
     if (const qsizetype blank = word.indexOf(u' '); blank >= 0)
         word.truncate(blank);
     RunEngineCommandCaptured(QStringLiteral("@help ") + word);
-    QString text;
+    // One line of the box per line of help: a CR after each LF would break
+    // every line twice.
+    QStringList lines;
     for (const QString &line : std::as_const(CaptureList))
-        text += line.trimmed() + QStringLiteral("\n\r");
-    ShowMessageBox(QStringLiteral("Help"), text);
+        lines.append(line.trimmed());
+    ShowMessageBox(QStringLiteral("Help"), lines.join(u'\n'));
 }
 
 int TRILCommandView::SelectedLine() const

@@ -10,6 +10,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 
 class TRILCommandView : public TRILView {
     Q_OBJECT
@@ -47,9 +48,15 @@ private:
     void RecallCommand(int Step);
     int SelectedLine() const;
     void ShowLastLine();
+    void WidenLines(QListWidgetItem *Line);
 
     // Printed lines repaint the list at most every 50 ms, and once more when
     // the events queued meanwhile (the end of the command) are handled.
     QElapsedTimer FSinceRepaint;
     bool FRepaintQueued = false;
+    // The widest output line's width in pixels; a line's height and the
+    // margins beside its text, measured on the first line (0: not yet).
+    int FWidestLine = 0;
+    int FLineHeight = 0;
+    int FLineMargins = 0;
 };

@@ -174,7 +174,15 @@ void TRILGridView::FillGrid(QObject *Sender)
         LastRecordEdit->setValue(std::min(shownRecords - 1, lastRecord));
         CountLabel->setText(QStringLiteral(" of %1").arg(records));
     } else if (Sender == FirstRecordEdit) {
-        LastRecordEdit->setMinimum(FirstRecordEdit->value());
+        // A new first record shows the page from it: a last record that lies
+        // before it or more than a page after it moves to the page's end
+        // (the minimum alone would pull it onto the first record).
+        const int from = FirstRecordEdit->value();
+        int to = LastRecordEdit->value();
+        if (to < from || to > from + shownRecords - 1)
+            to = std::min(from + shownRecords - 1, LastRecordEdit->maximum());
+        LastRecordEdit->setMinimum(from);
+        LastRecordEdit->setValue(to);
     } else if (Sender == LastRecordEdit) {
         FirstRecordEdit->setMaximum(LastRecordEdit->value());
     }

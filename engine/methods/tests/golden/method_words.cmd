@@ -1,4 +1,5 @@
-# The family takes its words in any case; methods not built yet say so.
+# The family takes its words in any case; a method without its input frame
+# says which it misses.
 BP -di a -do b
 bp2t -di a
 # kmeans is built: without -cout, -dout and -k it answers -3.

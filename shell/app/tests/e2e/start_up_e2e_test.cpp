@@ -73,4 +73,36 @@ TEST(StartUpEndToEndTest, ParametersReplaceTheListAndRunInTheProgramFolder)
     EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found."));
 }
 
+// The engine has no way to stop a macro: the program writes what it would
+// write at its end and ends itself.
+TEST(StartUpEndToEndTest, SigtermEndsTheProgramAndWritesTheSettingsWhileAnEventMacroNeverEnds)
+{
+    StagedShell shell;
+    ASSERT_TRUE(shell.Ready());
+    shell.WriteFile(QStringLiteral("rilshell.ini"), "; kept as it was \xe4\n"
+                                                    "[PATH]\n"
+                                                    "Path=\n"
+                                                    "[MAIN]\n"
+                                                    "Macrofile=app.cmd\n"
+                                                    "Left=30\n");
+    shell.WriteFile(QStringLiteral("app.cmd"), "#COMPONENT=TFORM;NAME=W;WIDTH=200;HEIGHT=100;SAVESETTINGS=True;\n"
+                                               "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=50;EVENT=True;\n"
+                                               "BeginMacro TickEvent\n"
+                                               "cmdlog -o looping.txt\n"
+                                               "echo looping\n"
+                                               "cmdlog -off\n"
+                                               "@while -expr 1; -cmd @expr -fout /x -expr 1;:\n"
+                                               "EndMacro\n");
+    ASSERT_TRUE(shell.Start());
+    ASSERT_TRUE(shell.WaitForFile(QStringLiteral("looping.txt"))) << shell.ErrorOutput().constData();
+    EXPECT_EQ(shell.Terminate(10000), 0) << shell.ErrorOutput().constData();
+    const QByteArray ini = shell.ReadFile(QStringLiteral("rilshell.ini"));
+    EXPECT_TRUE(ini.startsWith("; kept as it was \xe4\n")) << ini.constData();
+    for (const QString &line : {QStringLiteral("Path=") + shell.Folder(), QStringLiteral("Caption=RIL"),
+                                QStringLiteral("Tabbed=False"), QStringLiteral("[W]\nCaption=\nLeft="),
+                                QStringLiteral("Width=200\nHeight=100\n")})
+        EXPECT_TRUE(QString::fromLatin1(ini).contains(line)) << line.toStdString() << " in\n" << ini.constData();
+    EXPECT_FALSE(ini.contains("Left=30")) << ini.constData();
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -98,6 +100,33 @@ TEST_F(FormWindowsTest, AFramedWindowShowsThePicturesPixelsTheButtonAndItsBackgr
     EXPECT_EQ(foreign, 0);
 }
 
+// The window shows while its description is read, before its menu bar has
+// entries: the bar is fitted above the client area once it holds them.
+TEST_F(FormWindowsTest, AWindowShownWithAMenuBarKeepsItsWholeClientArea)
+{
+    QFile macro(folder.filePath(QStringLiteral("menu.cmd")));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("#COMPONENT=TFORM;NAME=W;WIDTH=240;HEIGHT=160;CAPTION=Menu;\n"
+                "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=&File;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Run;CAPTION=Run;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=Help;CAPTION=Help;\n"
+                "#COMPONENT=TLABEL;PARENT=W;NAME=Foot;TOP=140;WIDTH=240;HEIGHT=20;CAPTION=the last line;\n");
+    macro.close();
+    Start("[MAIN]\nMacrofile=menu.cmd\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    auto *window = qobject_cast<QMainWindow *>(Component("W"));
+    ASSERT_NE(window, nullptr);
+    const QImage picture = GrabShownWidget(window);
+    KeepPicture(picture, QStringLiteral("described_window_with_menu"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(240, 160));
+    EXPECT_EQ(window->menuWidget()->geometry().bottom() + 1, window->centralWidget()->geometry().top());
+    // The label on the client's last line is drawn whole.
+    const QRect foot = Component("Foot")->geometry().translated(window->centralWidget()->pos());
+    EXPECT_LE(foot.bottom(), picture.height() - 1);
+    EXPECT_GT(DarkPixels(picture, foot), 10);
+}
+
 TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
 {
     Start("[MAIN]\nMacrofile=app.cmd\nTabbed=True\n");
@@ -114,6 +143,45 @@ TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)
     const QRect image =
         Component("kov_Picture")->geometry().translated(page->mapTo(form.get(), QPoint(0, 0)));
     EXPECT_GT(DarkPixels(picture, image), 0);
+}
+
+
+// A menu separator is a line, never a "-": in a described window's menu and
+// in the main window's Help menu alike.
+TEST_F(FormWindowsTest, MenuSeparatorsAreDrawnAsLinesWithoutText)
+{
+    QFile menus(folder.filePath(QStringLiteral("menus.cmd")));
+    ASSERT_TRUE(menus.open(QIODevice::WriteOnly));
+    menus.write("#COMPONENT=TFORM;NAME=W;WIDTH=200;HEIGHT=100;\n"
+                "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=File;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Run;CAPTION=Run;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Sep;CAPTION=-;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Stop;CAPTION=Stop;\n");
+    menus.close();
+    Start("[MAIN]\nMacrofile=menus.cmd\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    auto *separator = qobject_cast<QAction *>(form->FScriptComponents.At(form->FindScriptComponent(QStringLiteral("Sep"))));
+    auto *file = qobject_cast<QAction *>(form->FScriptComponents.At(form->FindScriptComponent(QStringLiteral("File"))));
+    ASSERT_TRUE(separator && file && file->menu());
+    ASSERT_TRUE(form->MenuN4 && form->MenuN4->isSeparator());
+    struct Case {
+        QMenu *menu;
+        QAction *separator;
+        const char *picture;
+    } cases[] = {{file->menu(), separator, "menu_described_separator"},
+                 {form->MenuHelp, form->MenuN4, "menu_help_separator"}};
+    for (const Case &c : cases) {
+        c.menu->popup(QPoint(50, 50));
+        const QImage picture = GrabShownWidget(c.menu);
+        KeepPicture(picture, QLatin1String(c.picture));
+        const QRect line = c.menu->actionGeometry(c.separator);
+        ASSERT_FALSE(line.isEmpty()) << c.picture;
+        EXPECT_EQ(DarkPixels(picture, line), 0) << c.picture;
+        // The entries around it show their captions.
+        EXPECT_GT(DarkPixels(picture, c.menu->actionGeometry(c.menu->actions().constFirst())), 10) << c.picture;
+        c.menu->hide();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,45 @@ TEST_F(GraphicWindowTest, EachNodeShowsItsColourAndAClickPaintsItBlack)
         const QRect area = around(nodes[i].centre);
         EXPECT_EQ(clicked.copy(area), picture.copy(area)) << nodes[i].id;
     }
+}
+
+
+// Record labels and trajectory labels drawn after black bars in the nodes:
+// every label's glyphs stand out from the rest of its box, which shows what
+// lies under it, as in the PostScript drawing of the same graphic.
+TEST_F(GraphicWindowTest, LabelsOverBarsKeepTheirGlyphsReadable)
+{
+    ASSERT_TRUE(MakeMapGraphic(core));
+    for (const char *line : {"@somcl -s m -d d -cout cl", "@setgcld g -c cl", "@reclab g -f d.x -max 2",
+                             "@bar g -f n.v -sca abs -min 0 -max 3 -co black",
+                             "@bar g -f n.v -inx 1 -sca abs -min 0 -max 3 -co black",
+                             "@traj g -n t -min 0 -max 7 -step 5 -co white", "@en g traj reclab"}) {
+        QStringList lines;
+        ASSERT_EQ(core.RunCommandCaptured(QLatin1String(line), lines), 0) << line;
+    }
+    core.RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view);
+    const QImage picture = GrabShownWidget(view->PaintBox);
+    KeepPicture(picture, QStringLiteral("graphic_labels_over_bars"));
+    const std::vector<DrawnText> texts = DrawnTexts(*view, "/g");
+    int records = 0, trajectory = 0;
+    for (const DrawnText &text : texts) {
+        const QRect box = text.box & picture.rect();
+        if (box.isEmpty())
+            continue;
+        (text.colour == qRgb(255, 255, 255) ? trajectory : records)++;
+        int glyphs = 0;
+        for (int y = box.top(); y <= box.bottom(); y++)
+            for (int x = box.left(); x <= box.right(); x++)
+                glyphs += picture.pixel(x, y) == text.colour;
+        const int area = box.width() * box.height();
+        EXPECT_GT(glyphs, 0) << text.text.toStdString();
+        EXPECT_LT(glyphs, area / 2) << text.text.toStdString() << " at " << box.x() << "," << box.y();
+    }
+    EXPECT_GT(records, 3);
+    EXPECT_GE(trajectory, 2);
 }
 
 }  // namespace

@@ -134,8 +134,10 @@ TEST_F(NodeToolsWindowTest, AGroupOfAClickedNodeKeepsItsColourWhenTheSelectionIs
 
     const std::map<int, QRgb> centres = Centres(*view, QStringLiteral("side-bar-group-blue"));
     ASSERT_EQ(centres.size(), 4u);
+    // The other nodes stay white; the group's node is counted below (its
+    // centre may fall between two lines of its hatching).
     for (const auto &[node, centre] : centres)
-        EXPECT_EQ(centre, node == nodes[0].id ? qRgb(0, 0, 255) : white) << node;
+        EXPECT_TRUE(node == nodes[0].id || centre == white) << node;
     // The group's colour is its frame and hatching; no other node has any.
     for (const auto &[node, count] : BluePixels(*view))
         EXPECT_TRUE(node == nodes[0].id ? count > 200 : count == 0) << node << " " << count;

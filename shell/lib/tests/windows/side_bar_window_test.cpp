@@ -11,9 +11,15 @@
 #include "views/drop_down_combo_box.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +83,54 @@ TEST_F(SideBarWindowTest, TheAxisToolsPlaceTheNodesOfAFrameOnTheirAxes)
     KeepPicture(side, QStringLiteral("side_bar"));
     EXPECT_GT(DarkPixels(side, bar->ToolCombo->geometry()), 20);
     EXPECT_GT(DarkPixels(side, bar->FieldList->geometry()), 10);
+}
+
+
+// A window made small by the graphic's "_size" field: the side bar scrolls,
+// so the frame, the field list and the scaling below the tools stay within
+// reach, and the picture keeps its size.
+TEST_F(SideBarWindowTest, ASmallWindowScrollsTheSideBarToEveryControl)
+{
+    core.SetTools(true);
+    for (const char *line : {"@setdata -f d.x -len 2 -t float -vals 0=0.1 1=0.9;", "@mkgrp g -d d",
+                             "@setdata -f g_size -len 2 -t int -vals 0=662 1=334;"})
+        ASSERT_EQ(RunEngineCommandCaptured(QLatin1String(line)), 0) << line;
+    core.RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    auto *view = OpenGraphicWindows()[0]->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view && view->SideBar);
+    view->PopupMenuClick(view->PopupMenu->actions()[1]);
+    TRILSideBarControl *bar = view->SideBar;
+    const QImage top = GrabShownWidget(bar);
+    KeepPicture(top, QStringLiteral("side_bar_small_window"));
+    EXPECT_EQ(view->PaintBox->size(), QSize(662, 334));
+    auto *scroller = bar->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    ASSERT_LT(bar->height(), scroller->widget()->height());
+    QScrollBar *scroll = scroller->verticalScrollBar();
+    EXPECT_TRUE(scroll->isVisible());
+    // The panel keeps its whole width beside the scroll bar.
+    EXPECT_GE(scroller->viewport()->width(), scroller->widget()->width());
+
+    // Scrolled to the end, the frame, the field list and the scaling show.
+    scroll->setValue(scroll->maximum());
+    const QRect seen = scroller->viewport()->rect();
+    for (QWidget *control : {static_cast<QWidget *>(bar->FrameCombo), static_cast<QWidget *>(bar->FieldList),
+                             static_cast<QWidget *>(bar->ScaleAbs), static_cast<QWidget *>(bar->MaxEdit)}) {
+        const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(seen.contains(place)) << control->metaObject()->className();
+    }
+    // A right click on the panel's empty space still opens the view's menu.
+    const QPoint spot(200, 200);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, spot, scroller->widget()->mapToGlobal(spot));
+    QApplication::sendEvent(scroller->widget(), &menu);
+    EXPECT_TRUE(view->PopupMenu->isVisible());
+    view->PopupMenu->hide();
+
+    const QImage bottom = GrabShownWidget(bar);
+    KeepPicture(bottom, QStringLiteral("side_bar_small_window_scrolled"));
+    const QRect max(bar->MaxEdit->mapTo(bar, QPoint(0, 0)), bar->MaxEdit->size());
+    EXPECT_GT(DarkPixels(bottom, max), 10);
 }
 
 }  // namespace

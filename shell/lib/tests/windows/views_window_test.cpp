@@ -8,7 +8,9 @@
 #include "views/ril_command_view.h"
 #include "views/ril_grid_view.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -63,6 +65,42 @@ TEST_F(ViewsWindowTest, AGridOfThreeByThreeHasInkInEveryCell)
             const QRect cell = grid.Grid->visualItemRect(grid.Grid->item(r, c)).translated(cells);
             EXPECT_GT(DarkPixels(picture, cell.adjusted(1, 1, -1, -1)), 0) << r << "," << c;
         }
+}
+
+
+// Lines longer than the console is wide, printed after short ones and past
+// the height that brings the vertical scroll bar: each one can be read in
+// full, by scrolling sideways, and none ends in an ellipsis.
+TEST_F(ViewsWindowTest, EveryConsoleLineCanBeReadInFull)
+{
+    TRILCommandView console;
+    console.resize(400, 200);
+    GrabShownWidget(&console);
+    const QString tail = QStringLiteral("the end of a long line");
+    const QString wide = QStringLiteral("x").repeated(90) + u' ' + tail;
+    console.PrintLine(QStringLiteral("short"));
+    for (int i = 0; i < 30; i++)
+        console.PrintLine(i % 10 == 5 ? wide : QStringLiteral("line %1").arg(i));
+    QListWidget *list = console.OutputList;
+    GrabShownWidget(&console);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    const QListWidgetItem *item = list->item(16);
+    ASSERT_EQ(item->text(), wide);
+    list->scrollToItem(item);
+    QApplication::processEvents();
+    // The line's whole width is within the list's reach.
+    const int needed = list->fontMetrics().horizontalAdvance(wide);
+    EXPECT_GE(list->visualItemRect(item).width(), needed);
+    QScrollBar *sideways = list->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    const QImage picture = GrabShownWidget(&console);
+    KeepPicture(picture, QStringLiteral("console_long_line_end"));
+    // Scrolled to its end, the row shows ink up to the end of the text.
+    const QRect row = list->visualItemRect(item).translated(list->viewport()->mapTo(&console, QPoint(0, 0)));
+    const QRect end(row.right() - list->fontMetrics().horizontalAdvance(tail), row.top(),
+                    list->fontMetrics().horizontalAdvance(tail), row.height());
+    EXPECT_GT(DarkPixels(picture, end.intersected(list->viewport()->geometry().translated(list->mapTo(&console, QPoint(0, 0))))), 30);
 }
 
 }  // namespace

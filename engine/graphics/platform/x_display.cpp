@@ -1,0 +1,171 @@
+// The display connection of the engine's windows. Xlib's default handlers
+// end the process on a protocol error or a lost connection; the engine's
+// own are installed instead, and pass on what concerns other connections
+// of the process.
+#include "graphics/platform/x_display.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/platform/window_layer.h"
+#include "graphics/platform/x_windows.h"
+
+namespace ril {
+
+namespace {
+
+enum class display_state { untried, open, none };
+
+display_state state = display_state::untried;
+x_connection connection;
+bool lost = false;
+int holds = 0;
+XErrorHandler earlier_error_handler = nullptr;
+XIOErrorHandler earlier_io_handler = nullptr;
+
+// A request on a window that another program destroyed meanwhile, or a
+// window id a host passed that names none: the call concerned has already
+// answered its failure.
+int on_protocol_error(Display *display, XErrorEvent *error)
+{
+    if (display == connection.display)
+        return 0;
+    return earlier_error_handler ? earlier_error_handler(display, error) : 0;
+}
+
+int on_connection_lost(Display *display)
+{
+    if (display == connection.display) {
+        lost = true;
+        return 0;
+    }
+    return earlier_io_handler ? earlier_io_handler(display) : 0;
+}
+
+// Returning from the exit handler leaves the process running; every later
+// call on the connection then does nothing.
+void keep_running(Display *, void *) {}
+
+void install_handlers()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    earlier_error_handler = XSetErrorHandler(on_protocol_error);
+    earlier_io_handler = XSetIOErrorHandler(on_connection_lost);
+}
+
+void read_atoms(x_connection &x)
+{
+    char wm_protocols[] = "WM_PROTOCOLS";
+    char wm_delete_window[] = "WM_DELETE_WINDOW";
+    char net_wm_name[] = "_NET_WM_NAME";
+    char utf8_string[] = "UTF8_STRING";
+    char *names[] = {wm_protocols, wm_delete_window, net_wm_name, utf8_string};
+    Atom atoms[4] = {};
+    XInternAtoms(x.display, names, 4, False, atoms);
+    x.wm_protocols = atoms[0];
+    x.wm_delete_window = atoms[1];
+    x.net_wm_name = atoms[2];
+    x.utf8_string = atoms[3];
+}
+
+// What a lost connection leaves: nothing may touch it again (Cairo would
+// spin flushing a surface over it), so it is kept as it is, reachable.
+Display *lost_display = nullptr;
+std::vector<cairo_surface_t *> lost_surfaces;
+
+// The windows stay, headless, with what their client surfaces hold.
+void forget_x_windows()
+{
+    for (RilWindow *window : all_windows()) {
+        x_forget_window(window);
+        x_drop_surface(window->x_surface);
+        window->x_surface = nullptr;
+        window->x_window = 0;
+        window->foreign_parent = 0;
+    }
+}
+
+void close_connection()
+{
+    forget_x_windows();
+    if (lost)
+        lost_display = connection.display;
+    else if (connection.display)
+        XCloseDisplay(connection.display);
+    connection = x_connection{};
+}
+
+}  // namespace
+
+x_connection *x_open()
+{
+    if (state == display_state::open && lost) {
+        if (holds > 0)
+            return nullptr;
+        close_connection();
+        state = display_state::none;
+    }
+    if (state == display_state::open)
+        return &connection;
+    if (state == display_state::none)
+        return nullptr;
+    state = display_state::none;
+    const char *name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return nullptr;
+    install_handlers();
+    Display *display = XOpenDisplay(name);
+    if (!display)
+        return nullptr;
+    XSetIOErrorExitHandler(display, keep_running, nullptr);
+    connection.display = display;
+    read_atoms(connection);
+    lost = false;
+    state = display_state::open;
+    return &connection;
+}
+
+bool x_lost() { return lost; }
+
+void x_mark_lost()
+{
+    if (state == display_state::open)
+        lost = true;
+}
+
+void x_drop_surface(cairo_surface_t *surface)
+{
+    if (!surface)
+        return;
+    if (lost)
+        lost_surfaces.push_back(surface);
+    else
+        cairo_surface_destroy(surface);
+}
+
+x_hold::x_hold() { holds++; }
+x_hold::~x_hold() { holds--; }
+
+void x_close()
+{
+    if (state == display_state::open) {
+        if (!lost) {
+            for (RilWindow *window : all_windows()) {
+                x_drop_surface(window->x_surface);
+                window->x_surface = nullptr;
+                if (window->x_window)
+                    XDestroyWindow(connection.display, window->x_window);
+            }
+        }
+        close_connection();
+    }
+    lost = false;
+    state = display_state::untried;
+}
+
+}  // namespace ril

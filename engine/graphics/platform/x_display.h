@@ -1,0 +1,40 @@
+// The connection of the engine's windows to the X display: opened on first
+// use, with error handlers that keep a broken or vanished display from
+// ending the process. Only the layer's X files include this header.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace ril {
+
+struct x_connection {
+    Display *display = nullptr;
+    Atom wm_protocols = 0;
+    Atom wm_delete_window = 0;
+    Atom net_wm_name = 0;
+    Atom utf8_string = 0;
+    Cursor cross = 0;  // made on first use
+};
+
+// The open connection, or null when headless. A connection whose display
+// went away is closed here, and its windows become headless, before null is
+// answered; the layer never connects again after that.
+x_connection *x_open();
+// Whether the display went away during the last calls (the connection is
+// closed at the next x_open outside a hold).
+bool x_lost();
+// The display went away (as the connection's own handler would say).
+void x_mark_lost();
+// While one lives, x_open keeps a lost connection open (answering null), so
+// that a caller holding the connection across messages never sees it closed
+// under it.
+struct x_hold {
+    x_hold();
+    ~x_hold();
+    x_hold(const x_hold &) = delete;
+    x_hold &operator=(const x_hold &) = delete;
+};
+// Closes the connection and forgets it was tried.
+void x_close();
+
+}  // namespace ril

@@ -1,0 +1,616 @@
+// The engine's graphics windows and rotator as X windows: what the screen
+// shows, and the display's events (sizes, clicks, closes) reaching the
+// windows when the host lets them. Each test has an X server of its own and
+// no window manager, so windows stand where they are placed. Every grab is
+// kept as a PNG in window_pictures/ of the working folder.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphic_host.h"
+#include "graphics/platform/screen_colours.h"
+#include "graphics/platform/x_display.h"
+#include "graphics/platform/x_windows.h"
+#include "graphics/ril_windows.h"
+#include "graphics/windows/graphics_windows.h"
+#include "graphics/windows/rotator_window.h"
+#include "testing/field_fixtures.h"
+
+// When a write finds the server gone, Xlib unlocks its display lock twice
+// on the way back from the engine's handler of a lost connection (glibc's
+// mutex takes it; the connection is never used again). ThreadSanitizer is
+// told to pass over Xlib's mutexes.
+extern "C" __attribute__((visibility("default"))) const char *__tsan_default_suppressions()
+{
+    return "mutex:libX11.so\n";
+}
+
+namespace ril {
+namespace {
+
+using texts = std::vector<std::string>;
+constexpr rgb_colour white{255, 255, 255};
+constexpr rgb_colour black{0, 0, 0};
+
+// What the screen shows: the root window's pixels.
+class screen_grab {
+public:
+    screen_grab(Display *display, const char *name)
+    {
+        const int screen = DefaultScreen(display);
+        width_ = DisplayWidth(display, screen);
+        height_ = DisplayHeight(display, screen);
+        XImage *image = XGetImage(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width_),
+                                  static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+        if (!image)
+            return;
+        unsigned char *data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < height_; y++)
+            for (int x = 0; x < width_; x++) {
+                const unsigned long p = XGetPixel(image, x, y);
+                auto *row = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+                row[x] = static_cast<uint32_t>(p & 0xFFFFFFu);
+            }
+        cairo_surface_mark_dirty(surface_);
+        XDestroyImage(image);
+        mkdir("window_pictures", 0755);
+        cairo_surface_write_to_png(surface_, (std::string("window_pictures/") + name + ".png").c_str());
+    }
+    ~screen_grab() { cairo_surface_destroy(surface_); }
+    screen_grab(const screen_grab &) = delete;
+    screen_grab &operator=(const screen_grab &) = delete;
+
+    rgb_colour at(int x, int y) const
+    {
+        const unsigned char *data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        uint32_t p = 0;
+        std::memcpy(&p, data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4, 4);
+        return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+    }
+    // Pixels of the rectangle that are not of that colour.
+    int count_other(int left, int top, int w, int h, rgb_colour colour) const
+    {
+        int n = 0;
+        for (int y = top; y < top + h; y++)
+            for (int x = left; x < left + w; x++)
+                n += !(at(x, y) == colour);
+        return n;
+    }
+    int count(int left, int top, int w, int h, rgb_colour colour) const
+    {
+        return w * h - count_other(left, top, w, h, colour);
+    }
+    // Pixels of the rectangle that differ from another grab's.
+    int count_changed(const screen_grab &other, int left, int top, int w, int h) const
+    {
+        int n = 0;
+        for (int y = top; y < top + h; y++)
+            for (int x = left; x < left + w; x++)
+                n += !(at(x, y) == other.at(x, y));
+        return n;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    cairo_surface_t *surface_ = nullptr;
+};
+
+// The middle of a node's fill and the colour the display list gives it.
+struct node_spot {
+    int x;
+    int y;
+    rgb_colour colour;
+};
+
+struct place {
+    int x, y, w, h;
+};
+
+class DisplayWindows : public GraphicHost {
+protected:
+    void SetUp() override
+    {
+        GraphicHost::SetUp();
+        ASSERT_EQ(0, set_global_np(host()));
+        register_graphics_window_class(nullptr);
+        register_rotator_window_class(nullptr);
+        forget_windows();
+        probe_ = XOpenDisplay(nullptr);
+        ASSERT_NE(nullptr, probe_) << "no display";
+        ASSERT_GE(RilWindowEventFd(), 0);
+    }
+    void TearDown() override
+    {
+        forget_windows();
+        x_reset_display();
+        if (probe_)
+            XCloseDisplay(probe_);
+        GraphicHost::TearDown();
+    }
+    static void forget_windows()
+    {
+        destroy_all_windows();
+        free_rotator();
+        reset_graphics_windows();
+    }
+
+    // Lets the windows handle everything the display has for them, as a host
+    // does while it waits.
+    void settle()
+    {
+        XSync(probe_, False);
+        for (int i = 0; i < 100; i++) {
+            const x_connection *x = x_open();
+            if (!x)
+                return;
+            XSync(x->display, False);
+            if (RilHandleWindowEvents() == 0)
+                return;
+        }
+    }
+
+    // Two graphics "a" and "b" of the map m (4 nodes in layer 1), their
+    // nodes filled from the ramp by the values of v, and the macro rec that
+    // stores its arguments in ev.a<j>.
+    void map_graphics()
+    {
+        make_lattice_map("m", 2, 2);
+        for (const char *line :
+             {"setdata -f v -len 5 -t float -vals 0=0 1=1 2=2 3=3 4=4;", "mkgrp a -s m", "layer a -l 1",
+              "ngray a -f v -rgb -sca abs -min 1 -max 4", "mkgrp b -s m", "layer b -l 1",
+              "ngray b -f v -rgb -sca abs -min 0 -max 6"})
+            ASSERT_EQ(0, run(line).result) << line << "\n" << printed_text();
+        ASSERT_EQ(0, put_string_field(host(), "/macros/rec",
+                                      {"0", "setdata -f ev.a$4 -len 5 -t string -vals 0=$1 1=$2 2=$3 3=$4 4=$5;"}));
+    }
+
+    // Opens, places and renders the graphic's window.
+    void open_at(const char *name, place p)
+    {
+        ASSERT_EQ(1, ShowGraphicWindow(name));
+        ASSERT_EQ(0, SetRILWindowLoc(name, p.x, p.y, p.w, p.h));
+        ASSERT_EQ(0, DrawGraphics(name));
+    }
+
+    // Where the painter puts the filled nodes of the graphic's display list
+    // in a window at p.
+    std::vector<node_spot> node_spots(const char *name, place p)
+    {
+        ImageItem *head = nullptr;
+        EXPECT_EQ(0, RIL_get_graphic_lowlevelimg(host(), name, &head));
+        std::vector<node_spot> spots;
+        for (const ImageItem *item = head; item; item = item->next) {
+            if (item->kind != ITEM_POLYGON || item->bg == -1 || !item->shape)
+                continue;
+            const auto *list = static_cast<const PointList *>(item->shape);
+            long sx = 0;
+            long sy = 0;
+            for (int32_t i = 0; i < list->count; i++) {
+                sx += p.x + cut_to_pixel((static_cast<double>(item->x) + list->points[i]->x) * p.w);
+                sy += p.y + p.h - cut_to_pixel((static_cast<double>(item->y) + list->points[i]->y) * p.h);
+            }
+            if (list->count > 0)
+                spots.push_back({static_cast<int>(sx / list->count), static_cast<int>(sy / list->count),
+                                 colour_code_to_rgb(item->bg, item->colour_mode, white)});
+        }
+        return spots;
+    }
+
+    void expect_nodes_on_screen(const screen_grab &grab, const char *name, place p)
+    {
+        const std::vector<node_spot> spots = node_spots(name, p);
+        ASSERT_EQ(4u, spots.size()) << name;
+        std::set<uint32_t> colours;
+        for (const node_spot &s : spots) {
+            const rgb_colour seen = grab.at(s.x, s.y);
+            EXPECT_EQ(s.colour, seen) << name << " node at " << s.x << ", " << s.y << ": seen " << int(seen.red)
+                                      << " " << int(seen.green) << " " << int(seen.blue);
+            colours.insert(static_cast<uint32_t>(s.colour.red << 16 | s.colour.green << 8 | s.colour.blue));
+        }
+        EXPECT_GE(colours.size(), 3u) << "the nodes should differ in colour";
+    }
+
+    Window x_window_of(const char *name)
+    {
+        RilWindow *w = find_graphics_window(name);
+        return w ? static_cast<Window>(w->x_window) : 0;
+    }
+
+    // A click of the real pointer, as the user makes it.
+    void click(int x, int y, unsigned button)
+    {
+        XTestFakeMotionEvent(probe_, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(probe_, button, True, CurrentTime);
+        XTestFakeButtonEvent(probe_, button, False, CurrentTime);
+        settle();
+    }
+
+    // What a window manager sends when the user closes a window.
+    void close_from_display(Window id)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(probe_, id, False, NoEventMask, &event);
+        settle();
+    }
+
+    // The top-level X windows of class "GrWindow".
+    int graphics_windows_on_screen()
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(probe_, DefaultRootWindow(probe_), &root, &parent, &children, &count);
+        int n = 0;
+        for (unsigned i = 0; i < count; i++) {
+            XClassHint hint{};
+            if (XGetClassHint(probe_, children[i], &hint)) {
+                n += hint.res_class && std::strcmp(hint.res_class, "GrWindow") == 0;
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+        }
+        if (children)
+            XFree(children);
+        return n;
+    }
+
+    Window parent_of(Window id)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(probe_, id, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        return parent;
+    }
+
+    // What getdata answers for ev.a<j> (its values after the first reply
+    // value), empty when the macro did not run.
+    texts recorded(int j)
+    {
+        const std::string path = "ev.a" + std::to_string(j);
+        if (!exists(path))
+            return {};
+        return run("getdata " + path).reply;
+    }
+
+    double viewpoint(const char *name, const char *option)
+    {
+        const texts reply = run(std::string("getg ") + name + " viewp").reply;
+        const std::string line = reply.empty() ? "" : reply.back();
+        const size_t at = line.find(std::string(option) + " ");
+        return at == std::string::npos ? -999 : std::strtod(line.c_str() + at + std::strlen(option) + 1, nullptr);
+    }
+
+    Display *probe_ = nullptr;
+};
+
+TEST_F(DisplayWindows, TwoWindowsShowTheNodesWhereTheDisplayListPutsThem)
+{
+    map_graphics();
+    const place pa{20, 30, 300, 300};
+    const place pb{400, 30, 200, 260};
+    open_at("a", pa);
+    open_at("b", pb);
+    settle();
+    const screen_grab grab(probe_, "two_windows");
+    expect_nodes_on_screen(grab, "a", pa);
+    expect_nodes_on_screen(grab, "b", pb);
+    EXPECT_EQ(0, grab.count_other(330, 30, 60, 300, black));  // nothing between them
+    int w = 0;
+    int h = 0;
+    client_size(find_graphics_window("b"), &w, &h);
+    EXPECT_EQ(200, w);
+    EXPECT_EQ(260, h);
+}
+
+TEST_F(DisplayWindows, ResizedWindowsPaintTheirPictureAtTheNewSize)
+{
+    map_graphics();
+    open_at("a", {20, 30, 300, 300});
+    settle();
+
+    // Sized by the host ...
+    const place hosts{20, 30, 420, 180};
+    ASSERT_EQ(0, SetRILWindowLoc("a", hosts.x, hosts.y, hosts.w, hosts.h));
+    settle();
+    {
+        const screen_grab grab(probe_, "resized_by_the_host");
+        expect_nodes_on_screen(grab, "a", hosts);
+    }
+    // ... and by the user, through the display.
+    XResizeWindow(probe_, x_window_of("a"), 240, 330);
+    settle();
+    int w = 0;
+    int h = 0;
+    client_size(find_graphics_window("a"), &w, &h);
+    EXPECT_EQ(240, w);
+    EXPECT_EQ(330, h);
+    const screen_grab grab(probe_, "resized_by_the_user");
+    expect_nodes_on_screen(grab, "a", {20, 30, 240, 330});
+}
+
+TEST_F(DisplayWindows, ClicksDrawTheirLineAndARightClickRunsTheEventMacro)
+{
+    map_graphics();
+    const place p{50, 50, 400, 400};
+    open_at("a", p);
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    settle();
+    const std::vector<node_spot> spots = node_spots("a", p);
+    ASSERT_EQ(4u, spots.size());
+
+    // One node under a right click.
+    click(spots[0].x, spots[0].y, Button3);
+    const texts one = recorded(1);
+    ASSERT_EQ(6u, one.size()) << printed_text();
+    EXPECT_EQ("tag", one[1]);
+    EXPECT_EQ("a", one[2]);
+    EXPECT_EQ("1", one[4]);
+    EXPECT_EQ("1", one[5]);
+    EXPECT_TRUE(graphics_window_at(find_graphics_window_slot(find_graphics_window("a"))).points.empty());
+    ASSERT_EQ(0, run("rm ev").result);
+
+    // Three left clicks and a right one: a polygon round every node.
+    const int corners[][2] = {{p.x + 2, p.y + 2}, {p.x + p.w - 3, p.y + 2}, {p.x + p.w - 3, p.y + p.h - 3}};
+    for (const auto &c : corners)
+        click(c[0], c[1], Button1);
+    // The line through the clicked points, along the top edge.
+    const place top_edge{p.x + 10, p.y, p.w - 20, 5};
+    const screen_grab clicked(probe_, "clicked_points");
+    EXPECT_EQ(3u, graphics_window_at(find_graphics_window_slot(find_graphics_window("a"))).points.size());
+    click(p.x + 2, p.y + p.h - 3, Button3);
+    std::set<std::string> objects;
+    for (int j = 1; j <= 4; j++) {
+        const texts r = recorded(j);
+        ASSERT_EQ(6u, r.size()) << j << "\n" << printed_text();
+        EXPECT_EQ(std::to_string(j), r[4]);
+        EXPECT_EQ("4", r[5]);
+        objects.insert(r[3]);
+    }
+    EXPECT_EQ(4u, objects.size());
+    // Redrawn after the run: the line is gone.
+    const screen_grab after(probe_, "after_the_event");
+    EXPECT_GT(clicked.count(top_edge.x, top_edge.y, top_edge.w, top_edge.h, black) -
+                  after.count(top_edge.x, top_edge.y, top_edge.w, top_edge.h, black),
+              top_edge.w / 2);
+}
+
+TEST_F(DisplayWindows, TheRotatorsButtonsTurnTheViewpointAndThePicture)
+{
+    map_graphics();
+    const place p{260, 20, 300, 300};
+    open_at("a", p);
+    ASSERT_EQ(0, ShowRotatorWindow());
+    settle();
+    const rotator_state *r = current_rotator();
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(1, r->step);  // opened before any graphic: the values reset
+    // A click activates the graphics window, which attaches the rotator.
+    click(p.x + 5, p.y + 5, Button1);
+    EXPECT_EQ("a", current_rotator()->name);
+    const screen_grab before(probe_, "rotator_before");
+
+    for (int i = 0; i < 4; i++)
+        click(5 + 25, 230 + 10, Button1);  // "+": step 5
+    EXPECT_EQ(5, current_rotator()->step);
+    click(5 + 25, 170 + 10, Button1);  // "+XY"
+    EXPECT_NEAR(5, viewpoint("a", "-xy"), 1e-3);
+    EXPECT_EQ("5", window_text(get_dlg_item(current_rotator()->window, rotator_xy_value)));
+    const screen_grab after(probe_, "rotator_after");
+    EXPECT_GT(after.count_changed(before, p.x, p.y, p.w, p.h), 1000);
+    expect_nodes_on_screen(after, "a", p);
+    // The compass turned with it.
+    EXPECT_GT(after.count_changed(before, 5, 5, 150, 150), 10);
+
+    // Closed from the window manager, the rotator is gone; the graphics
+    // window stays.
+    close_from_display(static_cast<Window>(current_rotator()->window->x_window));
+    EXPECT_EQ(nullptr, current_rotator());
+    EXPECT_NE(nullptr, find_graphics_window("a"));
+}
+
+TEST_F(DisplayWindows, AWindowWhoseGraphicWasRemovedPaintsWhiteAndStillTakesClicks)
+{
+    map_graphics();
+    const place p{40, 40, 300, 300};
+    open_at("a", p);
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    settle();
+    ASSERT_EQ(0, run("rm a").result);
+    XResizeWindow(probe_, x_window_of("a"), 320, 300);
+    settle();
+    {
+        const screen_grab grab(probe_, "removed_graphic");
+        EXPECT_EQ(0, grab.count_other(p.x, p.y, 320, p.h, white));
+    }
+    clear_printed();
+    click(p.x + 100, p.y + 100, Button1);
+    click(p.x + 200, p.y + 150, Button3);
+    EXPECT_NE("", printed_text());  // "runevent" reported the missing structure
+    EXPECT_TRUE(recorded(1).empty());
+    EXPECT_NE(nullptr, find_graphics_window("a"));
+}
+
+TEST_F(DisplayWindows, WindowsCloseInAnyOrderFromTheWindowManager)
+{
+    std::vector<Window> ids;
+    for (int i = 0; i < 16; i++) {
+        const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ(1, ShowGraphicWindow(name.c_str())) << i;
+        ids.push_back(static_cast<Window>(find_top_level_window(name)->x_window));
+    }
+    settle();
+    EXPECT_EQ(16, graphics_windows_on_screen());
+    EXPECT_EQ(-1, SetGraphicsMacro("n15", "m"));  // the 16th has no slot
+    for (int i : {15, 3, 0, 9, 14, 1, 8, 2, 13, 4, 12, 5, 11, 6, 10, 7}) {
+        close_from_display(ids[static_cast<size_t>(i)]);
+        EXPECT_EQ(nullptr, find_top_level_window("n" + std::to_string(i))) << i;
+        if (i == 3) {
+            EXPECT_EQ(1, ShowGraphicWindow("again"));  // its slot is free again
+        }
+    }
+    EXPECT_EQ(0, SetGraphicsMacro("again", "m"));
+    EXPECT_EQ(1, graphics_windows_on_screen());
+}
+
+TEST_F(DisplayWindows, AWindowBecomesAChildOfAHostsWindow)
+{
+    map_graphics();
+    open_at("a", {0, 0, 200, 200});
+    const int screen = DefaultScreen(probe_);
+    const Window host_window = XCreateSimpleWindow(probe_, RootWindow(probe_, screen), 500, 100, 400, 300, 0,
+                                                   BlackPixel(probe_, screen), BlackPixel(probe_, screen));
+    XStoreName(probe_, host_window, "Host");
+    XMapWindow(probe_, host_window);
+    settle();
+    const Window a = x_window_of("a");
+
+    EXPECT_EQ(-1, ConnectRILWindows("a", "Hos"));
+    EXPECT_EQ(0, ConnectRILWindows("a", "Host"));
+    settle();
+    EXPECT_EQ(host_window, parent_of(a));
+    ASSERT_EQ(0, SetRILWindowLoc("a", 50, 40, 200, 200));
+    settle();
+    {
+        const screen_grab grab(probe_, "inside_a_host");
+        expect_nodes_on_screen(grab, "a", {550, 140, 200, 200});
+    }
+    EXPECT_EQ(0, SetRILWindowPrnt("a", nullptr));
+    settle();
+    EXPECT_EQ(DefaultRootWindow(probe_), parent_of(a));
+    EXPECT_EQ(0, rilSetPrntWnd("a", reinterpret_cast<RilWindow *>(static_cast<uintptr_t>(host_window))));
+    settle();
+    EXPECT_EQ(host_window, parent_of(a));
+
+    // The host's window goes, and the graphics window with it.
+    XDestroyWindow(probe_, host_window);
+    settle();
+    EXPECT_EQ(nullptr, find_graphics_window("a"));
+    EXPECT_EQ(0, graphics_windows_on_screen());
+}
+
+// An X server of the test's own, which it can stop.
+class own_server {
+public:
+    own_server()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char text[32] = {};
+        size_t n = 0;
+        while (n < sizeof text - 1) {
+            const ssize_t got = read(fds[0], text + n, sizeof text - 1 - n);
+            if (got <= 0 || std::memchr(text, '\n', n + static_cast<size_t>(got)))
+                break;
+            n += static_cast<size_t>(got);
+        }
+        close(fds[0]);
+        const int number = std::atoi(text);
+        if (text[0] >= '0' && text[0] <= '9')
+            display_ = ":" + std::to_string(number);
+    }
+    ~own_server() { stop(); }
+    own_server(const own_server &) = delete;
+    own_server &operator=(const own_server &) = delete;
+    const std::string &display() const { return display_; }
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The server ends while the windows are open: noticed while the host waits
+// (the connection is closed) or by the next drawing (writing fails), after
+// which every export answers as without a display, at once.
+TEST_F(DisplayWindows, ADisplayThatGoesAwayLeavesTheWindowsHeadless)
+{
+    const std::string earlier = std::getenv("DISPLAY");
+    for (const bool drawing_first : {false, true}) {
+        SCOPED_TRACE(drawing_first ? "noticed by drawing" : "noticed while waiting");
+        forget_windows();
+        own_server server;
+        ASSERT_NE("", server.display());
+        x_reset_display();
+        setenv("DISPLAY", server.display().c_str(), 1);
+        if (!exists("a"))
+            map_graphics();
+        open_at("a", {0, 0, 200, 200});
+        ASSERT_EQ(0, ShowRotatorWindow());
+        ASSERT_NE(0u, x_window_of("a"));
+        EXPECT_GE(RilWindowEventFd(), 0);
+
+        server.stop();
+        const auto start = std::chrono::steady_clock::now();
+        if (drawing_first) {
+            EXPECT_EQ(0, DrawGraphics("a"));
+            EXPECT_EQ(0, SetRILWindowLoc("a", 5, 5, 220, 220));
+        }
+        EXPECT_EQ(0, RilHandleWindowEvents());
+        EXPECT_EQ(-1, RilWindowEventFd());
+        EXPECT_EQ(0u, x_window_of("a"));
+        EXPECT_EQ(0, DrawGraphics("a"));
+        EXPECT_EQ(0, SetRILWindowLoc("a", 10, 10, 150, 150));
+        EXPECT_EQ(-1, ConnectRILWindows("a", "Host"));
+        EXPECT_EQ(1, ShowGraphicWindow("b"));
+        EXPECT_EQ(0u, x_window_of("b"));
+        EXPECT_EQ(0, SetRotatorWindow("b"));
+        MainWndProc(find_graphics_window("a"), RIL_MSG_CLOSE, 0, 0);
+        EXPECT_EQ(nullptr, find_graphics_window("a"));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    setenv("DISPLAY", earlier.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace ril

@@ -1,0 +1,41 @@
+# Every reported error prints its code's line and then, two blanks in, a line
+# that names what is wrong. One line of each kind.
+load d.txt
+loadimg sq.gif sq
+# The word lookup and command files.
+lod d.txt
+runcmd nosuch.cmd
+# Files read and written: the file and the system's reason.
+load nosuch.txt
+load .
+save d -o nosuchdir/d.txt
+loadimg nosuch.gif
+loadimg notgif.gif
+loadm -in nosuch.txt -out m
+saveimg sq nosuchdir/sq.gif
+# The option reader: unknown options and words, missing and invalid values,
+# required options and arguments; a value the policy ignores is a warning.
+load d.txt -bogus 3
+cwd a b
+fldquar -d d -fout
+fldquar -d d -fout q -v abc
+filter -in sq -out f -rad -1
+fldquar -d d
+load
+load d.txt -n
+somtr -sout m -l 3
+# Names: not found, of another kind, taken; fields of an expression.
+fldstat -d nosuch -dout s -min
+fldstat -d d.x -dout s -min
+loadimg sq.gif d
+expr -fout e -expr 'd.z' + 1;
+expr -fout e -expr 'd' + 1;
+# Images of a kind a word does not take, and the conversion that helps.
+cnvimg -in sq -out g -gray
+cnvimg -in sq -out tc -true
+saveimg g
+saveimg tc
+photohisto sq
+threshold -in tc -out t -val 3
+# Inside a command file the failing line is named after the detail.
+runcmd fails.cmd

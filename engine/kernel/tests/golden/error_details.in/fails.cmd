@@ -1,0 +1,3 @@
+echo before
+fldquar -d d -v 50
+echo after

@@ -1,0 +1,12 @@
+# Loads that read a file otherwise than its writer meant say so.
+# A names line with commas or semicolons that makes one field names -delim.
+load cars.csv
+ls -fr cars -t
+load semi.csv
+# Split at the commas: "NA" makes mpg a text field; the warning names it,
+# the line and the cell.
+load cars.csv -n c2 -delim 44
+ls -fr c2 -t
+# Two cells make mpg text; code holds mostly texts and is a text field.
+load gaps.txt
+ls -fr gaps -t

@@ -1,0 +1,53 @@
+# cmake -DRILRUN=... -DCASE=<dir>/<case> -DWORK=<scratch> -DWINDOW=<text>
+#       -P show_window.cmake
+# Run under an X server (xvfb_run.sh): rilrun reads the lines of <case>.cmd
+# from a pipe that stays open until a window whose line in
+# `xwininfo -root -tree` holds WINDOW is on the screen, so the windows live
+# while it is looked for. rilrun's normalised output must equal
+# <case>.display.out (RIL_UPDATE_GOLDEN=1 rewrites it). The same case without
+# a display is an ordinary golden case.
+cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/RilGoldenRules.cmake)
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/ril.ini "[RIL]\nRILHOME=${WORK}/\n")
+set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
+
+set(feed [=[
+cat "$0"
+tries=0
+until xwininfo -root -tree | grep -qF -- "$1"; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 200 ]; then
+        echo "no window showing $1:" >&2
+        xwininfo -root -tree >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+]=])
+execute_process(
+  COMMAND sh -c "${feed}" ${CASE}.cmd ${WINDOW}
+  COMMAND ${RILRUN}
+  WORKING_DIRECTORY ${WORK}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULTS_VARIABLE results)
+if(NOT results STREQUAL "0;0")
+  message(FATAL_ERROR "the lines and rilrun ended with ${results}\n--- stdout\n${out}\n--- stderr\n${err}")
+endif()
+if(NOT err STREQUAL "")
+  message("--- stderr\n${err}")
+endif()
+
+ril_golden_normalise(out ${WORK})
+set(expected ${CASE}.display.out)
+if("$ENV{RIL_UPDATE_GOLDEN}" STREQUAL "1")
+  file(WRITE ${expected} "${out}")
+  return()
+endif()
+file(READ ${expected} want)
+if(NOT want STREQUAL out)
+  file(WRITE ${WORK}/actual.out "${out}")
+  execute_process(COMMAND diff -u ${expected} ${WORK}/actual.out OUTPUT_VARIABLE d)
+  message(FATAL_ERROR "rilrun's output differs:\n${d}")
+endif()

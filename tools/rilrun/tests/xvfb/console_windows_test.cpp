@@ -1,0 +1,109 @@
+// The console with a display: "show" opens the engine's window of a graphic,
+// and while the prompt waits for a line the window repaints after a resize
+// and a right click runs its event macro, whose output comes on a line of
+// its own before the prompt and the half-typed line are shown again.
+// Google Test first: Xlib defines None, a name Google Test uses.
+#include "../console_harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace rilrun_console;
+
+// The colour of one pixel of the screen as 0xRRGGBB.
+unsigned long screen_pixel(Display *display, int x, int y)
+{
+    XImage *image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// Waits until the screen shows that colour there.
+bool shows(Display *display, int x, int y, unsigned long colour)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (screen_pixel(display, x, y) != colour) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The engine window with that title among the root's children.
+Window window_titled(Display *display, const char *title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !found; i++) {
+        char *name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name) == title)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
+{
+    scratch_home home;
+    std::ofstream(home.path() + "/clicked") << "echo clicked object $2 of $1\n";
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    // Four nodes at a quarter and three quarters of each axis; the one at
+    // (0.25, 0.25) is blue, the one at (0.75, 0.75) red.
+    for (const char *line : {"setdata -f d.x -len 4 -t float -vals 0=0.25 1=0.75 2=0.25 3=0.75;",
+                             "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;",
+                             "setdata -f d.v -len 4 -t float -vals 0=1 1=2 2=3 3=4;", "mkgrp g -d d",
+                             "axis g -ax x -f d.x -sca abs -min 0 -max 1 -step 3",
+                             "axis g -ax y -f d.y -sca abs -min 0 -max 1 -step 3", "nplc g -ax x -f d.x",
+                             "nplc g -ax y -f d.y", "ngray g -f d.v -rgb -sca abs -min 1 -max 4",
+                             "show g -x 0 -y 0 -w 200 -h 200 -mac clicked"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, 150, 50, 0xFF0000)) << "no red node at the top right";
+    const Window window = window_titled(probe, "/g");
+    ASSERT_NE(0u, window);
+
+    // Resized by the user while the prompt waits: the picture follows.
+    c.type("echo wrld");
+    XResizeWindow(probe, window, 400, 300);
+    XSync(probe, False);
+    EXPECT_TRUE(shows(probe, 300, 75, 0xFF0000)) << "the picture did not follow the new size";
+    EXPECT_TRUE(shows(probe, 100, 225, 0x0000FF));
+
+    // A right click on the red node runs the window's event macro.
+    XTestFakeMotionEvent(probe, -1, 300, 75, CurrentTime);
+    XTestFakeButtonEvent(probe, Button3, True, CurrentTime);
+    XTestFakeButtonEvent(probe, Button3, False, CurrentTime);
+    XSync(probe, False);
+    EXPECT_TRUE(c.expect("echo wrld\r\n")) << c.shown();
+    EXPECT_TRUE(c.expect("clicked object 3 of /g")) << c.shown();
+    // The prompt and the half-typed line come back, and editing goes on.
+    EXPECT_TRUE(c.expect("> echo wrld")) << c.shown();
+    c.type(left + left + left + "o\r");
+    EXPECT_TRUE(c.expect("RIL> echo world\r\nworld")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+/*
+ * The engine's own windows in rilrun: the show, showfz and draw callbacks
+ * build a graphic's picture as the shell does (a frame as a frame, a
+ * structure in its own view) and show it in the engine's window of that
+ * name; the console hands the windows their events while it waits.
+ */
+#define _POSIX_C_SOURCE 200809L
+
+#include "windows.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "ril_graphics.h"
+#include "ril_windows.h"
+
+static ril_print_fn console_print;
+static int handling_events; /* inside RilHandleWindowEvents, at the prompt */
+static int printed;         /* something was printed meanwhile */
+
+/* What a window's command prints while the console waits starts on a line
+ * of its own, below the prompt. */
+static int print_beside_prompt(const char *text)
+{
+    if (handling_events && !printed) {
+        fputc('\n', stdout);
+        printed = 1;
+    }
+    return console_print(text);
+}
+
+static int handle_events(void)
+{
+    handling_events = 1;
+    printed = 0;
+    RilHandleWindowEvents();
+    handling_events = 0;
+    fflush(stdout);
+    return printed;
+}
+
+const struct console_waiter engine_windows = {RilWindowEventFd, handle_events};
+
+static char *first_value;
+
+static void keep_first_value(const char *text)
+{
+    if (!first_value && text)
+        first_value = strdup(text);
+}
+
+static char *copy_text(const char *text)
+{
+    char *copy = malloc(strlen(text) + 1);
+    if (copy)
+        strcpy(copy, text);
+    return copy;
+}
+
+/* The windows know their pictures by absolute paths: a name without "/" is
+ * taken from the current folder ("pwd"). The caller frees the path. */
+static char *absolute_path(root_handle root, const char *name)
+{
+    if (name[0] == '/')
+        return copy_text(name);
+    ret_buffer *reply = NULL;
+    first_value = NULL;
+    int rc = RIL_run_command(root, "pwd", &reply, NULL, 0, 0);
+    RIL_print_ret_buffer(&reply, keep_first_value);
+    char *folder = first_value;
+    first_value = NULL;
+    if (rc != 0 || !folder) {
+        free(folder);
+        return copy_text(name);
+    }
+    size_t n = strlen(folder);
+    int slash = n > 0 && folder[n - 1] == '/';
+    char *path = malloc(n + 1 + strlen(name) + 1);
+    if (path)
+        sprintf(path, slash ? "%s%s" : "%s/%s", folder, name);
+    free(folder);
+    return path;
+}
+
+/* Builds the picture: a frame as a frame, a structure over a map or data in
+ * its net view, any other in its vector view. *view is that view (null for a
+ * frame). */
+static int build_picture(root_handle root, const char *path, const char **view)
+{
+    int type = 0, usage = 0, count = 0;
+    void *data = NULL;
+    *view = NULL;
+    int rc = RIL_get_item(root, path, &type, &usage, &count, &data);
+    if (rc != 0)
+        return rc;
+    if (usage == USAGE_GRAPHIC_FRAME)
+        return RIL_set_grpfrm_lowlevelimg(root, path);
+    if (usage != USAGE_GRAPHIC)
+        return ERR_TYPE_OR_USAGE;
+    void *record = NULL;
+    rc = RIL_get_struct(root, path, &usage, &record);
+    if (rc != 0)
+        return rc;
+    const graphic_header *header = record;
+    *view = header && header->view_mode == GRAPHIC_VIEW_NET ? "net" : "vec";
+    return RIL_set_graphic_lowlevelimg(root, path, *view);
+}
+
+/* Builds the picture and shows it in its window, opened when there is none;
+ * a right click or the rotator renders it again in the same view. */
+static int open_picture(root_handle root, const char *path)
+{
+    const char *view = NULL;
+    int rc = build_picture(root, path, &view);
+    if (rc != 0)
+        return rc;
+    if (ShowGraphicWindow(path) < 0)
+        return -1;
+    if (view)
+        SetGraphicsType(path, view);
+    return 0;
+}
+
+/* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
+ * given; the macro becomes the window's event macro. */
+static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
+                          const char *macro, const char *params, int hidden)
+{
+    (void)params;
+    (void)hidden;
+    if (!path)
+        return 0;
+    int rc = open_picture(root, path);
+    if (rc != 0)
+        return rc;
+    if (macro)
+        SetGraphicsMacro(path, macro);
+    if (width > 0 && height > 0)
+        SetRILWindowLoc(path, x, y, width, height);
+    return 0;
+}
+
+/* "showfz NAME": the fuzzy sets' graphic, NAME.grp. */
+static int showfz_in_window(root_handle root, const char *name)
+{
+    if (!name)
+        return 0;
+    if (name[0] == '/')
+        name++;
+    const char *suffix = strstr(name, ".grp") ? "" : ".grp";
+    char *graphic = malloc(strlen(name) + strlen(suffix) + 1);
+    if (!graphic)
+        return ERR_NO_MEMORY;
+    sprintf(graphic, "%s%s", name, suffix);
+    char *path = absolute_path(root, graphic);
+    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    free(path);
+    free(graphic);
+    return rc;
+}
+
+/* "draw NAME": the picture built again and shown. */
+static int redraw_in_window(root_handle root, const char *name)
+{
+    if (!name)
+        return 0;
+    char *path = absolute_path(root, name);
+    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    free(path);
+    return rc;
+}
+
+int use_engine_windows(root_handle root, ril_print_fn print)
+{
+    if (RilWindowEventFd() < 0)
+        return 0;
+    set_global_np(root);
+    console_print = print;
+    RIL_set_print_gui_message(print_beside_prompt);
+    RIL_set_show_function(show_in_window);
+    RIL_set_showfz_function(showfz_in_window);
+    RIL_set_update_function(redraw_in_window);
+    return 1;
+}
