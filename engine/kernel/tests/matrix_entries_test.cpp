@@ -13,6 +13,7 @@
 #include "kernel/platform/large_blocks.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
+#include "testing/endless_pipe.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -262,6 +263,25 @@ TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
     large_block_free(big);
     release_cached_large_blocks();
     release_cached_large_blocks();
+}
+
+// The header is read first and the values no further than it says they
+// can reach: a device that never ends is refused after a few bytes, and a
+// sound matrix followed by endless filler loads without reading it.
+TEST_F(MatrixEntries, ReadsNoFurtherThanTheHeaderAllows)
+{
+    EXPECT_EQ(-1, load_matrix_file(sys(), "/dev/zero", "z"));
+    EXPECT_EQ(0, check_name_free(sys(), "z"));
+
+    constexpr size_t feed_limit = 64u << 20;
+    endless_pipe pipe(file("m.pipe"), "ril_matrix\nname: m\ntype: 2\nndims: 1\ndimensions: 2\n 1.5 2\n", ' ',
+                      feed_limit);
+    ASSERT_EQ(0, load_matrix_file(sys(), file("m.pipe").c_str(), "m"));
+    const matrix_record *m = matrix("m");
+    ASSERT_EQ(1, m->ndims);
+    EXPECT_EQ(2, m->dims[0]);
+    EXPECT_EQ(1.5f, static_cast<float *>(m->values)[0]);
+    EXPECT_LT(pipe.fed(), size_t{1} << 20);
 }
 
 }  // namespace
