@@ -38,7 +38,7 @@ double butterflies(int32_t n, int32_t m)
 void fft_2d_direction(benchmark::State &state, int direction)
 {
     const int32_t side = static_cast<int32_t>(state.range(0));
-    float **re = alloc_float_rows(side, side), **im = alloc_float_rows(side, side);
+    float **re = alloc_float_row_block(side, side, true), **im = alloc_float_row_block(side, side, true);
     fill(re, side, side, 1);
     fill(im, side, side, 2);
     for (auto _ : state) {
@@ -55,8 +55,8 @@ void fft_2d_direction(benchmark::State &state, int direction)
         }
     }
     state.counters["per_butterfly"] = ril_bench::per_item(butterflies(side, side));
-    free_float_rows(re, side);
-    free_float_rows(im, side);
+    free_float_row_block(re, side);
+    free_float_row_block(im, side);
 }
 
 void BM_fft_2d_forward(benchmark::State &state)
@@ -91,7 +91,7 @@ BENCHMARK(BM_fft_complex)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 void put_spectrum(root_handle sys, const char *frame, int32_t side, uint32_t seed)
 {
-    float **re = alloc_float_rows(side, side);
+    float **re = alloc_float_row_block(side, side, true);
     fill(re, side, side, seed);
     create_float_matrix_member(sys, frame, "real", re, side, side);
 }

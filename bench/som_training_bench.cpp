@@ -124,7 +124,7 @@ void BM_WholeTraining(benchmark::State &bench)
 BENCHMARK(BM_WholeTraining)
     ->Args({100000, 20, 5, 1})
     ->Args({1000000, 100, 6, 1})->Args({1000000, 100, 6, 4})
-    ->Args({200000, 50, 6, 1})->Args({200000, 50, 6, 4})
+    ->Args({200000, 50, 6, 1})->Args({200000, 50, 6, 2})->Args({200000, 50, 6, 4})
     ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

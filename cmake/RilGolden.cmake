@@ -1,5 +1,5 @@
 # ril_add_golden_tests(<dir>): one CTest per <case>.cmd in <dir>. The case runs
-# `rilrun -f <case>.cmd` in a scratch directory holding a copy of <case>.in/;
+# `rilrun < <case>.cmd` in a scratch directory holding a copy of <case>.in/;
 # its normalised stdout must equal <case>.out and every file of <case>.expect/
 # must equal the file the run produced. RIL_UPDATE_GOLDEN=1 rewrites them.
 function(ril_add_golden_tests dir)

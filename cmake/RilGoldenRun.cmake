@@ -22,10 +22,14 @@ set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
 # would open windows instead of printing what it was asked.
 unset(ENV{DISPLAY})
 
-execute_process(COMMAND ${RILRUN} -f ${CASE}.cmd
+# The lines come as typed at the console: a failing line prints the
+# engine's report alone, and makes the exit status 1. A sanitizer's report
+# (also exit status 1) fails the case.
+execute_process(COMMAND ${RILRUN}
+  INPUT_FILE ${CASE}.cmd
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
+if(NOT (rc EQUAL 0 OR rc EQUAL 1) OR err MATCHES "Sanitizer|runtime error")
   message(FATAL_ERROR "rilrun exited with ${rc}\n--- stdout\n${out}\n--- stderr\n${err}")
 endif()
 if(NOT err STREQUAL "")

@@ -3,7 +3,7 @@
 # each twice in one session: package/examples/clusters_map.cmd must draw its
 # 16 map nodes into clusters_map.eps (which Ghostscript, when given, must
 # render), and package/examples/shapes.cmd must save a mask that reads back
-# with the black pixels it reported.
+# with the black pixels it reported; then both once from another folder.
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/RilExampleFolder.cmake)
 
@@ -46,6 +46,19 @@ else()
   if(NOT back_rc EQUAL 0 OR NOT back_out MATCHES "\n1196 1876\n")
     set(failed "${failed}\n  shapes_mask.gif reads back as:\n${back_out}")
   endif()
+endif()
+
+# From another working folder, as "cd ~/mydata && ~/ril/run.sh -f
+# ~/ril/package/examples/shapes.cmd" runs them: the data come from the
+# engine's home, the pictures land in that folder.
+set(elsewhere ${WORK}/elsewhere)
+file(MAKE_DIRECTORY ${elsewhere})
+execute_process(COMMAND ${RILRUN} --fail-on-error -H ${SOURCE}/package/
+    -f ${SOURCE}/package/examples/clusters_map.cmd -f ${SOURCE}/package/examples/shapes.cmd
+  WORKING_DIRECTORY ${elsewhere} OUTPUT_VARIABLE elsewhere_out RESULT_VARIABLE elsewhere_rc)
+if(NOT elsewhere_rc EQUAL 0 OR elsewhere_out MATCHES "Returned error"
+   OR NOT EXISTS ${elsewhere}/clusters_map.eps OR NOT EXISTS ${elsewhere}/shapes_mask.gif)
+  set(failed "${failed}\n  run from another folder (exit ${elsewhere_rc}):\n${elsewhere_out}")
 endif()
 
 if(failed)

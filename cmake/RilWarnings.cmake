@@ -6,7 +6,8 @@ function(ril_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wformat=2 -Werror=format
     -Wshadow -Wconversion -Wpedantic
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast>)
-  if(RIL_BUILD_TESTS)
+  # The shell's check build (clang, for its sanitizer) warns without failing.
+  if(RIL_BUILD_TESTS AND NOT RIL_SHELL_CHECK)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # GCC 12 at -O3 reports overlapping copies inside std::string's own

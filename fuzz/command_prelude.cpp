@@ -123,9 +123,9 @@ const char *const skipped_words[] = {"cwd", "while"};
 // the line; a size beyond what the request limit lets through (to) is
 // refused at once and stays in. A null word stands for every word, and the
 // first row that fits counts (sammon prints a line per iteration and works
-// through every dimension in each; a trainer's -continue passes double the
-// epochs; a map's epochs run per layer, and its layers and dimension set
-// (2^D)^L neurons for every epoch).
+// through every dimension in each; psl makes a field per dimension; a
+// trainer's -continue passes double the epochs; a map's epochs run per
+// layer, and its layers and dimension set (2^D)^L neurons for every epoch).
 struct run_length {
     const char *word;
     const char *option;
@@ -134,16 +134,16 @@ struct run_length {
 };
 constexpr long long any_count = 1LL << 31;
 const run_length run_lengths[] = {
-    {"sammon", "-imax", 1000, any_count},    {"sammon", "-dim", 100, 1000000},
-    {"fcm", "-nclu", 10000, 1000000},        {"smhsom", "-max", 10000, any_count},
-    {"som", "-m", 1000, any_count},          {"somtr", "-m", 1000, any_count},
-    {"mdsomtr", "-m", 1000, any_count},      {"som", "-l", 9, 32},
-    {"somtr", "-l", 9, 32},                  {"mdsomtr", "-l", 9, 32},
-    {"som", "-D", 8, 32},                    {"somtr", "-D", 8, 32},
-    {"mdsomtr", "-D", 8, 32},                {nullptr, "-em", 10000, any_count},
-    {nullptr, "-continue", 4, any_count},    {nullptr, "-imax", 1000000, any_count},
-    {nullptr, "-gmax", 1000000, any_count},  {nullptr, "-it", 1000000, any_count},
-    {nullptr, "-iterations", 1000000, any_count},
+    {"sammon", "-imax", 1000, any_count}, {"sammon", "-dim", 100, 1000000},
+    {"psl", "-dim", 100000, 1000000},     {"fcm", "-nclu", 10000, 1000000},
+    {"smhsom", "-max", 10000, any_count}, {"som", "-m", 1000, any_count},
+    {"somtr", "-m", 1000, any_count},     {"mdsomtr", "-m", 1000, any_count},
+    {"som", "-l", 9, 32},                 {"somtr", "-l", 9, 32},
+    {"mdsomtr", "-l", 9, 32},             {"som", "-D", 8, 32},
+    {"somtr", "-D", 8, 32},               {"mdsomtr", "-D", 8, 32},
+    {nullptr, "-em", 10000, any_count},   {nullptr, "-continue", 4, any_count},
+    {nullptr, "-imax", 1000000, any_count}, {nullptr, "-gmax", 1000000, any_count},
+    {nullptr, "-it", 1000000, any_count}, {nullptr, "-iterations", 1000000, any_count},
 };
 
 std::string without_quotes(const std::string &token)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of fuzz/corpus/command_counts/: each word of the
-toolbox, image, method, graphics, text, data, map and survey modules with
-one of its integer options at 2147483647 and at 99999999999, on a line
+toolbox, image, method, graphics, text, data, map, survey and kernel
+modules with one of its integer options, or of its text options that it
+reads as a number, at 2147483647 and at 99999999999, on a line
 built from the word's help example (or its syntax line) with the names of
 the fuzz prelude, and the lines that once made memory a typed count asked
 for without the request limit. Run from the repository root; it rewrites
@@ -11,7 +12,7 @@ import os
 import re
 
 FOLDERS = ['engine/image', 'engine/methods', 'engine/graphics', 'engine/text', 'engine/data', 'engine/som',
-           'engine/survey']
+           'engine/survey', 'engine/kernel']
 VALUES = {'max': '2147483647', 'over': '99999999999'}
 OUT = 'fuzz/corpus/command_counts'
 
@@ -21,7 +22,7 @@ PRELUDE_NAMES = {
     '-d': 'survey', '-di': 'survey', '-do': 'survey', '-din': 'survey',
     '-i': 'im', '-n': 'im', '-a': 'im', '-b': 'im', '-im': 'im', '-src': 'im',
     '-in': 'pic', '-img': 'pic',
-    '-s': 'm', '-som': 'm', '-imat': 'S', '-f': 'survey.age',
+    '-s': 'm', '-som': 'm', '-imat': 'S', '-f': 'survey.age', '-fin': 'survey.score',
     '-ti': 'survey', '-to': 'survey', '-vi': 'survey', '-vo': 'survey',
 }
 # The graphic structure of the prelude, for the graphics words' first name.
@@ -55,7 +56,13 @@ MENDED = [
     'loccode -f pts.frame -fout lc -l 2147483647',
     'concseq -d survey -dout cs -len 2147483647 -empty',
     'gen -U 0 1 -dout u -s 0 -dim 2147483647',
+    'smooth -fin survey.score -dout sm -s 2147483647 -t 0',
+    'splitvec -in survey.score -out sv -len 2147483647',
 ]
+
+# Calls that read a text option as a number: "read_long(a.text("-len"))".
+NUMBER_READERS = (r'(?:read_long|read_double|leading_\w+|read_leading_\w+|read_whole_count|read_extent|'
+                  r'unchecked_integer|atoi|atol|strtol|strtod)')
 
 
 def read(path):
@@ -63,19 +70,33 @@ def read(path):
         return f.read()
 
 
-def table_words(text):
-    """(word, [integer options]) of every row of a kernel-form word table."""
+def text_number_options(text):
+    """The text options a source file reads as numbers."""
+    return set(re.findall(NUMBER_READERS + r'\(a\.text\("(-\w+)"\)', text))
+
+
+def table_words(text, handler_text):
+    """(word, [options read as numbers]) of every row of a kernel-form word
+    table: its integer options, and its text options that have a number as
+    their default or that the handler's file reads as a number."""
     arrays = {}
     for m in re.finditer(r'option_spec (\w+)\[\] = \{(.*?)\};', text, re.S):
-        arrays[m.group(1)] = re.findall(r'opt_int\("(-\w+)"', m.group(2))
+        body = m.group(2)
+        ints = re.findall(r'opt_int\("(-\w+)"', body)
+        texts = re.findall(r'opt_text\("(-\w+)"', body)
+        defaults = re.findall(r'opt_text\("(-\w+)", *\w+, *"-?[0-9.]+"\)', body)
+        arrays[m.group(1)] = (ints, texts, defaults)
     words = []
     for line in text.splitlines():
         m = re.search(r'_row\("([^"]+)"', line)
         if not m:
             continue
         options = re.findall(r'\b(\w+_options)\b', line)
-        ints = arrays.get(options[0], []) if options else []
-        words.append((m.group(1), ints))
+        ints, texts, defaults = arrays.get(options[0], ([], [], [])) if options else ([], [], [])
+        handler = re.search(r'\b(cmd_\w+)\b', line)
+        read = text_number_options(handler_text(handler.group(1))) if handler else set()
+        numbers = ints + sorted(set(defaults) | (set(texts) & read))
+        words.append((m.group(1), numbers))
     return words
 
 
@@ -154,10 +175,18 @@ def with_value(line, option, value):
 def main():
     files = [f for folder in FOLDERS for f in glob.glob(folder + '/**/*.cpp', recursive=True)
              if '/tests/' not in f]
+    handler_file = {}
+    for f in files:
+        for m in re.finditer(r'^int (cmd_\w+)\(const module_call', read(f), re.M):
+            handler_file.setdefault(m.group(1), f)
+
+    def handler_text(handler):
+        return read(handler_file[handler]) if handler in handler_file else ''
+
     words = []
     graphics = set()
     for f in files:
-        found = table_words(read(f))
+        found = table_words(read(f), handler_text)
         words += found
         if f.startswith('engine/graphics/'):
             graphics |= {w for w, _ in found}

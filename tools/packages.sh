@@ -2,16 +2,22 @@
 # Sourced by run.sh and test.sh.
 
 RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
-RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core python3-sklearn python3-pandas"
+# What test.sh needs beside them: clang for the shell's check build.
+RIL_TEST_PACKAGES="clang libclang-rt-dev"
+RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core python3-sklearn python3-pandas libopenblas0-pthread"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
 # without questions; the package index is refreshed only when one is missing.
+# One query asks for all of them: run.sh starts at once when nothing is missing.
 ril_install_packages() {
+    installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$@" 2>/dev/null |
+        awk '$1 == "installed" { printf "%s ", $2 }')"
     missing=""
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing="$missing $pkg"
-        fi
+        case "$installed" in
+        *" $pkg "*) ;;
+        *) missing="$missing $pkg" ;;
+        esac
     done
     [ -z "$missing" ] && return 0
     echo "Installing:$missing"

@@ -47,13 +47,17 @@ def ril_fcm():
     ril.run("fcm -d d -dout c -nclu %d -imax %d -eps 0" % (k, passes))
 
 
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
     "RIL fcm": ril_fcm,
+    "RIL fcm (rilrun)": rilrun.word(["srand 5", "fcm -d d -dout c -nclu %d -imax %d -eps 0" % (k, passes)], ["c"]),
     "numpy fcm passes": numpy_fcm,
 })
+rilrun.close()
 ours = np.stack([ril.vector("c.W_f%d" % f) for f in range(fields)], axis=1)
 theirs = medians["numpy fcm passes"][1]
 matched = theirs[np.argmin(((ours[:, None, :] - theirs[None, :, :]) ** 2).sum(axis=2), axis=1)]
+apart = float(np.max(np.abs(ours - matched))) / float(np.ptp(x))
+# Float against double over 50 passes: the same centres to a few digits.
 peerbench.ratio("fcm", medians, "RIL fcm", "numpy fcm passes",
-                "centres max |diff| %.1e of the data's spread" % (
-                    float(np.max(np.abs(ours - matched))) / float(np.ptp(x))))
+                "centres max |diff| %.1e of the data's spread" % apart, apart < 1e-2)

@@ -1,41 +1,52 @@
 #!/usr/bin/python3
-"""2-D Fourier transform of a 1024 x 1024 grey image: `fft2` from the loaded
-matrix to its output frame, against numpy.fft.fft2 (complex128) and
-scipy.fft.fft2 on complex64 input, each from the same array to its result."""
+"""2-D Fourier transform of a 1024 x 1024 grey image (and of 2048 x 2048):
+`fft2` from the loaded matrix to its output frame, in this process (libril.so
+through ctypes) and as a user runs it (a long-running rilrun fed through a
+pipe, the previous output removed before each call as a user would), against
+numpy.fft.fft2 (complex128) and scipy.fft.fft2 on complex64 input, each from
+the same array to its result. Every side is warmed up before the timed runs."""
 
 import peerbench
 
-run = peerbench.start("2-D FFT 1024 x 1024 (fft2)")
+run = peerbench.start("2-D FFT 1024 x 1024 and 2048 x 2048 (fft2)")
 np = peerbench.peer("python3-numpy", "numpy")
 if np is None:
     raise SystemExit("numpy makes the input; nothing run")
 scipy_fft = peerbench.peer("python3-scipy", "scipy.fft")
 
-side = 256 if run.quick else 1024
-image = np.random.default_rng(1).integers(0, 256, size=(side, side)).astype(np.float32)
-
 ril = peerbench.Engine(run)
-ril.load_matrix("S.real", image)
-cells = float(side * side)
+for side in ((256,) if run.quick else (1024, 2048)):
+    image = np.random.default_rng(side).integers(0, 256, size=(side, side)).astype(np.float32)
+    ril.inputs.clear()
+    ril.load_matrix("S.real", image)
+    rilrun = peerbench.Rilrun(run, ril)
+    cells = float(side * side)
 
-sides = {
-    "RIL fft2": ril.word("fft2 -in S -out T", ["T"]),
-    "numpy.fft.fft2": lambda: np.fft.fft2(image),
-    "scipy.fft.fft2 complex64": (lambda: scipy_fft.fft2(image.astype(np.complex64))) if scipy_fft else None,
-}
-medians = peerbench.side_by_side(run, sides)
+    print("%d x %d:" % (side, side))
+    medians = peerbench.side_by_side(run, {
+        "RIL fft2": ril.word("fft2 -in S -out T", ["T"]),
+        "RIL fft2 (rilrun)": rilrun.word("fft2 -in S -out T", ["T"]),
+        "numpy.fft.fft2": lambda: np.fft.fft2(image),
+        "scipy.fft.fft2 complex64": (lambda: scipy_fft.fft2(image.astype(np.complex64))) if scipy_fft else None,
+    })
+    rilrun.close()
 
-# The word divides the forward transform by the number of cells.
-ours = (ril.matrix("T.real").astype(np.float64) + 1j * ril.matrix("T.imag")) * cells
-reference = medians["numpy.fft.fft2"][1]
+    # The word divides the forward transform by the number of cells.
+    ours = (ril.matrix("T.real").astype(np.float64) + 1j * ril.matrix("T.imag")) * cells
+    reference = medians["numpy.fft.fft2"][1]
 
+    def agreement(theirs):
+        largest = peerbench.max_relative_difference(ours, theirs)
+        typical = peerbench.rms_relative_difference(ours, theirs)
+        # Float values from double butterflies: a few float roundings of the
+        # largest value at most.
+        return ("max |diff| / max |X| = %.1e, rms |diff| / rms |X| = %.1e" % (largest, typical),
+                largest < 1e-5 and typical < 1e-5)
 
-def agreement(theirs):
-    return "max |diff| / max |X| = %.1e, rms |diff| / rms |X| = %.1e" % (
-        peerbench.max_relative_difference(ours, theirs), peerbench.rms_relative_difference(ours, theirs))
-
-
-peerbench.ratio("fft2", medians, "RIL fft2", "numpy.fft.fft2", agreement(reference))
-if scipy_fft:
-    peerbench.ratio("fft2", medians, "RIL fft2", "scipy.fft.fft2 complex64",
-                    agreement(medians["scipy.fft.fft2 complex64"][1]))
+    label = "fft2 %dx%d" % (side, side)
+    text, agrees = agreement(reference)
+    peerbench.ratio(label, medians, "RIL fft2", "numpy.fft.fft2", text, agrees)
+    if scipy_fft:
+        text, agrees = agreement(medians["scipy.fft.fft2 complex64"][1])
+        peerbench.ratio(label, medians, "RIL fft2", "scipy.fft.fft2 complex64", text, agrees)
+    ril.drop("S", "T")

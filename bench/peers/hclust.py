@@ -24,10 +24,14 @@ x = (middle[rng.integers(0, centres, size=records)] + rng.normal(0.0, 0.8, size=
 
 ril = peerbench.Engine(run)
 ril.put_fields("d", [("f%d" % f, x[:, f]) for f in range(fields)])
+line = "hclust -al -d d -dout tree -cout members -clvis children"
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
-    "RIL hclust -al": ril.word("hclust -al -d d -dout tree -cout members -clvis children", ["tree", "members", "children"]),
+    "RIL hclust -al": ril.word(line, ["tree", "members", "children"]),
+    "RIL hclust -al (rilrun)": rilrun.word(line, ["tree", "members", "children"]),
     "scipy linkage average": (lambda: hierarchy.linkage(x.astype(np.float64), method="average")) if hierarchy else None,
 })
+rilrun.close()
 if hierarchy:
     left, right = ril.vector("children.0")
     side = np.full(records, -1)
@@ -37,4 +41,5 @@ if hierarchy:
     same = max(np.mean(side == theirs), np.mean(side == 1 - theirs))
     peerbench.ratio("hclust", medians, "RIL hclust -al", "scipy linkage average",
                     "records on the same side of the root split: %.4f (group sizes RIL %d/%d, scipy %d/%d)" % (
-                        same, np.sum(side == 0), np.sum(side == 1), np.sum(theirs == 0), np.sum(theirs == 1)))
+                        same, np.sum(side == 0), np.sum(side == 1), np.sum(theirs == 0), np.sum(theirs == 1)),
+                    same >= 0.999)

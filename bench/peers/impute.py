@@ -40,11 +40,16 @@ def ril_impute():
 
 ril_impute.prepare = lambda: ril.drop("m", "m_W", "imputed")
 nan_x = np.where(missing, np.nan, x)
-medians = peerbench.side_by_side(run, {
+rilrun = peerbench.Rilrun(run, ril)
+# KNNImputer takes minutes a run: one warm-up run and at most three timed.
+medians = peerbench.side_by_side(run, repeats=min(run.repeats, 3), warmup=min(run.warmup, 1), sides={
     "RIL som -icout": ril_impute,
+    "RIL som -icout (rilrun)": rilrun.word(["srand 3", "som -d d -sout m -l 5 -md %g -icout imputed" % code],
+                                           ["m", "m_W", "imputed"]),
     "sklearn KNNImputer k=5": (lambda: impute.KNNImputer(n_neighbors=5).fit_transform(nan_x)) if impute else None,
 })
 
+rilrun.close()
 ours = np.stack([ril.vector("imputed.f%d" % f) for f in range(fields)], axis=1)
 if len(ours) == len(incomplete):
     ours_full = x.copy()
@@ -61,8 +66,11 @@ def error(completed):
 agreement = "mean abs. error of the %d imputed values: RIL %.4f" % (int(missing.sum()), error(ours_full))
 if impute:
     agreement += ", KNNImputer %.4f" % error(medians["sklearn KNNImputer k=5"][1])
-agreement += ", field means %.4f" % error(np.where(missing, means[None, :], x))
+baseline = error(np.where(missing, means[None, :], x))
+agreement += ", field means %.4f" % baseline
 if impute:
-    peerbench.ratio("impute", medians, "RIL som -icout", "sklearn KNNImputer k=5", agreement)
+    # Two methods: they agree when both impute better than the field means.
+    agrees = error(ours_full) < baseline and error(medians["sklearn KNNImputer k=5"][1]) < baseline
+    peerbench.ratio("impute", medians, "RIL som -icout", "sklearn KNNImputer k=5", agreement, agrees)
 else:
     print("RIL only: " + agreement)

@@ -31,9 +31,10 @@ def enter_binary(name, objects):
     clear. A float image of 0 and 2^31 converts to exactly that."""
     ril.load_matrix("m", np.where(objects, 0.0, 2147483648.0).astype(np.float32))
     ril.drop("f", name)
-    ril.run("matrix2im -src m -dest f")
-    ril.run("imconvert -src f -dest %s -t 1 -d 1" % name)
-    ril.drop("f", "m")
+    ril.setup("matrix2im -src m -dest f")
+    ril.setup("imconvert -src f -dest %s -t 1 -d 1" % name)
+    ril.inputs.append(("line", "rm -r f", None))
+    ril.inputs.append(("line", "rm -r m", None))
 
 
 def label_only(image):
@@ -67,13 +68,18 @@ def ril_labels(shape, count):
 
 
 for what, image in (("noise", noise), ("squares", squares)):
+    ril.inputs.clear()
     enter_binary("img", image)
+    rilrun = peerbench.Rilrun(run, ril)
+    line = "imsegment -src img -cout cc -dout pts -blobindex true"
     medians = peerbench.side_by_side(run, {
-        "RIL imsegment": ril.word("imsegment -src img -cout cc -dout pts -blobindex true", ["cc", "pts"]),
+        "RIL imsegment": ril.word(line, ["cc", "pts"]),
+        "RIL imsegment (rilrun)": rilrun.word(line, ["cc", "pts"]),
         "scipy label": label_only(image) if ndimage else None,
         "scipy label+pixel lists": label_slices_pixels(image, False) if ndimage else None,
         "scipy label+slices+pixel lists": label_slices_pixels(image) if ndimage else None,
     })
+    rilrun.close()
     if not ndimage:
         continue
     labels, count, _, x, y, starts = medians["scipy label+slices+pixel lists"][1]
@@ -86,6 +92,6 @@ for what, image in (("noise", noise), ("squares", squares)):
         count, bool(np.array_equal(ours, labels)), same_records, same_last)
     if classes is not None:
         agreement += ", classes %d" % classes
-    peerbench.ratio("imsegment %s" % what, medians, "RIL imsegment", "scipy label+slices+pixel lists", agreement)
-    peerbench.ratio("imsegment %s" % what, medians, "RIL imsegment", "scipy label+pixel lists", agreement)
-    peerbench.ratio("imsegment %s" % what, medians, "RIL imsegment", "scipy label", agreement)
+    agrees = bool(np.array_equal(ours, labels)) and same_records and same_last
+    for peer_side in ("scipy label+slices+pixel lists", "scipy label+pixel lists", "scipy label"):
+        peerbench.ratio("imsegment %s" % what, medians, "RIL imsegment", peer_side, agreement, agrees)

@@ -32,10 +32,14 @@ def sklearn_kmeans():
     return model
 
 
+line = "kmeans -d d -cout cl -dout c -k %d" % k
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
-    "RIL kmeans": ril.word("kmeans -d d -cout cl -dout c -k %d" % k, ["cl", "c"]),
+    "RIL kmeans": ril.word(line, ["cl", "c"]),
+    "RIL kmeans (rilrun)": rilrun.word(line, ["cl", "c"]),
     "sklearn KMeans lloyd": sklearn_kmeans if cluster else None,
 })
+rilrun.close()
 
 labels = np.full(records, -1, dtype=np.int64)
 for g in range(k):
@@ -49,4 +53,8 @@ if cluster:
                  "inertia %.6e vs %.6e, sklearn passes %d" % (
                      same, float(np.max(np.abs(ours_centres - model.cluster_centers_))), inertia,
                      model.inertia_, model.n_iter_))
-    peerbench.ratio("kmeans", medians, "RIL kmeans", "sklearn KMeans lloyd", agreement)
+    # The peer's |x|^2 - 2 x.c + |c|^2 distances send records at near-equal
+    # distances the other way now and then: the same clustering is nearly
+    # every label and the same inertia to a few digits.
+    agrees = same >= 0.99 and abs(inertia - model.inertia_) <= 1e-4 * model.inertia_
+    peerbench.ratio("kmeans", medians, "RIL kmeans", "sklearn KMeans lloyd", agreement, agrees)

@@ -56,15 +56,23 @@ def sklearn_mbp():
     return model
 
 
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
     "RIL mbp": ril_mbp,
+    "RIL mbp (rilrun)": rilrun.word(["srand 7", "mbp -di di -do do %s -nout net -em %d -bs %g -mom %g" % (
+        shape, epochs, bs, mom)], ["net"]),
     "sklearn MLPRegressor sgd": sklearn_mbp if network else None,
 })
+rilrun.close()
 if network:
     model = medians["sklearn MLPRegressor sgd"][1]
     ours = np.concatenate([ril.vector("net.Weights0"), ril.vector("net.Weights1")])
     theirs = np.concatenate([np.column_stack([model.coefs_[0].T, model.intercepts_[0]]).ravel(),
                              np.column_stack([model.coefs_[1].T, model.intercepts_[1]]).ravel()])
+    apart = float(np.max(np.abs(ours - theirs)))
     agreement = "after %d epochs weights max |diff| %.1e (largest |w| %.2f), sklearn epochs %d" % (
-        epochs, float(np.max(np.abs(ours - theirs))), float(np.max(np.abs(theirs))), model.n_iter_ - 1)
-    peerbench.ratio("mbp epoch", medians, "RIL mbp", "sklearn MLPRegressor sgd", agreement, scale=1.0 / epochs)
+        epochs, apart, float(np.max(np.abs(theirs))), model.n_iter_ - 1)
+    # Float against double epochs from the same weights: a few float roundings.
+    agrees = apart < 1e-4 * max(1.0, float(np.max(np.abs(theirs))))
+    peerbench.ratio("mbp epoch", medians, "RIL mbp", "sklearn MLPRegressor sgd", agreement, agrees,
+                    scale=1.0 / epochs)

@@ -8,12 +8,16 @@ A script runs both sides in one process on the same input:
     np = peerbench.peer("python3-numpy", "numpy")  # None when not installed
     ril = peerbench.Engine(run)
     ...
-    t = peerbench.side_by_side(run, {"RIL": ril_fn, "numpy.fft.fft2": np_fn})
-    peerbench.ratio("fft2", t, "RIL", "numpy.fft.fft2", "max rel. diff 3e-7")
+    rilrun = peerbench.Rilrun(run, ril)              # the same engine as a user runs it
+    t = peerbench.side_by_side(run, {"RIL": ril_fn, "RIL (rilrun)": rilrun_fn,
+                                     "numpy.fft.fft2": np_fn})
+    peerbench.ratio("fft2", t, "RIL", "numpy.fft.fft2", "max rel. diff 3e-7", agrees=True)
 
 start() sets the thread counts of the peers' libraries (OpenMP, BLAS) and of
 the engine before anything loads them, so a script imports its peers only
-after it.
+after it; it also puts the peers on OpenBLAS when it is installed (the
+process starts itself again with OpenBLAS's folder first on the library
+path), as a pip install of numpy would give them.
 """
 
 import argparse
@@ -35,30 +39,89 @@ LIBRARY_PLACES = ("build-bench/engine/libril.so", "build/engine/libril.so", "bui
 
 THREAD_VARIABLES = ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS", "RIL_THREADS")
 
+# Debian's BLAS builds: OpenBLAS (libopenblas0-pthread) and the reference
+# BLAS and LAPACK (libblas3, liblapack3) that numpy and scipy get by default.
+OPENBLAS_FOLDER = "/usr/lib/x86_64-linux-gnu/openblas-pthread"
+REFERENCE_FOLDERS = ("/usr/lib/x86_64-linux-gnu/blas", "/usr/lib/x86_64-linux-gnu/lapack")
+BLAS_CHOSEN = "PEERBENCH_BLAS"
+
 
 def start(job, threads=1, argv=None):
-    """Reads the common options, pins the process and sets the thread counts.
-    Answers the options (an argparse namespace with .job added)."""
+    """Reads the common options, puts the peers on the BLAS asked for, pins
+    the process and sets the thread counts. Answers the options (an argparse
+    namespace with .job added)."""
     parser = argparse.ArgumentParser(description=job)
     parser.add_argument("--cores", default=None,
                         help="cores to pin to, as taskset takes them: 0 or 0-3 or 0,2 (default: none)")
     parser.add_argument("--threads", type=int, default=threads,
                         help="threads of both sides (default %d)" % threads)
-    parser.add_argument("--repeats", type=int, default=3, help="timed runs of each side (default 3)")
+    parser.add_argument("--repeats", type=int, default=5, help="timed runs of each side (default 5)")
+    parser.add_argument("--warmup", type=int, default=2,
+                        help="untimed runs of each side before the timed ones (default 2)")
+    parser.add_argument("--blas", choices=("openblas", "reference", "system"),
+                        default="openblas" if os.path.isdir(OPENBLAS_FOLDER) else "system",
+                        help="the peers' BLAS: openblas (the default when libopenblas0-pthread is "
+                             "installed), reference (Debian's libblas3), system (as the alternatives say)")
     parser.add_argument("--lib", default=os.environ.get("RIL_LIB"),
                         help="libril.so to use (default: $RIL_LIB, else the bench build, else build/)")
+    parser.add_argument("--rilrun", default=os.environ.get("RIL_RUN"),
+                        help="rilrun to use (default: $RIL_RUN, else the one of libril.so's build)")
     parser.add_argument("--quick", action="store_true", help="a smaller input, to try the script")
     run = parser.parse_args(argv)
     run.job = job
+    choose_blas(run.blas, argv)
     for name in THREAD_VARIABLES:
         os.environ[name] = str(run.threads)
     if run.cores:
         os.sched_setaffinity(0, parse_cores(run.cores))
     print("job: %s" % job)
-    print("cores: %s, threads: %d, repeats: %d, load average: %s" % (
-        run.cores or "any", run.threads, run.repeats, load_average()))
+    print("cores: %s, threads: %d, warm-up runs: %d, timed runs: %d, load average: %s" % (
+        run.cores or "any", run.threads, run.warmup, run.repeats, load_average()))
     sys.stdout.flush()
     return run
+
+
+def choose_blas(blas, argv):
+    """Starts the script again with the chosen BLAS's folder first on the
+    library path, before numpy loads one (argv None: the script's own
+    arguments; a script that passes its own arguments is not started again).
+    OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE are dropped together for the
+    OpenBLAS runs, so that OpenBLAS picks its kernel for this processor; the
+    result line names the kernel it picked."""
+    if blas == "system" or os.environ.get(BLAS_CHOSEN) == blas or argv is not None:
+        return
+    folders = (OPENBLAS_FOLDER,) if blas == "openblas" else REFERENCE_FOLDERS
+    env = dict(os.environ)
+    env[BLAS_CHOSEN] = blas
+    env["LD_LIBRARY_PATH"] = ":".join(folders + tuple(p for p in env.get("LD_LIBRARY_PATH", "").split(":") if p))
+    if blas == "openblas":
+        env.pop("OPENBLAS_CORETYPE", None)
+        env.pop("OPENBLAS_L2_SIZE", None)
+    sys.stdout.flush()
+    os.execve(sys.executable, [sys.executable] + sys.argv, env)
+
+
+def blas_in_use():
+    """The BLAS the process has loaded: OpenBLAS with its version and kernel,
+    the reference BLAS, or none."""
+    try:
+        with open("/proc/self/maps") as maps:
+            paths = {line.split()[-1] for line in maps if "blas" in line}
+    except OSError:
+        paths = set()
+    if any("openblas" in p for p in paths):
+        try:
+            from threadpoolctl import threadpool_info
+            for info in threadpool_info():
+                if info.get("internal_api") == "openblas":
+                    return "OpenBLAS %s (%s kernel, %s threads)" % (
+                        info.get("version"), info.get("architecture"), info.get("num_threads"))
+        except ImportError:
+            pass
+        return "OpenBLAS"
+    if any("/blas/libblas" in p for p in paths):
+        return "reference BLAS (libblas3)"
+    return "no BLAS loaded"
 
 
 def parse_cores(text):
@@ -123,25 +186,35 @@ def timed(fn):
     return time.perf_counter() - t0, result
 
 
-def side_by_side(run, sides, repeats=None):
-    """Times each side run.repeats times, the sides taking turns, and answers
-    {name: (median seconds, result of the last run)}. A side is a function of
+def side_by_side(run, sides, repeats=None, warmup=None):
+    """Runs each side run.warmup times untimed, then times it run.repeats
+    times, the sides taking turns throughout, and answers {name: (median
+    seconds, result of the last run)}: medians of steady runs, after caches,
+    page tables and the peers' lazy set-up are warm. A side is a function of
     no arguments; when it has an attribute `prepare` (a function), that runs
-    untimed before each timed call. None sides (a peer not installed) are
+    untimed before each call. None sides (a peer not installed) are
     skipped."""
     repeats = repeats or run.repeats
+    warmup = run.warmup if warmup is None else warmup
     times = {name: [] for name, fn in sides.items() if fn}
+    first = {}
     results = {}
-    for _ in range(repeats):
+    for turn in range(warmup + repeats):
         for name in times:
             prepare = getattr(sides[name], "prepare", None)
             if prepare:
                 prepare()
             seconds, results[name] = timed(sides[name])
-            times[name].append(seconds)
+            first.setdefault(name, seconds)
+            if turn >= warmup:
+                times[name].append(seconds)
     for name, values in times.items():
-        print("  %-34s %s  median %s" % (name, " ".join(milliseconds(v) for v in values),
-                                         milliseconds(statistics.median(values))))
+        print("  %-34s %s  median %s  (first run %s)" % (
+            name, " ".join(milliseconds(v) for v in values), milliseconds(statistics.median(values)),
+            milliseconds(first[name]).strip()))
+        faults = getattr(sides[name], "faults", None)
+        if faults:
+            print("  %-34s page faults a run, first run first: %s" % ("", " ".join(str(f) for f in faults)))
     sys.stdout.flush()
     return {name: (statistics.median(values), results[name]) for name, values in times.items()}
 
@@ -150,17 +223,33 @@ def milliseconds(seconds):
     return "%9.3f ms" % (seconds * 1e3)
 
 
-def ratio(label, medians, ours, theirs, agreement, scale=1.0):
-    """Prints one result line: both medians (times scale, e.g. 1/epochs), the
-    ratio theirs/ours and the agreement. Nothing when a side was not run."""
+def ratio(label, medians, ours, theirs, agreement, agrees, scale=1.0):
+    """Prints one result line: the medians (times scale, e.g. 1/epochs) of
+    the engine in this process, of the engine as rilrun runs it (the side
+    named ours + " (rilrun)", when there is one) and of the peer, the ratios
+    peer/RIL, the peer's BLAS and the agreement. When the results disagree
+    (agrees false) no ratio is printed: a speed compared on different
+    results says nothing. Nothing when a side was not run; answers the
+    in-process ratio or None."""
     if ours not in medians or theirs not in medians:
         return None
+    piped = ours + " (rilrun)"
     a = medians[ours][0] * scale
     b = medians[theirs][0] * scale
-    print("RESULT %s | %s %s | %s %s | peer/RIL %.2f | agreement: %s" % (
-        label, ours, milliseconds(a).strip(), theirs, milliseconds(b).strip(), b / a, agreement))
+    c = medians[piped][0] * scale if piped in medians else None
+    figures = "%s %s" % (ours, milliseconds(a).strip())
+    if c is not None:
+        figures += " | %s %s" % (piped, milliseconds(c).strip())
+    figures += " | %s %s" % (theirs, milliseconds(b).strip())
+    if agrees:
+        ratios = "peer/RIL %.2f" % (b / a)
+        if c is not None:
+            ratios += ", peer/RIL in rilrun %.2f" % (b / c)
+    else:
+        ratios = "no ratio: the results disagree"
+    print("RESULT %s | %s | %s | BLAS: %s | agreement: %s" % (label, figures, ratios, blas_in_use(), agreement))
     sys.stdout.flush()
-    return b / a
+    return b / a if agrees else None
 
 
 def max_relative_difference(a, b):
@@ -222,6 +311,7 @@ class Engine:
         self.lib = ctypes.CDLL(self.path)
         self.messages = []
         self.print_messages = print_messages
+        self.inputs = []  # what Rilrun replays: ("frame", name, columns), ("matrix", name, array), ("line", line)
         self._print = PRINT_FN(self._message)  # kept: the engine holds the pointer
         lib = self.lib
         lib.RIL_set_print_gui_message(self._print)
@@ -261,6 +351,11 @@ class Engine:
             raise EngineError("%r answered %d; messages: %s" % (line, code, "".join(self.messages[-5:])))
         return code
 
+    def setup(self, line):
+        """Runs a command line that makes an input; Rilrun runs it too."""
+        self.inputs.append(("line", line, None))
+        return self.run(line)
+
     def drop(self, *paths):
         """Deletes entries that exist (a word's outputs before it runs again)."""
         for path in paths:
@@ -284,6 +379,7 @@ class Engine:
         """Makes the data frame with one field per (name, values) pair, in
         order: float32 arrays become float fields, int32 arrays int fields."""
         import numpy
+        self.inputs.append(("frame", frame, [(name, numpy.array(values)) for name, values in columns]))
         self.drop(frame)
         self._check(self.lib.RIL_create_new_frame(self.handle, frame.encode()), "RIL_create_new_frame")
         for name, values in columns:
@@ -348,6 +444,7 @@ class Engine:
     def load_matrix(self, name, array):
         """Enters a 2-D float32 array as the float matrix name, through a
         matrix file (values written as %.9g: exact for float32)."""
+        self.inputs.append(("matrix", name, array))
         with tempfile.TemporaryDirectory(prefix="peerbench") as folder:
             path = os.path.join(folder, "m.txt")
             write_matrix_file(path, name, array)
@@ -367,3 +464,148 @@ def write_matrix_file(path, name, array):
         form = "%d" if is_int else "%.9g"
         for row in array:
             out.write(" " + " ".join(form % v for v in row.tolist()) + "\n")
+
+
+def write_tab_file(path, columns):
+    """Tab text of (name, values) columns that the engine's `load` reads
+    back as they are: ints as digits, floats with %.9g (exact for float32)
+    and always with a point or an exponent, so a float column never reads as
+    ints."""
+    import numpy
+    texts = []
+    for name, values in columns:
+        if values.dtype == numpy.int32:
+            texts.append([str(int(v)) for v in values.tolist()])
+        else:
+            column = []
+            for v in numpy.asarray(values, dtype=numpy.float32).tolist():
+                t = "%.9g" % v
+                column.append(t if ("." in t or "e" in t or "n" in t) else t + ".0")
+            texts.append(column)
+    with open(path, "w") as out:
+        out.write("\t".join(name for name, _ in columns) + "\n")
+        for row in zip(*texts):
+            out.write("\t".join(row) + "\n")
+
+
+# ---- The engine as a user runs it: rilrun through a pipe -------------------
+
+def rilrun_path(run, library):
+    if run.rilrun:
+        return run.rilrun
+    build = os.path.dirname(os.path.dirname(os.path.abspath(library)))
+    path = os.path.join(build, "tools", "rilrun", "rilrun")
+    return path if os.path.exists(path) else None
+
+
+class Rilrun:
+    """A long-running rilrun fed through a pipe, as a user runs the engine:
+    its own process, its own heap and the program's own start-up. It gets the
+    inputs the Engine was given (frames through tab text, matrices through
+    matrix files, set-up lines as they were run), checked to read back
+    identically. A line is timed from writing it to rilrun's answer (an echo
+    after it). None sides when there is no rilrun (see .missing)."""
+
+    MARK = "@@peerbench@@"
+
+    def __init__(self, run, engine):
+        self.path = rilrun_path(run, engine.path)
+        self.process = None
+        self.folder = None
+        if not self.path:
+            print("RIL in rilrun: not run, no rilrun beside %s (give --rilrun)" % engine.path)
+            return
+        env = dict(os.environ)
+        env["LD_LIBRARY_PATH"] = os.path.dirname(os.path.abspath(engine.path)) + (
+            ":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
+        self.process = subprocess.Popen([self.path, "-H", os.path.join(TOP, "package")], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, bufsize=1,
+                                        env=env)
+        self.folder = tempfile.mkdtemp(prefix="peerbench-rilrun")
+        same = True
+        for number, (kind, name, data) in enumerate(engine.inputs):
+            if kind == "line":
+                self.run(name)
+                continue
+            path = os.path.join(self.folder, "input%d.txt" % number)
+            if kind == "matrix":
+                write_matrix_file(path, name, data)
+                self.run("rm -r %s" % name, allow=None)
+                self.run("loadm -in %s -out %s" % (path, name))
+                continue
+            write_tab_file(path, data)
+            self.run("rm -r %s" % name, allow=None)
+            self.run("load %s -n %s" % (path, name))
+            same = same and self._reads_back(engine, path, data)
+        print("RIL in rilrun: %s, its inputs read back identically: %s" % (self.path, same))
+        if not same:
+            raise EngineError("rilrun's inputs differ from the engine's")
+
+    @staticmethod
+    def _reads_back(engine, path, columns):
+        import numpy
+        engine.drop("peerbench_check")
+        engine.run("load %s -n peerbench_check" % path)
+        same = engine.members("peerbench_check") == [name for name, _ in columns]
+        for name, values in columns:
+            same = same and numpy.array_equal(engine.vector("peerbench_check." + name),
+                                              numpy.asarray(values, dtype=engine.vector("peerbench_check." + name).dtype))
+            same = same and (values.dtype == numpy.int32) == (engine.vector("peerbench_check." + name).dtype == numpy.int32)
+        engine.drop("peerbench_check")
+        return bool(same)
+
+    def run(self, line, allow=(0,)):
+        """Runs a line; answers its output lines. Raises EngineError for a
+        result code not allowed (allow None: any)."""
+        self.process.stdin.write(line + "\necho " + self.MARK + "\n")
+        self.process.stdin.flush()
+        out = []
+        while True:
+            text = self.process.stdout.readline()
+            if not text:
+                raise EngineError("rilrun ended at %r: %s" % (line, "".join(out[-5:])))
+            if text.strip() == self.MARK:
+                break
+            out.append(text)
+        # An error shows as "Returned error N: ..." (with its detail line),
+        # or as "rc N" for a result not reported that way.
+        codes = [int(t.split()[1]) for t in out if t.startswith("rc ") and len(t.split()) == 2]
+        codes += [int(t.split()[2].rstrip(":")) for t in out if t.strip().startswith("Returned error ")]
+        if allow is not None and any(code not in allow for code in codes):
+            raise EngineError("rilrun: %r answered %s: %s" % (line, codes, "".join(out[-5:])))
+        return out
+
+    def word(self, line, outputs=()):
+        """A side for side_by_side, as Engine.word: the outputs of the run
+        before are removed untimed; `line` may be a list of lines, run in
+        turn. None when there is no rilrun."""
+        if not self.process:
+            return None
+        lines = [line] if isinstance(line, str) else list(line)
+
+        def side():
+            before = self.minor_faults()
+            out = [self.run(one) for one in lines]
+            side.faults.append(self.minor_faults() - before)
+            return out
+        side.faults = []
+
+        def prepare():
+            for path in outputs:
+                self.run("rm -r %s" % path, allow=None)
+        side.prepare = prepare
+        return side
+
+    def minor_faults(self):
+        """Page faults rilrun took so far that mapped fresh memory (minor)."""
+        with open("/proc/%d/stat" % self.process.pid) as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[7])
+
+    def close(self):
+        if self.process:
+            self.process.stdin.close()
+            self.process.wait()
+            self.process = None
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.folder = None

@@ -63,13 +63,20 @@ writeBin(as.vector(t(m$codes[[1]])), "%s", size = 4)
 r_times = []
 
 
-sides = {"RIL load+som+save": ril_train}
+rilrun = peerbench.Rilrun(run, ril)
+sides = {"RIL load+som+save": ril_train,
+         "RIL load+som+save (rilrun)": rilrun.word(["load %s -n d" % data_file, "som -d d -sout m -l 6",
+                                                    "save m -o %s" % map_file], ["d", "m", "m_W"])}
 if rscript:
     raw_file = os.path.join(folder, "records.f32")
     codes_file = os.path.join(folder, "codes.f32")
     x.tofile(raw_file)
     sides["R kohonen batch (train only)"] = kohonen_train
-medians = peerbench.side_by_side(run, sides)
+# R's training takes minutes a run and R times it itself, without its
+# start-up: no warm-up runs then, and at most three timed ones.
+medians = peerbench.side_by_side(run, sides, repeats=min(run.repeats, 3) if rscript else None,
+                                 warmup=0 if rscript else None)
+rilrun.close()
 if rscript:
     # R's own timing of the training, without R's start and the reading.
     print("  %-34s %s  median %s" % ("(training as timed in R)", " ".join(peerbench.milliseconds(t) for t in r_times),
@@ -107,7 +114,11 @@ if rscript:
     theirs_fit, theirs_nearest = fit(codes)
     agreement += " / kohonen %.4f" % theirs_fit
     agreement_tail += " / kohonen %.4f" % purity(codes, theirs_nearest)
-    peerbench.ratio("som", medians, "RIL load+som+save", "R kohonen batch (train only)", agreement + agreement_tail)
+    # Two trainings from different starts: they agree when the maps fit the
+    # records about as closely and place them with their clusters alike.
+    agrees = ours_fit <= 1.05 * theirs_fit and purity(ours, ours_nearest) >= 0.95 * purity(codes, theirs_nearest)
+    peerbench.ratio("som", medians, "RIL load+som+save", "R kohonen batch (train only)", agreement + agreement_tail,
+                    agrees)
 else:
     print("RIL only: " + agreement + agreement_tail)
 for name in os.listdir(folder):

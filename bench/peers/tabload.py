@@ -48,8 +48,10 @@ with open(path, "rb") as f:  # into the page cache before either side reads it
         pass
 
 ril = peerbench.Engine(run)
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
     "RIL load": ril.word("load %s -n t" % path, ["t"]),
+    "RIL load (rilrun)": rilrun.word("load %s -n t" % path, ["t"]),
     "pandas.read_csv": (lambda: pandas.read_csv(path, sep="\t")) if pandas else None,
 })
 
@@ -78,6 +80,7 @@ if pandas:
     texts_same = all(strings("t." + name) == frame[name].tolist() for name in names[ints + floats:])
     agreement = "fields and ints identical: %s, floats differing from float32(pandas): %d, texts identical: %s" % (
         same, worst, texts_same)
-    peerbench.ratio("load", medians, "RIL load", "pandas.read_csv", agreement)
+    peerbench.ratio("load", medians, "RIL load", "pandas.read_csv", agreement, same and worst == 0 and texts_same)
+rilrun.close()
 os.remove(path)
 os.rmdir(folder)

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Time warping of two series of 4000 values: `timewarp` (the cost table,
-the cheapest path and its statistics) against a numpy floor of the same
-recurrence: points placed at (i / (n - 1), (v - lo) / (hi - lo)), each cell
-its Euclidean distance plus the cheapest of the step, insert and delete
-before it, the table filled by anti-diagonals (each a vector operation),
-the path read back.
+the cheapest path and its statistics), in this process and as rilrun runs
+it, against a numpy floor of the word's own recurrence: points placed at
+(i / (n - 1), (v - lo) / (hi - lo)) (a point past a series' end at the
+value 1e13), border cells holding a single distance, and each cell the
+cheapest of the step D(j-1, k-1) + d(P(j-1), Q(k-1)), the insert
+D(j-1, k) + d(P(j-1), Q(k)) and the delete D(j, k-1) + d(P(j), Q(k-1)),
+ties to the step, the table filled by anti-diagonals (each a vector
+operation), the path read back by its move codes.
 
-Agreement: the path's cost and its counts of steps, inserts and deletes."""
+Agreement: the path's cost and its counts of steps, inserts and deletes
+(float sums against double ones: the cost to a few digits)."""
 
 import peerbench
 
@@ -27,31 +31,53 @@ ril.put_fields("s", [("a", a), ("b", b)])
 
 def numpy_warp():
     lo, hi = float(min(a.min(), b.min())), float(max(a.max(), b.max()))
-    pa = np.stack([np.arange(n) / (n - 1), (a - lo) / (hi - lo)], axis=1)
-    pb = np.stack([np.arange(n) / (n - 1), (b - lo) / (hi - lo)], axis=1)
-    d = np.sqrt(((pa[:, None, :] - pb[None, :, :]) ** 2).sum(axis=2))
-    cost = np.full((n + 1, n + 1), np.inf)
-    cost[0, 0] = 0.0
-    for s in range(2, 2 * n + 1):
-        i = np.arange(max(1, s - n), min(n, s - 1) + 1)
-        j = s - i
-        best = np.minimum(np.minimum(cost[i - 1, j - 1], cost[i - 1, j]), cost[i, j - 1])
-        cost[i, j] = best + d[i - 1, j - 1]
-    i, j, moves = n, n, [0, 0, 0]
-    while i > 1 or j > 1:
-        options = (cost[i - 1, j - 1], cost[i - 1, j], cost[i, j - 1])
-        k = int(np.argmin(options))
-        moves[k] += 1
-        i, j = (i - 1, j - 1) if k == 0 else (i - 1, j) if k == 1 else (i, j - 1)
-    return float(cost[n, n]), moves
+
+    def points(v):
+        count = len(v)
+        value = np.append(v.astype(np.float64), 1e13)  # index count: past the end
+        return np.arange(count + 1) / (count - 1), (value - lo) / (hi - lo)
+
+    ta, ya = points(a)
+    tb, yb = points(b)
+
+    def d(i, k):
+        return np.sqrt((ta[i] - tb[k]) ** 2 + (ya[i] - yb[k]) ** 2)
+
+    m = len(b)
+    cost = np.zeros((n + 1, m + 1))
+    code = np.zeros((n + 1, m + 1), dtype=np.int8)
+    cost[1:, 0], code[1:, 0] = d(np.arange(n), 0), 2
+    cost[0, 1:], code[0, 1:] = d(0, np.arange(m)), 3
+    for s in range(2, n + m + 1):
+        j = np.arange(max(1, s - m), min(n, s - 1) + 1)
+        k = s - j
+        z = cost[j - 1, k - 1] + d(j - 1, k - 1)
+        x = cost[j - 1, k] + d(j - 1, k)
+        y = cost[j, k - 1] + d(j, k - 1)
+        take_x = (x < y) & (x < z)
+        take_y = ~take_x & (y < x) & (y < z)
+        cost[j, k] = np.where(take_x, x, np.where(take_y, y, z))
+        code[j, k] = np.where(take_x, 2, np.where(take_y, 3, 1))
+    j, k, moves = n, m, [0, 0, 0]
+    while j > 0 or k > 0:
+        c = int(code[j, k])
+        moves[c - 1] += 1
+        j, k = (j - 1, k - 1) if c == 1 else (j - 1, k) if c == 2 else (j, k - 1)
+    return float(cost[n, m]), moves
 
 
+line = "timewarp -fa s.a -fb s.b -pairs path -stat st"
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
-    "RIL timewarp": ril.word("timewarp -fa s.a -fb s.b -pairs path -stat st", ["path", "st"]),
+    "RIL timewarp": ril.word(line, ["path", "st"]),
+    "RIL timewarp (rilrun)": rilrun.word(line, ["path", "st"]),
     "numpy anti-diagonal DTW": numpy_warp,
 })
 length, moves = medians["numpy anti-diagonal DTW"][1]
 ours = [int(ril.vector("st.step")[0]), int(ril.vector("st.insert")[0]), int(ril.vector("st.delete")[0])]
+rilrun.close()
+cost = float(ril.vector("st.len")[0])
 peerbench.ratio("timewarp", medians, "RIL timewarp", "numpy anti-diagonal DTW",
                 "path cost RIL %.4f / numpy %.4f; steps, inserts, deletes RIL %s / numpy %s" % (
-                    float(ril.vector("st.len")[0]), length, ours, moves))
+                    cost, length, ours, moves),
+                abs(cost - length) <= 1e-4 * abs(length) and list(ours) == list(moves))

@@ -31,8 +31,10 @@ def edge_set(a, b):
     return set((low * len(points) + high).tolist())
 
 
+rilrun = peerbench.Rilrun(run, ril)
 medians = peerbench.side_by_side(run, {
     "RIL imvoronoi -t": ril.word("imvoronoi -d s -dout tri -t", ["tri"]),
+    "RIL imvoronoi -t (rilrun)": rilrun.word("imvoronoi -d s -dout tri -t", ["tri"]),
     "scipy Delaunay": (lambda: spatial.Delaunay(p64)) if spatial else None,
 })
 if spatial:
@@ -42,10 +44,11 @@ if spatial:
     ours = edge_set(ril.vector("tri.v1"), ril.vector("tri.v2"))
     peerbench.ratio("delaunay", medians, "RIL imvoronoi -t", "scipy Delaunay",
                     "%d sites, Delaunay edges identical: %s (%d / %d)" % (
-                        len(points), ours == theirs, len(ours), len(theirs)))
+                        len(points), ours == theirs, len(ours), len(theirs)), ours == theirs)
 
 medians = peerbench.side_by_side(run, {
     "RIL imvoronoi": ril.word("imvoronoi -d s -dout ve -dout2 vv", ["ve", "vv"]),
+    "RIL imvoronoi (rilrun)": rilrun.word("imvoronoi -d s -dout ve -dout2 vv", ["ve", "vv"]),
     "scipy Voronoi": (lambda: spatial.Voronoi(p64)) if spatial else None,
 })
 if spatial:
@@ -53,6 +56,8 @@ if spatial:
     ridges = np.array(v.ridge_vertices)
     finite = int(np.count_nonzero((ridges >= 0).all(axis=1)))
     used = np.unique(ridges[(ridges >= 0).all(axis=1)])
+    edges, vertices = len(ril.vector("ve.v1")), len(ril.vector("vv.x"))
     peerbench.ratio("voronoi", medians, "RIL imvoronoi", "scipy Voronoi",
                     "finite edges RIL %d / scipy %d, their vertices RIL %d / scipy %d" % (
-                        len(ril.vector("ve.v1")), finite, len(ril.vector("vv.x")), len(used)))
+                        edges, finite, vertices, len(used)), edges == finite and vertices == len(used))
+rilrun.close()

@@ -5,6 +5,7 @@
 #include "numeric/centre_distances.h"
 
 #include <immintrin.h>
+#include <math.h>
 #include <string.h>
 
 namespace ril {
@@ -89,12 +90,35 @@ void squared_distances(const float *record, const float *by_field, int fields, i
     }
 }
 
+namespace {
+
+// The first g whose squared distance s has sqrtf(s) == root, root being the
+// root of the smallest one, low. sqrtf is monotonic, so such an s lies
+// within low's rounding interval of the root, a few parts in 2^23 above low:
+// only the few s at or below `bound` are rooted; the smallest is always one.
+int first_with_root(const float *squares, float low, float root)
+{
+    const float bound = low * (1.0f + 0x1p-20f);
+    const __m128 limit = _mm_set1_ps(bound);
+    for (size_t g = 0;; g += 4) {
+        int near = _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(squares + g), limit));
+        while (near != 0) {
+            const int lane = __builtin_ctz(static_cast<unsigned>(near));
+            if (sqrtf(squares[g + static_cast<size_t>(lane)]) == root)
+                return static_cast<int>(g) + lane;
+            near &= near - 1;
+        }
+    }
+}
+
+}  // namespace
+
 int nearest_centre(const float *record, const float *by_field, int fields, int k, float *scratch)
 {
+    // The smallest squared distance is found first and rooted once: the
+    // answer is that of comparing the roots, without a root per centre.
     squared_distances(record, by_field, fields, k, scratch);
     const size_t stride = padded_centres(k);
-    for (size_t g = 0; g < stride; g += 4)
-        _mm_storeu_ps(scratch + g, _mm_sqrt_ps(_mm_loadu_ps(scratch + g)));
     const float first = scratch[0];
     // NaN is never nearer, so a NaN first distance stays the answer.
     if (first != first)
@@ -109,11 +133,27 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
         low = _mm_min_ps(_mm_loadu_ps(scratch + g), low);
     low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
     low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
-    for (size_t g = 0;; g += 4) {
-        const int equal = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(scratch + g), low));
-        if (equal != 0)
-            return static_cast<int>(g) + __builtin_ctz(static_cast<unsigned>(equal));
-    }
+    const float smallest = _mm_cvtss_f32(low);
+    return first_with_root(scratch, smallest, sqrtf(smallest));
+}
+
+int nearest_centre_and_runner_up(const float *record, const float *by_field, int fields, int k, float *scratch,
+                                 float *nearest_square, float *runner_up_square)
+{
+    const int best = nearest_centre(record, by_field, fields, k, scratch);
+    *nearest_square = scratch[best];
+    // The smallest of the others: the winner and the padding out of the way.
+    const size_t stride = padded_centres(k);
+    for (size_t g = static_cast<size_t>(k); g < stride; g++)
+        scratch[g] = INFINITY;
+    scratch[best] = INFINITY;
+    __m128 low = _mm_set1_ps(INFINITY);
+    for (size_t g = 0; g < stride; g += 4)
+        low = _mm_min_ps(_mm_loadu_ps(scratch + g), low);
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
+    *runner_up_square = _mm_cvtss_f32(low);
+    return best;
 }
 
 void centre_distances_sse2_only(bool on)

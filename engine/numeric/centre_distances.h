@@ -36,6 +36,12 @@ void squared_distances(const float *record, const float *by_field, int fields, i
 // scratch holds padded_centres(k) floats.
 int nearest_centre(const float *record, const float *by_field, int fields, int k, float *scratch);
 
+// nearest_centre's answer, with the squared distance of that centre and the
+// smallest squared distance of any other (+infinity when k is 1), as the
+// vector paths make them: for bounds that let a later pass skip the record.
+int nearest_centre_and_runner_up(const float *record, const float *by_field, int fields, int k, float *scratch,
+                                 float *nearest_square, float *runner_up_square);
+
 // The fast paths off: everything in SSE2 (on), or the widest registers the
 // machine has (off, the default). The results are the same; for the tests
 // that compare them.

@@ -1,11 +1,26 @@
 // Batch k-means.
 #include "numeric/kmeans_clustering.h"
 
+#include <math.h>
 #include <stddef.h>
+
+#include <cmath>
+#include <new>
 
 #include "numeric/centre_distances.h"
 
 namespace ril {
+namespace {
+
+// c[f] += x[f] / n field by field; the arrays never overlap, which lets the
+// compiler run the fields side by side (each value's arithmetic unchanged).
+void add_member_share(float *__restrict c, const float *__restrict x, float n, int fields)
+{
+    for (int f = 0; f < fields; f++)
+        c[f] += x[f] / n;
+}
+
+}  // namespace
 
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
                     float_matrix &centres)
@@ -23,11 +38,8 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         const int32_t g = cluster_of[i];
         if (g < 0)
             continue;
-        const float n = static_cast<float>(count[static_cast<size_t>(g)]);
-        const float *xi = x[static_cast<int>(i)];
-        float *c = centres[g];
-        for (int f = 0; f < fields; f++)
-            c[f] += xi[f] / n;
+        add_member_share(centres[g], x[static_cast<int>(i)], static_cast<float>(count[static_cast<size_t>(g)]),
+                         fields);
     }
 }
 
@@ -48,19 +60,134 @@ int kmeans_assign(const float_matrix &x, const float_matrix &centres, int record
     return changed;
 }
 
+namespace {
+
+// Bounds on each record's exact distances that let a pass skip a record whose
+// cluster cannot change (Hamerly's bounds): upper at least the distance to
+// its own centre, lower at most the distance to any other. A skipped record
+// is one whose full evaluation would answer its own centre: the bounds carry
+// margins for every rounding of the float distances and their roots, so the
+// labels, centres and pass count are exactly those of evaluating every record.
+struct distance_bounds {
+    std::vector<double> upper, lower;
+    double margin = 0;  // relative, for the float sums and roots
+
+    distance_bounds(int records, int fields)
+        : upper(static_cast<size_t>(records), INFINITY), lower(static_cast<size_t>(records), -INFINITY)
+    {
+        // A float sum of n squared differences is within about (n + 2) parts
+        // in 2^24 of the exact one, its root within half that; the roots'
+        // own rounding adds one more. Generous: only near-ties pay for it.
+        margin = (fields + 8) * 0x1p-24 + 1e-9;
+    }
+    // Below this, float sums may have lost digits to underflow.
+    static constexpr double slack = 1e-18;
+
+    bool settled(int32_t i) const
+    {
+        const size_t r = static_cast<size_t>(i);
+        return upper[r] * (1 + margin) + slack < lower[r] * (1 - margin);
+    }
+    void set(int32_t i, float nearest_square, float runner_up_square, int k)
+    {
+        const size_t r = static_cast<size_t>(i);
+        upper[r] = std::isfinite(nearest_square) ? sqrt(static_cast<double>(nearest_square)) * (1 + margin) + slack
+                                                 : INFINITY;
+        if (k == 1)
+            lower[r] = INFINITY;  // no other centre
+        else
+            lower[r] = std::isfinite(runner_up_square)
+                           ? sqrt(static_cast<double>(runner_up_square)) * (1 - margin) - slack
+                           : -INFINITY;
+    }
+};
+
+// How far each centre moved, rounded up (NaN when a centre is not finite),
+// the largest move and the largest but the one of the centre that made it.
+void centre_moves(const float_matrix &before, const float_matrix &after, int k, int fields,
+                  std::vector<double> &moves, double *largest, int *largest_centre, double *second)
+{
+    *largest = 0;
+    *second = 0;
+    *largest_centre = -1;
+    for (int g = 0; g < k; g++) {
+        double sum = 0;
+        for (int f = 0; f < fields; f++) {
+            const double d = static_cast<double>(after[g][f]) - static_cast<double>(before[g][f]);
+            sum += d * d;
+        }
+        const double move = sqrt(sum) * (1 + 1e-9) + 1e-300;
+        moves[static_cast<size_t>(g)] = move;
+        if (!(move <= *largest)) {  // NaN sticks
+            *second = *largest;
+            *largest = move;
+            *largest_centre = g;
+        } else if (!(move <= *second)) {
+            *second = move;
+        }
+    }
+}
+
+// One assignment pass over the records whose bounds do not settle them.
+int assign_unsettled(const float_matrix &x, const float_matrix &centres, int records, int fields, int k,
+                     std::vector<int32_t> &cluster_of, distance_bounds &bounds)
+{
+    std::vector<float> by_field;
+    centres_by_field(centres, k, fields, by_field);
+    std::vector<float> scratch(padded_centres(k));
+    int changed = 0;
+    for (int i = 0; i < records; i++) {
+        if (cluster_of[static_cast<size_t>(i)] >= 0 && bounds.settled(i))
+            continue;
+        float nearest = 0, runner_up = 0;
+        const int32_t best =
+            nearest_centre_and_runner_up(x[i], by_field.data(), fields, k, scratch.data(), &nearest, &runner_up);
+        bounds.set(i, nearest, runner_up, k);
+        if (cluster_of[static_cast<size_t>(i)] != best) {
+            cluster_of[static_cast<size_t>(i)] = best;
+            changed++;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 int run_kmeans(const float_matrix &x, int records, int fields, int k, int max_passes,
                std::vector<int32_t> &cluster_of, float_matrix &centres)
 {
     cluster_of.assign(static_cast<size_t>(records), -1);
     for (int g = 0; g < k && g < records; g++)
         cluster_of[static_cast<size_t>(g)] = g;
+    distance_bounds bounds(records, fields);
+    float_matrix previous = alloc_float_matrix(k, fields);
+    if (!previous)
+        throw std::bad_alloc();
+    std::vector<double> moves(static_cast<size_t>(k));
     int passes = 0;
     while (passes < max_passes) {
         passes++;
         kmeans_centres(x, cluster_of, fields, k, centres);
-        if (kmeans_assign(x, centres, records, fields, k, cluster_of) == 0)
+        if (passes > 1) {
+            double largest = 0, second = 0;
+            int largest_centre = -1;
+            centre_moves(previous, centres, k, fields, moves, &largest, &largest_centre, &second);
+            for (int i = 0; i < records; i++) {
+                const int32_t g = cluster_of[static_cast<size_t>(i)];
+                if (g < 0)
+                    continue;
+                // Any other centre came at most the largest move of the others nearer.
+                bounds.upper[static_cast<size_t>(i)] += moves[static_cast<size_t>(g)];
+                bounds.lower[static_cast<size_t>(i)] -= g == largest_centre ? second : largest;
+            }
+        }
+        for (int g = 0; g < k; g++)
+            for (int f = 0; f < fields; f++)
+                previous[g][f] = centres[g][f];
+        if (assign_unsettled(x, centres, records, fields, k, cluster_of, bounds) == 0)
             break;
     }
+    free_float_matrix(previous);
     return passes;
 }
 

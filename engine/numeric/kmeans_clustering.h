@@ -26,7 +26,9 @@ int kmeans_assign(const float_matrix &x, const float_matrix &centres, int record
 
 // Starts with cluster g = {record g} and runs passes (centres, assignment)
 // until one changes nothing, at most max_passes. centres are those of the
-// last pass. Answers the number of passes.
+// last pass. Answers the number of passes. A pass evaluates only the records
+// whose distance bounds leave their cluster in doubt; labels, centres and
+// passes are those of kmeans_assign over every record.
 int run_kmeans(const float_matrix &x, int records, int fields, int k, int max_passes,
                std::vector<int32_t> &cluster_of, float_matrix &centres);
 

@@ -60,7 +60,7 @@ int send_matrix_row(wire_stream &s, const matrix_record *m, std::vector<int32_t>
 {
     const int32_t columns = m->dims[m->ndims - 1];
     index.back() = 0;
-    if (m->layout == MATRIX_NESTED)
+    if (m->layout != MATRIX_FLAT)
         return put_field(s, TYPE_FLOAT, columns, matrix_element(m, index.data()));
     gathered.resize(static_cast<size_t>(columns));
     for (int32_t c = 0; c < columns; c++) {

@@ -32,9 +32,11 @@ struct rendezvous_config {
     int reply_timeout_ms;                   // wait for an acknowledgement or an answer
     std::vector<uint16_t> discovery_ports;  // where queries go
     uint32_t group_address;                 // where queries go; joined only when multicast
+    int accept_timeout_ms;                  // wait for the taker of a non-blocking offer
 };
 
-// Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7.
+// Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7, and 15 s
+// for a taker to connect (room for its connects to offers ahead of ours).
 rendezvous_config engine_rendezvous_config();
 
 // Offers queued although no take waited for them when they came: at most
@@ -69,20 +71,23 @@ public:
     // Offers an item of the kind: to the peer when *address is not 0, else to
     // whoever answers a discovery (blocking: until someone does). The
     // connected socket, with the peer filled in and *status 1; or -1 with
-    // *status 0 (failed after acceptance), 2 (nobody waits) or 3 (nobody
-    // answered). The accept waits without limit and takes only the peer.
+    // *status 0 (failed after acceptance, also when the taker of a
+    // non-blocking offer does not connect within accept_timeout_ms), 2
+    // (nobody waits) or 3 (nobody answered). The accept takes only the
+    // peer; for a blocking offer it waits without limit.
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
-    // macro); blocking: waits for one. The connected socket, with peer and
-    // kind filled in and *status 1; or -1 with *status 2 (nothing found) or
-    // 0 (the connect failed; the offer stays queued).
+    // macro); blocking: waits for one. An offer whose connect fails is
+    // dropped and the next one tried (blocking: waited for). The connected
+    // socket, with peer and kind filled in and *status 1; or -1 with
+    // *status 2 (nothing found) or 0 (every offer found failed to connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
 
     // One offer datagram of the type to the record's peer, and its
     // acknowledgement's status; -2 no reply in time (or no socket), -3 the
-    // receive failed or the reply was short, -4 the reply came from another
-    // port, -5 from another address.
+    // receive failed, the reply was short or its status is none of 0 to 2,
+    // -4 the reply came from another port, -5 from another address.
     int send_offer(int type, const offer_record &record);
     // Queries the discovery ports and offers to the answering peers until one
     // queues the offer: 1 with the peer in *record; 3 nobody answered; -4 an

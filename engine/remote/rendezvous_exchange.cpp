@@ -37,6 +37,9 @@ int RendezvousService::send_offer(int type, const offer_record &record)
         return -5;
     datagram ack;
     decode_datagram(answer, datagram_length(DG_ACK), &ack);  // the reply's type plays no part
+    // A status no service sends is a reply the exchange cannot use.
+    if (ack.words[0] < ACK_NO_LIST || ack.words[0] > ACK_NOT_WAITED_FOR)
+        return -3;
     return ack.words[0];
 }
 
@@ -127,8 +130,11 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         return -1;
     }
 
+    // A blocking offer may wait in the peer's queue until a take there; an
+    // offer that was acknowledged as awaited is taken at once, so a peer
+    // that never connects must not hold the command.
     *status = XFER_FAILED;
-    int connection = accept_from(listener.get(), record.address);
+    int connection = accept_from(listener.get(), record.address, blocking ? -1 : config_.accept_timeout_ms);
     if (connection < 0)
         return -1;
     *address = record.address;
@@ -143,28 +149,33 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     *status = XFER_NOTHING;
     if (!started_)
         return -1;
-    set_filter(*address == 0 || *service_port == 0, *address, *service_port, *kind);
+    const bool any = *address == 0 || *service_port == 0;
     offer_record offer{};
-    bool found;
-    {
-        std::unique_lock<std::mutex> lock(list_mutex_);
-        if (blocking) {
-            waiting_ = true;
-            arrival_.wait(lock, [&] { return find_offer(&offer); });
-            waiting_ = false;
-            found = true;
-        } else {
-            found = find_offer(&offer);
+    int connection = -1;
+    while (connection < 0) {
+        set_filter(any, *address, *service_port, *kind);
+        bool found;
+        {
+            std::unique_lock<std::mutex> lock(list_mutex_);
+            if (blocking) {
+                waiting_ = true;
+                arrival_.wait(lock, [&] { return find_offer(&offer); });
+                waiting_ = false;
+                found = true;
+            } else {
+                found = find_offer(&offer);
+            }
         }
+        close_filter();
+        if (!found)
+            return -1;  // status 2, or 0 after an offer whose peer was gone
+        *status = XFER_FAILED;
+        connection = connect_tcp(offer.address, offer.transfer_port, config_.reply_timeout_ms);
+        // An offer nobody answers for (its sender gone, or an offer that
+        // was never meant) would stand first in every later take: it goes.
+        if (connection < 0)
+            remove_offer(offer);
     }
-    close_filter();
-    if (!found)
-        return -1;
-
-    *status = XFER_FAILED;
-    int connection = connect_tcp(offer.address, offer.transfer_port, config_.reply_timeout_ms);
-    if (connection < 0)
-        return -1;  // the offer stays queued
     remove_offer(offer);
     *address = offer.address;
     *service_port = offer.service_port;

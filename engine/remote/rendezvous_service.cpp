@@ -13,7 +13,8 @@ namespace ril {
 rendezvous_config engine_rendezvous_config()
 {
     return rendezvous_config{any_address, 5000, {30003, 30004, 30005, 30006, 30007},
-                             0xEA050607u};  // 234.5.6.7
+                             0xEA050607u,  // 234.5.6.7
+                             15000};
 }
 
 RendezvousService::RendezvousService(rendezvous_config config) : config_(std::move(config)) {}

@@ -142,14 +142,21 @@ int connect_tcp(uint32_t address, uint16_t port, int timeout_ms)
     return fd.release();
 }
 
-int accept_from(int listener, uint32_t peer_address)
+int accept_from(int listener, uint32_t peer_address, int timeout_ms)
 {
+    // A timed wait polls the listener, which then must not block the accept
+    // of a connection that went away in between.
+    const int64_t deadline = timeout_ms < 0 ? 0 : steady_now_ms() + timeout_ms;
+    if (timeout_ms >= 0 && !set_blocking(listener, false))
+        return -1;
     for (;;) {
+        if (timeout_ms >= 0 && poll_one(listener, POLLIN, remaining_ms(deadline)) != 1)
+            return -1;
         sockaddr_in from;
         socklen_t size = sizeof from;
         int fd = accept4(listener, as_sockaddr(&from), &size, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             return -1;
         }

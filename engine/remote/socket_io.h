@@ -42,9 +42,10 @@ int open_bound_udp_socket(uint32_t address, uint16_t port);
 int open_tcp_listener(uint32_t address);
 // A TCP connection to address and port, given up after timeout_ms. -1.
 int connect_tcp(uint32_t address, uint16_t port, int timeout_ms);
-// Waits without limit for a connection from peer_address; one from any other
-// address is closed at once and the wait goes on. The connection, or -1.
-int accept_from(int listener, uint32_t peer_address);
+// Waits up to timeout_ms (negative: without limit) for a connection from
+// peer_address; one from any other address is closed at once and the wait
+// goes on. The connection, or -1 (also when the time ran out).
+int accept_from(int listener, uint32_t peer_address, int timeout_ms = -1);
 
 // Sends one datagram; false when the system refused it.
 bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,

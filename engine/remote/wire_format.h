@@ -71,5 +71,8 @@ constexpr uint32_t max_field_count = 1u << 28;
 constexpr size_t receive_piece_bytes = 1u << 20;
 // A stream read or write that makes no progress for this long fails.
 constexpr int default_stall_ms = 60000;
+// Past the stall time, a stream that moves fewer bytes a second on average
+// fails: slower than any network a transfer is made over.
+constexpr int default_pace = 64 * 1024;
 
 }  // namespace ril

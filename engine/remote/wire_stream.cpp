@@ -21,6 +21,28 @@ constexpr size_t send_piece_bytes = 256 * 1024;
 // into the caller's memory.
 constexpr size_t read_ahead_bytes = 64 * 1024;
 
+// ---- Waiting ---------------------------------------------------------------
+
+// How long the stream may wait for its next bytes: the stall time, or less
+// when the stream's pace deadline comes first (0: the deadline passed).
+int wait_budget_ms(wire_stream &s)
+{
+    const int64_t now = steady_now_ms();
+    if (s.started_ms == 0)
+        s.started_ms = now;
+    const uint64_t paced = s.pace > 0 ? s.moved * 1000 / static_cast<uint64_t>(s.pace) : 0;
+    const int64_t deadline = s.started_ms + s.stall_ms + static_cast<int64_t>(std::min<uint64_t>(paced, INT32_MAX));
+    return static_cast<int>(std::clamp<int64_t>(deadline - now, 0, s.stall_ms));
+}
+
+// Waits for the socket as `wait` does, within the stream's budget: false
+// when nothing came in time.
+bool wait_in_budget(wire_stream &s, int (*wait)(int, int))
+{
+    const int budget = wait_budget_ms(s);
+    return budget > 0 && wait(s.fd, budget) == 1;
+}
+
 // ---- Sending ---------------------------------------------------------------
 
 int send_all(wire_stream &s, const unsigned char *bytes, size_t length)
@@ -30,10 +52,11 @@ int send_all(wire_stream &s, const unsigned char *bytes, size_t length)
         if (n > 0) {
             bytes += n;
             length -= static_cast<size_t>(n);
+            s.moved += static_cast<uint64_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (wait_writable(s.fd, s.stall_ms) != 1)
+            if (!wait_in_budget(s, wait_writable))
                 return ERR_SOCKET_SEND;
         } else {
             return ERR_SOCKET_SEND;
@@ -83,21 +106,23 @@ int queue_words(wire_stream &s, const void *words, size_t count)
 // ---- Receiving -------------------------------------------------------------
 
 // Some bytes, at least one and at most length, straight into `into`: their
-// number, or -1 when the peer closed, the socket failed or nothing came for
-// the stall time.
+// number, or -1 when the peer closed, the socket failed, or nothing came
+// within the stall time or the stream's pace.
 long receive_some(wire_stream &s, unsigned char *into, size_t length)
 {
     for (;;) {
         ssize_t n = recv(s.fd, into, length, MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            s.moved += static_cast<uint64_t>(n);
             return static_cast<long>(n);
+        }
         if (n == 0)
             return -1;
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return -1;
-        if (wait_readable(s.fd, s.stall_ms) != 1)
+        if (!wait_in_budget(s, wait_readable))
             return -1;
     }
 }

@@ -2,7 +2,10 @@
 // text, block and field, big-endian. A peer is untrusted: every length and
 // count it sends is checked before anything is allocated, buffers grow only
 // with the bytes that actually arrived, and a read or write that makes no
-// progress for the stream's stall time fails instead of hanging.
+// progress for the stream's stall time fails instead of hanging. A stream
+// must also keep a least average pace: one that has not moved its bytes by
+// the stall time plus a second for every `pace` bytes moved fails as well,
+// so a peer that trickles a byte now and then cannot hold a transfer open.
 //
 // Writers queue their bytes and send them in large pieces; flush_stream sends
 // the rest and must end every transfer. Results: 0, -1403 (the socket refused
@@ -22,6 +25,9 @@ namespace ril {
 struct wire_stream {
     int fd = -1;                      // a connected stream socket, not owned
     int stall_ms = default_stall_ms;  // no progress for this long fails a read or write
+    int pace = default_pace;          // bytes a second the stream keeps on average
+    int64_t started_ms = 0;           // steady time of the first read or write, 0 before it
+    uint64_t moved = 0;               // bytes sent or received so far
     std::vector<unsigned char> out;   // queued bytes not yet sent
     std::vector<unsigned char> in;    // bytes received ahead of the reader
     size_t in_pos = 0;                // first unread byte of `in`

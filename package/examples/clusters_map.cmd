@@ -1,13 +1,15 @@
 ## A picture of a map: a small self-organising map of the four clusters of
-## package/datasets/clusters.txt, each node filled with a colour for the
+## datasets/clusters.txt, each node filled with a colour for the
 ## number of records nearest to it (its hits: the bluer, the fewer) and
 ## labelled with the clusters its first two records were drawn from,
 ## written as the PostScript drawing clusters_map.eps.
 ##
-## Run it from the root of the RIL folder, either from a terminal
+## Run it from a terminal, in the root of the source tree
 ##     ./run.sh -f package/examples/clusters_map.cmd
-## or at the console
-##     runcmd package/examples/clusters_map.cmd
+## or at the console (the shell's MAIN page, or run.sh's)
+##     runcmd $~examples/clusters_map.cmd
+## It reads datasets/ in the engine's home ($~), so it runs from any working
+## folder, and writes clusters_map.eps into the working folder.
 ## Look at the drawing with any PostScript viewer, or make a PNG picture of
 ## it with Ghostscript:
 ##     gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -sDEVICE=png16m -r72 \
@@ -23,7 +25,7 @@
 @cd /clusters_job
 
 @echo 1. Load the 600 points: their x and y and the cluster each was drawn from.
-@load package/datasets/clusters.txt -n clusters
+@load "$~datasets/clusters.txt" -n clusters
 @select xy -f clusters.x clusters.y
 
 @echo 2. Train a map of 3 layers on x and y; the class of each node holds the

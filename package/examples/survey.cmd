@@ -1,13 +1,14 @@
 ## A worked job: edit and impute a survey with a self-organising map, then
 ## measure the imputed values against the true ones.
 ##
-## Run it from the root of the RIL folder, either from a terminal
+## Run it from a terminal, in the root of the source tree
 ##     ./run.sh -f package/examples/survey.cmd
-## or at the console
-##     runcmd package/examples/survey.cmd
-## It reads package/datasets/ and writes survey_imputed.txt into the folder
-## it runs in. Lines that begin with @ are not echoed; the echo lines say
-## what each step does; a line that fails is named with its line number.
+## or at the console (the shell's MAIN page, or run.sh's)
+##     runcmd $~examples/survey.cmd
+## It reads datasets/ in the engine's home ($~, where help.txt lies), so it
+## runs from any working folder, and writes survey_imputed.txt into the
+## working folder. Lines that begin with @ are not echoed; the echo lines
+## say what each step does; a line that fails is named with its line number.
 ##
 ## Everything it makes goes into the folder /survey_job of the name space,
 ## which it removes and makes anew first: the job can run again in the same
@@ -21,9 +22,9 @@
 @cd /survey_job
 @echo 1. Load the survey as collected (5000 persons, missing values coded -9),
 @echo    the true values of the same persons, and the edit-rule table.
-@load package/datasets/survey.txt -n survey
-@load package/datasets/survey_true.txt -n truth
-@load package/datasets/survey_rules.txt -n rules
+@load "$~datasets/survey.txt" -n survey
+@load "$~datasets/survey_true.txt" -n truth
+@load "$~datasets/survey_rules.txt" -n rules
 
 @echo 2. Check every record against the edit rules. Codes outside their range are
 @echo    edited, impossible values are set to -9 so that the map imputes them.

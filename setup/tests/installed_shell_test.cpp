@@ -57,15 +57,21 @@ private slots:
         expected["rilshell.ini"].bytes = settings_text(T);
         QVERIFY(tree_below(T) == expected);
 
-        // A last start-up file tells when vore.cmd has run, and what it
-        // made: its macros, and /vore/ok from ok_matrix.dat in the program
-        // folder.
+        // A last start-up file runs the shipped examples as the console
+        // does in the installed folder, then tells when vore.cmd has run,
+        // and what it made: its macros, and /vore/ok from ok_matrix.dat in
+        // the program folder.
         StagedShell shell(QString::fromStdString(T));
         QVERIFY(shell.Ready());
         QByteArray settings = shell.ReadFile(QStringLiteral("rilshell.ini"));
         settings.replace("Macrofile=vore.cmd\r\n", "Macrofile=vore.cmd,started.cmd\r\n");
         shell.WriteFile(QStringLiteral("rilshell.ini"), settings);
         shell.WriteFile(QStringLiteral("started.cmd"), "echo -on\n"
+                                                       "stop -off\n"
+                                                       "cmdlog -o examples.txt\n"
+                                                       "runcmd examples/survey.cmd\n"
+                                                       "runcmd $~examples/clusters_map.cmd\n"
+                                                       "runcmd $~examples/shapes.cmd\n"
                                                        "cmdlog -o started.txt\n"
                                                        "if -exist /macros/vore_TrainEvent -cmd echo has macros:\n"
                                                        "if -exist /vore/ok -cmd echo has ok:\n"
@@ -76,6 +82,12 @@ private slots:
         QCOMPARE(shell.PromptLog(), QStringList());
         const QByteArray started = shell.ReadFile(QStringLiteral("started.txt"));
         QVERIFY2(started.contains("\nhas macros\n") && started.contains("\nhas ok\n"), started.constData());
+        const QByteArray examples = shell.ReadFile(QStringLiteral("examples.txt"));
+        QVERIFY2(examples.contains("The completed survey is in survey_imputed.txt.") &&
+                     !examples.contains("Returned error"),
+                 examples.constData());
+        for (const char *made : {"survey_imputed.txt", "clusters_map.eps", "shapes_mask.gif"})
+            QVERIFY2(!shell.ReadFile(QString::fromLatin1(made)).isEmpty(), made);
         const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
         for (const QString &line : {QStringLiteral("Path=") + shell.Folder(),
                                     QStringLiteral("IncludePath=") + shell.Folder() + QStringLiteral(";."),

@@ -17,7 +17,8 @@
 static const char *usage_text =
     "usage: rilrun [options] [-e LINE]... [-f FILE]... [-x FILE [ARGS...]]\n"
     "  -e LINE           run one command line (repeatable)\n"
-    "  -f FILE           run every line of FILE as if typed at the console\n"
+    "  -f FILE           run every line of FILE as if typed at the console; a\n"
+    "                    failing line is named by FILE and its line number\n"
     "  -x FILE [ARGS]    run the command file FILE with arguments (runcmd)\n"
     "  -H DIR            engine home directory (help file, PostScript pieces)\n"
     "  -I LIST           command-file search path, entries separated by ';'\n"
@@ -25,7 +26,9 @@ static const char *usage_text =
     "                    nonzero result (-10000: an error printed above)\n"
     "  --fail-on-error   stop at the first nonzero result and exit 1\n"
     "Without -e, -f or -x, lines are read from standard input. At a terminal\n"
-    "they can be edited and recalled (Up, Down); exit or quit ends the console.\n";
+    "they can be edited and recalled (Up, Down); exit or quit ends the console.\n"
+    "Exit status: 1 when a line failed (typed at the console: only when\n"
+    "--fail-on-error ends it), 2 for bad options or a FILE that cannot be read.\n";
 
 enum { RUN_LINE, RUN_FILE };
 
@@ -36,6 +39,24 @@ struct job {
 
 static int typed_replies;
 static int fail_on_error;
+/* Whether a line answered an error; a halt ("stop") and "return" are none. */
+static int a_line_failed;
+/* Set when the engine names a failing line of a command file itself, so
+ * that the file run by -f names none of its own lines after it. */
+static int engine_named_line;
+
+/* Where a line of -f stands: the file as given and the line's number. */
+struct place {
+    const char *file;
+    long line;
+};
+
+/* The engine's own report of a failing line: " In FILE, line N: LINE". */
+static int is_named_line(const char *text)
+{
+    const char *comma = strstr(text, ", line ");
+    return strncmp(text, " In ", 4) == 0 && comma && comma[7] >= '0' && comma[7] <= '9';
+}
 
 static const char *text_or_null(const char *text)
 {
@@ -44,6 +65,8 @@ static const char *text_or_null(const char *text)
 
 static int print_message(const char *text)
 {
+    if (text && is_named_line(text))
+        engine_named_line = 1;
     fputs(text_or_null(text), stdout);
     fputc('\n', stdout);
     fflush(stdout);
@@ -106,11 +129,18 @@ static void print_typed_reply(ret_buffer *reply)
     }
 }
 
-/* Runs one line; answers the engine's result. */
-static int run_line(root_handle root, const char *line)
+/* Runs one line, at a place of a file or NULL; answers the engine's result.
+ * A failing line of a file is named as a command file's is. */
+static int run_line(root_handle root, const char *line, const struct place *at)
 {
     ret_buffer *reply = NULL;
+    engine_named_line = 0;
     int rc = RIL_execute_command(root, line, &reply, NULL, 0, 1);
+    if (rc != 0 && rc != ERR_HALTED && rc != ERR_RETURN) {
+        a_line_failed = 1;
+        if (at && rc == ERR_REPORTED && !engine_named_line)
+            printf(" In %s, line %ld: %s\n", at->file, at->line, line);
+    }
     if (reply) {
         if (typed_replies) {
             print_typed_reply(reply);
@@ -127,20 +157,23 @@ static int run_line(root_handle root, const char *line)
     return rc;
 }
 
-/* Runs every line of a stream; answers 1 when --fail-on-error stopped it. */
-static int run_stream(root_handle root, FILE *in)
+/* Runs every line of a stream, read from the file named (NULL for standard
+ * input); answers 1 when --fail-on-error stopped it. */
+static int run_stream(root_handle root, FILE *in, const char *file)
 {
     char *line = NULL;
     size_t cap = 0;
     ssize_t n;
     int stopped = 0;
+    struct place at = {file, 0};
     for (;;) {
         n = getline(&line, &cap, in);
         if (n < 0)
             break;
+        at.line++;
         while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
             line[--n] = '\0';
-        if (run_line(root, line) != 0 && fail_on_error) {
+        if (run_line(root, line, file ? &at : NULL) != 0 && fail_on_error) {
             stopped = 1;
             break;
         }
@@ -156,7 +189,7 @@ static int run_file(root_handle root, const char *path)
         fprintf(stderr, "rilrun: cannot open %s\n", path);
         return -1;
     }
-    int stopped = run_stream(root, in);
+    int stopped = run_stream(root, in, path);
     fclose(in);
     return stopped;
 }
@@ -164,7 +197,7 @@ static int run_file(root_handle root, const char *path)
 /* A console line: nonzero when --fail-on-error ends the console. */
 static int run_console_line(void *root, const char *line)
 {
-    return run_line(root, line) != 0 && fail_on_error;
+    return run_line(root, line, NULL) != 0 && fail_on_error;
 }
 
 /* "runcmd FILE ARGS...", arguments with blanks quoted. */
@@ -286,7 +319,7 @@ int main(int argc, char **argv)
     int stopped = 0;
     for (int j = 0; j < njobs && !stopped; j++) {
         if (jobs[j].kind == RUN_LINE)
-            stopped = run_line(&root, jobs[j].text) != 0 && fail_on_error;
+            stopped = run_line(&root, jobs[j].text, NULL) != 0 && fail_on_error;
         else
             stopped = run_file(&root, jobs[j].text);
     }
@@ -294,16 +327,19 @@ int main(int argc, char **argv)
     if (!stopped && script_at) {
         char *line = script_line(argc - script_at, argv + script_at);
         if (line)
-            stopped = run_line(&root, line) != 0 && fail_on_error;
+            stopped = run_line(&root, line, NULL) != 0 && fail_on_error;
         free(line);
     }
-    if (!stopped && njobs == 0 && !script_at)
-        stopped = isatty(STDIN_FILENO)
-                      ? run_console(run_console_line, &root, windows ? &engine_windows : NULL)
-                      : run_stream(&root, stdin);
+    int at_console = !stopped && njobs == 0 && !script_at && isatty(STDIN_FILENO);
+    if (at_console)
+        stopped = run_console(run_console_line, &root, windows ? &engine_windows : NULL);
+    else if (!stopped && njobs == 0 && !script_at)
+        stopped = run_stream(&root, stdin, NULL);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);
     free(jobs);
-    return status != 0 ? status : stopped ? 1 : 0;
+    if (status != 0)
+        return status;
+    return stopped || (a_line_failed && !at_console) ? 1 : 0;
 }

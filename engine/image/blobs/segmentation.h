@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "image/core/im_image.h"
-#include "image/platform/record_allocator.h"
+#include "kernel/platform/record_allocator.h"
 
 namespace ril {
 

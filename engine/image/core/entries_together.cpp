@@ -103,7 +103,7 @@ int float_field(const name_entry *entry)
 int float_matrix_2d(const name_entry *entry)
 {
     const matrix_record *m = matrix_of(entry);
-    return m && m->value_type == MATRIX_FLOAT && m->ndims == 2 && m->dims && m->layout == MATRIX_NESTED
+    return m && m->value_type == MATRIX_FLOAT && m->ndims == 2 && m->dims && m->layout != MATRIX_FLAT
                ? 0
                : ERR_DATA_TYPES;
 }

@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "image/platform/large_blocks.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace ril {
 

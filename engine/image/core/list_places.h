@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "image/platform/record_allocator.h"
+#include "kernel/platform/record_allocator.h"
 #include "kernel/platform/invariants.h"
 
 namespace ril {

@@ -43,16 +43,16 @@ struct padded_pair {
     bool allocate(int32_t n, int32_t m)
     {
         rows = n;
-        real = alloc_float_rows(n, m);
-        imag = alloc_float_rows(n, m);
+        real = alloc_float_row_block(n, m, true);
+        imag = alloc_float_row_block(n, m, true);
         return real && imag;
     }
     // For a caller that writes every value (zero_outside_block and the block).
     bool allocate_unset(int32_t n, int32_t m)
     {
         rows = n;
-        real = alloc_unset_float_rows(n, m);
-        imag = alloc_unset_float_rows(n, m);
+        real = alloc_float_row_block(n, m, false);
+        imag = alloc_float_row_block(n, m, false);
         return real && imag;
     }
     void release()
@@ -61,8 +61,8 @@ struct padded_pair {
     }
     ~padded_pair()
     {
-        free_float_rows(real, rows);
-        free_float_rows(imag, rows);
+        free_float_row_block(real, rows);
+        free_float_row_block(imag, rows);
     }
 };
 

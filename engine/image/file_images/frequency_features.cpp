@@ -12,6 +12,7 @@
 #include "image/core/integer_part.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -138,6 +139,9 @@ int split_sums(root_handle root, const char *in, const char *out, int64_t parts)
         return rc;
     if (parts <= 0 || parts > INT32_MAX)
         return ERR_BAD_PARAMETERS;
+    // The sums and the field made of them.
+    if (!request_fits(static_cast<double>(parts), 2 * sizeof(float)))
+        return ERR_NO_MEMORY;
     const int64_t p = count / parts;
     std::vector<float> sums(static_cast<size_t>(parts), 0.0f);
     for (int64_t k = 0; k < parts; k++)

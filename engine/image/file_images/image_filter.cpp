@@ -8,8 +8,11 @@
 // left, top to bottom within a column: a running histogram of keys finds
 // the median key and its rank among the window's values of that key; only
 // where the image holds several colours of that key is the window walked
-// to find the value of that rank.
+// to find the value of that rank. A window wider than the image repeats the
+// places it clamps: each axis of the window is planned as runs of equal
+// places, so the work stays within the image's size whatever the radius.
 #include <stdint.h>
+#include <stddef.h>
 #include <string.h>
 
 #include <algorithm>
@@ -22,27 +25,67 @@
 namespace ril {
 namespace {
 
+// One axis of the window plan as runs of equal places: plan index i stands
+// for the image column (or row) window_coordinate(i - r, n), for i from 0 to
+// n + 2r (the window of pixel x covers indexes x .. x + 2r).
+struct axis_runs {
+    std::vector<int32_t> place;  // the image column (or row) of each run
+    std::vector<int64_t> start;  // each run's first plan index, and one past the last run
+    std::vector<size_t> run_of;  // the run holding each plan index below n
+};
+
+// The runs of an axis of n pixels: the plan indexes that clamp to the edges
+// (beyond one reflection) are one run each, every other index at most one.
+void plan_runs(int32_t n, int64_t radius, axis_runs &runs)
+{
+    const int64_t total = int64_t{n} + 2 * radius + 1;
+    for (int64_t i = 0; i < total;) {
+        const int64_t p = i - radius;
+        const int64_t next = p <= -int64_t{n} ? radius - n + 1 : p >= 2 * int64_t{n} - 1 ? total : i + 1;
+        const int32_t place = window_coordinate(p, n);
+        if (runs.place.empty() || runs.place.back() != place) {
+            runs.place.push_back(place);
+            runs.start.push_back(i);
+        }
+        i = next;
+    }
+    runs.start.push_back(total);
+    runs.run_of.resize(static_cast<size_t>(n));
+    for (size_t k = 0, i = 0; i < runs.run_of.size(); i++) {
+        while (runs.start[k + 1] <= static_cast<int64_t>(i))
+            k++;
+        runs.run_of[i] = k;
+    }
+}
+
+// How many plan indexes of run k lie in the window [from, from + side).
+uint64_t run_share(const axis_runs &runs, size_t k, int64_t from, int64_t side)
+{
+    return static_cast<uint64_t>(std::min(runs.start[k + 1], from + side) - std::max(runs.start[k], from));
+}
+
 // The window's geometry for one image: where every window column and row
 // lands after the reflection (and the clamp for windows wider than the image).
 struct window_plan {
-    int32_t radius;
-    int32_t side;       // 2r + 1
-    int64_t positions;  // side x side
-    std::vector<int32_t> column_at;  // column of window column c - r, for c in 0 .. width + 2r
-    std::vector<int32_t> row_at;     // likewise for rows
+    int64_t radius;
+    int64_t side;        // 2r + 1, below 2^32
+    uint64_t positions;  // side x side, below 2^64
+    int32_t width, height;
+    axis_runs columns, rows;
+
+    int32_t column_at(int64_t c) const { return window_coordinate(c - radius, width); }
+    int32_t row_at(int64_t r) const { return window_coordinate(r - radius, height); }
 };
 
 void plan_window(const image_record *image, int32_t radius, window_plan &plan)
 {
     plan.radius = radius;
-    plan.side = 2 * radius + 1;
-    plan.positions = int64_t{plan.side} * plan.side;
-    plan.column_at.resize(static_cast<size_t>(image->width) + 2 * static_cast<size_t>(radius) + 1);
-    plan.row_at.resize(static_cast<size_t>(image->height) + 2 * static_cast<size_t>(radius) + 1);
-    for (size_t c = 0; c < plan.column_at.size(); c++)
-        plan.column_at[c] = window_coordinate(static_cast<int64_t>(c) - radius, image->width);
-    for (size_t r = 0; r < plan.row_at.size(); r++)
-        plan.row_at[r] = window_coordinate(static_cast<int64_t>(r) - radius, image->height);
+    plan.side = 2 * int64_t{radius} + 1;
+    plan.positions = static_cast<uint64_t>(plan.side) * static_cast<uint64_t>(plan.side);
+    plan.width = image->width;
+    plan.height = image->height;
+    plan_runs(image->width, radius, plan.columns);
+    plan_runs(image->height, radius, plan.rows);
 }
 
 bool is_byte_grey(const image_record *image)
@@ -65,6 +108,10 @@ uint32_t channel(uint32_t value, int k)
     return k == 0 ? value & 0xFFu : k == 1 ? (value >> 8) & 0xFFu : value >> 16;
 }
 
+// A window's sum of one channel: up to 255 x side x side, which passes 64
+// bits for radii near 2^31.
+__extension__ typedef unsigned __int128 window_sum;
+
 // The average, channels 0 (bits 0-7), 1 (bits 8-15) and 2 (bits 16 and up):
 // column sums over the window's rows slide down the image, and each row's
 // window sum slides along the column sums.
@@ -72,45 +119,46 @@ template <int Channels, class Value, class Store>
 void average_filter(const image_record *image, const window_plan &plan, Value value, Store store)
 {
     const size_t width = static_cast<size_t>(image->width);
-    const uint64_t positions = static_cast<uint64_t>(plan.positions);
-    const size_t side = static_cast<size_t>(plan.side);
+    const int64_t side = plan.side;
     std::vector<uint64_t> columns(width * Channels, 0);
 
-    auto add_row = [&](int32_t y, bool add) {
+    // Adds (count > 0) or takes away one image row `count` times.
+    auto add_row = [&](int32_t y, uint64_t count, bool add) {
         for (size_t x = 0; x < width; x++) {
             const uint32_t v = value(static_cast<int32_t>(x), y);
             for (int k = 0; k < Channels; k++) {
-                if (add)
-                    columns[x * Channels + static_cast<size_t>(k)] += channel(v, k);
-                else
-                    columns[x * Channels + static_cast<size_t>(k)] -= channel(v, k);
+                uint64_t &column = columns[x * Channels + static_cast<size_t>(k)];
+                column = add ? column + count * channel(v, k) : column - count * channel(v, k);
             }
         }
     };
 
-    for (size_t r = 0; r < side; r++)
-        add_row(plan.row_at[r], true);
+    for (size_t k = 0; plan.rows.start[k] < side; k++)
+        add_row(plan.rows.place[k], run_share(plan.rows, k, 0, side), true);
     for (int32_t y = 0; y < image->height; y++) {
         if (y > 0) {
-            add_row(plan.row_at[static_cast<size_t>(y) - 1], false);
-            add_row(plan.row_at[static_cast<size_t>(y) + side - 1], true);
+            add_row(plan.row_at(y - 1), 1, false);
+            add_row(plan.row_at(y + side - 1), 1, true);
         }
-        uint64_t sum[Channels] = {};
-        for (size_t c = 0; c < side; c++)
+        window_sum sum[Channels] = {};
+        for (size_t c = 0; plan.columns.start[c] < side; c++) {
+            const uint64_t share = run_share(plan.columns, c, 0, side);
             for (int k = 0; k < Channels; k++)
-                sum[k] += columns[static_cast<size_t>(plan.column_at[c]) * Channels + static_cast<size_t>(k)];
+                sum[k] += window_sum{share} *
+                          columns[static_cast<size_t>(plan.columns.place[c]) * Channels + static_cast<size_t>(k)];
+        }
         for (size_t x = 0; x < width; x++) {
             uint32_t packed = 0;
             for (int k = 0; k < Channels; k++)
-                packed |= static_cast<uint32_t>(sum[k] / positions) << (8 * k);
+                packed |= static_cast<uint32_t>(sum[k] / plan.positions) << (8 * k);
             store(static_cast<int32_t>(x), y, packed);
             if (x + 1 == width)
                 break;
-            const size_t leaving = static_cast<size_t>(plan.column_at[x]);
-            const size_t entering = static_cast<size_t>(plan.column_at[x + side]);
+            const size_t leaving = static_cast<size_t>(plan.column_at(static_cast<int64_t>(x)));
+            const size_t entering = static_cast<size_t>(plan.column_at(static_cast<int64_t>(x) + side));
             for (int k = 0; k < Channels; k++)
-                sum[k] += columns[entering * Channels + static_cast<size_t>(k)] -
-                          columns[leaving * Channels + static_cast<size_t>(k)];
+                sum[k] = sum[k] + columns[entering * Channels + static_cast<size_t>(k)] -
+                         columns[leaving * Channels + static_cast<size_t>(k)];
         }
     }
 }
@@ -126,34 +174,6 @@ uint16_t key_of(uint32_t value)
     return static_cast<uint16_t>(channel(value, 0) + channel(value, 1) + channel(value, 2));
 }
 
-// One axis of the window plan as runs of equal places. A window wider than
-// the image repeats the places it clamps, so it spans at most about three
-// runs per pixel of the axis whatever the radius.
-struct axis_runs {
-    std::vector<int32_t> place;  // the image column (or row) of each run
-    std::vector<int64_t> start;  // each run's first plan index, and one past the last run
-    std::vector<size_t> run_of;  // the run holding each plan index
-};
-
-void plan_runs(const std::vector<int32_t> &at, axis_runs &runs)
-{
-    runs.run_of.resize(at.size());
-    for (size_t i = 0; i < at.size(); i++) {
-        if (i == 0 || at[i] != at[i - 1]) {
-            runs.place.push_back(at[i]);
-            runs.start.push_back(static_cast<int64_t>(i));
-        }
-        runs.run_of[i] = runs.place.size() - 1;
-    }
-    runs.start.push_back(static_cast<int64_t>(at.size()));
-}
-
-// How many plan indexes of run k lie in the window [from, from + side).
-int64_t run_share(const axis_runs &runs, size_t k, int64_t from, int64_t side)
-{
-    return std::min(runs.start[k + 1], from + side) - std::max(runs.start[k], from);
-}
-
 // The sliding histogram of keys: `level` is the median key and `below` the
 // number of window values under it. Each row's window holds its distinct
 // image rows with their counts, and its histogram counts each distinct
@@ -163,42 +183,41 @@ int64_t run_share(const axis_runs &runs, size_t k, int64_t from, int64_t side)
 template <class Emit>
 void key_median(const std::vector<uint16_t> &keys, int32_t width, int32_t height, const window_plan &plan, Emit emit)
 {
-    const size_t side = static_cast<size_t>(plan.side);
-    const int64_t middle = (plan.positions + 1) / 2 - 1;
-    std::vector<int64_t> row_weight(static_cast<size_t>(height));
-    std::vector<int64_t> column_weight(static_cast<size_t>(width));
+    const int64_t side = plan.side;
+    const uint64_t middle = (plan.positions + 1) / 2 - 1;
     std::vector<const uint16_t *> rows;
-    std::vector<int64_t> weights;
-    std::vector<int64_t> histogram(key_levels);
+    std::vector<uint64_t> weights;
+    std::vector<uint64_t> histogram(key_levels);
+    std::vector<size_t> slot_of_row(static_cast<size_t>(height), SIZE_MAX);
     for (int32_t y = 0; y < height; y++) {
-        // The window's distinct rows with their counts (the counts are reset as they are taken).
+        // The window's distinct rows with their counts (a row the window
+        // reflects comes twice).
         rows.clear();
         weights.clear();
-        for (size_t r = 0; r < side; r++)
-            row_weight[static_cast<size_t>(plan.row_at[static_cast<size_t>(y) + r])]++;
-        for (size_t r = 0; r < side; r++) {
-            const size_t row = static_cast<size_t>(plan.row_at[static_cast<size_t>(y) + r]);
-            if (row_weight[row] > 0) {
+        for (size_t k = plan.rows.run_of[static_cast<size_t>(y)]; plan.rows.start[k] < y + side; k++) {
+            const size_t row = static_cast<size_t>(plan.rows.place[k]);
+            const uint64_t count = run_share(plan.rows, k, y, side);
+            if (slot_of_row[row] == SIZE_MAX) {
+                slot_of_row[row] = rows.size();
                 rows.push_back(keys.data() + row * static_cast<size_t>(width));
-                weights.push_back(row_weight[row]);
-                row_weight[row] = 0;
+                weights.push_back(count);
+            } else {
+                weights[slot_of_row[row]] += count;
             }
         }
+        for (size_t k = plan.rows.run_of[static_cast<size_t>(y)]; plan.rows.start[k] < y + side; k++)
+            slot_of_row[static_cast<size_t>(plan.rows.place[k])] = SIZE_MAX;
 
         std::fill(histogram.begin(), histogram.end(), 0);
-        for (size_t c = 0; c < side; c++)
-            column_weight[static_cast<size_t>(plan.column_at[c])]++;
-        for (size_t c = 0; c < side; c++) {
-            const size_t column = static_cast<size_t>(plan.column_at[c]);
-            if (column_weight[column] == 0)
-                continue;
+        for (size_t c = 0; plan.columns.start[c] < side; c++) {
+            const size_t column = static_cast<size_t>(plan.columns.place[c]);
+            const uint64_t share = run_share(plan.columns, c, 0, side);
             for (size_t r = 0; r < rows.size(); r++)
-                histogram[rows[r][column]] += weights[r] * column_weight[column];
-            column_weight[column] = 0;
+                histogram[rows[r][column]] += weights[r] * share;
         }
 
         int32_t level = 0;
-        int64_t below = 0;
+        uint64_t below = 0;
         for (int32_t x = 0;; x++) {
             while (below > middle)
                 below -= histogram[static_cast<size_t>(--level)];
@@ -207,13 +226,16 @@ void key_median(const std::vector<uint16_t> &keys, int32_t width, int32_t height
             emit(x, y, static_cast<uint16_t>(level), middle - below);
             if (x + 1 == width)
                 break;
-            const int32_t leaving = plan.column_at[static_cast<size_t>(x)];
-            const int32_t entering = plan.column_at[static_cast<size_t>(x) + side];
+            const int32_t leaving = plan.column_at(x);
+            const int32_t entering = plan.column_at(int64_t{x} + side);
             for (size_t r = 0; r < rows.size(); r++) {
                 const uint16_t gone = rows[r][leaving], come = rows[r][entering];
                 histogram[gone] -= weights[r];
                 histogram[come] += weights[r];
-                below += weights[r] * ((come < level) - (gone < level));
+                if (gone < level)
+                    below -= weights[r];
+                if (come < level)
+                    below += weights[r];
             }
         }
     }
@@ -228,19 +250,19 @@ struct window_walk {
     const std::vector<uint16_t> &keys;
     size_t width;
     int64_t side;
-    axis_runs columns, rows;
+    const axis_runs &columns, &rows;
 
-    uint32_t value_of_rank(int32_t x, int32_t y, uint16_t key, int64_t rank) const
+    uint32_t value_of_rank(int32_t x, int32_t y, uint16_t key, uint64_t rank) const
     {
         const size_t first_row = rows.run_of[static_cast<size_t>(y)];
         for (size_t c = columns.run_of[static_cast<size_t>(x)]; columns.start[c] < x + side; c++) {
             const size_t column = static_cast<size_t>(columns.place[c]);
             auto at = [&](size_t r) { return static_cast<size_t>(rows.place[r]) * width + column; };
-            int64_t in_column = 0;
+            uint64_t in_column = 0;
             for (size_t r = first_row; rows.start[r] < y + side; r++)
                 if (keys[at(r)] == key)
                     in_column += run_share(rows, r, y, side);
-            const int64_t in_run = in_column * run_share(columns, c, x, side);
+            const uint64_t in_run = in_column * run_share(columns, c, x, side);
             if (rank >= in_run) {
                 rank -= in_run;
                 continue;
@@ -250,7 +272,7 @@ struct window_walk {
             for (size_t r = first_row;; r++) {
                 if (keys[at(r)] != key)
                     continue;
-                const int64_t n = run_share(rows, r, y, side);
+                const uint64_t n = run_share(rows, r, y, side);
                 if (rank < n)
                     return values[at(r)];
                 rank -= n;
@@ -268,7 +290,7 @@ void grey_median_filter(const image_record *source, const window_plan &plan, ima
     keys.reserve(width * static_cast<size_t>(source->height));
     for (int32_t y = 0; y < source->height; y++)
         keys.insert(keys.end(), source->rows[y], source->rows[y] + width);
-    key_median(keys, source->width, source->height, plan, [&](int32_t x, int32_t y, uint16_t key, int64_t) {
+    key_median(keys, source->width, source->height, plan, [&](int32_t x, int32_t y, uint16_t key, uint64_t) {
         target->rows[y][x] = static_cast<unsigned char>(key);
     });
 }
@@ -292,10 +314,8 @@ void colour_median_filter(const image_record *source, const std::vector<uint32_t
             mixed[key] = 1;
         }
     }
-    window_walk walk{values, keys, static_cast<size_t>(source->width), plan.side, {}, {}};
-    plan_runs(plan.column_at, walk.columns);
-    plan_runs(plan.row_at, walk.rows);
-    key_median(keys, source->width, source->height, plan, [&](int32_t x, int32_t y, uint16_t key, int64_t rank) {
+    const window_walk walk{values, keys, static_cast<size_t>(source->width), plan.side, plan.columns, plan.rows};
+    key_median(keys, source->width, source->height, plan, [&](int32_t x, int32_t y, uint16_t key, uint64_t rank) {
         writer.put(x, y, mixed[key] ? walk.value_of_rank(x, y, key, rank) : colour_of_key[key]);
     });
 }
@@ -314,10 +334,6 @@ int filter_image(root_handle root, const char *in, const char *out, int32_t radi
         return ERR_BAD_PARAMETERS;
     if (method != filter_average && method != filter_median)
         return ERR_UNKNOWN_FEATURE;
-    // side * side in double: a radius near 2^31 squares past 64 bits.
-    const double side = 2.0 * radius + 1;
-    if (side * side > INT32_MAX)
-        return ERR_NO_MEMORY;
 
     // Everything the filter needs is had before the output is entered.
     window_plan plan;

@@ -26,7 +26,7 @@ bool is_2d_float(const matrix_record *m)
 // The angle and magnitude members, computed from the real and imaginary rows.
 float **derived_rows(const float *const *real, const float *const *imag, int part, int32_t columns, int32_t rows)
 {
-    float **out = alloc_float_rows(rows, columns);
+    float **out = alloc_float_row_block(rows, columns, false);
     if (!out)
         return nullptr;
     for (int32_t i = 0; i < rows; i++)
@@ -41,47 +41,6 @@ float **derived_rows(const float *const *real, const float *const *imag, int par
 }
 
 }  // namespace
-
-namespace {
-
-float **alloc_rows(int32_t rows, int32_t columns, bool zeroed)
-{
-    const size_t count = rows > 0 ? static_cast<size_t>(rows) : 0;
-    const size_t width = columns > 0 ? static_cast<size_t>(columns) : 0;
-    float **out = static_cast<float **>(calloc(count > 0 ? count : 1, sizeof(float *)));
-    if (!out)
-        return nullptr;
-    for (size_t i = 0; i < count; i++) {
-        const size_t n = width > 0 ? width : 1;
-        out[i] = static_cast<float *>(zeroed ? calloc(n, sizeof(float)) : malloc(n * sizeof(float)));
-        if (!out[i]) {
-            free_float_rows(out, static_cast<int32_t>(i));
-            return nullptr;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-float **alloc_float_rows(int32_t rows, int32_t columns)
-{
-    return alloc_rows(rows, columns, true);
-}
-
-float **alloc_unset_float_rows(int32_t rows, int32_t columns)
-{
-    return alloc_rows(rows, columns, false);
-}
-
-void free_float_rows(float **rows, int32_t count)
-{
-    if (!rows)
-        return;
-    for (int32_t i = 0; i < count; i++)
-        free(rows[i]);
-    free(rows);
-}
 
 int matrix_2d_size(root_handle root, const char *path, int32_t *columns, int32_t *rows)
 {
@@ -199,10 +158,10 @@ int write_spectrum_frame(root_handle root, float **real, float **imag, const cha
         }
         rc = create_float_matrix_member(root, frame, d.name, values, columns, rows);
         if (rc != 0)
-            free_float_rows(values, rows);
+            free_float_row_block(values, rows);
     }
-    free_float_rows(real, rows);
-    free_float_rows(imag, rows);
+    free_float_row_block(real, rows);
+    free_float_row_block(imag, rows);
     return rc;
 }
 

@@ -4,8 +4,8 @@
 // features share, the writer of such frames, and the nested float row arrays
 // they are made of.
 //
-// Matrices are read in either layout (nested or flat); everything written
-// here is nested: an array of row pointers, each row its own malloc block.
+// Matrices are read in any layout; everything written here is a row block
+// (alloc_float_row_block): row pointers into one block of values.
 #pragma once
 
 #include <stdint.h>
@@ -23,14 +23,6 @@ constexpr int spectrum_magnitude = 8;  // the member "spec"
 
 // The angle where the real part is 0.
 constexpr float right_angle = 1.570796f;
-
-// `rows` zeroed rows of `columns` floats, or null (nothing left allocated).
-float **alloc_float_rows(int32_t rows, int32_t columns);
-// The same rows with their values not set, for a caller that writes every
-// one (a zeroed block that is then overwritten is written twice).
-float **alloc_unset_float_rows(int32_t rows, int32_t columns);
-// Frees the rows and the row array (null allowed).
-void free_float_rows(float **rows, int32_t count);
 
 // The size of the matrix at path. 0; the look-up's code; -209 unless a
 // structure of usage 150; -1702 unless two-dimensional; -120 unless float.

@@ -84,7 +84,7 @@ void fill_spectrum_image(image_record *image, const std::vector<float> &m, int32
 }
 
 // The matrix at path for shiftspec and balance: a 2-D float matrix (-1702),
-// copied into new nested rows.
+// copied into a new row block.
 int fetch_float_rows(root_handle root, const char *path, float ***rows, int32_t *row_count, int32_t *columns)
 {
     int usage = USAGE_MATRIX;
@@ -97,7 +97,7 @@ int fetch_float_rows(root_handle root, const char *path, float ***rows, int32_t 
         return ERR_NOT_2D_MATRIX;
     *row_count = m->dims[0];
     *columns = m->dims[1];
-    if (!(*rows = alloc_float_rows(*row_count, *columns)))
+    if (!(*rows = alloc_float_row_block(*row_count, *columns, true)))
         return ERR_NO_MEMORY;
     copy_matrix_block(m, *row_count, *columns, *rows, 0, 0);
     return 0;
@@ -107,17 +107,9 @@ int fetch_float_rows(root_handle root, const char *path, float ***rows, int32_t 
 // the rows are the entry's or freed.
 int enter_float_rows(root_handle root, const char *path, float **rows, int32_t row_count, int32_t columns)
 {
-    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    int rc = ERR_NO_MEMORY;
-    if (dims) {
-        dims[0] = row_count;
-        dims[1] = columns;
-        rc = create_matrix_entry(root, path, rows, dims, 2, MATRIX_FLOAT);
-    }
-    if (rc != 0) {
-        free(dims);
-        free_float_rows(rows, row_count);
-    }
+    const int rc = create_float_row_block_entry(root, path, rows, columns, row_count);
+    if (rc != 0)
+        free_float_row_block(rows, row_count);
     return rc;
 }
 
@@ -179,12 +171,12 @@ int shift_quadrants(root_handle root, const char *in, const char *out)
     if (rc != 0)
         return rc;
     if (n != columns) {
-        free_float_rows(from, n);
+        free_float_row_block(from, n);
         return ERR_LENGTH_MISMATCH;
     }
-    float **to = alloc_float_rows(n, n);
+    float **to = alloc_float_row_block(n, n, true);
     if (!to) {
-        free_float_rows(from, n);
+        free_float_row_block(from, n);
         return ERR_NO_MEMORY;
     }
     const int32_t h = n / 2;
@@ -200,7 +192,7 @@ int shift_quadrants(root_handle root, const char *in, const char *out)
             to[n - 1][k] = from[n - 1][k];
             to[k][n - 1] = from[k][n - 1];
         }
-    free_float_rows(from, n);
+    free_float_row_block(from, n);
     return enter_float_rows(root, out, to, n, n);
 }
 

@@ -170,7 +170,7 @@ int co_occurrence_frame(root_handle root, const char *in, const char *out, int32
         return rc;
     const std::vector<uint64_t> counts = count_pairs(image, dx, dy, sign);
     const double pixels = static_cast<double>(image->width) * image->height;
-    float **real = alloc_float_rows(grey_values, grey_values);
+    float **real = alloc_float_row_block(grey_values, grey_values, true);
     if (!real)
         return ERR_NO_MEMORY;
     if (pixels > 0)
@@ -178,14 +178,14 @@ int co_occurrence_frame(root_handle root, const char *in, const char *out, int32
             for (int32_t b = 0; b < grey_values; b++)
                 real[a][b] = static_cast<float>(static_cast<double>(counts[static_cast<size_t>(a * grey_values + b)]) / pixels);
     if ((rc = make_member(root, out, "real", real)) != 0) {
-        free_float_rows(real, grey_values);
+        free_float_row_block(real, grey_values);
         return rc;
     }
-    float **imag = alloc_float_rows(grey_values, grey_values);
+    float **imag = alloc_float_row_block(grey_values, grey_values, true);
     if (!imag)
         return ERR_NO_MEMORY;
     if ((rc = make_member(root, out, "imag", imag)) != 0)
-        free_float_rows(imag, grey_values);
+        free_float_row_block(imag, grey_values);
     return rc;
 }
 

@@ -13,6 +13,7 @@
 #include "image/series/value_smoothing.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
@@ -90,6 +91,9 @@ int cmd_smooth(const module_call &call, const command_args &a)
     // A variance of 0 or below would make every Gaussian weight NaN.
     if (count <= 0 || o.size < 2 || o.method < 0 || o.method > 5 || !(o.variance > 0))
         return ERR_BAD_PARAMETERS;
+    // -s grid points: x, Px and fx in the frame and the estimate's doubles.
+    if (!request_fits(o.size, 3 * sizeof(float) + sizeof(double)))
+        return ERR_NO_MEMORY;
     smoothed_values s;
     if ((rc = smooth_values(values, count, o, s)) != 0)
         return rc;

@@ -15,7 +15,7 @@
 #include <new>
 
 #include "image/core/integer_part.h"
-#include "image/platform/record_allocator.h"
+#include "kernel/platform/record_allocator.h"
 #include "kernel/interpreter/messages.h"
 
 namespace ril {

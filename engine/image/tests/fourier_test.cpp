@@ -181,11 +181,11 @@ TEST_F(FourierErrors, InternalErrorsArePrintedAndAnswerMinusOne)
 struct grid {
     int32_t rows, columns;
     float **re, **im;
-    grid(int32_t n, int32_t m) : rows(n), columns(m), re(alloc_float_rows(n, m)), im(alloc_float_rows(n, m)) {}
+    grid(int32_t n, int32_t m) : rows(n), columns(m), re(alloc_float_row_block(n, m, true)), im(alloc_float_row_block(n, m, true)) {}
     ~grid()
     {
-        free_float_rows(re, rows);
-        free_float_rows(im, rows);
+        free_float_row_block(re, rows);
+        free_float_row_block(im, rows);
     }
     grid(const grid &) = delete;
     grid &operator=(const grid &) = delete;

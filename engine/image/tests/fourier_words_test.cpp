@@ -706,6 +706,37 @@ TEST_F(FourierWords, BalanceSubtractsTheMean)
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("balance -in m -out m"));
 }
 
+// Every matrix these words make holds its values in one block, row after
+// row, and is freed as one whether it is removed, made again at the same
+// name or left for the engine's reset (the sanitizers check each path).
+TEST_F(FourierWords, EveryMatrixTheyMakeIsOneBlock)
+{
+    put_grey("img", {{0, 200, 127, 9}, {128, 255, 1, 3}, {7, 7, 7, 7}, {1, 2, 3, 4}});
+    put("S.real", pattern(30, 32, 1));
+    const char *lines[] = {"convmatrix -in img -out A",    "comatrix -in img -out M",
+                           "fft2 -in S -out T -all",       "conv -in1 S -in2 A -out C",
+                           "shiftspec -in T.real -out Q",  "balance -in T.imag -out B"};
+    for (const char *line : lines)
+        ASSERT_EQ(0, run(line)) << line;
+    const char *matrices[] = {"A.real", "A.imag", "M.real", "M.imag", "T.real", "T.imag", "T.angle",
+                              "T.spec", "C.real", "C.imag", "Q",      "B"};
+    for (const char *path : matrices) {
+        int usage = USAGE_MATRIX;
+        void *record = nullptr;
+        ASSERT_EQ(0, get_struct_data(sys(), path, &usage, &record)) << path;
+        const matrix_record *m = static_cast<const matrix_record *>(record);
+        ASSERT_EQ(MATRIX_ROW_BLOCK, m->layout) << path;
+        const float *const *rows = static_cast<const float *const *>(m->values);
+        for (int32_t r = 1; r < m->dims[0]; r++)
+            ASSERT_EQ(rows[0] + static_cast<size_t>(r) * static_cast<size_t>(m->dims[1]), rows[r]) << path << " row " << r;
+    }
+    EXPECT_EQ(0, remove_entry(sys(), "T"));
+    ASSERT_EQ(0, run("fft2 -in S -out T -all"));
+    EXPECT_EQ(0, remove_entry(sys(), "Q"));
+    ASSERT_EQ(0, run("shiftspec -in T.spec -out Q"));
+    EXPECT_EQ(rows_at("T.spec")[5][7], rows_at("Q")[5 + 16][7 + 16]);
+}
+
 // ---- the shared look-ups and the writer -------------------------------------------
 
 TEST_F(FourierWords, LookUps)
@@ -740,7 +771,7 @@ TEST_F(FourierWords, LookUps)
 
 TEST_F(FourierWords, WriterMakesTheChosenPartsAndFreesTheRest)
 {
-    float **re = alloc_float_rows(1, 3), **im = alloc_float_rows(1, 3);
+    float **re = alloc_float_row_block(1, 3, true), **im = alloc_float_row_block(1, 3, true);
     const float r[3] = {0, 3, -1}, i[3] = {-2, 4, 1};
     memcpy(re[0], r, sizeof r);
     memcpy(im[0], i, sizeof i);
@@ -753,7 +784,7 @@ TEST_F(FourierWords, WriterMakesTheChosenPartsAndFreesTheRest)
 
     // A taken frame: -100, and both row arrays are freed (the sanitizer's leak check).
     EXPECT_EQ(ERR_ENTRY_EXISTS,
-              write_spectrum_frame(sys(), alloc_float_rows(2, 2), alloc_float_rows(2, 2), "W", 15, 2, 2));
+              write_spectrum_frame(sys(), alloc_float_row_block(2, 2, true), alloc_float_row_block(2, 2, true), "W", 15, 2, 2));
 }
 
 }  // namespace

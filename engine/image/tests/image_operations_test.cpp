@@ -94,6 +94,61 @@ uint32_t reference_filter(const image_record *image, int32_t x, int32_t y, int32
     return window[(window.size() + 1) / 2 - 1];
 }
 
+// The places of one axis of the window around x, in window order, each
+// with how many window positions land on it: the rule again, with the
+// positions beyond one reflection (which all clamp to an edge) counted at
+// once instead of one by one.
+std::vector<std::pair<int32_t, uint64_t>> counted_axis(int32_t x, int64_t r, int32_t n)
+{
+    std::vector<std::pair<int32_t, uint64_t>> places;
+    auto add = [&](int32_t place, uint64_t count) {
+        if (count > 0)
+            places.emplace_back(place, count);
+    };
+    const int64_t first = x - r, last = x + r;
+    const int64_t low = std::max<int64_t>(first, -n + 1), high = std::min<int64_t>(last, 2 * int64_t{n} - 2);
+    add(window_coordinate(-n, n), static_cast<uint64_t>(std::max<int64_t>(0, std::min<int64_t>(last, -n) - first + 1)));
+    for (int64_t p = low; p <= high; p++)
+        add(window_coordinate(p, n), 1);
+    add(window_coordinate(2 * int64_t{n} - 1, n),
+        static_cast<uint64_t>(std::max<int64_t>(0, last - std::max<int64_t>(first, 2 * int64_t{n} - 1) + 1)));
+    return places;
+}
+
+// reference_filter for any radius: the window as weighted places.
+uint32_t counted_reference(const image_record *image, int32_t x, int32_t y, int32_t r, int method)
+{
+    __extension__ typedef unsigned __int128 wide;
+    struct weighted {
+        uint32_t value;
+        wide weight;
+    };
+    std::vector<weighted> window;
+    for (auto [column, across] : counted_axis(x, r, image->width))
+        for (auto [row, down] : counted_axis(y, r, image->height))
+            window.push_back({get_pixel(column, row, image), wide{across} * down});
+    const wide side = 2 * static_cast<wide>(r) + 1, n = side * side;
+    auto key = [](uint32_t v) { return (v & 0xFF) + ((v >> 8) & 0xFF) + (v >> 16); };
+    if (method == filter_average) {
+        wide sums[3] = {};
+        for (const weighted &w : window) {
+            sums[0] += w.weight * (w.value & 0xFF);
+            sums[1] += w.weight * ((w.value >> 8) & 0xFF);
+            sums[2] += w.weight * (w.value >> 16);
+        }
+        return static_cast<uint32_t>(sums[2] / n << 16 | sums[1] / n << 8 | sums[0] / n);
+    }
+    std::stable_sort(window.begin(), window.end(),
+                     [&](const weighted &a, const weighted &b) { return key(a.value) < key(b.value); });
+    wide rank = (n + 1) / 2 - 1;
+    for (const weighted &w : window) {
+        if (rank < w.weight)
+            return w.value;
+        rank -= w.weight;
+    }
+    return 0;
+}
+
 class ImageOperations : public KernelHost {
 protected:
     void TearDown() override
@@ -308,16 +363,49 @@ TEST_F(ImageOperations, FilterAveragesAndMedians)
     EXPECT_EQ(1, image("spot_avg")->rows[1][1]);
 }
 
-TEST_F(ImageOperations, FilterRefusesWindowsBeyondMemory)
+// Any radius is taken, as far as 2^31 - 1: the window clamps at the edges
+// beyond one reflection, and its work and memory stay within the image's
+// size (here under a request limit of a kilobyte).
+TEST_F(ImageOperations, FilterTakesAnyRadius)
 {
-    // A radius near 2^31 once squared its side past 64 bits. (The colour
-    // median counts its window as the others do, so a huge radius costs
-    // what the image holds: HugeMedianWindowsCostWhatTheImageHolds.)
-    enter("ramp", grey_image({{0, 3, 6}, {1, 4, 7}, {2, 5, 8}}));
-    set_request_limit(2.0 * (1u << 30));
-    EXPECT_EQ(ERR_NO_MEMORY, run("filter -in ramp -out a -avg -rad 2147483647"));
+    uint32_t state = 4242;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) & 0xFF; };
+    // The counted rule agrees with the position-by-position one.
+    image_record *small = make_image(IMAGE_TRUE_COLOUR, 3, 2, 24, 3);
+    for (int32_t y = 0; y < 2; y++)
+        for (int32_t x = 0; x < 9; x++)
+            small->rows[y][x] = static_cast<unsigned char>(next());
+    enter("small", small);
+    for (int32_t radius : {0, 1, 4, 9})
+        for (int method : {filter_average, filter_median})
+            for (int32_t y = 0; y < 2; y++)
+                for (int32_t x = 0; x < 3; x++)
+                    ASSERT_EQ(reference_filter(small, x, y, radius, method), counted_reference(small, x, y, radius, method));
+
+    set_request_limit(1024);
+    int serial = 0;
+    for (int32_t kind : {IMAGE_GREY, IMAGE_TRUE_COLOUR}) {
+        image_record *source = make_image(kind, 8, 8, kind == IMAGE_GREY ? 8 : 24, kind == IMAGE_GREY ? 1 : 3);
+        for (int32_t y = 0; y < 8; y++)
+            for (int32_t x = 0; x < 8 * source->bytes_per_pixel; x++)
+                source->rows[y][x] = static_cast<unsigned char>(next() % (kind == IMAGE_GREY ? 256 : 4));
+        const std::string in = "square" + std::to_string(serial++);
+        enter(in.c_str(), source);
+        for (int32_t radius : {30000, 2147483647}) {
+            for (int method : {filter_average, filter_median}) {
+                const std::string out = in + "_" + std::to_string(radius) + "_" + std::to_string(method);
+                ASSERT_EQ(0, filter_image(sys(), in.c_str(), out.c_str(), radius, method));
+                const image_record *result = image(out.c_str());
+                for (int32_t y = 0; y < 8; y++)
+                    for (int32_t x = 0; x < 8; x++)
+                        ASSERT_EQ(counted_reference(source, x, y, radius, method), get_pixel(x, y, result))
+                            << out << " at " << x << "," << y;
+            }
+        }
+    }
     set_request_limit(0);
-    EXPECT_FALSE(exists("a"));
+    enter("ramp", grey_image({{0, 3, 6}, {1, 4, 7}, {2, 5, 8}}));
+    EXPECT_EQ(0, run("filter -in ramp -out a -avg -rad 30000"));
 }
 
 TEST_F(ImageOperations, FilterAgreesWithTheWindowRule)
@@ -462,7 +550,6 @@ TEST_F(ImageOperations, FilterRefusals)
         {"filter -in pic -out f -avg -rad x", ERR_BAD_PARAMETERS},
         {"filter -in pic -out f -avg -rad", ERR_BAD_PARAMETERS},
         {"filter -in pic -out f -avg -rad 2147483648", ERR_BAD_PARAMETERS},
-        {"filter -in pic -out f -med -rad 23170", ERR_NO_MEMORY},  // 46341^2 positions
         {"filter -in nobytes -out f -avg", ERR_IMAGE_NO_BYTES},
         {"filter -in missing -out f -avg", ERR_NOT_FOUND},
         {"filter -in pic -out pic -avg", ERR_ENTRY_EXISTS},
@@ -471,7 +558,7 @@ TEST_F(ImageOperations, FilterRefusals)
         EXPECT_EQ(c.code, run(c.line)) << c.line;
     EXPECT_FALSE(exists("f"));
     EXPECT_EQ(ERR_UNKNOWN_FEATURE, filter_image(sys(), "pic", "f", 1, 2));
-    ASSERT_EQ(0, run("filter -in pic -out big -med -avg -rad 23169"));  // the largest window
+    ASSERT_EQ(0, run("filter -in pic -out big -med -avg -rad 23169"));
     EXPECT_EQ(bytes_of(image("big")), (std::vector<int>{2, 2, 2, 2}));
     // The grey median counts each clamped row and column once with its
     // multiplicity: the huge window is quick, and its weights decide.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
@@ -161,6 +162,49 @@ std::string first_new_frame(root_handle root, const std::string &path)
             return prefix;
     }
     return path;
+}
+
+namespace {
+
+const char *separator_word(char c)
+{
+    switch (c) {
+    case '\t':
+        return "a tab";
+    case '\n':
+        return "a line break";
+    case '\r':
+        return "a carriage return";
+    default:
+        return "a blank";
+    }
+}
+
+}  // namespace
+
+int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule)
+{
+    for (int m = 0; m < count; m++) {
+        const name_entry *member = members[m];
+        if (const char *c = std::strpbrk(member->name, rule.name_breaks)) {
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("The name of field <") + member->name + "> holds " +
+                                                       separator_word(*c) + ", which this format cannot read back");
+            return ERR_SAVE_FIELD_TYPE;
+        }
+        if (member->type != TYPE_STRING || !member->data)
+            continue;
+        char *const *items = static_cast<char *const *>(member->data);
+        for (int i = 0; i < member->count; i++) {
+            const char *c = items[i] ? std::strpbrk(items[i], rule.item_breaks) : nullptr;
+            if (c) {
+                note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + member->name + ">, item " +
+                                                           std::to_string(i) + ": its text holds " + separator_word(*c) +
+                                                           ", which this format cannot read back");
+                return ERR_SAVE_FIELD_TYPE;
+            }
+        }
+    }
+    return 0;
 }
 
 std::string stored_entry_name(const char *path)

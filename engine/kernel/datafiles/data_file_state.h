@@ -160,6 +160,20 @@ int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord rea
 // exist, else the path itself.
 std::string first_new_frame(root_handle root, const std::string &path);
 
+// What a member's name or string items must not hold in a format (the
+// characters that end them when the file is read back): such a name or
+// string would come back cut, or shift every value after it.
+struct saved_text_rule {
+    const char *name_breaks;
+    const char *item_breaks;
+};
+
+// 0 when no member name and no string item holds what the rule forbids;
+// else ERR_SAVE_FIELD_TYPE with a detail naming the member (and the item).
+// A writer refuses such a frame before it opens its file, so what it writes
+// always loads back as it was and an earlier file stays untouched.
+int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule);
+
 // The name a writer stores for an entry: its path's text after the last "/".
 std::string stored_entry_name(const char *path);
 // The date line's text as C asctime writes it, line feed included.

@@ -120,6 +120,15 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
         if (fields[f]->count != records)
             return ERR_LENGTH_MISMATCH;
 
+    // Values end at a tab and records at a line end; the header lines of
+    // "ril_data" and the old format split names at blanks, tab text splits
+    // them at tabs (and makes a blank "_").
+    const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
+    const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", "\t\n"};
+    const int rc = check_saved_texts(fields, n, rule);
+    if (rc != 0)
+        return rc;
+
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;

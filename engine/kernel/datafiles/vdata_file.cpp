@@ -231,6 +231,9 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
         if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
             return ERR_SAVE_FIELD_TYPE;
     }
+    // Names are blank-separated words; a string item ends at a blank or the line end.
+    if ((rc = check_saved_texts(members, n, saved_text_rule{" \t\n\r", " \n"})) != 0)
+        return rc;
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;

@@ -11,6 +11,7 @@
 
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/executor/executor.h"
+#include "kernel/executor/substitution.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
@@ -113,30 +114,60 @@ bool read_text_line(script_file &file, std::string &out)
 
 }  // namespace
 
+namespace {
+
+// Ends the reading of a file at a line no command line can hold.
+bool refuse_long_line(script_file &file, int first_line)
+{
+    file.failure = ERR_LINE_TOO_LONG;
+    note_error_detail(ERR_LINE_TOO_LONG, "In " + file.name + ", the line from line " + std::to_string(first_line) +
+                                             " is longer than " + std::to_string(max_substituted_line) +
+                                             " characters");
+    return false;
+}
+
+}  // namespace
+
 bool read_script_line(script_file &file, std::string &line)
 {
-    if (!read_text_line(file, line))
+    line.clear();
+    if (file.failure)
         return false;
-    std::string next;
+    const int first_line = file.line + 1;
+    std::string piece;
+    if (!read_text_line(file, piece))
+        return false;
+    // Each text line is looked at once, so a long run of continuations
+    // costs what its text holds.
     for (;;) {
-        size_t hash = line.find('#');
+        size_t hash = piece.find('#');
         if (hash != std::string::npos)
-            line.erase(hash);
-        size_t end = line.find('\r');
+            piece.erase(hash);
+        size_t end = piece.find('\r');
         if (end == std::string::npos)
-            end = line.find('\n');
+            end = piece.find('\n');
         if (end == std::string::npos)
-            end = line.size();
-        if (end == 0 || line[end - 1] != '\\')
+            end = piece.size();
+        // The character before the line end; an empty piece looks back into the line.
+        const char before = end > 0 ? piece[end - 1] : line.empty() ? '\0' : line.back();
+        if (before != '\\') {
+            line += piece;
             break;
+        }
         // The next line takes the place of the backslash and the line end.
-        line.erase(end - 1);
-        if (!read_text_line(file, next))
+        if (end > 0)
+            line.append(piece, 0, end - 1);
+        else
+            line.pop_back();
+        if (line.size() > static_cast<size_t>(max_substituted_line))
+            return refuse_long_line(file, first_line);
+        if (!read_text_line(file, piece))
             break;
-        line += next;
     }
     size_t keep = line.find_last_not_of(" \t\r\n");
     line.erase(keep == std::string::npos ? 0 : keep + 1);
+    if (line.size() > static_cast<size_t>(max_substituted_line))
+        return refuse_long_line(file, first_line);
     return true;
 }
 
@@ -270,10 +301,13 @@ struct block_scan {
 
 // Scans the lines from the file's position (which it leaves as it was): 1
 // with *closing (when given) the index of the line that closes the block, 0
-// when the file ends first, or -2004.
+// when the file ends first, -2004, or -5 for a line too long to run.
 int scan_block(script_file &file, block_scan &scan, size_t *closing)
 {
-    for (size_t k = line_at_position(file); k < file.marks.size(); k++) {
+    const size_t first = line_at_position(file);
+    if (file.failure)
+        return file.failure;
+    for (size_t k = first; k < file.marks.size(); k++) {
         const int rc = scan.step(file.marks[k]);
         if (rc == 1 && closing)
             *closing = k;
@@ -428,6 +462,8 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
             return ERR_NO_MEMORY;
         origin.line_numbers.push_back(line_start.line + 1);
     }
+    if (file.failure)
+        return file.failure;
     if (macro.stored < macro.count)
         msg_printf("Command file reader encountered too few lines\n");
 

@@ -57,6 +57,9 @@ struct script_file {
     int line = 0;
     int block_depth = 0;
     std::vector<line_marks> marks;
+    // ERR_LINE_TOO_LONG once a logical line passed max_substituted_line
+    // characters; reading then stops as at the end of the file.
+    int failure = 0;
 };
 
 // Reads the whole file and keeps its name. 0, or -320 when it cannot be
@@ -65,7 +68,9 @@ int open_script_file(const char *path, script_file &file);
 
 // The next logical line: cut at the first "#" (also inside quotes); a
 // backslash before the line end joins the next line in its place; trailing
-// blanks, tabs, CR and LF removed. Lines of any length. False at the end.
+// blanks, tabs, CR and LF removed. False at the end, and at a line longer
+// than max_substituted_line (no command line can run it), which sets
+// file.failure.
 bool read_script_line(script_file &file, std::string &line);
 
 // Reads lines from the file's position into the macro at macro_path (an
@@ -73,7 +78,8 @@ bool read_script_line(script_file &file, std::string &line);
 // word ("EndBegin" or "EndMacro") the block stops before the line holding it,
 // which is left to be read again. begin_depth and macro_depth are the
 // Begin/BeginMacro depths of the block. Nested blocks define their macros.
-// Answers 0, -2, -2002, -2003, -2004, -2005 or the error of insert_field.
+// Answers 0, -2, -5 (a line too long), -2002, -2003, -2004, -2005 or the
+// error of insert_field.
 int read_command_block(root_handle root, const char *macro_path, script_file &file,
                        const char *end_word, int begin_depth, int macro_depth, long time);
 

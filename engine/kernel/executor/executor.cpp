@@ -2,6 +2,7 @@
 #include "kernel/executor/executor.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -229,6 +230,16 @@ int cmd_runcmd(const module_call &call, const command_args &)
     return run_script(call.root, name.c_str(), call.reply, after_first_word(call.args));
 }
 
+// Whether the file can be opened for appending (it is made when missing).
+bool can_append_to(const char *name)
+{
+    std::FILE *log = *name ? open_file(name, "ae") : nullptr;
+    if (!log)
+        return false;
+    std::fclose(log);
+    return true;
+}
+
 void start_command_log()
 {
     if (!cmdlog_active) {
@@ -254,11 +265,14 @@ int cmd_cmdlog(const module_call &, const command_args &a)
 {
     const char *mode = a.positional(0);
     if (std::strcmp(mode, "-o") == 0) {
-        if (const char *name = a.positional(1)) {
-            if (std::strlen(name) >= static_cast<size_t>(cmdlog_file_name_size))
-                return ERR_PATH_TOO_LONG;
-            std::strcpy(cmdlog_file_name, name);
-        }
+        const char *name = a.positional(1) ? a.positional(1) : cmdlog_file_name;
+        if (std::strlen(name) >= static_cast<size_t>(cmdlog_file_name_size))
+            return ERR_PATH_TOO_LONG;
+        // A log that cannot be written is refused here; started, it would
+        // swallow every message.
+        if (!can_append_to(name))
+            return ERR_FILE_OPEN;
+        std::memmove(cmdlog_file_name, name, std::strlen(name) + 1);
         start_command_log();
         return 0;
     }

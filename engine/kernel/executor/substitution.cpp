@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kernel/executor/executor.h"
 #include "kernel/namespace/namespace.h"
 
 namespace ril {
@@ -206,6 +207,10 @@ int reference(root_handle root, std::string_view text, size_t &i, std::string &o
     }
     if (c == '*')
         return all_arguments(args, out);
+    // The engine's home, where help.txt and the shipped examples lie: a
+    // command file finds the data beside them from any working folder.
+    if (c == '~')
+        return append(out, home_directory());
     if (is_digit(c))
         return numbered_argument(args, text.substr(i - 1, 1), out);
     if (c == '{')

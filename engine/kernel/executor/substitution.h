@@ -3,6 +3,7 @@
 //
 //   $?          the argument count
 //   $*          all arguments joined by blanks
+//   $~          the engine's home folder, where help.txt lies
 //   $1 .. $9    one argument ($12 is argument 1 followed by "2")
 //   ${12}       argument 12
 //   ${name}     the value text of an entry, ${name[i]} item i, ${name[-1]}

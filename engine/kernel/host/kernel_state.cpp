@@ -9,6 +9,7 @@
 #include "kernel/numbers/random.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/platform/invariants.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace ril {
 
@@ -25,6 +26,7 @@ void reset_kernel_state()
     reset_host_state();
     RIL_ASSERT(engine_hooks != nullptr);
     engine_hooks->reset_module_state();
+    release_cached_large_blocks();
 }
 
 }  // namespace ril

@@ -19,12 +19,15 @@
 #include "kernel/images/image.h"
 #include "kernel/platform/block_size.h"
 #include "kernel/platform/error_detail.h"
-#include "kernel/platform/file_status.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
 
 constexpr long most_stray_bytes = 100000;
+// Bytes read before the first image: its extensions (comments, application
+// data) take a few kilobytes in any real file.
+constexpr uint64_t most_extension_bytes = 16u << 20;
 constexpr int lzw_codes = 4096;
 constexpr int lzw_widest = 12;
 // No valid LZW string is longer than the table; a longer prefix chain
@@ -322,6 +325,10 @@ int decode_image(const unsigned char *data, size_t size, image_record *record)
     if (pixel_count > static_cast<uint64_t>(in.left()) * 8 / 3 * lzw_codes)
         return ERR_GENERAL;
 
+    // The pixels, then the rows made of them.
+    if (!request_fits(static_cast<double>(pixel_count), 2))
+        return ERR_NO_MEMORY;
+
     std::vector<unsigned char> codes;
     std::unique_ptr<unsigned char, free_deleter> pixels;
     try {
@@ -346,6 +353,81 @@ int decode_image(const unsigned char *data, size_t size, image_record *record)
     return 0;
 }
 
+// ---- Reading a file: only the bytes the first image needs ---------------------
+
+// Reads n bytes of the file onto the end of bytes; false at the end of the
+// file or on an error (what was read stays).
+bool take_from_file(FILE *in, size_t n, std::vector<unsigned char> &bytes)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + n);
+    const size_t got = fread(bytes.data() + at, 1, n, in);
+    bytes.resize(at + got);
+    return got == n;
+}
+
+// Copies sub-blocks up to their terminator, at most `most` bytes of data.
+// False when the file ends first or the blocks hold more.
+bool take_sub_blocks(FILE *in, uint64_t most, std::vector<unsigned char> &bytes)
+{
+    uint64_t data = 0;
+    for (;;) {
+        if (!take_from_file(in, 1, bytes))
+            return false;
+        const unsigned char length = bytes.back();
+        if (length == 0)
+            return true;
+        data += length;
+        if (data > most || !take_from_file(in, length, bytes))
+            return false;
+    }
+}
+
+// The bytes of a GIF file up to the end of its first image's data, read as
+// the format lays them out: the header is checked before anything else is
+// read, blocks before the image are bounded as decode_image bounds them,
+// and the image's data by what its size can need. A file that is no GIF
+// (a device that never ends among them) is read no further than its first
+// 13 bytes. 0, or ERR_GENERAL when reading fails.
+int read_first_image_bytes(FILE *in, std::vector<unsigned char> &bytes)
+{
+    // A file that is no GIF is read no further; the decoder refuses it.
+    if (!take_from_file(in, 13, bytes) || memcmp(bytes.data(), "GIF", 3) != 0)
+        return ferror(in) ? ERR_GENERAL : 0;
+    const int screen_flags = bytes[10];
+    if ((screen_flags & 0x80) && !take_from_file(in, size_t{3} << ((screen_flags & 7) + 1), bytes))
+        return 0;  // the decoder names what is missing
+    long stray = 0;
+    for (;;) {
+        if (!take_from_file(in, 1, bytes))
+            return 0;
+        const unsigned char byte = bytes.back();
+        if (byte == 0x2C)
+            break;
+        if (byte == 0x21) {
+            const uint64_t allowed = most_extension_bytes > bytes.size() ? most_extension_bytes - bytes.size() : 0;
+            if (!take_from_file(in, 1, bytes) || !take_sub_blocks(in, allowed, bytes))
+                return 0;
+            continue;
+        }
+        if (++stray > most_stray_bytes)
+            return 0;
+    }
+    if (!take_from_file(in, 9, bytes))
+        return 0;
+    const unsigned char *descriptor = bytes.data() + bytes.size() - 9;
+    const uint64_t pixels = static_cast<uint64_t>(read_u16(descriptor + 4)) * read_u16(descriptor + 6);
+    const int image_flags = descriptor[8];
+    if ((image_flags & 0x80) && !take_from_file(in, size_t{3} << ((image_flags & 7) + 1), bytes))
+        return 0;
+    if (!take_from_file(in, 1, bytes))  // the code size
+        return 0;
+    // At most 12 bits a code and a pixel from every code but clear codes,
+    // which an encoder sends once per table: twice that is ample.
+    take_sub_blocks(in, 3 * pixels + 1024, bytes);
+    return ferror(in) ? ERR_GENERAL : 0;
+}
+
 }  // namespace
 
 int decode_gif(const unsigned char *data, size_t size, image_record *record)
@@ -361,12 +443,11 @@ int read_gif_image(const char *file, image_record *record)
     if (!in)
         return ERR_GENERAL;
     std::vector<unsigned char> bytes;
-    int rc = 0;
+    int rc;
     try {
-        if (!append_file(in, bytes)) {
+        rc = read_first_image_bytes(in, bytes);
+        if (rc != 0)
             note_file_error(file, false, errno);
-            rc = ERR_GENERAL;
-        }
     } catch (const std::bad_alloc &) {
         rc = ERR_NO_MEMORY;
     }

@@ -94,17 +94,20 @@ int cmdlog_print(const char *text)
         return 0;
     if (!text)
         text = "";
-    std::FILE *log = std::fopen(cmdlog_file_name, "ae");
-    if (!log)
-        return ERR_FILE_OPEN;
-    size_t length = strlen(text);
-    std::fwrite(text, 1, length, log);
-    if (length == 0 || text[length - 1] != '\n')
-        std::fputc('\n', log);
-    std::fclose(log);
+    // A log file that went away loses its lines, never the console's.
+    int rc = 0;
+    if (std::FILE *log = std::fopen(cmdlog_file_name, "ae")) {
+        size_t length = strlen(text);
+        std::fwrite(text, 1, length, log);
+        if (length == 0 || text[length - 1] != '\n')
+            std::fputc('\n', log);
+        std::fclose(log);
+    } else {
+        rc = ERR_FILE_OPEN;
+    }
     if (saved_print_function && echo_flag)
         saved_print_function(text);
-    return 0;
+    return rc;
 }
 
 }  // namespace ril

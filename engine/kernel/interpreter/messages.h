@@ -34,7 +34,8 @@ int msg_printf_long(const char *format, ...) __attribute__((format(printf, 1, 2)
 // As msg_printf; the stream is not used.
 int msg_fprintf(std::FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // The print function while the log is on: appends text (and a missing LF) to
-// the log file, forwards to saved_print_function while echo is on. 0, -306.
+// the log file, forwards to saved_print_function while echo is on, also
+// when the file cannot be opened. 0, or -306 for a file it could not open.
 int cmdlog_print(const char *text);
 
 }  // namespace ril

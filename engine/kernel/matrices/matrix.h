@@ -8,13 +8,19 @@
 //    pointers to the storage of the sub-matrices d1 .. dn-1, the innermost
 //    level a contiguous array of dn-1 values. Value (i, j) of a 2-D matrix
 //    is ((float **)values)[i][j].
+//  - row block: nested as read (value (i, j) is ((float **)values)[i][j]),
+//    two dimensions, float values, but every row's values lie in one
+//    block, row after row (alloc_float_row_block): the spectra and other
+//    large matrices that words make, so a call costs one allocation, not
+//    one per row.
 //  - flat (the matrix algebra's): two dimensions, float values, one block of
 //    d0 x d1 values in column order, element (r, c) at c * d0 + r.
 // Code that needs one layout converts with matrix_to_nested/matrix_to_flat
-// (or refuses with -209); readers of either use matrix_element.
+// (or refuses with -209); readers of either use matrix_element. Readers of
+// row pointers test `layout != MATRIX_FLAT`.
 //
-// Every block (record, dims, each level of values) comes from malloc and is
-// owned by the record; free_matrix_record, the delete function of every
+// Every block (record, dims, each level of values) comes from the C heap and
+// is owned by the record; free_matrix_record, the delete function of every
 // matrix entry, releases it according to the layout.
 #pragma once
 
@@ -30,6 +36,7 @@ constexpr int32_t MATRIX_FLOAT = 2;  // value type: 32-bit float
 
 constexpr int32_t MATRIX_NESTED = 0;
 constexpr int32_t MATRIX_FLAT = 1;
+constexpr int32_t MATRIX_ROW_BLOCK = 2;
 
 // Most dimensions a matrix file may declare.
 constexpr int MATRIX_MAX_DIMS = 32;
@@ -39,7 +46,7 @@ struct matrix_record {
     int32_t ndims;       // n >= 1
     int32_t *dims;       // owned: d0 .. dn-1
     void *values;        // owned: nested or flat storage
-    int32_t layout;      // private: MATRIX_NESTED or MATRIX_FLAT, set by the creators
+    int32_t layout;      // private: MATRIX_NESTED, MATRIX_FLAT or MATRIX_ROW_BLOCK, set by the creators
 };
 
 // Makes a nested matrix entry at `path` that takes over `values` and `dims`
@@ -55,10 +62,21 @@ int create_matrix_entry(root_handle root, const char *path, void *values, int32_
 int create_flat_matrix_entry(root_handle root, const char *path, float *values, int32_t rows,
                              int32_t columns);
 
-// Makes frame.member a nested 2-D float matrix of row_count x columns from
-// an array of row pointers, which it takes over. Codes as create_matrix_entry.
+// Row pointers to row_count rows of `columns` floats whose values lie in one
+// block, row after row (a large one advised for huge pages); zeroed or not
+// set. Null when memory runs out (nothing left allocated).
+float **alloc_float_row_block(int32_t row_count, int32_t columns, bool zeroed);
+// Frees rows made by alloc_float_row_block (null allowed).
+void free_float_row_block(float **rows, int32_t row_count);
+
+// Makes frame.member a 2-D float matrix of row_count x columns (layout row
+// block) from rows made by alloc_float_row_block, which it takes over.
+// Codes as create_matrix_entry.
 int create_float_matrix_member(root_handle root, const char *frame, const char *member,
                                float **rows, int32_t columns, int32_t row_count);
+// The same at a path (parents made as data frames).
+int create_float_row_block_entry(root_handle root, const char *path, float **rows, int32_t columns,
+                                 int32_t row_count);
 
 // Inserts a finished record at `path` (parents made as data frames). 0 or
 // the name-space code; on failure the caller keeps the record.

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,26 +14,60 @@
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/error_detail.h"
-#include "kernel/platform/file_status.h"
+#include "kernel/platform/memory_limit.h"
 
 namespace ril {
 namespace {
 
-// The whole file, or false when it cannot be opened or read.
-int read_whole_file(const char *file, std::vector<char> &bytes)
+// Reads up to `total` bytes of the file into bytes (what is there already
+// counts); false on a read error.
+bool read_up_to(FILE *in, size_t total, std::vector<char> &bytes)
 {
+    while (bytes.size() < total) {
+        const size_t at = bytes.size();
+        const size_t piece = std::min<size_t>(total - at, size_t{1} << 16);
+        bytes.resize(at + piece);
+        const size_t got = fread(bytes.data() + at, 1, piece, in);
+        bytes.resize(at + got);
+        if (got < piece)
+            return !ferror(in);
+    }
+    return true;
+}
+
+// A matrix file's bytes, read no further than its header says they can
+// reach: the header first (a file that does not begin "ril_matrix" fails
+// after a few bytes, so a device that never ends is refused at once), then
+// a generous width per value it announces, never past the request limit.
+int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
+{
+    constexpr size_t most_header_bytes = size_t{1} << 16;
+    static const char first_line[] = "ril_matrix";
     FILE *in = open_file(file, "rb");
     if (!in)
         return ERR_GENERAL;
-    int rc = 0;
-    try {
-        if (!append_file(in, bytes))
-            rc = ERR_GENERAL;
-    } catch (const std::bad_alloc &) {
-        rc = ERR_NO_MEMORY;
+    std::unique_ptr<FILE, int (*)(FILE *)> closer(in, fclose);
+    matrix_header h;
+    for (size_t want = 4096;; want *= 2) {
+        const bool ended = !read_up_to(in, want, bytes) || bytes.size() < want;
+        const size_t begin = std::min(bytes.size(), sizeof first_line - 1);
+        if (begin == 0 || memcmp(bytes.data(), first_line, begin) != 0)
+            return ERR_GENERAL;
+        // A last dimension at the end of the bytes may go on in the file.
+        if (read_matrix_header(bytes.data(), bytes.size(), h) == 0 && (h.values_at < bytes.size() || ended))
+            break;
+        if (ended || want >= most_header_bytes)
+            return ERR_GENERAL;
     }
-    fclose(in);
-    return rc;
+    if (h.value_type == MATRIX_INT || h.value_type == MATRIX_FLOAT) {
+        double values = 1;
+        for (int k = 0; k < h.ndims; k++)
+            values *= h.dims[k];
+        if (!request_fits(values, 4))
+            return ERR_NO_MEMORY;
+    }
+    const double limit = std::min(static_cast<double>(matrix_text_bound(h)), request_limit());
+    return read_up_to(in, static_cast<size_t>(limit), bytes) ? 0 : ERR_GENERAL;
 }
 
 }  // namespace
@@ -95,19 +131,38 @@ int create_flat_matrix_entry(root_handle root, const char *path, float *values, 
     return rc;
 }
 
+int create_float_row_block_entry(root_handle root, const char *path, float **rows, int32_t columns,
+                                 int32_t row_count)
+{
+    if (row_count < 0 || columns < 0)
+        return ERR_BAD_PARAMETERS;
+    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
+    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    if (!m || !dims) {
+        free(m);
+        free(dims);
+        return ERR_NO_MEMORY;
+    }
+    dims[0] = row_count;
+    dims[1] = columns;
+    m->value_type = MATRIX_FLOAT;
+    m->ndims = 2;
+    m->dims = dims;
+    m->values = rows;
+    m->layout = MATRIX_ROW_BLOCK;
+    int rc = insert_matrix_record(root, path, m);
+    if (rc != 0) {
+        free(dims);
+        free(m);  // the rows stay the caller's
+    }
+    return rc;
+}
+
 int create_float_matrix_member(root_handle root, const char *frame, const char *member,
                                float **rows, int32_t columns, int32_t row_count)
 {
-    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    if (!dims)
-        return ERR_NO_MEMORY;
-    dims[0] = row_count;
-    dims[1] = columns;
     const std::string path = std::string(frame) + "." + member;
-    int rc = create_matrix_entry(root, path.c_str(), rows, dims, 2, MATRIX_FLOAT);
-    if (rc != 0)
-        free(dims);
-    return rc;
+    return create_float_row_block_entry(root, path.c_str(), rows, columns, row_count);
 }
 
 int save_matrix_file(root_handle root, const char *file, const char *name)
@@ -130,7 +185,12 @@ int save_matrix_file(root_handle root, const char *file, const char *name)
 int load_matrix_file(root_handle root, const char *file, const char *name)
 {
     std::vector<char> bytes;
-    int rc = read_whole_file(file, bytes);
+    int rc;
+    try {
+        rc = read_matrix_file_bytes(file, bytes);
+    } catch (const std::bad_alloc &) {
+        rc = ERR_NO_MEMORY;
+    }
     if (rc != 0)
         return rc;
     matrix_record *m;

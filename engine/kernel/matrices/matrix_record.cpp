@@ -7,6 +7,7 @@
 
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
+#include "kernel/platform/large_blocks.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -115,6 +116,39 @@ void free_matrix_values(void *values, const int32_t *dims, int ndims)
     free(values);
 }
 
+float **alloc_float_row_block(int32_t row_count, int32_t columns, bool zeroed)
+{
+    const size_t count = row_count > 0 ? static_cast<size_t>(row_count) : 0;
+    const size_t width = columns > 0 ? static_cast<size_t>(columns) : 0;
+    if (width > 0 && count > SIZE_MAX / sizeof(float) / width)
+        return nullptr;
+    float **rows = static_cast<float **>(malloc((count > 0 ? count : 1) * sizeof(float *)));
+    if (!rows)
+        return nullptr;
+    if (count == 0)
+        return rows;
+    const size_t bytes = count * width * sizeof(float);
+    float *values = static_cast<float *>(alloc_sized_block(bytes));
+    if (!values) {
+        free(rows);
+        return nullptr;
+    }
+    if (zeroed)
+        memset(values, 0, bytes);
+    for (size_t i = 0; i < count; i++)
+        rows[i] = values + i * width;
+    return rows;
+}
+
+void free_float_row_block(float **rows, int32_t row_count)
+{
+    if (!rows)
+        return;
+    if (row_count > 0)
+        large_block_free(rows[0]);
+    free(rows);
+}
+
 int free_matrix_record(void *record)
 {
     matrix_record *m = static_cast<matrix_record *>(record);
@@ -122,6 +156,8 @@ int free_matrix_record(void *record)
         return 0;
     if (m->layout == MATRIX_FLAT)
         free(m->values);
+    else if (m->layout == MATRIX_ROW_BLOCK)
+        free_float_row_block(static_cast<float **>(m->values), m->dims[0]);
     else
         free_matrix_values(m->values, m->dims, m->ndims);
     free(m->dims);

@@ -272,9 +272,8 @@ int write_matrix_text(FILE *out, const char *name, const matrix_record *m)
     return text.finish() ? 0 : ERR_FILE_OPEN;
 }
 
-int read_matrix_text(const char *data, size_t size, matrix_record **out)
+int read_matrix_header(const char *data, size_t size, matrix_header &h)
 {
-    *out = nullptr;
     text_cursor in{data, data + size};
     std::string_view line, type_text, ndims_text, unused_name;
     if (!in.line(line) || line != "ril_matrix")
@@ -282,19 +281,43 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     if (!header_line(in, "name:", unused_name) || !header_line(in, "type:", type_text) ||
         !header_line(in, "ndims:", ndims_text))
         return ERR_GENERAL;
-    const int64_t value_type = header_number(type_text);
-    const int64_t ndims = header_number(ndims_text);
-    if (ndims < 1 || ndims > MATRIX_MAX_DIMS)
+    h.value_type = header_number(type_text);
+    h.ndims = header_number(ndims_text);
+    if (h.ndims < 1 || h.ndims > MATRIX_MAX_DIMS)
         return ERR_GENERAL;
     if (in.word().substr(0, 11) != "dimensions:")
         return ERR_GENERAL;
-    int32_t dims[MATRIX_MAX_DIMS];
-    for (int k = 0; k < ndims; k++) {
+    for (int k = 0; k < h.ndims; k++) {
         int64_t d;
         if (!in.read_integer(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
             return ERR_GENERAL;
-        dims[k] = static_cast<int32_t>(d);
+        h.dims[k] = static_cast<int32_t>(d);
     }
+    h.values_at = static_cast<size_t>(in.at - data);
+    return 0;
+}
+
+uint64_t matrix_text_bound(const matrix_header &h)
+{
+    // Far more than " %f" or " %d" and a line end take, so hand-made files
+    // with wide columns read as well.
+    constexpr uint64_t most_per_value = 256;
+    const uint64_t limit = std::numeric_limits<uint64_t>::max() / 2 / most_per_value;
+    const uint64_t values = bounded_product(h.dims, static_cast<int>(h.ndims), limit);
+    return h.values_at + (values > limit ? limit : values) * most_per_value + most_per_value;
+}
+
+int read_matrix_text(const char *data, size_t size, matrix_record **out)
+{
+    *out = nullptr;
+    matrix_header h;
+    int rc = read_matrix_header(data, size, h);
+    if (rc != 0)
+        return rc;
+    text_cursor in{data + h.values_at, data + size};
+    const int64_t value_type = h.value_type;
+    const int64_t ndims = h.ndims;
+    const int32_t *dims = h.dims;
     if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT)
         return ERR_NO_MEMORY;
 
@@ -316,7 +339,7 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
         return ERR_NO_MEMORY;
     }
     memcpy(m->dims, dims, sizeof(int32_t) * ndims);
-    int rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
+    rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
     if (rc == 0)
         rc = read_values(in, m);
     if (rc != 0) {

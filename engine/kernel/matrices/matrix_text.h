@@ -19,6 +19,22 @@ bool next_matrix_index(int32_t *index, const int32_t *dims, int count);
 // when writing fails.
 int write_matrix_text(FILE *out, const char *name, const matrix_record *m);
 
+// What a matrix file's header says, and where its values begin.
+struct matrix_header {
+    int64_t value_type;
+    int64_t ndims;
+    int32_t dims[MATRIX_MAX_DIMS];
+    size_t values_at;
+};
+
+// Reads the header lines of matrix file text: 0, or -1 when they are
+// malformed or cut short (a last dimension at the very end may be cut).
+int read_matrix_header(const char *text, size_t size, matrix_header &h);
+
+// The most bytes a matrix file of this header can need: the header and a
+// generous width for each value it announces.
+uint64_t matrix_text_bound(const matrix_header &h);
+
 // Reads matrix file text into a new caller-owned nested record. 0; -1
 // malformed, short or unreadable; -2 bad value type or out of memory.
 int read_matrix_text(const char *text, size_t size, matrix_record **out);

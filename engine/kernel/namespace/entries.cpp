@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
@@ -229,6 +231,30 @@ int unlink_entries(name_entry *frame, name_entry *member)
     return 0;
 }
 
+namespace {
+
+// Whether `frame` is `e` or lies inside it: a frame holding itself, or one
+// of its holders, would never be freed (and walking it never ends).
+bool holds_frame(const name_entry *e, const name_entry *frame)
+{
+    if (e->type != TYPE_FRAME)
+        return false;
+    std::vector<const name_entry *> holders{frame};
+    std::unordered_set<const name_entry *> seen{frame};
+    while (!holders.empty()) {
+        const name_entry *f = holders.back();
+        holders.pop_back();
+        if (f == e)
+            return true;
+        for (int i = 0; i < f->ref_count; i++)
+            if (seen.insert(f->referrers[i]).second)
+                holders.push_back(f->referrers[i]);
+    }
+    return false;
+}
+
+}  // namespace
+
 int link_into_frame(root_handle root, const char *frame_path, int type_filter, int usage_filter,
                     const char *entry_path)
 {
@@ -248,6 +274,8 @@ int link_into_frame(root_handle root, const char *frame_path, int type_filter, i
         return ERR_TYPE_OR_USAGE;
     if (usage_filter && e->usage != usage_filter)
         return ERR_TYPE_OR_USAGE;
+    if (holds_frame(e, frame))
+        return ERR_ALREADY_IN_FRAME;
     name_entry **members = static_cast<name_entry **>(frame->data);
     int n = members ? frame->count : 0;
     if (!type_filter && !usage_filter) {

@@ -104,7 +104,8 @@ int link_entries(name_entry *frame, name_entry *member);
 // Removes both links, keeping the order of the rest. 0, -111, -112, -113.
 int unlink_entries(name_entry *frame, name_entry *member);
 // Makes an existing entry a member of an existing frame. 0, -105, -106,
-// -114, -118 (also for directories and links), -135.
+// -114 (also for the frame itself or a frame that holds it), -118 (also
+// for directories and links), -135.
 int link_into_frame(root_handle root, const char *frame_path, int type_filter, int usage_filter,
                     const char *entry_path);
 // link_into_frame without filters.

@@ -9,6 +9,7 @@
 #include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/executor/executor.h"
+#include "kernel/executor/substitution.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "testing/field_fixtures.h"
@@ -105,6 +106,38 @@ TEST_F(CommandFiles, LogicalLines)
     while (read_script_line(f, line))
         got.push_back(line);
     EXPECT_EQ(lines({"echo \"a", "one two three", "cutnext", "", std::string(5000, 'L'), "last"}), got);
+}
+
+// Continuations are joined in time linear in the text, and a logical line
+// longer than any command line can be stops the read: the file answers -5
+// and nothing of it runs.
+TEST_F(CommandFiles, ContinuationsStopAtTheLineLimit)
+{
+    std::string many;
+    for (int i = 0; i < 200000; i++)
+        many += "echo a \\\n";
+    script_file f;
+    f.text = many + "echo b\n";
+    std::string line;
+    EXPECT_FALSE(read_script_line(f, line));
+    EXPECT_EQ(ERR_LINE_TOO_LONG, f.failure);
+    EXPECT_FALSE(read_script_line(f, line));
+
+    // The longest line that can run is read whole, continuations and all.
+    script_file at_limit;
+    const std::string half(max_substituted_line / 2, 'x');
+    at_limit.text = half + "\\\n" + half + "\n";
+    ASSERT_TRUE(read_script_line(at_limit, line));
+    EXPECT_EQ(half + half, line);
+    EXPECT_EQ(0, at_limit.failure);
+
+    dir_.write("long.cmd", "echo first\n" + many + "echo b\n");
+    line_run r = run("@runcmd long.cmd");
+    EXPECT_EQ(ERR_REPORTED, r.result);
+    // "echo first" never ran.
+    EXPECT_EQ(lines({" Returned error -5: Command line too long",
+                     "  In ./long.cmd, the line from line 2 is longer than 8192 characters"}),
+              r.printed);
 }
 
 TEST_F(CommandFiles, BlocksDefineMacros)

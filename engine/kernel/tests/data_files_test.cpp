@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/text_copy.h"
 #include "kernel/platform/worker_threads.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
@@ -206,6 +208,61 @@ TEST_F(DataFiles, WritersRefuseWhatTheyCannotWrite)
     for (const char *format : {"ril", "tab", "old"})
         EXPECT_EQ(-203, save_data_entry(sys(), "d", file("d.out").c_str(), format, nullptr))
             << format;
+}
+
+// A string or name that a format would read back cut, or that would shift
+// the values after it, refuses the save (-308) before the file is opened;
+// every other text comes back as it was.
+TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
+{
+    struct text_case {
+        const char *format;
+        std::string text;
+        bool refused;
+    };
+    const text_case cases[] = {
+        {"ril", "a\tb", true},  {"ril", "a\nb", true},  {"ril", "a b", false},  {"ril", "a\rb", false},
+        {"ril", "", false},      {"tab", "a\tb", true},  {"tab", "a\nb", true},  {"tab", " a b ", false},
+        {"tab", "a\rb", false}, {"row", "a b", true},    {"row", "a\nb", true},  {"row", "a\tb", false},
+        {"row", "a\rb", false}, {"row", "", false},       {"text", "a\tb", true}, {"text", "a\nb", true},
+        {"text", " a b ", false},
+    };
+    for (const text_case &c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " \"" + c.text + "\"");
+        remove_path(sys(), "d");
+        remove_path(sys(), "back");
+        ASSERT_EQ(0, run("setdata -f d.s -vals 0=x 2=z; -len 3 -t string").result);
+        name_entry *field = nullptr;
+        ASSERT_EQ(0, find_entry(sys(), "d.s", &field));
+        char **items = static_cast<char **>(field->data);
+        std::free(items[1]);
+        items[1] = copy_text(c.text.data(), c.text.size());
+        const std::string path = file(std::string("t.") + c.format);
+        write(std::string("t.") + c.format, "kept");
+        const int rc = save_data_entry(sys(), "d", path.c_str(), c.format, nullptr);
+        if (c.refused) {
+            EXPECT_EQ(-308, rc);
+            EXPECT_EQ("kept", read(std::string("t.") + c.format));
+            continue;
+        }
+        ASSERT_EQ(0, rc);
+        ASSERT_EQ(0, load(path, "back"));
+        name_entry *back = nullptr;
+        ASSERT_EQ(0, find_entry(sys(), "back.s", &back));
+        ASSERT_EQ(3, back->count);
+        ASSERT_EQ(TYPE_STRING, back->type);
+        const char *got = static_cast<char **>(back->data)[1];
+        EXPECT_EQ(c.text, got ? got : "");
+        EXPECT_STREQ("z", static_cast<char **>(back->data)[2]);
+    }
+    // A name that ends at a blank in the header of "ril_data" and vector data.
+    ASSERT_EQ(0, run("setdata -f \"n.a b\" -vals 0=1; -len 1 -t int").result);
+    for (const char *format : {"ril", "row", "old"}) {
+        EXPECT_EQ(-308, save_data_entry(sys(), "n", file("n.out").c_str(), format, nullptr)) << format;
+    }
+    for (const char *format : {"tab", "text"}) {
+        EXPECT_EQ(0, save_data_entry(sys(), "n", file("n.out").c_str(), format, nullptr)) << format;
+    }
 }
 
 // Files are written and read with a decimal point whatever locale the

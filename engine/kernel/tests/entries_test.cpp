@@ -232,7 +232,10 @@ TEST_F(Entries, FramesHoldingEachOtherAreDeletedOnce)
 {
     frame("f");
     frame("f.g");
-    ASSERT_EQ(0, link_member(host(), "f.g", "f"));  // a cycle
+    // A cycle: linking refuses it (a frame never holds itself), so it is made
+    // below the check, as a fault elsewhere might leave one.
+    EXPECT_EQ(ERR_ALREADY_IN_FRAME, link_member(host(), "f.g", "f"));
+    ASSERT_EQ(0, link_entries(find("f.g"), find("f")));
     ASSERT_EQ(0, remove_entry_with_references(host(), "f"));
     EXPECT_EQ(nullptr, find("f"));
 }

@@ -75,5 +75,26 @@ TEST_F(FrameCopy, LinksHoldTheSameEntries)
     EXPECT_EQ(-203, link_members_into_frame(sys(), "t", "y", USAGE_FIELD));
 }
 
+// A frame never holds itself, not even through the frames inside it:
+// removing it would never free it.
+TEST_F(FrameCopy, AFrameNeverHoldsItself)
+{
+    EXPECT_NE(0, run("select ff -n ff").result);
+    ASSERT_NE(nullptr, entry("ff"));
+    EXPECT_EQ(0, entry("ff")->count);
+    EXPECT_EQ(-114, link_member(sys(), "ff", "ff"));
+
+    ASSERT_EQ(0, run("select outer -n ff").result);
+    ASSERT_EQ(0, run("select ff -n d").result);
+    EXPECT_EQ(-114, link_member(sys(), "ff", "outer"));
+    EXPECT_EQ(-114, link_member(sys(), "d", "outer"));
+    // A frame beside it, or one it already holds elsewhere, still links.
+    EXPECT_EQ(0, link_member(sys(), "outer", "d"));
+    EXPECT_EQ(0, run("rm -r outer").result);
+    if (entry("ff")) {
+        EXPECT_EQ(0, run("rm -r ff").result);
+    }
+}
+
 }  // namespace
 }  // namespace ril

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/images/image.h"
 #include "kernel/namespace/namespace.h"
+#include "testing/endless_pipe.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -84,6 +87,23 @@ TEST_F(ImageEntries, LoadFailuresLeaveNoEntry)
     EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "script.gif", nullptr));
     EXPECT_EQ(0, check_name_free(sys(), "missing"));
     EXPECT_EQ(0, check_name_free(sys(), "script"));
+}
+
+// A file that does not begin as a GIF is refused after its header, and a
+// GIF is read no further than its first image: a device or pipe that never
+// ends is not read to its end.
+TEST_F(ImageEntries, ReadsNoFurtherThanTheFirstImage)
+{
+    EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "/dev/zero", "z"));
+    EXPECT_EQ(0, check_name_free(sys(), "z"));
+
+    std::ifstream in(fixture_dir / "extensions.gif", std::ios::binary);
+    const std::string gif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(gif.empty());
+    endless_pipe pipe("flower.pipe", gif, '\0', 64u << 20);
+    ASSERT_EQ(0, load_image_file(sys(), "flower.pipe", "flower"));
+    EXPECT_EQ(5, image("flower")->width);
+    EXPECT_LT(pipe.fed(), size_t{1} << 20);
 }
 
 TEST_F(ImageEntries, SaveChoosesTheFileName)

@@ -3,14 +3,17 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
+#include "kernel/platform/large_blocks.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
+#include "testing/endless_pipe.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -97,17 +100,51 @@ TEST_F(MatrixEntries, FlatAndMemberCreators)
     EXPECT_EQ(0, remove_entry(sys(), "flat")) << "freed as one block";
 
     ASSERT_EQ(0, create_data_frame(sys(), "f"));
-    float **rows = static_cast<float **>(malloc(2 * sizeof(float *)));
-    for (int r = 0; r < 2; r++) {
-        rows[r] = static_cast<float *>(malloc(4 * sizeof(float)));
+    float **rows = alloc_float_row_block(2, 4, false);
+    ASSERT_NE(nullptr, rows);
+    for (int r = 0; r < 2; r++)
         for (int c = 0; c < 4; c++)
             rows[r][c] = static_cast<float>(10 * r + c);
-    }
     ASSERT_EQ(0, create_float_matrix_member(sys(), "f", "m", rows, 4, 2));
     const matrix_record *member = matrix("f.m");
     EXPECT_EQ(2, member->dims[0]);
     EXPECT_EQ(4, member->dims[1]);
+    EXPECT_EQ(MATRIX_ROW_BLOCK, member->layout);
     EXPECT_EQ(13.0f, static_cast<float **>(member->values)[1][3]);
+    EXPECT_EQ(13.0f, *static_cast<float *>(matrix_element(member, std::array<int32_t, 2>{1, 3}.data())));
+    float **taken = alloc_float_row_block(1, 1, true);
+    EXPECT_EQ(ERR_ENTRY_EXISTS, create_float_matrix_member(sys(), "f", "m", taken, 1, 1));
+    free_float_row_block(taken, 1);
+    EXPECT_EQ(0, remove_entry(sys(), "f.m")) << "freed as one block";
+}
+
+// Rows in one block, row after row, whatever the size: small blocks from the
+// heap, large ones on huge-page boundaries; zeroed when asked; a matrix
+// without rows or columns still answers a row array to free.
+TEST(FloatRowBlocks, RowsFollowEachOtherInOneBlock)
+{
+    const struct {
+        int32_t rows, columns;
+    } shapes[] = {{0, 5}, {3, 0}, {1, 1}, {7, 13}, {1024, 1024}, {3, 700000}};
+    for (const auto &s : shapes) {
+        for (bool zeroed : {false, true}) {
+            float **rows = alloc_float_row_block(s.rows, s.columns, zeroed);
+            ASSERT_NE(nullptr, rows) << s.rows << " x " << s.columns;
+            for (int32_t r = 1; r < s.rows; r++)
+                ASSERT_EQ(rows[0] + static_cast<size_t>(r) * s.columns, rows[r]) << s.rows << " x " << s.columns;
+            const size_t bytes = static_cast<size_t>(s.rows) * s.columns * sizeof(float);
+            if (bytes >= large_block_min_bytes) {
+                EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(rows[0]) % (size_t{2} << 20)) << "on a huge-page boundary";
+            }
+            if (zeroed && s.rows > 0 && s.columns > 0) {
+                EXPECT_EQ(0.0f, rows[0][0]);
+                EXPECT_EQ(0.0f, rows[s.rows - 1][s.columns - 1]);
+            }
+            if (s.rows > 0 && s.columns > 0)
+                rows[s.rows - 1][s.columns - 1] = 1.0f;  // the last value is inside the block
+            free_float_row_block(rows, s.rows);
+        }
+    }
 }
 
 TEST_F(MatrixEntries, SaveAndLoadRoundTrip)
@@ -194,6 +231,57 @@ TEST_F(MatrixEntries, ZeroDimensionBelowHugeOnesIsRefusedAtOnce)
     EXPECT_NE(0, load_matrix_file(sys(), file("huge").c_str(), "huge"));
     EXPECT_EQ(0, check_name_free(sys(), "huge"));
     set_request_limit(0);
+}
+
+// A freed large block is kept and handed to the next request of about its
+// size, so a word run again writes into memory already mapped; requests of
+// other sizes, and blocks past the cache's room, get blocks of their own.
+TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
+{
+    release_cached_large_blocks();
+    const size_t four = size_t{4} << 20;
+    void *a = large_block_allocate(four);
+    large_block_free(a);
+    void *b = large_block_allocate(four);
+    EXPECT_EQ(a, b) << "the kept block is reused";
+    void *c = large_block_allocate(four);
+    EXPECT_NE(b, c);
+    large_block_free(b);
+    void *big = large_block_allocate(4 * four);
+    EXPECT_NE(b, big) << "a block of a quarter the size does not serve";
+    void *d = large_block_allocate(four - 1000);
+    EXPECT_EQ(b, d) << "a little smaller: the same size once rounded to 2 MB";
+    // More than the cache holds: every block is still freed once (the
+    // sanitizers report a double free or a leak).
+    void *many[8];
+    for (void *&m : many)
+        m = large_block_allocate(four);
+    for (void *m : many)
+        large_block_free(m);
+    large_block_free(c);
+    large_block_free(d);
+    large_block_free(big);
+    release_cached_large_blocks();
+    release_cached_large_blocks();
+}
+
+// The header is read first and the values no further than it says they
+// can reach: a device that never ends is refused after a few bytes, and a
+// sound matrix followed by endless filler loads without reading it.
+TEST_F(MatrixEntries, ReadsNoFurtherThanTheHeaderAllows)
+{
+    EXPECT_EQ(-1, load_matrix_file(sys(), "/dev/zero", "z"));
+    EXPECT_EQ(0, check_name_free(sys(), "z"));
+
+    constexpr size_t feed_limit = 64u << 20;
+    endless_pipe pipe(file("m.pipe"), "ril_matrix\nname: m\ntype: 2\nndims: 1\ndimensions: 2\n 1.5 2\n", ' ',
+                      feed_limit);
+    ASSERT_EQ(0, load_matrix_file(sys(), file("m.pipe").c_str(), "m"));
+    const matrix_record *m = matrix("m");
+    ASSERT_EQ(1, m->ndims);
+    EXPECT_EQ(2, m->dims[0]);
+    EXPECT_EQ(1.5f, static_cast<float *>(m->values)[0]);
+    EXPECT_LT(pipe.fed(), size_t{1} << 20);
 }
 
 }  // namespace

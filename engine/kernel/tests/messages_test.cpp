@@ -98,11 +98,14 @@ TEST_F(Messages, CommandLogTeesEveryMessage)
     EXPECT_EQ((std::vector<std::string>{"first", "second\n"}), printed());
 }
 
-TEST_F(Messages, CommandLogThatCannotOpenDropsTheMessage)
+// A log file that goes away (its folder removed) loses the log's lines,
+// never the console's.
+TEST_F(Messages, CommandLogThatCannotOpenStillPrints)
 {
     start_log("/nonexistent-dir/for/sure/log.txt");
-    EXPECT_EQ(-306, msg_print("lost"));
-    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(-306, msg_print("kept"));
+    EXPECT_EQ(std::vector<std::string>{"kept"}, printed());
+    clear_printed();
     cmdlog_active = 0;
     EXPECT_EQ(0, cmdlog_print("inactive"));
     EXPECT_TRUE(printed().empty());

@@ -46,7 +46,7 @@ void place_leaves(cluster_tree &tree)
     }
 }
 
-int make_distance_table(const float_matrix &x, int records, int fields, std::vector<float> &table)
+int make_distance_table(const float_matrix &x, int records, int fields, distance_table &table)
 {
     const double pairs = static_cast<double>(records) * (static_cast<double>(records) - 1.0) / 2.0;
     int code = check_request(pairs, sizeof(float));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/platform/record_allocator.h"
 #include "numeric/float_matrix.h"
 #include "ril.h"
 
@@ -47,13 +48,17 @@ struct cluster_tree {
 void place_leaves(cluster_tree &tree);
 
 // The lower triangle of Euclidean distances between the records: d(a, b),
-// a > b, at a (a - 1) / 2 + b. 0, or -2 when it does not fit.
-int make_distance_table(const float_matrix &x, int records, int fields, std::vector<float> &table);
+// a > b, at a (a - 1) / 2 + b. Tens of megabytes made anew on every call,
+// hence the large blocks of record_allocator.
+using distance_table = std::vector<float, record_allocator<float>>;
+
+// Fills the table. 0, or -2 when it does not fit.
+int make_distance_table(const float_matrix &x, int records, int fields, distance_table &table);
 inline size_t triangle_index(int32_t row, int32_t column)
 {
     return static_cast<size_t>(row) * static_cast<size_t>(row - 1) / 2 + static_cast<size_t>(column);
 }
-inline float table_distance(const std::vector<float> &table, int32_t a, int32_t b)
+inline float table_distance(const distance_table &table, int32_t a, int32_t b)
 {
     return a > b ? table[triangle_index(a, b)] : table[triangle_index(b, a)];
 }

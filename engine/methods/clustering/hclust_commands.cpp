@@ -73,7 +73,7 @@ int32_t divisive_cut(const char *line, const hclust_method &method, int records)
 int build_tree(const char *line, const hclust_options &o, const float_matrix &x, int records, int fields,
                cluster_tree &tree, std::vector<int32_t> &numbered)
 {
-    std::vector<float> table;
+    distance_table table;
     int code = 0;
     if (o.method->merges) {
         say(o.verbose, "-Making distance matrix.");

@@ -37,7 +37,7 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
 namespace {
 
 struct merge_state {
-    std::vector<float> &table;
+    distance_table &table;
     std::vector<int32_t> active;    // slots in position order
     std::vector<int32_t> node_of;   // per slot: its cluster's tree node
     std::vector<float> row_min;     // per slot: the first smallest of its row
@@ -101,7 +101,7 @@ void refresh_minima(merge_state &s, int32_t l, int32_t r, size_t position_of_l)
 
 }  // namespace
 
-void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule, std::vector<float> &table,
+void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule, distance_table &table,
                 cluster_tree &tree)
 {
     tree.fields = fields;

@@ -21,7 +21,7 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
 // order; the merged node takes l's position, children l then r, centroid
 // the plain mean of the two. Each row's first minimum is kept and only rows
 // a merge touched are scanned again.
-void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule, std::vector<float> &table,
+void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule, distance_table &table,
                 cluster_tree &tree);
 
 }  // namespace ril

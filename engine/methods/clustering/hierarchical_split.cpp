@@ -10,7 +10,7 @@
 
 namespace ril {
 
-void splinter_split(const std::vector<float> &table, const int32_t *members, int32_t n, std::vector<char> &left)
+void splinter_split(const distance_table &table, const int32_t *members, int32_t n, std::vector<char> &left)
 {
     left.assign(static_cast<size_t>(n), 0);
     int32_t seed = 0;
@@ -86,7 +86,7 @@ bool two_means_split(const float_matrix &x, int fields, const int32_t *members, 
     return true;
 }
 
-int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const std::vector<float> &table,
+int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const distance_table &table,
                cluster_tree &tree)
 {
     tree.fields = fields;

@@ -21,7 +21,7 @@ constexpr int two_means_pass_limit = 10000;
 // Macnaughton-Smith: the member of largest average distance (sum over the
 // others divided by n) and every member closer to it than that average go
 // left. table: make_distance_table's.
-void splinter_split(const std::vector<float> &table, const int32_t *members, int32_t n, std::vector<char> &left);
+void splinter_split(const distance_table &table, const int32_t *members, int32_t n, std::vector<char> &left);
 // Two means: the first n / 2 members start left; a member goes right when
 // its distance to the left mean is at least its distance to the right one,
 // until nothing moves. false when a pass leaves a group empty.
@@ -31,7 +31,7 @@ bool two_means_split(const float_matrix &x, int fields, const int32_t *members, 
 // Splits from the root down, left subtree first (an explicit stack). -800
 // after "Error in algorithm: report to RIL group." when a split leaves a
 // group empty; else 0. table is used by Macnaughton-Smith only.
-int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const std::vector<float> &table,
+int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const distance_table &table,
                cluster_tree &tree);
 
 }  // namespace ril

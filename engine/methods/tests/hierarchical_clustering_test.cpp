@@ -277,7 +277,7 @@ TEST(HclustMerging, KeptRowMinimaMergeAsAFullScanWithItsTies)
             }
         for (merge_rule rule : rules) {
             SCOPED_TRACE(static_cast<int>(rule));
-            std::vector<float> table;
+            distance_table table;
             ASSERT_EQ(0, make_distance_table(x, n, fields, table));
             cluster_tree tree;
             merge_tree(x, n, fields, rule, table, tree);
@@ -298,7 +298,7 @@ TEST(HclustSplitting, SplinterAndTwoMeansGroups)
     const floats v{0, 1, 2, 10};
     for (int i = 0; i < 4; i++)
         x[i][0] = v[static_cast<size_t>(i)];
-    std::vector<float> table;
+    distance_table table;
     ASSERT_EQ(0, make_distance_table(x, 4, 1, table));
     const ints members{0, 1, 2, 3};
     std::vector<char> left;

@@ -458,5 +458,129 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
     centre_distances_sse2_only(false);
 }
 
+// Squared distances 1 + 2^-23 and 1 differ but have the same root (1): the
+// nearest centre is the first of the two wherever they stand, as comparing
+// the roots decides, not the one of the smaller square.
+TEST(CentreDistances, EqualRootsOfUnequalSquaresGoToTheFirst)
+{
+    const float just_over[2] = {1.0f, 3.0f * 0x1p-13f};  // squared: 1 + 2^-23
+    const float exactly[2] = {1.0f, 0.0f};                // squared: 1
+    const float record[2] = {0.0f, 0.0f};
+    ASSERT_EQ(1.0f + 0x1p-23f, just_over[0] * just_over[0] + just_over[1] * just_over[1]);
+    ASSERT_EQ(sqrtf(1.0f + 0x1p-23f), 1.0f);
+    for (bool sse2 : {true, false}) {
+        centre_distances_sse2_only(sse2);
+        for (int k : {2, 5, 9, 20, 33})
+            for (int first = 0; first + 1 < k; first += 3)
+                for (int second = first + 1; second < k; second += 4)
+                    for (bool over_first : {true, false}) {
+                        float_matrix centres = alloc_float_matrix(k, 2);
+                        for (int g = 0; g < k; g++) {
+                            centres[g][0] = 2.0f + static_cast<float>(g);  // farther than both
+                            centres[g][1] = 0.0f;
+                        }
+                        const float *a = over_first ? just_over : exactly, *b = over_first ? exactly : just_over;
+                        centres[first][0] = a[0];
+                        centres[first][1] = a[1];
+                        centres[second][0] = b[0];
+                        centres[second][1] = b[1];
+                        floats by_field, scratch(padded_centres(k));
+                        centres_by_field(centres, k, 2, by_field);
+                        EXPECT_EQ(first, plain_nearest(record, centres, k, 2));
+                        EXPECT_EQ(first, nearest_centre(record, by_field.data(), 2, k, scratch.data()))
+                            << "k " << k << " at " << first << " and " << second << (sse2 ? " sse2" : " widest");
+                    }
+    }
+    centre_distances_sse2_only(false);
+}
+
+// run_kmeans skips the records whose bounds show that their centre cannot
+// change: every label, centre and the pass count must be those of
+// evaluating every record on every pass, on data made to test the bounds:
+// overlapping groups (records keep moving for many passes), small integers
+// and duplicates (exact ties), values around 1e-20 and 1e15 (near underflow
+// and at large scales), NaN and infinities, one centre, and records that
+// sit at equal roots of unequal squared distances.
+TEST(KmeansSteps, SkippingSettledRecordsChangesNothing)
+{
+    const struct {
+        const char *name;
+        int records, fields, k;
+        float (*value)(int row, int f, uint32_t &seed);
+    } cases[] = {
+        {"overlapping groups", 3000, 5, 12,
+         [](int row, int f, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((row * 7 + f) % 6) + static_cast<float>((seed >> 8) & 0xFFFF) / 8192.0f;
+         }},
+        {"small integers", 2000, 3, 9,
+         [](int row, int f, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>(((seed >> 16) + static_cast<uint32_t>(row * f)) % 4);
+         }},
+        {"tiny", 1500, 4, 7,
+         [](int, int, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) * 1e-25f;
+         }},
+        {"huge", 1500, 4, 7,
+         [](int, int, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) * 1e15f;
+         }},
+        {"nan and infinity", 1500, 3, 6,
+         [](int row, int f, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             const int pick = static_cast<int>((seed >> 16) % 97);
+             if (pick == 0 && row > 40)
+                 return NAN;
+             if (pick == 1 && row > 40)
+                 return row % 2 ? INFINITY : -INFINITY;
+             return static_cast<float>((row + f) % 5) + static_cast<float>((seed >> 8) & 0xFF) / 64.0f;
+         }},
+        {"one centre", 500, 2, 1,
+         [](int, int, uint32_t &seed) {
+             seed = seed * 1103515245u + 12345u;
+             return static_cast<float>((seed >> 8) & 0xFFFF) / 4096.0f;
+         }},
+        {"equal roots", 1200, 2, 5,
+         [](int row, int f, uint32_t &) {
+             // (1, 3 * 2^-13) and (1, 0) from the origin: squares 1 + 2^-23
+             // and 1, one root.
+             const int kind = row % 3;
+             if (kind == 0)
+                 return 0.0f;
+             return f == 0 ? 1.0f : kind == 1 ? 3.0f * 0x1p-13f : 0.0f;
+         }},
+    };
+    for (const auto &c : cases) {
+        uint32_t seed = 99;
+        float_matrix x = alloc_float_matrix(c.records, c.fields);
+        for (int i = 0; i < c.records; i++)
+            for (int f = 0; f < c.fields; f++)
+                x[i][f] = c.value(i, f, seed);
+        // Every record on every pass, as the loop read before skipping.
+        ints plain(static_cast<size_t>(c.records), -1);
+        for (int g = 0; g < c.k; g++)
+            plain[static_cast<size_t>(g)] = g;
+        float_matrix plain_centres = alloc_float_matrix(c.k, c.fields);
+        int plain_passes = 0;
+        while (plain_passes < kmeans_pass_limit) {
+            plain_passes++;
+            kmeans_centres(x, plain, c.fields, c.k, plain_centres);
+            if (kmeans_assign(x, plain_centres, c.records, c.fields, c.k, plain) == 0)
+                break;
+        }
+        ints cluster_of;
+        float_matrix centres = alloc_float_matrix(c.k, c.fields);
+        EXPECT_EQ(plain_passes, run_kmeans(x, c.records, c.fields, c.k, kmeans_pass_limit, cluster_of, centres))
+            << c.name;
+        EXPECT_EQ(plain, cluster_of) << c.name;
+        for (int g = 0; g < c.k; g++)
+            for (int f = 0; f < c.fields; f++)
+                ASSERT_TRUE(same_float(plain_centres[g][f], centres[g][f])) << c.name << " centre " << g;
+    }
+}
+
 }  // namespace
 }  // namespace ril

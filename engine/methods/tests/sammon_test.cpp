@@ -291,6 +291,68 @@ TEST(SammonStep, MatchesTheFormulasPairByPair)
     EXPECT_EQ(e, sammon_error(t, next, work));
 }
 
+// Sammon's stress (each pair's squared difference over d*, over c), in double.
+double sammon_stress(const sammon_targets &t, const sammon_config &y)
+{
+    double sum = 0;
+    for (int i = 0; i < y.n; i++)
+        for (int k = i + 1; k < y.n; k++) {
+            const double ds = t.row(i)[k - i - 1];
+            if (ds == 0)
+                continue;
+            double d2 = 0;
+            for (int j = 0; j < y.p; j++) {
+                const double dy = static_cast<double>(y.component(j)[i]) - y.component(j)[k];
+                d2 += dy * dy;
+            }
+            sum += (ds - sqrt(d2)) * (ds - sqrt(d2)) / ds;
+        }
+    return sum / t.c;
+}
+
+TEST(SammonStep, StressFallsUnderASmallFactor)
+{
+    // Each coordinate moves against the stress's gradient scaled by a
+    // positive number, so a small enough step lowers the stress from any
+    // start; a sign slip in either derivative or a lost absolute value
+    // breaks this. Small sets of several shapes and scales, random starts.
+    const struct {
+        const char *name;
+        int n, m;
+        float scale;
+        int clusters;  // records drawn around this many centres; 0: uniform
+    } sets[] = {{"uniform 3-D", 12, 3, 1, 0},   {"two groups", 20, 4, 1, 2}, {"wide scale", 15, 5, 100, 0},
+                {"small scale", 15, 2, 0.01f, 0}, {"three groups", 30, 6, 10, 3}, {"a line", 10, 1, 1, 0}};
+    uint32_t seed = 12345;
+    auto next_unit = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xffff) / 65536.0f;
+    };
+    for (const auto &set : sets) {
+        float_matrix x = alloc_float_matrix(set.n, set.m);
+        for (int i = 0; i < set.n; i++)
+            for (int f = 0; f < set.m; f++) {
+                const float centre = set.clusters ? static_cast<float>(i % set.clusters) * 4.0f : 0.0f;
+                x[i][f] = set.scale * (centre + next_unit());
+            }
+        sammon_targets t;
+        compute_sammon_targets(x, set.n, set.m, t);
+        free_float_matrix(x);
+        sammon_config y;
+        y.n = set.n;
+        y.p = 2;
+        for (int v = 0; v < 2 * set.n; v++)
+            y.values.push_back(next_unit());
+        const double before = sammon_stress(t, y);
+        for (float magic : {0.01f, 0.001f}) {
+            sammon_config next;
+            sammon_work work;
+            sammon_step(t, y, next, magic, work);
+            EXPECT_LT(sammon_stress(t, next), before) << set.name << ", factor " << magic;
+        }
+    }
+}
+
 TEST(SammonStep, BothHalvesOfAPairAddInOrder)
 {
     // The pair terms each point receives are summed as a loop over all other

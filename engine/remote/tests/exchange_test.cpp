@@ -57,7 +57,7 @@ offer_result take(RendezvousService &service, uint32_t address, uint16_t port, i
 TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
 {
     RendezvousService &service = started_service();
-    enum reply_mode { ack_1, ack_2, ack_0, other_port, other_address, short_reply, silence };
+    enum reply_mode { ack_1, ack_2, ack_0, ack_17, ack_minus_1, other_port, other_address, short_reply, silence };
     struct reply_case {
         const char *what;
         reply_mode mode;
@@ -67,6 +67,8 @@ TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
         {"queued", ack_1, 1},
         {"nobody waits", ack_2, 2},
         {"no list", ack_0, 0},
+        {"a status no service sends", ack_17, -3},
+        {"a negative status", ack_minus_1, -3},
         {"reply from another port", other_port, -4},
         {"reply from another address", other_address, -5},
         {"reply of 2 bytes", short_reply, -3},
@@ -83,8 +85,13 @@ TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
                          dg.decoded.words[0] == KIND_FIELD &&
                          word_port(dg.decoded.words[1]) == service.service_port() &&
                          word_port(dg.decoded.words[2]) == 45678;
-            datagram ack{DG_ACK, {static_cast<int16_t>(c.mode == ack_2 ? 2 : c.mode == ack_0 ? 0 : 1), 0, 0}};
-            if (c.mode == ack_1 || c.mode == ack_2 || c.mode == ack_0) {
+            const int16_t status = c.mode == ack_2        ? 2
+                                   : c.mode == ack_0      ? 0
+                                   : c.mode == ack_17     ? 17
+                                   : c.mode == ack_minus_1 ? -1
+                                                          : 1;
+            datagram ack{DG_ACK, {status, 0, 0}};
+            if (c.mode == ack_1 || c.mode == ack_2 || c.mode == ack_0 || c.mode == ack_17 || c.mode == ack_minus_1) {
                 peer.send(ack, dg.from_port);
             } else if (c.mode == other_port) {
                 fake_peer(loopback_address).send(ack, dg.from_port);
@@ -184,7 +191,10 @@ TEST_F(Exchange, OffersWhereNobodyWaits)
     EXPECT_EQ("item", read_all(take_end.get()));
 }
 
-TEST_F(Exchange, TakeWhoseConnectFailsKeepsTheOffer)
+// An offer whose peer no longer listens (or never did) is dropped when its
+// connect fails, and the take goes on to the next one: a dead offer must
+// not stand first in every later take.
+TEST_F(Exchange, DeadOffersAreDroppedAndTheNextTaken)
 {
     RendezvousService &taker = started_service();
     uint16_t dead_port;
@@ -192,16 +202,68 @@ TEST_F(Exchange, TakeWhoseConnectFailsKeepsTheOffer)
         socket_fd gone(open_tcp_listener(loopback_address));
         dead_port = static_cast<uint16_t>(local_port(gone.get()));
     }
-    fake_peer peer;
-    peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(dead_port)}},
-              taker.service_port());
-    received_datagram ack;
-    ASSERT_TRUE(peer.receive(&ack));
+    auto queue = [&](fake_peer &peer, uint16_t transfer_port) {
+        peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(transfer_port)}},
+                  taker.service_port());
+        received_datagram ack;
+        ASSERT_TRUE(peer.receive(&ack));
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+    };
+
+    // Alone, the dead offer fails the take and is gone.
+    fake_peer dead;
+    queue(dead, dead_port);
     offer_result r = take(taker, 0, 0, KIND_FIELD, false);
     EXPECT_EQ(-1, r.fd);
     EXPECT_EQ(XFER_FAILED, r.status);
-    ASSERT_EQ(1u, taker.pending_offers().size());
-    EXPECT_EQ(dead_port, taker.pending_offers()[0].transfer_port);
+    EXPECT_TRUE(taker.pending_offers().empty());
+
+    // Ahead of a live one, it is skipped: a take without waiting and a
+    // blocking take both reach the live offer behind it.
+    socket_fd live(open_tcp_listener(loopback_address));
+    const uint16_t live_port = static_cast<uint16_t>(local_port(live.get()));
+    for (bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "not blocking");
+        fake_peer another_dead, alive;
+        queue(another_dead, dead_port);
+        queue(alive, live_port);
+        offer_result got = take(taker, 0, 0, KIND_FIELD, blocking);
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(alive.port(), got.port);
+        socket_fd accepted(accept_from(live.get(), loopback_address, 5000));
+        EXPECT_TRUE(accepted.valid());
+        EXPECT_TRUE(taker.pending_offers().empty());
+    }
+}
+
+// A peer that acknowledges a non-blocking offer as awaited but never
+// connects: the offer gives up after the accept's time limit.
+TEST_F(Exchange, AnAwaitedOfferWhoseTakerNeverConnectsEnds)
+{
+    RendezvousService &giver = started_service();
+    fake_peer peer;
+    uint16_t transfer_port = 0;
+    auto played = std::async(std::launch::async, [&] {
+        received_datagram dg;
+        if (!peer.receive(&dg, 5000))
+            return;
+        transfer_port = word_port(dg.decoded.words[2]);
+        peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
+    });
+    auto given = std::async(std::launch::async, [&] {
+        return offer(giver, loopback_address, peer.port(), KIND_FIELD, false);
+    });
+    const bool ended = given.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    played.get();
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        // Let the hanging accept go, so the test itself ends.
+        socket_fd release(connect_tcp(loopback_address, transfer_port, 1000));
+    }
+    offer_result r = given.get();
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_FAILED, r.status);
 }
 
 // Whoever connects first does not get the item: only the peer that took

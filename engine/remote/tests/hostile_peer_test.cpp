@@ -142,6 +142,47 @@ TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)
     EXPECT_EQ((std::vector<int32_t>{7}), ints_at("from_peer"));
 }
 
+// An offer made to a port where nobody listens stands first in the queue:
+// receiveb drops it and takes the sound offer behind it.
+TEST_F(HostilePeer, ADeadOfferDoesNotBlockTheOnesAfterIt)
+{
+    uint16_t dead_port;
+    {
+        socket_fd gone(open_tcp_listener(loopback_address));
+        dead_port = static_cast<uint16_t>(local_port(gone.get()));
+    }
+    fake_peer dead;
+    dead.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(dead.port()), port_word(dead_port)}},
+              engine_service().service_port());
+    received_datagram ack;
+    ASSERT_TRUE(dead.receive(&ack));
+    offer(KIND_FIELD, wire_text("sound") + one_int(9));
+    ASSERT_EQ(0, take("receiveb -a * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+    EXPECT_EQ((std::vector<int32_t>{9}), ints_at("sound"));
+}
+
+// A peer that acknowledges an offer with a status no service sends: the
+// status written is one of the four the words know (2, nothing happened).
+TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
+{
+    add_ints("t", "ID", {0});
+    add_strings("t", "IP", {std::string("127.0.0.1")});
+    add_ints("t", "PORT", {peer.port()});
+    add_ints("x", "v", {1, 2});
+    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    for (int16_t status : {int16_t{17}, int16_t{-1}}) {
+        SCOPED_TRACE(status);
+        server = std::thread([this, status] {
+            received_datagram dg;
+            if (peer.receive(&dg, 5000))
+                peer.send(datagram{DG_ACK, {status, 0, 0}}, dg.from_port);
+        });
+        EXPECT_EQ(0, take("send -d x -id 0 -sout st"));
+        EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+    }
+}
+
 TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
 {
     socket_fd listener(open_tcp_listener(loopback_address));

@@ -10,7 +10,7 @@ namespace ril {
 rendezvous_config test_config(std::vector<uint16_t> discovery_ports)
 {
     return rendezvous_config{loopback_address, test_reply_ms, std::move(discovery_ports),
-                             loopback_address};
+                             loopback_address, test_accept_ms};
 }
 
 fake_peer::fake_peer(uint32_t address, uint16_t port)

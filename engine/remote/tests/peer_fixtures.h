@@ -16,6 +16,7 @@ namespace ril {
 
 constexpr uint32_t stranger_address = 0x7F000002;  // 127.0.0.2, still loopback
 constexpr int test_reply_ms = 200;
+constexpr int test_accept_ms = 500;
 
 // One datagram as a peer socket received it.
 struct received_datagram {

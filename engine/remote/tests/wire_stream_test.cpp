@@ -370,5 +370,42 @@ TEST_F(WireStream, StalledPeersFailInsteadOfHanging)
     EXPECT_EQ(ERR_SOCKET_SEND, rc ? rc : flush_stream(writer));
 }
 
+// A peer that sends a byte now and then never stalls a read, but the
+// stream's pace ends it: the text below would take the trickle 2 s.
+TEST_F(WireStream, TricklingPeersFailAtTheStreamsPace)
+{
+    reader.stall_ms = 300;
+    bytes text = hex("00000028");
+    text.resize(4 + 40, 'x');
+    text.back() = 0;
+    auto trickle = std::async(std::launch::async, [&] {
+        for (unsigned char b : text) {
+            if (send(writer_end.get(), &b, 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(45));
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    char *got = nullptr;
+    EXPECT_EQ(ERR_SOCKET_RECEIVE, get_text(reader, 1000, &got));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    free(got);
+    reader_end.reset();
+    trickle.get();
+
+    // A stream that keeps the pace is not cut: the same text at once, after
+    // a pause shorter than the stall time.
+    open_pair();
+    reader.stall_ms = 300;
+    auto sent = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return send(writer_end.get(), text.data(), text.size(), MSG_NOSIGNAL);
+    });
+    ASSERT_EQ(0, get_text(reader, 1000, &got));
+    EXPECT_EQ(std::string(40 - 1, 'x'), got);
+    free(got);
+    EXPECT_EQ(static_cast<ssize_t>(text.size()), sent.get());
+}
+
 }  // namespace
 }  // namespace ril

@@ -13,7 +13,8 @@
 namespace ril {
 
 // Threads a training uses: set_som_thread_count, else the engine's
-// worker_threads (RIL_THREADS at start-up, else the hardware's, at most 8).
+// worker_threads (RIL_THREADS at start-up, else the processors the process
+// may use, at most 8).
 int som_thread_count();
 // 0 puts back the start-up value. For tests and benchmarks.
 void set_som_thread_count(int threads);

@@ -13,6 +13,7 @@
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "settings/shutdown_settings.h"
+#include "views/console_history.h"
 #include "views/ril_command_view.h"
 
 #include <QAbstractSpinBox>
@@ -278,6 +279,18 @@ void TMainForm::CreatePages(bool Console)
     FConsole = new TRILCommandView(sheet);
     layout->addWidget(FConsole);
     FPageControl->addTab(sheet, QStringLiteral("MAIN"));
+    FHistory = std::make_unique<ConsoleHistory>(FConfig.HistoryFile);
+    FConsole->SetHistory(FHistory.get());
+    for (const QString &line : ConsoleBanner())
+        FConsole->PrintLine(line);
+}
+
+QStringList TMainForm::ConsoleBanner()
+{
+    return {QStringLiteral("RIL console. \"help\" shows the general help and its list of words,"),
+            QStringLiteral("\"help WORD\" the help of one word, and F1 that of the word typed."),
+            QStringLiteral("Up and Down recall earlier lines; \"exit\", \"quit\" or Ctrl-D on an empty "
+                           "line ends the shell.")};
 }
 
 void TMainForm::RunMacroFile(const QString &Name, bool Echo)

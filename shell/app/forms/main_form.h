@@ -15,7 +15,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class ConsoleHistory;
 class IniFile;
 class QAction;
 class QMenu;
@@ -40,6 +42,10 @@ public:
 
     void FormCreate();
     void FormDestroy();
+
+    // The lines the main console shows first: how to get help and how to
+    // leave, as the runner's console says it.
+    static QStringList ConsoleBanner();
 
     // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
     // a key the section lacks leaves the window's own value.
@@ -221,6 +227,7 @@ private:
     void RunFileDialog(QObject *Sender, bool Save);
 
     ShellConfig FConfig;
+    std::unique_ptr<ConsoleHistory> FHistory;
     bool FStarted = false;
     QList<QPointer<TScriptForm>> FSavedForms;
 };

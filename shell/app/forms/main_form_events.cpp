@@ -385,6 +385,7 @@ void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
         return;
     ClickRecord click = View->Click;
     click.eventFlags = View->GetMouseEventFlags();
-    const QString graphic = View->GetFullPath();
-    RunEventLine([&](LineRun Run) { return RunClickMacro(graphic, click, Run); });
+    QString folder, name;
+    SplitEnginePath(View->GetFullPath(), folder, name);
+    RunEventLine([&](LineRun Run) { return RunClickMacro(folder, name, click, Run); });
 }

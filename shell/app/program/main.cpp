@@ -10,6 +10,7 @@
 #include "program/termination_signals.h"
 #include "prompts/prompter.h"
 #include "settings/shell_config.h"
+#include "views/console_history.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     config.ProgramFolder = QCoreApplication::applicationDirPath() + u'/';
     for (int i = 1; i < argc; i++)
         config.Parameters.append(QString::fromLocal8Bit(argv[i]));
+    config.HistoryFile = ConsoleHistory::DefaultFileName();
     // Data files and relative paths of the application resolve from here.
     QDir::setCurrent(config.ProgramFolder);
 

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const char positionProperty[] = "Position";
@@ -34,6 +36,27 @@ QRect centreArea(const QWidget *form, TPosition mode)
     default:
         return screen ? screen->availableGeometry() : QRect();
     }
+}
+
+// The desktop a window may cover: every screen's available space, or a
+// plain 640 x 480 where no screen is known.
+QRect desktopArea(const QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableVirtualGeometry() : QRect();
+    return area.isValid() ? area : QRect(0, 0, 640, 480);
+}
+
+// A window's place on the desktop: no larger than it and moved inside it.
+// The keys of a settings file may hold any integer, so the sums are taken
+// in 64 bits before a QRect (whose right edge is left + width - 1) is made.
+QRect onDesktop(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &area)
+{
+    const qint64 w = std::clamp<qint64>(width, 0, area.width());
+    const qint64 h = std::clamp<qint64>(height, 0, area.height());
+    const qint64 x = std::clamp<qint64>(left, area.left(), area.left() + area.width() - w);
+    const qint64 y = std::clamp<qint64>(top, area.top(), area.top() + area.height() - h);
+    return QRect(int(x), int(y), int(w), int(h));
 }
 
 TWindowState formWindowState(const QWidget *form)
@@ -89,8 +112,9 @@ void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *
         return Settings.ReadInteger(Section, QLatin1String(key), HeldKeysOnly ? own : def);
     };
     Form->setWindowTitle(text("Caption", Form->windowTitle(), "RIL"));
-    const QRect geometry(number("Left", Form->pos().x(), 100), number("Top", Form->pos().y(), 100),
-                         number("Width", Form->width(), 640), number("Height", Form->height(), 480));
+    const QRect geometry = onDesktop(number("Left", Form->pos().x(), 100), number("Top", Form->pos().y(), 100),
+                                     number("Width", Form->width(), 640), number("Height", Form->height(), 480),
+                                     desktopArea(Form));
     TWindowState state = TWindowState::wsNormal;
     if (ReadWindowStateWord(text("WindowState", WindowStateWord(formWindowState(Form)), "wsNormal"), state)) {
         const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized,
@@ -106,10 +130,13 @@ void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *
 void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form)
 {
     Settings.WriteString(Section, QStringLiteral("Caption"), Form->windowTitle());
-    Settings.WriteInteger(Section, QStringLiteral("Left"), Form->pos().x());
-    Settings.WriteInteger(Section, QStringLiteral("Top"), Form->pos().y());
-    Settings.WriteInteger(Section, QStringLiteral("Width"), Form->size().width());
-    Settings.WriteInteger(Section, QStringLiteral("Height"), Form->size().height());
+    // A window moved off the desktop is written back on it.
+    const QRect placed =
+        onDesktop(Form->pos().x(), Form->pos().y(), Form->width(), Form->height(), desktopArea(Form));
+    Settings.WriteInteger(Section, QStringLiteral("Left"), placed.x());
+    Settings.WriteInteger(Section, QStringLiteral("Top"), placed.y());
+    Settings.WriteInteger(Section, QStringLiteral("Width"), placed.width());
+    Settings.WriteInteger(Section, QStringLiteral("Height"), placed.height());
     Settings.WriteString(Section, QStringLiteral("WindowState"), WindowStateWord(formWindowState(Form)));
     Settings.WriteString(Section, QStringLiteral("Position"), PositionWord(FormPosition(Form)));
 }

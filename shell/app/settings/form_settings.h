@@ -14,7 +14,8 @@ class QWidget;
 // Reads the keys of Section into the window; a word for "WindowState" or
 // "Position" that is none of the known ones leaves the window's own. A key
 // the section lacks gives its default, or with HeldKeysOnly leaves the
-// window's own value.
+// window's own value. The window is kept on the desktop: no larger than it,
+// and moved inside it; the writer writes that place back.
 void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form,
                       bool HeldKeysOnly = false);
 void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form);

@@ -11,4 +11,7 @@ struct ShellConfig {
     // The macro file names of the command line, without the toolkit's own
     // options.
     QStringList Parameters;
+    // Where the main console keeps its lines across sessions (the program:
+    // the runner's history file); none when empty.
+    QString HistoryFile = {};
 };

@@ -54,5 +54,8 @@ QStringList MainFormTest::ConsoleLines() const
     if (form->FConsole)
         for (int i = 0; i < form->FConsole->OutputList->count(); i++)
             lines.append(form->FConsole->OutputList->item(i)->text());
+    const QStringList banner = TMainForm::ConsoleBanner();
+    if (lines.mid(0, banner.size()) == banner)
+        lines.remove(0, banner.size());
     return lines;
 }

@@ -34,7 +34,7 @@ protected:
         return *form;
     }
 
-    QStringList ConsoleLines() const;
+    QStringList ConsoleLines() const;  // without the banner
 
     QTemporaryDir folder;
     ShellConfig config;

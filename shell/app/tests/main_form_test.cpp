@@ -4,11 +4,16 @@
 #include "forms/main_form.h"
 #include "settings/ini_file.h"
 #include "testing/main_form_fixture.h"
+#include "views/ril_command_view.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -52,6 +57,30 @@ TEST_F(MainFormTest, WithoutSettingsTheConsoleToolsAndUiAreThereAndNoBox)
     EXPECT_TRUE(main.FEventUpdate);
     EXPECT_FALSE(main.FDelayedUpdate);
     EXPECT_FALSE(main.FTabbed);
+}
+
+// The MAIN console opens with how to get help and how to leave, and keeps
+// its lines in the history file the program names (the runner's), where the
+// lines of earlier sessions wait for Up.
+TEST_F(MainFormTest, TheMainConsoleSaysHowToGetHelpAndKeepsItsLinesAcrossSessions)
+{
+    config.HistoryFile = folder.filePath(QStringLiteral("history"));
+    WriteFile(QStringLiteral("history"), "_HiStOrY_V2_\necho\\040before\n");
+    TMainForm &main = Start();
+    QStringList shown;
+    for (int i = 0; i < main.FConsole->OutputList->count(); i++)
+        shown.append(main.FConsole->OutputList->item(i)->text());
+    const QStringList banner = TMainForm::ConsoleBanner();
+    ASSERT_EQ(shown.mid(0, banner.size()), banner);
+    for (const char *told : {"\"help\"", "\"help WORD\"", "F1", "\"exit\"", "\"quit\"", "Ctrl-D"})
+        EXPECT_TRUE(banner.join(u' ').contains(QLatin1String(told))) << told;
+
+    QTest::keyClick(main.FConsole->CommandLine, Qt::Key_Up);
+    EXPECT_EQ(main.FConsole->CommandLine->text(), QStringLiteral("echo before"));
+    main.FConsole->CommandLine->setText(QStringLiteral("echo now"));
+    QTest::keyClick(main.FConsole->CommandLine, Qt::Key_Return);
+    EXPECT_EQ(ReadFile(QStringLiteral("history")),
+              QByteArray("_HiStOrY_V2_\necho\\040before\necho\\040now\n"));
 }
 
 TEST_F(MainFormTest, MacroFilesRunInOrderAndMissingOnesGiveABoxEach)
@@ -185,6 +214,39 @@ TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
               "Tabbed=False\r\n"
               "[kov_Form]\r\n"
               "Left=5\r\n");
+}
+
+// Whether the rectangle of x, y, width and height lies on the desktop (an
+// empty one too).
+bool OnDesktop(const QRect &desktop, qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    return width >= 0 && height >= 0 && x >= desktop.x() && y >= desktop.y() &&
+           x + width <= qint64(desktop.x()) + desktop.width() && y + height <= qint64(desktop.y()) + desktop.height();
+}
+
+// Window keys of any integer leave the main window on the desktop, and what
+// is written back at shut-down lies on it too.
+TEST_F(MainFormTest, WindowKeysBeyondTheDesktopAreKeptOnIt)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    const char *const cases[] = {
+        "Left=10\nTop=20\nWidth=2147483647\nHeight=-2147483648\nPosition=poScreenCenter\n",
+        "Left=2147483647\nTop=-2147483648\nWidth=300\nHeight=200\nPosition=poDesigned\n",
+        "Left=-2147483648\nTop=2147483647\nWidth=2147483647\nHeight=2147483647\nPosition=poDesktopCenter\n",
+    };
+    for (const char *keys : cases) {
+        SCOPED_TRACE(keys);
+        WriteFile(QStringLiteral("rilshell.ini"), QByteArray("[MAIN]\n") + keys);
+        TMainForm &main = Start();
+        EXPECT_TRUE(OnDesktop(desktop, main.x(), main.y(), main.width(), main.height()))
+            << main.x() << " " << main.y() << " " << main.width() << " " << main.height();
+        form.reset();
+        IniFile written(folder.filePath(QStringLiteral("rilshell.ini")));
+        const auto key = [&](const char *name) {
+            return written.ReadInteger(QStringLiteral("MAIN"), QLatin1String(name), -1);
+        };
+        EXPECT_TRUE(OnDesktop(desktop, key("Left"), key("Top"), key("Width"), key("Height")));
+    }
 }
 
 TEST_F(MainFormTest, StartUpReadsTheProgramFoldersFileAndTheWindowKeysComeFromPath)

@@ -1,6 +1,7 @@
 // The main window's menu items on the fake engine: macro files, print, the
 // help pages, Close All, the console's clipboard items and the shortcuts.
 #include "core/engine_binding.h"
+#include "core/text_lines.h"
 #include "forms/print_form.h"
 #include "interpreter/help_form.h"
 #include "testing/main_form_fixture.h"
@@ -205,7 +206,7 @@ TEST_F(MainMenuTest, EditItemsActOnTheConsoleAndDoNothingWithoutOne)
     WriteFile(QStringLiteral("a.cmd"), "");
     TMainForm &main = Start({QStringLiteral("a.cmd")});
     main.MenuCopy->trigger();
-    EXPECT_EQ(clipboard, QStringLiteral("\"line one\""));
+    EXPECT_EQ(clipboard, CommaText(TMainForm::ConsoleBanner() << QStringLiteral("line one")));
     clipboard = QStringLiteral("echo pasted");
     main.MenuPaste->trigger();
     EXPECT_EQ(main.FConsole->CommandLine->text(), QStringLiteral("echo pasted"));

@@ -78,12 +78,14 @@ TRILGraphicView::TRILGraphicView(QWidget *Owner) : TRILView(Owner)
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
-    panel->installEventFilter(this);
     ClientPanel = panel;
     row->addWidget(ClientPanel, 1);
     auto *panelLayout = new QVBoxLayout(ClientPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     PaintBox = new QWidget(ClientPanel);
+    // The filter reads both widgets: it is installed once they exist (the
+    // panel hears of its new child while the paint box is being made).
+    ClientPanel->installEventFilter(this);
     PaintBox->installEventFilter(this);
     connect(PaintBox, &QWidget::customContextMenuRequested, this,
             [this](QPoint Position) { ShowPopupMenu(PaintBox, Position); });

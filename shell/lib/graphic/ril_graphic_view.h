@@ -75,9 +75,9 @@ public:
 
     TRILToolBarControl *ToolBar = nullptr;
     TRILSideBarControl *SideBar = nullptr;
-    QMenu *PopupMenu;
-    QWidget *ClientPanel;
-    QWidget *PaintBox;
+    QMenu *PopupMenu = nullptr;
+    QWidget *ClientPanel = nullptr;
+    QWidget *PaintBox = nullptr;
     QImage BackBuffer;
     // The last gesture, kept until the next one.
     ClickRecord Click;

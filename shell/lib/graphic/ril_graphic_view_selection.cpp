@@ -63,7 +63,9 @@ void TRILGraphicView::AddPolygonCorner(QPoint Position)
     if (FCorners.size() >= MaxClickPoints)
         return;
     const ClickRecord polygon{0, ClickEventFlags(), 2, ClickPoints(FCorners + QList<QPoint>{Position})};
-    if (!ClickMacroFits(FFullPath, polygon))
+    QString folder, name;
+    SplitEnginePath(FFullPath, folder, name);
+    if (!ClickMacroFits(folder, name, polygon))
         return;
     FCorners.append(Position);
 }
@@ -129,5 +131,7 @@ void TRILGraphicView::GraphicClick()
 {
     if (FFullPath.isEmpty())
         return;
-    RunClickMacro(FFullPath, Click, LineRun::Captured);
+    QString folder, name;
+    SplitEnginePath(FFullPath, folder, name);
+    RunClickMacro(folder, name, Click, LineRun::Captured);
 }

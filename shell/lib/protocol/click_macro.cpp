@@ -33,10 +33,8 @@ void SplitEnginePath(const QString &Path, QString &Folder, QString &Name)
 
 namespace {
 
-QString clickLine(const QString &graphic, const ClickRecord &record)
+QString clickLine(const QString &folder, const QString &name, const ClickRecord &record)
 {
-    QString folder, name;
-    SplitEnginePath(graphic, folder, name);
     QString line = clickMacro + u' ' + folder + u' ' + name;
     for (const int number : {record.keyState, record.eventFlags, record.areaType,
                              int(record.points.size())})
@@ -50,12 +48,12 @@ QString clickLine(const QString &graphic, const ClickRecord &record)
 
 }  // namespace
 
-EngineReply RunClickMacro(const QString &Graphic, const ClickRecord &Record, LineRun Run)
+EngineReply RunClickMacro(const QString &Folder, const QString &Name, const ClickRecord &Record, LineRun Run)
 {
-    return RunLine(clickLine(Graphic, Record), Run);
+    return RunLine(clickLine(Folder, Name, Record), Run);
 }
 
-bool ClickMacroFits(const QString &Graphic, const ClickRecord &Record)
+bool ClickMacroFits(const QString &Folder, const QString &Name, const ClickRecord &Record)
 {
-    return clickLine(Graphic, Record).toUtf8().size() - (clickMacro.size() + 1) <= maxArgumentText;
+    return clickLine(Folder, Name, Record).toUtf8().size() - (clickMacro.size() + 1) <= maxArgumentText;
 }

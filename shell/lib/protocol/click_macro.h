@@ -31,11 +31,11 @@ ClickPoint MakeClickPoint(QPoint Pixel, int W, int H);
 // Name: the rest.
 void SplitEnginePath(const QString &Path, QString &Folder, QString &Name);
 
-// "@GraphicClickEventHandler.cmd" with the folder and name of Graphic (a
-// full path), key state, event flags, area type and n, then each point's
-// fractions, then each point's pixels.
-EngineReply RunClickMacro(const QString &Graphic, const ClickRecord &Record, LineRun Run);
+// "@GraphicClickEventHandler.cmd" with the graphic's folder and name (as
+// SplitEnginePath gives them), key state, event flags, area type and n,
+// then each point's fractions, then each point's pixels.
+EngineReply RunClickMacro(const QString &Folder, const QString &Name, const ClickRecord &Record, LineRun Run);
 
 // The engine refuses a command file whose argument text reaches 2048
 // characters, and a click runs captured, so it would fail unseen.
-bool ClickMacroFits(const QString &Graphic, const ClickRecord &Record);
+bool ClickMacroFits(const QString &Folder, const QString &Name, const ClickRecord &Record);

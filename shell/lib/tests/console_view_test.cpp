@@ -1,15 +1,20 @@
-// The console view on the fake engine: the keys, the timing, history, help
-// and the clipboard.
+// The console view on the fake engine: the keys, the timing, history (also
+// the one kept across sessions in the runner's file), help and the
+// clipboard.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
+#include "views/console_history.h"
 #include "views/ril_command_view.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -127,6 +132,95 @@ TEST_F(ConsoleViewTest, UpAndDownRecallTheEchoedLines)
     // A new echo clears the selection: Up starts again from the bottom.
     console.PrintLine(QStringLiteral("RIL> draw g"));
     EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("draw g"));
+}
+
+TEST_F(ConsoleViewTest, CtrlDOnAnEmptyLineEndsTheProgram)
+{
+    Enter(QStringLiteral("ls"), Qt::Key_D);
+    EXPECT_EQ(quits, 0);
+    console.CommandLine->setText(QStringLiteral("ls"));
+    QTest::keyClick(console.CommandLine, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);  // not on a line with text
+    console.CommandLine->clear();
+    QTest::keyClick(console.CommandLine, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    EXPECT_THAT(engine.lines, IsEmpty());
+}
+
+// The runner's history file as editline writes it: blanks and backslashes
+// as octal escapes after its first line.
+const QByteArray runnerFile = "_HiStOrY_V2_\n"
+                              "echo\\040a\\040b\\040\\040c\n"
+                              "echo\\040back\\134slash\\040\"q\"\n";
+
+TEST_F(ConsoleViewTest, UpRecallsTheLinesOfEarlierSessionsPastTheFirstEcho)
+{
+    QTemporaryDir home;
+    const QString name = home.filePath(QStringLiteral("config/ril/history"));
+    QDir().mkpath(home.filePath(QStringLiteral("config/ril")));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(runnerFile);
+    file.close();
+    ConsoleHistory history(name);
+    console.SetHistory(&history);
+    console.PrintLine(QStringLiteral("RIL> ls"));
+    auto recall = [this](Qt::Key key) {
+        QTest::keyClick(console.CommandLine, key);
+        return console.CommandLine->text();
+    };
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("ls"));
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("echo back\\slash \"q\""));
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("echo a b  c"));
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("echo a b  c"));  // the oldest
+    EXPECT_EQ(recall(Qt::Key_Down), QStringLiteral("echo back\\slash \"q\""));
+    EXPECT_EQ(recall(Qt::Key_Down), QStringLiteral("ls"));  // back to the echoed lines
+    EXPECT_EQ(console.OutputList->currentRow(), 0);
+
+    // A line run here is kept at once, as editline writes it, after the
+    // earlier ones; it is recalled as an echo, not twice.
+    Enter(QStringLiteral("echo \u00e9t\u00e9\tx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), runnerFile + "echo\\040\\303\\251t\\303\\251\\011x\n");
+    file.close();
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("echo \u00e9t\u00e9\tx"));
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("ls"));
+    EXPECT_EQ(recall(Qt::Key_Up), QStringLiteral("echo back\\slash \"q\""));
+
+    // The next session reads them all; the file keeps the last 1000 lines.
+    EXPECT_EQ(ConsoleHistory(name).Lines(),
+              QStringList({"echo a b  c", "echo back\\slash \"q\"", "echo \u00e9t\u00e9\tx"}));
+    QStringList many;
+    for (int i = 0; i < 1005; i++)
+        many.append(QStringLiteral("echo %1").arg(i));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ConsoleHistory::Encode(many));
+    file.close();
+    ConsoleHistory(name).Append(QStringLiteral("echo last"));
+    const QStringList kept = ConsoleHistory(name).Lines();
+    ASSERT_EQ(kept.size(), 1000);
+    EXPECT_EQ(kept.first(), QStringLiteral("echo 6"));
+    EXPECT_EQ(kept.last(), QStringLiteral("echo last"));
+}
+
+TEST(ConsoleHistory, ReadsEditlinesEscapesAndWritesOctalOnes)
+{
+    struct Case {
+        const char *file;
+        const char *line;
+    };
+    for (const Case c : {Case{"a\\040b", "a b"}, Case{"a\\\\b", "a\\b"}, Case{"\\101\\142", "Ab"},
+                         Case{"a\\sb\\tc", "a b\tc"}, Case{"\\^A\\^?", "\x01\x7f"},
+                         Case{"\\M-C\\M-)", "\u00e9"}, Case{"tail\\", "tail\\"}, Case{"\\4", "4"}}) {
+        const QStringList lines = ConsoleHistory::Decode(QByteArray("_HiStOrY_V2_\n") + c.file + "\n");
+        ASSERT_EQ(lines.size(), 1) << c.file;
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.line)) << c.file;
+    }
+    const QStringList lines = {"a b\\c", "\u00fc x", "#;:\"'"};
+    EXPECT_EQ(ConsoleHistory::Decode(ConsoleHistory::Encode(lines)), lines);
+    EXPECT_EQ(ConsoleHistory::Encode({"a b"}), QByteArray("_HiStOrY_V2_\na\\040b\n"));
+    EXPECT_EQ(ConsoleHistory::Decode("no cookie\n\nsecond\n"), QStringList({"no cookie", "second"}));
+    EXPECT_FALSE(ConsoleHistory(QString()).Append(QStringLiteral("nowhere")));
 }
 
 TEST_F(ConsoleViewTest, CopyPutsTheCommaTextAndPasteTakesTheClipboard)

@@ -132,7 +132,7 @@ TEST_F(GraphicSelectionTest, APolygonTakesNoCornerTheClickLineCouldNotCarry)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(399, 199));
     ASSERT_EQ(ClickLines().size(), 1u);
     const QString line = QString::fromStdString(ClickLines()[0]);
-    EXPECT_TRUE(ClickMacroFits(QStringLiteral("/dir/g"), view->Click));
+    EXPECT_TRUE(ClickMacroFits(QStringLiteral("/dir/"), QStringLiteral("g"), view->Click));
     // About one corner short of the limit: a corner adds about 25 characters.
     EXPECT_GT(line.size() - qsizetype(sizeof("@GraphicClickEventHandler.cmd")), 2047 - 30);
     EXPECT_EQ(view->Click.areaType, 2);

@@ -232,18 +232,17 @@ TEST_F(RealEngineTest, AClickOnNothingReachesTheWindowMacrosAndClearsTheSelectio
 
 TEST_F(RealEngineTest, TheEngineTakesTheLongestClickLineThatFits)
 {
-    // The handler is run with a graphic name long enough to put the argument
-    // text ("/ NAME 0 0 0 0") at the limit; flags 0 and no points make it do
+    // The handler is run with a name long enough to put the argument text
+    // ("/ NAME 0 0 0 0") at the limit; flags 0 and no points make it do
     // nothing else.
-    const auto graphicOfLength = [](qsizetype arguments) {
-        return QStringLiteral("/") + QString(arguments - qsizetype(sizeof("/  0 0 0 0") - 1), u'n');
+    const auto nameOfLength = [](qsizetype arguments) {
+        return QString(arguments - qsizetype(sizeof("/  0 0 0 0") - 1), u'n');
     };
-    const QString longest = graphicOfLength(2047);
-    const QString tooLong = graphicOfLength(2048);
-    ASSERT_TRUE(ClickMacroFits(longest, {}));
-    ASSERT_FALSE(ClickMacroFits(tooLong, {}));
-    EXPECT_EQ(RunClickMacro(longest, {}, LineRun::Captured).Code, 0);
-    const EngineReply refused = RunClickMacro(tooLong, {}, LineRun::Captured);
+    const QString root = QStringLiteral("/"), longest = nameOfLength(2047), tooLong = nameOfLength(2048);
+    ASSERT_TRUE(ClickMacroFits(root, longest, {}));
+    ASSERT_FALSE(ClickMacroFits(root, tooLong, {}));
+    EXPECT_EQ(RunClickMacro(root, longest, {}, LineRun::Captured).Code, 0);
+    const EngineReply refused = RunClickMacro(root, tooLong, {}, LineRun::Captured);
     EXPECT_NE(refused.Code, 0);
     EXPECT_TRUE(refused.Lines.join(u'\n').contains(QStringLiteral("Returned error -5:")));
 }

@@ -4,6 +4,7 @@
 #include "core/shell_hooks.h"
 #include "core/text_lines.h"
 #include "protocol/name_space.h"
+#include "views/console_history.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -49,8 +50,10 @@ void TRILCommandView::PrintLine(const QString &Text)
 {
     OutputList->addItem(Text);
     WidenLines(OutputList->item(OutputList->count() - 1));
-    if (Text.startsWith(echoMark))
+    if (Text.startsWith(echoMark)) {
         OutputList->clearSelection();
+        FEarlierLine = -1;
+    }
     if (!FSinceRepaint.isValid() || FSinceRepaint.elapsed() >= 50) {
         ShowLastLine();
     } else if (!FRepaintQueued) {
@@ -153,9 +156,21 @@ bool TRILCommandView::ConsoleKeyDown(QObject *, QKeyEvent *Event)
     case Qt::Key_Down:
         RecallCommand(1);
         return true;
+    case Qt::Key_D:
+        // As at the runner's console: the end of input on an empty line.
+        if (Event->modifiers() != Qt::ControlModifier || !CommandLine->text().isEmpty())
+            return false;
+        Hooks().terminate();
+        return true;
     default:
         return false;
     }
+}
+
+void TRILCommandView::SetHistory(ConsoleHistory *History)
+{
+    FHistory = History;
+    FEarlierLine = -1;
 }
 
 QString TRILCommandView::ElapsedText(qint64 Seconds)
@@ -179,6 +194,8 @@ void TRILCommandView::RunCommandLine()
         Hooks().terminate();
         return;
     }
+    if (FHistory)
+        FHistory->Append(text);
     SetBusyCursor();
     StatusLabel->setText(QStringLiteral("Computing... "));
     StatusLabel->repaint();
@@ -214,9 +231,11 @@ int TRILCommandView::SelectedLine() const
 // line when none is), step 1 downward from the line below it (the first).
 void TRILCommandView::RecallCommand(int Step)
 {
-    const int count = OutputList->count();
-    if (count == 0)
+    if (FEarlierLine >= 0) {
+        RecallEarlier(Step);
         return;
+    }
+    const int count = OutputList->count();
     const int selected = SelectedLine();
     int i = selected >= 0 ? selected + Step : (Step < 0 ? count - 1 : 0);
     for (; i >= 0 && i < count; i += Step) {
@@ -228,4 +247,25 @@ void TRILCommandView::RecallCommand(int Step)
         CommandLine->setText(item->text().mid(echoMark.size()).trimmed());
         return;
     }
+    // Above the first echoed line come the lines of earlier sessions.
+    if (Step < 0 && FHistory && FHistory->EarlierCount() > 0)
+        RecallEarlier(Step);
+}
+
+// Up and Down among the lines of earlier sessions, from the newest; Down
+// past the newest comes back to the first echoed line.
+void TRILCommandView::RecallEarlier(int Step)
+{
+    const qsizetype count = FHistory->EarlierCount();
+    const qsizetype line = FEarlierLine < 0 ? count - 1 : FEarlierLine + Step;
+    if (line < 0)
+        return;
+    OutputList->clearSelection();
+    if (line >= count) {
+        FEarlierLine = -1;
+        RecallCommand(1);
+        return;
+    }
+    FEarlierLine = line;
+    CommandLine->setText(FHistory->Lines().at(line));
 }

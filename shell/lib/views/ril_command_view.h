@@ -1,11 +1,13 @@
 // The console: everything the engine printed, a prompt, a command line with
-// history (Up, Down) and help (F1), and the time the last command took.
+// history (Up, Down) and help (F1), and the time the last command took. The
+// exit words, and Ctrl-D on an empty line, end the program.
 #pragma once
 
 #include "core/ril_view.h"
 
 #include <QElapsedTimer>
 
+class ConsoleHistory;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -27,8 +29,11 @@ public:
 
     void ConsoleEnter();
     void ConsoleResize();
-    // Return, F1, Up and Down; answers whether the key was one of them.
+    // Return, F1, Up, Down and Ctrl-D; answers whether the key was one of them.
     bool ConsoleKeyDown(QObject *Sender, QKeyEvent *Event);
+    // Lines of earlier sessions, which Up recalls past the first echoed
+    // line, and where the lines run here are kept. None by default.
+    void SetHistory(ConsoleHistory *History);
 
     // "Time: ..." for a command that took Seconds.
     static QString ElapsedText(qint64 Seconds);
@@ -46,6 +51,7 @@ private:
     void RunCommandLine();
     void ShowHelp();
     void RecallCommand(int Step);
+    void RecallEarlier(int Step);
     int SelectedLine() const;
     void ShowLastLine();
     void WidenLines(QListWidgetItem *Line);
@@ -54,6 +60,9 @@ private:
     // the events queued meanwhile (the end of the command) are handled.
     QElapsedTimer FSinceRepaint;
     bool FRepaintQueued = false;
+    ConsoleHistory *FHistory = nullptr;
+    // The line of an earlier session in the command line, or -1.
+    qsizetype FEarlierLine = -1;
     // The widest output line's width in pixels; a line's height and the
     // margins beside its text, measured on the first line (0: not yet).
     int FWidestLine = 0;

@@ -85,4 +85,24 @@ TEST(RilrunConsole, HistoryOutlivesTheSession)
     EXPECT_EQ(0, second.exit_status()) << second.shown();
 }
 
+// The shell's main console keeps its lines in the same file, every special
+// byte written as a backslash and three octal digits: the console reads
+// them as its own.
+TEST(RilrunConsole, LinesTheShellKeptAreRecalled)
+{
+    scratch_home home;
+    std::filesystem::create_directories(home.path() + "/.config/ril");
+    std::ofstream(home.path() + "/.config/ril/history")
+        << "_HiStOrY_V2_\necho\\040from\\040the\\040shell\\134\\134x\\011y\n";
+    console c(home);
+    ASSERT_TRUE(c.started());
+    ASSERT_TRUE(c.enter(up));
+    // The recalled line as typed, then as the engine runs it (a backslash
+    // pair quotes nothing and goes).
+    EXPECT_TRUE(c.expect("echo from the shell\\\\x")) << c.shown();
+    EXPECT_TRUE(c.expect("RIL> echo from the shellx\ty\r\nfrom the shellx\ty")) << c.shown();
+    ASSERT_TRUE(c.enter("exit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+}
+
 }  // namespace

@@ -32,7 +32,9 @@ execute_process(
   COMMAND ${RILRUN}
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULTS_VARIABLE results)
-if(NOT results STREQUAL "0;0")
+# rilrun exits 1 when a line failed (as the case's "show nosuch" does); a
+# sanitizer's report fails the case.
+if(NOT (results STREQUAL "0;0" OR results STREQUAL "0;1") OR err MATCHES "Sanitizer|runtime error")
   message(FATAL_ERROR "the lines and rilrun ended with ${results}\n--- stdout\n${out}\n--- stderr\n${err}")
 endif()
 if(NOT err STREQUAL "")

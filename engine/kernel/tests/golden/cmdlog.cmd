@@ -9,3 +9,9 @@ echo the previous file again
 cmdlog -off
 cmdlog
 cmdlog -x
+cmdlog -o no/such/folder/log
+echo the console still prints
+cmdlog -o second.log
+cmdlog -o no/such/folder/log
+echo still to the second log
+cmdlog -off

@@ -9,7 +9,7 @@
 #include <new>
 #include <utility>
 
-#include "image/platform/large_blocks.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace ril {
 

@@ -1,0 +1,151 @@
+// Large blocks; see large_blocks.h.
+#include "kernel/platform/large_blocks.h"
+
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <mutex>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace ril {
+
+namespace {
+constexpr size_t huge_page_bytes = size_t{2} << 20;
+
+// The last few freed large blocks, kept mapped for the next call of the
+// same word: a word run again on the same input would otherwise fault its
+// output in anew each time, 2 MB at a time but zeroed by the kernel. The
+// cache holds a handful of blocks and at most a fixed total, so removing a
+// large entry still gives its memory back beyond that.
+constexpr int cached_blocks = 4;
+constexpr size_t cached_bytes_max = size_t{64} << 20;
+
+struct block_cache {
+    std::mutex lock;
+    void *blocks[cached_blocks] = {};
+    size_t sizes[cached_blocks] = {};
+    size_t total = 0;
+};
+
+block_cache &cache()
+{
+    static block_cache c;
+    return c;
+}
+
+// A cached block of at least `bytes` and less than twice that, or null.
+void *take_cached(size_t bytes)
+{
+    block_cache &c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    for (int i = 0; i < cached_blocks; i++)
+        if (c.blocks[i] && c.sizes[i] >= bytes && c.sizes[i] / 2 < bytes) {
+            void *block = c.blocks[i];
+            c.total -= c.sizes[i];
+            c.blocks[i] = nullptr;
+            c.sizes[i] = 0;
+            return block;
+        }
+    return nullptr;
+}
+
+// Keeps the block for reuse when it fits; answers false to have it freed.
+bool keep_cached(void *block, size_t bytes)
+{
+    if (bytes > cached_bytes_max)
+        return false;
+    block_cache &c = cache();
+    void *evicted[cached_blocks] = {};
+    int count = 0;
+    {
+        std::lock_guard<std::mutex> hold(c.lock);
+        // Room first: the oldest blocks go (slot 0 is the oldest).
+        while (c.blocks[cached_blocks - 1] || c.total + bytes > cached_bytes_max) {
+            int oldest = 0;
+            while (!c.blocks[oldest])
+                oldest++;
+            evicted[count++] = c.blocks[oldest];
+            c.total -= c.sizes[oldest];
+            for (int i = oldest; i + 1 < cached_blocks; i++) {
+                c.blocks[i] = c.blocks[i + 1];
+                c.sizes[i] = c.sizes[i + 1];
+            }
+            c.blocks[cached_blocks - 1] = nullptr;
+            c.sizes[cached_blocks - 1] = 0;
+        }
+        int free_slot = 0;
+        while (c.blocks[free_slot])
+            free_slot++;
+        c.blocks[free_slot] = block;
+        c.sizes[free_slot] = bytes;
+        c.total += bytes;
+    }
+    for (int i = 0; i < count; i++)
+        free(evicted[i]);
+    return true;
+}
+
+}  // namespace
+
+void *large_block_or_null(size_t bytes)
+{
+    // aligned_alloc wants a multiple of the alignment.
+    const size_t rounded = (bytes + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes;
+    if (rounded < bytes)
+        return nullptr;
+    if (void *block = take_cached(rounded))
+        return block;
+    void *block = aligned_alloc(huge_page_bytes, rounded);
+    if (!block)
+        return nullptr;
+#if defined(MADV_HUGEPAGE)
+    madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+#endif
+    return block;
+}
+
+void *large_block_allocate(size_t bytes)
+{
+    void *block = large_block_or_null(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void *alloc_sized_block(size_t bytes)
+{
+    return bytes >= large_block_min_bytes ? large_block_or_null(bytes) : malloc(bytes > 0 ? bytes : 1);
+}
+
+void large_block_free(void *block)
+{
+    if (!block)
+        return;
+    const size_t bytes = malloc_usable_size(block);
+    if (bytes >= large_block_min_bytes && keep_cached(block, bytes))
+        return;
+    free(block);
+}
+
+void release_cached_large_blocks()
+{
+    block_cache &c = cache();
+    void *blocks[cached_blocks] = {};
+    {
+        std::lock_guard<std::mutex> hold(c.lock);
+        for (int i = 0; i < cached_blocks; i++) {
+            blocks[i] = c.blocks[i];
+            c.blocks[i] = nullptr;
+            c.sizes[i] = 0;
+        }
+        c.total = 0;
+    }
+    for (void *block : blocks)
+        free(block);
+}
+
+}  // namespace ril

@@ -1,0 +1,2 @@
+@load "$~data/values.txt" -n again
+@echo from the file: ${again.y[-1]}

@@ -1,0 +1,57 @@
+## vore.cmd: the editing and imputation application of the desktop shell.
+##
+## The shell reads the component lines below (comment lines that start with
+## "#" and name a COMPONENT) and builds six pages from them; then the engine
+##
+## A click on a control marked EVENT=True runs the macro vore_<name>Event.
+## without an entry comes back empty: every macro writes the lists it
+## touches. The helpers vore_Message, vore_Need and vore_FieldList are in
+## tools.cmd, which the shell runs first.
+##
+#APPNAME=vore;
+##
+## Page 1: the data.
+#COMPONENT=TFORM; NAME=PageData; CAPTION=Data; WIDTH=640; HEIGHT=480;
+#COMPONENT=TLABEL; PARENT=PageData; NAME=FileLabel; LEFT=8; TOP=12; WIDTH=90; HEIGHT=20; CAPTION=Data file;
+#COMPONENT=TEDIT; PARENT=PageData; NAME=File; LEFT=100; TOP=8; WIDTH=400; HEIGHT=24; HINT=A tab text file whose first line names the fields;
+#COMPONENT=TLABEL; PARENT=PageData; NAME=MDLabel; LEFT=8; TOP=44; WIDTH=90; HEIGHT=20; CAPTION=Missing code;
+#COMPONENT=TEDIT; PARENT=PageData; NAME=MD; LEFT=100; TOP=40; WIDTH=80; HEIGHT=24; TEXT=-9; HINT=The number that stands for a missing value;
+#COMPONENT=TBUTTON; PARENT=PageData; NAME=Load; LEFT=190; TOP=40; WIDTH=120; HEIGHT=24; CAPTION=Load; EVENT=True;
+#COMPONENT=TLABEL; PARENT=PageData; NAME=ExampleLabel; LEFT=8; TOP=76; WIDTH=90; HEIGHT=20; CAPTION=Example;
+#COMPONENT=TCOMBOBOX; PARENT=PageData; NAME=Example; LEFT=100; TOP=72; WIDTH=200; HEIGHT=24; ITEMS=survey|clusters; STYLE=csDropDownList;
+#COMPONENT=TBUTTON; PARENT=PageData; NAME=LoadExample; LEFT=310; TOP=72; WIDTH=120; HEIGHT=24; CAPTION=Load example; EVENT=True;
+#COMPONENT=TSTRINGGRID; PARENT=PageData; NAME=Summary; LEFT=8; TOP=108; WIDTH=620; HEIGHT=290; HINT=The fields of the data loaded;
+#COMPONENT=TLABEL; PARENT=PageData; NAME=Status; LEFT=8; TOP=408; WIDTH=500; HEIGHT=20; CAPTION=No data loaded.;
+##
+## Page 2: the fields the map uses and their edit and imputation settings.
+#COMPONENT=TFORM; NAME=PageFields; CAPTION=Fields; WIDTH=640; HEIGHT=480;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=UseLabel; LEFT=8; TOP=8; WIDTH=150; HEIGHT=20; CAPTION=Fields the map uses;
+#COMPONENT=TCHECKLISTBOX; PARENT=PageFields; NAME=Use; LEFT=8; TOP=28; WIDTH=150; HEIGHT=200;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=FieldLabel; LEFT=166; TOP=8; WIDTH=130; HEIGHT=20; CAPTION=Settings of field;
+#COMPONENT=TLISTBOX; PARENT=PageFields; NAME=Field; LEFT=166; TOP=28; WIDTH=130; HEIGHT=200; EVENT=True;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=180; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND;
+#COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Spread; LEFT=564; TOP=180; WIDTH=64; HEIGHT=24; TEXT=2.0;
+#COMPONENT=TBUTTON; PARENT=PageFields; NAME=Apply; LEFT=304; TOP=196; WIDTH=124; HEIGHT=28; CAPTION=Apply to field; EVENT=True;
+#COMPONENT=TSTRINGGRID; PARENT=PageFields; NAME=Settings; LEFT=8; TOP=240; WIDTH=620; HEIGHT=160; HINT=The settings applied, one row per field;
+##
+## Page 3: the edit rules.
+#COMPONENT=TFORM; NAME=PageRules; CAPTION=Rules; WIDTH=640; HEIGHT=480;
+#COMPONENT=TMEMO; PARENT=PageRules; NAME=Rules; LEFT=8; TOP=8; WIDTH=480; HEIGHT=390; HINT=The edit-rule table, one line per row;
+#COMPONENT=TBUTTON; PARENT=PageRules; NAME=Check; LEFT=500; TOP=80; WIDTH=128; HEIGHT=28; CAPTION=Check the data; EVENT=True;
+#COMPONENT=TLABEL; PARENT=PageRules; NAME=RuleCounts; LEFT=8; TOP=408; WIDTH=500; HEIGHT=20; CAPTION=;
+##
+## Page 4: the training.
+#COMPONENT=TFORM; NAME=PageTrain; CAPTION=Train; WIDTH=640; HEIGHT=480;
+#COMPONENT=TRADIOGROUP; PARENT=PageTrain; NAME=Method; LEFT=8; TOP=8; WIDTH=240; HEIGHT=70; CAPTION=Method; ITEMS=map|map with missing values;
+#COMPONENT=TLABEL; PARENT=PageTrain; NAME=LayersLabel; LEFT=8; TOP=92; WIDTH=90; HEIGHT=20; CAPTION=Layers;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Layers; LEFT=100; TOP=88; WIDTH=64; HEIGHT=24; MIN=1; MAX=8; VALUE=5;
+#COMPONENT=TLABEL; PARENT=PageTrain; NAME=DimLabel; LEFT=8; TOP=120; WIDTH=90; HEIGHT=20; CAPTION=Dimension;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Dim; LEFT=100; TOP=116; WIDTH=64; HEIGHT=24; MIN=1; MAX=3; VALUE=2;
+#COMPONENT=TLABEL; PARENT=PageTrain; NAME=EpochsLabel; LEFT=8; TOP=148; WIDTH=90; HEIGHT=20; CAPTION=Epochs;
+#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Epochs; LEFT=100; TOP=144; WIDTH=64; HEIGHT=24; MIN=1; MAX=1000; VALUE=20;

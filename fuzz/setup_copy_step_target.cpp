@@ -1,0 +1,104 @@
+// The copy step over a package that indexes: every entry is copied into a
+// target folder tick by tick, the way the copy page drives it. When the
+// first byte is odd, a link to a folder beside the target stands where the
+// first entry's first folder or file would go. Nothing may be written
+// outside the target; a copy that ends without an error leaves every
+// entry's bytes in its file (the last entry of a name wins); the bars stay
+// within 0 to 100.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "core/copy_step.h"
+#include "core/entry_name.h"
+#include "core/file_io.h"
+#include "core/package_index.h"
+
+using namespace ril::setup;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The input as a package file; a fresh descriptor each time (the copy owns it).
+unique_fd input_file(const uint8_t *data, size_t size)
+{
+    unique_fd fd(memfd_create("package", MFD_CLOEXEC));
+    if (!fd.valid() || write_all(fd.get(), data, size) != size)
+        std::abort();
+    return fd;
+}
+
+const fs::path &scratch()
+{
+    static const fs::path folder = [] {
+        char name[] = "/tmp/ril_fuzz_copy_XXXXXX";
+        if (!mkdtemp(name))
+            std::abort();
+        return fs::path(name);
+    }();
+    return folder;
+}
+
+std::string file_bytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void check_bar(int bar)
+{
+    if (bar < -1 || bar > 100)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    package_index index;
+    unique_fd package = input_file(data, size);
+    if (read_package_index(package.get(), index) != package_status::ok)
+        return 0;
+    const fs::path target = scratch() / "target", outside = scratch() / "outside";
+    fs::remove_all(target);
+    fs::remove_all(outside);
+    fs::create_directory(target);
+    fs::create_directory(outside);
+    if (data[0] & 1) {
+        const std::string first(name_components(index.entries[0].name).front());
+        fs::create_directory_symlink(outside, target / first);
+    }
+
+    std::map<std::string, std::string> expected;
+    for (const package_entry &e : index.entries)
+        expected[std::string(shown_name(e.name))] =
+            std::string(reinterpret_cast<const char *>(data) + e.data_offset, e.size);
+    copy_state state;
+    if (!start_copy(state, index, std::move(package), target.string()))
+        std::abort();
+    bool done = false, failed = false;
+    for (size_t ticks = 0; state.copying; ticks++) {
+        if (ticks > 2 * size + 100)
+            std::abort();  // a copy that never ends
+        tick_report r = copy_tick(state);
+        check_bar(r.file_bar);
+        check_bar(r.overall_bar);
+        done = done || r.done;
+        failed = failed || !r.error.empty();
+    }
+    if (!fs::is_empty(outside) || done == failed)
+        std::abort();
+    if (done)
+        for (const auto &[name, bytes] : expected)
+            if (file_bytes(target / name) != bytes)
+                std::abort();
+    fs::remove_all(target);
+    return 0;
+}

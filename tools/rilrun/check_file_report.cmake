@@ -1,0 +1,56 @@
+# A failing line of a file run by -f is named as runcmd and -x name it
+# (" In FILE, line N: LINE"); a line that fails inside a command file it
+# runs is named there alone. Every run without a console exits 1 when a
+# line failed, 0 when none did ("stop" is no failure).
+set(dir ${CMAKE_CURRENT_BINARY_DIR}/file-report)
+file(REMOVE_RECURSE ${dir})
+file(WRITE ${dir}/job.cmd "echo one\nnosuchword here\nruncmd inner.cmd\nif -expr 1; -cmd nosuchword two:\r\necho end\n")
+file(WRITE ${dir}/inner.cmd "echo inner\n@nosuchword inside\n")
+file(WRITE ${dir}/fine.cmd "echo fine\nstop\n")
+file(WRITE ${dir}/ril.ini "[RIL]\n")
+set(ENV{RIL_PROFILE} ${dir}/ril.ini)
+
+set(failed "")
+# run(<name> <expected exit status> <rilrun arguments>...): sets out_<name>.
+function(run name want)
+  execute_process(COMMAND ${RILRUN} ${ARGN} WORKING_DIRECTORY ${dir}
+    INPUT_FILE ${dir}/${name}.stdin
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  set(out_${name} "${out}" PARENT_SCOPE)
+  if(NOT rc EQUAL want)
+    set(failed "${failed}\n  ${name}: exit ${rc}, not ${want}\n${out}${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+# expect(<name> <regex> [NOT]): what run <name> printed must (not) match.
+function(expect name regex)
+  if(ARGV2 STREQUAL "NOT")
+    if("${out_${name}}" MATCHES "${regex}")
+      set(failed "${failed}\n  ${name} prints '${regex}':\n${out_${name}}" PARENT_SCOPE)
+    endif()
+  elseif(NOT "${out_${name}}" MATCHES "${regex}")
+    set(failed "${failed}\n  ${name} lacks '${regex}':\n${out_${name}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(name file script line piped fine)
+  file(WRITE ${dir}/${name}.stdin "")
+endforeach()
+file(WRITE ${dir}/piped.stdin "echo piped\nnosuchword piped\n")
+
+run(file 1 -f job.cmd)
+expect(file " Returned error -320: No such command or script file\n  [^\n]*\n In job.cmd, line 2: nosuchword here\nRIL> ")
+expect(file " In inner.cmd, line 2: @nosuchword inside\n Called from: runcmd inner.cmd\nRIL> ")
+expect(file " Called from: if -expr 1; -cmd nosuchword two:\n In job.cmd, line 4: if -expr 1; -cmd nosuchword two:\n")
+expect(file "In job.cmd, line 3" NOT)
+expect(file "\nend\n")
+run(script 1 -x job.cmd)
+expect(script " In job.cmd, line 2: nosuchword here\n Called from: runcmd job.cmd\n")
+run(line 1 -e "nosuchword")
+expect(line " In " NOT)
+run(piped 1)
+expect(piped " In " NOT)
+run(fine 0 -f fine.cmd -x fine.cmd -e "echo last")
+
+if(failed)
+  message(FATAL_ERROR "rilrun's report of failing lines:${failed}")
+endif()
