@@ -20,9 +20,9 @@ add_link_options(${_ril_ubsan})
 
 # ril_engine_stand_in(): the target ril, with the public headers of the engine.
 function(ril_engine_stand_in)
-  set(_generated ${CMAKE_BINARY_DIR}/engine/kernel)
+  set(_generated ${CMAKE_BINARY_DIR}/engine/include)
   ril_result_codes(${PROJECT_SOURCE_DIR}/engine/kernel/interpreter/result_codes.txt
-    ${_generated}/ril_errors.h ${_generated}/error_texts.cpp)
+    ${_generated}/ril_errors.h ${CMAKE_BINARY_DIR}/engine/kernel/error_texts.cpp)
   file(STRINGS ${PROJECT_SOURCE_DIR}/engine/exports.txt _exports REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
   set(_source "/* Made by the build from engine/exports.txt: the stand-in engine of the shell's check build. */\n")
   foreach(sym IN LISTS _exports)
@@ -30,5 +30,5 @@ function(ril_engine_stand_in)
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/engine/stand_in.c CONTENT "${_source}")
   add_library(ril SHARED ${CMAKE_BINARY_DIR}/engine/stand_in.c)
-  target_include_directories(ril PUBLIC ${PROJECT_SOURCE_DIR}/engine/kernel ${_generated})
+  target_include_directories(ril PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${_generated})
 endfunction()

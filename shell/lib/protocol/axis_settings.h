@@ -14,31 +14,31 @@
 
 // "@axis G -ax A -f FIELD SCALING", or without "-f FIELD" when Field is
 // none (an empty field is still sent).
-void SetAxisScale(const QString &Graphic, const QString &Axis, const std::optional<QString> &Field,
-                  const Scaling &Choice);
+int SetAxisScale(const QString &Graphic, const QString &Axis, const std::optional<QString> &Field,
+                 const Scaling &Choice);
 // "@axis G -ax A -rm".
-void RemoveAxis(const QString &Graphic, const QString &Axis);
+int RemoveAxis(const QString &Graphic, const QString &Axis);
 
 // "@nplc G -ax A -f FIELD", "@nplc G -ax A -rm".
-void PlaceNodes(const QString &Graphic, const QString &Axis, const QString &Field);
-void RemoveNodePlacement(const QString &Graphic, const QString &Axis);
+int PlaceNodes(const QString &Graphic, const QString &Axis, const QString &Field);
+int RemoveNodePlacement(const QString &Graphic, const QString &Axis);
 
 // "@datplc G -n FRAME -ax A -f FIELD -co COLOUR", "@datplc G -n FRAME -rm".
-void PlaceData(const QString &Graphic, const QString &Frame, const QString &Axis, const QString &Field,
-               const QString &Colour);
-void RemoveDataPlacement(const QString &Graphic, const QString &Frame);
+int PlaceData(const QString &Graphic, const QString &Frame, const QString &Axis, const QString &Field,
+              const QString &Colour);
+int RemoveDataPlacement(const QString &Graphic, const QString &Frame);
 
 // "@saxis G -ax A[ -inx I] -f FIELD SCALING": the scatter plot's axis.
-void SetScatterAxis(const QString &Graphic, const QString &Axis, const QString &Index, const QString &Field,
-                    const Scaling &Choice);
+int SetScatterAxis(const QString &Graphic, const QString &Axis, const QString &Index, const QString &Field,
+                   const Scaling &Choice);
 // "@saxis G[ -inx I] -ax A SCALING -f FIELD": a sub-axis.
-void SetSubaxis(const QString &Graphic, const QString &Index, const QString &Axis, const Scaling &Choice,
-                const QString &Field);
+int SetSubaxis(const QString &Graphic, const QString &Index, const QString &Axis, const Scaling &Choice,
+               const QString &Field);
 // "@saxis G[ -inx I] -ax A -rm".
-void RemoveSubaxes(const QString &Graphic, const QString &Index, const QString &Axis);
+int RemoveSubaxes(const QString &Graphic, const QString &Index, const QString &Axis);
 
 // "@ndatplc G -n FRAME -ax A -f FIELD -c CLASSDATA -co COLOUR",
 // "@ndatplc G -n FRAME -rm".
-void PlaceScatterData(const QString &Graphic, const QString &Frame, const QString &Axis, const QString &Field,
-                      const QString &ClassData, const QString &Colour);
-void RemoveScatterData(const QString &Graphic, const QString &Frame);
+int PlaceScatterData(const QString &Graphic, const QString &Frame, const QString &Axis, const QString &Field,
+                     const QString &ClassData, const QString &Colour);
+int RemoveScatterData(const QString &Graphic, const QString &Frame);

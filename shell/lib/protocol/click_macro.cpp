@@ -36,8 +36,7 @@ namespace {
 QString clickLine(const QString &folder, const QString &name, const ClickRecord &record)
 {
     QString line = clickMacro + u' ' + folder + u' ' + name;
-    for (const int number : {record.keyState, record.eventFlags, record.areaType,
-                             int(record.points.size())})
+    for (const int number : {record.keyState, record.eventFlags, record.areaType, int(record.points.size())})
         line += u' ' + QString::number(number);
     for (const ClickPoint &p : record.points)
         line += u' ' + singleText(p.fx) + u' ' + singleText(p.fy);

@@ -3,36 +3,40 @@
 #include "protocol/engine_lines.h"
 #include "protocol/option_words.h"
 
-void ShowBars(const QString &Graphic, const QString &Frame, const QStringList &Fields, const QString &Colour,
-              const QString &Rule, const Scaling &Choice)
+int ShowBars(const QString &Graphic, const QString &Frame, const QStringList &Fields, const QString &Colour,
+             const QString &Rule, const Scaling &Choice)
 {
+    int code = 0;
     for (const QString &field : Fields) {
         QString line = QStringLiteral("@bar ") + Graphic + QStringLiteral(" -f ") + Frame + u'.' + field +
                        QStringLiteral(" -co ") + Colour;
         if (!Rule.isEmpty())
             line += QStringLiteral(" -expr ") + Rule;
-        SendLine(line + u' ' + ScalingOptions(Choice));
+        code = FirstRefusal(code, SendLine(line + u' ' + ScalingOptions(Choice)));
     }
+    return code;
 }
 
-void RemoveBar(const QString &Graphic, const QString &Field)
+int RemoveBar(const QString &Graphic, const QString &Field)
 {
-    SendLine(QStringLiteral("@bar ") + Graphic + QStringLiteral(" -f ") + Field + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@bar ") + Graphic + QStringLiteral(" -f ") + Field +
+                    QStringLiteral(" -rm"));
 }
 
-void ShowChart(const QString &Graphic, const QString &Index, const QString &Colour, const QString &Frame,
-               const QString &Field, const Scaling &Choice)
+int ShowChart(const QString &Graphic, const QString &Index, const QString &Colour, const QString &Frame,
+              const QString &Field, const Scaling &Choice)
 {
     QString line = QStringLiteral("@ldgrv ") + Graphic + u' ';
     if (!Index.isEmpty())
         line += QStringLiteral(" -inx ") + Index;
-    SendLine(line + QStringLiteral(" -co ") + Colour + QStringLiteral(" -f ") + Frame + u'.' + Field + u' ' +
-             ScalingOptions(Choice));
+    return SendLine(line + QStringLiteral(" -co ") + Colour + QStringLiteral(" -f ") + Frame + u'.' + Field +
+                    u' ' + ScalingOptions(Choice));
 }
 
-void RemoveChart(const QString &Graphic, const QString &Field)
+int RemoveChart(const QString &Graphic, const QString &Field)
 {
-    SendLine(QStringLiteral("@ldgrv ") + Graphic + QStringLiteral(" -f ") + Field + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@ldgrv ") + Graphic + QStringLiteral(" -f ") + Field +
+                    QStringLiteral(" -rm"));
 }
 
 QStringList BarRows(const QStringList &Reply)

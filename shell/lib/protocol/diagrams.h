@@ -11,14 +11,14 @@
 // One "@bar G -f FRAME.FIELD -co COLOUR[ -expr RULE] SCALING" per field, in
 // the order given; Rule is sent as typed (with its closing ";") unless it
 // is empty.
-void ShowBars(const QString &Graphic, const QString &Frame, const QStringList &Fields, const QString &Colour,
-              const QString &Rule, const Scaling &Choice);
-void RemoveBar(const QString &Graphic, const QString &Field);
+int ShowBars(const QString &Graphic, const QString &Frame, const QStringList &Fields, const QString &Colour,
+             const QString &Rule, const Scaling &Choice);
+int RemoveBar(const QString &Graphic, const QString &Field);
 // A chart of Frame's field, in the subgraph Index or, when Index is empty,
 // in all of them.
-void ShowChart(const QString &Graphic, const QString &Index, const QString &Colour, const QString &Frame,
-               const QString &Field, const Scaling &Choice);
-void RemoveChart(const QString &Graphic, const QString &Field);
+int ShowChart(const QString &Graphic, const QString &Index, const QString &Colour, const QString &Frame,
+              const QString &Field, const Scaling &Choice);
+int RemoveChart(const QString &Graphic, const QString &Field);
 
 // The rows of a "bar" settings reply: field and colour of each line that
 // names a field.

@@ -2,8 +2,9 @@
 // engine a line it made itself. A line runs echoed, so what the engine
 // prints reaches the console views, or captured, so its caller reads it.
 // Every function of protocol/ runs its lines one of these ways and answers
-// the engine's result code or what it read; nothing outside protocol/ calls
-// these.
+// what it read, or the engine's result code (of a change of several lines,
+// the first refusal; the lines after it are sent all the same, as the shell
+// always did); nothing outside protocol/ calls these.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,12 @@ int SendLine(const QString &Line);
 EngineReply AskLine(const QString &Line);
 // Either way (an echoed line's reply has no texts).
 EngineReply RunLine(const QString &Line, LineRun Run);
+// The result of a run of lines so far: the first refusal's code, or 0.
+inline int FirstRefusal(int SoFar, int Code)
+{
+    return SoFar != 0 ? SoFar : Code;
+}
+
 // The reply's texts split at their line breaks.
 QStringList SplitReply(const EngineReply &Reply);
 // The same, but none when the engine refused the line.

@@ -7,12 +7,12 @@
 #include <QString>
 
 // "@setdata -f PATH -len COUNT -t string -vals 0=\"\";".
-void MakeStringField(const QString &Path, qsizetype Count);
+int MakeStringField(const QString &Path, qsizetype Count);
 // "@setdata -f PATH -len COUNT -t int -vals 0=FIRST;".
-void MakeIntField(const QString &Path, qsizetype Count, quint32 First = 0);
+int MakeIntField(const QString &Path, qsizetype Count, quint32 First = 0);
 // "@expr -fout PATH -expr \"\";": one empty text.
-void MakeEmptyText(const QString &Path);
+int MakeEmptyText(const QString &Path);
 // "@expr -fout PATH -expr VALUE;": one number.
-void MakeNumber(const QString &Path, int Value);
+int MakeNumber(const QString &Path, int Value);
 // "@expr -fout PATH -expr \"true\";" or "false".
-void MakeTruth(const QString &Path, bool Value);
+int MakeTruth(const QString &Path, bool Value);

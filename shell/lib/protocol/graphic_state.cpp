@@ -28,38 +28,40 @@ QString singleText(float value)
 
 }  // namespace
 
-void RedrawIfExists(const QString &Graphic)
+int RedrawIfExists(const QString &Graphic)
 {
-    SendLine(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(Graphic));
+    return SendLine(QStringLiteral("@if -exist %1 -cmd @draw %1:").arg(Graphic));
 }
 
-void DrawGraphic(const QString &Graphic)
+int DrawGraphic(const QString &Graphic)
 {
-    AskLine(QStringLiteral("@draw %1").arg(Graphic));
+    return AskLine(QStringLiteral("@draw %1").arg(Graphic)).Code;
 }
 
-void ShowKind(const QString &Graphic, const QString &Word, bool Shown, LineRun Run)
+int ShowKind(const QString &Graphic, const QString &Word, bool Shown, LineRun Run)
 {
-    RunLine(QStringLiteral("@%1 %2 %3").arg(Shown ? QLatin1String("en") : QLatin1String("dis"), Graphic, Word),
-            Run);
+    return RunLine(QStringLiteral("@%1 %2 %3")
+                       .arg(Shown ? QLatin1String("en") : QLatin1String("dis"), Graphic, Word),
+                   Run)
+        .Code;
 }
 
-void ShowTopology(const QString &Graphic, bool Shown)
+int ShowTopology(const QString &Graphic, bool Shown)
 {
-    SendLine(QStringLiteral("@topo %1 %2").arg(Graphic, onOff(Shown)));
+    return SendLine(QStringLiteral("@topo %1 %2").arg(Graphic, onOff(Shown)));
 }
 
-void ShowSons(const QString &Graphic, bool Shown)
+int ShowSons(const QString &Graphic, bool Shown)
 {
-    SendLine(QStringLiteral("@sons %1 %2").arg(Graphic, onOff(Shown)));
+    return SendLine(QStringLiteral("@sons %1 %2").arg(Graphic, onOff(Shown)));
 }
 
-void ShowLayer(const QString &Graphic, int Layer, std::optional<int> Minimum)
+int ShowLayer(const QString &Graphic, int Layer, std::optional<int> Minimum)
 {
     QString line = QStringLiteral("@layer %1 -l %2").arg(Graphic).arg(Layer);
     if (Minimum)
         line += QStringLiteral(" -min %1").arg(*Minimum);
-    SendLine(line);
+    return SendLine(line);
 }
 
 std::optional<QStringList> ReadShownKinds(const QString &Graphic)
@@ -120,25 +122,28 @@ std::optional<Viewpoint> ReadViewpoint(const QString &Graphic)
     const auto degree = [&line](const char16_t *option) {
         return Engine().StringToDegree(OptionWordValue(line, option).toLatin1().constData());
     };
-    const auto number = [&line](const char16_t *option) { return engineFloat(OptionWordValue(line, option)); };
+    const auto number = [&line](const char16_t *option) {
+        return engineFloat(OptionWordValue(line, option));
+    };
     return Viewpoint{degree(u"-xy"), degree(u"-yz"), number(u"-dx"), number(u"-dy"), number(u"-dz")};
 }
 
-void SetViewpoint(const QString &Graphic, float XY, float YZ, const QString &DX, const QString &DY,
-                  const QString &DZ)
+int SetViewpoint(const QString &Graphic, float XY, float YZ, const QString &DX, const QString &DY,
+                 const QString &DZ)
 {
-    AskLine(QStringLiteral("@viewp %1 -xy %2 -yz %3 -dx %4 -dy %5 -dz %6")
-                .arg(Graphic, singleText(XY), singleText(YZ), DX, DY, DZ));
+    return AskLine(QStringLiteral("@viewp %1 -xy %2 -yz %3 -dx %4 -dy %5 -dz %6")
+                       .arg(Graphic, singleText(XY), singleText(YZ), DX, DY, DZ))
+        .Code;
 }
 
-void WritePostScript(const QString &Graphic, const QString &File, const QString &Type, int X, int Y,
-                     int Width, int Height, int FontHeight)
+int WritePostScript(const QString &Graphic, const QString &File, const QString &Type, int X, int Y, int Width,
+                    int Height, int FontHeight)
 {
-    SendLine(QStringLiteral("@wrps -n %1 -o %2 -t %3 -x0 %4 -y0 %5 -w %6 -h %7 -fh %8")
-                 .arg(Graphic, File, Type)
-                 .arg(X)
-                 .arg(Y)
-                 .arg(Width)
-                 .arg(Height)
-                 .arg(FontHeight));
+    return SendLine(QStringLiteral("@wrps -n %1 -o %2 -t %3 -x0 %4 -y0 %5 -w %6 -h %7 -fh %8")
+                        .arg(Graphic, File, Type)
+                        .arg(X)
+                        .arg(Y)
+                        .arg(Width)
+                        .arg(Height)
+                        .arg(FontHeight));
 }

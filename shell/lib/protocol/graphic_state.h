@@ -16,18 +16,18 @@
 
 // "@if -exist GRAPHIC -cmd @draw GRAPHIC:", echoed: drawn again when it
 // exists.
-void RedrawIfExists(const QString &Graphic);
+int RedrawIfExists(const QString &Graphic);
 // "@draw GRAPHIC", captured.
-void DrawGraphic(const QString &Graphic);
+int DrawGraphic(const QString &Graphic);
 
 // "@en GRAPHIC WORD" or "@dis GRAPHIC WORD": the kind of items WORD shown
 // or not.
-void ShowKind(const QString &Graphic, const QString &Word, bool Shown, LineRun Run);
+int ShowKind(const QString &Graphic, const QString &Word, bool Shown, LineRun Run);
 // "@topo GRAPHIC -on|-off" and "@sons GRAPHIC -on|-off", echoed.
-void ShowTopology(const QString &Graphic, bool Shown);
-void ShowSons(const QString &Graphic, bool Shown);
+int ShowTopology(const QString &Graphic, bool Shown);
+int ShowSons(const QString &Graphic, bool Shown);
 // "@layer GRAPHIC -l LAYER [-min MINIMUM]", echoed.
-void ShowLayer(const QString &Graphic, int Layer, std::optional<int> Minimum);
+int ShowLayer(const QString &Graphic, int Layer, std::optional<int> Minimum);
 
 // "@getg GRAPHIC en": the kinds shown, the words after the command word and
 // the graphic's name on the second of exactly two reply lines; nothing for
@@ -70,10 +70,10 @@ struct Viewpoint {
 std::optional<Viewpoint> ReadViewpoint(const QString &Graphic);
 // "@viewp GRAPHIC -xy XY -yz YZ -dx DX -dy DY -dz DZ", captured; the angles
 // written as the engine writes a float, the offsets as typed.
-void SetViewpoint(const QString &Graphic, float XY, float YZ, const QString &DX, const QString &DY,
-                  const QString &DZ);
+int SetViewpoint(const QString &Graphic, float XY, float YZ, const QString &DX, const QString &DY,
+                 const QString &DZ);
 
 // "@wrps -n GRAPHIC -o FILE -t TYPE -x0 X -y0 Y -w W -h H -fh FONT",
 // echoed: the graphic printed into File.
-void WritePostScript(const QString &Graphic, const QString &File, const QString &Type, int X, int Y,
-                     int Width, int Height, int FontHeight);
+int WritePostScript(const QString &Graphic, const QString &File, const QString &Type, int X, int Y, int Width,
+                    int Height, int FontHeight);

@@ -9,17 +9,17 @@
 #include <QStringList>
 
 // "@addcld -c CLASSDATA".
-void AddClassData(const QString &ClassData);
+int AddClassData(const QString &ClassData);
 // The selection becomes the class Group of ClassData (replacing a class of
 // that name) and takes the colour.
-void SetGroup(const QString &Graphic, const QString &ClassData, const QString &Group, const QString &Colour);
+int SetGroup(const QString &Graphic, const QString &ClassData, const QString &Group, const QString &Colour);
 // The groups lose their colour and their class, then the graphic's colours
 // are rebuilt ("@updgr G gcolor").
-void DeleteGroups(const QString &Graphic, const QString &ClassData, const QStringList &Groups);
+int DeleteGroups(const QString &Graphic, const QString &ClassData, const QStringList &Groups);
 // The selection's colour goes and the colours are rebuilt; the class goes
 // after the graphic is drawn again (ClearSelectionClass).
-void ClearSelectionColour(const QString &Graphic);
-void ClearSelectionClass(const QString &Graphic);
+int ClearSelectionColour(const QString &Graphic);
+int ClearSelectionClass(const QString &Graphic);
 // "@selcl -cout CLASSDATA -clout GROUP -expr RULE": the records for which
 // Rule holds become the class Group of ClassData.
-void GroupByRule(const QString &ClassData, const QString &Group, const QString &Rule);
+int GroupByRule(const QString &ClassData, const QString &Group, const QString &Rule);

@@ -4,24 +4,28 @@
 #include "protocol/engine_lines.h"
 #include "protocol/option_words.h"
 
-void ShowFieldValues(const QString &Graphic, const QString &Field, const QString &Length)
+int ShowFieldValues(const QString &Graphic, const QString &Field, const QString &Length)
 {
-    SendLine(QStringLiteral("@fval ") + Graphic + QStringLiteral(" -f ") + Field + QStringLiteral(" -len ") + Length);
+    return SendLine(QStringLiteral("@fval ") + Graphic + QStringLiteral(" -f ") + Field +
+                    QStringLiteral(" -len ") + Length);
 }
 
-void RemoveFieldValues(const QString &Graphic, const QString &Field)
+int RemoveFieldValues(const QString &Graphic, const QString &Field)
 {
-    SendLine(QStringLiteral("@fval ") + Graphic + QStringLiteral(" -f ") + Field + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@fval ") + Graphic + QStringLiteral(" -f ") + Field +
+                    QStringLiteral(" -rm"));
 }
 
-void ShowRuleLabel(const QString &Graphic, const QString &Name, const QString &Rule)
+int ShowRuleLabel(const QString &Graphic, const QString &Name, const QString &Rule)
 {
-    SendLine(QStringLiteral("@rlab ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -expr ") + Rule);
+    return SendLine(QStringLiteral("@rlab ") + Graphic + QStringLiteral(" -n ") + Name +
+                    QStringLiteral(" -expr ") + Rule);
 }
 
-void RemoveRuleLabel(const QString &Graphic, const QString &Name)
+int RemoveRuleLabel(const QString &Graphic, const QString &Name)
 {
-    SendLine(QStringLiteral("@rlab ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@rlab ") + Graphic + QStringLiteral(" -n ") + Name +
+                    QStringLiteral(" -rm"));
 }
 
 QStringList RuleLabelRows(const QStringList &Reply)
@@ -29,29 +33,27 @@ QStringList RuleLabelRows(const QStringList &Reply)
     QStringList rows;
     for (const QString &line : Reply)
         if (FindOptionWord(line, u"-n") >= 0)
-            rows += OptionWordValue(line, u"-n") + QStringLiteral("  ") +
-                    OptionWordValue(line, u"-expr");
+            rows += OptionWordValue(line, u"-n") + QStringLiteral("  ") + OptionWordValue(line, u"-expr");
     return rows;
 }
 
-bool ShowRecordLabels(const QString &Graphic, const QString &Field, const QString &Layer,
-                      const QString &EngineMax, const QString &ClassData)
+std::optional<int> ShowRecordLabels(const QString &Graphic, const QString &Field, const QString &Layer,
+                                    const QString &EngineMax, const QString &ClassData)
 {
     if (Layer.isEmpty())
-        return false;
-    QString line = QStringLiteral("@reclab ") + Graphic + QStringLiteral(" -f ") + Field + QStringLiteral(" -l ") +
-                   Layer;
+        return std::nullopt;
+    QString line = QStringLiteral("@reclab ") + Graphic + QStringLiteral(" -f ") + Field +
+                   QStringLiteral(" -l ") + Layer;
     if (!EngineMax.isEmpty())
         line += QStringLiteral(" -max ") + EngineMax;
     if (!ClassData.isEmpty())
         line += QStringLiteral(" -c ") + ClassData;
-    SendLine(line);
-    return true;
+    return SendLine(line);
 }
 
-void RemoveRecordLabels(const QString &Graphic)
+int RemoveRecordLabels(const QString &Graphic)
 {
-    SendLine(QStringLiteral("@reclab ") + Graphic + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@reclab ") + Graphic + QStringLiteral(" -rm"));
 }
 
 std::optional<QString> EngineMaxLabels(const QString &Labels)

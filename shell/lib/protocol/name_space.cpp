@@ -1,14 +1,14 @@
 #include "protocol/name_space.h"
 
-void ClearNameSpace()
+int ClearNameSpace()
 {
-    SendLine(QStringLiteral("@cd /"));
-    SendLine(QStringLiteral("@rm -r *"));
+    const int code = SendLine(QStringLiteral("@cd /"));
+    return FirstRefusal(code, SendLine(QStringLiteral("@rm -r *")));
 }
 
-void MakeUiFolder()
+int MakeUiFolder()
 {
-    SendLine(QStringLiteral("@mkdir ui"));
+    return SendLine(QStringLiteral("@mkdir ui"));
 }
 
 QString ResolveEnginePath(const QString &Name)
@@ -69,9 +69,9 @@ std::optional<QString> SingleValue(const QStringList &Reply)
     return Reply[1];
 }
 
-void RemoveIfExists(const QString &Path, LineRun Run)
+int RemoveIfExists(const QString &Path, LineRun Run)
 {
-    RunLine(QStringLiteral("@if -exist %1 -cmd @rm %1:").arg(Path), Run);
+    return RunLine(QStringLiteral("@if -exist %1 -cmd @rm %1:").arg(Path), Run).Code;
 }
 
 QStringList ReadHelp(const QString &Word)

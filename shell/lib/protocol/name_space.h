@@ -14,9 +14,9 @@
 #include <optional>
 
 // "@cd /" and "@rm -r *", echoed: everything below the root goes.
-void ClearNameSpace();
+int ClearNameSpace();
 // "@mkdir ui", echoed: the folder of the /ui mirror.
-void MakeUiFolder();
+int MakeUiFolder();
 
 // Name itself when it starts with "/", else the engine's current folder
 // ("@pwd", captured) and the name; the name alone when the folder cannot be
@@ -44,7 +44,7 @@ QStringList ReadEntryData(const QString &Path);
 std::optional<QString> SingleValue(const QStringList &Reply);
 
 // "@if -exist PATH -cmd @rm PATH:": the entry goes when it exists.
-void RemoveIfExists(const QString &Path, LineRun Run);
+int RemoveIfExists(const QString &Path, LineRun Run);
 
 // "@help WORD", captured: the help of a command word, one entry a printed
 // text.

@@ -4,53 +4,54 @@
 #include "protocol/name_space.h"
 #include "protocol/option_words.h"
 
-void SetNodeShape(const QString &Graphic, const QString &Shape)
+int SetNodeShape(const QString &Graphic, const QString &Shape)
 {
-    SendLine(QStringLiteral("@nshape ") + Graphic + u' ' + Shape);
+    return SendLine(QStringLiteral("@nshape ") + Graphic + u' ' + Shape);
 }
 
-void SetNodeSize(const QString &Graphic, const QString &Size)
+int SetNodeSize(const QString &Graphic, const QString &Size)
 {
-    SendLine(QStringLiteral("@nsize ") + Graphic + QStringLiteral(" -v ") + Size);
+    return SendLine(QStringLiteral("@nsize ") + Graphic + QStringLiteral(" -v ") + Size);
 }
 
-void SetNodeColour(const QString &Graphic, const QString &Colour)
+int SetNodeColour(const QString &Graphic, const QString &Colour)
 {
-    SendLine(QStringLiteral("@ncolor ") + Graphic + QStringLiteral(" -bg ") + Colour);
+    return SendLine(QStringLiteral("@ncolor ") + Graphic + QStringLiteral(" -bg ") + Colour);
 }
 
-void SetNodeBackground(const QString &Graphic, const QString &Field, const Scaling &Choice, bool Rgb)
+int SetNodeBackground(const QString &Graphic, const QString &Field, const Scaling &Choice, bool Rgb)
 {
-    QString line = QStringLiteral("@ngray ") + Graphic + QStringLiteral(" -f ") + Field + u' ' +
-                   ScalingOptions(Choice);
+    QString line =
+        QStringLiteral("@ngray ") + Graphic + QStringLiteral(" -f ") + Field + u' ' + ScalingOptions(Choice);
     if (Rgb)
         line += QStringLiteral(" -rgb");
-    SendLine(line);
+    return SendLine(line);
 }
 
-void SetNodeDiameter(const QString &Graphic, const QString &Field, const Scaling &Choice)
+int SetNodeDiameter(const QString &Graphic, const QString &Field, const Scaling &Choice)
 {
-    SendLine(QStringLiteral("@ndiam ") + Graphic + QStringLiteral(" -f ") + Field + u' ' + ScalingOptions(Choice));
+    return SendLine(QStringLiteral("@ndiam ") + Graphic + QStringLiteral(" -f ") + Field + u' ' +
+                    ScalingOptions(Choice));
 }
 
-void ResetNodeSize(const QString &Graphic)
+int ResetNodeSize(const QString &Graphic)
 {
-    SetNodeSize(Graphic, QStringLiteral("1.0"));
+    return SetNodeSize(Graphic, QStringLiteral("1.0"));
 }
 
-void ResetNodeColour(const QString &Graphic)
+int ResetNodeColour(const QString &Graphic)
 {
-    SetNodeColour(Graphic, QStringLiteral("white"));
+    return SetNodeColour(Graphic, QStringLiteral("white"));
 }
 
-void RemoveUmat(const QString &Graphic)
+int RemoveUmat(const QString &Graphic)
 {
-    SendLine(QStringLiteral("@umat ") + Graphic + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@umat ") + Graphic + QStringLiteral(" -rm"));
 }
 
-void RemoveNodeDiameter(const QString &Graphic)
+int RemoveNodeDiameter(const QString &Graphic)
 {
-    SendLine(QStringLiteral("@ndiam ") + Graphic + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@ndiam ") + Graphic + QStringLiteral(" -rm"));
 }
 
 QString UmatFieldsName(const QString &Graphic)
@@ -60,31 +61,35 @@ QString UmatFieldsName(const QString &Graphic)
 
 namespace {
 
-void computeUmat(const QString &graphic, const QString &data, const QString &somName)
+int computeUmat(const QString &graphic, const QString &data, const QString &somName)
 {
     const QString umat = graphic + QStringLiteral("_umat");
-    SendLine(QStringLiteral("@calcumat -s ") + somName + QStringLiteral(" -d ") + data + QStringLiteral(" -umat ") +
-             umat);
-    SendLine(QStringLiteral("@umat ") + graphic + QStringLiteral(" -umat ") + umat);
+    const int code = SendLine(QStringLiteral("@calcumat -s ") + somName + QStringLiteral(" -d ") + data +
+                              QStringLiteral(" -umat ") + umat);
+    return FirstRefusal(code,
+                        SendLine(QStringLiteral("@umat ") + graphic + QStringLiteral(" -umat ") + umat));
 }
 
 }  // namespace
 
-void ShowUmatFromFields(const QString &Graphic, const QString &Frame, const QStringList &Fields,
-                        const QString &SomName)
+int ShowUmatFromFields(const QString &Graphic, const QString &Frame, const QStringList &Fields,
+                       const QString &SomName)
 {
     const QString fields = UmatFieldsName(Graphic);
-    RemoveIfExists(fields, LineRun::Echoed);
-    RemoveIfExists(Graphic + QStringLiteral("_umat"), LineRun::Echoed);
+    int code = RemoveIfExists(fields, LineRun::Echoed);
+    code = FirstRefusal(code, RemoveIfExists(Graphic + QStringLiteral("_umat"), LineRun::Echoed));
     for (const QString &field : Fields)
-        SendLine(QStringLiteral("@select ") + fields + QStringLiteral(" -f ") + Frame + u'.' + field);
-    computeUmat(Graphic, fields, SomName);
+        code = FirstRefusal(code, SendLine(QStringLiteral("@select ") + fields + QStringLiteral(" -f ") +
+                                           Frame + u'.' + field));
+    return FirstRefusal(code, computeUmat(Graphic, fields, SomName));
 }
 
-void ShowUmatFromData(const QString &Graphic, const QString &Data, const QString &SomName)
+int ShowUmatFromData(const QString &Graphic, const QString &Data, const QString &SomName)
 {
-    RemoveIfExists(Graphic + QStringLiteral("_umat"), LineRun::Echoed);
-    computeUmat(Graphic, Data, SomName);
+    int code = 0;
+    code = FirstRefusal(code, RemoveIfExists(Graphic + QStringLiteral("_umat"), LineRun::Echoed));
+    code = FirstRefusal(code, computeUmat(Graphic, Data, SomName));
+    return code;
 }
 
 std::optional<QString> SingleReplyValue(const QStringList &Reply, QStringView Option)

@@ -12,20 +12,20 @@
 #include <optional>
 
 // "@nshape G SHAPE", "@nsize G -v SIZE", "@ncolor G -bg COLOUR".
-void SetNodeShape(const QString &Graphic, const QString &Shape);
-void SetNodeSize(const QString &Graphic, const QString &Size);
-void SetNodeColour(const QString &Graphic, const QString &Colour);
+int SetNodeShape(const QString &Graphic, const QString &Shape);
+int SetNodeSize(const QString &Graphic, const QString &Size);
+int SetNodeColour(const QString &Graphic, const QString &Colour);
 // "@ngray G -f FIELD SCALING[ -rgb]".
-void SetNodeBackground(const QString &Graphic, const QString &Field, const Scaling &Choice, bool Rgb);
+int SetNodeBackground(const QString &Graphic, const QString &Field, const Scaling &Choice, bool Rgb);
 // "@ndiam G -f FIELD SCALING".
-void SetNodeDiameter(const QString &Graphic, const QString &Field, const Scaling &Choice);
+int SetNodeDiameter(const QString &Graphic, const QString &Field, const Scaling &Choice);
 
 // The resets of the "Clear" row: size 1.0, colour white, no U-matrix
 // ("@umat G -rm"), no diameter ("@ndiam G -rm").
-void ResetNodeSize(const QString &Graphic);
-void ResetNodeColour(const QString &Graphic);
-void RemoveUmat(const QString &Graphic);
-void RemoveNodeDiameter(const QString &Graphic);
+int ResetNodeSize(const QString &Graphic);
+int ResetNodeColour(const QString &Graphic);
+int RemoveUmat(const QString &Graphic);
+int RemoveNodeDiameter(const QString &Graphic);
 
 // The frame of the chosen fields the U-matrix is computed from; the U-matrix
 // itself is Graphic + "_umat".
@@ -34,10 +34,10 @@ QString UmatFieldsName(const QString &Graphic);
 // frames removed, the fields selected into one frame ("@select"),
 // "@calcumat" on the map SomName, and the graphic shown with the result
 // ("@umat G -umat U").
-void ShowUmatFromFields(const QString &Graphic, const QString &Frame, const QStringList &Fields,
-                        const QString &SomName);
+int ShowUmatFromFields(const QString &Graphic, const QString &Frame, const QStringList &Fields,
+                       const QString &SomName);
 // A fresh U-matrix over the data frame Data.
-void ShowUmatFromData(const QString &Graphic, const QString &Data, const QString &SomName);
+int ShowUmatFromData(const QString &Graphic, const QString &Data, const QString &SomName);
 
 // The value of Option in a settings reply (ReadSettings), read only when
 // the reply is exactly one line that holds the option.

@@ -14,16 +14,14 @@ namespace {
 
 bool fitsInt32(int64_t value)
 {
-    return value >= std::numeric_limits<int32_t>::min() &&
-           value <= std::numeric_limits<int32_t>::max();
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
 }
 
 QString trajectoryLine(const TrajectoryRequest &request, int k, int32_t start, int32_t end)
 {
-    QString line = QStringLiteral("@traj ") + request.Path + QStringLiteral(" -n ") +
-                   request.Name + QString::number(k) + QStringLiteral(" -min ") +
-                   QString::number(start) + QStringLiteral(" -max ") + QString::number(end) +
-                   QStringLiteral(" -co ") + request.Colour;
+    QString line = QStringLiteral("@traj ") + request.Path + QStringLiteral(" -n ") + request.Name +
+                   QString::number(k) + QStringLiteral(" -min ") + QString::number(start) +
+                   QStringLiteral(" -max ") + QString::number(end) + QStringLiteral(" -co ") + request.Colour;
     if (!request.LabelStep.isEmpty())
         line += QStringLiteral(" -step ") + request.LabelStep;
     if (!request.Field.isEmpty())
@@ -76,9 +74,10 @@ std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Reques
     return window;
 }
 
-void RemoveTrajectory(const QString &Graphic, const QString &Name)
+int RemoveTrajectory(const QString &Graphic, const QString &Name)
 {
-    SendLine(QStringLiteral("@traj ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@traj ") + Graphic + QStringLiteral(" -n ") + Name +
+                    QStringLiteral(" -rm"));
 }
 
 QStringList TrajectoryRows(const QStringList &Reply)
@@ -109,36 +108,42 @@ ContourSpacing RelativeSpacing(float Low, float High, float RelStart, float RelE
 const char FieldRangeMinimum[] = "/_temp_stat.min";
 const char FieldRangeMaximum[] = "/_temp_stat.max";
 
-void ComputeFieldRange(const QString &Frame, const QString &Field)
+int ComputeFieldRange(const QString &Frame, const QString &Field)
 {
-    RemoveIfExists(tempData, LineRun::Echoed);
-    RemoveIfExists(tempStat, LineRun::Echoed);
-    SendLine(QStringLiteral("@select ") + tempData + QStringLiteral(" -f ") + Frame + u'.' + Field);
-    SendLine(QStringLiteral("@fldstat -d ") + tempData + QStringLiteral(" -min -max -dout ") + tempStat);
-    RemoveIfExists(tempData, LineRun::Echoed);
+    int code = RemoveIfExists(tempData, LineRun::Echoed);
+    code = FirstRefusal(code, RemoveIfExists(tempStat, LineRun::Echoed));
+    code = FirstRefusal(code, SendLine(QStringLiteral("@select ") + tempData + QStringLiteral(" -f ") +
+                                       Frame + u'.' + Field));
+    code = FirstRefusal(code, SendLine(QStringLiteral("@fldstat -d ") + tempData +
+                                       QStringLiteral(" -min -max -dout ") + tempStat));
+    return FirstRefusal(code, RemoveIfExists(tempData, LineRun::Echoed));
 }
 
-void RemoveFieldRange()
+int RemoveFieldRange()
 {
-    RemoveIfExists(tempStat, LineRun::Echoed);
+    return RemoveIfExists(tempStat, LineRun::Echoed);
 }
 
-void SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
-                  const QString &Colour, ContourSpacing Spacing, int Count)
+int SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
+                 const QString &Colour, ContourSpacing Spacing, int Count)
 {
     float level = Spacing.First;
+    int code = 0;
     for (int64_t k = 1; k <= Count; k++) {
-        SendLine(QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name +
-                 QString::number(k) + QStringLiteral(" -f ") + Frame + u'.' + Field +
-                 QStringLiteral(" -v ") + QString::fromLatin1(Engine().SingleToString(level)) +
-                 QStringLiteral(" -co ") + Colour);
+        const QString line = QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name +
+                             QString::number(k) + QStringLiteral(" -f ") + Frame + u'.' + Field +
+                             QStringLiteral(" -v ") + QString::fromLatin1(Engine().SingleToString(level)) +
+                             QStringLiteral(" -co ") + Colour;
+        code = FirstRefusal(code, SendLine(line));
         level += Spacing.Step;
     }
+    return code;
 }
 
-void RemoveContour(const QString &Graphic, const QString &Name)
+int RemoveContour(const QString &Graphic, const QString &Name)
 {
-    SendLine(QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name + QStringLiteral(" -rm"));
+    return SendLine(QStringLiteral("@cntr ") + Graphic + QStringLiteral(" -n ") + Name +
+                    QStringLiteral(" -rm"));
 }
 
 QStringList ContourRows(const QStringList &Reply)

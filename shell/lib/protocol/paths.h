@@ -30,7 +30,7 @@ struct TrajectoryWindow {
 // and the run stops there). Nothing is sent and nothing answered when
 // start, end, step or count is not an integer or the count is below 1.
 std::optional<TrajectoryWindow> SendTrajectories(const TrajectoryRequest &Request);
-void RemoveTrajectory(const QString &Graphic, const QString &Name);
+int RemoveTrajectory(const QString &Graphic, const QString &Name);
 // The rows of a "traj" reply: name, field (or empty), start, end and colour
 // of each line that names a trajectory.
 QStringList TrajectoryRows(const QStringList &Reply);
@@ -54,15 +54,15 @@ extern const char FieldRangeMaximum[];  // "/_temp_stat.max"
 // The field's minimum and maximum into FieldRangeMinimum and
 // FieldRangeMaximum ("@select", then "@fldstat ... -min -max"). The field
 // is selected, not copied, so nothing here may change its type.
-void ComputeFieldRange(const QString &Frame, const QString &Field);
-void RemoveFieldRange();
+int ComputeFieldRange(const QString &Frame, const QString &Field);
+int RemoveFieldRange();
 
 // Sends Count contour lines ("@cntr G -n NAMEk -f FRAME.FIELD -v LEVEL -co
 // C") of Frame's field named Name1, Name2, ..., each at the level after the
 // one before, written as the engine writes a float.
-void SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
-                  const QString &Colour, ContourSpacing Spacing, int Count);
-void RemoveContour(const QString &Graphic, const QString &Name);
+int SendContours(const QString &Graphic, const QString &Name, const QString &Frame, const QString &Field,
+                 const QString &Colour, ContourSpacing Spacing, int Count);
+int RemoveContour(const QString &Graphic, const QString &Name);
 // The rows of a "cntr" reply: name, field, level and colour of each line
 // that names a contour.
 QStringList ContourRows(const QStringList &Reply);
