@@ -412,13 +412,13 @@ void FakeEngine::Script(const std::string &line, Answer answer)
     FScripts[line] = std::move(answer);
 }
 
-void FakeEngine::ScriptSent(const std::function<void()> &Calls, const Answer &answer)
+void FakeEngine::ScriptCalls(const std::function<void()> &Calls, const Answer &answer)
 {
-    for (const std::string &line : Sent(Calls))
+    for (const std::string &line : LinesOf(Calls))
         Script(line, answer);
 }
 
-std::vector<std::string> FakeEngine::Sent(const std::function<void()> &Calls)
+std::vector<std::string> FakeEngine::LinesOf(const std::function<void()> &Calls)
 {
     const size_t first = lines.size();
     name_entry *const root = EngineRoot;

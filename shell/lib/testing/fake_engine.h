@@ -33,14 +33,14 @@ public:
     FakeEngine &operator=(const FakeEngine &) = delete;
 
     void Script(const std::string &line, Answer answer);
-    // Scripts the answer for every line the calls send (see Sent).
-    void ScriptSent(const std::function<void()> &Calls, const Answer &answer);
+    // Scripts the answer for every line the calls send (see LinesOf).
+    void ScriptCalls(const std::function<void()> &Calls, const Answer &answer);
 
     // The lines the calls send, taken down without running them (nothing
     // answers, nothing prints) and left out of `lines`: what a test expects
     // a control to send, written as the protocol's typed calls. Without the
     // binding's root the fake's own stands in while the calls run.
-    std::vector<std::string> Sent(const std::function<void()> &Calls);
+    std::vector<std::string> LinesOf(const std::function<void()> &Calls);
     // The fake's root cell, for tests that run lines without starting the
     // binding (EngineRoot = engine.RootEntry()).
     name_entry *RootEntry() { return &FRootEntry; }
@@ -114,7 +114,7 @@ private:
     friend struct FakeExports;
 
     EngineApi FReplaced;
-    // Set while Sent takes lines down.
+    // Set while LinesOf takes lines down.
     bool FDry = false;
     std::map<std::string, Answer> FScripts;
     std::map<std::string, Frame> FFrames;

@@ -5,12 +5,20 @@
 // function on the real engine.
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
+#include "protocol/axis_settings.h"
+#include "protocol/click_macro.h"
 #include "protocol/diagrams.h"
+#include "protocol/entry_writes.h"
+#include "protocol/graphic_state.h"
+#include "protocol/groups.h"
 #include "protocol/labels.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "protocol/node_properties.h"
 #include "protocol/option_words.h"
 #include "protocol/paths.h"
 #include "protocol/scaling.h"
+#include "protocol/status_settings.h"
 #include "sidebar/tool_support.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
@@ -261,6 +269,199 @@ TEST(SettingLines, AnAxisScalingIsTheFirstLineOfItsLetterAndIndex)
     EXPECT_EQ(LookupAxisScaling(lines, u'y', QString()).Word, QStringLiteral("som"));
     EXPECT_EQ(LookupAxisScaling(lines, u'y', QStringLiteral("3")).Word, QString());
     EXPECT_EQ(LookupAxisScaling(lines, u'z', QString()).Word, QString());
+}
+
+// Every function's lines, each as the shell has always sent it: the one
+// place the texts are written out. The tests of the views and tools name
+// the typed calls instead (FakeEngine::LinesOf).
+TEST_F(ProtocolLines, EveryFunctionSendsItsLines)
+{
+    const QString g = QStringLiteral("/g");
+    const Scaling none, som{QStringLiteral("som"), {}, {}};
+    const Scaling abs{QStringLiteral("abs"), QStringLiteral("0.0"), QStringLiteral("1.0")};
+    ClickRecord click{0, 1, 0, {MakeClickPoint(QPoint(4, 2), 400, 200)}};
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+        std::vector<const char *> lines;
+    };
+    const Case cases[] = {
+        // The name space.
+        {"clear", [] { ClearNameSpace(); }, {"@cd /", "@rm -r *"}},
+        {"ui folder", [] { MakeUiFolder(); }, {"@mkdir ui"}},
+        {"relative path", [] { ResolveEnginePath(QStringLiteral("d")); }, {"@pwd"}},
+        {"absolute path", [] { ResolveEnginePath(QStringLiteral("/d")); }, {}},
+        {"frames", [] { ListDataFrames(); }, {"@ls -d"}},
+        {"class data", [] { ListClassData(); }, {"@ls -c"}},
+        {"members", [] { ListFrameMembers(QStringLiteral("d")); }, {"@ls -fr d"}},
+        {"fields", [] { ListFrameFields(QStringLiteral("d")); }, {"@ls -fr d -f"}},
+        {"field names", [] { FrameFieldNames(QStringLiteral("/ui/t")); }, {"@ls -fr /ui/t"}},
+        {"graphics", [] { ListGraphicStructures(); }, {"@ls -stn 500"}},
+        {"data", [] { ReadEntryData(QStringLiteral("/ui/e")); }, {"@getdata /ui/e"}},
+        {"removal", [] { RemoveIfExists(QStringLiteral("/ui/e"), LineRun::Captured); },
+         {"@if -exist /ui/e -cmd @rm /ui/e:"}},
+        {"help", [] { ReadHelp(QStringLiteral("ls")); }, {"@help ls"}},
+        // Macros.
+        {"macro file", [] { RunMacroFile(QStringLiteral("tools.cmd"), LineRun::Captured); }, {"@tools.cmd"}},
+        {"command file", [] { RunCommandFile(QStringLiteral("a.cmd"), LineRun::Captured); }, {"a.cmd"}},
+        {"defined macro", [] { RunDefinedMacro(QStringLiteral("GoEvent"), LineRun::Captured); },
+         {"@if -exist /macros/GoEvent -cmd @GoEvent:"}},
+        {"click", [&click] { RunClickMacro(QStringLiteral("/dir/"), QStringLiteral("g"), click, LineRun::Captured); },
+         {"@GraphicClickEventHandler.cmd /dir/ g 0 1 0 1 0.010000 0.990000 4 2"}},
+        // The /ui entries.
+        {"texts", [] { MakeStringField(QStringLiteral("/ui/m"), 2); },
+         {"@setdata -f /ui/m -len 2 -t string -vals 0=\"\";"}},
+        {"flags", [] { MakeIntField(QStringLiteral("/ui/l.selected"), 3); },
+         {"@setdata -f /ui/l.selected -len 3 -t int -vals 0=0;"}},
+        {"handle", [] { MakeIntField(QStringLiteral("/ui/h.handle"), 1, 4000000000u); },
+         {"@setdata -f /ui/h.handle -len 1 -t int -vals 0=4000000000;"}},
+        {"empty text", [] { MakeEmptyText(QStringLiteral("/ui/e")); }, {"@expr -fout /ui/e -expr \"\";"}},
+        {"number", [] { MakeNumber(QStringLiteral("/ui/s"), -3); }, {"@expr -fout /ui/s -expr -3;"}},
+        {"truths", [] {
+             MakeTruth(QStringLiteral("/ui/c"), true);
+             MakeTruth(QStringLiteral("/ui/c"), false);
+         },
+         {"@expr -fout /ui/c -expr \"true\";", "@expr -fout /ui/c -expr \"false\";"}},
+        // The graphic's state.
+        {"redraw", [g] { RedrawIfExists(g); }, {"@if -exist /g -cmd @draw /g:"}},
+        {"draw", [g] { DrawGraphic(g); }, {"@draw /g"}},
+        {"kinds", [g] {
+             ShowKind(g, QStringLiteral("fg"), false, LineRun::Echoed);
+             ShowKind(g, QStringLiteral("fg"), true, LineRun::Captured);
+         },
+         {"@dis /g fg", "@en /g fg"}},
+        {"topology and links", [g] {
+             ShowTopology(g, true);
+             ShowSons(g, false);
+         },
+         {"@topo /g -on", "@sons /g -off"}},
+        {"layers", [g] {
+             ShowLayer(g, 2, std::nullopt);
+             ShowLayer(g, 3, 1);
+         },
+         {"@layer /g -l 2", "@layer /g -l 3 -min 1"}},
+        {"reads", [g] {
+             ReadShownKinds(g);
+             ReadTopologyShown(g);
+             ReadSonsShown(g);
+             ReadLayer(g);
+             ReadSettings(g, QStringLiteral("bar"));
+             ReadScales(g);
+             ReadViewpoint(g);
+         },
+         {"@getg /g en", "@getg /g topo", "@getg /g sons", "@getg /g layer", "@getg /g bar", "@getg /g scales",
+          "@getg /g viewp"}},
+        {"viewpoint", [g] { SetViewpoint(g, 90, 270, QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("100.0")); },
+         {"@viewp /g -xy 90.000000 -yz 270.000000 -dx 0 -dy -1 -dz 100.0"}},
+        {"print", [] { WritePostScript(QStringLiteral("g"), QStringLiteral("/tmp/a.ps"), QStringLiteral("net"), 0, 10, 500, 400, 14); },
+         {"@wrps -n g -o /tmp/a.ps -t net -x0 0 -y0 10 -w 500 -h 400 -fh 14"}},
+        // The status window's settings.
+        {"setting", [g] { ChangeSetting(g, QStringLiteral("nshape"), {"circle", "-expr", "'d.x';", ""}); },
+         {"@nshape /g circle -expr 'd.x'; "}},
+        {"removal of a setting", [g] { ChangeSetting(g, QStringLiteral("bar"), {"-f", "d.x", "-rm"}); },
+         {"@bar /g -f d.x -rm"}},
+        // Axes.
+        {"axis scales", [=] {
+             SetAxisScale(g, QStringLiteral("x"), QStringLiteral("d.x"), som);
+             SetAxisScale(g, QStringLiteral("y"), QString(), none);
+             SetAxisScale(g, QStringLiteral("z"), std::nullopt, abs);
+             RemoveAxis(g, QStringLiteral("x"));
+         },
+         {"@axis /g -ax x -f d.x -sca som", "@axis /g -ax y -f  ", "@axis /g -ax z -sca abs -min 0.0 -max 1.0",
+          "@axis /g -ax x -rm"}},
+        {"nodes and data on axes", [g] {
+             PlaceNodes(g, QStringLiteral("x"), QStringLiteral("d.x"));
+             RemoveNodePlacement(g, QStringLiteral("x"));
+             PlaceData(g, QStringLiteral("d"), QStringLiteral("y"), QStringLiteral("d.y"), QStringLiteral("red"));
+             RemoveDataPlacement(g, QStringLiteral("d"));
+         },
+         {"@nplc /g -ax x -f d.x", "@nplc /g -ax x -rm", "@datplc /g -n d -ax y -f d.y -co red",
+          "@datplc /g -n d -rm"}},
+        {"sub-axes and scatter plots", [=] {
+             SetScatterAxis(g, QStringLiteral("x"), QString(), QStringLiteral("d.x"), none);
+             SetScatterAxis(g, QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("d.x"), som);
+             SetSubaxis(g, QString(), QStringLiteral("y"), som, QStringLiteral("d.y"));
+             SetSubaxis(g, QStringLiteral("3"), QStringLiteral("y"), none, QStringLiteral("d.y"));
+             RemoveSubaxes(g, QStringLiteral("3"), QStringLiteral("y"));
+             PlaceScatterData(g, QStringLiteral("d"), QStringLiteral("x"), QStringLiteral("d.x"), QStringLiteral("cl"),
+                              QStringLiteral("blue"));
+             RemoveScatterData(g, QStringLiteral("d"));
+         },
+         {"@saxis /g -ax x -f d.x ", "@saxis /g -ax x -inx 2 -f d.x -sca som", "@saxis /g -ax y -sca som -f d.y",
+          "@saxis /g -inx 3 -ax y  -f d.y", "@saxis /g -inx 3 -ax y -rm",
+          "@ndatplc /g -n d -ax x -f d.x -c cl -co blue", "@ndatplc /g -n d -rm"}},
+        // Node properties.
+        {"node properties", [=] {
+             SetNodeShape(g, QStringLiteral("circle"));
+             SetNodeSize(g, QStringLiteral("2.5"));
+             SetNodeColour(g, QStringLiteral("red"));
+             SetNodeBackground(g, QStringLiteral("d.y"), abs, true);
+             SetNodeBackground(g, QStringLiteral("d.y"), none, false);
+             SetNodeDiameter(g, QStringLiteral("d.y"), som);
+         },
+         {"@nshape /g circle", "@nsize /g -v 2.5", "@ncolor /g -bg red",
+          "@ngray /g -f d.y -sca abs -min 0.0 -max 1.0 -rgb", "@ngray /g -f d.y ", "@ndiam /g -f d.y -sca som"}},
+        {"node resets", [g] {
+             ResetNodeSize(g);
+             ResetNodeColour(g);
+             RemoveUmat(g);
+             RemoveNodeDiameter(g);
+         },
+         {"@nsize /g -v 1.0", "@ncolor /g -bg white", "@umat /g -rm", "@ndiam /g -rm"}},
+        {"u-matrix of fields", [g] {
+             ShowUmatFromFields(g, QStringLiteral("d"), {QStringLiteral("x"), QStringLiteral("z")}, QStringLiteral("som"));
+         },
+         {"@if -exist /g_umatflds -cmd @rm /g_umatflds:", "@if -exist /g_umat -cmd @rm /g_umat:",
+          "@select /g_umatflds -f d.x", "@select /g_umatflds -f d.z", "@calcumat -s som -d /g_umatflds -umat /g_umat",
+          "@umat /g -umat /g_umat"}},
+        {"u-matrix of data", [g] { ShowUmatFromData(g, QStringLiteral("mydata"), QStringLiteral("som")); },
+         {"@if -exist /g_umat -cmd @rm /g_umat:", "@calcumat -s som -d mydata -umat /g_umat",
+          "@umat /g -umat /g_umat"}},
+        // Diagrams, paths and labels.
+        {"diagram removals", [g] {
+             RemoveBar(g, QStringLiteral("d.x"));
+             RemoveChart(g, QStringLiteral("d.y"));
+         },
+         {"@bar /g -f d.x -rm", "@ldgrv /g -f d.y -rm"}},
+        {"path removals", [g] {
+             RemoveTrajectory(g, QStringLiteral("tr0"));
+             RemoveContour(g, QStringLiteral("c1"));
+             RemoveFieldRange();
+         },
+         {"@traj /g -n tr0 -rm", "@cntr /g -n c1 -rm", "@if -exist /_temp_stat -cmd @rm /_temp_stat:"}},
+        {"labels", [g] {
+             ShowFieldValues(g, QStringLiteral("d.x"), QStringLiteral("5"));
+             RemoveFieldValues(g, QStringLiteral("d.x"));
+             ShowRuleLabel(g, QStringLiteral("big"), QStringLiteral("d.x > 3;"));
+             RemoveRuleLabel(g, QStringLiteral("big"));
+             RemoveRecordLabels(g);
+         },
+         {"@fval /g -f d.x -len 5", "@fval /g -f d.x -rm", "@rlab /g -n big -expr d.x > 3;", "@rlab /g -n big -rm",
+          "@reclab /g -rm"}},
+        // Groups.
+        {"groups", [g] {
+             AddClassData(QStringLiteral("groups"));
+             SetGroup(g, QStringLiteral("groups"), QStringLiteral("good"), QStringLiteral("red"));
+             DeleteGroups(g, QStringLiteral("groups"), {QStringLiteral("a"), QStringLiteral("b")});
+             GroupByRule(QStringLiteral("groups"), QStringLiteral("low"), QStringLiteral("'d.x' < 0.5;"));
+         },
+         {"@addcld -c groups", "@if -exist groups.good -cmd @rm -fr groups good:",
+          "@cpcl -cl /gCur.selection -cout groups -clout good", "@gcolor /g -cl groups.good -co red",
+          "@gcolor /g -cl groups.a -rm", "@rm -fr groups a", "@gcolor /g -cl groups.b -rm", "@rm -fr groups b",
+          "@updgr /g gcolor", "@selcl -cout groups -clout low -expr 'd.x' < 0.5;"}},
+        {"the selection", [g] {
+             ClearSelectionColour(g);
+             ClearSelectionClass(g);
+         },
+         {"@gcolor /g -cl /gCur.selection -rm", "@updgr /g gcolor", "@rm -fr /gCur selection"}},
+    };
+    for (const Case &c : cases) {
+        c.call();
+        QStringList expected;
+        for (const char *line : c.lines)
+            expected += QString::fromLatin1(line);
+        EXPECT_EQ(Sent(), expected) << c.what;
+    }
 }
 
 }  // namespace

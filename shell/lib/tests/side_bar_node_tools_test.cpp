@@ -3,6 +3,13 @@
 // "getg" and the listings, and what they leave in their controls.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/diagrams.h"
+#include "protocol/graphic_state.h"
+#include "protocol/groups.h"
+#include "protocol/labels.h"
+#include "protocol/name_space.h"
+#include "protocol/node_properties.h"
+#include "protocol/paths.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
@@ -21,12 +28,11 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 enum Tool { NodeProperties = 2, Bars, Charts, Trajectories = 6, Contours, FieldLabels, RecordLabels, Grouping };
-
-const char redraw[] = "@if -exist /g -cmd @draw /g:";
 
 // A side bar for the graphic "/g"; the frame "d" has the fields x, y, z.
 class NodeToolsTest : public ShellTest {
@@ -35,7 +41,7 @@ protected:
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
         engine.AddGraphic("/g", 0, nullptr);
-        engine.Script("@ls -fr d -f", {{"x", "y", "z"}, {}, 0, {}});
+        engine.ScriptCalls([] { ListFrameFields(u"d"_s); }, {{"x", "y", "z"}, {}, 0, {}});
         bar.GraphicPath = QStringLiteral("/g");
         bar.resize(260, 500);
         bar.show();
@@ -132,6 +138,27 @@ protected:
         return sent;
     }
 
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+    // After every change the graphic is drawn again.
+    void Redraw() { RedrawIfExists(g); }
+    // A run of trajectories of "/g" in black, as the tool composes it.
+    TrajectoryRequest TrajectoryRun(const QString &name, const QString &start, const QString &end,
+                                   const QString &step, const QString &count) const
+    {
+        TrajectoryRequest request;
+        request.Path = g;
+        request.Name = name;
+        request.Colour = u"black"_s;
+        request.Start = start;
+        request.End = end;
+        request.Step = step;
+        request.Count = count;
+        return request;
+    }
+
+    const QString g = u"/g"_s;
+    const Scaling none, som{u"som"_s, {}, {}}, byData{u"data"_s, {}, {}}, abs{u"abs"_s, u"0.0"_s, u"1.0"_s};
     FakeEngine engine;
     TRILCore core;
     TRILSideBarControl bar;
@@ -141,7 +168,7 @@ protected:
 enum {
     RectBox = 10022, CircleBox, SurfaceBox, SizeButton, SizeEdit, SizeAuto, ColourCombo = 10029, RgbBox,
     BgButton, BgEdit, BgAuto, UmatButton, UmatEdit, UmatAuto, DiamButton, DiamEdit, DiamAuto,
-    ResetSize = 10041, ResetColour, RemoveUmat, RemoveDiam,
+    ResetSize = 10041, ResetColour, RemoveUmatButton, RemoveDiam,
 };
 
 class NodePropertiesTest : public NodeToolsTest {
@@ -163,17 +190,22 @@ protected:
 
 TEST_F(NodeToolsTest, TheLoaderShowsOneLineRepliesQuietly)
 {
-    engine.Script("@getg /g nshape", {{"nshape g circle"}, {}, 0, {}});
-    engine.Script("@getg /g nsize", {{"nsize g -v 1.500000"}, {}, 0, {}});
-    engine.Script("@getg /g ncolor", {{"ncolor g -fg black -bg red"}, {}, 0, {}});
-    engine.Script("@getg /g ngray", {{" Returned error -3: Invalid parameter(s) for command", "ngray g -f d.x "}, {}, 0, {}});
-    engine.Script("@getg /g ndiam", {{"ndiam g -f d.y  -sca som"}, {}, 0, {}});
+    const auto reply = [this](const char *kind, FakeEngine::Answer answer) {
+        engine.ScriptCalls([this, kind] { ReadSettings(g, QLatin1String(kind)); }, answer);
+    };
+    reply("nshape", {{"nshape g circle"}, {}, 0, {}});
+    reply("nsize", {{"nsize g -v 1.500000"}, {}, 0, {}});
+    reply("ncolor", {{"ncolor g -fg black -bg red"}, {}, 0, {}});
+    reply("ngray", {{" Returned error -3: Invalid parameter(s) for command", "ngray g -f d.x "}, {}, 0, {}});
+    reply("ndiam", {{"ndiam g -f d.y  -sca som"}, {}, 0, {}});
     bar.Control<QCheckBox>(RectBox)->setChecked(true);
     Type(BgEdit, "mine");
     Choose(NodeProperties);
     // Only the five reads: showing the graphic's shape and colour sends nothing.
-    EXPECT_THAT(Sent(), ElementsAre("@getg /g nshape", "@getg /g nsize", "@getg /g ncolor", "@getg /g ngray",
-                                    "@getg /g ndiam"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  for (const char *kind : {"nshape", "nsize", "ncolor", "ngray", "ndiam"})
+                      ReadSettings(g, QLatin1String(kind));
+              }));
     EXPECT_EQ(bar.Control<QCheckBox>(RectBox)->isChecked(), false);
     EXPECT_EQ(bar.Control<QCheckBox>(CircleBox)->isChecked(), true);
     EXPECT_EQ(Text(SizeEdit), QStringLiteral("1.500000"));
@@ -183,8 +215,8 @@ TEST_F(NodeToolsTest, TheLoaderShowsOneLineRepliesQuietly)
     EXPECT_FALSE(bar.FieldList->selectionMode() == QAbstractItemView::SingleSelection);
 
     // A colour the combo does not hold, and an empty engine, change nothing.
-    engine.Script("@getg /g ncolor", {{"ncolor g -fg black -bg 77"}, {}, 0, {}});
-    engine.Script("@getg /g nshape", {{}, {}, 0, {}});
+    reply("ncolor", {{"ncolor g -fg black -bg 77"}, {}, 0, {}});
+    reply("nshape", {{}, {}, 0, {}});
     Choose(Bars);
     Choose(NodeProperties);
     EXPECT_EQ(Text(ColourCombo), QStringLiteral("red"));
@@ -194,17 +226,17 @@ TEST_F(NodeToolsTest, TheLoaderShowsOneLineRepliesQuietly)
 TEST_F(NodePropertiesTest, ShapeBoxesActAsOneChoice)
 {
     Click(RectBox);
-    EXPECT_THAT(Sent(), ElementsAre("@nshape /g rectangle", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"rectangle"_s); Redraw(); }));
     EXPECT_THAT(Shapes(), ElementsAre(true, false, false));
     Click(SurfaceBox);
-    EXPECT_THAT(Sent(), ElementsAre("@nshape /g polygon", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"polygon"_s); Redraw(); }));
     EXPECT_THAT(Shapes(), ElementsAre(false, false, true));
     // A click on the box already marked keeps its mark.
     Click(SurfaceBox);
-    EXPECT_THAT(Sent(), ElementsAre("@nshape /g polygon", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"polygon"_s); Redraw(); }));
     EXPECT_THAT(Shapes(), ElementsAre(false, false, true));
     Click(CircleBox);
-    EXPECT_THAT(Sent(), ElementsAre("@nshape /g circle", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"circle"_s); Redraw(); }));
     EXPECT_THAT(Shapes(), ElementsAre(false, true, false));
 }
 
@@ -212,17 +244,17 @@ TEST_F(NodePropertiesTest, SizeColourAndTheResets)
 {
     Type(SizeEdit, "2.5");
     Click(SizeButton);
-    EXPECT_THAT(Sent(), ElementsAre("@nsize /g -v 2.5", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeSize(g, u"2.5"_s); Redraw(); }));
     // Return sends the size only while SAuto is checked, and then takes the key.
     PressReturn(SizeEdit);
     EXPECT_THAT(Sent(), IsEmpty());
     Check(SizeAuto);
     EXPECT_TRUE(PressReturn(SizeEdit));
-    EXPECT_THAT(Sent(), ElementsAre("@nsize /g -v 2.5", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeSize(g, u"2.5"_s); Redraw(); }));
 
     auto *colour = bar.Control<QComboBox>(ColourCombo);
     colour->setCurrentIndex(colour->findText(QStringLiteral("red")));
-    EXPECT_THAT(Sent(), ElementsAre("@ncolor /g -bg red", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeColour(g, u"red"_s); Redraw(); }));
     // A typed text is no choice.
     colour->setEditText(QStringLiteral("green"));
     colour->setEditText(QStringLiteral("gr"));
@@ -231,14 +263,19 @@ TEST_F(NodePropertiesTest, SizeColourAndTheResets)
     Sent();
 
     Click(ResetColour);
-    EXPECT_THAT(Sent(), ElementsAre("@ncolor /g -bg white", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { ResetNodeColour(g); Redraw(); }));
     EXPECT_EQ(colour->currentText(), QStringLiteral("blue"));
     Click(ResetSize);
-    EXPECT_THAT(Sent(), ElementsAre("@nsize /g -v 1.0", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { ResetNodeSize(g); Redraw(); }));
     EXPECT_EQ(Text(SizeEdit), QStringLiteral("1.0"));
-    Click(RemoveUmat);
+    Click(RemoveUmatButton);
     Click(RemoveDiam);
-    EXPECT_THAT(Sent(), ElementsAre("@umat /g -rm", redraw, "@ndiam /g -rm", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveUmat(g);
+                  Redraw();
+                  RemoveNodeDiameter(g);
+                  Redraw();
+              }));
 }
 
 TEST_F(NodePropertiesTest, BackgroundAndDiameterFollowTheChosenField)
@@ -252,12 +289,17 @@ TEST_F(NodePropertiesTest, BackgroundAndDiameterFollowTheChosenField)
 
     Check(RgbBox);
     EXPECT_TRUE(PressReturn(BgEdit));
-    EXPECT_THAT(Sent(), ElementsAre("@ngray /g -f d.y -sca abs -min 0.0 -max 1.0 -rgb", redraw));
+    EXPECT_EQ(Sent(), Calls([this] { SetNodeBackground(g, u"d.y"_s, abs, true); Redraw(); }));
     bar.ScaleSom->setChecked(true);
     Check(RgbBox, false);
     EXPECT_TRUE(PressReturn(BgEdit));
     EXPECT_TRUE(PressReturn(DiamEdit));
-    EXPECT_THAT(Sent(), ElementsAre("@ngray /g -f d.y -sca som", redraw, "@ndiam /g -f d.y -sca som", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  SetNodeBackground(g, u"d.y"_s, som, false);
+                  Redraw();
+                  SetNodeDiameter(g, u"d.y"_s, som);
+                  Redraw();
+              }));
 
     // Without a chosen field the buttons leave the edits alone; with no frame
     // named the field stands alone.
@@ -277,25 +319,27 @@ TEST_F(NodePropertiesTest, AUMatrixFromTheChosenFieldsOrFromNamedData)
     engine.SetGraphicMap("/g", "som");
     Select({2, 0});
     Click(UmatButton);
-    EXPECT_THAT(Sent(), ElementsAre("@if -exist /g_umatflds -cmd @rm /g_umatflds:",
-                                    "@if -exist /g_umat -cmd @rm /g_umat:",
-                                    "@select /g_umatflds -f d.x", "@select /g_umatflds -f d.z",
-                                    "@calcumat -s som -d /g_umatflds -umat /g_umat",
-                                    "@umat /g -umat /g_umat", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowUmatFromFields(g, u"d"_s, {u"x"_s, u"z"_s}, u"som"_s);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(UmatEdit), QStringLiteral("/g_umatflds"));
 
     Type(UmatEdit, "mydata");
     EXPECT_TRUE(PressReturn(UmatEdit));
-    EXPECT_THAT(Sent(), ElementsAre("@if -exist /g_umat -cmd @rm /g_umat:",
-                                    "@calcumat -s som -d mydata -umat /g_umat", "@umat /g -umat /g_umat",
-                                    redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowUmatFromData(g, u"mydata"_s, u"som"_s);
+                  Redraw();
+              }));
 
     // Without a map the button still sends its lines, with no map name.
     engine.SetGraphicMap("/g", "");
     Select({1});
     Click(UmatButton);
-    const std::vector<std::string> sent = Sent();
-    EXPECT_THAT(sent, ::testing::Contains("@calcumat -s  -d /g_umatflds -umat /g_umat"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowUmatFromFields(g, u"d"_s, {u"y"_s}, QString());
+                  Redraw();
+              }));
 }
 
 TEST_F(NodePropertiesTest, AClickInTheFieldListAppliesWhatTheAutoBoxesAsk)
@@ -308,8 +352,12 @@ TEST_F(NodePropertiesTest, AClickInTheFieldListAppliesWhatTheAutoBoxesAsk)
     Check(DiamAuto);
     // No map behind the graphic: the U-matrix is left out.
     ClickField(1);
-    EXPECT_THAT(Sent(), ElementsAre("@ngray /g -f d.y -sca abs -min 0.0 -max 1.0", redraw,
-                                    "@ndiam /g -f d.y -sca abs -min 0.0 -max 1.0", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  SetNodeBackground(g, u"d.y"_s, abs, false);
+                  Redraw();
+                  SetNodeDiameter(g, u"d.y"_s, abs);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(BgEdit), QStringLiteral("d.y"));
     EXPECT_EQ(Text(DiamEdit), QStringLiteral("d.y"));
 
@@ -317,10 +365,10 @@ TEST_F(NodePropertiesTest, AClickInTheFieldListAppliesWhatTheAutoBoxesAsk)
     Check(BgAuto, false);
     Check(DiamAuto, false);
     ClickField(2);
-    EXPECT_THAT(Sent(), ElementsAre("@if -exist /g_umatflds -cmd @rm /g_umatflds:",
-                                    "@if -exist /g_umat -cmd @rm /g_umat:", "@select /g_umatflds -f d.z",
-                                    "@calcumat -s som -d /g_umatflds -umat /g_umat", "@umat /g -umat /g_umat",
-                                    redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowUmatFromFields(g, u"d"_s, {u"z"_s}, u"som"_s);
+                  Redraw();
+              }));
 }
 
 // Tools 3 and 4, bars and charts in nodes.
@@ -329,11 +377,11 @@ enum { ChartIndex = 10053, ChartColour = 10055, CreateChart, ChartList, DeleteCh
 
 TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
 {
-    engine.Script("@getg /g bar", {{"bar g -inx 0 -f d.x -co red  -sca som -expr d.y > 0;",
+    engine.ScriptCalls([this] { ReadSettings(g, u"bar"_s); }, {{"bar g -inx 0 -f d.x -co red  -sca som -expr d.y > 0;",
                                     "bar g -inx 1 -f d.y -co red  -sca som", "bar g -inx 2 -f d.z -co red  -sca som"},
                                    {}, 0, {}});
     Choose(Bars);
-    EXPECT_THAT(Sent(), ElementsAre("@getg /g bar"));
+    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"bar"_s); }));
     EXPECT_THAT(Rows(BarList), ElementsAre("d.x red", "d.y red", "d.z red"));
     EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::ExtendedSelection);
 
@@ -346,19 +394,30 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
     Type(BarRule, "d.y > 0;");
     bar.ScaleSom->setChecked(true);
     Click(CreateBars);
-    EXPECT_THAT(Sent(), ElementsAre("@bar /g -f d.x -co red -expr d.y > 0; -sca som",
-                                    "@bar /g -f d.y -co red -expr d.y > 0; -sca som",
-                                    "@bar /g -f d.z -co red -expr d.y > 0; -sca som", redraw, "@getg /g bar"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowBars(g, u"d"_s, {u"x"_s, u"y"_s, u"z"_s}, u"red"_s, u"d.y > 0;"_s, som);
+                  Redraw();
+                  ReadSettings(g, u"bar"_s);
+              }));
 
     Type(BarRule, "");
     Select({1});
     bar.ScaleAbs->setChecked(true);
     Click(CreateBars);
-    EXPECT_THAT(Sent(), ElementsAre("@bar /g -f d.y -co red -sca abs -min 0.0 -max 1.0", redraw, "@getg /g bar"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowBars(g, u"d"_s, {u"y"_s}, u"red"_s, QString(), abs);
+                  Redraw();
+                  ReadSettings(g, u"bar"_s);
+              }));
 
     SelectRows(BarList, {0, 2});
     Click(DeleteBars);
-    EXPECT_THAT(Sent(), ElementsAre("@bar /g -f d.x -rm", "@bar /g -f d.z -rm", "@getg /g bar", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveBar(g, u"d.x"_s);
+                  RemoveBar(g, u"d.z"_s);
+                  ReadSettings(g, u"bar"_s);
+                  Redraw();
+              }));
 
     Choose(Charts);
     EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::SingleSelection);
@@ -366,27 +425,39 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
 
 TEST_F(NodeToolsTest, AChartOfTheFirstChosenField)
 {
-    engine.Script("@getg /g ldgrv", {{"ldgrv g -inx -1 -f d.x -co black  -sca data",
+    engine.ScriptCalls([this] { ReadSettings(g, u"ldgrv"_s); }, {{"ldgrv g -inx -1 -f d.x -co black  -sca data",
                                       "ldgrv g -inx 3 -f d.y -co blue  -sca som"}, {}, 0, {}});
     Choose(Charts);
-    EXPECT_THAT(Sent(), ElementsAre("@getg /g ldgrv"));
+    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"ldgrv"_s); }));
     EXPECT_THAT(Rows(ChartList), ElementsAre("d.x black -1", "d.y blue 3"));
 
     Click(CreateChart);
     EXPECT_THAT(Sent(), IsEmpty());
     Select({1});
     Click(CreateChart);
-    EXPECT_THAT(Sent(), ElementsAre("@ldgrv /g  -co black -f d.y -sca abs -min 0.0 -max 1.0", redraw,
-                                    "@getg /g ldgrv"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowChart(g, QString(), u"black"_s, u"d"_s, u"y"_s, abs);
+                  Redraw();
+                  ReadSettings(g, u"ldgrv"_s);
+              }));
     Type(ChartIndex, "3");
     bar.Control<QComboBox>(ChartColour)->setCurrentIndex(4);
     bar.ScaleData->setChecked(true);
     Click(CreateChart);
-    EXPECT_THAT(Sent(), ElementsAre("@ldgrv /g  -inx 3 -co blue -f d.y -sca data", redraw, "@getg /g ldgrv"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowChart(g, u"3"_s, u"blue"_s, u"d"_s, u"y"_s, byData);
+                  Redraw();
+                  ReadSettings(g, u"ldgrv"_s);
+              }));
 
     SelectRows(ChartList, {0, 1});
     Click(DeleteCharts);
-    EXPECT_THAT(Sent(), ElementsAre("@ldgrv /g -f d.x -rm", "@ldgrv /g -f d.y -rm", "@getg /g ldgrv", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveChart(g, u"d.x"_s);
+                  RemoveChart(g, u"d.y"_s);
+                  ReadSettings(g, u"ldgrv"_s);
+                  Redraw();
+              }));
 }
 
 // Tool 6, trajectories.
@@ -398,12 +469,16 @@ enum {
 
 TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
 {
-    engine.Script("@ls -c", {{"cl1", "cl2"}, {}, 0, {}});
-    engine.Script("@ls -d", {{"d", "e"}, {}, 0, {}});
-    engine.Script("@getg /g traj", {{"traj g -n tr0 -min 0 -max 10 -co black -step 0 -f d.x -c cl1",
+    engine.ScriptCalls([] { ListClassData(); }, {{"cl1", "cl2"}, {}, 0, {}});
+    engine.ScriptCalls([] { ListDataFrames(); }, {{"d", "e"}, {}, 0, {}});
+    engine.ScriptCalls([this] { ReadSettings(g, u"traj"_s); }, {{"traj g -n tr0 -min 0 -max 10 -co black -step 0 -f d.x -c cl1",
                                      "traj g -n tr1 -min 5 -max 15 -co black -step 0"}, {}, 0, {}});
     Choose(Trajectories);
-    EXPECT_THAT(Sent(), ElementsAre("@ls -c", "@ls -d", "@getg /g traj"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ListClassData();
+                  ListDataFrames();
+                  ReadSettings(g, u"traj"_s);
+              }));
     auto *classData = bar.Control<QComboBox>(TrajClassData);
     auto *data = bar.Control<QComboBox>(TrajData);
     EXPECT_EQ(classData->count(), 2);
@@ -417,9 +492,11 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
     Type(TrajStep, "5");
     Type(TrajCount, "3");
     Click(CreateTraj);
-    EXPECT_THAT(Sent(), ElementsAre("@traj /g -n tr0 -min 0 -max 10 -co black",
-                                    "@traj /g -n tr1 -min 5 -max 15 -co black",
-                                    "@traj /g -n tr2 -min 10 -max 20 -co black", "@getg /g traj", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  SendTrajectories(TrajectoryRun(u"tr"_s, u"0"_s, u"10"_s, u"5"_s, u"3"_s));
+                  ReadSettings(g, u"traj"_s);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(TrajStart), QStringLiteral("15"));
     EXPECT_EQ(Text(TrajEnd), QStringLiteral("25"));
 
@@ -431,8 +508,16 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
     Type(TrajData, "e");
     Type(TrajCount, "1");
     Click(CreateTraj);
-    EXPECT_THAT(Sent(), ElementsAre("@traj /g -n run0 -min 15 -max 25 -co black -step 2 -f d.x -c cl2 -d e",
-                                    "@getg /g traj", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  TrajectoryRequest request = TrajectoryRun(u"run"_s, u"15"_s, u"25"_s, u"5"_s, u"1"_s);
+                  request.LabelStep = u"2"_s;
+                  request.Field = u"d.x"_s;
+                  request.ClassData = u"cl2"_s;
+                  request.Data = u"e"_s;
+                  SendTrajectories(request);
+                  ReadSettings(g, u"traj"_s);
+                  Redraw();
+              }));
 
     // A count of 0 or a start that is no integer sends and refreshes nothing.
     Type(TrajCount, "0");
@@ -446,7 +531,11 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
 
     SelectRows(TrajList, {1});
     Click(DeleteTraj);
-    EXPECT_THAT(Sent(), ElementsAre("@traj /g -n tr1 -rm", "@getg /g traj", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveTrajectory(g, u"tr1"_s);
+                  ReadSettings(g, u"traj"_s);
+                  Redraw();
+              }));
 }
 
 // Tool 7, contours.
@@ -456,7 +545,8 @@ class ContoursTest : public NodeToolsTest {
 protected:
     ContoursTest()
     {
-        engine.Script("@getg /g cntr", {{"cntr g -n cntr1 -f d.x -v 12.000000 -co black"}, {}, 0, {}});
+        engine.ScriptCalls([this] { ReadSettings(g, u"cntr"_s); },
+                           {{"cntr g -n cntr1 -f d.x -v 12.000000 -co black"}, {}, 0, {}});
         Choose(Contours);
         Sent();
     }
@@ -464,18 +554,24 @@ protected:
     // The field's range as fldstat leaves it.
     void Range(float low, float high)
     {
-        engine.Script("@fldstat -d /_temp_data -min -max -dout /_temp_stat", {{}, {}, 0, [this, low, high] {
+        ScriptRange([this, low, high] {
             engine.AddFrame("/_temp_stat");
             engine.AddFloatField("/_temp_stat", "min", {low});
             engine.AddFloatField("/_temp_stat", "max", {high});
-        }});
+        });
     }
 
-    static std::vector<std::string> RangeLines(const char *field)
+    // What the engine does when it computes the field's range (the last of
+    // the range's lines).
+    void ScriptRange(const std::function<void()> &action)
     {
-        return {"@if -exist /_temp_data -cmd @rm /_temp_data:", "@if -exist /_temp_stat -cmd @rm /_temp_stat:",
-                std::string("@select /_temp_data -f ") + field, "@fldstat -d /_temp_data -min -max -dout /_temp_stat",
-                "@if -exist /_temp_data -cmd @rm /_temp_data:"};
+        const std::vector<std::string> lines = Calls([] { ComputeFieldRange(u"d"_s, u"x"_s); });
+        engine.Script(lines[3], {{}, {}, 0, action});
+    }
+
+    std::vector<std::string> RangeLines(const char *field)
+    {
+        return Calls([field] { ComputeFieldRange(u"d"_s, QString::fromLatin1(field)); });
     }
 };
 
@@ -488,9 +584,11 @@ TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
     Select({0});
     Type(HowMany, "3");
     Click(CreateCntr);
-    EXPECT_THAT(Sent(), ElementsAre("@cntr /g -n cntr1 -f d.x -v 0.000000 -co black",
-                                    "@cntr /g -n cntr2 -f d.x -v 0.500000 -co black",
-                                    "@cntr /g -n cntr3 -f d.x -v 1.000000 -co black", "@getg /g cntr", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  SendContours(g, u"cntr"_s, u"d"_s, u"x"_s, u"black"_s, AbsoluteSpacing(0, 1, 3), 3);
+                  ReadSettings(g, u"cntr"_s);
+                  Redraw();
+              }));
     for (const char *count : {"0", "x", ""}) {
         Type(HowMany, count);
         Click(CreateCntr);
@@ -499,7 +597,11 @@ TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
 
     SelectRows(CntrList, {0});
     Click(DeleteCntr);
-    EXPECT_THAT(Sent(), ElementsAre("@cntr /g -n cntr1 -rm", "@getg /g cntr", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveContour(g, u"cntr1"_s);
+                  ReadSettings(g, u"cntr"_s);
+                  Redraw();
+              }));
 }
 
 TEST_F(ContoursTest, DataLevelsSpreadOverThePartOfTheFieldsRange)
@@ -511,14 +613,13 @@ TEST_F(ContoursTest, DataLevelsSpreadOverThePartOfTheFieldsRange)
     Type(RelEnd, "0.8");
     Type(HowMany, "4");
     Click(CreateCntr);
-    std::vector<std::string> expected = RangeLines("d.y");
-    for (const char *line : {"@if -exist /_temp_stat -cmd @rm /_temp_stat:",
-                             "@cntr /g -n cntr1 -f d.y -v 12.000000 -co black",
-                             "@cntr /g -n cntr2 -f d.y -v 14.000000 -co black",
-                             "@cntr /g -n cntr3 -f d.y -v 16.000000 -co black",
-                             "@cntr /g -n cntr4 -f d.y -v 18.000000 -co black", "@getg /g cntr", redraw})
-        expected.push_back(line);
-    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ComputeFieldRange(u"d"_s, u"y"_s);
+                  RemoveFieldRange();
+                  SendContours(g, u"cntr"_s, u"d"_s, u"y"_s, u"black"_s, RelativeSpacing(10, 20, 0.2f, 0.8f, 4), 4);
+                  ReadSettings(g, u"cntr"_s);
+                  Redraw();
+              }));
 
     // 1.5 counts as 1 and an end that is no number as 0: the two swap. SOM
     // spreads its levels over the field's range as DATA does.
@@ -527,10 +628,13 @@ TEST_F(ContoursTest, DataLevelsSpreadOverThePartOfTheFieldsRange)
     Type(RelEnd, "end");
     Type(HowMany, "2");
     Click(CreateCntr);
-    const std::vector<std::string> sent = Sent();
-    ASSERT_EQ(sent.size(), 10u);
-    EXPECT_EQ(sent[6], "@cntr /g -n cntr1 -f d.y -v 10.000000 -co black");
-    EXPECT_EQ(sent[7], "@cntr /g -n cntr2 -f d.y -v 20.000000 -co black");
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ComputeFieldRange(u"d"_s, u"y"_s);
+                  RemoveFieldRange();
+                  SendContours(g, u"cntr"_s, u"d"_s, u"y"_s, u"black"_s, {10, 10}, 2);
+                  ReadSettings(g, u"cntr"_s);
+                  Redraw();
+              }));
 }
 
 TEST_F(ContoursTest, AFieldRangeThatCannotBeReadStopsWithABox)
@@ -538,18 +642,18 @@ TEST_F(ContoursTest, AFieldRangeThatCannotBeReadStopsWithABox)
     Select({0});
     bar.ScaleData->setChecked(true);
     Click(CreateCntr);
-    EXPECT_EQ(Sent(), RangeLines("d.x"));
+    EXPECT_EQ(Sent(), RangeLines("x"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, QString());
     EXPECT_EQ(boxes[0].second, QStringLiteral("RIL_get_float(min) failed, error=%1").arg(ERR_NOT_FOUND));
 
     // A minimum but no maximum.
-    engine.Script("@fldstat -d /_temp_data -min -max -dout /_temp_stat", {{}, {}, 0, [this] {
+    ScriptRange([this] {
         engine.AddFrame("/_temp_stat");
         engine.AddFloatField("/_temp_stat", "min", {1});
-    }});
+    });
     Click(CreateCntr);
-    EXPECT_EQ(Sent(), RangeLines("d.x"));
+    EXPECT_EQ(Sent(), RangeLines("x"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].second, QStringLiteral("RIL_get_float(max) failed, error=%1").arg(ERR_NOT_FOUND));
 }
@@ -560,9 +664,9 @@ enum { Layer = 10120, MaxLabels = 10122, RecClassData = 10124, ApplyLabels, Remo
 
 TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
 {
-    engine.Script("@getg /g rlab", {{"rlab g -n big -expr d.x > 3; ", "rlab g -n small -expr d.x < 1;"}, {}, 0, {}});
+    engine.ScriptCalls([this] { ReadSettings(g, u"rlab"_s); }, {{"rlab g -n big -expr d.x > 3; ", "rlab g -n small -expr d.x < 1;"}, {}, 0, {}});
     Choose(FieldLabels);
-    EXPECT_THAT(Sent(), ElementsAre("@getg /g rlab"));
+    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"rlab"_s); }));
     EXPECT_THAT(Rows(RuleList), ElementsAre("big  d.x > 3;", "small  d.x < 1;"));
 
     Click(ApplyValues);
@@ -571,25 +675,39 @@ TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
     Select({1});
     Click(ApplyValues);
     Click(ClearValues);
-    EXPECT_THAT(Sent(), ElementsAre("@fval /g -f d.y -len 0", redraw, "@fval /g -f d.y -rm", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowFieldValues(g, u"d.y"_s, u"0"_s);
+                  Redraw();
+                  RemoveFieldValues(g, u"d.y"_s);
+                  Redraw();
+              }));
 
     Type(RuleName, "big");
     Click(ApplyRule);
     EXPECT_THAT(Sent(), IsEmpty());
     Type(Rule, "d.x > 3;");
     Click(ApplyRule);
-    EXPECT_THAT(Sent(), ElementsAre("@rlab /g -n big -expr d.x > 3;", redraw, "@getg /g rlab"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowRuleLabel(g, u"big"_s, u"d.x > 3;"_s);
+                  Redraw();
+                  ReadSettings(g, u"rlab"_s);
+              }));
 
     SelectRows(RuleList, {0, 1});
     Click(DeleteRules);
-    EXPECT_THAT(Sent(), ElementsAre("@rlab /g -n big -rm", "@rlab /g -n small -rm", redraw, "@getg /g rlab"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  RemoveRuleLabel(g, u"big"_s);
+                  RemoveRuleLabel(g, u"small"_s);
+                  Redraw();
+                  ReadSettings(g, u"rlab"_s);
+              }));
 }
 
 TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
 {
-    engine.Script("@ls -c", {{"cl"}, {}, 0, {}});
+    engine.ScriptCalls([] { ListClassData(); }, {{"cl"}, {}, 0, {}});
     Choose(RecordLabels);
-    EXPECT_THAT(Sent(), ElementsAre("@ls -c"));
+    EXPECT_EQ(Sent(), Calls([] { ListClassData(); }));
     auto *classData = bar.Control<QComboBox>(RecClassData);
     ASSERT_EQ(classData->count(), 2);
     EXPECT_EQ(classData->currentText(), QString());
@@ -607,23 +725,39 @@ TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
     Click(ApplyLabels);
     Click(RemoveLabels);
     // Max labels 5: the engine's -max keeps one label more.
-    EXPECT_THAT(Sent(), ElementsAre("@reclab /g -f d.x -l 2", redraw, "@reclab /g -f d.x -l 2 -max 4 -c cl", redraw,
-                                    "@reclab /g -rm", redraw));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ShowRecordLabels(g, u"d.x"_s, u"2"_s, QString(), QString());
+                  Redraw();
+                  ShowRecordLabels(g, u"d.x"_s, u"2"_s, u"4"_s, u"cl"_s);
+                  Redraw();
+                  RemoveRecordLabels(g);
+                  Redraw();
+              }));
 }
 
 // Tool 10, grouping of nodes.
-enum { GroupClassData = 10128, AddClassData, ClassList, ClassEdit = 10132, SetGroup, DeleteGroups, ClearSelection,
-       GroupColour = 10137, GroupRule = 10139, GroupByRule };
+enum { GroupClassData = 10128, AddClassDataButton, ClassList, ClassEdit = 10132, SetGroupButton, DeleteGroupsButton, ClearSelection,
+       GroupColour = 10137, GroupRule = 10139, GroupByRuleButton };
 
 class GroupingTest : public NodeToolsTest {
 protected:
     GroupingTest()
     {
-        engine.Script("@ls -c", {{"groups", "other"}, {}, 0, {}});
-        engine.Script("@ls -fr groups -f", {{"good", "bad"}, {}, 0, {}});
+        engine.ScriptCalls([] { ListClassData(); }, {{"groups", "other"}, {}, 0, {}});
+        engine.ScriptCalls([] { ListFrameFields(u"groups"_s); }, {{"good", "bad"}, {}, 0, {}});
         Type(GroupClassData, "groups");
         Choose(Grouping);
-        EXPECT_THAT(Sent(), ElementsAre("@ls -c", "@ls -fr groups -f"));
+        EXPECT_EQ(Sent(), Lists(u"groups"_s));
+    }
+
+    // The listings that refresh the tool: the class data, and the classes
+    // of the one named.
+    std::vector<std::string> Lists(const QString &classData)
+    {
+        return Calls([classData] {
+            ListClassData();
+            ListFrameFields(classData);
+        });
     }
 
     QStringList Items(int tag) const
@@ -644,10 +778,10 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
 
     // Return on a name the engine does not know: the class list shows what
     // the failed listing printed, and the key goes on.
-    engine.Script("@ls -fr nosuch -f", {{" Returned error -11: Not found"}, {}, 0, {}});
+    engine.ScriptCalls([] { ListFrameFields(u"nosuch"_s); }, {{" Returned error -11: Not found"}, {}, 0, {}});
     Type(GroupClassData, "nosuch");
     EXPECT_FALSE(PressReturn(GroupClassData));
-    EXPECT_THAT(Sent(), ElementsAre("@ls -c", "@ls -fr nosuch -f"));
+    EXPECT_EQ(Sent(), Lists(u"nosuch"_s));
     EXPECT_THAT(Rows(ClassList), ElementsAre(" Returned error -11: Not found"));
     EXPECT_EQ(bar.Control<QComboBox>(GroupClassData)->currentIndex(), -1);
 
@@ -657,44 +791,61 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
     EXPECT_EQ(bar.Control<QComboBox>(GroupClassData)->currentIndex(), 1);
 
     // No class data at all: nothing selected, no text.
-    engine.Script("@ls -c", {{}, {}, 0, {}});
+    engine.ScriptCalls([] { ListClassData(); }, {{}, {}, 0, {}});
     PressReturn(GroupClassData);
     EXPECT_EQ(bar.Control<QComboBox>(GroupClassData)->currentIndex(), -1);
     EXPECT_EQ(Text(GroupClassData), QString());
 
     Sent();
     Type(GroupClassData, "new");
-    Click(AddClassData);
-    EXPECT_THAT(Sent(), ElementsAre("@addcld -c new", "@ls -c", "@ls -fr new -f"));
+    Click(AddClassDataButton);
+    std::vector<std::string> added = Calls([] { AddClassData(u"new"_s); });
+    for (const std::string &line : Lists(u"new"_s))
+        added.push_back(line);
+    EXPECT_EQ(Sent(), added);
     EXPECT_EQ(Text(GroupClassData), QStringLiteral("new"));
 }
 
 TEST_F(GroupingTest, SetDeleteAndClearGroups)
 {
-    Click(SetGroup);
+    Click(SetGroupButton);
     EXPECT_THAT(Sent(), IsEmpty());
     Type(ClassEdit, "good");
     bar.Control<QComboBox>(GroupColour)->setCurrentIndex(4);
-    Click(SetGroup);
-    EXPECT_THAT(Sent(), ElementsAre("@if -exist groups.good -cmd @rm -fr groups good:",
-                                    "@cpcl -cl /gCur.selection -cout groups -clout good",
-                                    "@gcolor /g -cl groups.good -co blue", "@ls -c", "@ls -fr groups -f", redraw));
+    Click(SetGroupButton);
+    EXPECT_EQ(Sent(), Calls([this] {
+                  SetGroup(g, u"groups"_s, u"good"_s, u"blue"_s);
+                  ListClassData();
+                  ListFrameFields(u"groups"_s);
+                  Redraw();
+              }));
 
     SelectRows(ClassList, {0, 1});
-    Click(DeleteGroups);
-    EXPECT_THAT(Sent(), ElementsAre("@gcolor /g -cl groups.good -rm", "@rm -fr groups good",
-                                    "@gcolor /g -cl groups.bad -rm", "@rm -fr groups bad", "@updgr /g gcolor",
-                                    redraw, "@ls -c", "@ls -fr groups -f"));
+    Click(DeleteGroupsButton);
+    EXPECT_EQ(Sent(), Calls([this] {
+                  DeleteGroups(g, u"groups"_s, {u"good"_s, u"bad"_s});
+                  Redraw();
+                  ListClassData();
+                  ListFrameFields(u"groups"_s);
+              }));
 
     Click(ClearSelection);
-    EXPECT_THAT(Sent(), ElementsAre("@gcolor /g -cl /gCur.selection -rm", "@updgr /g gcolor", redraw,
-                                    "@rm -fr /gCur selection", "@ls -c", "@ls -fr groups -f"));
+    EXPECT_EQ(Sent(), Calls([this] {
+                  ClearSelectionColour(g);
+                  Redraw();
+                  ClearSelectionClass(g);
+                  ListClassData();
+                  ListFrameFields(u"groups"_s);
+              }));
 
-    Click(GroupByRule);
+    Click(GroupByRuleButton);
     EXPECT_THAT(Sent(), IsEmpty());
     Type(GroupRule, "d.x > 0.5;");
-    Click(GroupByRule);
-    EXPECT_THAT(Sent(), ElementsAre("@selcl -cout groups -clout good -expr d.x > 0.5;", "@ls -c", "@ls -fr groups -f"));
+    Click(GroupByRuleButton);
+    std::vector<std::string> grouped = Calls([] { GroupByRule(u"groups"_s, u"good"_s, u"d.x > 0.5;"_s); });
+    for (const std::string &line : Lists(u"groups"_s))
+        grouped.push_back(line);
+    EXPECT_EQ(Sent(), grouped);
 }
 
 }  // namespace
