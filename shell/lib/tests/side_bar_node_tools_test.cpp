@@ -41,7 +41,7 @@ protected:
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
         engine.AddGraphic("/g", 0, nullptr);
-        engine.ScriptCalls([] { ListFrameFields(u"d"_s); }, {{"x", "y", "z"}, {}, 0, {}});
+        engine.ScriptCalls([&] { ListFrameFields(u"d"_s); }, {{"x", "y", "z"}, {}, 0, {}});
         bar.GraphicPath = QStringLiteral("/g");
         bar.resize(260, 500);
         bar.show();
@@ -202,7 +202,7 @@ TEST_F(NodeToolsTest, TheLoaderShowsOneLineRepliesQuietly)
     Type(BgEdit, "mine");
     Choose(NodeProperties);
     // Only the five reads: showing the graphic's shape and colour sends nothing.
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   for (const char *kind : {"nshape", "nsize", "ncolor", "ngray", "ndiam"})
                       ReadSettings(g, QLatin1String(kind));
               }));
@@ -226,17 +226,29 @@ TEST_F(NodeToolsTest, TheLoaderShowsOneLineRepliesQuietly)
 TEST_F(NodePropertiesTest, ShapeBoxesActAsOneChoice)
 {
     Click(RectBox);
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"rectangle"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeShape(g, u"rectangle"_s);
+                  Redraw();
+              }));
     EXPECT_THAT(Shapes(), ElementsAre(true, false, false));
     Click(SurfaceBox);
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"polygon"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeShape(g, u"polygon"_s);
+                  Redraw();
+              }));
     EXPECT_THAT(Shapes(), ElementsAre(false, false, true));
     // A click on the box already marked keeps its mark.
     Click(SurfaceBox);
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"polygon"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeShape(g, u"polygon"_s);
+                  Redraw();
+              }));
     EXPECT_THAT(Shapes(), ElementsAre(false, false, true));
     Click(CircleBox);
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeShape(g, u"circle"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeShape(g, u"circle"_s);
+                  Redraw();
+              }));
     EXPECT_THAT(Shapes(), ElementsAre(false, true, false));
 }
 
@@ -244,17 +256,26 @@ TEST_F(NodePropertiesTest, SizeColourAndTheResets)
 {
     Type(SizeEdit, "2.5");
     Click(SizeButton);
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeSize(g, u"2.5"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeSize(g, u"2.5"_s);
+                  Redraw();
+              }));
     // Return sends the size only while SAuto is checked, and then takes the key.
     PressReturn(SizeEdit);
     EXPECT_THAT(Sent(), IsEmpty());
     Check(SizeAuto);
     EXPECT_TRUE(PressReturn(SizeEdit));
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeSize(g, u"2.5"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeSize(g, u"2.5"_s);
+                  Redraw();
+              }));
 
     auto *colour = bar.Control<QComboBox>(ColourCombo);
     colour->setCurrentIndex(colour->findText(QStringLiteral("red")));
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeColour(g, u"red"_s); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeColour(g, u"red"_s);
+                  Redraw();
+              }));
     // A typed text is no choice.
     colour->setEditText(QStringLiteral("green"));
     colour->setEditText(QStringLiteral("gr"));
@@ -263,14 +284,20 @@ TEST_F(NodePropertiesTest, SizeColourAndTheResets)
     Sent();
 
     Click(ResetColour);
-    EXPECT_EQ(Sent(), Calls([this] { ResetNodeColour(g); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  ResetNodeColour(g);
+                  Redraw();
+              }));
     EXPECT_EQ(colour->currentText(), QStringLiteral("blue"));
     Click(ResetSize);
-    EXPECT_EQ(Sent(), Calls([this] { ResetNodeSize(g); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  ResetNodeSize(g);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(SizeEdit), QStringLiteral("1.0"));
     Click(RemoveUmatButton);
     Click(RemoveDiam);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveUmat(g);
                   Redraw();
                   RemoveNodeDiameter(g);
@@ -289,12 +316,15 @@ TEST_F(NodePropertiesTest, BackgroundAndDiameterFollowTheChosenField)
 
     Check(RgbBox);
     EXPECT_TRUE(PressReturn(BgEdit));
-    EXPECT_EQ(Sent(), Calls([this] { SetNodeBackground(g, u"d.y"_s, abs, true); Redraw(); }));
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SetNodeBackground(g, u"d.y"_s, abs, true);
+                  Redraw();
+              }));
     bar.ScaleSom->setChecked(true);
     Check(RgbBox, false);
     EXPECT_TRUE(PressReturn(BgEdit));
     EXPECT_TRUE(PressReturn(DiamEdit));
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   SetNodeBackground(g, u"d.y"_s, som, false);
                   Redraw();
                   SetNodeDiameter(g, u"d.y"_s, som);
@@ -319,7 +349,7 @@ TEST_F(NodePropertiesTest, AUMatrixFromTheChosenFieldsOrFromNamedData)
     engine.SetGraphicMap("/g", "som");
     Select({2, 0});
     Click(UmatButton);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowUmatFromFields(g, u"d"_s, {u"x"_s, u"z"_s}, u"som"_s);
                   Redraw();
               }));
@@ -327,7 +357,7 @@ TEST_F(NodePropertiesTest, AUMatrixFromTheChosenFieldsOrFromNamedData)
 
     Type(UmatEdit, "mydata");
     EXPECT_TRUE(PressReturn(UmatEdit));
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowUmatFromData(g, u"mydata"_s, u"som"_s);
                   Redraw();
               }));
@@ -336,7 +366,7 @@ TEST_F(NodePropertiesTest, AUMatrixFromTheChosenFieldsOrFromNamedData)
     engine.SetGraphicMap("/g", "");
     Select({1});
     Click(UmatButton);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowUmatFromFields(g, u"d"_s, {u"y"_s}, QString());
                   Redraw();
               }));
@@ -352,7 +382,7 @@ TEST_F(NodePropertiesTest, AClickInTheFieldListAppliesWhatTheAutoBoxesAsk)
     Check(DiamAuto);
     // No map behind the graphic: the U-matrix is left out.
     ClickField(1);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   SetNodeBackground(g, u"d.y"_s, abs, false);
                   Redraw();
                   SetNodeDiameter(g, u"d.y"_s, abs);
@@ -365,7 +395,7 @@ TEST_F(NodePropertiesTest, AClickInTheFieldListAppliesWhatTheAutoBoxesAsk)
     Check(BgAuto, false);
     Check(DiamAuto, false);
     ClickField(2);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowUmatFromFields(g, u"d"_s, {u"z"_s}, u"som"_s);
                   Redraw();
               }));
@@ -377,11 +407,14 @@ enum { ChartIndex = 10053, ChartColour = 10055, CreateChart, ChartList, DeleteCh
 
 TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
 {
-    engine.ScriptCalls([this] { ReadSettings(g, u"bar"_s); }, {{"bar g -inx 0 -f d.x -co red  -sca som -expr d.y > 0;",
-                                    "bar g -inx 1 -f d.y -co red  -sca som", "bar g -inx 2 -f d.z -co red  -sca som"},
-                                   {}, 0, {}});
+    engine.ScriptCalls([&] { ReadSettings(g, u"bar"_s); },
+                       {{"bar g -inx 0 -f d.x -co red  -sca som -expr d.y > 0;",
+                         "bar g -inx 1 -f d.y -co red  -sca som", "bar g -inx 2 -f d.z -co red  -sca som"},
+                        {},
+                        0,
+                        {}});
     Choose(Bars);
-    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"bar"_s); }));
+    EXPECT_EQ(Sent(), Calls([&] { ReadSettings(g, u"bar"_s); }));
     EXPECT_THAT(Rows(BarList), ElementsAre("d.x red", "d.y red", "d.z red"));
     EXPECT_EQ(bar.FieldList->selectionMode(), QAbstractItemView::ExtendedSelection);
 
@@ -394,7 +427,7 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
     Type(BarRule, "d.y > 0;");
     bar.ScaleSom->setChecked(true);
     Click(CreateBars);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowBars(g, u"d"_s, {u"x"_s, u"y"_s, u"z"_s}, u"red"_s, u"d.y > 0;"_s, som);
                   Redraw();
                   ReadSettings(g, u"bar"_s);
@@ -404,7 +437,7 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
     Select({1});
     bar.ScaleAbs->setChecked(true);
     Click(CreateBars);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowBars(g, u"d"_s, {u"y"_s}, u"red"_s, QString(), abs);
                   Redraw();
                   ReadSettings(g, u"bar"_s);
@@ -412,7 +445,7 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
 
     SelectRows(BarList, {0, 2});
     Click(DeleteBars);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveBar(g, u"d.x"_s);
                   RemoveBar(g, u"d.z"_s);
                   ReadSettings(g, u"bar"_s);
@@ -425,17 +458,20 @@ TEST_F(NodeToolsTest, BarsOfTheChosenFieldsAndTheirList)
 
 TEST_F(NodeToolsTest, AChartOfTheFirstChosenField)
 {
-    engine.ScriptCalls([this] { ReadSettings(g, u"ldgrv"_s); }, {{"ldgrv g -inx -1 -f d.x -co black  -sca data",
-                                      "ldgrv g -inx 3 -f d.y -co blue  -sca som"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ReadSettings(g, u"ldgrv"_s); }, {{"ldgrv g -inx -1 -f d.x -co black  -sca data",
+                                                               "ldgrv g -inx 3 -f d.y -co blue  -sca som"},
+                                                              {},
+                                                              0,
+                                                              {}});
     Choose(Charts);
-    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"ldgrv"_s); }));
+    EXPECT_EQ(Sent(), Calls([&] { ReadSettings(g, u"ldgrv"_s); }));
     EXPECT_THAT(Rows(ChartList), ElementsAre("d.x black -1", "d.y blue 3"));
 
     Click(CreateChart);
     EXPECT_THAT(Sent(), IsEmpty());
     Select({1});
     Click(CreateChart);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowChart(g, QString(), u"black"_s, u"d"_s, u"y"_s, abs);
                   Redraw();
                   ReadSettings(g, u"ldgrv"_s);
@@ -444,7 +480,7 @@ TEST_F(NodeToolsTest, AChartOfTheFirstChosenField)
     bar.Control<QComboBox>(ChartColour)->setCurrentIndex(4);
     bar.ScaleData->setChecked(true);
     Click(CreateChart);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowChart(g, u"3"_s, u"blue"_s, u"d"_s, u"y"_s, byData);
                   Redraw();
                   ReadSettings(g, u"ldgrv"_s);
@@ -452,7 +488,7 @@ TEST_F(NodeToolsTest, AChartOfTheFirstChosenField)
 
     SelectRows(ChartList, {0, 1});
     Click(DeleteCharts);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveChart(g, u"d.x"_s);
                   RemoveChart(g, u"d.y"_s);
                   ReadSettings(g, u"ldgrv"_s);
@@ -469,12 +505,16 @@ enum {
 
 TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
 {
-    engine.ScriptCalls([] { ListClassData(); }, {{"cl1", "cl2"}, {}, 0, {}});
-    engine.ScriptCalls([] { ListDataFrames(); }, {{"d", "e"}, {}, 0, {}});
-    engine.ScriptCalls([this] { ReadSettings(g, u"traj"_s); }, {{"traj g -n tr0 -min 0 -max 10 -co black -step 0 -f d.x -c cl1",
-                                     "traj g -n tr1 -min 5 -max 15 -co black -step 0"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ListClassData(); }, {{"cl1", "cl2"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ListDataFrames(); }, {{"d", "e"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ReadSettings(g, u"traj"_s); },
+                       {{"traj g -n tr0 -min 0 -max 10 -co black -step 0 -f d.x -c cl1",
+                         "traj g -n tr1 -min 5 -max 15 -co black -step 0"},
+                        {},
+                        0,
+                        {}});
     Choose(Trajectories);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ListClassData();
                   ListDataFrames();
                   ReadSettings(g, u"traj"_s);
@@ -492,7 +532,7 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
     Type(TrajStep, "5");
     Type(TrajCount, "3");
     Click(CreateTraj);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   SendTrajectories(TrajectoryRun(u"tr"_s, u"0"_s, u"10"_s, u"5"_s, u"3"_s));
                   ReadSettings(g, u"traj"_s);
                   Redraw();
@@ -508,7 +548,7 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
     Type(TrajData, "e");
     Type(TrajCount, "1");
     Click(CreateTraj);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   TrajectoryRequest request = TrajectoryRun(u"run"_s, u"15"_s, u"25"_s, u"5"_s, u"1"_s);
                   request.LabelStep = u"2"_s;
                   request.Field = u"d.x"_s;
@@ -531,7 +571,7 @@ TEST_F(NodeToolsTest, TrajectoriesMoveTheirWindowAndListWhatTheGraphicHolds)
 
     SelectRows(TrajList, {1});
     Click(DeleteTraj);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveTrajectory(g, u"tr1"_s);
                   ReadSettings(g, u"traj"_s);
                   Redraw();
@@ -545,7 +585,7 @@ class ContoursTest : public NodeToolsTest {
 protected:
     ContoursTest()
     {
-        engine.ScriptCalls([this] { ReadSettings(g, u"cntr"_s); },
+        engine.ScriptCalls([&] { ReadSettings(g, u"cntr"_s); },
                            {{"cntr g -n cntr1 -f d.x -v 12.000000 -co black"}, {}, 0, {}});
         Choose(Contours);
         Sent();
@@ -565,7 +605,7 @@ protected:
     // the range's lines).
     void ScriptRange(const std::function<void()> &action)
     {
-        const std::vector<std::string> lines = Calls([] { ComputeFieldRange(u"d"_s, u"x"_s); });
+        const std::vector<std::string> lines = Calls([&] { ComputeFieldRange(u"d"_s, u"x"_s); });
         engine.Script(lines[3], {{}, {}, 0, action});
     }
 
@@ -584,7 +624,7 @@ TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
     Select({0});
     Type(HowMany, "3");
     Click(CreateCntr);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   SendContours(g, u"cntr"_s, u"d"_s, u"x"_s, u"black"_s, AbsoluteSpacing(0, 1, 3), 3);
                   ReadSettings(g, u"cntr"_s);
                   Redraw();
@@ -597,7 +637,7 @@ TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
 
     SelectRows(CntrList, {0});
     Click(DeleteCntr);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveContour(g, u"cntr1"_s);
                   ReadSettings(g, u"cntr"_s);
                   Redraw();
@@ -613,7 +653,7 @@ TEST_F(ContoursTest, DataLevelsSpreadOverThePartOfTheFieldsRange)
     Type(RelEnd, "0.8");
     Type(HowMany, "4");
     Click(CreateCntr);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ComputeFieldRange(u"d"_s, u"y"_s);
                   RemoveFieldRange();
                   SendContours(g, u"cntr"_s, u"d"_s, u"y"_s, u"black"_s, RelativeSpacing(10, 20, 0.2f, 0.8f, 4), 4);
@@ -628,7 +668,7 @@ TEST_F(ContoursTest, DataLevelsSpreadOverThePartOfTheFieldsRange)
     Type(RelEnd, "end");
     Type(HowMany, "2");
     Click(CreateCntr);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ComputeFieldRange(u"d"_s, u"y"_s);
                   RemoveFieldRange();
                   SendContours(g, u"cntr"_s, u"d"_s, u"y"_s, u"black"_s, {10, 10}, 2);
@@ -664,9 +704,10 @@ enum { Layer = 10120, MaxLabels = 10122, RecClassData = 10124, ApplyLabels, Remo
 
 TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
 {
-    engine.ScriptCalls([this] { ReadSettings(g, u"rlab"_s); }, {{"rlab g -n big -expr d.x > 3; ", "rlab g -n small -expr d.x < 1;"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ReadSettings(g, u"rlab"_s); },
+                       {{"rlab g -n big -expr d.x > 3; ", "rlab g -n small -expr d.x < 1;"}, {}, 0, {}});
     Choose(FieldLabels);
-    EXPECT_EQ(Sent(), Calls([this] { ReadSettings(g, u"rlab"_s); }));
+    EXPECT_EQ(Sent(), Calls([&] { ReadSettings(g, u"rlab"_s); }));
     EXPECT_THAT(Rows(RuleList), ElementsAre("big  d.x > 3;", "small  d.x < 1;"));
 
     Click(ApplyValues);
@@ -675,7 +716,7 @@ TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
     Select({1});
     Click(ApplyValues);
     Click(ClearValues);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowFieldValues(g, u"d.y"_s, u"0"_s);
                   Redraw();
                   RemoveFieldValues(g, u"d.y"_s);
@@ -687,7 +728,7 @@ TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
     EXPECT_THAT(Sent(), IsEmpty());
     Type(Rule, "d.x > 3;");
     Click(ApplyRule);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowRuleLabel(g, u"big"_s, u"d.x > 3;"_s);
                   Redraw();
                   ReadSettings(g, u"rlab"_s);
@@ -695,7 +736,7 @@ TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
 
     SelectRows(RuleList, {0, 1});
     Click(DeleteRules);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   RemoveRuleLabel(g, u"big"_s);
                   RemoveRuleLabel(g, u"small"_s);
                   Redraw();
@@ -705,9 +746,9 @@ TEST_F(NodeToolsTest, FieldValuesAndRuleLabels)
 
 TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
 {
-    engine.ScriptCalls([] { ListClassData(); }, {{"cl"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ListClassData(); }, {{"cl"}, {}, 0, {}});
     Choose(RecordLabels);
-    EXPECT_EQ(Sent(), Calls([] { ListClassData(); }));
+    EXPECT_EQ(Sent(), Calls([&] { ListClassData(); }));
     auto *classData = bar.Control<QComboBox>(RecClassData);
     ASSERT_EQ(classData->count(), 2);
     EXPECT_EQ(classData->currentText(), QString());
@@ -725,7 +766,7 @@ TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
     Click(ApplyLabels);
     Click(RemoveLabels);
     // Max labels 5: the engine's -max keeps one label more.
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ShowRecordLabels(g, u"d.x"_s, u"2"_s, QString(), QString());
                   Redraw();
                   ShowRecordLabels(g, u"d.x"_s, u"2"_s, u"4"_s, u"cl"_s);
@@ -743,8 +784,8 @@ class GroupingTest : public NodeToolsTest {
 protected:
     GroupingTest()
     {
-        engine.ScriptCalls([] { ListClassData(); }, {{"groups", "other"}, {}, 0, {}});
-        engine.ScriptCalls([] { ListFrameFields(u"groups"_s); }, {{"good", "bad"}, {}, 0, {}});
+        engine.ScriptCalls([&] { ListClassData(); }, {{"groups", "other"}, {}, 0, {}});
+        engine.ScriptCalls([&] { ListFrameFields(u"groups"_s); }, {{"good", "bad"}, {}, 0, {}});
         Type(GroupClassData, "groups");
         Choose(Grouping);
         EXPECT_EQ(Sent(), Lists(u"groups"_s));
@@ -778,7 +819,8 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
 
     // Return on a name the engine does not know: the class list shows what
     // the failed listing printed, and the key goes on.
-    engine.ScriptCalls([] { ListFrameFields(u"nosuch"_s); }, {{" Returned error -11: Not found"}, {}, 0, {}});
+    engine.ScriptCalls([&] { ListFrameFields(u"nosuch"_s); },
+                       {{" Returned error -11: Not found"}, {}, 0, {}});
     Type(GroupClassData, "nosuch");
     EXPECT_FALSE(PressReturn(GroupClassData));
     EXPECT_EQ(Sent(), Lists(u"nosuch"_s));
@@ -791,7 +833,7 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
     EXPECT_EQ(bar.Control<QComboBox>(GroupClassData)->currentIndex(), 1);
 
     // No class data at all: nothing selected, no text.
-    engine.ScriptCalls([] { ListClassData(); }, {{}, {}, 0, {}});
+    engine.ScriptCalls([&] { ListClassData(); }, {{}, {}, 0, {}});
     PressReturn(GroupClassData);
     EXPECT_EQ(bar.Control<QComboBox>(GroupClassData)->currentIndex(), -1);
     EXPECT_EQ(Text(GroupClassData), QString());
@@ -799,7 +841,7 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
     Sent();
     Type(GroupClassData, "new");
     Click(AddClassDataButton);
-    std::vector<std::string> added = Calls([] { AddClassData(u"new"_s); });
+    std::vector<std::string> added = Calls([&] { AddClassData(u"new"_s); });
     for (const std::string &line : Lists(u"new"_s))
         added.push_back(line);
     EXPECT_EQ(Sent(), added);
@@ -813,7 +855,7 @@ TEST_F(GroupingTest, SetDeleteAndClearGroups)
     Type(ClassEdit, "good");
     bar.Control<QComboBox>(GroupColour)->setCurrentIndex(4);
     Click(SetGroupButton);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   SetGroup(g, u"groups"_s, u"good"_s, u"blue"_s);
                   ListClassData();
                   ListFrameFields(u"groups"_s);
@@ -822,7 +864,7 @@ TEST_F(GroupingTest, SetDeleteAndClearGroups)
 
     SelectRows(ClassList, {0, 1});
     Click(DeleteGroupsButton);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   DeleteGroups(g, u"groups"_s, {u"good"_s, u"bad"_s});
                   Redraw();
                   ListClassData();
@@ -830,7 +872,7 @@ TEST_F(GroupingTest, SetDeleteAndClearGroups)
               }));
 
     Click(ClearSelection);
-    EXPECT_EQ(Sent(), Calls([this] {
+    EXPECT_EQ(Sent(), Calls([&] {
                   ClearSelectionColour(g);
                   Redraw();
                   ClearSelectionClass(g);
@@ -842,7 +884,7 @@ TEST_F(GroupingTest, SetDeleteAndClearGroups)
     EXPECT_THAT(Sent(), IsEmpty());
     Type(GroupRule, "d.x > 0.5;");
     Click(GroupByRuleButton);
-    std::vector<std::string> grouped = Calls([] { GroupByRule(u"groups"_s, u"good"_s, u"d.x > 0.5;"_s); });
+    std::vector<std::string> grouped = Calls([&] { GroupByRule(u"groups"_s, u"good"_s, u"d.x > 0.5;"_s); });
     for (const std::string &line : Lists(u"groups"_s))
         grouped.push_back(line);
     EXPECT_EQ(Sent(), grouped);

@@ -3,6 +3,9 @@
 // axis pickers and automatic apply send.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/axis_settings.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
 #include "sidebar/axis_tools.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/fake_engine.h"
@@ -22,10 +25,9 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
-
-const char redraw[] = "@if -exist /g -cmd @draw /g:";
 
 // A side bar on the graphic "/g" with the frame "d" of fields a and b.
 class SideBarToolTest : public ShellTest {
@@ -34,16 +36,25 @@ protected:
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
         engine.AddGraphic("/g", 0, nullptr);
-        Reply("@ls -fr d -f", {"a", "b"});
+        Reply([&] { ListFrameFields(u"d"_s); }, {"a", "b"});
         bar.GraphicPath = QStringLiteral("/g");
         bar.show();
         engine.lines.clear();
     }
 
-    void Reply(const std::string &line, std::vector<std::string> values)
+    // The values the engine answers to the line of the call.
+    void Reply(const std::function<void()> &call, std::vector<std::string> values)
     {
-        engine.Script(line, {{}, std::move(values), 0, {}});
+        engine.ScriptCalls(call, {{}, std::move(values), 0, {}});
     }
+
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+    // After every change the graphic is drawn again.
+    void Redraw() { RedrawIfExists(g); }
+
+    const QString g = u"/g"_s;
+    const Scaling none, som{u"som"_s, {}, {}}, abs{u"abs"_s, u"0.0"_s, u"1.0"_s};
 
     void ChooseTool(int index)
     {
@@ -144,8 +155,8 @@ TEST_F(SideBarToolTest, NodeAxesAreReadFromTheNplcLines)
 {
     // The path holds option texts; lines without "-f" are skipped.
     bar.GraphicPath = QStringLiteral("/ui/som-f-ax");
-    Reply("@getg /ui/som-f-ax nplc", {"nplc /ui/som-f-ax -ax y -f d.b", "nplc /ui/som-f-ax -ax z",
-                                      "nplc /ui/som-f-ax -ax x -f som_x"});
+    Reply([&] { ReadSettings(u"/ui/som-f-ax"_s, u"nplc"_s); },
+          {"nplc /ui/som-f-ax -ax y -f d.b", "nplc /ui/som-f-ax -ax z", "nplc /ui/som-f-ax -ax x -f som_x"});
     SetText(10005, "kept");
     bar.NodeAxis = 2;
     bar.LoadNodeAxes();
@@ -176,10 +187,16 @@ TEST_F(SideBarToolTest, NodeButtonsSendTheActiveAxis)
     Click(10008);
     EXPECT_EQ(Text(10003), QString());
     Click(10006);
-    EXPECT_THAT(engine.lines, ElementsAre("@nplc /g -ax y -f d.a", redraw,
-                                          "@axis /g -ax y -f d.a -sca abs -min 0.0 -max 1.0", redraw,
-                                          "@nplc /g -ax y -rm", redraw,
-                                          "@axis /g -ax y -f  -sca abs -min 0.0 -max 1.0", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  PlaceNodes(g, u"y"_s, u"d.a"_s);
+                  Redraw();
+                  SetAxisScale(g, u"y"_s, u"d.a"_s, abs);
+                  Redraw();
+                  RemoveNodePlacement(g, u"y"_s);
+                  Redraw();
+                  SetAxisScale(g, u"y"_s, QString(), abs);
+                  Redraw();
+              }));
 
     // "som x" fills the active axis; X takes the bare field without a frame,
     // the qualified one with it.
@@ -200,8 +217,8 @@ TEST_F(SideBarToolTest, NodeButtonsSendTheActiveAxis)
 TEST_F(SideBarToolTest, DataAxesShowOnlyTheChosenFramesLines)
 {
     bar.GraphicPath = QStringLiteral("/ui/som-net");
-    Reply("@getg /ui/som-net datplc", {"datplc /ui/som-net -n e -ax x -f e.a -co green",
-                                       "datplc /ui/som-net -n d -ax y -f d.b -co red"});
+    Reply([&] { ReadSettings(u"/ui/som-net"_s, u"datplc"_s); },
+          {"datplc /ui/som-net -n e -ax x -f e.a -co green", "datplc /ui/som-net -n d -ax y -f d.b -co red"});
     ChooseTool(1);
     EXPECT_EQ(Text(10013), QString());
     SetText(10011, "typed");
@@ -217,7 +234,8 @@ TEST_F(SideBarToolTest, DataAxesShowOnlyTheChosenFramesLines)
     EXPECT_TRUE(Bold(10010));
 
     // A colour that is none of the ten leaves no colour chosen.
-    Reply("@getg /ui/som-net datplc", {"datplc /ui/som-net -n d -ax z -f d.a -co 7"});
+    Reply([&] { ReadSettings(u"/ui/som-net"_s, u"datplc"_s); },
+          {"datplc /ui/som-net -n d -ax z -f d.a -co 7"});
     LoadDataAxes(bar);
     EXPECT_EQ(Text(10015), QStringLiteral("d.a"));
     EXPECT_EQ(bar.Control<QComboBox>(10021)->currentIndex(), -1);
@@ -233,12 +251,19 @@ TEST_F(SideBarToolTest, AFieldClickAppliesTheDataAxisWithAuto)
     engine.lines.clear();
     ClickRow(1);
     EXPECT_EQ(Text(10013), QStringLiteral("d.b"));
-    EXPECT_THAT(engine.lines, ElementsAre("@axis /g -ax y -f d.b -sca abs -min 0.0 -max 1.0", redraw,
-                                          "@datplc /g -n d -ax y -f d.b -co blue", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetAxisScale(g, u"y"_s, u"d.b"_s, abs);
+                  Redraw();
+                  PlaceData(g, u"d"_s, u"y"_s, u"d.b"_s, u"blue"_s);
+                  Redraw();
+              }));
 
     engine.lines.clear();
     Click(10018);
-    EXPECT_THAT(engine.lines, ElementsAre("@datplc /g -n d -rm", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  RemoveDataPlacement(g, u"d"_s);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(10013), QString());
 
     // Without Auto a click only selects.
@@ -257,9 +282,12 @@ TEST_F(SideBarToolTest, AutoAppliesNodeAndMainAxesOnAFieldClick)
     engine.lines.clear();
     ClickRow(0);
     EXPECT_EQ(Text(10005), QStringLiteral("d.a"));
-    EXPECT_THAT(engine.lines, ElementsAre("@nplc /g -ax z -f d.a", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  PlaceNodes(g, u"z"_s, u"d.a"_s);
+                  Redraw();
+              }));
 
-    Reply("@getg /g axis", {"axis /g -ax y -f d.a  -sca som  -step 0 "});
+    Reply([&] { ReadSettings(g, u"axis"_s); }, {"axis /g -ax y -f d.a  -sca som  -step 0 "});
     ChooseTool(11);
     Check(10149);
     Click(10144);
@@ -267,13 +295,18 @@ TEST_F(SideBarToolTest, AutoAppliesNodeAndMainAxesOnAFieldClick)
     ClickRow(1);
     EXPECT_EQ(Text(10144), QStringLiteral("d.b"));
     EXPECT_TRUE(bar.ScaleSom->isChecked());
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g axis", "@axis /g -ax y -f d.b -sca som", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ReadSettings(g, u"axis"_s);
+                  SetAxisScale(g, u"y"_s, u"d.b"_s, som);
+                  Redraw();
+              }));
 }
 
 TEST_F(SideBarToolTest, SetAxesSendsTheFieldOnlyWhenThereIsOne)
 {
-    Reply("@getg /g axis", {"axis /g -ax x  -sca abs  -min 0.000000 -max 1.000000 -step 0 ",
-                            "axis /g -ax z -f d.a  -sca data  -step 0 "});
+    Reply([&] { ReadSettings(g, u"axis"_s); },
+          {"axis /g -ax x  -sca abs  -min 0.000000 -max 1.000000 -step 0 ",
+           "axis /g -ax z -f d.a  -sca data  -step 0 "});
     SetText(10142, "old");
     ChooseTool(11);
     EXPECT_EQ(Text(10142), QString());
@@ -283,8 +316,12 @@ TEST_F(SideBarToolTest, SetAxesSendsTheFieldOnlyWhenThereIsOne)
     Click(10147);
     SetText(10142, "d.b");
     Click(10147);
-    EXPECT_THAT(engine.lines, ElementsAre("@axis /g -ax x -sca abs -min 0.0 -max 1.0", redraw,
-                                          "@axis /g -ax x -f d.b -sca abs -min 0.0 -max 1.0", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetAxisScale(g, u"x"_s, std::nullopt, abs);
+                  Redraw();
+                  SetAxisScale(g, u"x"_s, u"d.b"_s, abs);
+                  Redraw();
+              }));
 
     // A click into z shows its "data" scaling and leaves Min and Max.
     bar.MinEdit->setText(QStringLiteral("2"));
@@ -297,13 +334,18 @@ TEST_F(SideBarToolTest, SetAxesSendsTheFieldOnlyWhenThereIsOne)
     EXPECT_EQ(Text(10146), QStringLiteral("som_z"));
     Click(10148);
     EXPECT_EQ(Text(10146), QString());
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g axis", "@axis /g -ax z -rm", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ReadSettings(g, u"axis"_s);
+                  RemoveAxis(g, u"z"_s);
+                  Redraw();
+              }));
 }
 
 TEST_F(SideBarToolTest, ScatterToolLoadsItsCombosAndComposesItsLines)
 {
-    Reply("@ls -c", {"cl", "c2"});
-    Reply("@getg /g saxis", {"saxis /g -ax x -inx 2  -sca som  -step 0", "saxis /g -ax y -inx 2 -sca som"});
+    Reply([&] { ListClassData(); }, {"cl", "c2"});
+    Reply([&] { ReadSettings(g, u"saxis"_s); },
+          {"saxis /g -ax x -inx 2  -sca som  -step 0", "saxis /g -ax y -inx 2 -sca som"});
     bar.ScatterAxis = 2;
     ChooseTool(5);
     EXPECT_EQ(bar.ScatterAxis, 0);
@@ -331,10 +373,16 @@ TEST_F(SideBarToolTest, ScatterToolLoadsItsCombosAndComposesItsLines)
     bar.Control<QComboBox>(10070)->setEditText(QString());
     Click(10072);
     Click(10073);
-    EXPECT_THAT(engine.lines, ElementsAre("@saxis /g -ax y -f d.b -sca som", redraw,
-                                          "@saxis /g -ax y -inx 2 -f d.b -sca som", redraw,
-                                          "@ndatplc /g -n d -ax y -f d.b -c cl -co black", redraw,
-                                          "@ndatplc /g -n d -rm", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetScatterAxis(g, u"y"_s, QString(), u"d.b"_s, som);
+                  Redraw();
+                  SetScatterAxis(g, u"y"_s, u"2"_s, u"d.b"_s, som);
+                  Redraw();
+                  PlaceScatterData(g, u"d"_s, u"y"_s, u"d.b"_s, u"cl"_s, u"black"_s);
+                  Redraw();
+                  RemoveScatterData(g, u"d"_s);
+                  Redraw();
+              }));
     EXPECT_EQ(Text(10062), QStringLiteral("d.b"));
     EXPECT_EQ(boxes.size(), 1u);
 
@@ -347,9 +395,10 @@ TEST_F(SideBarToolTest, ScatterToolLoadsItsCombosAndComposesItsLines)
 
 TEST_F(SideBarToolTest, SubaxesReadAndSendByTheIndex)
 {
-    Reply("@getg /g saxis", {"saxis /g -ax x -inx 1 -f d.a  -sca data  -step 0",
-                             "saxis /g -ax x -inx 3 -f d.b  -sca abs  -min 2.000000 -max 5.000000 -step 0",
-                             "saxis /g -ax y -inx 7  -sca som  -step 0", "saxis /g -ax z -inx 7 -f d.a  -sca som -step 0"});
+    Reply([&] { ReadSettings(g, u"saxis"_s); },
+          {"saxis /g -ax x -inx 1 -f d.a  -sca data  -step 0",
+           "saxis /g -ax x -inx 3 -f d.b  -sca abs  -min 2.000000 -max 5.000000 -step 0",
+           "saxis /g -ax y -inx 7  -sca som  -step 0", "saxis /g -ax z -inx 7 -f d.a  -sca som -step 0"});
     ChooseTool(12);
     EXPECT_THAT(Items(10154), ElementsAre("", "1", "3", "7"));
     auto *index = bar.Control<QComboBox>(10154);
@@ -360,7 +409,7 @@ TEST_F(SideBarToolTest, SubaxesReadAndSendByTheIndex)
     index->setEditText(QStringLiteral("07"));
     engine.lines.clear();
     QTest::keyClick(index, Qt::Key_Return);
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g saxis"));
+    EXPECT_EQ(engine.lines, Calls([&] { ReadSettings(g, u"saxis"_s); }));
     EXPECT_EQ(Text(10158), QString());
     EXPECT_EQ(Text(10160), QStringLiteral("d.a"));
     index->setEditText(QStringLiteral("x7"));
@@ -383,7 +432,11 @@ TEST_F(SideBarToolTest, SubaxesReadAndSendByTheIndex)
     bar.ScaleSom->setChecked(true);
     engine.lines.clear();
     Click(10161);
-    EXPECT_THAT(engine.lines, ElementsAre("@saxis /g -inx 3 -ax x -sca som -f a", redraw, "@getg /g saxis"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetSubaxis(g, u"3"_s, u"x"_s, som, u"a"_s);
+                  Redraw();
+                  ReadSettings(g, u"saxis"_s);
+              }));
     EXPECT_EQ(index->currentText(), QString());
 
     // Without an index: X shows the first x line and takes nothing; a
@@ -395,14 +448,18 @@ TEST_F(SideBarToolTest, SubaxesReadAndSendByTheIndex)
     Click(10155);
     EXPECT_TRUE(bar.ScaleData->isChecked());
     EXPECT_EQ(Text(10156), QStringLiteral("kept"));
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g saxis"));
+    EXPECT_EQ(engine.lines, Calls([&] { ReadSettings(g, u"saxis"_s); }));
 
     // "Unset subaxes" without an index empties all three fields.
     SetText(10158, "y");
     SetText(10160, "z");
     engine.lines.clear();
     Click(10162);
-    EXPECT_THAT(engine.lines, ElementsAre("@saxis /g -ax x -rm", redraw, "@getg /g saxis"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  RemoveSubaxes(g, QString(), u"x"_s);
+                  Redraw();
+                  ReadSettings(g, u"saxis"_s);
+              }));
     EXPECT_EQ(Text(10156) + Text(10158) + Text(10160), QString());
     Click(10166);
     EXPECT_EQ(Text(10156), QStringLiteral("som_z"));
@@ -418,9 +475,12 @@ TEST_F(SideBarToolTest, AutoSetsTheSubaxisFromAClickedRow)
     engine.lines.clear();
     ClickRow(1);
     EXPECT_EQ(Text(10158), QStringLiteral("b"));
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g saxis",
-                                          "@saxis /g -inx 2 -ax y -sca abs -min 0.0 -max 1.0 -f b", redraw,
-                                          "@getg /g saxis"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ReadSettings(g, u"saxis"_s);
+                  SetSubaxis(g, u"2"_s, u"y"_s, abs, u"b"_s);
+                  Redraw();
+                  ReadSettings(g, u"saxis"_s);
+              }));
 }
 
 }  // namespace
