@@ -5,6 +5,7 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 
@@ -22,6 +23,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,15 +44,20 @@ protected:
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
         form = CameraForm;
-        Viewpoint("/g", "viewp g -xy 0.000000 -yz 0.000000 -dx 0.000000 -dy 0.000000 -dz 100.000000");
+        ReplyViewpoint("/g", "viewp g -xy 0.000000 -yz 0.000000 -dx 0.000000 -dy 0.000000 -dz 100.000000");
         form->SetGraphicPath(QStringLiteral("/g"));
         engine.lines.clear();
     }
 
-    void Viewpoint(const std::string &path, const std::string &reply)
+    void ReplyViewpoint(const char *path, const std::string &reply)
     {
-        engine.Script("@getg " + path + " viewp", {{}, {reply}, 0, {}});
+        engine.ScriptCalls([path] { ReadViewpoint(QLatin1String(path)); }, {{}, {reply}, 0, {}});
     }
+
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+
+    const QString g = u"/g"_s;
 
     QStringList Edits() const
     {
@@ -94,10 +101,10 @@ TEST(CameraAngles, NormalizeAngleWrapsIntoZeroTo360AndZeroesWhatIsNoNumber)
 
 TEST_F(CameraFormTest, SetGraphicPathReadsTheViewpointIntoTheEdits)
 {
-    Viewpoint("/g", "viewp g -xy 90.000003 -yz 270.000000 -dx 1.500000 -dy -2.000000 -dz 50.000000");
+    ReplyViewpoint("/g", "viewp g -xy 90.000003 -yz 270.000000 -dx 1.500000 -dy -2.000000 -dz 50.000000");
     form->SetGraphicPath(QStringLiteral("/g"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Graph viewp: /g"));
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g viewp"));
+    EXPECT_EQ(engine.lines, Calls([&] { ReadViewpoint(g); }));
     EXPECT_NEAR(form->XYAngle(), 90, 0.001);
     EXPECT_EQ(Edits(), QStringList({degreeText(90.000003f), degreeText(270), singleText(1.5f),
                                     singleText(-2), singleText(50)}));
@@ -122,7 +129,7 @@ TEST_F(CameraFormTest, AMissingOrErrorOrOddReplyReadsAsZeros)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         if (c.reply)
-            Viewpoint(c.path, c.reply);
+            ReplyViewpoint(c.path, c.reply);
         form->EditXY->setText(QStringLiteral("7"));
         form->SetGraphicPath(QString::fromLatin1(c.path));
         EXPECT_EQ(Edits(), c.edits);
@@ -140,16 +147,19 @@ TEST_F(CameraFormTest, PresetsSetTheAnglesAndSendOnlyWithAuto)
     form->CheckBoxAuto->setChecked(true);
     form->ButtonPreset3->click();
     EXPECT_EQ(form->EditYZ->text(), degreeText(315));
-    EXPECT_THAT(engine.lines,
-                ElementsAre("@viewp /g -xy 45.000000 -yz 315.000000 -dx 0.000000 -dy 0.000000 -dz 100.000000",
-                            "@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetViewpoint(g, 45, 315, u"0.000000"_s, u"0.000000"_s, u"100.000000"_s);
+                  DrawGraphic(g);
+              }));
 
     engine.lines.clear();
     form->EditDX->setText(QStringLiteral("5"));
     form->ButtonReset->click();
     EXPECT_EQ(Edits(), QStringList({degreeText(0), degreeText(0), "0.0", "0.0", "100.0"}));
-    EXPECT_THAT(engine.lines, ElementsAre("@viewp /g -xy 0.000000 -yz 0.000000 -dx 0.0 -dy 0.0 -dz 100.0",
-                                          "@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetViewpoint(g, 0, 0, u"0.0"_s, u"0.0"_s, u"100.0"_s);
+                  DrawGraphic(g);
+              }));
 
     // Apply sends whatever Auto says, offsets as typed; a dz of about 0
     // becomes 100.
@@ -160,15 +170,17 @@ TEST_F(CameraFormTest, PresetsSetTheAnglesAndSendOnlyWithAuto)
     form->EditDZ->setText(QStringLiteral("0.0004"));
     form->ButtonApply->click();
     EXPECT_EQ(form->EditDZ->text(), QStringLiteral("100.0"));
-    EXPECT_THAT(engine.lines, ElementsAre("@viewp /g -xy 0.000000 -yz 0.000000 -dx 0.0 -dy 2.5 -dz 100.0",
-                                          "@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetViewpoint(g, 0, 0, u"0.0"_s, u"2.5"_s, u"100.0"_s);
+                  DrawGraphic(g);
+              }));
 }
 
 TEST_F(CameraFormTest, ReturnInTheAngleEditsTakesTheTypedAngle)
 {
     Type(form->EditXY, "400");
     EXPECT_EQ(form->EditXY->text(), degreeText(40));
-    EXPECT_THAT(engine.lines, ElementsAre("@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] { DrawGraphic(g); }));
 
     engine.lines.clear();
     Type(form->EditYZ, "-90");
@@ -185,10 +197,12 @@ TEST_F(CameraFormTest, ReturnInTheAngleEditsTakesTheTypedAngle)
     engine.lines.clear();
     Type(form->EditYZ, "10");
     Type(form->EditDX, "3");
-    EXPECT_THAT(engine.lines,
-                ElementsAre("@viewp /g -xy 0.000000 -yz 10.000000 -dx 0.000000 -dy 0.000000 -dz 100.000000",
-                            "@draw /g", "@viewp /g -xy 0.000000 -yz 10.000000 -dx 3 -dy 0.000000 -dz 100.000000",
-                            "@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetViewpoint(g, 0, 10, u"0.000000"_s, u"0.000000"_s, u"100.000000"_s);
+                  DrawGraphic(g);
+                  SetViewpoint(g, 0, 10, u"3"_s, u"0.000000"_s, u"100.000000"_s);
+                  DrawGraphic(g);
+              }));
 }
 
 TEST_F(CameraFormTest, UpAndDownStepTheEditsAndSendNothing)
@@ -237,9 +251,10 @@ TEST_F(CameraFormTest, DraggingTheRotatorTurnsTheAngles)
     form->CheckBoxAuto->setChecked(true);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {0, 0});
     Mouse(QEvent::MouseMove, Qt::LeftButton, {0, 10});
-    EXPECT_THAT(engine.lines,
-                ElementsAre("@viewp /g -xy 92.000000 -yz 204.000000 -dx 0.000000 -dy 0.000000 -dz 100.000000",
-                            "@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  SetViewpoint(g, 92, 204, u"0.000000"_s, u"0.000000"_s, u"100.000000"_s);
+                  DrawGraphic(g);
+              }));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {0, 10});
     EXPECT_FLOAT_EQ(form->YZAngle(), 212);
     // A move without a press does nothing.

@@ -3,6 +3,7 @@
 // clipboard.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "views/console_history.h"
@@ -21,6 +22,8 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -103,9 +106,10 @@ TEST_F(ConsoleViewTest, TheTimeIsShownInSecondsMinutesOrHours)
 
 TEST_F(ConsoleViewTest, F1ShowsTheHelpOfTheFirstWordAndKeepsTheLine)
 {
-    engine.Script("@help somtr", {{"  somtr -din frame  ", "trains a map"}, {}, 0, {}});
+    const auto help = [] { ReadHelp(u"somtr"_s); };
+    engine.ScriptCalls(help, {{"  somtr -din frame  ", "trains a map"}, {}, 0, {}});
     Enter(QStringLiteral("   somtr -din d -l 3"), Qt::Key_F1);
-    EXPECT_THAT(engine.lines, ElementsAre("@help somtr"));
+    EXPECT_EQ(engine.lines, engine.LinesOf(help));
     EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("Help"),
                                              QStringLiteral("somtr -din frame\ntrains a map"))));
     EXPECT_EQ(console.CommandLine->text(), QStringLiteral("   somtr -din d -l 3"));

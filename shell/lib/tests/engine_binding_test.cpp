@@ -1,10 +1,11 @@
 // The engine binding on the fake engine: registration, start-up, command
 // runs, print routing, reset and shut-down.
-#include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
+#include "camera/ril_camera_form.h"
 #include "core/ril_view.h"
 #include "host/engine_host.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
@@ -215,7 +216,7 @@ TEST_F(EngineBindingTest, ResetEmptiesTheNameSpaceAndBuildsANewRoot)
     Start();
     engine.calls.clear();
     core->ResetEngine();
-    EXPECT_THAT(engine.lines, ElementsAre("@cd /", "@rm -r *"));
+    EXPECT_EQ(engine.lines, engine.LinesOf([] { ClearNameSpace(); }));
     EXPECT_THAT(engine.calls, ElementsAre("RIL_delete_sys_entry", "RIL_delete_rootdir",
                                           "RIL_create_rootdir", "RIL_init_sys_entry"));
     EXPECT_NE(EngineRoot, nullptr);

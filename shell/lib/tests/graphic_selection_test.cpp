@@ -19,6 +19,8 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class GraphicSelectionTest : public ShellTest {
@@ -46,6 +48,16 @@ protected:
         return clicks;
     }
 
+    // The click line of a gesture on /dir/g, the record made of the key
+    // state, the event flags, the area type and the pixels.
+    std::string ClickLine(int keys, int flags, int area, std::initializer_list<QPoint> pixels)
+    {
+        ClickRecord record{keys, flags, area, {}};
+        for (QPoint pixel : pixels)
+            record.points.append(MakeClickPoint(pixel, 400, 200));
+        return engine.LinesOf([&] { RunClickMacro(u"/dir/"_s, u"g"_s, record, LineRun::Captured); }).front();
+    }
+
     static void Drag(QWidget *box, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
     {
         QTest::mousePress(box, Qt::LeftButton, keys, from);
@@ -65,7 +77,7 @@ TEST_F(GraphicSelectionTest, AClickSendsItsPointAsFractionsAndPixelsCaptured)
     auto view = MakeView();
     ASSERT_EQ(view->PaintBox->size(), QSize(400, 200));
     view->SetMouseEventFlags(1);
-    const std::string line = "@GraphicClickEventHandler.cmd /dir/ g 0 1 0 1 0.250000 0.750000 100 50";
+    const std::string line = ClickLine(0, 1, 0, {{100, 50}});
     engine.Script(line, {{"handled"}, {}, 0, {}});
     const int printed = console.OutputList->count();
     QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
@@ -82,15 +94,12 @@ TEST_F(GraphicSelectionTest, DragsMakeRectanglesWithOrderedCornersOrPoints)
         QPoint from, to;
         std::string line;
     };
+    // A rectangle's corners from its top left, clockwise; a drag of a pixel
+    // is a point.
     const Case cases[] = {
-        {{300, 20}, {100, 180},
-         "@GraphicClickEventHandler.cmd /dir/ g 0 4 1 4 0.250000 0.900000 0.750000 0.900000 "
-         "0.750000 0.100000 0.250000 0.100000 100 20 300 20 300 180 100 180"},
-        {{50, 50}, {51, 51}, "@GraphicClickEventHandler.cmd /dir/ g 0 4 0 1 0.125000 0.750000 50 50"},
-        // Below the bottom edge the y fraction counts up again.
-        {{10, 10}, {50, 250},
-         "@GraphicClickEventHandler.cmd /dir/ g 0 4 1 4 0.025000 0.950000 0.125000 0.950000 "
-         "0.125000 0.250000 0.025000 0.250000 10 10 50 10 50 250 10 250"},
+        {{300, 20}, {100, 180}, ClickLine(0, 4, 1, {{100, 20}, {300, 20}, {300, 180}, {100, 180}})},
+        {{50, 50}, {51, 51}, ClickLine(0, 4, 0, {{50, 50}})},
+        {{10, 10}, {50, 250}, ClickLine(0, 4, 1, {{10, 10}, {50, 10}, {50, 250}, {10, 250}})},
     };
     for (const Case &c : cases) {
         const size_t sent = ClickLines().size();
@@ -113,14 +122,12 @@ TEST_F(GraphicSelectionTest, ShiftPressesCollectAPolygonThatAPlainReleaseEnds)
 
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(110, 120));
     QTest::mouseRelease(box, Qt::LeftButton, Qt::ControlModifier, QPoint(110, 120));
-    EXPECT_THAT(ClickLines(),
-                ElementsAre("@GraphicClickEventHandler.cmd /dir/ g 2 1 2 3 0.025000 0.900000 "
-                            "0.275000 0.900000 0.275000 0.400000 10 20 110 20 110 120"));
+    EXPECT_THAT(ClickLines(), ElementsAre(ClickLine(2, 1, 2, {{10, 20}, {110, 20}, {110, 120}})));
     EXPECT_EQ(box->grab().toImage().pixel(60, 20), qRgb(255, 255, 255));
 
     // The next press starts afresh.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 2));
-    EXPECT_EQ(ClickLines().back(), "@GraphicClickEventHandler.cmd /dir/ g 0 1 0 1 0.010000 0.990000 4 2");
+    EXPECT_EQ(ClickLines().back(), ClickLine(0, 1, 0, {{4, 2}}));
 }
 
 TEST_F(GraphicSelectionTest, APolygonTakesNoCornerTheClickLineCouldNotCarry)
@@ -174,7 +181,7 @@ TEST_F(GraphicSelectionTest, TheToolBarsCheckMarksAreTheEventFlags)
     EXPECT_TRUE(view->ToolBar->MEWindowSpecificItem->isChecked());
     view->ToolBar->MEWindowSpecificItem->setChecked(false);
     QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
-    EXPECT_EQ(ClickLines().back(), "@GraphicClickEventHandler.cmd /dir/ g 0 2 0 1 0.250000 0.750000 100 50");
+    EXPECT_EQ(ClickLines().back(), ClickLine(0, 2, 0, {{100, 50}}));
 }
 
 TEST_F(GraphicSelectionTest, EnginePathsSplitAtTheirLastSlash)

@@ -4,6 +4,7 @@
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "testing/display_list.h"
 #include "testing/fake_engine.h"
@@ -24,6 +25,8 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -126,8 +129,10 @@ TEST_F(GraphicViewTest, TheBackBufferGrowsInStepsOfAHundredAndAsksForADraw)
         ASSERT_EQ(view.ClientPanel->size(), c.panel);
         EXPECT_EQ(view.BackBuffer.size(), c.buffer) << c.panel.width();
         EXPECT_EQ(view.BackBuffer.pixel(c.buffer.width() - 1, c.buffer.height() - 1), qRgb(255, 255, 255));
-        EXPECT_THAT(LinesAfter(start), ElementsAre("@if -exist /g -cmd @draw /g:",
-                                                   "@if -exist /ui//g -cmd @draw /ui//g:"));
+        EXPECT_EQ(LinesAfter(start), engine.LinesOf([] {
+            RedrawIfExists(u"/g"_s);
+            RedrawIfExists(u"/ui//g"_s);
+        }));
     }
     // The same size again asks for nothing.
     const size_t start = engine.lines.size();

@@ -1,6 +1,7 @@
 // The grid view and the clipboard frames on the fake engine.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
 #include "views/clipboard_frames.h"
@@ -22,6 +23,8 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class GridViewTest : public ShellTest {
@@ -29,10 +32,16 @@ protected:
     GridViewTest()
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
-        engine.Script("@pwd", {{}, {"/"}, 0, {}});
+        Folder("/");
     }
 
     void Show(const char *frame) { grid.FrameBox->setEditText(QString::fromLatin1(frame)); }
+
+    // The engine's current folder, as a relative name is resolved against it.
+    void Folder(const char *folder)
+    {
+        engine.ScriptCalls([] { ResolveEnginePath(u"f"_s); }, {{}, {folder}, 0, {}});
+    }
 
     QString Cell(int row, int col) const
     {
@@ -127,7 +136,7 @@ TEST_F(GridViewTest, AtMostAThousandRecordsAreShown)
 
 TEST_F(GridViewTest, NamesResolveAgainstTheCurrentDirectory)
 {
-    engine.Script("@pwd", {{}, {"/ui"}, 0, {}});
+    Folder("/ui");
     engine.AddFrame("/ui/f");
     engine.AddIntField("/ui/f", "v", {7});
     Show("f");
@@ -138,7 +147,7 @@ TEST_F(GridViewTest, NamesResolveAgainstTheCurrentDirectory)
 
 TEST_F(GridViewTest, TheFrameBoxListsTheDataFramesAndSelectsOnlyListedNames)
 {
-    engine.Script("@ls -d", {{"f1", "f2"}, {}, 0, {}});
+    engine.ScriptCalls([] { ListDataFrames(); }, {{"f1", "f2"}, {}, 0, {}});
     grid.FrameBox->setEditText(QStringLiteral("typed"));
     grid.ListFrames();
     EXPECT_EQ(grid.FrameBox->count(), 2);
@@ -149,7 +158,7 @@ TEST_F(GridViewTest, TheFrameBoxListsTheDataFramesAndSelectsOnlyListedNames)
     grid.SetRILName(QStringLiteral("f3"));
     EXPECT_EQ(grid.GetRILName(), QStringLiteral("f2"));
 
-    engine.Script("@ls -d", {});
+    engine.ScriptCalls([] { ListDataFrames(); }, {});
     grid.ListFrames();
     EXPECT_EQ(grid.FrameBox->count(), 1);
     EXPECT_EQ(grid.FrameBox->itemText(0), QStringLiteral(" "));

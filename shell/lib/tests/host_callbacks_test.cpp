@@ -1,10 +1,12 @@
 // The show, showfz and update callbacks on the fake engine: which display
 // list is built, which windows open and which views reload.
+#include "host/host_callbacks.h"
 #include "core/engine_binding.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
-#include "host/host_callbacks.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
 #include "testing/display_list.h"
 #include "testing/fake_engine.h"
 #include "testing/graphic_windows.h"
@@ -24,6 +26,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -181,11 +185,11 @@ TEST_F(HostCallbacksTest, ThePathIsCopiedBeforeTheWindowRunsItsCommands)
     char *path = static_cast<char *>(std::malloc(3));
     std::memcpy(path, "/g", 3);
     bool freed = false;
-    engine.Script("@if -exist /g -cmd @draw /g:", {{}, {}, 0, [&] {
-                                                        std::memset(path, 'x', 2);
-                                                        std::free(path);
-                                                        freed = true;
-                                                    }});
+    engine.ScriptCalls([] { RedrawIfExists(u"/g"_s); }, {{}, {}, 0, [&] {
+                                                             std::memset(path, 'x', 2);
+                                                             std::free(path);
+                                                             freed = true;
+                                                         }});
     EXPECT_EQ(Show(path), 0);
     ASSERT_TRUE(freed);
     ASSERT_EQ(OpenGraphicWindows().size(), 1);
@@ -227,7 +231,7 @@ TEST_F(HostCallbacksTest, UpdateReloadsTheViewsOfTheNameOrOpensAWindow)
     DisplayList blue;
     blue.Ellipse(0.5f, 0.5f, 0.1f, 1004, 1004);
     engine.SetDisplayList("/g", blue.Head());
-    engine.Script("@pwd", {{"/"}, {}, 0, {}});
+    engine.ScriptCalls([] { ResolveEnginePath(u"g"_s); }, {{"/"}, {}, 0, {}});
     EXPECT_EQ(UpdateGraphicCallback(&EngineRoot, "g"), 0);
     EXPECT_EQ(OpenGraphicWindows().size(), 1);
     EXPECT_EQ(CentreOf(view), qRgb(0, 0, 255));

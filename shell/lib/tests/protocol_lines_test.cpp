@@ -271,6 +271,26 @@ TEST(SettingLines, AnAxisScalingIsTheFirstLineOfItsLetterAndIndex)
     EXPECT_EQ(LookupAxisScaling(lines, u'z', QString()).Word, QString());
 }
 
+// A click's point as fractions of the paint box, y counting up from the
+// bottom edge and up again below it.
+TEST(ClickPoints, FractionsCountUpFromTheBottom)
+{
+    struct Case {
+        QPoint pixel;
+        float fx, fy;
+    } cases[] = {{{100, 50}, 0.25f, 0.75f},
+                 {{4, 2}, 0.01f, 0.99f},
+                 {{50, 250}, 0.125f, 0.25f},
+                 {{300, 180}, 0.75f, 0.1f},
+                 {{0, 200}, 0, 0}};
+    for (const Case &c : cases) {
+        const ClickPoint point = MakeClickPoint(c.pixel, 400, 200);
+        EXPECT_EQ(point.pixel, c.pixel);
+        EXPECT_FLOAT_EQ(point.fx, c.fx) << c.pixel.x();
+        EXPECT_FLOAT_EQ(point.fy, c.fy) << c.pixel.y();
+    }
+}
+
 // Every function's lines, each as the shell has always sent it: the one
 // place the texts are written out. The tests of the views and tools name
 // the typed calls instead (FakeEngine::LinesOf).

@@ -4,6 +4,7 @@
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
 #include "protocol/name_space.h"
 #include "sidebar/ril_side_bar_control.h"
 #include "sidebar/side_bar_tools.h"
@@ -24,6 +25,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,9 +58,15 @@ protected:
         engine.lines.clear();
     }
 
-    void Reply(const std::string &line, std::vector<std::string> values)
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+
+    const QString g = u"/g"_s;
+
+    // The values the engine answers to the line of the call.
+    void Reply(const std::function<void()> &call, std::vector<std::string> values)
     {
-        engine.Script(line, {{}, std::move(values), 0, {}});
+        engine.ScriptCalls(call, {{}, std::move(values), 0, {}});
     }
 
     FakeEngine engine;
@@ -163,21 +171,27 @@ TEST_F(SideBarTest, TheFrameListIsTheEnginesFramesOrOneBlank)
     EXPECT_THAT(Items(bar.FrameCombo), ElementsAre(" "));
     bar.FrameCombo->hidePopup();
 
-    Reply("@ls -d", {"d", "e"});
+    Reply([&] { ListDataFrames(); }, {"d", "e"});
     bar.FrameCombo->showPopup();
     bar.FrameCombo->hidePopup();
     EXPECT_THAT(Items(bar.FrameCombo), ElementsAre("d", "e"));
     // The typed frame stays, and refilling the list runs no frame change.
     EXPECT_EQ(bar.FrameCombo->currentText(), QStringLiteral("d"));
-    EXPECT_THAT(engine.lines, ElementsAre("@ls -d", "@ls -d"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ListDataFrames();
+                  ListDataFrames();
+              }));
 }
 
 TEST_F(SideBarTest, EachFrameTextListsItsFieldsEvenAnEngineError)
 {
-    Reply("@ls -fr d -f", {"a", "b"});
-    engine.Script("@ls -fr dx -f", {{" Returned error -3: no frame"}, {}, -10000, {}});
+    Reply([&] { ListFrameFields(u"d"_s); }, {"a", "b"});
+    engine.ScriptCalls([&] { ListFrameFields(u"dx"_s); }, {{" Returned error -3: no frame"}, {}, -10000, {}});
     QTest::keyClicks(bar.FrameCombo, QStringLiteral("dx"));
-    EXPECT_THAT(engine.lines, ElementsAre("@ls -fr d -f", "@ls -fr dx -f"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ListFrameFields(u"d"_s);
+                  ListFrameFields(u"dx"_s);
+              }));
     EXPECT_THAT(Rows(bar.FieldList), ElementsAre(" Returned error -3: no frame"));
     QTest::keyClick(bar.FrameCombo, Qt::Key_Backspace);
     EXPECT_THAT(Rows(bar.FieldList), ElementsAre("a", "b"));
@@ -210,7 +224,7 @@ TEST_F(SideBarTest, CombosAreFilledFromTheEngine)
     // The text typed stays when the engine lists it; else the first item.
     QComboBox classes;
     classes.setEditable(true);
-    Reply("@ls -c", {"c1", "c2"});
+    Reply([&] { ListClassData(); }, {"c1", "c2"});
     classes.setEditText(QStringLiteral("c2"));
     bar.FillCombo(&classes, false, ListClassData().Lines);
     EXPECT_THAT(Items(&classes), ElementsAre("", "c1", "c2"));
@@ -219,15 +233,15 @@ TEST_F(SideBarTest, CombosAreFilledFromTheEngine)
     bar.FillCombo(&classes, true, ListClassData().Lines);
     EXPECT_THAT(Items(&classes), ElementsAre("c1", "c2"));
     EXPECT_EQ(classes.currentText(), QStringLiteral("c1"));
-    Reply("@ls -c", {});
+    Reply([&] { ListClassData(); }, {});
     bar.FillCombo(&classes, true, ListClassData().Lines);
     EXPECT_EQ(classes.count(), 0);
     EXPECT_EQ(classes.currentText(), QString());
 
     // Sub-axis indices: distinct, in order of first appearance.
-    Reply("@getg /g saxis", {"saxis /g -ax x -inx 3 -f a  -sca som  -step 0",
-                             "saxis /g-inx -ax y -inx 1  -sca som  -step 0",
-                             "saxis /g -ax y -inx 3  -sca som  -step 0", "something else"});
+    Reply([&] { ReadSettings(g, u"saxis"_s); },
+          {"saxis /g -ax x -inx 3 -f a  -sca som  -step 0", "saxis /g-inx -ax y -inx 1  -sca som  -step 0",
+           "saxis /g -ax y -inx 3  -sca som  -step 0", "something else"});
     QComboBox indices;
     indices.addItem(QStringLiteral("7"));
     bar.FillSubaxisIndexCombo(&indices);
@@ -267,7 +281,7 @@ TEST_F(SideBarTest, RotateOpensTheCameraOnTheGraphic)
     EXPECT_TRUE(CameraForm->isVisible());
     EXPECT_EQ(CameraForm->windowTitle(), QStringLiteral("Graph viewp: /g"));
     EXPECT_EQ(CameraForm->font().pointSize(), 13);
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g viewp"));
+    EXPECT_EQ(engine.lines, Calls([&] { ReadViewpoint(g); }));
 }
 
 }  // namespace

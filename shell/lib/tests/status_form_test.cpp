@@ -2,6 +2,9 @@
 // replies, the parameters of the selected setting, and the lines it sends.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
+#include "protocol/name_space.h"
+#include "protocol/status_settings.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
@@ -22,6 +25,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,16 +53,33 @@ protected:
         Settings("gcolor", {"gcolor g -cl low -co orange"});
         Settings("reclab", {"reclab g -f d.s -l 0 -id 1 -max 3 -c cl "});
         Settings("pmat", {"pmat g -id 0 -n pm -d d -sca abs  -min 0.000000 -max 2.000000 -rgb"});
-        engine.Script("@getg /g scales", {{}, {"d.x", "0.250000", "0.750000", "d.y", "0", "1"}, 0, {}});
-        engine.Script("@ls -c", {{}, {"cl", "cl2"}, 0, {}});
-        engine.Script("@ls -d", {{}, {"d"}, 0, {}});
-        engine.Script("@ls -fr d", {{}, {"d.x", "d.y", "d.s"}, 0, {}});
+        engine.ScriptCalls([&] { ReadScales(g); },
+                           {{}, {"d.x", "0.250000", "0.750000", "d.y", "0", "1"}, 0, {}});
+        engine.ScriptCalls([] { ListClassData(); }, {{}, {"cl", "cl2"}, 0, {}});
+        engine.ScriptCalls([] { ListDataFrames(); }, {{}, {"d"}, 0, {}});
+        Members({"d.x", "d.y", "d.s"});
     }
 
     void Settings(const char *word, std::vector<std::string> lines)
     {
-        engine.Script(std::string("@getg /g ") + word, {{}, std::move(lines), 0, {}});
+        engine.ScriptCalls([&] { ReadSettings(g, QLatin1String(word)); }, {{}, std::move(lines), 0, {}});
     }
+
+    // The members the engine lists of the frame "d".
+    void Members(std::vector<std::string> names)
+    {
+        engine.ScriptCalls([] { ListFrameMembers(u"d"_s); }, {{}, std::move(names), 0, {}});
+    }
+
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+    // A change of a setting of "/g", its option words in the line's order.
+    void Change(const char *word, const QStringList &options)
+    {
+        ChangeSetting(g, QLatin1String(word), options);
+    }
+
+    const QString g = u"/g"_s;
 
     // The lines sent that are no "getg" or "ls" reads.
     std::vector<std::string> Changes() const
@@ -149,7 +170,7 @@ TEST_F(StatusFormTest, ARefreshListsEverySettingWithItsFieldNameAndRange)
     // One read per kind and one of the scales; the first setting's
     // classified data listed; nothing reached the console.
     EXPECT_EQ(engine.lines.size(), 33u + 1u + 2u);
-    EXPECT_EQ(engine.lines[0], "@getg /g layer");
+    EXPECT_EQ(engine.lines[0], Calls([&] { ReadSettings(g, u"layer"_s); }).front());
     EXPECT_THAT(console.OutputList->count(), 0);
 }
 
@@ -189,8 +210,10 @@ TEST_F(StatusFormTest, ReturnInAnEditSendsTheComposedLineEvenWithTheWindowHidden
     index->setText(QStringLiteral("2"));
     engine.lines.clear();
     QTest::keyClick(index, Qt::Key_Return);
-    EXPECT_THAT(Changes(), ElementsAre("@bar /g -f d.x -inx 2 -co red -expr 'd.x'; -sca abs -min "
-                                       "0.000000 -max 1.000000"));
+    EXPECT_EQ(Changes(), Calls([&] {
+                  Change("bar", {"-f", "d.x", "-inx", "2", "-co", "red", "-expr", "'d.x';", "-sca", "abs",
+                                 "-min", "0.000000", "-max", "1.000000"});
+              }));
     // Applying refreshes.
     EXPECT_EQ(engine.lines.size(), 1u + 34u);
 }
@@ -208,9 +231,12 @@ TEST_F(StatusFormTest, ChoicesAndScaleButtonsApplyAndKeysStepNumbers)
     QTest::mouseClick(form->RadioButtonABS, Qt::LeftButton);
     form->EditAbsMin->setText(QStringLiteral("-1"));
     QTest::keyClick(form->EditAbsMax, Qt::Key_Enter);
-    EXPECT_THAT(Changes(), ElementsAre("@bar /g -f d.y -inx 1 -co blue -sca som",
-                                       "@bar /g -f d.y -inx 1 -co blue -sca vec",
-                                       "@bar /g -f d.y -inx 1 -co blue -sca abs -min -1 -max "));
+    EXPECT_EQ(Changes(), Calls([&] {
+                  const QStringList blue = {"-f", "d.y", "-inx", "1", "-co", "blue", "-sca"};
+                  Change("bar", blue + QStringList{"som"});
+                  Change("bar", blue + QStringList{"vec"});
+                  Change("bar", blue + QStringList{"abs", "-min", "-1", "-max", ""});
+              }));
 
     struct Step {
         const char *text;
@@ -233,12 +259,12 @@ TEST_F(StatusFormTest, ChoicesAndScaleButtonsApplyAndKeysStepNumbers)
     ClickRow(2);
     engine.lines.clear();
     QTest::mouseClick(Shown<QCheckBox>(""), Qt::LeftButton, {}, QPoint(5, 10));
-    EXPECT_THAT(Changes(), ElementsAre("@sons /g -on"));
+    EXPECT_EQ(Changes(), Calls([&] { Change("sons", {"-on"}); }));
 }
 
 TEST_F(StatusFormTest, FieldListsComeFromTheEngineOrTheMapAxes)
 {
-    engine.Script("@ls -fr d", {{}, {"x", "d.y"}, 0, {}});
+    Members({"x", "d.y"});
     Settings("traj", {});
     Settings("axis", {"axis g -ax x -f d.y  -sca data  -step 5 ", "axis g -ax y -f som_y"});
     Settings("nplc", {"nplc g -ax z -f "});
@@ -256,7 +282,7 @@ TEST_F(StatusFormTest, FieldListsComeFromTheEngineOrTheMapAxes)
     EXPECT_EQ(fieldList(1), QStringList({"som_x", "som_y", "som_z", "shows som_y"}));
     EXPECT_EQ(fieldList(3), QStringList({"", "som_x", "som_y", "som_z", "shows "}));
     // A reply without the shown field shows its first line.
-    engine.Script("@ls -fr d", {{}, {"x"}, 0, {}});
+    Members({"x"});
     EXPECT_EQ(fieldList(0), QStringList({"", "x", "shows x"}));
 }
 
@@ -300,14 +326,21 @@ TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved
     form->RefreshStatus();
     struct Case {
         int first, last;
-        std::vector<std::string> sent;
+        std::function<void()> sent;
     } cases[] = {
-        {3, 4, {"@bar /g -f d.x -rm", "@bar /g -f d.y -rm"}},
-        {5, 5, {}},  // Group color
-        {7, 7, {}},  // P-matrix
-        {6, 6, {"@reclab /g -rm"}},
-        {0, 0, {"@traj /g -n tr -rm"}},
-        {1, 2, {"@sons /g -off"}},  // Neuron shape is never removed; links are switched off
+        {3, 4,
+         [&] {
+             Change("bar", {"-f", "d.x", "-rm"});
+             Change("bar", {"-f", "d.y", "-rm"});
+         }},
+        {5, 5, [] {}},  // Group color
+        {7, 7, [] {}},  // P-matrix
+        {6, 6, [&] { Change("reclab", {"-rm"}); }},
+        {0, 0,
+         [&] {
+             Change("traj", {"-n", "tr", "-rm"});
+         }},
+        {1, 2, [&] { Change("sons", {"-off"}); }},  // Neuron shape is never removed; links are switched off
     };
     for (const Case &c : cases) {
         form->StringGrid->clearSelection();
@@ -315,7 +348,7 @@ TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved
         form->StringGrid->setRangeSelected(QTableWidgetSelectionRange(c.first, 0, c.last, 2), true);
         engine.lines.clear();
         form->ButtonDeleteClick();
-        EXPECT_EQ(Changes(), c.sent) << c.first;
+        EXPECT_EQ(Changes(), Calls(c.sent)) << c.first;
     }
 }
 
@@ -339,12 +372,12 @@ TEST_F(StatusFormTest, EnableBoxesFollowTheEnginesWholeWordsAndSendTheirSwitch)
 
     // The graphic's name is no kind.
     form->SetGraphicPath(QStringLiteral("/bar"));
-    engine.Script("@getg /bar en", {{}, {"dis bar all", "en bar cntr"}, 0, {}});
+    engine.ScriptCalls([] { ReadShownKinds(u"/bar"_s); }, {{}, {"dis bar all", "en bar cntr"}, 0, {}});
     form->LoadFilterStates();
     EXPECT_FALSE(checked("bar"));
     EXPECT_TRUE(checked("cntr"));
     // A reply of another length changes nothing.
-    engine.Script("@getg /bar en", {{}, {"en bar bar"}, 0, {}});
+    engine.ScriptCalls([] { ReadShownKinds(u"/bar"_s); }, {{}, {"en bar bar"}, 0, {}});
     form->LoadFilterStates();
     EXPECT_TRUE(checked("cntr"));
     EXPECT_THAT(Changes(), IsEmpty());
@@ -353,7 +386,10 @@ TEST_F(StatusFormTest, EnableBoxesFollowTheEnginesWholeWordsAndSendTheirSwitch)
     QCheckBox *cntr = switches[2];
     QTest::mouseClick(cntr, Qt::LeftButton, {}, QPoint(5, 10));
     QTest::mouseClick(cntr, Qt::LeftButton, {}, QPoint(5, 10));
-    EXPECT_THAT(Changes(), ElementsAre("@dis /bar cntr", "@en /bar cntr"));
+    EXPECT_EQ(Changes(), Calls([] {
+                  ShowKind(u"/bar"_s, u"cntr"_s, false, LineRun::Captured);
+                  ShowKind(u"/bar"_s, u"cntr"_s, true, LineRun::Captured);
+              }));
 }
 
 TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
@@ -361,7 +397,7 @@ TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
     form->RefreshStatus();
     engine.lines.clear();
     form->ButtonUpdateClick();
-    EXPECT_THAT(engine.lines, ElementsAre("@draw /g"));
+    EXPECT_EQ(engine.lines, Calls([&] { DrawGraphic(g); }));
     form->show();
     form->resize(600, 583);
     EXPECT_EQ(form->ButtonDelete->x(), 600 - 164);
@@ -373,7 +409,7 @@ TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
                                -10000,
                                {}};
     for (const graphic_status_item_header &command : GraphicStatusCommands())
-        engine.Script("@getg /g " + command.command_word.toStdString(), failing);
+        engine.ScriptCalls([&] { ReadSettings(g, command.command_word); }, failing);
     QTest::mouseClick(form->ButtonRefresh, Qt::LeftButton);
     EXPECT_EQ(form->StringGrid->rowCount(), 0);
     EXPECT_TRUE(form->Items().empty());

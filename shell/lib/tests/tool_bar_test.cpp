@@ -3,6 +3,7 @@
 #include "camera/ril_camera_form.h"
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
 #include "testing/shell_test.h"
@@ -21,12 +22,11 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 using Bar = TRILToolBarControl;
-
-const char redraw[] = "@if -exist /g -cmd @draw /g:";
 
 // A tool bar for the graphic "/g" over a map.
 class ToolBarTest : public ShellTest {
@@ -45,11 +45,21 @@ protected:
     // layer lines (an empty text: no line).
     void Reply(const std::string &en, bool topo, bool sons, const std::string &layer)
     {
-        engine.Script("@getg /g en", {{}, {"dis g all", "en g " + en}, 0, {}});
-        engine.Script("@getg /g topo", {{}, topo ? std::vector<std::string>{"topo g -on"} : std::vector<std::string>{}, 0, {}});
-        engine.Script("@getg /g sons", {{}, sons ? std::vector<std::string>{"sons g -on"} : std::vector<std::string>{}, 0, {}});
-        engine.Script("@getg /g layer", {{}, layer.empty() ? std::vector<std::string>{} : std::vector<std::string>{layer}, 0, {}});
+        const auto lines = [](bool given, const std::string &line) {
+            return given ? std::vector<std::string>{line} : std::vector<std::string>{};
+        };
+        engine.ScriptCalls([&] { ReadShownKinds(g); }, {{}, {"dis g all", "en g " + en}, 0, {}});
+        engine.ScriptCalls([&] { ReadTopologyShown(g); }, {{}, lines(topo, "topo g -on"), 0, {}});
+        engine.ScriptCalls([&] { ReadSonsShown(g); }, {{}, lines(sons, "sons g -on"), 0, {}});
+        engine.ScriptCalls([&] { ReadLayer(g); }, {{}, lines(!layer.empty(), layer), 0, {}});
     }
+
+    // What an action is to send, as the protocol's calls.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+    // After every change the graphic is drawn again.
+    void Redraw() { RedrawIfExists(g); }
+
+    const QString g = u"/g"_s;
 
     void Press(int button, Qt::MouseButton mouse = Qt::LeftButton)
     {
@@ -122,15 +132,18 @@ TEST_F(ToolBarTest, TheControlsShowTheirHintsGlyphsAndMenus)
 
 TEST_F(ToolBarTest, EachToggleSendsItsWordOnAndThenOffAndARightClickNothing)
 {
-    const std::pair<int, std::pair<const char *, const char *>> cases[] = {
-        {Bar::AXIS, {"@en /g axis", "@dis /g axis"}},       {Bar::FG, {"@en /g fg", "@dis /g fg"}},
-        {Bar::BG, {"@en /g bg", "@dis /g bg"}},             {Bar::TOPO, {"@topo /g -on", "@topo /g -off"}},
-        {Bar::BARS, {"@en /g barflat", "@dis /g barflat"}}, {Bar::VERT, {"@en /g barvert", "@dis /g barvert"}},
-        {Bar::DATA, {"@en /g datplc", "@dis /g datplc"}},   {Bar::LINKS, {"@sons /g -on", "@sons /g -off"}},
-        {Bar::RLAB, {"@en /g reclab", "@dis /g reclab"}},   {Bar::FLAB, {"@en /g rlab", "@dis /g rlab"}},
-        {Bar::TRAJ, {"@en /g traj", "@dis /g traj"}},       {Bar::CONT, {"@en /g cntr", "@dis /g cntr"}},
+    const auto kind = [this](const char *word) {
+        return [this, word](bool on) { ShowKind(g, QLatin1String(word), on, LineRun::Echoed); };
     };
-    for (const auto &[button, sent] : cases) {
+    const std::pair<int, std::function<void(bool)>> cases[] = {
+        {Bar::AXIS, kind("axis")},    {Bar::FG, kind("fg")},
+        {Bar::BG, kind("bg")},        {Bar::TOPO, [this](bool on) { ShowTopology(g, on); }},
+        {Bar::BARS, kind("barflat")}, {Bar::VERT, kind("barvert")},
+        {Bar::DATA, kind("datplc")},  {Bar::LINKS, [this](bool on) { ShowSons(g, on); }},
+        {Bar::RLAB, kind("reclab")},  {Bar::FLAB, kind("rlab")},
+        {Bar::TRAJ, kind("traj")},    {Bar::CONT, kind("cntr")},
+    };
+    for (const auto &[button, show] : cases) {
         SCOPED_TRACE(bar.SpeedButtons[button]->toolTip().toStdString());
         engine.lines.clear();
         Press(button, Qt::RightButton);
@@ -139,14 +152,22 @@ TEST_F(ToolBarTest, EachToggleSendsItsWordOnAndThenOffAndARightClickNothing)
         EXPECT_TRUE(bar.SpeedButtons[button]->isChecked());
         Press(button);
         EXPECT_FALSE(bar.SpeedButtons[button]->isChecked());
-        EXPECT_THAT(engine.lines, ElementsAre(sent.first, redraw, sent.second, redraw));
+        EXPECT_EQ(engine.lines, Calls([&] {
+                      show(true);
+                      Redraw();
+                      show(false);
+                      Redraw();
+                  }));
     }
 }
 
 TEST_F(ToolBarTest, MultiKeepsTheLowestLayerAndLayerChangesRespectIt)
 {
     bar.LayerEdit->setValue(3);
-    EXPECT_THAT(engine.lines, ElementsAre("@layer /g -l 3", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ShowLayer(g, 3, std::nullopt);
+                  Redraw();
+              }));
 
     // Down at the first press; the second press (while down) takes the edit's
     // layer as the lowest and lets the button come up.
@@ -161,7 +182,10 @@ TEST_F(ToolBarTest, MultiKeepsTheLowestLayerAndLayerChangesRespectIt)
     bar.LayerEdit->setValue(1);
     EXPECT_THAT(engine.lines, IsEmpty());
     bar.LayerEdit->setValue(3);
-    EXPECT_THAT(engine.lines, ElementsAre("@layer /g -l 3 -min 2", redraw));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ShowLayer(g, 3, 2);
+                  Redraw();
+              }));
 
     bar.MinimumLayer = -1;
     engine.lines.clear();
@@ -185,10 +209,10 @@ TEST_F(ToolBarTest, ALoadSetsTheButtonsFromWholeWordsOfTheEnabledList)
 
     // A reply that is not two lines changes nothing.
     bar.SpeedButtons[Bar::AXIS]->setChecked(true);
-    engine.Script("@getg /g en", {{}, {"en g axis "}, 0, {}});
+    engine.ScriptCalls([&] { ReadShownKinds(g); }, {{}, {"en g axis "}, 0, {}});
     engine.lines.clear();
     bar.LoadGraphicState(QString());
-    EXPECT_THAT(engine.lines, ElementsAre("@getg /g en"));
+    EXPECT_EQ(engine.lines, Calls([&] { ReadShownKinds(g); }));
     EXPECT_TRUE(bar.SpeedButtons[Bar::AXIS]->isChecked());
 }
 
@@ -215,8 +239,9 @@ TEST_F(ToolBarTest, ALayerReplySetsTheEditAndTheLowestLayer)
         const std::string path = c.path;
         engine.AddGraphic(path, 0, nullptr);
         engine.SetGraphicMap(path, "som");
-        engine.Script("@getg " + path + " en", {{}, {"dis x all", "en x "}, 0, {}});
-        engine.Script("@getg " + path + " layer", {{}, {c.reply}, 0, {}});
+        const QString graphic = QString::fromLatin1(c.path);
+        engine.ScriptCalls([&] { ReadShownKinds(graphic); }, {{}, {"dis x all", "en x "}, 0, {}});
+        engine.ScriptCalls([&] { ReadLayer(graphic); }, {{}, {c.reply}, 0, {}});
         bar.GraphicPath = QString::fromLatin1(c.path);
         bar.LayerEdit->setValue(0);
         bar.MinimumLayer = 7;
@@ -226,8 +251,8 @@ TEST_F(ToolBarTest, ALayerReplySetsTheEditAndTheLowestLayer)
         EXPECT_EQ(bar.SpeedButtons[Bar::MULTI]->isChecked(), c.multi);
         EXPECT_EQ(bar.MinimumLayer, c.minimum);
         // The new layer is sent while MULTI is still up.
-        const std::string layerLine = "@layer " + path + " -l 4";
-        EXPECT_THAT(engine.lines, ::testing::Contains(layerLine));
+        EXPECT_THAT(engine.lines,
+                    ::testing::Contains(Calls([&] { ShowLayer(graphic, 4, std::nullopt); }).front()));
     }
 }
 
@@ -242,7 +267,8 @@ TEST_F(ToolBarTest, AGraphicWithoutAMapHidesTopologyAndLinks)
 
     TRILToolBarControl missing;
     missing.GraphicPath = QStringLiteral("/nothing");
-    engine.Script("@getg /nothing en", {{}, {"dis nothing all", "en nothing "}, 0, {}});
+    engine.ScriptCalls([&] { ReadShownKinds(u"/nothing"_s); },
+                       {{}, {"dis nothing all", "en nothing "}, 0, {}});
     missing.LoadGraphicState(QString());
     EXPECT_TRUE(missing.SpeedButtons[Bar::TOPO]->isHidden());
 }
@@ -259,16 +285,23 @@ TEST_F(ToolBarTest, TheShowMenuChecksTheEnabledWordsAndAnItemSwitchesItsWord)
     EXPECT_EQ(CheckedShowWords(), QStringList({"cntrlab", "rlab", "barlab1"}));
     bar.ShowMenu->hide();
 
-    engine.Script("@en /g barflat", {{}, {}, 0, [this] { Reply("barflat ", false, false, ""); }});
+    engine.ScriptCalls([&] { ShowKind(g, u"barflat"_s, true, LineRun::Echoed); },
+                       {{}, {}, 0, [this] { Reply("barflat ", false, false, ""); }});
     engine.lines.clear();
     ShowItem("barflat")->trigger();
-    EXPECT_THAT(engine.lines, ElementsAre("@en /g barflat", redraw, "@getg /g en", "@getg /g topo",
-                                          "@getg /g sons", "@getg /g layer"));
+    EXPECT_EQ(engine.lines, Calls([&] {
+                  ShowKind(g, u"barflat"_s, true, LineRun::Echoed);
+                  Redraw();
+                  ReadShownKinds(g);
+                  ReadTopologyShown(g);
+                  ReadSonsShown(g);
+                  ReadLayer(g);
+              }));
     EXPECT_TRUE(bar.SpeedButtons[Bar::BARS]->isChecked());
 
     engine.lines.clear();
     ShowItem("rlab")->trigger();
-    EXPECT_EQ(engine.lines.front(), "@dis /g rlab");
+    EXPECT_EQ(engine.lines.front(), Calls([&] { ShowKind(g, u"rlab"_s, false, LineRun::Echoed); }).front());
 }
 
 TEST_F(ToolBarTest, TheMEMenuPopsUpUnderItsButtonAndSendsNothing)

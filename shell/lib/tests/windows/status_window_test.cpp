@@ -2,6 +2,7 @@
 // rows of a graphic with two settings, and what a click on a row shows.
 #include "core/engine_binding.h"
 #include "host/ril_core.h"
+#include "protocol/graphic_state.h"
 #include "status/graphic_status_commands.h"
 #include "status/ril_status_form.h"
 #include "testing/fake_engine.h"
@@ -12,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,8 +29,10 @@ protected:
     {
         core.Initialize(QStringLiteral("/nonexistent/"), QString(), QString(), 10);
         form = StatusForm;
-        engine.Script("@getg /g traj", {{}, {"traj g -n tr -min 0 -max 3 -co green -step 2 -c cl -d d"}, 0, {}});
-        engine.Script("@getg /g bar", {{}, {"bar g -inx 0 -f d.x -co red  -sca data "}, 0, {}});
+        engine.ScriptCalls([] { ReadSettings(u"/g"_s, u"traj"_s); },
+                           {{}, {"traj g -n tr -min 0 -max 3 -co green -step 2 -c cl -d d"}, 0, {}});
+        engine.ScriptCalls([] { ReadSettings(u"/g"_s, u"bar"_s); },
+                           {{}, {"bar g -inx 0 -f d.x -co red  -sca data "}, 0, {}});
     }
 
     // Area of a widget inside the window, in the window's pixels.
