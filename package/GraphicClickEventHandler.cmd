@@ -15,17 +15,15 @@ if -notexist /macros/WindowGraphicClickEvent -cmd expr -fout _parsed_param -expr
 if -expr ${_parsed_param}=1; -cmd /macros/WindowGraphicClickEvent $*:
 rm _parsed_param
 # Hit-tests the points and selects the neurons hit. A plain click first
-# clears the selection; a click that hits nothing (-530, -531) goes on.
+# clears the selection; a click that hits nothing is a normal click.
 BeginMacro SystemGraphicClickEvent
 expr -fout _point_offset -expr 0;
 GetPointList $*
 expr -fout _parsed_param -expr ($3/2)%2;
 if -notexist $1$2Cur -cmd expr -fout _parsed_param -expr 1;:
 if -expr ${_parsed_param}=0; -cmd rm -ref $1$2Cur:
-stop -off
-if -expr ($3/2)%2=1; -cmd runevent $1$2 -emac selectNeuron left ctrl; ${_point_coordinates}:
-if -expr ($3/2)%2=0; -cmd runevent $1$2 -emac selectNeuron left notctrl; ${_point_coordinates}:
-stop -on
+if -expr ($3/2)%2=1; -cmd runevent $1$2 -maymiss -emac selectNeuron left ctrl; ${_point_coordinates}:
+if -expr ($3/2)%2=0; -cmd runevent $1$2 -maymiss -emac selectNeuron left notctrl; ${_point_coordinates}:
 rm _point_coordinates
 rm _point_offset
 updateSelection left ctrl $1$2 $1$2Cur.selection

@@ -19,6 +19,7 @@ struct event_words {
     std::string name;
     std::string macro;
     bool has_macro = false;
+    bool may_miss = false;      // -maymiss: nothing hit answers 0
     std::vector<float> points;  // x, y pairs
 };
 
@@ -37,6 +38,10 @@ int read_event_words(event_words &w)
                 return ERR_BAD_PARAMETERS;
             w.macro = macro;
             w.has_macro = true;
+            continue;
+        }
+        if (std::strcmp(token, "-maymiss") == 0) {
+            w.may_miss = true;
             continue;
         }
         const char *y = next_token();
@@ -87,6 +92,10 @@ int run_graphic_event(root_handle root)
         int code = read_event_words(w);
         return code ? code : find_event_objects(root, w, ids);
     });
+    // A click handler asks for -maymiss: a click on nothing is a normal
+    // click, not an error to report.
+    if (w.may_miss && (r == ERR_NO_OBJECT_AT_POINT || r == ERR_NO_OBJECT_IN_REGION))
+        return 0;
     if (r)
         return r;
     const int32_t n = static_cast<int32_t>(ids.size());

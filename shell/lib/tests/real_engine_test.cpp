@@ -221,6 +221,12 @@ TEST_F(RealEngineTest, AClickOnNothingReachesTheWindowMacrosAndClearsTheSelectio
     for (const char *scratch : {"/_parsed_param", "/_point_offset", "/_point_coordinates",
                                 "/_point_fcoordinates", "/_param_shift", "/_param_ctrl"})
         EXPECT_FALSE(exists(scratch)) << scratch;
+    // Nor does it print anything: the hit test that finds nothing is no
+    // error, so no error line and no trace reach the console.
+    const ClickRecord missed{0, 5, 0, {MakeClickPoint(nothing, w, h)}};
+    const EngineReply reply = RunClickMacro(QStringLiteral("/"), QStringLiteral("g"), missed, LineRun::Captured);
+    EXPECT_EQ(reply.Code, 0);
+    EXPECT_THAT(reply.Lines, IsEmpty());
 
     // A rectangle over empty space reaches the rectangle macro as well.
     QTest::mousePress(view->PaintBox, Qt::LeftButton, {}, nothing - QPoint(3, 3));

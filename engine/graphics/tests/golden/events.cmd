@@ -31,3 +31,9 @@ runevent g -emac rec x; 0.5
 runevent g -emac
 runevent
 runevent nosuch -emac rec x; 0.5 0.5
+# -maymiss: nothing hit answers 0 without a run; a hit runs as before.
+runevent g -maymiss -emac rec x; 0.5 0.5
+runevent g -maymiss -emac rec x; 0 0 0.1 0 0.1 0.1
+runevent g -emac rec miss; 0.75 0.75 -maymiss
+getdata ev.a1
+runevent nosuch -maymiss -emac rec x; 0.5 0.5
