@@ -221,6 +221,23 @@ bool isEditKey(const QKeyEvent *key)
            key->matches(QKeySequence::Paste);
 }
 
+bool inConsole(const QObject *object)
+{
+    for (; object; object = object->parent())
+        if (qobject_cast<const TRILCommandView *>(object))
+            return true;
+    return false;
+}
+
+// Select All stays with a text field too, but for a console's command line,
+// where Ctrl+A is the About item's.
+bool isTextFieldKey(const QKeyEvent *key, const QObject *watched)
+{
+    if (!isTextField(watched))
+        return false;
+    return isEditKey(key) || (key->matches(QKeySequence::SelectAll) && !inConsole(watched));
+}
+
 }  // namespace
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
@@ -240,7 +257,7 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
         static_cast<QWidget *>(Watched)->window() != this)
         return QMainWindow::eventFilter(Watched, Event);
     auto *key = static_cast<QKeyEvent *>(Event);
-    if (isEditKey(key) && isTextField(Watched))
+    if (isTextFieldKey(key, Watched))
         return false;
     const QKeySequence pressed(key->keyCombination());
     QList<QAction *> items = actions();

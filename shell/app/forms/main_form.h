@@ -192,7 +192,8 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
     // The menus' shortcuts win over the keys a focused control of this
     // window would take for itself (the console's Ctrl+A), but for Cut,
-    // Copy and Paste in a text field.
+    // Copy, Paste and Select All in a text field (a console's command line
+    // keeps Ctrl+A for About).
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:

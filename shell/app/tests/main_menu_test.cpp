@@ -7,6 +7,7 @@
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -288,6 +291,9 @@ TEST_F(MainMenuTest, EveryShownShortcutActsFromTheConsoleAndFromAnApplicationPag
         focus->setFocus();
         ASSERT_TRUE(focus->hasFocus()) << place;
         for (const Case &c : cases) {
+            // A text field keeps Ctrl+A (Select All): the next test.
+            if (focus == field && c.key == Qt::Key_A)
+                continue;
             prompts.events.clear();
             QTest::keyClick(focus, c.key, c.modifiers);
             ASSERT_EQ(prompts.events.size(), 1) << place << " " << c.event;
@@ -306,6 +312,69 @@ TEST_F(MainMenuTest, EveryShownShortcutActsFromTheConsoleAndFromAnApplicationPag
     EXPECT_TRUE(clipboard.has_value());
     QTest::keyClick(main.FConsole->OutputList, Qt::Key_X, Qt::AltModifier);
     EXPECT_FALSE(main.isVisible());
+}
+
+// Ctrl+A selects all in an application page's text controls (an edit, a
+// memo, a spin edit, a grid cell being edited), as Cut, Copy and Paste stay
+// there; on any other control and in a console it is About.
+TEST_F(MainMenuTest, CtrlASelectsAllInTextControlsAndOpensAboutElsewhere)
+{
+    WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nTabbed=True\nMacrofile=app.cmd\n");
+    WriteFile(QStringLiteral("app.cmd"), "#COMPONENT=TFORM;NAME=Page;WIDTH=600;HEIGHT=400;\n"
+                                         "#COMPONENT=TEDIT;PARENT=Page;NAME=Field;TEXT=typed;\n"
+                                         "#COMPONENT=TMEMO;PARENT=Page;NAME=Memo;TOP=30;\n"
+                                         "#COMPONENT=TSPINEDIT;PARENT=Page;NAME=Spin;TOP=120;VALUE=42;\n"
+                                         "#COMPONENT=TSTRINGGRID;PARENT=Page;NAME=Grid;TOP=150;HEIGHT=100;\n"
+                                         "#COMPONENT=TLISTBOX;PARENT=Page;NAME=List;LEFT=300;\n"
+                                         "#COMPONENT=TRILCOMMANDVIEW;PARENT=Page;NAME=Cons;LEFT=300;TOP=150;\n");
+    TMainForm &main = Start();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.FPageControl->setCurrentWidget(main.findChild<QWidget *>(QStringLiteral("Page")));
+    auto *memo = main.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
+    auto *spin = main.findChild<QAbstractSpinBox *>(QStringLiteral("Spin"));
+    auto *grid = main.findChild<QTableWidget *>(QStringLiteral("Grid"));
+    auto *list = main.findChild<QWidget *>(QStringLiteral("List"));
+    auto *console = main.findChild<TRILCommandView *>(QStringLiteral("Cons"));
+    ASSERT_TRUE(memo && spin && grid && list && console);
+    memo->setPlainText(QStringLiteral("two\nlines"));
+    grid->setRowCount(2);
+    grid->setColumnCount(2);
+    const auto selected = [](QWidget *w) {
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            return line->selectedText();
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
+            return box->findChild<QLineEdit *>()->selectedText();
+        return qobject_cast<QPlainTextEdit *>(w)->textCursor().selectedText();
+    };
+    const std::pair<QWidget *, QString> texts[] = {{main.findChild<QLineEdit *>(QStringLiteral("Field")), "typed"},
+                                                   {memo, QStringLiteral("two\u2029lines")},
+                                                   {spin, "42"},
+                                                   {grid, "cell"}};
+    for (auto [control, text] : texts) {
+        control->setFocus();
+        if (control == grid) {
+            // Typing into a cell opens its editor, which takes the focus.
+            grid->setCurrentCell(1, 1);
+            QTest::keyClick(grid, Qt::Key_C);
+            control = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit *>(control));
+            QTest::keyClicks(control, QStringLiteral("ell"));
+        }
+        ASSERT_TRUE(control->hasFocus()) << text.toStdString();
+        prompts.events.clear();
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_THAT(prompts.events, ElementsAre()) << text.toStdString();
+        EXPECT_EQ(selected(control), text);
+    }
+    for (QWidget *control : {list, static_cast<QWidget *>(console->CommandLine)}) {
+        control->setFocus();
+        prompts.events.clear();
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(prompts.events.size(), 1) << control->objectName().toStdString();
+        EXPECT_TRUE(prompts.events[0].startsWith(QLatin1String("window About")));
+    }
 }
 
 }  // namespace
