@@ -64,6 +64,8 @@ void reloadView(TRILGraphicView &View, const QString &Name, GraphicKind Kind)
 {
     View.LoadGraphicImage(Name, Kind == GraphicKind::Frame);
     View.SetFullPath(Name);
+    if (View.SideBar)
+        View.SideBar->RefreshLists();
 }
 
 void centreOnScreen(QWidget &Window)

@@ -226,9 +226,9 @@ const ToolControl mainAxesControls[] = {
 
 }  // namespace
 
-const SideBarTool NodeAxesTool{nodeAxesControls, LoadNodeAxes, nodeAutoApply};
-const SideBarTool DataAxesTool{dataAxesControls, LoadDataAxes, dataAutoApply};
-const SideBarTool MainAxesTool{mainAxesControls, LoadAxes, mainAutoApply};
+const SideBarTool NodeAxesTool{nodeAxesControls, LoadNodeAxes, nodeAutoApply, nullptr};
+const SideBarTool DataAxesTool{dataAxesControls, LoadDataAxes, dataAutoApply, nullptr};
+const SideBarTool MainAxesTool{mainAxesControls, LoadAxes, mainAutoApply, nullptr};
 
 void LoadNodeAxes(TRILSideBarControl &Bar)
 {

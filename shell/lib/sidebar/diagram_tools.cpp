@@ -106,8 +106,8 @@ const ToolControl chartControls[] = {
 
 }  // namespace
 
-const SideBarTool BarsInNodesTool{barControls, RefreshBarList, nullptr};
-const SideBarTool ChartsInNodesTool{chartControls, RefreshChartList, nullptr};
+const SideBarTool BarsInNodesTool{barControls, RefreshBarList, nullptr, RefreshBarList};
+const SideBarTool ChartsInNodesTool{chartControls, RefreshChartList, nullptr, RefreshChartList};
 
 void RefreshBarList(TRILSideBarControl &Bar)
 {

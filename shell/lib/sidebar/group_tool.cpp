@@ -120,7 +120,7 @@ const ToolControl controls[] = {
 
 }  // namespace
 
-const SideBarTool GroupingTool{controls, load, nullptr};
+const SideBarTool GroupingTool{controls, load, nullptr, nullptr};
 
 void RefreshGroups(TRILSideBarControl &Bar, bool Keep)
 {

@@ -141,8 +141,8 @@ const ToolControl recordLabelControls[] = {
 
 }  // namespace
 
-const SideBarTool FieldLabelsTool{fieldLabelControls, RefreshRuleList, nullptr};
-const SideBarTool RecordLabelsTool{recordLabelControls, LoadRecordLabelTool, nullptr};
+const SideBarTool FieldLabelsTool{fieldLabelControls, RefreshRuleList, nullptr, RefreshRuleList};
+const SideBarTool RecordLabelsTool{recordLabelControls, LoadRecordLabelTool, nullptr, nullptr};
 
 void RefreshRuleList(TRILSideBarControl &Bar)
 {

@@ -254,7 +254,7 @@ const ToolControl controls[] = {
 
 }  // namespace
 
-const SideBarTool NodePropertiesTool{controls, LoadNodeProperties, fieldListClick};
+const SideBarTool NodePropertiesTool{controls, LoadNodeProperties, fieldListClick, nullptr};
 
 void LoadNodeProperties(TRILSideBarControl &Bar)
 {

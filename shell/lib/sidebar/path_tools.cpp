@@ -240,8 +240,8 @@ const ToolControl contourControls[] = {
 
 }  // namespace
 
-const SideBarTool TrajectoriesTool{trajectoryControls, loadTrajectories, nullptr};
-const SideBarTool ContoursTool{contourControls, RefreshContourList, nullptr};
+const SideBarTool TrajectoriesTool{trajectoryControls, loadTrajectories, nullptr, RefreshTrajectoryList};
+const SideBarTool ContoursTool{contourControls, RefreshContourList, nullptr, RefreshContourList};
 
 void LoadTrajectoryTool(TRILSideBarControl &Bar)
 {

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +145,20 @@ void TRILSideBarControl::changeEvent(QEvent *Event)
     TRILControl::changeEvent(Event);
     if (Event->type() == QEvent::FontChange)
         FitControls();
+}
+
+bool TRILSideBarControl::event(QEvent *Event)
+{
+    // The window passes its activation on to its visible children.
+    if (Event->type() == QEvent::WindowActivate)
+        RefreshLists();
+    return TRILControl::event(Event);
+}
+
+void TRILSideBarControl::showEvent(QShowEvent *Event)
+{
+    TRILControl::showEvent(Event);
+    RefreshLists();
 }
 
 void TRILSideBarControl::AddChild(QWidget *Control, int Tag)
@@ -509,6 +524,15 @@ void TRILSideBarControl::ToolChange(int Index)
                                                         : QAbstractItemView::SingleSelection);
     if (entry.tool->load)
         entry.tool->load(*this);
+}
+
+void TRILSideBarControl::RefreshLists()
+{
+    const int index = ActiveTool();
+    if (GraphicPath.isEmpty() || index < 0 || index >= SideBarToolCount)
+        return;
+    if (const ToolAction refresh = SideBarTools[index].tool->refreshLists)
+        refresh(*this);
 }
 
 void TRILSideBarControl::FrameDropDown()

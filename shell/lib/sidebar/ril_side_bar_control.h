@@ -98,6 +98,11 @@ public:
 
     // The tool shown (ToolCombo's index).
     int ActiveTool() const;
+    // Re-reads the shown tool's lists of the graphic's settings: after the
+    // graphic is drawn again, when the side bar is shown and when its window
+    // becomes active, since the Status window or a command may have changed
+    // them.
+    void RefreshLists();
     // FrameCombo's text: the frame the field list shows.
     QString FrameName() const;
 
@@ -133,6 +138,8 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void changeEvent(QEvent *Event) override;
+    void showEvent(QShowEvent *Event) override;
+    bool event(QEvent *Event) override;
 
 private:
     void MakeScrollArea();

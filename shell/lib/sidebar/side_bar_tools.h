@@ -52,6 +52,9 @@ struct SideBarTool {
     ToolAction load;
     // The automatic apply of a click in the field list (null: nothing).
     ToolAction fieldListClick;
+    // Re-reads the lists the tool shows of the graphic's settings (null:
+    // none), run when the graphic changes behind the side bar's back.
+    ToolAction refreshLists;
 };
 
 // One row of the frame's table of tools, in tool-combo order.

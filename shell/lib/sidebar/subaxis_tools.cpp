@@ -183,8 +183,8 @@ const ToolControl subaxesControls[] = {
 
 }  // namespace
 
-const SideBarTool ScatterInNodesTool{scatterControls, LoadScatterTool, nullptr};
-const SideBarTool SubaxesTool{subaxesControls, LoadSubaxes, subAutoApply};
+const SideBarTool ScatterInNodesTool{scatterControls, LoadScatterTool, nullptr, nullptr};
+const SideBarTool SubaxesTool{subaxesControls, LoadSubaxes, subAutoApply, nullptr};
 
 void LoadScatterTool(TRILSideBarControl &Bar)
 {

@@ -27,6 +27,17 @@ QString RowName(const QString &Row)
 
 void ShowRows(QListWidget *List, const QStringList &Rows)
 {
+    QStringList shown, selected;
+    for (int i = 0; i < List->count(); i++) {
+        shown.append(List->item(i)->text());
+        if (List->item(i)->isSelected())
+            selected.append(shown.last());
+    }
+    // A re-read after every redraw must not drop what the user selected.
+    if (shown == Rows)
+        return;
     List->clear();
     List->addItems(Rows);
+    for (int i = 0; i < List->count(); i++)
+        List->item(i)->setSelected(selected.contains(List->item(i)->text()));
 }

@@ -12,6 +12,7 @@
 #include "views/drop_down_combo_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,57 @@ TEST_F(NodeToolsRealEngineTest, DataContoursFromASubdirectoryKeepTheFieldAnInteg
     void *data = nullptr;
     ASSERT_EQ(Engine().RIL_get_item(&EngineRoot, "/n.i", &type, &usage, &count, &data), 0);
     EXPECT_EQ(type, TYPE_INT);
+}
+
+// The contour list follows the graphic: contours made or removed elsewhere
+// (the Status window, a command) show once the graphic is drawn again or
+// its window becomes active, and a selection in the list stays.
+TEST_F(NodeToolsRealEngineTest, TheContourListFollowsChangesMadeElsewhere)
+{
+    core.SetTools(true);
+    ASSERT_TRUE(MakeMapGraphic(core));
+    core.RunCommand(QStringLiteral("show g"));
+    ASSERT_EQ(OpenGraphicWindows().size(), 1);
+    QWidget *window = OpenGraphicWindows()[0];
+    auto *view = window->findChild<TRILGraphicView *>();
+    ASSERT_TRUE(view && view->SideBar);
+    TRILSideBarControl &bar = *view->SideBar;
+    bar.ToolCombo->setCurrentIndex(7);
+    bar.show();
+    auto *list = bar.Control<QListWidget>(10106);
+    ASSERT_EQ(list->count(), 0);
+    const auto rows = [list] {
+        QStringList names;
+        for (int i = 0; i < list->count(); i++)
+            names.append(list->item(i)->text().section(u' ', 0, 0));
+        return names;
+    };
+
+    for (const char *line : {"@cntr g -n cntr1 -f n.v -v 0.3", "@cntr g -n cntr2 -f n.v -v 0.6", "@draw g"})
+        ASSERT_THAT(Captured(QLatin1String(line)), IsEmpty()) << line;
+    ASSERT_THAT(rows(), ElementsAre("cntr1", "cntr2"));
+    list->item(0)->setSelected(true);
+    for (const char *line : {"@cntr g -n cntr2 -rm", "@draw g"})
+        ASSERT_THAT(Captured(QLatin1String(line)), IsEmpty()) << line;
+    EXPECT_THAT(rows(), ElementsAre("cntr1"));
+    EXPECT_TRUE(list->item(0)->isSelected());
+
+    // Removed with no redraw (as the Status window's Delete does): the list
+    // is read again when the graphic's window is activated.
+    ASSERT_THAT(Captured(QStringLiteral("@cntr g -n cntr1 -rm")), IsEmpty());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_THAT(rows(), IsEmpty());
+
+    // A hidden side bar reads its lists when it is shown again.
+    bar.hide();
+    ASSERT_THAT(Captured(QStringLiteral("@cntr g -n cntr3 -f n.v -v 0.5")), IsEmpty());
+    bar.show();
+    EXPECT_THAT(rows(), ElementsAre("cntr3"));
 }
 
 }  // namespace
