@@ -1,5 +1,6 @@
 #include "status/ril_status_form.h"
 
+#include "core/caption_fit.h"
 #include "core/engine_api.h"
 #include "core/number_texts.h"
 #include "core/text_lines.h"
@@ -19,12 +20,16 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
 namespace {
 
 const char *const commandProperty = "Command";
+// The window's table widths; the Scale row may widen all three.
+const int formWidth = 530, gridWidth = 449, scaleRowWidth = 447;
 const char *const wordProperty = "Word";
 
 std::vector<graphic_status_item_header> &commands()
@@ -99,14 +104,14 @@ void TRILStatusForm::MakeParts()
 {
     setObjectName(QStringLiteral("RILStatusForm"));
     setWindowTitle(QStringLiteral("Graphic Status"));
-    setGeometry(190, 103, 530, 583);
+    setGeometry(190, 103, formWidth, 583);
 
     PanelViewSelection = new QWidget(this);
     PanelViewSelection->setGeometry(0, 0, 81, 582);
     LabelViewFilters = makeLabel(PanelViewSelection, "View filters:", 14, 2);
 
     StringGrid = new QTableWidget(17 - 1, 3, this);
-    StringGrid->setGeometry(80, 0, 449, 449);
+    StringGrid->setGeometry(80, 0, gridWidth, 449);
     StringGrid->horizontalHeader()->setDefaultSectionSize(170);
     StringGrid->horizontalHeader()->setSectionsMovable(true);
     StringGrid->verticalHeader()->hide();
@@ -118,7 +123,7 @@ void TRILStatusForm::MakeParts()
             [this](int Row) { StringGridSelectCell(Row); });
 
     PanelParameterEdit = new QWidget(this);
-    PanelParameterEdit->setGeometry(82, 454, 447, 94);
+    PanelParameterEdit->setGeometry(82, 454, scaleRowWidth, 94);
     ButtonRefresh = makeButton(PanelParameterEdit, "&Refresh", "Refresh graphic status table", 368, 4);
     ButtonUpdate = makeButton(PanelParameterEdit, "&Update", "Update changes to graphics", 368, 32);
     ButtonDelete = makeButton(PanelParameterEdit, "&Delete", "Delete selection from graphics", 368, 60);
@@ -137,10 +142,10 @@ void TRILStatusForm::MakeParts()
 void TRILStatusForm::MakeScaleBar()
 {
     PanelScaleFunction = new QWidget(this);
-    PanelScaleFunction->setGeometry(82, 549, 447, 33);
-    makeLabel(PanelScaleFunction, "Scale:", 2, 8);
-    makeLabel(PanelScaleFunction, "Min:", 292, 8);
-    makeLabel(PanelScaleFunction, "Max:", 370, 8);
+    PanelScaleFunction->setGeometry(82, 549, scaleRowWidth, 33);
+    QLabel *scale = makeLabel(PanelScaleFunction, "Scale:", 2, 8);
+    QLabel *minimum = makeLabel(PanelScaleFunction, "Min:", 292, 8);
+    QLabel *maximum = makeLabel(PanelScaleFunction, "Max:", 370, 8);
     ScaleButtons = new QButtonGroup(this);
     const auto radio = [this](const char *caption, const char *hint, int x, int width) {
         auto *button = new QRadioButton(QString::fromLatin1(caption), PanelScaleFunction);
@@ -169,6 +174,12 @@ void TRILStatusForm::MakeScaleBar()
     EditAbsMax = new QLineEdit(QStringLiteral("1.0"), PanelScaleFunction);
     EditAbsMax->setGeometry(394, 8, 48, 21);
     EditAbsMax->installEventFilter(this);
+    for (QWidget *control : {static_cast<QWidget *>(scale), static_cast<QWidget *>(RadioButtonSOM),
+                             static_cast<QWidget *>(RadioButtonSOM2), static_cast<QWidget *>(RadioButtonDATA),
+                             static_cast<QWidget *>(RadioButtonVEC), static_cast<QWidget *>(RadioButtonABS),
+                             static_cast<QWidget *>(minimum), static_cast<QWidget *>(EditAbsMin),
+                             static_cast<QWidget *>(maximum), static_cast<QWidget *>(EditAbsMax)})
+        FScaleRow.append({control, control->geometry()});
 }
 
 void TRILStatusForm::FormCreate()
@@ -714,7 +725,33 @@ void TRILStatusForm::changeEvent(QEvent *Event)
 // The parameters stay left of the window's own buttons.
 void TRILStatusForm::FitParameters()
 {
+    FitScaleRow();
     FitParameterCaptions(FParameters, ButtonRefresh->x() - 4);
+}
+
+// The Scale row left to right at the window's font: each caption whole and
+// clear of the control before it, the limit boxes wide enough for a value
+// as the engine writes it ("-0.500000"), table places kept where they fit.
+// The window widens when the row needs more than its table width.
+void TRILStatusForm::FitScaleRow()
+{
+    const int gap = 4;
+    int next = 0;
+    for (const auto &[control, table] : FScaleRow) {
+        int width = std::max(table.width(), CaptionWidth(control));
+        if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+            width = std::max(width, edit->fontMetrics().horizontalAdvance(QStringLiteral("-00.000000")) + 8);
+        control->setGeometry(std::max(table.x(), next), table.y(), width, table.height());
+        next = DrawnEnd(control) + gap;
+    }
+    const int end = FScaleRow.isEmpty() ? 0 : FScaleRow.last().first->geometry().right() + 1;
+    const int extra = std::max(0, end + 2 - scaleRowWidth);
+    PanelScaleFunction->resize(scaleRowWidth + extra, PanelScaleFunction->height());
+    PanelParameterEdit->resize(scaleRowWidth + extra, PanelParameterEdit->height());
+    StringGrid->resize(gridWidth + extra, StringGrid->height());
+    setMinimumWidth(formWidth + extra);
+    if (width() < formWidth + extra)
+        resize(formWidth + extra, height());
 }
 
 void TRILStatusForm::resizeEvent(QResizeEvent *Event)

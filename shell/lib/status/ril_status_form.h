@@ -11,7 +11,10 @@
 #include "protocol/graphic_state.h"
 #include "status/parameter_panels.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -105,6 +108,7 @@ private:
     void MakeScaleBar();
     void FormCreate();
     void FitParameters();
+    void FitScaleRow();
     void MakeViewFilters();
     void ReadSetting(int Command, const QString &Line);
     QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleRange> &Scales) const;
@@ -124,6 +128,8 @@ private:
     std::vector<graphic_status_item_data> FItems;
     QString FGraphicPath;
     ParameterPanel FParameters;
+    // The Scale row in its order, each control with its table place.
+    QList<QPair<QWidget *, QRect>> FScaleRow;
     int FLastShown = -1;
     bool FScaleReaction = true;
     bool FFilling = false;

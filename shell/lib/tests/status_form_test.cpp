@@ -399,8 +399,10 @@ TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
     form->ButtonUpdateClick();
     EXPECT_EQ(engine.lines, Calls([&] { DrawGraphic(g); }));
     form->show();
-    form->resize(600, 583);
-    EXPECT_EQ(form->ButtonDelete->x(), 600 - 164);
+    // Wider than the least width the Scale row asks at this font.
+    const int wide = form->minimumWidth() + 70;
+    form->resize(wide, 583);
+    EXPECT_EQ(form->ButtonDelete->x(), wide - 164);
 
     // A graphic that is gone answers errors: no rows, only the title row.
     FakeEngine::Answer failing{{" Returned error -104: An entry with specified name, type or usage "

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -121,6 +122,36 @@ TEST_F(CaptionsWindowTest, EveryStatusPanelShowsItsCaptionsWhole)
         if (command.command_word == u"traj")
             KeepPicture(GrabShownWidget(form->PanelParameterEdit),
                         QStringLiteral("captions_status_") + command.command_word);
+    }
+}
+
+// The Scale row under the parameters: its captions whole and apart, and the
+// limits as the engine writes them readable in full in their boxes.
+TEST_F(CaptionsWindowTest, TheStatusScaleRowShowsItsCaptionsAndLimitsWhole)
+{
+    QTest::mouseClick(view->ToolBar->StatusButton, Qt::LeftButton);
+    TRILStatusForm *form = StatusForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->EditAbsMin->setText(QStringLiteral("-0.500000"));
+    form->EditAbsMax->setText(QStringLiteral("12.500000"));
+    KeepPicture(GrabShownWidget(form->PanelScaleFunction), QStringLiteral("captions_status_scale"));
+    EXPECT_EQ(CutCaptions(form->PanelScaleFunction), std::vector<std::string>());
+    for (const QLineEdit *edit : {form->EditAbsMin, form->EditAbsMax}) {
+        // The text and the frame's and the text's margins on each side.
+        const int need = edit->fontMetrics().horizontalAdvance(edit->text()) + 8;
+        EXPECT_GE(edit->width(), need) << edit->text().toStdString();
+    }
+    // No two of its controls share a place (CutCaptions passes controls
+    // that start at the same x), and the row stays inside the window.
+    const QWidget *panel = form->PanelScaleFunction;
+    const QList<QWidget *> row = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *control : row) {
+        for (const QWidget *other : row)
+            EXPECT_TRUE(other == control || !Drawn(other).intersects(Drawn(control)))
+                << control->property("text").toString().toStdString() << " and "
+                << other->property("text").toString().toStdString();
+        EXPECT_LE(panel->x() + control->x() + control->width(), form->width())
+            << control->metaObject()->className();
     }
 }
 
