@@ -28,8 +28,12 @@
 namespace {
 
 const char *const commandProperty = "Command";
-// The window's table widths; the Scale row may widen all three.
-const int formWidth = 530, gridWidth = 449, scaleRowWidth = 447;
+// The table's widths of the view filters' panel and the Scale row; the
+// window is as wide as both and the grid's frame (530), or wider.
+const int leftPanelWidth = 81, scaleRowWidth = 447;
+const int formWidth = leftPanelWidth + scaleRowWidth + 2, gridWidth = scaleRowWidth + 2;
+// The window's buttons stand this far left of its right edge.
+const int buttonsFromRight = 82;
 const char *const wordProperty = "Word";
 
 std::vector<graphic_status_item_header> &commands()
@@ -107,7 +111,7 @@ void TRILStatusForm::MakeParts()
     setGeometry(190, 103, formWidth, 583);
 
     PanelViewSelection = new QWidget(this);
-    PanelViewSelection->setGeometry(0, 0, 81, 582);
+    PanelViewSelection->setGeometry(0, 0, leftPanelWidth, 582);
     LabelViewFilters = makeLabel(PanelViewSelection, "View filters:", 14, 2);
 
     StringGrid = new QTableWidget(17 - 1, 3, this);
@@ -204,8 +208,10 @@ void TRILStatusForm::MakeViewFilters()
 {
     for (const graphic_status_item_header &command : commands()) {
         const int top = 14 + 16 * command.index;
+        // Ticked: the kind's rows are listed.
         auto *filter = new QCheckBox(command.command_word, PanelViewSelection);
         filter->setGeometry(16, top, 60, 20);
+        filter->setChecked(!command.filtered);
         filter->setToolTip(command.hint);
         filter->setProperty(commandProperty, command.index);
         filter->setEnabled(!command.disabled);
@@ -680,7 +686,7 @@ void TRILStatusForm::FilterCheckClick(QCheckBox *Box)
 {
     graphic_status_item_header &command =
         commands()[static_cast<size_t>(Box->property(commandProperty).toInt())];
-    command.filtered = !command.filtered;
+    command.filtered = !Box->isChecked();
     FillGrid();
     ShowSelectedRow();
 }
@@ -725,14 +731,57 @@ void TRILStatusForm::changeEvent(QEvent *Event)
 // The parameters stay left of the window's own buttons.
 void TRILStatusForm::FitParameters()
 {
+    FitViewFilters();
     FitScaleRow();
+    PlaceParts();
     FitParameterCaptions(FParameters, ButtonRefresh->x() - 4);
+}
+
+// Each switch box wide enough for its whole box and tick, and each filter
+// box beside it for its word; the panel widens when they need more room.
+void TRILStatusForm::FitViewFilters()
+{
+    int end = 0;
+    for (size_t i = 0; i < EnableBoxes.size() && i < FilterBoxes.size(); i++) {
+        QCheckBox *enable = EnableBoxes[i];
+        QCheckBox *filter = FilterBoxes[i];
+        enable->resize(std::max(10, enable->sizeHint().width()), enable->height());
+        filter->setGeometry(enable->x() + enable->width() + 2, filter->y(),
+                            std::max(60, filter->sizeHint().width()), filter->height());
+        if (!filter->isHidden())
+            end = std::max(end, filter->x() + filter->width());
+    }
+    FLeftWidth = std::max(leftPanelWidth, end + 2);
+}
+
+// The view filters on the left, the grid, parameters and Scale row beside
+// them; the window at least wide enough for all.
+void TRILStatusForm::PlaceParts()
+{
+    PanelViewSelection->resize(FLeftWidth, PanelViewSelection->height());
+    StringGrid->setGeometry(FLeftWidth - 1, 0, FRowWidth + 2, StringGrid->height());
+    PanelParameterEdit->setGeometry(FLeftWidth + 1, PanelParameterEdit->y(), FRowWidth, PanelParameterEdit->height());
+    PanelScaleFunction->setGeometry(FLeftWidth + 1, PanelScaleFunction->y(), FRowWidth, PanelScaleFunction->height());
+    const int least = FLeftWidth + FRowWidth + 2;
+    setMinimumWidth(least);
+    if (width() < least)
+        resize(least, height());
+    MoveButtons();
+}
+
+// The window's own buttons keep their distance from its right edge.
+void TRILStatusForm::MoveButtons()
+{
+    for (QPushButton *button : {ButtonRefresh, ButtonUpdate, ButtonDelete})
+        button->move(width() - buttonsFromRight - PanelParameterEdit->x(), button->y());
+    PanelParameterEdit->resize(std::max(FRowWidth, ButtonRefresh->x() + ButtonRefresh->width() + 4),
+                               PanelParameterEdit->height());
+    Button1->move(PanelParameterEdit->width() + 73, Button1->y());
 }
 
 // The Scale row left to right at the window's font: each caption whole and
 // clear of the control before it, the limit boxes wide enough for a value
 // as the engine writes it ("-0.500000"), table places kept where they fit.
-// The window widens when the row needs more than its table width.
 void TRILStatusForm::FitScaleRow()
 {
     const int gap = 4;
@@ -745,20 +794,13 @@ void TRILStatusForm::FitScaleRow()
         next = DrawnEnd(control) + gap;
     }
     const int end = FScaleRow.isEmpty() ? 0 : FScaleRow.last().first->geometry().right() + 1;
-    const int extra = std::max(0, end + 2 - scaleRowWidth);
-    PanelScaleFunction->resize(scaleRowWidth + extra, PanelScaleFunction->height());
-    PanelParameterEdit->resize(scaleRowWidth + extra, PanelParameterEdit->height());
-    StringGrid->resize(gridWidth + extra, StringGrid->height());
-    setMinimumWidth(formWidth + extra);
-    if (width() < formWidth + extra)
-        resize(formWidth + extra, height());
+    FRowWidth = std::max(scaleRowWidth, end + 2);
 }
 
 void TRILStatusForm::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
-    for (QPushButton *button : {ButtonRefresh, ButtonUpdate, ButtonDelete})
-        button->move(width() - 164, button->y());
+    MoveButtons();
 }
 
 bool TRILStatusForm::eventFilter(QObject *Watched, QEvent *Event)

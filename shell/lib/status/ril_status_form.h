@@ -109,6 +109,9 @@ private:
     void FormCreate();
     void FitParameters();
     void FitScaleRow();
+    void FitViewFilters();
+    void PlaceParts();
+    void MoveButtons();
     void MakeViewFilters();
     void ReadSetting(int Command, const QString &Line);
     QString RangeCell(const graphic_status_item_data &Item, const std::vector<ScaleRange> &Scales) const;
@@ -130,6 +133,8 @@ private:
     ParameterPanel FParameters;
     // The Scale row in its order, each control with its table place.
     QList<QPair<QWidget *, QRect>> FScaleRow;
+    int FLeftWidth = 81;
+    int FRowWidth = 447;
     int FLastShown = -1;
     bool FScaleReaction = true;
     bool FFilling = false;

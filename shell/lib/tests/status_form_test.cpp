@@ -290,7 +290,11 @@ TEST_F(StatusFormTest, AFilteredKindLeavesTheGridAndItsRowsMapToTheSettingsAfter
 {
     form->show();
     form->RefreshStatus();
+    // A ticked filter lists its kind: every kind is listed at first.
+    for (QCheckBox *box : form->FilterBoxes)
+        EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
     QTest::mouseClick(FilterBox("bar"), Qt::LeftButton);
+    EXPECT_FALSE(FilterBox("bar")->isChecked());
     EXPECT_EQ(Column(1), QStringList({"Trajectory (tr)", "Neuron shape (circle)", "Sons (-on)",
                                       "Group color (orange)", "Record label (0)", "P-matrix0 (pm)"}));
     EXPECT_EQ(form->RowToItem(3), 5);
@@ -299,6 +303,7 @@ TEST_F(StatusFormTest, AFilteredKindLeavesTheGridAndItsRowsMapToTheSettingsAfter
     EXPECT_EQ(Shown<QComboBox>("-f")->currentText(), QStringLiteral("d.s"));
 
     QTest::mouseClick(FilterBox("bar"), Qt::LeftButton);
+    EXPECT_TRUE(FilterBox("bar")->isChecked());
     EXPECT_EQ(form->StringGrid->rowCount(), 8);
     EXPECT_EQ(form->RowToItem(3), 3);
     EXPECT_EQ(form->RowToItem(8), -1);
@@ -402,7 +407,7 @@ TEST_F(StatusFormTest, ButtonsRedrawAndReReadAndAFailedReadGivesNoRows)
     // Wider than the least width the Scale row asks at this font.
     const int wide = form->minimumWidth() + 70;
     form->resize(wide, 583);
-    EXPECT_EQ(form->ButtonDelete->x(), wide - 164);
+    EXPECT_EQ(form->PanelParameterEdit->x() + form->ButtonDelete->x(), wide - 82);
 
     // A graphic that is gone answers errors: no rows, only the title row.
     FakeEngine::Answer failing{{" Returned error -104: An entry with specified name, type or usage "

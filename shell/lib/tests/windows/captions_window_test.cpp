@@ -14,10 +14,12 @@
 #include "toolbar/ril_tool_bar_control.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -122,6 +124,29 @@ TEST_F(CaptionsWindowTest, EveryStatusPanelShowsItsCaptionsWhole)
         if (command.command_word == u"traj")
             KeepPicture(GrabShownWidget(form->PanelParameterEdit),
                         QStringLiteral("captions_status_") + command.command_word);
+    }
+}
+
+// The view filters: each switch box shows its whole box beside its filter
+// box, and each filter box its whole word.
+TEST_F(CaptionsWindowTest, TheStatusViewFiltersShowWholeBoxesAndWords)
+{
+    QTest::mouseClick(view->ToolBar->StatusButton, Qt::LeftButton);
+    TRILStatusForm *form = StatusForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    KeepPicture(GrabShownWidget(form->PanelViewSelection), QStringLiteral("captions_status_view_filters"));
+    EXPECT_EQ(CutCaptions(form->PanelViewSelection), std::vector<std::string>());
+    ASSERT_EQ(form->EnableBoxes.size(), form->FilterBoxes.size());
+    for (size_t i = 0; i < form->EnableBoxes.size(); i++) {
+        const QCheckBox *enable = form->EnableBoxes[i];
+        const QCheckBox *filter = form->FilterBoxes[i];
+        const std::string word = filter->text().toStdString();
+        if (!enable->isHidden()) {
+            EXPECT_GE(enable->width(), enable->sizeHint().width()) << word;
+            EXPECT_FALSE(enable->geometry().intersects(filter->geometry())) << word;
+        }
+        EXPECT_LE(filter->x() + filter->width(), form->PanelViewSelection->width()) << word;
+        EXPECT_LE(form->PanelViewSelection->width(), form->StringGrid->x() + 1) << word;
     }
 }
 
