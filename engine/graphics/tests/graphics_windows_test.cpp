@@ -215,6 +215,18 @@ TEST_F(WindowHost, LeftClicksDrawLinesThroughThePointsUntilCleared)
     EXPECT_EQ(200, ink.top);
     EXPECT_EQ(200, ink.bottom);
     EXPECT_NEAR(300, ink.right, 1);
+    // A resize repaints the window with the line through the same places
+    // of the picture, and so does a plain repaint.
+    ASSERT_EQ(0, SetRILWindowLoc("g", 0, 0, 200, 100));
+    for (const unsigned message : {0u, static_cast<unsigned>(RIL_MSG_PAINT)}) {
+        if (message)
+            send_message(window_of("g"), message, 0, 0);
+        const pixel_box resized = ink_box(surface_of("g"));
+        EXPECT_NEAR(50, resized.left, 1) << message;
+        EXPECT_EQ(50, resized.top) << message;
+        EXPECT_EQ(50, resized.bottom) << message;
+        EXPECT_NEAR(150, resized.right, 1) << message;
+    }
     EXPECT_EQ(0, ClearCoordinates("g"));
     EXPECT_TRUE(points_of("g").empty());
 }

@@ -325,8 +325,11 @@ intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wpa
             attach_rotator(window_graphic_name(window));
         return default_window_proc(window, message, wparam, lparam);
     case RIL_MSG_PAINT: {
+        // The clicked points' line is part of the picture until cleared: a
+        // resize or an exposure draws it again.
         RilDC *dc = begin_paint(window);
         paint_window_picture(window, window_graphic_name(window));
+        draw_clicked_points(window);
         end_paint(window, dc);
         return 0;
     }
