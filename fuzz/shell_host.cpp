@@ -35,6 +35,7 @@ struct shell_process {
         path = folder.path() + u'/';
         ShellHooks &hooks = Hooks();
         hooks.messageBox = [](const QString &, const QString &) {};
+        hooks.textBox = hooks.messageBox;
         hooks.terminate = [] {};
         hooks.clock = [] { return qint64{0}; };
         hooks.readClipboard = [] { return std::optional<QString>(); };

@@ -1,6 +1,7 @@
 #include "prompts/prompter.h"
 
 #include "core/shell_hooks.h"
+#include "core/text_box.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,6 +53,11 @@ public:
                                            QMessageBox::Critical};
         QMessageBox box(icons[int(Icon)], Title, Text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
+    }
+
+    void TextBox(const QString &Title, const QString &Text) override
+    {
+        MakeTextBox(QApplication::activeWindow(), Title, Text)->exec();
     }
 
     std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) override
@@ -117,6 +123,11 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogSpec &Spec, bool Sav
 bool Prompter::Question(const QString &, const QString &)
 {
     return true;
+}
+
+void Prompter::TextBox(const QString &Title, const QString &Text)
+{
+    MessageBox(Title, Text, BoxIcon::Information);
 }
 
 Prompter &DesktopPrompter()
@@ -187,6 +198,7 @@ void RouteShellHooksToPrompts()
     Hooks().messageBox = [](const QString &Title, const QString &Text) {
         Prompts().MessageBox(Title, Text, BoxIcon::Information);
     };
+    Hooks().textBox = [](const QString &Title, const QString &Text) { Prompts().TextBox(Title, Text); };
     Hooks().saveFileName = [](const QString &Filter, const QString &DefaultSuffix) {
         FileDialogSpec dialog;
         dialog.Title = QStringLiteral("Save as");

@@ -41,6 +41,9 @@ public:
     virtual ~Prompter() = default;
     // A modal box with one OK button.
     virtual void MessageBox(const QString &Title, const QString &Text, BoxIcon Icon) = 0;
+    // The same for preformatted text (core/text_box.h); a prompter without
+    // one of its own shows it as a message box.
+    virtual void TextBox(const QString &Title, const QString &Text);
     // The chosen file with its folder, or nothing when cancelled.
     virtual std::optional<QString> OpenFileName(const FileDialogSpec &Dialog) = 0;
     virtual std::optional<QString> SaveFileName(const FileDialogSpec &Dialog) = 0;

@@ -11,6 +11,11 @@ void ShowMessageBox(const QString &Title, const QString &Text)
     Hooks().messageBox(Title, Text);
 }
 
+void ShowTextBox(const QString &Title, const QString &Text)
+{
+    Hooks().textBox(Title, Text);
+}
+
 void SetBusyCursor()
 {
     if (!QApplication::overrideCursor())

@@ -60,6 +60,8 @@ void UnregisterView(TRILView *View);
 
 // The desktop (desktop.cpp).
 void ShowMessageBox(const QString &Title, const QString &Text);
+// Preformatted text, such as a help section (ShellHooks::textBox).
+void ShowTextBox(const QString &Title, const QString &Text);
 // The busy cursor does not stack: one SetDefaultCursor ends it.
 void SetBusyCursor();
 void SetDefaultCursor();

@@ -1,7 +1,10 @@
 #include "core/shell_hooks.h"
 
+#include "core/text_box.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,6 +15,11 @@ namespace {
 void showModalBox(const QString &title, const QString &text)
 {
     QMessageBox::information(QApplication::activeWindow(), title, text);
+}
+
+void showTextBox(const QString &title, const QString &text)
+{
+    MakeTextBox(QApplication::activeWindow(), title, text)->exec();
 }
 
 // quit() does nothing before the event loop runs; a queued call reaches it.
@@ -59,7 +67,7 @@ QString askSaveFileName(const QString &filter, const QString &defaultSuffix)
 
 ShellHooks DesktopShellHooks()
 {
-    return {showModalBox, queueQuit, monotonicMilliseconds, clipboardText, setClipboardText,
+    return {showModalBox, showTextBox, queueQuit, monotonicMilliseconds, clipboardText, setClipboardText,
             askSaveFileName};
 }
 

@@ -12,6 +12,9 @@
 struct ShellHooks {
     // A modal box with one OK button; returns when it is closed.
     std::function<void(const QString &title, const QString &text)> messageBox;
+    // The same for preformatted text (a help section): a fixed-pitch font,
+    // one line per line, as wide as its longest line (core/text_box.h).
+    std::function<void(const QString &title, const QString &text)> textBox;
     // Asks the application to end once the events already queued are handled.
     std::function<void()> terminate;
     // Milliseconds of a monotonic clock.
@@ -27,6 +30,6 @@ struct ShellHooks {
 
 ShellHooks &Hooks();
 
-// The hooks of the program: QMessageBox, a queued quit, QElapsedTimer and
-// the application's clipboard.
+// The hooks of the program: QMessageBox, the text box, a queued quit,
+// QElapsedTimer and the application's clipboard.
 ShellHooks DesktopShellHooks();

@@ -30,6 +30,7 @@ ShellTest::ShellTest() : FSavedHooks(Hooks())
     hooks.messageBox = [this](const QString &title, const QString &text) {
         boxes.emplace_back(title, text);
     };
+    hooks.textBox = hooks.messageBox;
     hooks.terminate = [this] { quits++; };
     hooks.clock = [this] {
         if (clockReadings.empty())

@@ -111,7 +111,7 @@ TEST_F(ConsoleViewTest, F1ShowsTheHelpOfTheFirstWordAndKeepsTheLine)
     Enter(QStringLiteral("   somtr -din d -l 3"), Qt::Key_F1);
     EXPECT_EQ(engine.lines, engine.LinesOf(help));
     EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("Help"),
-                                             QStringLiteral("somtr -din frame\ntrains a map"))));
+                                             QStringLiteral("  somtr -din frame\ntrains a map"))));
     EXPECT_EQ(console.CommandLine->text(), QStringLiteral("   somtr -din d -l 3"));
     EXPECT_THAT(Output(), IsEmpty());
 }

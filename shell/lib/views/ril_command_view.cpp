@@ -213,12 +213,15 @@ void TRILCommandView::ShowHelp()
     QString word = CommandLine->text().trimmed();
     if (const qsizetype blank = word.indexOf(u' '); blank >= 0)
         word.truncate(blank);
-    // One line of the box per line of help: a CR after each LF would break
-    // every line twice.
+    // One line of the box per line of help, indented as help.txt has it: a
+    // CR after each LF would break every line twice.
     QStringList lines;
-    for (const QString &line : ReadHelp(word))
-        lines.append(line.trimmed());
-    ShowMessageBox(QStringLiteral("Help"), lines.join(u'\n'));
+    for (QString line : ReadHelp(word)) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        lines.append(line);
+    }
+    ShowTextBox(QStringLiteral("Help"), lines.join(u'\n'));
 }
 
 int TRILCommandView::SelectedLine() const

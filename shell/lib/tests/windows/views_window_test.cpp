@@ -1,7 +1,9 @@
 // The views in real windows under an X server of their own: what a person
 // sees after a command and with a frame shown.
 #include "core/engine_binding.h"
+#include "core/shell_hooks.h"
 #include "host/ril_core.h"
+#include "protocol/name_space.h"
 #include "testing/pixel_helpers.h"
 #include "testing/shell_test.h"
 #include "views/drop_down_combo_box.h"
@@ -9,11 +11,17 @@
 #include "views/ril_grid_view.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +109,61 @@ TEST_F(ViewsWindowTest, EveryConsoleLineCanBeReadInFull)
     const QRect end(row.right() - list->fontMetrics().horizontalAdvance(tail), row.top(),
                     list->fontMetrics().horizontalAdvance(tail), row.height());
     EXPECT_GT(DarkPixels(picture, end.intersected(list->viewport()->geometry().translated(list->mapTo(&console, QPoint(0, 0))))), 30);
+}
+
+// The engine's home in the package folder, where help.txt is.
+class HelpBoxWindowTest : public ShellTest {
+protected:
+    HelpBoxWindowTest() { core.Initialize(QStringLiteral("/nonexistent/"), QStringLiteral(RIL_PACKAGE_DIR), QString(), 10); }
+
+    TRILCore core;
+};
+
+// F1's help box on the desktop: one line of the box per line of the help,
+// none of them wrapped, and the box within the screen.
+TEST_F(HelpBoxWindowTest, TheHelpBoxIsAsWideAsTheLongestLineOfTheHelp)
+{
+    const ShellHooks desktop = DesktopShellHooks();
+    Hooks().messageBox = desktop.messageBox;
+    Hooks().textBox = desktop.textBox;
+    TRILCommandView console;
+    console.resize(600, 300);
+    GrabShownWidget(&console);
+    const QStringList help = ReadHelp(QStringLiteral("runcmd"));
+    ASSERT_GT(help.size(), 5) << help.join(u"|").toStdString();
+    console.CommandLine->setText(QStringLiteral("runcmd"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        seen = true;
+        box->activateWindow();
+        const QImage picture = GrabShownWidget(box);
+        KeepPicture(picture, QStringLiteral("console_help_box"));
+        // The widget that shows the text, and the room it gives a line.
+        QWidget *shown = box->findChild<QPlainTextEdit *>();
+        int room = shown ? static_cast<QPlainTextEdit *>(shown)->viewport()->width() : 0;
+        if (!shown)
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text().contains(QStringLiteral("runcmd"))) {
+                    shown = label;
+                    room = label->width();
+                }
+        EXPECT_TRUE(shown);
+        if (shown) {
+            int longest = 0;
+            for (const QString &line : help)
+                longest = std::max(longest, shown->fontMetrics().horizontalAdvance(line.trimmed()));
+            EXPECT_GE(room, longest);
+        }
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->width(), screen.width());
+        EXPECT_LE(box->height(), screen.height());
+        box->close();
+    });
+    QTest::keyClick(console.CommandLine, Qt::Key_F1);
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
