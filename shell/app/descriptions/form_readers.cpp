@@ -171,6 +171,11 @@ DescLine FoldDescLine(const QString &Normalised)
     return {Normalised, FoldAscii(Normalised)};
 }
 
+QString WrittenText(const DescLine &Line)
+{
+    return Line.Text.endsWith(u';') ? Line.Text.chopped(1) : Line.Text;
+}
+
 QString GetDescValue(const DescLine &Line, const QString &Key, const QString &Default)
 {
     const QString field = FoldAscii(Key) + u'=';

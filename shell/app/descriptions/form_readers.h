@@ -25,6 +25,9 @@ bool IsDescLine(QStringView Line);
 DescLine NormaliseDescLine(QStringView Line);
 // Folds a line that is normalised already.
 DescLine FoldDescLine(const QString &Normalised);
+// The line as its file holds it, but for the "#" and the blanks around it:
+// without the ";" NormaliseDescLine appended.
+QString WrittenText(const DescLine &Line);
 
 // The text after the first "KEY=" anywhere in the line (so NAME is also found
 // inside APPNAME=), up to the next ";" that is not the line's last

@@ -173,7 +173,7 @@ bool holdsSecondKey(const QString &field)
 // as empty).
 std::optional<QString> checkFields(const DescLine &line)
 {
-    const QStringList fields = line.Text.chopped(1).split(u';');
+    const QStringList fields = WrittenText(line).split(u';');
     for (qsizetype i = 0; i < fields.size(); i++) {
         const QString field = fields[i].trimmed();
         if (field.isEmpty())
@@ -370,7 +370,7 @@ void buildLine(ScriptHost &host, const DescLine &line, QString &prefix)
     KindBuild build{host, line, kind, {}};
     if (const std::optional<QString> error = checkLine(build, prefix)) {
         Prompts().MessageBox(QStringLiteral("Parse error!"),
-                             *error + QStringLiteral("\r\nLine: ") + line.Text, BoxIcon::Critical);
+                             *error + QStringLiteral("\r\nLine: ") + WrittenText(line), BoxIcon::Critical);
         return;
     }
     for (const KindBuilder &builder : kindBuilders)

@@ -62,7 +62,7 @@ TEST_F(ActionKindsTest, ButtonsTakeTheirTagsKindsAndCaptionsAndTheDialogsComeAft
         "#COMPONENT=THELPDIALOG;PARENT=W;NAME=Help;FILENAME=help.html;KIND=bkCustom;\n"
         "#COMPONENT=TLABEL;PARENT=W;NAME=HelpDlg;\n");
     EXPECT_THAT(ParseErrors(), ElementsAre("Error: Defined NAME \"HelpDlg\" is previously known. | "
-                                           "Line: COMPONENT=TLABEL;PARENT=W;NAME=HelpDlg;;"));
+                                           "Line: COMPONENT=TLABEL;PARENT=W;NAME=HelpDlg;"));
     auto *show = Find<QToolButton>("Show");
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(Tag("Show"), form->FindScriptComponent("V"));

@@ -149,7 +149,7 @@ TEST_F(FormPassTest, AHandlePanelPublishesItsFrameOnceAfterItsAlignment)
           "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=Left;LEFT=-5;\n"
           "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=Whole;ALIGN=alClient;LEFT=3;WIDTH=9;\n");
     EXPECT_THAT(ParseErrors(), ElementsAre("Error: Defined NAME \"View\" is previously known. | Line: "
-                                           "COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=1;;"));
+                                           "COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=1;"));
     const QWidget *view = Find<QWidget>(QStringLiteral("View"));
     ASSERT_NE(view, nullptr);
     const std::string handle = std::to_string(quint32(view->winId()));
@@ -182,7 +182,7 @@ TEST_F(FormPassTest, APageControlsPagesComeFromItsTabSheets)
           "#COMPONENT=TPAGECONTROL;PARENT=W;NAME=Bare;STYLE=tsNoTabs;\n");
     EXPECT_THAT(ParseErrors(),
                 ElementsAre("Error: Defined PARENT \"G\" cannot hold a TTABSHEET. | Line: "
-                            "COMPONENT=TTABSHEET;PARENT=G;NAME=Astray;;"));
+                            "COMPONENT=TTABSHEET;PARENT=G;NAME=Astray;"));
     auto *pages = Find<QTabWidget>(QStringLiteral("Pages"));
     ASSERT_EQ(pages->count(), 2);
     // The index came before the pages: the first page added is current.

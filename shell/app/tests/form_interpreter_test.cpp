@@ -35,37 +35,37 @@ TEST_F(FormPassTest, LinesPrefixesAndChecksGiveOneBoxPerFailingLineAndBuildNothi
          {"Main", "L"}},
         {"#APPNAME=kov;\n#COMPONENT=TFORM;NAME=Main;\n#APPNAME=;\n#COMPONENT=TLABEL;PARENT=Main;NAME=L;\n",
          {"Error: Defined PARENT \"Main\" is not previously known. | Line: "
-          "COMPONENT=TLABEL;PARENT=Main;NAME=L;;"},
+          "COMPONENT=TLABEL;PARENT=Main;NAME=L;"},
          {"kov_Main"},
          {"L", "kov_L"}},
         // The key lookup finds NAME inside APPNAME, which stands first.
         {"#APPNAME=kov;COMPONENT=TFORM;NAME=Main;\n", {}, {"kov_kov"}, {"kov_Main"}},
         {"#COMPONENT=TLABEL;\n#COMPONENT=TFORM;NAME=A\n",
-         {"Error: Parameter PARENT is not present. | Line: COMPONENT=TLABEL;;",
-          "Error: Parameter NAME is not present. | Line: COMPONENT=TFORM;NAME=A;"},
+         {"Error: Parameter PARENT is not present. | Line: COMPONENT=TLABEL;",
+          "Error: Parameter NAME is not present. | Line: COMPONENT=TFORM;NAME=A"},
          {},
          {"A"}},
         {"#COMPONENT=TLABEL;PARENT=W;NAME=L;\n#COMPONENT=TFORM;NAME=W;\n",
-         {"Error: Defined PARENT \"W\" is not previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=L;;"},
+         {"Error: Defined PARENT \"W\" is not previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=L;"},
          {"W"},
          {"L"}},
         {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TFORM;NAME=W;CAPTION=second;\n"
          "#COMPONENT=TLABEL;PARENT=W;NAME=W;\n",
-         {"Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;CAPTION=second;;",
-          "Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=W;;"},
+         {"Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;CAPTION=second;",
+          "Error: Defined NAME \"W\" is previously known. | Line: COMPONENT=TLABEL;PARENT=W;NAME=W;"},
          {"W"},
          {}},
         {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;\n"
          "#COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;\n#COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;\n",
-         {"Error: Parameter FORM is not present. | Line: COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;;",
+         {"Error: Parameter FORM is not present. | Line: COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;",
           "Error: Defined FORM \"X\" is not previously known. | Line: "
-          "COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;;",
-          "Error: Parameter NAME is not present. | Line: COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;;"},
+          "COMPONENT=THIDEFORMMENUITEM;PARENT=W;NAME=E;FORM=X;",
+          "Error: Parameter NAME is not present. | Line: COMPONENT=TSHOWMENUITEM;PARENT=W;FORM=W;"},
          {"W"},
          {"E"}},
         // A component without a place on screen is checked like the controls.
         {"#COMPONENT=TFORM;NAME=W;\n#COMPONENT=TLISTBOX;PARENT=W;NAME=LB;\n#COMPONENT=TTIMER;PARENT=W;\n",
-         {"Error: Parameter NAME is not present. | Line: COMPONENT=TTIMER;PARENT=W;;"},
+         {"Error: Parameter NAME is not present. | Line: COMPONENT=TTIMER;PARENT=W;"},
          {"W", "LB"},
          {}},
     };
@@ -112,11 +112,11 @@ TEST_F(FormPassTest, AFieldWithoutItsEqualsSignOrItsSemicolonIsRefused)
           "# A comment line names no kind: it is no description\n");
     EXPECT_THAT(ParseErrors(),
                 ElementsAre("Error: Field \"CAPTION Hello\" has no \"=\". | Line: "
-                            "COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;;",
+                            "COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;",
                             "Error: Field \"CAPTION=Hello\" does not end with \";\". | Line: "
-                            "COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello;",
+                            "COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello",
                             "Error: Field \"LEFT=8 TOP=16\" holds a second key: a \";\" is missing. | Line: "
-                            "COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;;"));
+                            "COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;"));
     for (const char *refused : {"A", "B", "C"})
         EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
     EXPECT_NE(Find(QStringLiteral("D")), nullptr);
@@ -214,7 +214,7 @@ TEST_F(FormPassTest, PlacesAndSizesBeyondTheBoundAreRefused)
             continue;
         }
         EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error +
-                                               " is outside the range -8192 to 8192. | Line: " + c.line + ";"))
+                                               " is outside the range -8192 to 8192. | Line: " + c.line))
             << c.line;
     }
     for (const char *refused : {"A", "B", "C", "D", "E", "F", "G", "H"})
@@ -245,13 +245,13 @@ TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner
     EXPECT_THAT(
         ParseErrors(),
         ElementsAre(
-            "Error: Defined NAME \"LAB\" is already in use. | Line: COMPONENT=TLABEL;PARENT=W;NAME=LAB;;",
-            "Error: Defined NAME \"w\" is already in use. | Line: COMPONENT=TFORM;NAME=w;;",
-            "Error: Defined NAME \"tools1\" is already in use. | Line: COMPONENT=TFORM;NAME=tools1;;",
-            "Error: Defined NAME \"MenuAbout\" is already in use. | Line: COMPONENT=TFORM;NAME=MenuAbout;;",
-            "Error: Defined NAME \"2x\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=2x;;",
-            "Error: Defined NAME \"a b\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=a b;;",
-            "Error: Defined NAME \"k-v_Form\" is not a valid name. | Line: COMPONENT=TFORM;NAME=Form;;"));
+            "Error: Defined NAME \"LAB\" is already in use. | Line: COMPONENT=TLABEL;PARENT=W;NAME=LAB;",
+            "Error: Defined NAME \"w\" is already in use. | Line: COMPONENT=TFORM;NAME=w;",
+            "Error: Defined NAME \"tools1\" is already in use. | Line: COMPONENT=TFORM;NAME=tools1;",
+            "Error: Defined NAME \"MenuAbout\" is already in use. | Line: COMPONENT=TFORM;NAME=MenuAbout;",
+            "Error: Defined NAME \"2x\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=2x;",
+            "Error: Defined NAME \"a b\" is not a valid name. | Line: COMPONENT=TLABEL;PARENT=W;NAME=a b;",
+            "Error: Defined NAME \"k-v_Form\" is not a valid name. | Line: COMPONENT=TFORM;NAME=Form;"));
     EXPECT_NE(Find(QStringLiteral("_ok9")), nullptr);
     // A control may share a name with a main-window entry: its owner differs.
     EXPECT_NE(Find(QStringLiteral("Tools1")), nullptr);
@@ -275,9 +275,9 @@ TEST_F(FormPassTest, AParentThatCannotHoldTheComponentIsRefused)
     EXPECT_THAT(
         ParseErrors(),
         ElementsAre(
-            "Error: Defined PARENT \"L\" cannot hold a TBUTTON. | Line: COMPONENT=TBUTTON;PARENT=L;NAME=B;;",
-            "Error: Defined PARENT \"E\" cannot hold a TEDIT. | Line: COMPONENT=TEDIT;PARENT=E;NAME=Ed;;",
-            "Error: Defined PARENT \"M\" cannot hold a TIMAGE. | Line: COMPONENT=TIMAGE;PARENT=M;NAME=I;;"));
+            "Error: Defined PARENT \"L\" cannot hold a TBUTTON. | Line: COMPONENT=TBUTTON;PARENT=L;NAME=B;",
+            "Error: Defined PARENT \"E\" cannot hold a TEDIT. | Line: COMPONENT=TEDIT;PARENT=E;NAME=Ed;",
+            "Error: Defined PARENT \"M\" cannot hold a TIMAGE. | Line: COMPONENT=TIMAGE;PARENT=M;NAME=I;"));
     EXPECT_EQ(Find(QStringLiteral("B")), nullptr);
     // A menu entry takes any owner.
     EXPECT_NE(Find(QStringLiteral("F")), nullptr);
@@ -293,9 +293,9 @@ TEST_F(FormPassTest, AFileReadTwiceRefusesEveryComponentLine)
     Parse(lines);
     EXPECT_THAT(
         ParseErrors(),
-        ElementsAre("Error: Defined NAME \"kov_W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;;",
+        ElementsAre("Error: Defined NAME \"kov_W\" is previously known. | Line: COMPONENT=TFORM;NAME=W;",
                     "Error: Defined NAME \"kov_B\" is previously known. | Line: "
-                    "COMPONENT=TBUTTON;PARENT=W;NAME=B;;"));
+                    "COMPONENT=TBUTTON;PARENT=W;NAME=B;"));
     EXPECT_EQ(form->FScriptComponents.size(), count);
     EXPECT_EQ(form->Forms1->actions().size(), 1);
 }
