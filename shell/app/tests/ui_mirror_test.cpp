@@ -536,4 +536,18 @@ TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
     }
 }
 
+// The mirror reads and writes a kind through the class its builder makes:
+// a component of another class stops a test build at once, naming the
+// invariant, where a cast would read foreign memory.
+TEST_F(UiMirrorTest, AComponentNotOfItsKindsClassStopsATestBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "invariants are compiled away in Release";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Add<QSpinBox>(K::TEDIT, "E");
+    EXPECT_DEATH(form->PushUIToEngine(), "invariant broken: qobject_cast<T \\*>\\(component\\) != nullptr");
+#endif
+}
+
 }  // namespace
