@@ -103,7 +103,7 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     int n = 0;
     name_entry **fields = nullptr;
     if (!frame || get_frame_items(root, frame, &usage, &n, &fields) != 0)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, frame, USAGE_DATA);
     if (n <= 0 || n > max_file_fields)
         return ERR_FIELD_COUNT;
     for (int f = 0; f < n; f++) {
