@@ -130,12 +130,13 @@ static void print_typed_reply(ret_buffer *reply)
 }
 
 /* Runs one line, at a place of a file or NULL; answers the engine's result.
- * A failing line of a file is named as a command file's is. */
-static int run_line(root_handle root, const char *line, const struct place *at)
+ * A failing line of a file is named as a command file's is. With echo the
+ * engine shows the line ("RIL> LINE") before its output. */
+static int run_line(root_handle root, const char *line, const struct place *at, int echo)
 {
     ret_buffer *reply = NULL;
     engine_named_line = 0;
-    int rc = RIL_execute_command(root, line, &reply, NULL, 0, 1);
+    int rc = RIL_execute_command(root, line, &reply, NULL, 0, echo);
     if (rc != 0 && rc != ERR_HALTED && rc != ERR_RETURN) {
         a_line_failed = 1;
         if (at && rc == ERR_REPORTED && !engine_named_line)
@@ -211,7 +212,7 @@ static int run_stream(root_handle root, FILE *in, const char *file)
     struct place at = {file, 0};
     while (read_line(&reader) >= 0) {
         at.line = reader.lines;
-        if (run_line(root, reader.text, file ? &at : NULL) != 0 && fail_on_error) {
+        if (run_line(root, reader.text, file ? &at : NULL, 1) != 0 && fail_on_error) {
             stopped = 1;
             break;
         }
@@ -232,10 +233,12 @@ static int run_file(root_handle root, const char *path)
     return stopped;
 }
 
-/* A console line: nonzero when --fail-on-error ends the console. */
+/* A console line: nonzero when --fail-on-error ends the console. The
+ * terminal shows the line as typed after the prompt already: the engine's
+ * echo would show it twice. */
 static int run_console_line(void *root, const char *line)
 {
-    return run_line(root, line, NULL) != 0 && fail_on_error;
+    return run_line(root, line, NULL, 0) != 0 && fail_on_error;
 }
 
 /* "runcmd FILE ARGS...", arguments with blanks quoted. */
@@ -357,7 +360,7 @@ int main(int argc, char **argv)
     int stopped = 0;
     for (int j = 0; j < njobs && !stopped; j++) {
         if (jobs[j].kind == RUN_LINE)
-            stopped = run_line(&root, jobs[j].text, NULL) != 0 && fail_on_error;
+            stopped = run_line(&root, jobs[j].text, NULL, 1) != 0 && fail_on_error;
         else
             stopped = run_file(&root, jobs[j].text);
     }
@@ -365,7 +368,7 @@ int main(int argc, char **argv)
     if (!stopped && script_at) {
         char *line = script_line(argc - script_at, argv + script_at);
         if (line)
-            stopped = run_line(&root, line, NULL) != 0 && fail_on_error;
+            stopped = run_line(&root, line, NULL, 1) != 0 && fail_on_error;
         free(line);
     }
     int at_console = !stopped && njobs == 0 && !script_at && isatty(STDIN_FILENO);

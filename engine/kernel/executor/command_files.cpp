@@ -659,6 +659,20 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
     return result == ERR_RETURN ? 0 : result;
 }
 
+bool script_exists(root_handle root, const char *name)
+{
+    if (!name || !*name)
+        return false;
+    error_detail_scope keep;  // a look-up that fails here is no error of the line
+    name_entry *macro = nullptr;
+    const std::string macro_path = "/macros/" + macro_name_of(name);
+    if (find_entry(root, macro_path.c_str(), &macro) == 0 && macro->type == TYPE_STRING &&
+        macro->usage == USAGE_FIELD)
+        return true;
+    std::string file_name = name;
+    return find_command_file(file_name) == 0;
+}
+
 std::string missing_script_text(const char *name)
 {
     return std::string("No macro or command file named ") + (name ? name : "");

@@ -99,6 +99,10 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, st
 // receives the macro's path. Answers 0, -5, -118, -320 or a load error.
 int load_macro(root_handle root, const char *name, std::string &macro_path);
 
+// Whether "runcmd name" finds something to run: the macro of that name or a
+// command file along the search path. Notes nothing.
+bool script_exists(root_handle root, const char *name);
+
 // The detail of -320 for a name that is neither a macro nor a command file.
 std::string missing_script_text(const char *name);
 
