@@ -133,8 +133,10 @@ TEST(RilrunConsoleWindows, ARightClickWithoutAnEventMacroIsQuiet)
         XSync(probe, False);
     };
     right_click();
-    // Events come in order: once the second click's macro has printed, the
-    // first click has been handled.
+    // The console hands the windows their events before it reads each key:
+    // once a line typed after the click has run, the click has been handled.
+    ASSERT_TRUE(c.enter("echo between")) << c.shown();
+    ASSERT_TRUE(c.expect("between\r\n")) << c.shown();
     std::ofstream(home.path() + "/select") << "echo selected object $2 of $1\n";
     right_click();
     EXPECT_TRUE(c.expect("selected object 1 of /g")) << c.shown();
