@@ -135,7 +135,9 @@ TEST(RilrunConsoleWindows, ARightClickWithoutAnEventMacroIsQuiet)
     right_click();
     // The console hands the windows their events before it reads each key:
     // once a line typed after the click has run, the click has been handled.
-    ASSERT_TRUE(c.enter("echo between")) << c.shown();
+    // The quiet click gives no new prompt: the line is typed at the one shown.
+    c.type("echo between\r");
+    ASSERT_TRUE(c.expect("echo between\r\n")) << c.shown();
     ASSERT_TRUE(c.expect("between\r\n")) << c.shown();
     std::ofstream(home.path() + "/select") << "echo selected object $2 of $1\n";
     right_click();
