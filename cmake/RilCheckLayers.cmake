@@ -6,7 +6,7 @@
 # A folder's tests/ may also include the shared fixtures of engine/testing;
 # the files at a folder's root (its module headers) and its tests are no
 # topic: any file of the folder may include them, and they may include any
-# topic of their folder.
+# topic of their folder. Every sub-folder but tests/ needs its README.md.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${RULES_FILE} _rules)
 set(_folders "")
@@ -69,5 +69,22 @@ endforeach()
 if(_broken)
   string(REPLACE ";" "\n  " _text "${_broken}")
   message(FATAL_ERROR "Includes that break the engine's floors:\n  ${_text}")
+endif()
+
+# Each sub-folder of a folder but its tests opens with a README.md line that
+# says what it holds.
+set(_unsaid "")
+foreach(folder IN LISTS _folders)
+  file(GLOB _subs LIST_DIRECTORIES true ${ENGINE}/${folder}/*)
+  foreach(sub IN LISTS _subs)
+    if(IS_DIRECTORY ${sub} AND NOT sub MATCHES "/tests$" AND NOT EXISTS ${sub}/README.md)
+      file(RELATIVE_PATH _rel ${ENGINE} ${sub})
+      list(APPEND _unsaid "engine/${_rel}")
+    endif()
+  endforeach()
+endforeach()
+if(_unsaid)
+  string(REPLACE ";" "\n  " _text "${_unsaid}")
+  message(FATAL_ERROR "Engine sub-folders without their README.md line:\n  ${_text}")
 endif()
 file(TOUCH ${STAMP})

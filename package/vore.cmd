@@ -17,7 +17,7 @@
 ## Page 1: the data.
 #COMPONENT=TFORM; NAME=PageData; CAPTION=Data; WIDTH=640; HEIGHT=480;
 #COMPONENT=TLABEL; PARENT=PageData; NAME=FileLabel; LEFT=8; TOP=12; WIDTH=90; HEIGHT=20; CAPTION=Data file;
-#COMPONENT=TEDIT; PARENT=PageData; NAME=File; LEFT=100; TOP=8; WIDTH=400; HEIGHT=24; HINT=A tab text file whose first line names the fields;
+#COMPONENT=TEDIT; PARENT=PageData; NAME=File; LEFT=100; TOP=8; WIDTH=400; HEIGHT=24; HINT=A table of text (columns split by tabs, commas or semicolons) whose first line names the fields;
 #COMPONENT=TOPENDIALOG; PARENT=PageData; NAME=Browse; LEFT=508; TOP=8; WIDTH=120; HEIGHT=24; CAPTION=Browse...; EVENT=True; KIND=bkCustom;
 #COMPONENT=TLABEL; PARENT=PageData; NAME=MDLabel; LEFT=8; TOP=44; WIDTH=90; HEIGHT=20; CAPTION=Missing code;
 #COMPONENT=TEDIT; PARENT=PageData; NAME=MD; LEFT=100; TOP=40; WIDTH=80; HEIGHT=24; TEXT=-9; HINT=The number that stands for a missing value;
@@ -276,7 +276,7 @@ BeginMacro vore_AfterLoad
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
 @vore_LayersForData
-@if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: is the file tab text?":
+@if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: are the columns split by tabs, commas or semicolons?":
 @if -notexist /ui/vore_Use.items -cmd @return:
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
@@ -374,15 +374,46 @@ BeginMacro vore_LoadEvent
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} cannot be read.";
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
+@vore_Separator /ui/vore_File
 @vore_Drop /vore/new
 @stop -off
-@load "${/ui/vore_File}" -n /vore/new -md ${/ui/vore_MD} -na
+@load "${/ui/vore_File}" -n /vore/new -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
 @stop -on
-@expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no tab text with a line of field names.";
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no table of text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
 @vore_SafeNames /vore/new "${/ui/vore_File}"
 @vore_Install
+EndMacro
+
+## vore_Separator entry: the character code that splits the columns of the
+## file the entry names into /vore/work/delim: 9 (TAB) when its first line holds a TAB,
+## else that of the semicolons or the commas, whichever split the line
+## into more fields (semicolons when both do alike), else 9.
+BeginMacro vore_Separator
+@expr -fout /vore/work/delim -expr 9;
+@vore_Drop /vore/work/head
+@stop -off
+@load "${$1}" -n /vore/work/head -noheader -start 0 -end 0
+@stop -on
+@if -notexist /vore/work/head.var1 -cmd @return:
+@if -exist /vore/work/head.var2 -cmd @return:
+@vore_Columns $1 59 /vore/work/nsemi
+@vore_Columns $1 44 /vore/work/ncomma
+@if -expr ${/vore/work/nsemi} > 1; -cmd @expr -fout /vore/work/delim -expr 59;:
+@if -expr ${/vore/work/ncomma} > 1 AND ${/vore/work/ncomma} > ${/vore/work/nsemi}; -cmd @expr -fout /vore/work/delim -expr 44;:
+@vore_Drop /vore/work/head
+EndMacro
+
+## vore_Columns entry code result: the number of fields the first line of
+## the file the entry names makes when split at the character of that code.
+BeginMacro vore_Columns
+@vore_Drop /vore/work/probe
+@load "${$1}" -n /vore/work/probe -noheader -start 0 -end 0 -delim $2
+@ls -fr /vore/work/probe -f -fout /vore/work/probenames
+@len -n /vore/work/probenames -fout $3
+@rm /vore/work/probenames
+@rm -r /vore/work/probe
 EndMacro
 
 ## vore_SafeNames frame "file": the frame just loaded from the file with
@@ -414,7 +445,7 @@ BeginMacro vore_SafeNames
 @len -n /vore/work/rows.at -fout /vore/work/nrows
 @rm -r $1
 @vore_Drop /vore/work/plain
-@load "$2" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end ${/vore/work/nrows}
+@load "$2" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end ${/vore/work/nrows} -delim ${/vore/work/delim}
 @select $1 -f
 @expr -dout /vore/work/nm -fout final -expr '/vore/work/nm.clean';
 @len -n /vore/work/nm.at -fout /vore/work/nnames
@@ -903,18 +934,30 @@ BeginMacro vore_TruthOpenEvent
 @echo -off
 @vore_Need /ui/vore_TruthOpen.items "Choose a file in the dialog."
 @vore_Work
-@vore_Name /ui/vore_TruthOpen.items
+@expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
+@vore_LoadTruth
+EndMacro
+
+## vore_LoadTruth: the true data from the file the True data box names into
+## /vore/truth, read as Load reads the data; an error, and the event ends,
+## when it cannot be read.
+BeginMacro vore_LoadTruth
+@vore_Name /ui/vore_Truth
 @vore_Number /ui/vore_MD "The missing code must be a number."
+@expr -fout /vore/work/text -expr "The file ${/ui/vore_Truth} cannot be read.";
+@if -file "${/ui/vore_Truth}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
+@if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
+@if -expr ${/vore/work/readable} = 0; -cmd @stop:
+@vore_Separator /ui/vore_Truth
+@vore_Drop /vore/work/truth
 @stop -off
-@load "${/ui/vore_TruthOpen.items}" -n /vore/work/truth -md ${/ui/vore_MD} -na
+@load "${/ui/vore_Truth}" -n /vore/work/truth -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
 @stop -on
-@expr -fout /vore/work/text -expr "The file ${/ui/vore_TruthOpen.items} cannot be read.";
 @if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
-@if -notexist /vore/work/truth -cmd @return:
-@vore_SafeNames /vore/work/truth "${/ui/vore_TruthOpen.items}"
+@if -notexist /vore/work/truth -cmd @stop:
+@vore_SafeNames /vore/work/truth "${/ui/vore_Truth}"
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
-@expr -fout /ui/vore_Truth -expr "${/ui/vore_TruthOpen.items}";
 @vore_ShowFrames
 EndMacro
 
@@ -927,8 +970,9 @@ BeginMacro vore_EvaluateEvent
 @echo -off
 @vore_Need /vore/data "Load data first."
 @vore_Need /vore/completed "Train a map first."
-@vore_Need /vore/truth "There are no true data to compare with: open a file of them first."
 @vore_Work
+@if -expr STRLEN('/ui/vore_Truth') > 0; -cmd @vore_LoadTruth:
+@vore_Need /vore/truth "There are no true data to compare with: open a file of them first."
 @ls -fr /vore/truth -f -fout /vore/work/truthnames
 @len -n /vore/truth.${/vore/work/truthnames[0]} -fout /vore/work/ntruth
 @len -n /vore/completed.${/vore/trained[0]} -fout /vore/work/ndata
@@ -1114,25 +1158,41 @@ BeginMacro vore_DrawWeight
 @ngray /ui/vore_Pic -f /vore/map_W.${/vore/work/wfield.items}_w -sca som -rgb
 EndMacro
 
-## vore_PicPointEvent Shift Ctrl x y px py: a click on the map (the shell's
-## click handler has already painted the neurons hit black).
+## vore_PicPointEvent Shift Ctrl x y px py: a click on the map. The shell's
+## click handler has already hit-tested the point and painted the neurons
+## it selected black (the class selection of /ui/vore_PicCur; a plain click
+## on no neuron leaves none): their records go into /vore/neuron. A click
+## on nothing clears what the last one showed.
 BeginMacro vore_PicPointEvent
 @echo -off
 @vore_Need /vore/completed "Train a map first."
 @vore_Work
-@runevent /ui/vore_Pic -emac vore_ShowNeuron; $3 $4
+@vore_Drop /vore/neuron
+@expr -fout /ui/vore_Neuron -expr "";
+@if -exist /ui/vore_PicCur.selection -cmd @vore_ShowSelected:
+@vore_ShowFrames
 EndMacro
 
-## vore_ShowNeuron graphic id j n: run by runevent for each neuron hit: the
-## records of its class into /vore/neuron.
-BeginMacro vore_ShowNeuron
-@vore_Drop /vore/neuron
-@vore_Drop /vore/work/picked
-@vore_Drop /vore/work/npicked
+## vore_ShowSelected: the records of the selected neurons into
+## /vore/neuron, and what they are into the Neuron label.
+BeginMacro vore_ShowSelected
+@len -n /ui/vore_PicCur.selection -fout /vore/work/nselected
+@if -expr ${/vore/work/nselected} = 0; -cmd @return:
 @addcld -c /vore/work/picked
-@cpcl -cl /vore/cl.neuron_$2 -clout picked -cout /vore/work/picked
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nselected}; -cmd @vore_PickNeuron \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @pickrec -d /vore/completed -c /vore/work/picked -dout /vore/neuron
 @clhits -c /vore/work/picked -fout /vore/work/npicked
-@expr -fout /ui/vore_Neuron -expr "neuron $2: ${/vore/work/npicked} records";
-@vore_ShowFrames
+@vore_Drop /vore/work/sum
+@select /vore/work/sum -f /vore/work/npicked
+@fldsum -d /vore/work/sum -fout /vore/work/nrecords
+@expr -fout /vore/work/nrecords -expr INT(${/vore/work/nrecords});
+@expr -fout /ui/vore_Neuron -expr ((${/vore/work/nselected} = 1) ? "neuron ${/ui/vore_PicCur.selection[0]}" : "${/vore/work/nselected} neurons") + ": ${/vore/work/nrecords} records";
+EndMacro
+
+## vore_PickNeuron i: the class of selected neuron i joins /vore/work/picked.
+BeginMacro vore_PickNeuron
+@expr -fout /vore/work/id -expr ${/ui/vore_PicCur.selection[$1]};
+@if -exist /vore/work/picked.neuron_${/vore/work/id} -cmd @return:
+@cpcl -cl /vore/cl.neuron_${/vore/work/id} -clout neuron_${/vore/work/id} -cout /vore/work/picked
 EndMacro

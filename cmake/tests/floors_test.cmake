@@ -81,16 +81,20 @@ foreach(case IN LISTS _shell_cases)
           "-DROOT=${_dir};-DRULES_FILE=${_dir}/rules.txt" "${_expected}")
 endforeach()
 
-# Engine cases: two folders, kernel below data, and two kernel topics.
+# Engine cases: two folders, kernel below data, and two kernel topics, each
+# with its README.md line.
 set(_engine_rules "kernel:\nkernel/platform:\nkernel/numbers:kernel/platform\ndata:kernel\n")
 set(_engine_base
+  "kernel/platform/README.md=What the platform gives."
+  "kernel/numbers/README.md=Numbers."
   "kernel/platform/a.h=#pragma once"
   "kernel/numbers/n.cpp=#include \"kernel/platform/a.h\""
   "data/d.cpp=#include \"kernel/numbers/n.h\"\n#include \"ril.h\"")
 set(_engine_cases
   "keeps_its_floors|data/e.cpp=#include \"kernel/platform/a.h\"|PASS"
   "a_lower_folder_reaches_up|kernel/k.cpp=#include \"data/d.h\"|engine/kernel/k.cpp: #include \"data/d.h\" (engine/kernel uses: kernel)"
-  "a_lower_topic_reaches_up|kernel/platform/b.cpp=#include \"kernel/numbers/n.h\"|engine/kernel/platform/b.cpp: #include \"kernel/numbers/n.h\" (engine/kernel/platform uses: kernel/platform)")
+  "a_lower_topic_reaches_up|kernel/platform/b.cpp=#include \"kernel/numbers/n.h\"|engine/kernel/platform/b.cpp: #include \"kernel/numbers/n.h\" (engine/kernel/platform uses: kernel/platform)"
+  "a_topic_says_nothing|kernel/extra/x.h=#pragma once|Engine sub-folders without their README.md line: engine/kernel/extra")
 foreach(case IN LISTS _engine_cases)
   string(REPLACE "|" ";" _parts "${case}")
   list(GET _parts 0 _name)

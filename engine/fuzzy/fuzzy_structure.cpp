@@ -55,6 +55,9 @@ int range_from_field(root_handle root, const std::string &ranges, const char *fi
 {
     remove_entry_with_references(root, ranges.c_str());  // nothing there is fine
     work_entry extremes(root, extremes_frame);
+    // Made first: a field that cannot be linked (a frame) leaves it empty,
+    // and an empty frame gathers no range.
+    create_data_frame(root, extremes_frame);
     link_members_into_frame(root, extremes_frame, field, USAGE_FIELD);  // as "select -f" does
     extremes.made();
     int rc = field_statistic(root, extremes_frame, "min", ranges.c_str(), "min", nullptr, nullptr);

@@ -130,12 +130,13 @@ static void print_typed_reply(ret_buffer *reply)
 }
 
 /* Runs one line, at a place of a file or NULL; answers the engine's result.
- * A failing line of a file is named as a command file's is. */
-static int run_line(root_handle root, const char *line, const struct place *at)
+ * A failing line of a file is named as a command file's is. With echo the
+ * engine shows the line ("RIL> LINE") before its output. */
+static int run_line(root_handle root, const char *line, const struct place *at, int echo)
 {
     ret_buffer *reply = NULL;
     engine_named_line = 0;
-    int rc = RIL_execute_command(root, line, &reply, NULL, 0, 1);
+    int rc = RIL_execute_command(root, line, &reply, NULL, 0, echo);
     if (rc != 0 && rc != ERR_HALTED && rc != ERR_RETURN) {
         a_line_failed = 1;
         if (at && rc == ERR_REPORTED && !engine_named_line)
@@ -157,28 +158,66 @@ static int run_line(root_handle root, const char *line, const struct place *at)
     return rc;
 }
 
+/* Lines of a stream as editors on any system save them: CR LF, LF or a CR
+ * alone ends a line, and a UTF-8 byte-order mark before the first is no
+ * part of it. The LF after a CR is skipped when the next line is read, so
+ * a line that comes through a pipe runs without waiting for more. */
+struct line_reader {
+    FILE *in;
+    char *text;
+    size_t cap;
+    long lines;
+    int after_cr;
+};
+
+/* The next line, without its end, in r->text; its length, or -1 at the
+ * end of the stream (or when memory runs out). */
+static long read_line(struct line_reader *r)
+{
+    size_t n = 0;
+    int c = getc_unlocked(r->in);
+    if (r->after_cr && c == '\n')
+        c = getc_unlocked(r->in);
+    r->after_cr = 0;
+    if (c == EOF)
+        return -1;
+    for (; c != EOF && c != '\n' && c != '\r'; c = getc_unlocked(r->in)) {
+        if (n + 1 >= r->cap) {
+            size_t cap = r->cap ? 2 * r->cap : 256;
+            char *text = realloc(r->text, cap);
+            if (!text)
+                return -1;
+            r->text = text;
+            r->cap = cap;
+        }
+        r->text[n++] = (char)c;
+    }
+    r->after_cr = c == '\r';
+    if (!r->text && !(r->text = malloc(r->cap = 256)))
+        return -1;
+    r->text[n] = '\0';
+    if (r->lines++ == 0 && n >= 3 && memcmp(r->text, "\xEF\xBB\xBF", 3) == 0) {
+        memmove(r->text, r->text + 3, n - 2);
+        n -= 3;
+    }
+    return (long)n;
+}
+
 /* Runs every line of a stream, read from the file named (NULL for standard
  * input); answers 1 when --fail-on-error stopped it. */
 static int run_stream(root_handle root, FILE *in, const char *file)
 {
-    char *line = NULL;
-    size_t cap = 0;
-    ssize_t n;
+    struct line_reader reader = {in, NULL, 0, 0, 0};
     int stopped = 0;
     struct place at = {file, 0};
-    for (;;) {
-        n = getline(&line, &cap, in);
-        if (n < 0)
-            break;
-        at.line++;
-        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            line[--n] = '\0';
-        if (run_line(root, line, file ? &at : NULL) != 0 && fail_on_error) {
+    while (read_line(&reader) >= 0) {
+        at.line = reader.lines;
+        if (run_line(root, reader.text, file ? &at : NULL, 1) != 0 && fail_on_error) {
             stopped = 1;
             break;
         }
     }
-    free(line);
+    free(reader.text);
     return stopped;
 }
 
@@ -194,10 +233,12 @@ static int run_file(root_handle root, const char *path)
     return stopped;
 }
 
-/* A console line: nonzero when --fail-on-error ends the console. */
+/* A console line: nonzero when --fail-on-error ends the console. The
+ * terminal shows the line as typed after the prompt already: the engine's
+ * echo would show it twice. */
 static int run_console_line(void *root, const char *line)
 {
-    return run_line(root, line, NULL) != 0 && fail_on_error;
+    return run_line(root, line, NULL, 0) != 0 && fail_on_error;
 }
 
 /* "runcmd FILE ARGS...", arguments with blanks quoted. */
@@ -319,7 +360,7 @@ int main(int argc, char **argv)
     int stopped = 0;
     for (int j = 0; j < njobs && !stopped; j++) {
         if (jobs[j].kind == RUN_LINE)
-            stopped = run_line(&root, jobs[j].text, NULL) != 0 && fail_on_error;
+            stopped = run_line(&root, jobs[j].text, NULL, 1) != 0 && fail_on_error;
         else
             stopped = run_file(&root, jobs[j].text);
     }
@@ -327,7 +368,7 @@ int main(int argc, char **argv)
     if (!stopped && script_at) {
         char *line = script_line(argc - script_at, argv + script_at);
         if (line)
-            stopped = run_line(&root, line, NULL) != 0 && fail_on_error;
+            stopped = run_line(&root, line, NULL, 1) != 0 && fail_on_error;
         free(line);
     }
     int at_console = !stopped && njobs == 0 && !script_at && isatty(STDIN_FILENO);

@@ -280,6 +280,24 @@ TEST_F(WindowHost, WithoutAMacroARightClickKeepsThePointsAndSendsNothing)
     EXPECT_EQ("", printed_text());
 }
 
+// A window shown without a macro of the user's has the default "select":
+// while no macro or command file has that name a right click runs nothing
+// and prints nothing; once one does, the click runs it.
+TEST_F(WindowHost, TheDefaultMacroRunsOnlyWhenItExists)
+{
+    four_node_graphic();
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    ASSERT_EQ(0, DrawGraphics("g"));
+    clear_printed();
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
+    EXPECT_EQ("", printed_text());
+    EXPECT_TRUE(points_of("g").empty());
+    ASSERT_EQ(0, put_string_field(host(), "/macros/select", {"0", "rec tag $1 $2 $3 $4"}));
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
+    EXPECT_EQ(texts({"3", "tag", "g", "3", "1", "1"}), recorded(1)) << printed_text();
+    EXPECT_TRUE(points_of("g").empty());
+}
+
 class WindowHostDecimalComma : public DecimalCommaHost<WindowHost> {};
 
 TEST_F(WindowHostDecimalComma, EventPairsAreSentWithAPoint)

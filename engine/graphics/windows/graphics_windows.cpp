@@ -7,6 +7,7 @@
 
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/rotator_window.h"
+#include "kernel/executor/command_files.h"
 #include "kernel/host/host.h"
 #include "ril.h"
 
@@ -181,6 +182,16 @@ int send_graphics_event(RilWindow *window)
     graphics_window_slot *slot = slot_of_window(window);
     if (!slot || slot->macro.empty())
         return -1;
+    const std::string name = slot->name;
+    // A window shown without an event macro of the user's keeps the default
+    // name: with no macro or command file of that name the click runs and
+    // prints nothing; its points go and the picture is painted again.
+    const std::string macro_word = slot->macro.substr(0, slot->macro.find_first_of(" \t"));
+    if (!script_exists(&global_np, macro_word.c_str())) {
+        slot->points.clear();
+        redraw_graphics_window(name.c_str());
+        return -1;
+    }
     std::string pairs;
     for (const graphic_point &p : slot->points) {
         char pair[128];
@@ -189,7 +200,6 @@ int send_graphics_event(RilWindow *window)
             break;
         pairs += pair;
     }
-    const std::string name = slot->name;
     send_command("runevent " + name + " -emac " + slot->macro + "; " + pairs);
     // The macro may have closed the window: find the slot again.
     if (graphics_window_slot *still = slot_of_name(name.c_str()))

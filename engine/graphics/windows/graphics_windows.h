@@ -57,7 +57,9 @@ pixel_point graphic_to_window_point(graphic_point point, int width, int height);
 int add_clicked_point(RilWindow *window, int px, int py);
 void draw_clicked_points(RilWindow *window);
 // Runs the window's event macro on its points through "runevent", then
-// forgets them and redraws; -1 (points kept) when unregistered or no macro.
+// forgets them and redraws; -1 (points kept) when unregistered or with no
+// macro; -1 (points forgotten, nothing run) when no macro or command file
+// has the macro's name.
 int send_graphics_event(RilWindow *window);
 
 // Test accessor: the slot as it stands.

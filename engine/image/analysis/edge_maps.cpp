@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "image/core/analysis_entries.h"
 #include "image/core/image_entries.h"
 #include "image/core/integer_part.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -142,6 +144,19 @@ int32_t gradient_threshold(const edge_plane &gradient, int32_t percent, int32_t 
     return t;
 }
 
+namespace {
+
+// The detail of an image without inner pixels, which the edge words need.
+int refuse_small_image(const char *name, const image_record &image, const char *word)
+{
+    note_error_detail(ERR_BAD_PARAMETERS, std::string(name) + " is " + std::to_string(image.width) + " x " +
+                                              std::to_string(image.height) + " pixels: " + word +
+                                              " needs at least 3 x 3");
+    return ERR_BAD_PARAMETERS;
+}
+
+}  // namespace
+
 int negative_image(root_handle root, const char *in, const char *out)
 {
     image_record *image = nullptr;
@@ -171,8 +186,10 @@ int laplacian_edges(root_handle root, const char *in, const char *out, int32_t m
     if (rc != 0)
         return rc;
     edge_plane laplacian;
-    if (!laplacian_plane(*image, mask, laplacian))
+    if (!laplacian_plane(*image, mask, laplacian)) {
+        note_error_detail(ERR_BAD_PARAMETERS, "Unknown mask " + std::to_string(mask) + " for -mask of log: 1, 2 or 3");
         return ERR_BAD_PARAMETERS;
+    }
     image_record *made = nullptr;
     if ((rc = insert_output_image(root, out, *image, &made)) != 0)
         return rc;
@@ -188,11 +205,14 @@ int gradient_edges(root_handle root, const char *in, const char *out, const char
     if (rc != 0)
         return rc;
     const char letter = mask && mask[0] ? mask[0] : 'r';
-    if (letter != 'r' && letter != 'p' && letter != 's' && letter != 'i')
+    if (letter != 'r' && letter != 'p' && letter != 's' && letter != 'i') {
+        note_error_detail(ERR_BAD_PARAMETERS, std::string("Unknown operator ") + mask +
+                                                  " for -mask of grad: r, p, s or i (Roberts, Prewitt, Sobel, isotropic)");
         return ERR_BAD_PARAMETERS;
+    }
     // The threshold divides by the inner area (w - 2)(h - 2): an image without inner pixels has none.
     if (image->width < 3 || image->height < 3)
-        return ERR_BAD_PARAMETERS;
+        return refuse_small_image(in, *image, "grad");
     edge_plane gradient;
     gradient_plane(*image, letter, gradient);
     image_record *edges = nullptr;

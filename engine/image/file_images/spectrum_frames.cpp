@@ -64,7 +64,7 @@ int find_spectrum_frame(root_handle root, const char *path, name_entry **frame)
 {
     name_entry *entry = nullptr;
     if (find_entry(root, path, &entry) != 0 || entry->type != TYPE_FRAME)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, path, 0);
     *frame = entry;
     return 0;
 }

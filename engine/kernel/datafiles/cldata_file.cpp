@@ -171,7 +171,7 @@ int write_cldata_file(root_handle root, const char *cldata, const char *file)
     if (rc == ERR_TYPE_OR_USAGE)
         return ERR_CLDATA_FILE;
     if (rc != 0)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, cldata, USAGE_CLDATA);
     if (n <= 0 || n > max_file_fields)
         return ERR_FIELD_COUNT;
     for (int c = 0; c < n; c++)

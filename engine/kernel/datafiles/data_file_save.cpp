@@ -64,7 +64,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
         return ERR_BAD_PARAMETERS;
     int entry_type = 0, usage = 0;
     if (get_entry_data(root, entry, &entry_type, &usage, nullptr, nullptr) != 0)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, entry, 0);
     const char *extension = default_extension(usage);
     if (!extension)
         return ERR_SAVE_UNKNOWN_TYPE;

@@ -45,7 +45,8 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
 
 // Tab text; the engine's own form ends every value with a TAB, the form
 // other programs read ("text") has TABs only between values, as its line
-// of names does.
+// of names does. Floats have `decimals` digits, or with 0 the shortest
+// text that reads back as the same float, so values come out as read.
 void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing)
 {
     std::string &t = w.text();
@@ -59,7 +60,10 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
-            append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
+            if (fields[f]->type == TYPE_FLOAT && decimals == 0)
+                append_shortest_float(t, static_cast<const float *>(fields[f]->data)[i]);
+            else
+                append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             if (trailing)
                 t += '\t';
         }
@@ -103,7 +107,7 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     int n = 0;
     name_entry **fields = nullptr;
     if (!frame || get_frame_items(root, frame, &usage, &n, &fields) != 0)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, frame, USAGE_DATA);
     if (n <= 0 || n > max_file_fields)
         return ERR_FIELD_COUNT;
     for (int f = 0; f < n; f++) {
@@ -132,12 +136,15 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;
+    // Text for other programs keeps every float as it reads back unless
+    // digits are asked for.
+    const bool shortest = format == SAVE_TEXT && decimals < 1;
     if (decimals < 1 || decimals > 9)
         decimals = 6;
     switch (format) {
     case SAVE_TAB:
     case SAVE_TEXT:
-        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB);
+        write_tab_text(w, fields, n, records, shortest ? 0 : decimals, format == SAVE_TAB);
         break;
     case SAVE_OLD:
         write_old_format(w, fields, n, records);

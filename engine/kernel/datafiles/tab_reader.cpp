@@ -86,7 +86,8 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     }
     for (const data_column &col : st.columns)
         msg_printf(" - field <%s> (len %d)", col.name.c_str(), static_cast<int>(col.name.size()));
-    if (count_columns(line, length, separator) == 1)
+    // Without a names line the first line is a record: nothing to hint at.
+    if (opt.header && count_columns(line, length, separator) == 1)
         warn_one_field(line, length, separator);
     return 0;
 }

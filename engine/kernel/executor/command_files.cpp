@@ -94,18 +94,27 @@ int open_script_file(const char *path, script_file &file)
     file.name = path;
     file.pos = 0;
     file.line = 0;
-    return read_file_bytes(path, file.text) ? 0 : ERR_NO_SCRIPT;
+    if (!read_file_bytes(path, file.text))
+        return ERR_NO_SCRIPT;
+    // Editors that save UTF-8 may put a byte-order mark first: it is no
+    // part of the first line's word.
+    if (file.text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        file.text.erase(0, 3);
+    return 0;
 }
 
 namespace {
 
-// One text line of the file, its LF included.
+// One text line of the file, its line end included: CR LF, LF or CR alone,
+// as editors on any system save them.
 bool read_text_line(script_file &file, std::string &out)
 {
     if (file.pos >= file.text.size())
         return false;
-    size_t lf = file.text.find('\n', file.pos);
-    size_t end = lf == std::string::npos ? file.text.size() : lf + 1;
+    size_t at = file.text.find_first_of("\r\n", file.pos);
+    size_t end = file.text.size();
+    if (at != std::string::npos)
+        end = file.text[at] == '\r' && at + 1 < file.text.size() && file.text[at + 1] == '\n' ? at + 2 : at + 1;
     out.assign(file.text, file.pos, end - file.pos);
     file.pos = end;
     file.line++;
@@ -648,6 +657,20 @@ int run_script(root_handle root, const char *word, ret_buffer **, const char *ar
     }
     echo_flag = saved_echo;
     return result == ERR_RETURN ? 0 : result;
+}
+
+bool script_exists(root_handle root, const char *name)
+{
+    if (!name || !*name)
+        return false;
+    error_detail_scope keep;  // a look-up that fails here is no error of the line
+    name_entry *macro = nullptr;
+    const std::string macro_path = "/macros/" + macro_name_of(name);
+    if (find_entry(root, macro_path.c_str(), &macro) == 0 && macro->type == TYPE_STRING &&
+        macro->usage == USAGE_FIELD)
+        return true;
+    std::string file_name = name;
+    return find_command_file(file_name) == 0;
 }
 
 std::string missing_script_text(const char *name)

@@ -43,8 +43,8 @@ struct line_marks {
     bool end_macro;              // holds "EndMacro"
 };
 
-// A command file read into memory (binary: a CR before the LF belongs to the
-// line end), with a read position (always at the start of a logical line),
+// A command file read into memory (binary: a line ends at CR LF, LF or a CR
+// alone), with a read position (always at the start of a logical line),
 // the number of text lines before it, the number of its blocks being read
 // one inside the other, and the marks of its logical lines, noted once when
 // a block is first looked for: each nested block looks for its end over the
@@ -62,8 +62,8 @@ struct script_file {
     int failure = 0;
 };
 
-// Reads the whole file and keeps its name. 0, or -320 when it cannot be
-// opened or read.
+// Reads the whole file, less a leading UTF-8 byte-order mark, and keeps its
+// name. 0, or -320 when it cannot be opened or read.
 int open_script_file(const char *path, script_file &file);
 
 // The next logical line: cut at the first "#" (also inside quotes); a
@@ -98,6 +98,10 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, st
 // existing macro whose file is not found is used as it is. macro_path
 // receives the macro's path. Answers 0, -5, -118, -320 or a load error.
 int load_macro(root_handle root, const char *name, std::string &macro_path);
+
+// Whether "runcmd name" finds something to run: the macro of that name or a
+// command file along the search path. Notes nothing.
+bool script_exists(root_handle root, const char *name);
 
 // The detail of -320 for a name that is neither a macro nor a command file.
 std::string missing_script_text(const char *name);

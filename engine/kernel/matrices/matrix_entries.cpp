@@ -1,5 +1,6 @@
 // Matrix entries in the name space: the creators, and the matrix file
 // operations savem and loadm.
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -35,6 +36,20 @@ bool read_up_to(FILE *in, size_t total, std::vector<char> &bytes)
     return true;
 }
 
+// The detail of a file that is no matrix file, or a cut or damaged one.
+int refuse_matrix_file(const char *file)
+{
+    note_error_detail(ERR_GENERAL, std::string("Cannot read ") + file + ": not a matrix file, or a damaged one");
+    return ERR_GENERAL;
+}
+
+// The detail of a read that failed, with the system's reason.
+int unreadable_matrix_file(const char *file)
+{
+    note_file_error(file, false, errno);
+    return ERR_GENERAL;
+}
+
 // A matrix file's bytes, read no further than its header says they can
 // reach: the header first (a file that does not begin "ril_matrix" fails
 // after a few bytes, so a device that never ends is refused at once), then
@@ -49,15 +64,17 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
     std::unique_ptr<FILE, int (*)(FILE *)> closer(in, fclose);
     matrix_header h;
     for (size_t want = 4096;; want *= 2) {
-        const bool ended = !read_up_to(in, want, bytes) || bytes.size() < want;
+        if (!read_up_to(in, want, bytes))
+            return unreadable_matrix_file(file);
+        const bool ended = bytes.size() < want;
         const size_t begin = std::min(bytes.size(), sizeof first_line - 1);
         if (begin == 0 || memcmp(bytes.data(), first_line, begin) != 0)
-            return ERR_GENERAL;
+            return refuse_matrix_file(file);
         // A last dimension at the end of the bytes may go on in the file.
         if (read_matrix_header(bytes.data(), bytes.size(), h) == 0 && (h.values_at < bytes.size() || ended))
             break;
         if (ended || want >= most_header_bytes)
-            return ERR_GENERAL;
+            return refuse_matrix_file(file);
     }
     if (h.value_type == MATRIX_INT || h.value_type == MATRIX_FLOAT) {
         double values = 1;
@@ -67,7 +84,7 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
             return ERR_NO_MEMORY;
     }
     const double limit = std::min(static_cast<double>(matrix_text_bound(h)), request_limit());
-    return read_up_to(in, static_cast<size_t>(limit), bytes) ? 0 : ERR_GENERAL;
+    return read_up_to(in, static_cast<size_t>(limit), bytes) ? 0 : unreadable_matrix_file(file);
 }
 
 }  // namespace
@@ -195,7 +212,7 @@ int load_matrix_file(root_handle root, const char *file, const char *name)
         return rc;
     matrix_record *m;
     if ((rc = read_matrix_text(bytes.data(), bytes.size(), &m)) != 0)
-        return rc;
+        return rc == ERR_GENERAL ? refuse_matrix_file(file) : rc;
     if ((rc = insert_matrix_record(root, name, m)) != 0)
         free_matrix_record(m);
     return rc;

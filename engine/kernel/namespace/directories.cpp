@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/namespace/frames.h"
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
@@ -390,7 +391,7 @@ int rename_entry(root_handle root, const char *old_path, const char *new_name)
     name_entry *e = nullptr;
     r = find_entry(root, old_path, &e);
     if (r)
-        return r == ERR_PATH_TOO_LONG ? r : ERR_FRAME_NOT_FOUND;
+        return r == ERR_PATH_TOO_LONG ? r : refuse_missing_frame(root, old_path, 0);
     std::string member;
     r = path_member_name(new_name, member);
     if (r)

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kernel/namespace/frames.h"
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
@@ -263,12 +264,14 @@ int link_into_frame(root_handle root, const char *frame_path, int type_filter, i
     if (r == ERR_PATH_TOO_LONG)
         return r;
     if (r || frame->type != TYPE_FRAME)
-        return ERR_FRAME_NOT_FOUND;
+        return refuse_missing_frame(root, frame_path, 0);
     r = find_entry(root, entry_path, &e);
     if (r == ERR_PATH_TOO_LONG)
         return r;
-    if (r)
+    if (r) {
+        note_error_detail(ERR_ENTRY_NOT_FOUND, std::string("No entry named ") + (entry_path ? entry_path : ""));
         return ERR_ENTRY_NOT_FOUND;
+    }
     // A directory held by a frame would be freed without being unlinked.
     if (e->type == TYPE_DIR)
         return ERR_TYPE_OR_USAGE;

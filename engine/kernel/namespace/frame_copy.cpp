@@ -9,6 +9,7 @@
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/namespace/namespace_words.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -63,6 +64,51 @@ int link_source(root_handle root, const char *target, const char *source, int us
         rc = link_one(root, target, path.c_str(), usage);
         if (rc != 0)
             return rc;
+    }
+    return 0;
+}
+
+// The first of the frames a link target path names ("a" of "a.b") that does
+// not exist yet; empty when the target exists.
+std::string first_missing_frame(root_handle root, const char *target)
+{
+    // A look-up here is no failure of the line: what it notes goes.
+    error_detail_scope keep;
+    const std::string path = target;
+    const size_t slash = path.rfind('/');
+    size_t at = slash == std::string::npos ? 0 : slash + 1;
+    for (;;) {
+        const size_t dot = path.find('.', at + 1);
+        const std::string prefix = path.substr(0, dot);
+        if (check_name_free(root, prefix.c_str()) == 0)
+            return prefix;
+        if (dot == std::string::npos)
+            return {};
+        at = dot;
+    }
+}
+
+// Links each source into the target, made when missing. A refused link
+// leaves the name space as it was: what this call linked is unlinked and
+// the frames it made are removed.
+int link_sources(root_handle root, const char *target, const std::vector<const char *> &sources, int usage)
+{
+    const std::string made = first_missing_frame(root, target);
+    int rc = create_link_target(root, target, usage);
+    if (rc != 0)
+        return rc;
+    name_entry *frame = nullptr;
+    if ((rc = find_entry(root, target, &frame)) != 0)
+        return rc;
+    const int before = frame->count;
+    for (const char *source : sources) {
+        if ((rc = link_source(root, target, source, usage)) == 0)
+            continue;
+        while (frame->count > before)
+            unlink_entries(frame, static_cast<name_entry **>(frame->data)[frame->count - 1]);
+        if (!made.empty())
+            remove_entry(root, made.c_str());
+        return rc;
     }
     return 0;
 }
@@ -140,8 +186,7 @@ int copy_data_frame(root_handle root, const char *source, const char *target)
 
 int link_members_into_frame(root_handle root, const char *target, const char *source, int usage)
 {
-    int rc = create_link_target(root, target, usage);
-    return rc != 0 ? rc : link_source(root, target, source, usage);
+    return link_sources(root, target, {source}, usage);
 }
 
 // copy source target | copy -f source target
@@ -208,16 +253,10 @@ int cmd_select(const module_call &call, const command_args &a)
             usage = k.usage;
     if (usage < 0)
         return ERR_BAD_PARAMETERS;
-    const char *frame = a.positional(0);
-    int rc = create_link_target(call.root, frame, usage);
-    if (rc != 0)
-        return rc;
-    for (int k = 2; k < a.positional_count(); k++) {
-        rc = link_source(call.root, frame, a.positional(k), usage);
-        if (rc != 0)
-            return rc;
-    }
-    return 0;
+    std::vector<const char *> sources;
+    for (int k = 2; k < a.positional_count(); k++)
+        sources.push_back(a.positional(k));
+    return link_sources(call.root, a.positional(0), sources, usage);
 }
 
 }  // namespace ril

@@ -189,6 +189,20 @@ int get_entry_data(root_handle root, const char *path, int *type, int *usage, in
     return 0;
 }
 
+int refuse_missing_frame(root_handle root, const char *path, int usage)
+{
+    name_entry *e = nullptr;
+    const std::string name = path ? path : "";
+    if (name.empty())
+        note_error_detail(ERR_FRAME_NOT_FOUND, "No frame name given");
+    else if (find_entry(root, path, &e) != 0)
+        note_error_detail(ERR_FRAME_NOT_FOUND, "No entry named " + name);
+    else if (e->type != TYPE_FRAME || (usage && e->usage != usage))
+        note_error_detail(ERR_FRAME_NOT_FOUND,
+                          name + " is " + entry_kind_text(e->type, e->usage) + ", not " + entry_kind_text(TYPE_FRAME, usage));
+    return ERR_FRAME_NOT_FOUND;
+}
+
 int get_frame_items(root_handle root, const char *path, int *usage, int *count,
                     name_entry ***members)
 {

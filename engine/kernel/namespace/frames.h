@@ -29,6 +29,9 @@ std::string entry_kind_text(int type, int usage);
 // A failure notes the name (and what it is) as the line's error detail.
 int get_entry_data(root_handle root, const char *path, int *type, int *usage, int *count,
                    void **data);
+// The answer of a word that finds no frame of the usage it takes (0: any)
+// at path: -105, with the detail of what is there instead, if anything.
+int refuse_missing_frame(root_handle root, const char *path, int usage);
 // get_entry_data with type 4: the member array and its count.
 int get_frame_items(root_handle root, const char *path, int *usage, int *count,
                     name_entry ***members);

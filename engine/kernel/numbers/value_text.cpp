@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "kernel/numbers/numbers.h"
 #include "ril.h"
@@ -18,6 +19,18 @@ void append_long(std::string &out, long value)
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+}
+
+void append_shortest_float(std::string &out, float value)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    out += text;
+    // A whole value keeps a point, so that a reader takes its column as
+    // numbers with fractions, as the field was.
+    if (text.find_first_not_of("-0123456789") == std::string_view::npos)
+        out += ".0";
 }
 
 void append_vector_item(std::string &out, int type, const void *data, int i, int decimals)

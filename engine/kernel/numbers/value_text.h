@@ -13,6 +13,9 @@ void append_long(std::string &out, long value);
 void append_fixed(std::string &out, double value, int decimals);
 // Appends value as printf "%f" does.
 inline void append_float(std::string &out, double value) { append_fixed(out, value, 6); }
+// Appends the shortest text that reads back as the same float ("796.6",
+// "1e-07"); a whole value gets ".0" ("3.0").
+void append_shortest_float(std::string &out, float value);
 // Appends item i of an int, float or string vector (type as in ril.h): an int
 // as append_long, a float as append_fixed with `decimals`, a string as it is
 // (nothing for a null string or another type).

@@ -280,6 +280,38 @@ TEST_F(CommandFiles, DeepFilesAreRefusedOnASmallStack)
     EXPECT_EQ(lines({"(no macro)"}), macro("m0"));
 }
 
+// Editors save line ends as CR LF, LF or a CR alone, and may put a UTF-8
+// byte-order mark first: every file runs each of its lines, blocks
+// included, and names a failing line by the same number.
+TEST_F(CommandFiles, EveryLineEndAndAByteOrderMarkReadAlike)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"lf", "echo one\nBeginMacro m\necho in m\nEndMacro\nm\nnosuch\n"},
+        {"crlf", "echo one\r\nBeginMacro m\r\necho in m\r\nEndMacro\r\nm\r\nnosuch\r\n"},
+        {"cr", "echo one\rBeginMacro m\recho in m\rEndMacro\rm\rnosuch\r"},
+        {"mixed", "echo one\r\nBeginMacro m\recho in m\nEndMacro\r\rm\nnosuch"},
+        {"bom", bom + "echo one\nBeginMacro m\necho in m\nEndMacro\nm\nnosuch\n"},
+        {"bom_cr", bom + "echo one\rBeginMacro m\recho in m\rEndMacro\rm\rnosuch\r"},
+    };
+    for (const auto &c : cases) {
+        const std::string file = std::string(c.name) + ".cmd";
+        dir_.write(file, c.text);
+        run("@if -exist /macros/m -cmd @rm /macros/m:");
+        const int line = std::string(c.name) == "mixed" ? 7 : 6;
+        EXPECT_EQ(lines({"RIL> echo one", "one", "RIL> m", "RIL> echo in m", "in m", "RIL> nosuch",
+                         " Returned error -320: No such command or script file",
+                         "  No command word, macro or command file named nosuch",
+                         " In " + file + ", line " + std::to_string(line) + ": nosuch",
+                         " Called from: @runcmd " + file}),
+                  run("@runcmd " + file).printed)
+            << c.name;
+    }
+}
+
 TEST_F(CommandFiles, FileIsReadAgainWhenItsTimeChanges)
 {
     dir_.write("f.cmd", "echo one\n");

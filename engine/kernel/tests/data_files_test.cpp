@@ -265,6 +265,36 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
     }
 }
 
+// Text for other programs holds each float as the shortest text that reads
+// back as the same float: values come out as they were read, whole ones
+// keep a point so the column stays one of fractions, and a load gives every
+// float back bit for bit. -decimals still asks for fixed digits.
+TEST_F(DataFiles, TextFloatsReadBackAsTheyWere)
+{
+    write("in.txt", "rent\tid\n796.6\t1\n0.1\t2\n3\t3\n-2.5\t4\n0.0000001\t5\n123456.79\t6\n"
+                    "16777217\t7\n3.4028235e38\t8\n");
+    ASSERT_EQ(0, load(file("in.txt"), "d"));
+    ASSERT_EQ(0, save_data_entry(sys(), "d", file("out.txt").c_str(), "text", nullptr));
+    EXPECT_EQ("rent\tid\n796.6\t1\n0.1\t2\n3.0\t3\n-2.5\t4\n1e-07\t5\n123456.79\t6\n"
+              "16777216.0\t7\n3.4028235e+38\t8\n",
+              read("out.txt"));
+    ASSERT_EQ(0, load(file("out.txt"), "back"));
+    name_entry *was = nullptr, *back = nullptr, *id = nullptr;
+    ASSERT_EQ(0, find_entry(sys(), "d.rent", &was));
+    ASSERT_EQ(0, find_entry(sys(), "back.rent", &back));
+    ASSERT_EQ(0, find_entry(sys(), "back.id", &id));
+    EXPECT_EQ(TYPE_FLOAT, back->type);
+    EXPECT_EQ(TYPE_INT, id->type);
+    ASSERT_EQ(was->count, back->count);
+    EXPECT_EQ(0, std::memcmp(was->data, back->data, sizeof(float) * static_cast<size_t>(was->count)));
+
+    ASSERT_EQ(0, save_data_entry(sys(), "d", file("fixed.txt").c_str(), "text", "2"));
+    EXPECT_EQ(0u, read("fixed.txt").find("rent\tid\n796.60\t1\n0.10\t2\n"));
+    // The engine's own tab text keeps its six decimals.
+    ASSERT_EQ(0, save_data_entry(sys(), "d", file("d.tab").c_str(), "tab", nullptr));
+    EXPECT_EQ(0u, read("d.tab").find("rent\tid\n796.599976\t1\t\n"));
+}
+
 // Files are written and read with a decimal point whatever locale the
 // process runs in.
 TEST_F(DataFiles, DecimalPointInAnyLocale)

@@ -80,8 +80,8 @@ TEST_F(FrameCopy, LinksHoldTheSameEntries)
 TEST_F(FrameCopy, AFrameNeverHoldsItself)
 {
     EXPECT_NE(0, run("select ff -n ff").result);
-    ASSERT_NE(nullptr, entry("ff"));
-    EXPECT_EQ(0, entry("ff")->count);
+    EXPECT_EQ(nullptr, entry("ff"));
+    ASSERT_EQ(0, create_frame_path(sys(), "ff", USAGE_ANY));
     EXPECT_EQ(-114, link_member(sys(), "ff", "ff"));
 
     ASSERT_EQ(0, run("select outer -n ff").result);
@@ -94,6 +94,45 @@ TEST_F(FrameCopy, AFrameNeverHoldsItself)
     if (entry("ff")) {
         EXPECT_EQ(0, run("rm -r ff").result);
     }
+}
+
+// A refused select leaves the name space as it was: a target it made is
+// gone, frames above it too, and one that existed holds what it held.
+TEST_F(FrameCopy, ARefusedSelectLeavesNothing)
+{
+    ASSERT_EQ(0, run("setdata -f y -vals 0=1; -len 3 -t int").result);
+    ASSERT_EQ(0, run("select kept -f d.i").result);
+    const struct {
+        const char *line;
+        int rc;
+        const char *gone;     // made by the line and removed again
+        const char *members;  // the target's members afterwards
+    } cases[] = {
+        {"select gg -n gg", -114, "gg", nullptr},
+        {"select t -f d.i y", -203, "t", nullptr},
+        {"select a.b -d d y", -118, "a", nullptr},
+        {"select t -f d.s nosuch", -106, "t", nullptr},
+        {"select kept -f d.s y", -203, nullptr, "i"},
+        {"select kept -d d", -114, nullptr, "i"},
+    };
+    for (const auto &c : cases) {
+        const line_run r = run(std::string("@") + c.line);
+        ASSERT_FALSE(r.printed.empty()) << c.line;
+        EXPECT_EQ(0u, r.printed[0].find(" Returned error " + std::to_string(c.rc))) << c.line << ": " << r.printed[0];
+        if (c.gone) {
+            EXPECT_EQ(nullptr, entry(c.gone)) << c.line;
+        }
+        if (c.members) {
+            name_entry *kept = entry("kept");
+            ASSERT_NE(nullptr, kept);
+            ASSERT_EQ(1, kept->count) << c.line;
+            EXPECT_STREQ(c.members, static_cast<name_entry **>(kept->data)[0]->name) << c.line;
+        }
+    }
+    // The fields linked and unlinked again are whole and still in d.
+    EXPECT_EQ(2, entry("d")->count);
+    EXPECT_EQ(0, run("rm -r d").result);
+    EXPECT_EQ(0, run("rm -r kept").result);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mirror/ui_mirror.h"
 
+#include "core/invariants.h"
 #include "core/number_texts.h"
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
@@ -37,6 +38,15 @@
 using K = TComponentKind;
 
 namespace {
+
+// The component of an entry as the class its kind is built with: the mirror
+// reads and writes each kind through that class alone.
+template <class T>
+T *ofKind(QObject *component)
+{
+    SHELL_ASSERT(qobject_cast<T *>(component) != nullptr);
+    return static_cast<T *>(component);
+}
 
 // ---- Values of the controls --------------------------------------------------
 
@@ -84,9 +94,9 @@ void setCaption(QObject *component, K kind, const QString &caption)
     else if (auto *button = qobject_cast<QAbstractButton *>(component))
         button->setText(caption);
     else if (kind == K::TGROUPBOX)
-        static_cast<QGroupBox *>(component)->setTitle(caption);
+        ofKind<QGroupBox>(component)->setTitle(caption);
     else if (kind == K::TTABSHEET || kind == K::TTABBEDFORM)
-        setPageCaption(static_cast<QWidget *>(component), caption);
+        setPageCaption(ofKind<QWidget>(component), caption);
     else
         component->setProperty("Caption", caption);
 }
@@ -380,10 +390,10 @@ void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &e
         switch (entry.Kind) {
         case K::TIMAGE:
             if (const QString file = existingFile(main, *value); !file.isEmpty())
-                static_cast<QLabel *>(component)->setPixmap(QPixmap(file));
+                ofKind<QLabel>(component)->setPixmap(QPixmap(file));
             break;
         case K::TTIMER: {
-            auto *timer = static_cast<QTimer *>(component);
+            auto *timer = ofKind<QTimer>(component);
             const int interval = ReadInteger(*value).value_or(-1);
             if (interval == 0) {
                 timer->stop();
@@ -394,13 +404,13 @@ void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &e
             break;
         }
         case K::TPAGECONTROL: {
-            auto *pages = static_cast<QTabWidget *>(component);
+            auto *pages = ofKind<QTabWidget>(component);
             pages->setCurrentIndex(ReadInteger(*value).value_or(pages->currentIndex()));
             break;
         }
         default:
             if (const QString file = existingFile(main, *value); !file.isEmpty())
-                static_cast<QTextBrowser *>(component)->setSource(QUrl::fromLocalFile(file));
+                ofKind<QTextBrowser>(component)->setSource(QUrl::fromLocalFile(file));
             break;
         }
     }
@@ -417,51 +427,51 @@ bool PushComponent(const ScriptComponent &Entry)
     const QString name = component->objectName();
     switch (Entry.Kind) {
     case K::TEDIT:
-        WriteText(name, static_cast<QLineEdit *>(component)->text());
+        WriteText(name, ofKind<QLineEdit>(component)->text());
         break;
     case K::TSPINEDIT:
-        WriteNumber(name, static_cast<QSpinBox *>(component)->value());
+        WriteNumber(name, ofKind<QSpinBox>(component)->value());
         break;
     case K::TSCROLLBAR:
     case K::TTRACKBAR:
-        WriteNumber(name, static_cast<QAbstractSlider *>(component)->value());
+        WriteNumber(name, ofKind<QAbstractSlider>(component)->value());
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
-        WriteChecked(name, static_cast<QAbstractButton *>(component)->isChecked());
+        WriteChecked(name, ofKind<QAbstractButton>(component)->isChecked());
         break;
     case K::TMEMO:
-        WriteLines(name, memoLines(static_cast<QPlainTextEdit *>(component)));
+        WriteLines(name, memoLines(ofKind<QPlainTextEdit>(component)));
         break;
     case K::TLISTBOX: {
-        auto *list = static_cast<QListWidget *>(component);
+        auto *list = ofKind<QListWidget>(component);
         WriteList(name, ListItems(list), ListSelection(list));
         break;
     }
     case K::TCOMBOBOX: {
-        auto *combo = static_cast<QComboBox *>(component);
+        auto *combo = ofKind<QComboBox>(component);
         WriteList(name, ComboItems(combo), OnlyAt(combo->count(), combo->currentIndex()));
         break;
     }
     case K::TRADIOGROUP: {
-        auto *group = static_cast<QGroupBox *>(component);
+        auto *group = ofKind<QGroupBox>(component);
         const QStringList items = RadioGroupItems(group);
         WriteList(name, items, OnlyAt(items.size(), RadioGroupIndex(group)));
         break;
     }
     case K::TTABCONTROL: {
-        auto *tabs = static_cast<QTabBar *>(component);
+        auto *tabs = ofKind<QTabBar>(component);
         WriteList(name, TabItems(tabs), OnlyAt(tabs->count(), tabs->currentIndex()));
         break;
     }
     case K::TCHECKLISTBOX: {
-        auto *list = static_cast<QListWidget *>(component);
+        auto *list = ofKind<QListWidget>(component);
         const QList<bool> checked = ListChecks(list);
         WriteList(name, ListItems(list), ListSelection(list), &checked);
         break;
     }
     case K::TSTRINGGRID: {
-        auto *grid = static_cast<QTableWidget *>(component);
+        auto *grid = ofKind<QTableWidget>(component);
         const QStringList headers = gridHeaders(grid);
         for (int c = 0; c < headers.size(); c++)
             if (!WriteGridColumn(name, headers[c], gridColumn(grid, c)))
@@ -488,27 +498,27 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
     switch (Entry.Kind) {
     case K::TEDIT:
         if (const std::optional<QString> value = readSingle(path))
-            pullEdit(static_cast<QLineEdit *>(component), *value);
+            pullEdit(ofKind<QLineEdit>(component), *value);
         break;
     case K::TSPINEDIT:
         if (const std::optional<QString> value = readSingle(path)) {
-            auto *spin = static_cast<QSpinBox *>(component);
+            auto *spin = ofKind<QSpinBox>(component);
             if (const int number = ReadInteger(*value).value_or(spin->minimum()); number != spin->value())
                 spin->setValue(number);
         }
         break;
     case K::TSCROLLBAR:
     case K::TTRACKBAR:
-        pullSlider(path, static_cast<QAbstractSlider *>(component));
+        pullSlider(path, ofKind<QAbstractSlider>(component));
         break;
     case K::TMEMO:
-        pullMemo(static_cast<QPlainTextEdit *>(component), values(ReadEntryData(path)));
+        pullMemo(ofKind<QPlainTextEdit>(component), values(ReadEntryData(path)));
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
         if (const std::optional<QString> value = readSingle(path)) {
             const QString folded = value->toUpper();
-            auto *box = static_cast<QAbstractButton *>(component);
+            auto *box = ofKind<QAbstractButton>(component);
             if (folded == u"TRUE" || folded == u"1")
                 box->setChecked(true);
             else if (folded == u"FALSE" || folded == u"0")
@@ -517,27 +527,27 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         break;
     case K::TLISTBOX:
     case K::TCHECKLISTBOX:
-        pullList(path, static_cast<QListWidget *>(component), Entry.Kind == K::TCHECKLISTBOX);
+        pullList(path, ofKind<QListWidget>(component), Entry.Kind == K::TCHECKLISTBOX);
         break;
     case K::TCOMBOBOX:
-        pullCombo(path, static_cast<QComboBox *>(component));
+        pullCombo(path, ofKind<QComboBox>(component));
         break;
     case K::TRADIOGROUP:
-        pullRadioGroup(path, static_cast<QGroupBox *>(component));
+        pullRadioGroup(path, ofKind<QGroupBox>(component));
         break;
     case K::TTABCONTROL:
-        pullTabs(path, static_cast<QTabBar *>(component));
+        pullTabs(path, ofKind<QTabBar>(component));
         break;
     case K::THANDLEPANEL:
-        pullHandlePanel(path, static_cast<QWidget *>(component));
+        pullHandlePanel(path, ofKind<QWidget>(component));
         break;
     case K::TSTRINGGRID:
-        pullGrid(path, static_cast<QTableWidget *>(component));
+        pullGrid(path, ofKind<QTableWidget>(component));
         break;
     case K::TRILGRIDVIEW:
         // An engine view, never read from /ui; the event may have made,
         // changed or removed the frames it lists and shows.
-        static_cast<TRILGridView *>(component)->RefreshView();
+        ofKind<TRILGridView>(component)->RefreshView();
         break;
     case K::TIMAGE:
     case K::TTIMER:

@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class MainFormTest : public ShellTest {
 protected:
@@ -35,6 +38,11 @@ protected:
     }
 
     QStringList ConsoleLines() const;  // without the banner
+
+    // What an action is to send, as the protocol's calls, and the first line
+    // of them.
+    std::vector<std::string> Calls(const std::function<void()> &calls) { return engine.LinesOf(calls); }
+    std::string Line(const std::function<void()> &call) { return engine.LinesOf(call).front(); }
 
     QTemporaryDir folder;
     ShellConfig config;

@@ -3,6 +3,9 @@
 // window.
 #include "interpreter/help_form.h"
 #include "interpreter/script_file_dialog.h"
+#include "protocol/entry_writes.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "testing/form_pass_fixture.h"
 
 #include <QAbstractButton>
@@ -23,11 +26,14 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-std::string macro(const std::string &name)
+// The event of the component Name.
+void Event(const char *name)
 {
-    return "@if -exist /macros/" + name + "Event -cmd @" + name + "Event:";
+    RunDefinedMacro(QLatin1String(name) + u"Event"_s, LineRun::Captured);
 }
 
 class ActionKindsTest : public FormPassTest {
@@ -96,7 +102,7 @@ TEST_F(ActionKindsTest, ButtonsTakeTheirTagsKindsAndCaptionsAndTheDialogsComeAft
     // Nothing of the dialogs reaches /ui.
     form->FEventUpdate = true;
     form->PullUIFromEngine();
-    EXPECT_THAT(engine.lines, Not(Contains("@getdata /ui/OpenDlg")));
+    EXPECT_THAT(engine.lines, Not(Contains(Line([] { ReadEntryData(u"/ui/OpenDlg"_s); }))));
 }
 
 TEST_F(ActionKindsTest, ShowHideAndFlipActOnTheirTargetAndAlwaysRunTheirMacro)
@@ -122,8 +128,13 @@ TEST_F(ActionKindsTest, ShowHideAndFlipActOnTheirTargetAndAlwaysRunTheirMacro)
     // A target that is gone: nothing shown, the macro still runs.
     delete v;
     form->ShowFormButtonClick(Find<QObject>("Show"));
-    EXPECT_THAT(engine.lines, ElementsAre(macro("Show"), macro("HideSelf"), macro("Flip"), macro("FlipItem"),
-                                          macro("Show")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  Event("Show");
+                  Event("HideSelf");
+                  Event("Flip");
+                  Event("FlipItem");
+                  Event("Show");
+              }));
 }
 
 TEST_F(ActionKindsTest, ShowingAPageOfTheMainWindowMakesItCurrentAndHidingTakesItsTab)
@@ -148,15 +159,15 @@ TEST_F(ActionKindsTest, CopyRunsItsEventFirstAndCopiesTheFrameTheMacroMade)
               "#COMPONENT=TCOPYBUTTON;PARENT=W;NAME=Copy;EVENT=True;\n"
               "#COMPONENT=TCOPYBUTTON;PARENT=W;NAME=Bare;\n");
     form->FDelayedUpdate = true;
-    engine.Script(macro("Copy"), {{}, {}, 0, [this] {
-                                      engine.AddFrame("/ui/Copy");
-                                      engine.AddIntField("/ui/Copy", "n", {1, 2});
-                                      engine.AddStringField("/ui/Copy", "s", {"a", "b c"});
-                                  }});
+    engine.ScriptCalls([] { Event("Copy"); }, {{}, {}, 0, [this] {
+                                                   engine.AddFrame("/ui/Copy");
+                                                   engine.AddIntField("/ui/Copy", "n", {1, 2});
+                                                   engine.AddStringField("/ui/Copy", "s", {"a", "b c"});
+                                               }});
     clipboard = "before";
     Click("Copy");
     EXPECT_EQ(clipboard, "n\ts\r\n1\ta\r\n2\tb c\r\n");
-    EXPECT_EQ(engine.lines.back(), macro("Copy"));
+    EXPECT_EQ(engine.lines.back(), Line([] { Event("Copy"); }));
 
     Click("Bare");
     EXPECT_THAT(boxes, ElementsAre(std::pair<QString, QString>(
@@ -195,8 +206,8 @@ TEST_F(ActionKindsTest, PasteMakesTheFrameWithTheMissingValueAndRunsItsEventOnly
         Click(c.button);
         EXPECT_EQ(boxes.empty() ? QString() : boxes.front().second, c.box);
         EXPECT_EQ(engine.lines.front(),
-                  "@if -exist /ui/" + std::string(c.button) + " -cmd @rm /ui/" + c.button + ":");
-        EXPECT_EQ(engine.lines.back() == macro(c.button), c.event) << c.box.toStdString();
+                  Line([&] { RemoveIfExists(u"/ui/"_s + QLatin1String(c.button), LineRun::Echoed); }));
+        EXPECT_EQ(engine.lines.back() == Line([&] { Event(c.button); }), c.event) << c.box.toStdString();
     }
     for (const auto &[member, missing] :
          {std::pair("/ui/Paste.Var1", -99), std::pair("/ui/Other.Var1", -10000)}) {
@@ -218,16 +229,18 @@ TEST_F(ActionKindsTest, AConfirmedFileDialogWritesTheNameWithSlashesAndACancelle
               "#COMPONENT=TSAVEDIALOG;PARENT=W;NAME=Save;EVENT=True;\n");
     prompts.files = {QString("C:\\data\\my \"survey\".txt"), std::nullopt};
     Click("Open");
-    EXPECT_THAT(engine.lines,
-                ElementsAre("@if -exist /ui/Open -cmd @rm /ui/Open:",
-                            "@setdata -f /ui/Open.selected -len 1 -t int -vals 0=0;",
-                            "@setdata -f /ui/Open.items -len 1 -t string -vals 0=\"\";", macro("Open")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  RemoveIfExists(u"/ui/Open"_s, LineRun::Echoed);
+                  MakeIntField(u"/ui/Open.selected"_s, 1);
+                  MakeStringField(u"/ui/Open.items"_s, 1);
+                  Event("Open");
+              }));
     EXPECT_THAT(engine.calls, ElementsAre("RIL_set_int /ui/Open.selected 0 0",
                                           "RIL_set_string /ui/Open.items 0 C:/data/my \"survey\".txt"));
     engine.lines.clear();
     engine.calls.clear();
     Click("Save");
-    EXPECT_THAT(engine.lines, ElementsAre("@if -exist /ui/Save -cmd @rm /ui/Save:"));
+    EXPECT_EQ(engine.lines, Calls([] { RemoveIfExists(u"/ui/Save"_s, LineRun::Echoed); }));
     EXPECT_THAT(engine.calls, IsEmpty());
     EXPECT_THAT(prompts.events, ElementsAre("open Open in " + form->FPath, "save Save As in " + form->FPath));
 }
@@ -243,7 +256,7 @@ TEST_F(ActionKindsTest, TheHelpWindowIsModalAndTheEventFollowsItsClose)
     };
     Click("Help");
     EXPECT_THAT(prompts.events, ElementsAre("window Help", "HelpDlg closes"));
-    EXPECT_THAT(engine.lines, ElementsAre(macro("Help")));
+    EXPECT_EQ(engine.lines, Calls([] { Event("Help"); }));
 }
 
 }  // namespace

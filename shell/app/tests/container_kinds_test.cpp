@@ -6,6 +6,8 @@
 #include "interpreter/script_panel.h"
 #include "interpreter/script_scroll_box.h"
 #include "interpreter/script_splitter.h"
+#include "protocol/entry_writes.h"
+#include "protocol/name_space.h"
 #include "testing/form_pass_fixture.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -152,20 +156,22 @@ TEST_F(FormPassTest, AHandlePanelPublishesItsFrameOnceAfterItsAlignment)
                                            "COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=1;"));
     const QWidget *view = Find<QWidget>(QStringLiteral("View"));
     ASSERT_NE(view, nullptr);
-    const std::string handle = std::to_string(quint32(view->winId()));
+    const quint32 handle = quint32(view->winId());
     ASSERT_EQ(engine.lines.size(), 18u);
-    EXPECT_THAT(std::vector<std::string>(engine.lines.begin(), engine.lines.begin() + 6),
-                ElementsAre("@if -exist /ui/View -cmd @rm /ui/View:",
-                            "@setdata -f /ui/View.handle -len 1 -t int -vals 0=" + handle + ";",
-                            "@setdata -f /ui/View.left -len 1 -t int -vals 0=8;",
-                            "@setdata -f /ui/View.top -len 1 -t int -vals 0=16;",
-                            "@setdata -f /ui/View.width -len 1 -t int -vals 0=320;",
-                            "@setdata -f /ui/View.height -len 1 -t int -vals 0=200;"));
-    EXPECT_EQ(engine.lines[8], "@setdata -f /ui/Left.left -len 1 -t int -vals 0=4294967291;");
+    EXPECT_EQ(std::vector<std::string>(engine.lines.begin(), engine.lines.begin() + 6), Calls([handle] {
+                  RemoveIfExists(u"/ui/View"_s, LineRun::Echoed);
+                  MakeIntField(u"/ui/View.handle"_s, 1, handle);
+                  MakeIntField(u"/ui/View.left"_s, 1, 8);
+                  MakeIntField(u"/ui/View.top"_s, 1, 16);
+                  MakeIntField(u"/ui/View.width"_s, 1, 320);
+                  MakeIntField(u"/ui/View.height"_s, 1, 200);
+              }));
+    // Numbers go out unsigned.
+    EXPECT_EQ(engine.lines[8], Line([] { MakeIntField(u"/ui/Left.left"_s, 1, 4294967291u); }));
     // The client-aligned panel reports the window's client area.
-    EXPECT_EQ(engine.lines[14], "@setdata -f /ui/Whole.left -len 1 -t int -vals 0=0;");
-    EXPECT_EQ(engine.lines[16], "@setdata -f /ui/Whole.width -len 1 -t int -vals 0=400;");
-    EXPECT_EQ(engine.lines[17], "@setdata -f /ui/Whole.height -len 1 -t int -vals 0=300;");
+    EXPECT_EQ(engine.lines[14], Line([] { MakeIntField(u"/ui/Whole.left"_s, 1, 0); }));
+    EXPECT_EQ(engine.lines[16], Line([] { MakeIntField(u"/ui/Whole.width"_s, 1, 400); }));
+    EXPECT_EQ(engine.lines[17], Line([] { MakeIntField(u"/ui/Whole.height"_s, 1, 300); }));
     EXPECT_EQ(form->FScriptComponents[form->FindScriptComponent(QStringLiteral("View"))].Tag, 1);
 }
 

@@ -4,6 +4,10 @@
 #include "core/engine_binding.h"
 #include "graphic/ril_graphic_view.h"
 #include "mirror/control_values.h"
+#include "protocol/click_macro.h"
+#include "protocol/entry_writes.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "testing/form_pass_fixture.h"
 
 #include <QAbstractButton>
@@ -26,6 +30,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,9 +43,10 @@ const char *const controls = "#COMPONENT=TFORM;NAME=W;\n"
                              "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;EVENT=True;\n"
                              "#COMPONENT=TBUTTON;PARENT=W;NAME=Still;\n";
 
-std::string macro(const std::string &name)
+// The event of the component Name.
+void Event(const char *name)
 {
-    return "@if -exist /macros/" + name + "Event -cmd @" + name + "Event:";
+    RunDefinedMacro(QLatin1String(name) + u"Event"_s, LineRun::Captured);
 }
 
 class EventHandlersTest : public FormPassTest {
@@ -56,11 +62,12 @@ protected:
     }
 
     // The lines up to the first read of a pull.
-    std::vector<std::string> LinesBeforePull() const
+    std::vector<std::string> LinesBeforePull()
     {
+        const std::string read = Line([] { ReadEntryData(QString()); });
         std::vector<std::string> lines;
         for (const std::string &line : engine.lines) {
-            if (line.rfind("@getdata", 0) == 0)
+            if (line.rfind(read, 0) == 0)
                 break;
             lines.push_back(line);
         }
@@ -72,22 +79,34 @@ TEST_F(EventHandlersTest, AChangeWritesItsValueAndRunsTheEventOnlyWithEventTrue)
 {
     struct Case {
         std::function<void()> act;
-        std::vector<std::string> lines;
+        std::function<void()> sent;
     };
     const Case cases[] = {
-        {[&] { Find<QLineEdit>("Quiet")->setText("q $x"); }, {"@expr -fout /ui/Quiet -expr \"\";"}},
-        {[&] { Find<QLineEdit>("E")->setText("a"); }, {"@expr -fout /ui/E -expr \"\";", macro("E")}},
-        {[&] { Find<QSpinBox>("S")->setValue(12); }, {"@expr -fout /ui/S -expr 12;", macro("S")}},
-        {[&] { Find<QCheckBox>("C")->setChecked(true); }, {"@expr -fout /ui/C -expr \"true\";"}},
+        {[&] { Find<QLineEdit>("Quiet")->setText("q $x"); }, [] { MakeEmptyText(u"/ui/Quiet"_s); }},
+        {[&] { Find<QLineEdit>("E")->setText("a"); },
+         [] {
+             MakeEmptyText(u"/ui/E"_s);
+             Event("E");
+         }},
+        {[&] { Find<QSpinBox>("S")->setValue(12); },
+         [] {
+             MakeNumber(u"/ui/S"_s, 12);
+             Event("S");
+         }},
+        {[&] { Find<QCheckBox>("C")->setChecked(true); }, [] { MakeTruth(u"/ui/C"_s, true); }},
         {[&] { Find<QPlainTextEdit>("M")->setPlainText("l1\n"); },
-         {"@if -exist /ui/M -cmd @rm /ui/M:", "@setdata -f /ui/M -len 1 -t string -vals 0=\"\";"}},
-        {[&] { Find<QAbstractButton>("Go")->click(); }, {macro("Go")}},
-        {[&] { Find<QAbstractButton>("Still")->click(); }, {}},
+         [] {
+             RemoveIfExists(u"/ui/M"_s, LineRun::Echoed);
+             MakeStringField(u"/ui/M"_s, 1);
+         }},
+        {[&] { Find<QAbstractButton>("Go")->click(); }, [] { Event("Go"); }},
+        {[&] { Find<QAbstractButton>("Still")->click(); }, [] {}},
     };
     for (const Case &c : cases) {
         engine.lines.clear();
         c.act();
-        EXPECT_EQ(engine.lines, c.lines) << (c.lines.empty() ? "" : c.lines.front());
+        const std::vector<std::string> expected = Calls(c.sent);
+        EXPECT_EQ(engine.lines, expected) << (expected.empty() ? "" : expected.front());
     }
     EXPECT_THAT(engine.calls, Contains("RIL_set_string /ui/Quiet 0 q $x"));
 }
@@ -103,7 +122,10 @@ TEST_F(EventHandlersTest, AControlNamedLikeAnotherOnesDialogStillWritesItsEntry)
     auto *edit = Find<QWidget>("W")->findChild<QLineEdit *>("OpenDlg");
     ASSERT_NE(edit, nullptr);
     edit->setText("typed");
-    EXPECT_THAT(engine.lines, ElementsAre("@expr -fout /ui/OpenDlg -expr \"\";", macro("OpenDlg")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  MakeEmptyText(u"/ui/OpenDlg"_s);
+                  Event("OpenDlg");
+              }));
     EXPECT_THAT(engine.calls, Contains("RIL_set_string /ui/OpenDlg 0 typed"));
     prompts.events.clear();
     Find<QAbstractButton>("Open")->click();
@@ -115,13 +137,17 @@ TEST_F(EventHandlersTest, WithDelayedUpdateTypingWritesNothingAndAnEventPushesEv
     form->FDelayedUpdate = true;
     Find<QLineEdit>("Quiet")->setText("typed");
     Find<QSpinBox>("S")->setValue(3);
-    EXPECT_THAT(engine.lines,
-                ElementsAre("@expr -fout /ui/E -expr \"\";", "@expr -fout /ui/Quiet -expr \"\";",
-                            "@expr -fout /ui/S -expr 3;", "@expr -fout /ui/C -expr \"false\";",
-                            "@if -exist /ui/M -cmd @rm /ui/M:", macro("S")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  MakeEmptyText(u"/ui/E"_s);
+                  MakeEmptyText(u"/ui/Quiet"_s);
+                  MakeNumber(u"/ui/S"_s, 3);
+                  MakeTruth(u"/ui/C"_s, false);
+                  RemoveIfExists(u"/ui/M"_s, LineRun::Echoed);
+                  Event("S");
+              }));
     engine.lines.clear();
     Find<QAbstractButton>("Go")->click();
-    EXPECT_EQ(engine.lines.back(), macro("Go"));
+    EXPECT_EQ(engine.lines.back(), Line([] { Event("Go"); }));
     EXPECT_EQ(engine.lines.size(), 6u);
 }
 
@@ -137,13 +163,13 @@ TEST_F(EventHandlersTest, WhileBusyNoHandlerWritesOrRunsAnything)
 TEST_F(EventHandlersTest, AnEventPullsAndThePullsOwnChangesRunNothing)
 {
     form->FEventUpdate = true;
-    engine.Script("@getdata /ui/Quiet", {{}, {"3", "from the engine"}, 0, {}});
-    engine.Script("@getdata /ui/E", {{}, {"3", "pulled"}, 0, {}});
+    engine.ScriptCalls([] { ReadEntryData(u"/ui/Quiet"_s); }, {{}, {"3", "from the engine"}, 0, {}});
+    engine.ScriptCalls([] { ReadEntryData(u"/ui/E"_s); }, {{}, {"3", "pulled"}, 0, {}});
     Find<QAbstractButton>("Go")->click();
     EXPECT_EQ(Find<QLineEdit>("E")->text(), "pulled");
     EXPECT_EQ(Find<QLineEdit>("Quiet")->text(), "from the engine");
-    EXPECT_THAT(engine.lines, Not(Contains(macro("E"))));
-    EXPECT_THAT(engine.lines, Not(Contains("@expr -fout /ui/E -expr \"\";")));
+    EXPECT_THAT(engine.lines, Not(Contains(Line([] { Event("E"); }))));
+    EXPECT_THAT(engine.lines, Not(Contains(Line([] { MakeEmptyText(u"/ui/E"_s); }))));
     EXPECT_TRUE(form->FBusy);
     QTest::qWait(50);
     EXPECT_FALSE(form->FBusy);
@@ -161,8 +187,12 @@ TEST_F(EventHandlersTest, WindowsAndPagesRunTheirShowAndHideMacros)
     Find<QWidget>("Win")->hide();
     form->FPageControl->setCurrentWidget(Find<QWidget>("Page"));
     form->FPageControl->setCurrentWidget(Find<QWidget>("Other"));
-    EXPECT_THAT(engine.lines,
-                ElementsAre(macro("WinShow"), macro("WinHide"), macro("PageShow"), macro("PageHide")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  Event("WinShow");
+                  Event("WinHide");
+                  Event("PageShow");
+                  Event("PageHide");
+              }));
 }
 
 // The grid's cell is written into its field at the data row's index,
@@ -182,7 +212,10 @@ TEST_F(EventHandlersTest, AGridCellIsStoredAtItsDataIndexByTheFieldType)
     form->ScriptGridSetEditText(grid, 0, 3, "2.5");
     EXPECT_EQ(static_cast<float *>(values->data)[0], 0.123456f);
     EXPECT_EQ(static_cast<float *>(values->data)[2], 2.5f);
-    EXPECT_THAT(engine.lines, ElementsAre(macro("G"), macro("G")));
+    EXPECT_EQ(engine.lines, Calls([] {
+                  Event("G");
+                  Event("G");
+              }));
 
     engine.lines.clear();
     form->ScriptGridSetEditText(grid, 0, 2, "abc");
@@ -204,10 +237,13 @@ TEST_F(EventHandlersTest, AGraphicViewClickSendsItsFlagsAndRunsEvenWhileBusy)
     form->FEchoEvents = false;
     engine.lines.clear();
     form->ScriptGraphicViewClick(view);
-    const std::string click = "@GraphicClickEventHandler.cmd /ui/ Map 2 5 0 1 0.250000 0.750000 100 50";
+    // The view's record with the view's own event flags.
+    ClickRecord click = view->Click;
+    click.eventFlags = 5;
     ASSERT_FALSE(engine.lines.empty());
-    EXPECT_EQ(engine.lines.front(), "@expr -fout /ui/E -expr \"\";");
-    EXPECT_EQ(engine.lines.back(), click);
+    EXPECT_EQ(engine.lines.front(), Line([] { MakeEmptyText(u"/ui/E"_s); }));
+    EXPECT_EQ(engine.lines.back(),
+              Line([&] { RunClickMacro(u"/ui/"_s, u"Map"_s, click, LineRun::Captured); }));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The main window on the fake engine: start-up from the settings file and
 // the command line, the flags, the shut-down writes and the window keys.
-#include "core/engine_binding.h"
 #include "forms/main_form.h"
+#include "core/engine_binding.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "settings/ini_file.h"
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
@@ -24,6 +26,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,8 +54,8 @@ TEST_F(MainFormTest, WithoutSettingsTheConsoleToolsAndUiAreThereAndNoBox)
     EXPECT_EQ(main.FPath, config.ProgramFolder);
     EXPECT_EQ(EngineProgPath, config.ProgramFolder);
     EXPECT_EQ(EngineIncludePath, config.ProgramFolder);
-    EXPECT_THAT(engine.lines, Contains("@mkdir ui"));
-    EXPECT_THAT(engine.lines, Contains("@tools.cmd"));
+    EXPECT_THAT(engine.lines, Contains(Line([] { MakeUiFolder(); })));
+    EXPECT_THAT(engine.lines, Contains(Line([] { RunMacroFile(u"tools.cmd"_s, LineRun::Captured); })));
     EXPECT_THAT(prompts.events, IsEmpty());
     EXPECT_TRUE(main.FEchoEvents);
     EXPECT_TRUE(main.FEventUpdate);

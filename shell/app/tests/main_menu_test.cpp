@@ -4,6 +4,9 @@
 #include "core/text_lines.h"
 #include "forms/print_form.h"
 #include "interpreter/help_form.h"
+#include "protocol/graphic_state.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
 
@@ -29,6 +32,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class MainMenuTest : public MainFormTest {
@@ -48,7 +53,7 @@ TEST_F(MainMenuTest, ExecuteMacrofileRunsTheBareNameEchoedOrCaptured)
     prompts.files = {QStringLiteral("/elsewhere/m.cmd"), std::nullopt};
     main.MenuExecutemacrofile->trigger();
     main.MenuExecutemacrofile->trigger();  // cancelled
-    EXPECT_THAT(LinesSince(started), ElementsAre("m.cmd"));
+    EXPECT_EQ(LinesSince(started), Calls([] { RunCommandFile(u"m.cmd"_s, LineRun::Echoed); }));
     EXPECT_THAT(prompts.events, ElementsAre("open Open in " + config.ProgramFolder,
                                             "open Open in " + config.ProgramFolder));
     EXPECT_THAT(ConsoleLines(), Contains("macro output"));
@@ -63,7 +68,7 @@ TEST_F(MainMenuTest, ExecuteMacrofileRunsTheBareNameEchoedOrCaptured)
 
 TEST_F(MainMenuTest, PrintDeletesTheFileThenSendsTheWriterLineWithDefaultsForBadNumbers)
 {
-    engine.Script("@ls -stn 500", {{"grp1", "grp2"}, {}, 0, {}});
+    engine.ScriptCalls([] { ListGraphicStructures(); }, {{"grp1", "grp2"}, {}, 0, {}});
     TMainForm &main = Start();
     const QString file = folder.filePath(QStringLiteral("temp.ps"));
     WriteFile(QStringLiteral("temp.ps"), "old drawing");
@@ -85,9 +90,12 @@ TEST_F(MainMenuTest, PrintDeletesTheFileThenSendsTheWriterLineWithDefaultsForBad
     main.MenuPrint->trigger();
     EXPECT_THAT(listed, ElementsAre("grp1", "grp2"));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_THAT(LinesSince(started),
-                ElementsAre("@ls -stn 500", "@wrps -n grp2 -o " + file.toStdString() +
-                                                " -t vec -x0 16 -y0 0 -w 500 -h 300 -fh 14"));
+    // "$10" reads as hexadecimal; a width that is no number and an empty
+    // font size take their defaults.
+    EXPECT_EQ(LinesSince(started), Calls([&] {
+                  ListGraphicStructures();
+                  WritePostScript(u"grp2"_s, file, u"vec"_s, 16, 0, 500, 300, 14);
+              }));
 }
 
 TEST_F(MainMenuTest, PrintWithNoGraphicOrCancelledSendsAndDeletesNothing)
@@ -100,7 +108,10 @@ TEST_F(MainMenuTest, PrintWithNoGraphicOrCancelledSendsAndDeletesNothing)
     main.MenuPrint->trigger();
     prompts.modal = nullptr;
     main.MenuPrint->trigger();
-    EXPECT_THAT(LinesSince(started), ElementsAre("@ls -stn 500", "@ls -stn 500"));
+    EXPECT_EQ(LinesSince(started), Calls([] {
+                  ListGraphicStructures();
+                  ListGraphicStructures();
+              }));
     EXPECT_EQ(ReadFile(QStringLiteral("temp.ps")), "old drawing");
     EXPECT_THAT(prompts.events, ElementsAre("window Print", "critical Error: No graphic is chosen to print.",
                                             "window Print"));
@@ -199,13 +210,13 @@ TEST_F(MainMenuTest, CloseAllResetsTheEngineAndDoesNotMakeUiAgain)
     const size_t started = engine.lines.size();
     engine.calls.clear();
     main.MenuCloseAll->trigger();
-    EXPECT_THAT(LinesSince(started), ElementsAre("@cd /", "@rm -r *"));
+    EXPECT_EQ(LinesSince(started), Calls([] { ClearNameSpace(); }));
     EXPECT_THAT(engine.calls, Contains("RIL_create_rootdir"));
 }
 
 TEST_F(MainMenuTest, EditItemsActOnTheConsoleAndDoNothingWithoutOne)
 {
-    engine.Script("@a.cmd", {{"line one"}, {}, 0, {}});
+    engine.ScriptCalls([] { RunMacroFile(u"a.cmd"_s, LineRun::Echoed); }, {{"line one"}, {}, 0, {}});
     WriteFile(QStringLiteral("a.cmd"), "");
     TMainForm &main = Start({QStringLiteral("a.cmd")});
     main.MenuCopy->trigger();
@@ -244,7 +255,7 @@ TEST_F(MainMenuTest, HiddenItemsStayInTheMenuAndTheirShortcutsStillAct)
     EXPECT_THAT(prompts.events, ElementsAre("window Print"));
     const size_t started = engine.lines.size();
     QTest::keyClick(&main, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_THAT(LinesSince(started), ElementsAre("@cd /", "@rm -r *"));
+    EXPECT_EQ(LinesSince(started), Calls([] { ClearNameSpace(); }));
     prompts.events.clear();
     QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_THAT(prompts.events, ElementsAre("critical Error: Cannot locate RILSHELL help files."));

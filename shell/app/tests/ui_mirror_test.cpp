@@ -4,6 +4,9 @@
 #include "core/engine_binding.h"
 #include "forms/main_form.h"
 #include "mirror/control_values.h"
+#include "protocol/entry_writes.h"
+#include "protocol/macros.h"
+#include "protocol/name_space.h"
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
 
@@ -44,6 +47,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class UiMirrorTest : public MainFormTest {
@@ -67,10 +72,11 @@ protected:
         engine.calls.clear();
     }
 
-    // A scripted "@getdata" reply: the type code and the values.
+    // A scripted reply to the read of Path: the type code and the values.
     void Reply(const std::string &path, std::vector<std::string> values, int result = 0)
     {
-        engine.Script("@getdata " + path, {{}, std::move(values), result, {}});
+        engine.ScriptCalls([&] { ReadEntryData(QString::fromStdString(path)); },
+                           {{}, std::move(values), result, {}});
     }
 
     std::vector<std::string> Stores() const
@@ -116,25 +122,28 @@ TEST_F(UiMirrorTest, APushWritesEveryKindWithItsLinesAndStoresTheTextsThroughThe
     ClearLogs();
 
     EXPECT_TRUE(form->PushUIToEngine());
-    EXPECT_THAT(
-        engine.lines,
-        ElementsAre(
-            "@expr -fout /ui/E -expr \"\";", "@expr -fout /ui/S -expr 7;", "@expr -fout /ui/SB -expr 3;",
-            "@expr -fout /ui/TB -expr 4;", "@expr -fout /ui/C -expr \"true\";",
-            "@expr -fout /ui/R -expr \"false\";",
-            "@if -exist /ui/M -cmd @rm /ui/M:", "@setdata -f /ui/M -len 2 -t string -vals 0=\"\";",
-            "@if -exist /ui/L -cmd @rm /ui/L:", "@setdata -f /ui/L.selected -len 2 -t int -vals 0=0;",
-            "@setdata -f /ui/L.items -len 2 -t string -vals 0=\"\";",
-            "@if -exist /ui/CB -cmd @rm /ui/CB:", "@setdata -f /ui/CB.selected -len 3 -t int -vals 0=0;",
-            "@setdata -f /ui/CB.items -len 3 -t string -vals 0=\"\";",
-            "@if -exist /ui/RG -cmd @rm /ui/RG:", "@setdata -f /ui/RG.selected -len 2 -t int -vals 0=0;",
-            "@setdata -f /ui/RG.items -len 2 -t string -vals 0=\"\";",
-            "@if -exist /ui/T -cmd @rm /ui/T:", "@setdata -f /ui/T.selected -len 2 -t int -vals 0=0;",
-            "@setdata -f /ui/T.items -len 2 -t string -vals 0=\"\";",
-            "@if -exist /ui/CL -cmd @rm /ui/CL:", "@setdata -f /ui/CL.checked -len 1 -t int -vals 0=0;",
-            "@setdata -f /ui/CL.selected -len 1 -t int -vals 0=0;",
-            "@setdata -f /ui/CL.items -len 1 -t string -vals 0=\"\";",
-            "@if -exist /ui/Empty -cmd @rm /ui/Empty:"));
+    // The one-value kinds, then each list-like kind removed and made anew.
+    EXPECT_EQ(engine.lines, Calls([] {
+                  MakeEmptyText(u"/ui/E"_s);
+                  MakeNumber(u"/ui/S"_s, 7);
+                  MakeNumber(u"/ui/SB"_s, 3);
+                  MakeNumber(u"/ui/TB"_s, 4);
+                  MakeTruth(u"/ui/C"_s, true);
+                  MakeTruth(u"/ui/R"_s, false);
+                  RemoveIfExists(u"/ui/M"_s, LineRun::Echoed);
+                  MakeStringField(u"/ui/M"_s, 2);
+                  for (const auto &[name, count] : {std::pair(u"/ui/L"_s, 2), std::pair(u"/ui/CB"_s, 3),
+                                                    std::pair(u"/ui/RG"_s, 2), std::pair(u"/ui/T"_s, 2)}) {
+                      RemoveIfExists(name, LineRun::Echoed);
+                      MakeIntField(name + u".selected"_s, count);
+                      MakeStringField(name + u".items"_s, count);
+                  }
+                  RemoveIfExists(u"/ui/CL"_s, LineRun::Echoed);
+                  MakeIntField(u"/ui/CL.checked"_s, 1);
+                  MakeIntField(u"/ui/CL.selected"_s, 1);
+                  MakeStringField(u"/ui/CL.items"_s, 1);
+                  RemoveIfExists(u"/ui/Empty"_s, LineRun::Echoed);
+              }));
     EXPECT_THAT(Stores(), ElementsAre("RIL_set_string /ui/E 0 a$b\"c\\d;e", "RIL_set_string /ui/M 0 x",
                                       "RIL_set_string /ui/M 1 $y", "RIL_set_int /ui/L.selected 0 0",
                                       "RIL_set_int /ui/L.selected 1 1", "RIL_set_string /ui/L.items 0 p",
@@ -294,7 +303,8 @@ TEST_F(UiMirrorTest, MissingEntriesAndFailedReadsCountAsNoEntry)
 {
     auto *edit = Add<QLineEdit>(K::TEDIT, "E");
     edit->setText("kept");
-    engine.Script("@getdata /ui/E", {{" Returned error -209: not a field"}, {}, -10000, {}});
+    engine.ScriptCalls([&] { ReadEntryData(u"/ui/E"_s); },
+                       {{" Returned error -209: not a field"}, {}, -10000, {}});
     auto *spin = Add<QSpinBox>(K::TSPINEDIT, "S");
     spin->setValue(9);
     auto *list = Add<QListWidget>(K::TLISTBOX, "L");
@@ -302,7 +312,8 @@ TEST_F(UiMirrorTest, MissingEntriesAndFailedReadsCountAsNoEntry)
     auto *grid = Add<QTableWidget>(K::TSTRINGGRID, "G");
     grid->setColumnCount(2);
     grid->setRowCount(3);
-    engine.Script("@ls -fr /ui/G", {{" Returned error -104: no such entry"}, {}, -10000, {}});
+    engine.ScriptCalls([&] { FrameFieldNames(u"/ui/G"_s); },
+                       {{" Returned error -104: no such entry"}, {}, -10000, {}});
 
     form->PullUIFromEngine();
     EXPECT_EQ(edit->text(), "kept");
@@ -356,7 +367,7 @@ TEST_F(UiMirrorTest, ASortedBoxChoosesTheItemItsFlagStandsBesideBothWays)
 TEST_F(UiMirrorTest, AGridPullTakesItsColumnsFromTheFrameAndItsRowsFromTheLongestField)
 {
     auto *grid = Add<QTableWidget>(K::TSTRINGGRID, "G");
-    engine.Script("@ls -fr /ui/G", {{"/ui/G.name", "/ui/G.value"}, {}, 0, {}});
+    engine.ScriptCalls([&] { FrameFieldNames(u"/ui/G"_s); }, {{"/ui/G.name", "/ui/G.value"}, {}, 0, {}});
     Reply("/ui/G.name", {"3", "alpha", "b"});
     Reply("/ui/G.value", {"2", "0.123456", "2.000000", "3.500000"});
     grid->setCurrentCell(0, 0);
@@ -411,8 +422,9 @@ TEST_F(UiMirrorTest, OneShotEntriesActAndAreRemovedWhateverTheyHeld)
         EXPECT_EQ(pages->currentIndex(), c.current) << c.page;
         EXPECT_EQ(browser->toPlainText().contains("the page"), c.shown) << c.file;
         for (const char *name : {"Tim", "P", "V"})
-            EXPECT_THAT(engine.lines,
-                        Contains(std::string("@if -exist /ui/") + name + " -cmd @rm /ui/" + name + ":"));
+            EXPECT_THAT(engine.lines, Contains(Line([name] {
+                            RemoveIfExists(u"/ui/"_s + QLatin1String(name), LineRun::Captured);
+                        })));
     }
 }
 
@@ -421,12 +433,16 @@ TEST_F(UiMirrorTest, AMessageOfOneValueIsShownAndRemovedAndOneOfTwoStays)
     Reply("/ui/errormessage", {"3", "bad $input"});
     Reply("/ui/warningmessage", {"3", "one", "two"});
     Reply("/ui/informationmessage", {"3", "done"});
-    engine.Script("@if -exist /ui/errormessage -cmd @rm /ui/errormessage:", {{"removed"}, {}, 0, {}});
+    engine.ScriptCalls([&] { RemoveIfExists(u"/ui/errormessage"_s, LineRun::Echoed); },
+                       {{"removed"}, {}, 0, {}});
     form->PullUIFromEngine();
     EXPECT_THAT(prompts.events, ElementsAre("critical Error: bad $input", "box Message: done"));
-    EXPECT_THAT(engine.lines, Contains("@if -exist /ui/errormessage -cmd @rm /ui/errormessage:"));
-    EXPECT_THAT(engine.lines, Contains("@if -exist /ui/informationmessage -cmd @rm /ui/informationmessage:"));
-    EXPECT_THAT(engine.lines, Not(Contains("@if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:")));
+    const auto removal = [this](const char *name) {
+        return Line([name] { RemoveIfExists(u"/ui/"_s + QLatin1String(name), LineRun::Echoed); });
+    };
+    EXPECT_THAT(engine.lines, Contains(removal("errormessage")));
+    EXPECT_THAT(engine.lines, Contains(removal("informationmessage")));
+    EXPECT_THAT(engine.lines, Not(Contains(removal("warningmessage"))));
     // The removals are echoed.
     EXPECT_THAT(ConsoleLines(), ElementsAre("removed"));
 }
@@ -452,7 +468,7 @@ TEST_F(UiMirrorTest, APullRunsOnlyWhenAskedForAndNotWhileBusy)
 
 TEST_F(UiMirrorTest, AQuestionIsAskedAfterThePullAndYesRunsItsMacroAsAnEvent)
 {
-    const std::string next = "@if -exist /macros/Next -cmd @Next:";
+    const std::string next = Line([] { RunDefinedMacro(u"Next"_s, LineRun::Captured); });
     Reply("/ui/questionmessage", {"3", "Go on?"});
     Reply("/ui/questionmacro", {"3", "Next"});
     // No: nothing runs. Yes: the macro runs with a pull of its own, which
@@ -473,15 +489,16 @@ TEST_F(UiMirrorTest, AQuestionIsAskedAfterThePullAndYesRunsItsMacroAsAnEvent)
         EXPECT_EQ(prompts.events.size(), c.questions);
         EXPECT_THAT(prompts.events, Each(QString("question Question: Go on?")));
         EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), next), c.ran ? 1 : 0);
-        EXPECT_THAT(engine.lines, Contains("@if -exist /ui/questionmessage -cmd @rm /ui/questionmessage:"));
-        EXPECT_THAT(engine.lines, Contains("@if -exist /ui/questionmacro -cmd @rm /ui/questionmacro:"));
+        for (const char *entry : {"/ui/questionmessage", "/ui/questionmacro"})
+            EXPECT_THAT(engine.lines,
+                        Contains(Line([entry] { RemoveIfExists(QLatin1String(entry), LineRun::Captured); })));
     }
 }
 
 TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
 {
-    const std::string macro = "@if -exist /macros/GoEvent -cmd @GoEvent:";
-    engine.Script(macro, {{"macro output"}, {}, 0, {}});
+    const auto macro = [] { RunDefinedMacro(u"GoEvent"_s, LineRun::Captured); };
+    engine.ScriptCalls(macro, {{"macro output"}, {}, 0, {}});
     Add<QSpinBox>(K::TSPINEDIT, "S")->setValue(3);
     Reply("/ui/S", {"1", "8"});
     struct Case {
@@ -490,14 +507,19 @@ TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
         bool inConsole;
     };
     const Case cases[] = {
-        {false,
-         true,
-         true,
-         {macro, "@getdata /ui/S", "@getdata /ui/errormessage", "@getdata /ui/warningmessage",
-          "@getdata /ui/informationmessage", "@getdata /ui/questionmessage"},
+        {false, true, true, Calls([&] {
+             macro();
+             for (const char *entry : {"/ui/S", "/ui/errormessage", "/ui/warningmessage",
+                                       "/ui/informationmessage", "/ui/questionmessage"})
+                 ReadEntryData(QLatin1String(entry));
+         }),
          true},
         // The first event's pull set the spin edit to 8.
-        {true, false, false, {"@expr -fout /ui/S -expr 8;", macro}, false},
+        {true, false, false, Calls([&] {
+             MakeNumber(u"/ui/S"_s, 8);
+             macro();
+         }),
+         false},
     };
     for (const Case &c : cases) {
         form->FDelayedUpdate = c.delayed;
@@ -512,6 +534,20 @@ TEST_F(UiMirrorTest, AnEventMacroRunsBetweenThePushAndThePullTheFlagsAskFor)
         EXPECT_EQ(form->FCaptureLines.contains("macro output"), !c.inConsole && !c.update);
         EXPECT_EQ(form->FBusy, c.update);
     }
+}
+
+// The mirror reads and writes a kind through the class its builder makes:
+// a component of another class stops a test build at once, naming the
+// invariant, where a cast would read foreign memory.
+TEST_F(UiMirrorTest, AComponentNotOfItsKindsClassStopsATestBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "invariants are compiled away in Release";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Add<QSpinBox>(K::TEDIT, "E");
+    EXPECT_DEATH(form->PushUIToEngine(), "invariant broken: qobject_cast<T \\*>\\(component\\) != nullptr");
+#endif
 }
 
 }  // namespace

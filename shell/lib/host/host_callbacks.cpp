@@ -3,6 +3,7 @@
 #include "core/engine_api.h"
 #include "core/engine_binding.h"
 #include "core/graphic_lookup.h"
+#include "core/invariants.h"
 #include "graphic/ril_form.h"
 #include "graphic/ril_graphic_view.h"
 #include "host/engine_host.h"
@@ -62,6 +63,8 @@ bool showsByName(const TRILGraphicView &View, const QString &Name)
 
 void reloadView(TRILGraphicView &View, const QString &Name, GraphicKind Kind)
 {
+    // Only a graphic the engine has is painted: callers looked it up first.
+    SHELL_ASSERT(Kind != GraphicKind::None);
     View.LoadGraphicImage(Name, Kind == GraphicKind::Frame);
     View.SetFullPath(Name);
     if (View.SideBar)

@@ -1,11 +1,14 @@
 #include "sidebar/axis_picker.h"
 
+#include "core/invariants.h"
 #include "protocol/option_words.h"
 
 #include <QLineEdit>
 
 int PickerAxis(const AxisPicker &Picker, int Tag)
 {
+    // A picker is three rows of a button and its field.
+    SHELL_ASSERT(Tag >= Picker.firstTag && Tag < Picker.firstTag + 6);
     return (Tag - Picker.firstTag) / 2;
 }
 
@@ -16,6 +19,7 @@ bool IsPickerButton(const AxisPicker &Picker, int Tag)
 
 QString AxisLetter(int Axis)
 {
+    SHELL_ASSERT(Axis >= 0 && Axis < 3);
     return QString(QChar(u"xyz"[Axis]));
 }
 

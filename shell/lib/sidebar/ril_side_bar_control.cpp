@@ -4,6 +4,7 @@
 #include "core/caption_fit.h"
 #include "core/engine_binding.h"
 #include "core/graphic_lookup.h"
+#include "core/invariants.h"
 #include "protocol/graphic_state.h"
 #include "protocol/name_space.h"
 #include "protocol/option_words.h"
@@ -237,8 +238,11 @@ void TRILSideBarControl::BuildToolPanels()
         for (int i = 0; i < SideBarToolCount; i++) {
             const SideBarToolEntry &entry = SideBarTools[i];
             SetToolTagRange(i, entry.firstTag, entry.lastTag);
-            for (const ToolControl &row : entry.tool->controls)
+            for (const ToolControl &row : entry.tool->controls) {
+                // Showing a tool shows the controls of its range only.
+                SHELL_ASSERT(row.tag >= entry.firstTag && row.tag <= entry.lastTag);
                 AttachEvents(MakeToolControl(row), row);
+            }
         }
     } catch (const std::bad_alloc &) {
         ShowMessageBox(QStringLiteral("WARNING"),

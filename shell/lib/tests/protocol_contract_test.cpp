@@ -533,4 +533,67 @@ TEST_F(ProtocolContract, GroupsOfTheSelectedNodes)
     });
 }
 
+// The status window reads the engine's settings lines with the option
+// readers, and the side bar's scaling and relative contour levels go out and
+// come back as the engine writes them.
+TEST_F(ProtocolContract, TheOptionReadersTakeTheEnginesOwnSettingsLines)
+{
+    const QString g = graphic;
+    RunSteps({
+        {"a bar with its scaling",
+         [g] {
+             return ChangeSetting(g, QStringLiteral("bar"),
+                                  {"-f", "n.v", "-co", "red", "-sca", "abs", "-min", "0", "-max", "2"})
+                 .Code;
+         },
+         [g] {
+             const QStringList lines = ReplyLines(ReadSettings(g, QStringLiteral("bar")));
+             ASSERT_EQ(lines.size(), 1);
+             const QString &line = lines.front();
+             EXPECT_EQ(LineWord(line, 0), QStringLiteral("bar"));
+             EXPECT_EQ(ReadWord(line, 1), QStringLiteral("bar"));
+             EXPECT_GE(FindOptionWord(line, u"-co"), 0);
+             EXPECT_EQ(FieldListValue(line), QStringLiteral("n.v"));
+             EXPECT_EQ(OptionWordValue(line, u"-co"), QStringLiteral("red"));
+             const Scaling scaling = ParseScaling(line);
+             EXPECT_EQ(scaling.Word, QStringLiteral("abs"));
+             EXPECT_EQ(scaling.Minimum.toFloat(), 0.0f);
+             EXPECT_EQ(scaling.Maximum.toFloat(), 2.0f);
+             // What the side bar sends back of it, as the engine reads it.
+             EXPECT_EQ(ScalingOptions(scaling).section(u' ', 0, 1), QStringLiteral("-sca abs"));
+         }},
+        {"contours over the middle half",
+         [g] {
+             return SendContours(g, QStringLiteral("r"), QStringLiteral("n"), QStringLiteral("v"),
+                                 QStringLiteral("blue"), RelativeSpacing(0, 1, 0.75f, 0.25f, 3), 3);
+         },
+         [g] {
+             EXPECT_THAT(ContourRows(ReadSettings(g, QStringLiteral("cntr")).Lines),
+                         ElementsAre("r1 n.v 0.250000 blue", "r2 n.v 0.500000 blue", "r3 n.v 0.750000 blue"));
+         }},
+    });
+}
+
+// The click macro's limit is the engine's: the longest line the shell lets
+// through is run, one character more the engine refuses.
+TEST_F(ProtocolContract, TheClickMacrosLimitIsTheEngines)
+{
+    ASSERT_TRUE(madeGraphic);
+    QString folderName, name;
+    SplitEnginePath(graphic, folderName, name);
+    EXPECT_EQ(folderName, QStringLiteral("/"));
+    EXPECT_EQ(name, QStringLiteral("g"));
+    ClickRecord click;
+    click.areaType = 2;
+    while (ClickMacroFits(folderName, name, click))
+        click.points.append(MakeClickPoint(QPoint(10, 10), 100, 100));
+    click.points.removeLast();
+    // Lengthen the name to the last character that fits.
+    while (ClickMacroFits(folderName, name + u'x', click))
+        name += u'x';
+    EXPECT_EQ(RunClickMacro(folderName, name, click, LineRun::Captured).Code, 0);
+    ASSERT_FALSE(ClickMacroFits(folderName, name + u'x', click));
+    EXPECT_NE(RunClickMacro(folderName, name + u'x', click, LineRun::Captured).Code, 0);
+}
+
 }  // namespace

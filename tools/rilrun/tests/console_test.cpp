@@ -27,19 +27,36 @@ TEST(RilrunConsole, ExitWordsEndTheConsoleWithoutReachingTheEngine)
         ASSERT_TRUE(c.started());
         ASSERT_TRUE(c.enter(word));
         EXPECT_EQ(0, c.exit_status()) << word << "\n" << c.shown();
-        EXPECT_EQ(std::string::npos, c.shown().find("RIL> ")) << word << "\n" << c.shown();
+        EXPECT_EQ(std::string::npos, c.shown().find("Returned error")) << word << "\n" << c.shown();
     }
     scratch_home home;
     console c(home);
     ASSERT_TRUE(c.started());
     ASSERT_TRUE(c.enter("Exit"));
-    EXPECT_TRUE(c.expect("RIL> Exit")) << c.shown();
+    EXPECT_TRUE(c.expect("Exit\r\n")) << c.shown();
     EXPECT_TRUE(c.expect("Returned error -320")) << c.shown();
     ASSERT_TRUE(c.enter("echo still here"));
-    EXPECT_TRUE(c.expect("RIL> echo still here")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nstill here\r\n")) << c.shown();
     ASSERT_TRUE(c.prompted());
     c.type("\004");
     EXPECT_EQ(0, c.exit_status()) << c.shown();
+}
+
+// A typed line shows once, as typed after the prompt, and its output follows
+// it: the engine does not echo it again.
+TEST(RilrunConsole, ATypedLineShowsOnce)
+{
+    scratch_home home;
+    console c(home);
+    ASSERT_TRUE(c.started());
+    ASSERT_TRUE(c.enter("echo once"));
+    ASSERT_TRUE(c.expect("echo once\r\nonce\r\n")) << c.shown();
+    ASSERT_TRUE(c.enter("nosuchword"));
+    ASSERT_TRUE(c.expect("nosuchword\r\n Returned error -320")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    EXPECT_EQ(std::string::npos, c.shown().find("RIL> ")) << c.shown();
+    EXPECT_EQ(c.shown().find("echo once"), c.shown().rfind("echo once")) << c.shown();
 }
 
 // Up and Down walk the lines typed before; the arrows, Left and Ctrl-L edit
@@ -50,17 +67,17 @@ TEST(RilrunConsole, LinesAreRecalledAndEdited)
     console c(home);
     ASSERT_TRUE(c.started());
     ASSERT_TRUE(c.enter("echo one"));
-    ASSERT_TRUE(c.expect("RIL> echo one"));
+    ASSERT_TRUE(c.expect("\r\none\r\n"));
     ASSERT_TRUE(c.enter("echo two"));
-    ASSERT_TRUE(c.expect("RIL> echo two"));
+    ASSERT_TRUE(c.expect("\r\ntwo\r\n"));
     ASSERT_TRUE(c.enter(up + up));
-    EXPECT_TRUE(c.expect("RIL> echo one\r\none")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\none\r\n")) << c.shown();
     ASSERT_TRUE(c.enter(up + up + up + down));
-    EXPECT_TRUE(c.expect("RIL> echo two\r\ntwo")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\ntwo\r\n")) << c.shown();
     ASSERT_TRUE(c.enter("echo wrld" + left + left + left + "o"));
-    EXPECT_TRUE(c.expect("RIL> echo world\r\nworld")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nworld\r\n")) << c.shown();
     ASSERT_TRUE(c.enter("echo \014clear"));
-    EXPECT_TRUE(c.expect("RIL> echo clear\r\nclear")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nclear\r\n")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
 }
@@ -80,7 +97,7 @@ TEST(RilrunConsole, HistoryOutlivesTheSession)
     console second(home);
     ASSERT_TRUE(second.started());
     ASSERT_TRUE(second.enter(up));
-    EXPECT_TRUE(second.expect("RIL> echo kept\r\nkept")) << second.shown();
+    EXPECT_TRUE(second.expect("\r\nkept\r\n")) << second.shown();
     ASSERT_TRUE(second.enter("exit"));
     EXPECT_EQ(0, second.exit_status()) << second.shown();
 }
@@ -97,10 +114,10 @@ TEST(RilrunConsole, LinesTheShellKeptAreRecalled)
     console c(home);
     ASSERT_TRUE(c.started());
     ASSERT_TRUE(c.enter(up));
-    // The recalled line as typed, then as the engine runs it (a backslash
-    // pair quotes nothing and goes).
+    // The recalled line as typed, then what the engine makes of it (a
+    // backslash pair quotes nothing and goes).
     EXPECT_TRUE(c.expect("echo from the shell\\\\x")) << c.shown();
-    EXPECT_TRUE(c.expect("RIL> echo from the shellx\ty\r\nfrom the shellx\ty")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nfrom the shellx\ty\r\n")) << c.shown();
     ASSERT_TRUE(c.enter("exit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
 }

@@ -12,6 +12,7 @@ save d -o nosuchdir/d.txt
 loadimg nosuch.gif
 loadimg notgif.gif
 loadm -in nosuch.txt -out m
+loadm -in /dev/zero -out m
 saveimg sq nosuchdir/sq.gif
 # The option reader: unknown options and words, missing and invalid values,
 # required options and arguments; a value the policy ignores is a warning.
@@ -27,6 +28,7 @@ somtr -sout m -l 3
 # Names: not found, of another kind, taken; fields of an expression.
 fldstat -d nosuch -dout s -min
 fldstat -d d.x -dout s -min
+save nosuch -o nosuch.txt
 loadimg sq.gif d
 expr -fout e -expr 'd.z' + 1;
 expr -fout e -expr 'd' + 1;
@@ -37,5 +39,8 @@ saveimg g
 saveimg tc
 photohisto sq
 threshold -in tc -out t -val 3
+# The edge words' operators.
+grad -in sq -out e -mask 1
+log -in sq -out e -mask 4
 # Inside a command file the failing line is named after the detail.
 runcmd fails.cmd

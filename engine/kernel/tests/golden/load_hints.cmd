@@ -3,6 +3,8 @@
 load cars.csv
 ls -fr cars -t
 load semi.csv
+# Without a names line there is none to hint at.
+load cars.csv -n rows -noheader
 # Split at the commas: "NA" makes mpg a text field; the warning names it,
 # the line and the cell.
 load cars.csv -n c2 -delim 44

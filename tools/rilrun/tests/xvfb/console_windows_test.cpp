@@ -100,7 +100,50 @@ TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
     // The prompt and the half-typed line come back, and editing goes on.
     EXPECT_TRUE(c.expect("> echo wrld")) << c.shown();
     c.type(left + left + left + "o\r");
-    EXPECT_TRUE(c.expect("RIL> echo world\r\nworld")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nworld\r\n")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// Shown without -mac, a window's event macro is the one named select: while
+// none exists a right click runs nothing and prints nothing; once a command
+// file of that name is there, the click runs it.
+TEST(RilrunConsoleWindows, ARightClickWithoutAnEventMacroIsQuiet)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    for (const char *line : {"setdata -f d.x -len 2 -t float -vals 0=0.25 1=0.75;",
+                             "setdata -f d.y -len 2 -t float -vals 0=0.25 1=0.75;",
+                             "setdata -f d.v -len 2 -t float -vals 0=1 1=4;", "mkgrp g -d d",
+                             "axis g -ax x -f d.x -sca abs -min 0 -max 1 -step 3",
+                             "axis g -ax y -f d.y -sca abs -min 0 -max 1 -step 3", "nplc g -ax x -f d.x",
+                             "nplc g -ax y -f d.y", "ngray g -f d.v -rgb -sca abs -min 1 -max 4",
+                             "show g -x 0 -y 0 -w 200 -h 200"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, 150, 50, 0xFF0000)) << "no red node at the top right";
+    const auto right_click = [&] {
+        XTestFakeMotionEvent(probe, -1, 150, 50, CurrentTime);
+        XTestFakeButtonEvent(probe, Button3, True, CurrentTime);
+        XTestFakeButtonEvent(probe, Button3, False, CurrentTime);
+        XSync(probe, False);
+    };
+    right_click();
+    // The console hands the windows their events before it reads each key:
+    // once a line typed after the click has run, the click has been handled.
+    // The quiet click gives no new prompt: the line is typed at the one shown.
+    c.type("echo between\r");
+    ASSERT_TRUE(c.expect("echo between\r\n")) << c.shown();
+    ASSERT_TRUE(c.expect("between\r\n")) << c.shown();
+    std::ofstream(home.path() + "/select") << "echo selected object $2 of $1\n";
+    right_click();
+    EXPECT_TRUE(c.expect("selected object 1 of /g")) << c.shown();
+    EXPECT_EQ(std::string::npos, c.shown().find("Returned error")) << c.shown();
+    EXPECT_EQ(std::string::npos, c.shown().find("No macro")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
     XCloseDisplay(probe);

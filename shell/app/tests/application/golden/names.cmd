@@ -64,9 +64,9 @@ setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
 getdata /ui/errormessage
 @if -file completed.txt -cmd @echo saved:
-## A file that is no tab text: one string field, a warning, empty lists.
+## A file of texts alone: string fields, a warning, empty lists.
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
-expr -fout /ui/vore_File -expr "commas.csv";
+expr -fout /ui/vore_File -expr "words.txt";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
 getdata /ui/warningmessage
 getdata /ui/vore_Status
