@@ -40,6 +40,6 @@ len -n /vore/neuron.id -fout /picked
 getdata /picked
 ## A click on empty space between the nodes is a normal click: no error
 ## lines, the selection is cleared and no scratch entry is left.
-@GraphicClickEventHandler.cmd /ui/ vore_Pic 0 1 0 1 0.500000 0.500000 200 120
+@GraphicClickEventHandler.cmd /ui/ vore_Pic 0 5 0 1 0.500000 0.500000 200 120
 if -notexist /ui/vore_PicCur -cmd echo no selection:
 ls -f /
