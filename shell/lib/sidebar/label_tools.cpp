@@ -94,6 +94,12 @@ void applyLabelsClick(TRILSideBarControl &bar, int)
     const QString field = selectedField(bar);
     if (!layer || !max || !classData || field.isNull())
         return;
+    // The tool labels the nodes of one layer: without it nothing is sent,
+    // and the click says why rather than doing nothing.
+    if (layer->text().trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("INFORMATION"), QStringLiteral("Give the Layer whose nodes get the labels."));
+        return;
+    }
     const std::optional<QString> most = EngineMaxLabels(max->text().trimmed());
     if (!most) {
         ShowMessageBox(QStringLiteral("INFORMATION"),

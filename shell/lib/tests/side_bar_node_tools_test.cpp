@@ -759,6 +759,9 @@ TEST_F(NodeToolsTest, RecordLabelsNeedAFieldAndALayer)
     Type(Layer, "");
     Click(ApplyLabels);
     EXPECT_THAT(Sent(), IsEmpty());
+    // Without a layer nothing is sent, and the click says why.
+    EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("INFORMATION"),
+                                             QStringLiteral("Give the Layer whose nodes get the labels."))));
     Type(Layer, "2");
     Click(ApplyLabels);
     Type(MaxLabels, "5");
