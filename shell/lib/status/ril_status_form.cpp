@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -664,6 +665,15 @@ void TRILStatusForm::ButtonDeleteClick()
         SetColumnTitles(QString(), QString(), QString());
     }
     if (ran) {
+        // The rows below the removed ones have moved up into the selection:
+        // only the row in the first removed place stays selected, or a
+        // second Delete would remove settings the user never chose.
+        const int row = std::min(std::max(top, 0), StringGrid->rowCount() - 1);
+        {
+            const QSignalBlocker quiet(StringGrid);
+            StringGrid->clearSelection();
+            StringGrid->setCurrentCell(row, 0);
+        }
         FLastShown = -1;
         HideParameterControls(PanelParameterEdit);
         ShowSelectedRow();

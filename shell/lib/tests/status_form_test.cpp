@@ -357,6 +357,25 @@ TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved
     }
 }
 
+// After a Delete the rows below the removed ones move up: the selection
+// shrinks to one row, or a second Delete would remove settings no one chose.
+TEST_F(StatusFormTest, AfterADeleteOnlyTheRowInTheFirstRemovedPlaceStaysSelected)
+{
+    form->show();
+    form->RefreshStatus();
+    ASSERT_EQ(Row(3)[1], QStringLiteral("Bar0 (red)"));
+    form->StringGrid->setCurrentCell(3, 0);
+    form->StringGrid->setRangeSelected(QTableWidgetSelectionRange(3, 0, 4, 2), true);
+    Settings("bar", {});
+    form->ButtonDeleteClick();
+    const QList<QTableWidgetSelectionRange> ranges = form->StringGrid->selectedRanges();
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges.first().topRow(), 3);
+    EXPECT_EQ(ranges.first().bottomRow(), 3);
+    EXPECT_EQ(form->StringGrid->currentRow(), 3);
+    EXPECT_EQ(Row(3)[1], QStringLiteral("Group color (orange)"));
+}
+
 TEST_F(StatusFormTest, EnableBoxesFollowTheEnginesWholeWordsAndSendTheirSwitch)
 {
     Settings("en", {"dis g all", "en g fg bg cntrlab traj bar2 gcolor "});
