@@ -121,8 +121,12 @@ int create_matrix_entry(root_handle root, const char *path, void *values, int32_
     return rc;
 }
 
-int create_flat_matrix_entry(root_handle root, const char *path, float *values, int32_t rows,
-                             int32_t columns)
+namespace {
+
+// A 2-D float matrix of either flat layout; on failure the values stay the
+// caller's.
+int insert_float_matrix(root_handle root, const char *path, void *values, int32_t rows,
+                        int32_t columns, int layout)
 {
     if (rows < 0 || columns < 0)
         return ERR_BAD_PARAMETERS;
@@ -139,7 +143,7 @@ int create_flat_matrix_entry(root_handle root, const char *path, float *values, 
     m->ndims = 2;
     m->dims = dims;
     m->values = values;
-    m->layout = MATRIX_FLAT;
+    m->layout = layout;
     int rc = insert_matrix_record(root, path, m);
     if (rc != 0) {
         free(dims);
@@ -148,31 +152,18 @@ int create_flat_matrix_entry(root_handle root, const char *path, float *values, 
     return rc;
 }
 
+}  // namespace
+
+int create_flat_matrix_entry(root_handle root, const char *path, float *values, int32_t rows,
+                             int32_t columns)
+{
+    return insert_float_matrix(root, path, values, rows, columns, MATRIX_FLAT);
+}
+
 int create_float_row_block_entry(root_handle root, const char *path, float **rows, int32_t columns,
                                  int32_t row_count)
 {
-    if (row_count < 0 || columns < 0)
-        return ERR_BAD_PARAMETERS;
-    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
-    int32_t *dims = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    if (!m || !dims) {
-        free(m);
-        free(dims);
-        return ERR_NO_MEMORY;
-    }
-    dims[0] = row_count;
-    dims[1] = columns;
-    m->value_type = MATRIX_FLOAT;
-    m->ndims = 2;
-    m->dims = dims;
-    m->values = rows;
-    m->layout = MATRIX_ROW_BLOCK;
-    int rc = insert_matrix_record(root, path, m);
-    if (rc != 0) {
-        free(dims);
-        free(m);  // the rows stay the caller's
-    }
-    return rc;
+    return insert_float_matrix(root, path, rows, row_count, columns, MATRIX_ROW_BLOCK);
 }
 
 int create_float_matrix_member(root_handle root, const char *frame, const char *member,
