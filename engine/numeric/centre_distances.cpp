@@ -92,6 +92,19 @@ void squared_distances(const float *record, const float *by_field, int fields, i
 
 namespace {
 
+// The smallest of start and the first stride values (a multiple of 4).
+// minps keeps its second operand when the first is NaN: the running
+// minimum survives every NaN value.
+inline float smallest_of(const float *values, size_t stride, float start)
+{
+    __m128 low = _mm_set1_ps(start);
+    for (size_t g = 0; g < stride; g += 4)
+        low = _mm_min_ps(_mm_loadu_ps(values + g), low);
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_f32(low);
+}
+
 // The first g whose squared distance s has sqrtf(s) == root, root being the
 // root of the smallest one, low. sqrtf is monotonic, so such an s lies
 // within low's rounding interval of the root, a few parts in 2^23 above low:
@@ -126,14 +139,8 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
     // The padding must not win: it takes the first distance.
     for (size_t g = static_cast<size_t>(k); g < stride; g++)
         scratch[g] = first;
-    // minps keeps its second operand when the first is NaN: the running
-    // minimum (never NaN) survives every NaN distance.
-    __m128 low = _mm_set1_ps(first);
-    for (size_t g = 0; g < stride; g += 4)
-        low = _mm_min_ps(_mm_loadu_ps(scratch + g), low);
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
-    const float smallest = _mm_cvtss_f32(low);
+    // first is no NaN, so neither is the smallest.
+    const float smallest = smallest_of(scratch, stride, first);
     return first_with_root(scratch, smallest, sqrtf(smallest));
 }
 
@@ -147,12 +154,7 @@ int nearest_centre_and_runner_up(const float *record, const float *by_field, int
     for (size_t g = static_cast<size_t>(k); g < stride; g++)
         scratch[g] = INFINITY;
     scratch[best] = INFINITY;
-    __m128 low = _mm_set1_ps(INFINITY);
-    for (size_t g = 0; g < stride; g += 4)
-        low = _mm_min_ps(_mm_loadu_ps(scratch + g), low);
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
-    *runner_up_square = _mm_cvtss_f32(low);
+    *runner_up_square = smallest_of(scratch, stride, INFINITY);
     return best;
 }
 
