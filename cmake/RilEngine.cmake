@@ -84,6 +84,7 @@ function(ril_check_engine_layers)
     COMMAND ${CMAKE_COMMAND} "-DENGINE=${PROJECT_SOURCE_DIR}/engine" "-DRULES_FILE=${_rules_file}"
             "-DSTAMP=${_stamp}" -P ${PROJECT_SOURCE_DIR}/cmake/RilCheckLayers.cmake
     DEPENDS ${_files} ${_rules_file} ${PROJECT_SOURCE_DIR}/cmake/RilCheckLayers.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/RilFloorRules.cmake
     COMMENT "Checking the includes between engine folders")
   add_custom_target(ril_engine_layers ALL DEPENDS ${_stamp})
   get_property(_objs GLOBAL PROPERTY RIL_ENGINE_OBJECTS)
