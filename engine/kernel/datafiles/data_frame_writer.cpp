@@ -43,6 +43,25 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
     }
 }
 
+// A text that starts with a double quote is written quoted, its quotes
+// doubled, since the reader takes such a cell for a quoted one: it reads
+// back as it was.
+void append_tab_cell(std::string &t, const char *text)
+{
+    if (!text || text[0] != '"') {
+        if (text)
+            t += text;
+        return;
+    }
+    t += '"';
+    for (const char *c = text; *c; c++) {
+        if (*c == '"')
+            t += '"';
+        t += *c;
+    }
+    t += '"';
+}
+
 // Tab text; the engine's own form ends every value with a TAB, the form
 // other programs read ("text") has TABs only between values, as its line
 // of names does. Floats have `decimals` digits, or with 0 the shortest
@@ -53,7 +72,7 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     for (int f = 0; f < n; f++) {
         if (f > 0)
             t += '\t';
-        t += fields[f]->name;
+        append_tab_cell(t, fields[f]->name);
     }
     t += '\n';
     for (int i = 0; i < records; i++) {
@@ -62,6 +81,8 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
                 t += '\t';
             if (fields[f]->type == TYPE_FLOAT && decimals == 0)
                 append_shortest_float(t, static_cast<const float *>(fields[f]->data)[i]);
+            else if (fields[f]->type == TYPE_STRING)
+                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i]);
             else
                 append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             if (trailing)

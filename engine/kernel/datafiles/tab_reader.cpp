@@ -27,13 +27,93 @@ enum { CLASS_NONE = 0, CLASS_INT = 1, CLASS_FLOAT = 2, CLASS_STRING = 3 };
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Number of columns of a name line: one more than its separators.
+// The first separator in [p, end), else end: fields are mostly short, so a
+// few bytes are looked at before the library's search is called.
+template <typename Char>
+Char *field_end(Char *p, Char *end, unsigned char separator)
+{
+    for (int i = 0; i < 16; i++, p++)
+        if (p >= end || static_cast<unsigned char>(*p) == separator)
+            return p < end ? p : end;
+    return find_char_or_end(p, end, static_cast<char>(separator));
+}
+
+// A cell that starts with a double quote is quoted, as CSV writes texts: it
+// runs to its closing quote whatever separators lie inside, "" inside is
+// one quote, and the quotes are no part of its text. The closing quote of
+// the cell whose opening quote is at p, or end when it is never closed.
+template <typename Char>
+Char *closing_quote(Char *p, Char *end)
+{
+    for (Char *q = p + 1; q < end; q++) {
+        if (*q != '"')
+            continue;
+        if (q + 1 < end && q[1] == '"')
+            q++;
+        else
+            return q;
+    }
+    return end;
+}
+
+template <typename Char>
+bool is_quoted(Char *p, Char *end)
+{
+    return p < end && *p == '"';
+}
+
+// The end of the cell at p: past a quoted part, the next separator.
+template <typename Char>
+Char *cell_end(Char *p, Char *end, unsigned char separator)
+{
+    if (is_quoted(p, end)) {
+        p = closing_quote(p, end);
+        if (p < end)
+            p++;
+    }
+    return field_end(p, end, separator);
+}
+
+// The text of the quoted cell [p, stop) moved to p: what lies inside the
+// quotes with "" as one quote, then whatever follows the closing quote.
+// Answers its end; *inner_end is where the quoted part's text ends.
+char *unquote_cell(char *p, char *stop, char **inner_end)
+{
+    char *closing = closing_quote(p, stop);
+    char *out = p;
+    for (char *q = p + 1; q < closing; q++) {
+        *out++ = *q;
+        if (*q == '"')
+            q++;  // the second quote of a pair
+    }
+    *inner_end = out;
+    for (char *q = closing < stop ? closing + 1 : stop; q < stop; q++)
+        *out++ = *q;
+    return out;
+}
+
+// The text of the cell [p, stop) as a copy: the line stays as read, since
+// without a names line it is a record too.
+std::string cell_text(const char *p, const char *stop)
+{
+    std::string text(p, stop);
+    if (is_quoted(p, stop)) {
+        char *inner_end = nullptr;
+        text.resize(static_cast<std::size_t>(unquote_cell(text.data(), text.data() + text.size(), &inner_end) -
+                                             text.data()));
+    }
+    return text;
+}
+
+// Number of columns of a name line: one more than its separators outside
+// quoted cells.
 long count_columns(const char *line, std::size_t length, char separator)
 {
+    const char *end = line + length;
     long n = 1;
-    for (std::size_t i = 0; i < length; i++)
-        if (line[i] == separator)
-            n++;
+    for (const char *p = cell_end(line, end, static_cast<unsigned char>(separator)); p < end;
+         p = cell_end(p + 1, end, static_cast<unsigned char>(separator)))
+        n++;
     return n;
 }
 
@@ -76,10 +156,10 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     const char *p = line;
     const char *end = line + length;
     for (long i = 0; i < columns; i++) {
-        const char *stop = find_char_or_end(p, end, separator);
+        const char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
+        const std::string text = cell_text(p, stop);
         if (opt.header)
-            st.columns[static_cast<std::size_t>(i)].name =
-                field_name(p, static_cast<std::size_t>(stop - p), i);
+            st.columns[static_cast<std::size_t>(i)].name = field_name(text.data(), text.size(), i);
         else
             st.columns[static_cast<std::size_t>(i)].name = "var" + std::to_string(i + 1);
         p = stop < end ? stop + 1 : end;
@@ -180,17 +260,6 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
     return cls;
 }
 
-// The first separator in [p, end), else end: fields are mostly short, so a
-// few bytes are looked at before the library's search is called.
-template <typename Char>
-Char *field_end(Char *p, Char *end, unsigned char separator)
-{
-    for (int i = 0; i < 16; i++, p++)
-        if (p >= end || static_cast<unsigned char>(*p) == separator)
-            return p < end ? p : end;
-    return find_char_or_end(p, end, static_cast<char>(separator));
-}
-
 // The length of the value at p: up to the separator, a white-space code or
 // a line end.
 std::size_t value_length(const unsigned char *p, const unsigned char *end, const tab_options &opt)
@@ -206,6 +275,31 @@ std::size_t value_length(const unsigned char *p, const unsigned char *end, const
 bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_options &opt)
 {
     return opt.notations && is_missing_notation(reinterpret_cast<const char *>(p), value_length(p, end, opt));
+}
+
+// The class of a quoted cell's text, p at its opening quote and left past
+// its closing one. A text holding a quote, or a cell that goes on after
+// its closing quote, is a text; an empty one stays int; otherwise the text
+// between the quotes is classified whole ("1 2" is a text).
+int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab_options &opt,
+                    const byte_kinds &bytes)
+{
+    const unsigned char *open = p;
+    const unsigned char *closing = closing_quote(open, end);
+    p = closing < end ? closing + 1 : end;
+    if (p < end && bytes.kind[*p] != KIND_STOP)
+        return CLASS_STRING;
+    const unsigned char *text = open + 1;
+    if (text == closing)
+        return CLASS_INT;
+    const std::size_t length = static_cast<std::size_t>(closing - text);
+    if (std::memchr(text, '"', length))
+        return CLASS_STRING;
+    if (opt.notations && is_missing_notation(reinterpret_cast<const char *>(text), length))
+        return CLASS_INT;
+    const unsigned char *q = text;
+    const int cls = classify_value(q, closing, bytes);
+    return q == closing ? cls : CLASS_STRING;
 }
 
 void classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
@@ -226,7 +320,9 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
         while (p < end && opt.whitespace[*p])
             p++;
         // A noted missing value counts as an empty one.
-        int cls = notes_missing(p, end, opt) ? CLASS_INT : classify_value(p, end, bytes);
+        int cls = is_quoted(p, end)        ? classify_quoted(p, end, opt, bytes)
+                  : notes_missing(p, end, opt) ? CLASS_INT
+                                               : classify_value(p, end, bytes);
         if (cls > classes[col])
             classes[col] = cls;
     }
@@ -314,10 +410,13 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
             p = p < end ? p + 1 : end;  // past the separator
         while (p < end && ws[static_cast<unsigned char>(*p)])
             p++;
-        char *stop = field_end(p, end, static_cast<unsigned char>(separator));
+        char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         char *last = stop;
-        while (last > p && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
-                            last[-1] == '\n'))
+        char *kept = p;  // the trim stops here: a quoted text keeps its blanks
+        if (is_quoted(p, stop))
+            last = unquote_cell(p, stop, &kept);
+        while (last > kept && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
+                               last[-1] == '\n'))
             last--;
         std::size_t n = static_cast<std::size_t>(last - p);
         bool use_missing = opt.has_missing && (n == 0 || (opt.notations && is_missing_notation(p, n)));

@@ -225,7 +225,8 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
         {"ril", "", false},      {"tab", "a\tb", true},  {"tab", "a\nb", true},  {"tab", " a b ", false},
         {"tab", "a\rb", false}, {"row", "a b", true},    {"row", "a\nb", true},  {"row", "a\tb", false},
         {"row", "a\rb", false}, {"row", "", false},       {"text", "a\tb", true}, {"text", "a\nb", true},
-        {"text", " a b ", false},
+        {"text", " a b ", false}, {"tab", "\"q\" x", false}, {"text", "\"", false},
+        {"text", "\"a\tb\"", true}, {"text", "say \"hi\"", false}, {"text", "\"\"", false},
     };
     for (const text_case &c : cases) {
         SCOPED_TRACE(std::string(c.format) + " \"" + c.text + "\"");
