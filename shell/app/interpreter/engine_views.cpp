@@ -16,6 +16,8 @@ void BuildEngineView(KindBuild &Build)
                          : new TRILGridView(area);
     view->setObjectName(Build.Name);
     const ControlHead head = ReadControlHead(Build, view);
+    if (Build.Kind == TComponentKind::TRILGRIDVIEW)
+        static_cast<TRILGridView *>(view)->SetFolder(DescText(Build, "FOLDER"));
     view->SetRILName(Build.Name);
     view->setToolTip(DescText(Build, "HINT"));
     FinishControl(Build, view, head);

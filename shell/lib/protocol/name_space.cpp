@@ -29,6 +29,11 @@ EngineReply ListDataFrames()
     return AskLine(QStringLiteral("@ls -d"));
 }
 
+EngineReply ListDataFramesIn(const QString &Folder)
+{
+    return AskLine(QStringLiteral("@ls -d ") + Folder);
+}
+
 EngineReply ListClassData()
 {
     return AskLine(QStringLiteral("@ls -c"));

@@ -25,6 +25,8 @@ QString ResolveEnginePath(const QString &Name);
 
 // "@ls -d": the data frames.
 EngineReply ListDataFrames();
+// "@ls -d FOLDER": the data frames of that folder, by their names in it.
+EngineReply ListDataFramesIn(const QString &Folder);
 // "@ls -c": the class data frames.
 EngineReply ListClassData();
 // "@ls -fr FRAME": the members of a frame, each "FRAME.member".

@@ -164,6 +164,21 @@ TEST_F(GridViewTest, TheFrameBoxListsTheDataFramesAndSelectsOnlyListedNames)
     EXPECT_EQ(grid.FrameBox->itemText(0), QStringLiteral(" "));
 }
 
+// With a folder the box lists that folder's frames by their full paths,
+// whatever the current directory: an application's results stay listed
+// when the console moves elsewhere.
+TEST_F(GridViewTest, AFolderListsItsFramesByTheirFullPaths)
+{
+    engine.ScriptCalls([] { ListDataFramesIn(QStringLiteral("/vore/frames")); }, {{"completed", "data"}, {}, 0, {}});
+    grid.SetFolder(QStringLiteral("/vore/frames"));
+    grid.ListFrames();
+    ASSERT_EQ(grid.FrameBox->count(), 2);
+    EXPECT_EQ(grid.FrameBox->itemText(0), QStringLiteral("/vore/frames/completed"));
+    EXPECT_EQ(grid.FrameBox->itemText(1), QStringLiteral("/vore/frames/data"));
+    const std::vector<std::string> current = engine.LinesOf([] { ListDataFrames(); });
+    EXPECT_THAT(engine.lines, ::testing::Not(::testing::Contains(current[0])));
+}
+
 TEST_F(GridViewTest, EditedCellsAreStoredThroughTheExports)
 {
     engine.AddFrame("/e");

@@ -117,6 +117,7 @@ TEST_F(ProtocolContract, TheNameSpaceIsListedReadAndCleared)
     const EngineReply frames = ListDataFrames();
     EXPECT_EQ(frames.Code, 0);
     EXPECT_THAT(frames.Lines, Contains("d"));
+    EXPECT_THAT(ReplyLines(ListDataFramesIn(QStringLiteral("/"))), Contains("d"));
     EXPECT_EQ(ListClassData().Code, 0);
     EXPECT_THAT(ReplyLines(ListFrameMembers(QStringLiteral("d"))), ElementsAre("d.x", "d.y"));
     EXPECT_THAT(ReplyLines(ListFrameFields(QStringLiteral("d"))), ElementsAre("x", "y"));

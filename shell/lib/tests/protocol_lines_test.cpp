@@ -312,6 +312,7 @@ TEST_F(ProtocolLines, EveryFunctionSendsItsLines)
         {"relative path", [] { ResolveEnginePath(QStringLiteral("d")); }, {"@pwd"}},
         {"absolute path", [] { ResolveEnginePath(QStringLiteral("/d")); }, {}},
         {"frames", [] { ListDataFrames(); }, {"@ls -d"}},
+        {"frames of a folder", [] { ListDataFramesIn(QStringLiteral("/vore/frames")); }, {"@ls -d /vore/frames"}},
         {"class data", [] { ListClassData(); }, {"@ls -c"}},
         {"members", [] { ListFrameMembers(QStringLiteral("d")); }, {"@ls -fr d"}},
         {"fields", [] { ListFrameFields(QStringLiteral("d")); }, {"@ls -fr d -f"}},

@@ -128,7 +128,14 @@ void TRILGridView::RefreshView()
 
 void TRILGridView::ListFrames()
 {
-    QStringList names = ListDataFrames().Lines;
+    QStringList names;
+    if (FFolder.isEmpty()) {
+        names = ListDataFrames().Lines;
+    } else {
+        const QString prefix = FFolder.endsWith(u'/') ? FFolder : FFolder + u'/';
+        for (const QString &name : ReplyLines(ListDataFramesIn(FFolder)))
+            names.append(prefix + name);
+    }
     if (names.isEmpty())
         names = QStringList{QStringLiteral(" ")};
     // New items must not change the name typed so far.

@@ -28,8 +28,12 @@ public:
     // Lists the frames again and shows the chosen one as it is now.
     void RefreshView() override;
 
-    // The frame box lists the data frames of the current directory.
+    // The frame box lists the data frames of the current directory, or
+    // with a folder set those of the folder, by their full paths: a view
+    // of an application's results then lists them wherever the console's
+    // current directory is.
     void ListFrames();
+    void SetFolder(const QString &Folder) { FFolder = Folder; }
     // Sender: the frame box (a new frame: the range starts again at 0), a
     // record edit (a new range) or the view itself (the same range).
     void FillGrid(QObject *Sender);
@@ -68,6 +72,7 @@ private:
     void PasteFrame();
 
     bool FBusy = false;
+    QString FFolder;
     // The record count of the frame shown last.
     int FRecords = 0;
 };
