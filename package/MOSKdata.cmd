@@ -13,6 +13,7 @@
 @if -expr "$1" != "survey" AND "$1" != "clusters"; -cmd @vore_Message warning "No such example: choose survey or clusters.":
 @if -expr "$1" != "survey" AND "$1" != "clusters"; -cmd @return:
 @if -exist /vore/new -cmd @rm -r /vore/new:
+@if -exist /vore/new_rowfield -cmd @rm /vore/new_rowfield:
 @load "datasets/$1.txt" -n /vore/new -md -9 -na
 @expr -fout /ui/vore_File -expr "datasets/$1.txt";
 @expr -fout /ui/vore_MD -expr "-9";

@@ -68,7 +68,7 @@
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=SeedLabel; LEFT=8; TOP=176; WIDTH=90; HEIGHT=20; CAPTION=Seed;
 #COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=Seed; LEFT=100; TOP=172; WIDTH=64; HEIGHT=24; MIN=0; MAX=99999; VALUE=7;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=EStepLabel; LEFT=8; TOP=204; WIDTH=90; HEIGHT=20; CAPTION=Imputation step;
-#COMPONENT=TSPINEDIT; PARENT=PageTrain; NAME=EStep; LEFT=100; TOP=200; WIDTH=64; HEIGHT=24; MIN=0; MAX=5; VALUE=0; HINT=How the map with missing values imputes while it trains: 0 field means, 1 own neuron, 2 father neuron, 3 neighbourhood, 4 a sampled neuron, 5 the same with noise;
+#COMPONENT=TCOMBOBOX; PARENT=PageTrain; NAME=EStep; LEFT=100; TOP=200; WIDTH=148; HEIGHT=24; ITEMS=field means|own node|father node|neighbourhood|drawn node|drawn node, noise; STYLE=csDropDownList; HINT=How the map with missing values fills the gaps in again in every epoch;
 #COMPONENT=TLABEL; PARENT=PageTrain; NAME=StopLabel; LEFT=8; TOP=232; WIDTH=90; HEIGHT=20; CAPTION=Stop below;
 #COMPONENT=TEDIT; PARENT=PageTrain; NAME=Stop; LEFT=100; TOP=228; WIDTH=64; HEIGHT=24; TEXT=0.03;
 #COMPONENT=TCHECKBOX; PARENT=PageTrain; NAME=UseRules; LEFT=256; TOP=8; WIDTH=200; HEIGHT=20; CAPTION=Check the edit rules first; CHECKED=True;
@@ -82,7 +82,7 @@
 ##
 ## Page 5: the results.
 #COMPONENT=TFORM; NAME=PageResults; CAPTION=Results; WIDTH=640; HEIGHT=480;
-#COMPONENT=TRILGRIDVIEW; PARENT=PageResults; NAME=View; LEFT=8; TOP=8; WIDTH=620; HEIGHT=200;
+#COMPONENT=TRILGRIDVIEW; PARENT=PageResults; NAME=View; LEFT=8; TOP=8; WIDTH=620; HEIGHT=200; FOLDER=/vore/frames;
 #COMPONENT=TLABEL; PARENT=PageResults; NAME=TruthLabel; LEFT=8; TOP=220; WIDTH=90; HEIGHT=20; CAPTION=True data;
 #COMPONENT=TEDIT; PARENT=PageResults; NAME=Truth; LEFT=100; TOP=216; WIDTH=400; HEIGHT=24;
 #COMPONENT=TOPENDIALOG; PARENT=PageResults; NAME=TruthOpen; LEFT=508; TOP=216; WIDTH=120; HEIGHT=24; CAPTION=Browse...; EVENT=True; KIND=bkCustom;
@@ -110,7 +110,6 @@
 @echo -off
 @if -notexist /vore -cmd @mkdir /vore:
 @if -notexist /vore/frames -cmd @mkdir /vore/frames:
-@cd /vore/frames
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
 ## The settings of a field none were applied to: imputation, editing, edit
 ## cut, robust cut, spread (chosen by measurement on real data sets, see
@@ -127,6 +126,13 @@
 @if -notexist /ui/vore_Edit.selected -cmd @setdata -f /ui/vore_Edit.selected -len 3 -t int -vals 0=0 1=1 2=0;:
 @if -notexist /ui/vore_Method -cmd @setdata -f /ui/vore_Method.items -len 2 -t string -vals 0=map 1="map with missing values";:
 @if -notexist /ui/vore_Method.selected -cmd @setdata -f /ui/vore_Method.selected -len 2 -t int -vals 0=1 1=0;:
+## The imputation steps of the map with missing values, by name, and the
+## number mdsomtr takes for each; the neighbourhood's mean was measured
+## best (see the help page).
+@if -notexist /vore/steps -cmd @setdata -f /vore/steps.name -len 6 -t string -vals 0="field means" 1="own node" 2="father node" 3="neighbourhood" 4="drawn node" 5="drawn node, noise";:
+@if -notexist /vore/steps.estep -cmd @setdata -f /vore/steps.estep -len 6 -t int -vals 0=0 1=1 2=2 3=3 4=4 5=5;:
+@if -notexist /ui/vore_EStep -cmd @setdata -f /ui/vore_EStep.items -len 6 -t string -vals 0="field means" 1="own node" 2="father node" 3="neighbourhood" 4="drawn node" 5="drawn node, noise";:
+@if -notexist /ui/vore_EStep.selected -cmd @setdata -f /ui/vore_EStep.selected -len 6 -t int -vals 0=0 1=0 2=0 3=1 4=0 5=0;:
 @if -notexist /ui/vore_Colour -cmd @setdata -f /ui/vore_Colour.items -len 3 -t string -vals 0=hits 1=U-matrix 2=weight;:
 @if -notexist /ui/vore_Colour.selected -cmd @setdata -f /ui/vore_Colour.selected -len 3 -t int -vals 0=1 1=0 2=0;:
 @if -notexist /ui/vore_Use -cmd @select /ui/vore_Use -f:
@@ -148,7 +154,6 @@
 @if -notexist /ui/vore_Dim -cmd @expr -fout /ui/vore_Dim -expr 2;:
 @if -notexist /ui/vore_Epochs -cmd @expr -fout /ui/vore_Epochs -expr 20;:
 @if -notexist /ui/vore_Seed -cmd @expr -fout /ui/vore_Seed -expr 7;:
-@if -notexist /ui/vore_EStep -cmd @expr -fout /ui/vore_EStep -expr 0;:
 @if -notexist /ui/vore_Stop -cmd @expr -fout /ui/vore_Stop -expr "0.03";:
 @if -notexist /ui/vore_UseRules -cmd @expr -fout /ui/vore_UseRules -expr "true";:
 @if -notexist /ui/vore_FlagErrors -cmd @expr -fout /ui/vore_FlagErrors -expr "false";:
@@ -225,20 +230,21 @@ BeginMacro vore_Install
 @vore_Drop /vore/settings
 @vore_Drop /ui/vore_Rules
 @vore_Drop /ui/vore_Settings
+@vore_Drop /vore/rowfield
 @select /ui/vore_Settings -f
 @expr -fout /ui/vore_Truth -expr "";
 @expr -fout /ui/vore_RuleCounts -expr "";
 @ren /vore/new data
+@if -exist /vore/new_rowfield -cmd @ren /vore/new_rowfield rowfield:
 @vore_ShowFrames
 @vore_AfterLoad
 EndMacro
 
 ## vore_ShowFrames: the frames the Results page's table can show, linked
-## into /vore/frames, the current folder, whose frames its name box lists:
-## the completed data first, then the data, the true data and the records
-## of the neuron clicked last. What belongs to older data is gone with it.
-## The folder itself stays: the click handler keeps its scratch entries in
-## the current folder.
+## into /vore/frames, whose frames its name box lists by their full paths
+## (the console's current folder stays the user's): the completed data
+## first, then the data, the true data and the records of the neuron
+## clicked last. What belongs to older data is gone with it.
 BeginMacro vore_ShowFrames
 @if -notexist /vore/frames -cmd @md /vore/frames:
 @vore_Drop /vore/frames/completed
@@ -249,7 +255,6 @@ BeginMacro vore_ShowFrames
 @if -exist /vore/data -cmd @select /vore/frames/data -d /vore/data:
 @if -exist /vore/truth -cmd @select /vore/frames/truth -d /vore/truth:
 @if -exist /vore/neuron -cmd @select /vore/frames/neuron -d /vore/neuron:
-@cd /vore/frames
 EndMacro
 
 ## vore_AfterLoad: the Summary grid, the lists of numeric fields on the
@@ -282,10 +287,12 @@ BeginMacro vore_AfterLoad
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
 EndMacro
 
-## vore_UsualUse: every numeric field checked for the map but "id" and the
-## fields that hold no value at all.
+## vore_UsualUse: every numeric field checked for the map but "id", the
+## row names of a first column without a name, and the fields that hold
+## no value at all.
 BeginMacro vore_UsualUse
 @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.items' != "id";
+@if -exist /vore/rowfield -cmd @expr -fout /ui/vore_Use.checked -expr '/ui/vore_Use.checked' != 0 AND '/ui/vore_Use.items' != '/vore/rowfield';:
 @expr -fout /vore/work/i -expr 0;
 @len -n /ui/vore_Use.items -fout /vore/work/nuse
 @while -expr '/vore/work/i' < ${/vore/work/nuse}; -cmd @vore_UseIfFilled \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
@@ -376,14 +383,54 @@ BeginMacro vore_LoadEvent
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
 @vore_Separator /ui/vore_File
 @vore_Drop /vore/new
-@stop -off
-@load "${/ui/vore_File}" -n /vore/new -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
-@stop -on
+@vore_ReadTable /vore/new /ui/vore_File
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no table of text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
-@vore_SafeNames /vore/new "${/ui/vore_File}"
+@vore_CodesAmongGaps
 @vore_Install
+EndMacro
+
+## vore_CodesAmongGaps: a warning naming, per numeric field of /vore/new,
+## how many of its values the file writes as the missing code itself, when
+## the field also has gaps written otherwise (empty cells, NA, NaN, "."):
+## in such a file the code may well be a real value, and it is imputed
+## over like the gaps. The file is read again with another code for the
+## gaps, so that only the values written as the code keep it.
+BeginMacro vore_CodesAmongGaps
+@expr -fout /vore/work/othercode -expr ${/ui/vore_MD} + 1;
+@vore_Drop /vore/work/other
+@stop -off
+@load "${/ui/vore_File}" -n /vore/work/other -md ${/vore/work/othercode} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@stop -on
+@if -notexist /vore/work/other.var1 -cmd @return:
+@ls -fr /vore/new -f -fout /vore/work/newnames
+@len -n /vore/work/newnames -fout /vore/work/nnew
+@expr -fout /vore/work/codes -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nnew}; -cmd @vore_CodesOfField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/work/other
+@if -expr STRLEN('/vore/work/codes') = 0; -cmd @return:
+@expr -fout /vore/work/codestext -expr "The file writes values as the missing code ${/ui/vore_MD} beside gaps of other kinds (empty cells, NA): " + '/vore/work/codes' + ". They are read as missing and imputed over; if they are real values, choose another missing code and load again.";
+@vore_Message warning '/vore/work/codestext'
+EndMacro
+
+## vore_CodesOfField i: field i of /vore/new joins /vore/work/codes with
+## the number of its values written as the code, when it has gaps of other
+## kinds too.
+BeginMacro vore_CodesOfField
+@vore_Drop /vore/work/codetype
+@getfieldtype -d /vore/new -i $1 -o /vore/work/codetype
+@if -expr ${/vore/work/codetype} = 2; -cmd @return:
+@expr -fout /vore/work/column -expr $1 + 1;
+@if -notexist /vore/work/other.var${/vore/work/column} -cmd @return:
+@vore_Drop /vore/work/gaps
+@mvalcnt -f /vore/new.${/vore/work/newnames[$1]} -fout /vore/work/gaps -md ${/ui/vore_MD}
+@vore_Drop /vore/work/coded
+@mvalcnt -f /vore/work/other.var${/vore/work/column} -fout /vore/work/coded -md ${/ui/vore_MD}
+@if -expr ${/vore/work/coded} = 0 OR ${/vore/work/coded} = ${/vore/work/gaps}; -cmd @return:
+@if -expr STRLEN('/vore/work/codes') > 0; -cmd @expr -fout /vore/work/codes -expr '/vore/work/codes' + ", ";:
+@expr -fout /vore/work/codes -expr '/vore/work/codes' + "${/vore/work/newnames[$1]} ${/vore/work/coded}";
 EndMacro
 
 ## vore_Separator entry: the character code that splits the columns of the
@@ -416,36 +463,48 @@ BeginMacro vore_Columns
 @rm -r /vore/work/probe
 EndMacro
 
-## vore_SafeNames frame "file": the frame just loaded from the file with
-## field names that command lines can carry. A name holding any character
-## but letters, digits, "_", "-" and those past ASCII (a quote, "#", "$",
-## a blank, "." ...) would end a quote, start a comment or a substitution
-## where the macros put it: the file is read again without its line of
-## names and each field takes its name with every such character turned
-## into "_" (a name taken already gets "_" and its column's number). A
-## warning names the fields renamed. The names are read as data only,
-## never put into a line.
-BeginMacro vore_SafeNames
+## vore_ReadTable frame entry: the file the entry names, read into the
+## frame as Load reads it (gaps, NA, NaN and "." as the missing code), its
+## fields under names the macros can carry; no frame when it cannot be
+## read. The names are read first, as the file holds them (its first line
+## read as a record, a quoted name without its quotes), as data only,
+## never put into a line. A character other than letters, digits, "_",
+## "-" and those past ASCII (a quote, "#", "$", a blank, "." ...) would end
+## a quote, start a comment or a substitution where the macros put it: it
+## becomes "_". A name longer than 30 characters, the longest the
+## application's own entries leave room for, is cut to 30; one of 49 or
+## more, which no field can have, makes the file no table. An empty name
+## is "row" in the first column (the row names R writes; the field is
+## named in /vore/new_rowfield, and Install leaves it unchecked) and
+## "_field" and its column's number from 0 elsewhere; a name taken already
+## gets "_" and its column's number from 1. When any name changes, or the
+## file does not load under its own names, the file is read without its
+## line of names, each column under its new name, and a warning names each
+## change, the old name as the file has it.
+BeginMacro vore_ReadTable
 @vore_Drop /vore/work/nm
-@vore_Drop /vore/work/rawnames
-@ls -fr $1 -f -fout /vore/work/rawnames
-@select /vore/work/nm -f /vore/work/rawnames
+@vore_Drop $1_rowfield
+@vore_FileNames $2
+@if -notexist /vore/work/nm -cmd @vore_LoadNamed $1 $2:
+@if -notexist /vore/work/nm -cmd @return:
 @serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
 @expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
 @expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
 @vore_Largest /vore/work/nm.length /vore/work/longest
+@if -expr ${/vore/work/longest} >= 49; -cmd @return:
 @expr -fout /vore/work/k -expr 0;
-@while -expr '/vore/work/k' < ${/vore/work/longest}; -cmd @vore_SafeChar \${/vore/work/k}\: -loop @expr -fout /vore/work/k -expr '/vore/work/k' + 1;:
+@while -expr '/vore/work/k' < ${/vore/work/longest} AND '/vore/work/k' < 30; -cmd @vore_SafeChar \${/vore/work/k}\: -loop @expr -fout /vore/work/k -expr '/vore/work/k' + 1;:
+@expr -dout /vore/work/nm -fout clean -expr ('/vore/work/nm.length' > 0) ? '/vore/work/nm.clean' : (('/vore/work/nm.at' = 0) ? "row" : "_field" + STRING('/vore/work/nm.at'));
 @expr -dout /vore/work/nm -fout renamed -expr '/vore/work/nm.clean' != '/vore/work/nm.rawnames';
 @vore_Largest /vore/work/nm.renamed /vore/work/anyrenamed
-@if -expr ${/vore/work/anyrenamed} = 0; -cmd @return:
-@vore_Drop /vore/work/rows
-@select /vore/work/rows -f
-@serie -d $1 -fout /vore/work/rows.at -step 1
-@len -n /vore/work/rows.at -fout /vore/work/nrows
-@rm -r $1
+@if -expr ${/vore/work/anyrenamed} = 0; -cmd @vore_LoadNamed $1 $2:
+@if -exist $1 -cmd @return:
 @vore_Drop /vore/work/plain
-@load "$2" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end ${/vore/work/nrows} -delim ${/vore/work/delim}
+@stop -off
+@load "${$2}" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@stop -on
+@if -notexist /vore/work/plain -cmd @return:
+@vore_Drop $1
 @select $1 -f
 @expr -dout /vore/work/nm -fout final -expr '/vore/work/nm.clean';
 @len -n /vore/work/nm.at -fout /vore/work/nnames
@@ -453,8 +512,51 @@ BeginMacro vore_SafeNames
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nnames}; -cmd @vore_SafeField $1 \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_Drop /vore/work/plain
-@expr -fout /vore/work/renamedtext -expr "Field names that commands cannot take were changed: " + '/vore/work/renames' + ".";
-@vore_Message warning '/vore/work/renamedtext'
+@if -expr STRLEN('/vore/work/renames') > 0; -cmd @vore_RenamedWarning:
+@if -expr ${/vore/work/nm.length[0]} = 0 AND "$1" = "/vore/new"; -cmd @vore_RowNames $1:
+EndMacro
+
+## vore_LoadNamed frame entry: the file the entry names read into the
+## frame under the names of its first line.
+BeginMacro vore_LoadNamed
+@stop -off
+@load "${$2}" -n $1 -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
+@stop -on
+EndMacro
+
+## vore_FileNames entry: the names on the first line of the file the entry
+## names, as the file holds them, one a record of the string field
+## /vore/work/nm.rawnames; no /vore/work/nm when the line cannot be read.
+## The line is read as a record: an empty name reads as a code no name is.
+BeginMacro vore_FileNames
+@vore_Drop /vore/work/head
+@stop -off
+@load "${$1}" -n /vore/work/head -noheader -start 0 -end 0 -md -1999999999 -delim ${/vore/work/delim}
+@stop -on
+@if -notexist /vore/work/head.var1 -cmd @return:
+@ls -fr /vore/work/head -f -fout /vore/work/headnames
+@len -n /vore/work/headnames -fout /vore/work/ncolumns
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ncolumns}; -cmd @vore_FileName \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/work/head
+EndMacro
+
+## vore_FileName i: the name of column i, the item of /vore/work/head's
+## field i, as text at the end of /vore/work/nm.rawnames.
+BeginMacro vore_FileName
+@vore_Drop /vore/work/cell
+@expr -fout /vore/work/cellfield -expr "/vore/work/head.${/vore/work/headnames[$1]}";
+@vore_Drop /vore/work/celltype
+@getfieldtype -d /vore/work/head -i $1 -o /vore/work/celltype
+@if -expr ${/vore/work/celltype} = 2; -cmd @expr -dout /vore/work/cell -fout rawnames -expr '${/vore/work/cellfield}';:
+@if -expr ${/vore/work/celltype} != 2; -cmd @vore_NumberName:
+@attchdat -dout /vore/work/nm -d /vore/work/cell
+EndMacro
+
+## vore_NumberName: the name that read as a number, as text; empty when it
+## is the code of an empty name.
+BeginMacro vore_NumberName
+@expr -dout /vore/work/cell -fout rawnames -expr ('${/vore/work/cellfield}' = -1999999999) ? "" : STRING('${/vore/work/cellfield}');
 EndMacro
 
 ## vore_Largest field result: the field's largest value into the result.
@@ -475,19 +577,41 @@ BeginMacro vore_SafeChar
 EndMacro
 
 ## vore_SafeField frame i: column i of the file read again into the frame
-## under its safe name; a changed name joins /vore/work/renames.
+## under its new name (one taken already gets "_" and the column's number,
+## cut to leave room for them); a changed name joins /vore/work/renames.
 BeginMacro vore_SafeField
 @expr -fout /vore/work/to -expr "${/vore/work/nm.clean[$2]}";
 @expr -fout /vore/work/column -expr $2 + 1;
-@if -exist $1.${/vore/work/to} -cmd @expr -fout /vore/work/to -expr "${/vore/work/to}_${/vore/work/column}";:
+@if -notexist /vore/work/plain.var${/vore/work/column} -cmd @return:
+@if -exist $1.${/vore/work/to} -cmd @vore_Numbered:
 @copy -f /vore/work/plain.var${/vore/work/column} $1.${/vore/work/to}
-@expr -fout /vore/work/changed -expr ${/vore/work/nm.renamed[$2]} = 1 OR "${/vore/work/to}" != "${/vore/work/nm.clean[$2]}";
-@if -expr ${/vore/work/changed} = 0; -cmd @return:
 @setdata -f /vore/work/nm.final -vals $2="${/vore/work/to}";
 @vore_Drop /vore/work/one
 @selrec -d /vore/work/nm -dout /vore/work/one -expr '/vore/work/nm.at' = $2;
+@expr -fout /vore/work/changed -expr '/vore/work/one.final' != '/vore/work/one.rawnames' AND ($2 > 0 OR '/vore/work/one.length' > 0);
+@if -expr ${/vore/work/changed} = 0; -cmd @return:
 @if -expr STRLEN('/vore/work/renames') > 0; -cmd @expr -fout /vore/work/renames -expr '/vore/work/renames' + ", ";:
-@expr -fout /vore/work/renames -expr '/vore/work/renames' + '/vore/work/one.rawnames' + " is now " + '/vore/work/one.final';
+@expr -fout /vore/work/renames -expr '/vore/work/renames' + "'" + '/vore/work/one.rawnames' + "' is now " + '/vore/work/one.final';
+EndMacro
+
+## vore_Numbered: the new name /vore/work/to, taken already, with "_" and
+## the column's number, cut so that both fit into 30 characters.
+BeginMacro vore_Numbered
+@expr -fout /vore/work/to -expr ('/vore/work/to' SUBSTR 0 : (29 - STRLEN("${/vore/work/column}"))) + "_${/vore/work/column}";
+EndMacro
+
+BeginMacro vore_RenamedWarning
+@expr -fout /vore/work/renamedtext -expr "Field names were changed so that the application's commands can take them: " + '/vore/work/renames' + ".";
+@vore_Message warning '/vore/work/renamedtext'
+EndMacro
+
+## vore_RowNames frame: the first column has no name, as in a file that R
+## writes with its row names: a warning, and its field named in
+## <frame>_rowfield.
+BeginMacro vore_RowNames
+@expr -fout $1_rowfield -expr "${/vore/work/nm.final[0]}";
+@expr -fout /vore/work/rowtext -expr "The first column has no name: it is read as the field ${/vore/work/nm.final[0]} (row names) and left unchecked on the Fields page.";
+@vore_Message warning '/vore/work/rowtext'
 EndMacro
 
 BeginMacro vore_LoadExampleEvent
@@ -740,6 +864,8 @@ BeginMacro vore_TrainEvent
 @vore_Need /vore/work/used.items "Check at least one field on the Fields page."
 @vore_Chosen vore_Method method
 @vore_Need /vore/work/method.items "Choose a method."
+@vore_Chosen vore_EStep step
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @vore_Need /vore/work/step.items "Choose an imputation step.":
 @vore_Number /ui/vore_MD "The missing code must be a number."
 @vore_Number /ui/vore_Stop "The stop value must be a number."
 @len -n /vore/work/used.items -fout /vore/work/nused
@@ -872,12 +998,14 @@ BeginMacro vore_ImputedParts
 @rm -fr /vore/work/impsc rec
 EndMacro
 
-## vore_TrainMissing: mdsomtr, which imputes while it trains, then somcl.
+## vore_TrainMissing: mdsomtr, which imputes while it trains with the
+## step chosen, then somcl.
 BeginMacro vore_TrainMissing
+@selrec -d /vore/steps -dout /vore/work/steprow -expr '/vore/steps.name' = "${/vore/work/step.items}";
 @expr -fout /vore/work/opts -expr "";
 @if -expr "${/ui/vore_Donor}" = "true"; -cmd @expr -fout /vore/work/opts -expr "-donor";:
 @echo -on
-@mdsomtr -d /vore/scaled -sout /vore/map -md -1 -estep ${/ui/vore_EStep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
+@mdsomtr -d /vore/scaled -sout /vore/map -md -1 -estep ${/vore/work/steprow.estep} -dout /vore/work/mdout -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} ${/vore/work/opts}
 @echo -off
 @somcl -s /vore/map -d /vore/scaled -cout /vore/cl -md -1
 @selrec -d /vore/work/ids -dout /vore/work/imprec -expr '/vore/work/miss' > 0;
@@ -894,6 +1022,7 @@ BeginMacro vore_Complete
 @expr -dout /vore/work/back -fout to_high -expr '/vore/range.max';
 @equ -d /vore/work/impsc -d2 /vore/work/back -dout /vore/work/values
 @ijoin -d1 /vore/edited -k1 /vore/work/ids -k2 /vore/work/imprec -dout /vore/work/filled
+@ijoin -d1 /vore/scaled -k1 /vore/work/ids -k2 /vore/work/imprec -dout /vore/work/before
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FillField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @joinind -k1 /vore/work/ids -k2 /vore/work/imprec -cout /vore/work/match
@@ -910,7 +1039,9 @@ EndMacro
 ## vore_FillField i: the imputed values of trained field i into the
 ## imputed records: inside the field's observed range, whole where the
 ## field holds whole numbers, and never the missing code (a value that
-## rounds to it moves one step into the range).
+## rounds to it moves one step into the range). Only the values that were
+## missing, or that the map changed (flagged values it imputed), are
+## replaced: the others stay as read, not scaled there and back.
 BeginMacro vore_FillField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @expr -fout /vore/work/type -expr type("/vore/edited.${/vore/work/name}");
@@ -920,7 +1051,7 @@ BeginMacro vore_FillField
 @expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
 @if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
 @expr -fout /vore/work/v -expr ('/vore/work/v' = ${/ui/vore_MD}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
-@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr '/vore/work/v';
+@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr ('/vore/work/filled.${/vore/work/name}' = ${/ui/vore_MD} OR '/vore/work/impsc.${/vore/work/name}' != '/vore/work/before.${/vore/work/name}') ? '/vore/work/v' : '/vore/work/filled.${/vore/work/name}';
 EndMacro
 
 ## vore_Round field: the field's values rounded to the nearest whole number.
@@ -950,12 +1081,9 @@ BeginMacro vore_LoadTruth
 @if -expr ${/vore/work/readable} = 0; -cmd @stop:
 @vore_Separator /ui/vore_Truth
 @vore_Drop /vore/work/truth
-@stop -off
-@load "${/ui/vore_Truth}" -n /vore/work/truth -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
-@stop -on
+@vore_ReadTable /vore/work/truth /ui/vore_Truth
 @if -notexist /vore/work/truth -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/work/truth -cmd @stop:
-@vore_SafeNames /vore/work/truth "${/ui/vore_Truth}"
 @vore_Drop /vore/truth
 @copy /vore/work/truth /vore/truth
 @vore_ShowFrames
@@ -990,38 +1118,39 @@ BeginMacro vore_EvaluateEvent
 @vore_Failing "Evaluate failed: the console says why."
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/row
 @vore_Passed
 EndMacro
 
 ## vore_EvalRow i: row i of the Eval grid, for trained field i.
 BeginMacro vore_EvalRow
-@vore_Drop /vore/work/row
-@md /vore/work/row
-@expr -fout /vore/work/row/name -expr "${/vore/trained[$1]}";
-@setdata -f /ui/vore_Eval.field -vals $1="${/vore/work/row/name}";
-@if -notexist /vore/truth.${/vore/work/row/name} -cmd @return:
-@select /vore/work/row/est -f /vore/completed.${/vore/work/row/name}
-@select /vore/work/row/true -f /vore/truth.${/vore/work/row/name}
-@select /vore/work/row/seen -f /vore/edited.${/vore/work/row/name}
-@mvalcnt -f /vore/edited.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
-@setdata -f /ui/vore_Eval.missing -vals $1=${/vore/work/row/missing};
-@if -expr ${/vore/work/row/missing} = 0; -cmd @return:
+@vore_Drop /vore/row
+@md /vore/row
+@expr -fout /vore/row/name -expr "${/vore/trained[$1]}";
+@setdata -f /ui/vore_Eval.field -vals $1="${/vore/row/name}";
+@if -notexist /vore/truth.${/vore/row/name} -cmd @return:
+@select /vore/row/est -f /vore/completed.${/vore/row/name}
+@select /vore/row/true -f /vore/truth.${/vore/row/name}
+@select /vore/row/seen -f /vore/edited.${/vore/row/name}
+@mvalcnt -f /vore/edited.${/vore/row/name} -fout /vore/row/missing -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Eval.missing -vals $1=${/vore/row/missing};
+@if -expr ${/vore/row/missing} = 0; -cmd @return:
 ## Only the missing values whose true value is known are compared: the
-## others are no longer missing in /vore/work/row/judged.
-@expr -dout /vore/work/row/judged -fout ${/vore/work/row/name} -expr ('/vore/truth.${/vore/work/row/name}' = ${/ui/vore_MD}) ? FLOAT(${/ui/vore_MD} + 1) : FLOAT('/vore/edited.${/vore/work/row/name}');
-@mvalcnt -f /vore/work/row/judged.${/vore/work/row/name} -fout /vore/work/row/known -md ${/ui/vore_MD}
-@setdata -f /ui/vore_Eval.known -vals $1=${/vore/work/row/known};
-@if -expr ${/vore/work/row/known} = 0; -cmd @return:
-@mdatadist -d /vore/work/row/est -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/error
-@fldavg -d /vore/work/row/seen -fout /vore/work/row/avg -md ${/ui/vore_MD}
-@expr -dout /vore/work/row/mean -fout ${/vore/work/row/name} -expr '/vore/edited.${/vore/work/row/name}' * 0.0 + ${/vore/work/row/avg};
-@mdatadist -d /vore/work/row/mean -d2 /vore/work/row/true -d3 /vore/work/row/judged -md ${/ui/vore_MD} -fout /vore/work/row/base
-@selrec -d /vore/work/row/est -dout /vore/work/row/ks_est -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
-@selrec -d /vore/work/row/true -dout /vore/work/row/ks_true -expr '/vore/work/row/judged.${/vore/work/row/name}' = ${/ui/vore_MD};
-@ksdist -f1 /vore/work/row/ks_est.${/vore/work/row/name} -f2 /vore/work/row/ks_true.${/vore/work/row/name} -fout /vore/work/row/ks
-@setdata -f /ui/vore_Eval.error -vals $1=${/vore/work/row/error};
-@setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/work/row/base};
-@setdata -f /ui/vore_Eval.KS -vals $1=${/vore/work/row/ks};
+## others are no longer missing in /vore/row/judged.
+@expr -dout /vore/row/judged -fout ${/vore/row/name} -expr ('/vore/truth.${/vore/row/name}' = ${/ui/vore_MD}) ? FLOAT(${/ui/vore_MD} + 1) : FLOAT('/vore/edited.${/vore/row/name}');
+@mvalcnt -f /vore/row/judged.${/vore/row/name} -fout /vore/row/known -md ${/ui/vore_MD}
+@setdata -f /ui/vore_Eval.known -vals $1=${/vore/row/known};
+@if -expr ${/vore/row/known} = 0; -cmd @return:
+@mdatadist -d /vore/row/est -d2 /vore/row/true -d3 /vore/row/judged -md ${/ui/vore_MD} -fout /vore/row/error
+@fldavg -d /vore/row/seen -fout /vore/row/avg -md ${/ui/vore_MD}
+@expr -dout /vore/row/mean -fout ${/vore/row/name} -expr '/vore/edited.${/vore/row/name}' * 0.0 + ${/vore/row/avg};
+@mdatadist -d /vore/row/mean -d2 /vore/row/true -d3 /vore/row/judged -md ${/ui/vore_MD} -fout /vore/row/base
+@selrec -d /vore/row/est -dout /vore/row/ks_est -expr '/vore/row/judged.${/vore/row/name}' = ${/ui/vore_MD};
+@selrec -d /vore/row/true -dout /vore/row/ks_true -expr '/vore/row/judged.${/vore/row/name}' = ${/ui/vore_MD};
+@ksdist -f1 /vore/row/ks_est.${/vore/row/name} -f2 /vore/row/ks_true.${/vore/row/name} -fout /vore/row/ks
+@setdata -f /ui/vore_Eval.error -vals $1=${/vore/row/error};
+@setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/row/base};
+@setdata -f /ui/vore_Eval.KS -vals $1=${/vore/row/ks};
 EndMacro
 
 ## vore_CopyEvalEvent: the evaluation table into /ui/vore_CopyEval, which
@@ -1043,7 +1172,7 @@ EndMacro
 
 BeginMacro vore_AddFlag
 @expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
-@expr -dout /vore/work/save -fout ${/vore/work/name}_imputed -expr '/vore/edited.${/vore/work/name}' = ${/ui/vore_MD};
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr '/vore/edited.${/vore/work/name}' = ${/ui/vore_MD};
 EndMacro
 
 BeginMacro vore_SaveDataEvent
@@ -1065,11 +1194,12 @@ EndMacro
 ## answered Yes).
 BeginMacro vore_SaveData
 @echo -off
-@vore_Drop /vore/work/save
-@copy /vore/completed /vore/work/save
+@vore_Drop /vore/out
+@copy /vore/completed /vore/out
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
 @vore_Saving /ui/vore_SaveData.items
-@save /vore/work/save -o "${/ui/vore_SaveData.items}" -t text
+@save /vore/out -o "${/ui/vore_SaveData.items}" -t text
+@vore_Drop /vore/out
 @vore_Written /ui/vore_SaveData.items
 @vore_Drop /vore/unsaved
 EndMacro

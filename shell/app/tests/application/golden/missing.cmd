@@ -7,7 +7,7 @@ runcmd tools.cmd
 runcmd vore.cmd
 runcmd MOSKdata.cmd survey
 setdata -f /ui/vore_Method.selected -vals 0=0 1=1;
-expr -fout /ui/vore_EStep -expr 1;
+setdata -f /ui/vore_EStep.selected -vals 1=1 3=0;
 expr -fout /ui/vore_Donor -expr "true";
 expr -fout /ui/vore_Epochs -expr 5;
 @if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
