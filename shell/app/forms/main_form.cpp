@@ -238,10 +238,34 @@ bool isTextFieldKey(const QKeyEvent *key, const QObject *watched)
     return isEditKey(key) || (key->matches(QKeySequence::SelectAll) && !inConsole(watched));
 }
 
+// A click, a key or a turn of the wheel: what a person does to a control.
+bool isUserInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // Input while an event runs would wait and act once it is over; a box
+    // the event shows takes its own.
+    if (FRunningEvent && isUserInput(Event) && !QApplication::activeModalWidget()) {
+        Event->accept();
+        return true;
+    }
     switch (Event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

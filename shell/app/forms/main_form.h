@@ -184,6 +184,8 @@ public:
     bool FEchoEvents = false;
     bool FEventUpdate = false;
     bool FBusy = false;
+    // Set while an event's line runs: input to the windows is dropped.
+    bool FRunningEvent = false;
     QStringList FCaptureLines;
     bool FDelayedUpdate = false;
     int FFontSize = 0;
@@ -223,8 +225,9 @@ private:
     // then the event macro, always.
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
-    // echoed or captured, pull.
+    // echoed or captured, the input that came meanwhile dropped, pull.
     void RunEventLine(const std::function<EngineReply(LineRun)> &Run);
+    void EndEventLine();
     void RunFileDialog(QObject *Sender, bool Save);
 
     ShellConfig FConfig;

@@ -19,6 +19,7 @@
 #include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -49,19 +50,38 @@ void TMainForm::PullUIFromEngine()
 
 void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
 {
+    // While the line runs no handler acts and the windows' input is
+    // dropped (eventFilter); the cursor shows at once that the window is
+    // busy, also through a long training that prints nothing.
+    Timer->stop();
+    FBusy = true;
+    FRunningEvent = true;
     SetBusyCursor();
+    QGuiApplication::sync();
     // A grid cell that is no number ends the event, as its box says.
     if (FDelayedUpdate && !PushUIToEngine()) {
+        EndEventLine();
         SetDefaultCursor();
         return;
     }
     const EngineReply reply = Run(FEchoEvents ? LineRun::Echoed : LineRun::Captured);
     if (!FEchoEvents)
         FCaptureLines = SplitReply(reply);
+    EndEventLine();
     if (FEventUpdate)
         PullUIFromEngine();
     else
         SetDefaultCursor();
+}
+
+void TMainForm::EndEventLine()
+{
+    // The clicks and keys that came while the line ran are taken from the
+    // window system now and dropped: none of them runs afterwards (a second
+    // Train click during a training starts no second training).
+    QGuiApplication::sync();
+    FRunningEvent = false;
+    FBusy = false;
 }
 
 void TMainForm::RunEventMacro(const QString &Name)
@@ -378,10 +398,11 @@ void TMainForm::HelpDialogButtonClick(QObject *Sender)
         RunEventMacro(name);
 }
 
-// No busy test: a click counts also while the window settles after a pull.
+// No busy test: a click counts also while the window settles after a pull,
+// but not while an event runs.
 void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
 {
-    if (View->GetFullPath().isEmpty())
+    if (FRunningEvent || View->GetFullPath().isEmpty())
         return;
     ClickRecord click = View->Click;
     click.eventFlags = View->GetMouseEventFlags();

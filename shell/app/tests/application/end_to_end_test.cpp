@@ -21,7 +21,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -44,24 +48,58 @@ using ::testing::IsEmpty;
 namespace {
 
 // Counts the paints of a widget that come while the training runs: the Log
-// shows a layer's line already, the Counts label nothing yet.
+// shows a layer's line already, the Counts label nothing yet. At the first
+// one it notes the cursor and clicks Train again, as a person does who
+// waits: the click is queued, as the window system queues it, until the
+// training lets the window take it.
 class PaintsWhileTraining : public QObject {
 public:
-    PaintsWhileTraining(const QLabel *Counts, const QListWidget *Log) : FCounts(Counts), FLog(Log) {}
+    PaintsWhileTraining(const QLabel *Counts, const QListWidget *Log, QWidget *Train)
+        : FCounts(Counts), FLog(Log), FTrain(Train)
+    {
+    }
     int paints = 0;
+    bool busyCursor = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *Event) override
     {
         if (Event->type() == QEvent::Paint && FCounts->text().isEmpty() && FLog->count() > 0 &&
-            FLog->item(FLog->count() - 1)->text().contains(QStringLiteral("Trained layer")))
-            paints++;
+            FLog->item(FLog->count() - 1)->text().contains(QStringLiteral("Trained layer"))) {
+            if (paints++ == 0)
+                ClickTrainAgain();
+        }
         return false;
     }
 
 private:
+    void ClickTrainAgain()
+    {
+        busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        const QPointF centre = QRectF(FTrain->rect()).center();
+        const QPointF global = FTrain->mapToGlobal(centre);
+        QCoreApplication::postEvent(FTrain, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(FTrain, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+
     const QLabel *FCounts;
     const QListWidget *FLog;
+    QWidget *FTrain;
+};
+
+// Counts the presses a widget takes.
+class Presses : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *Event) override
+    {
+        count += Event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
 };
 
 class ApplicationEndToEndTest : public ::testing::Test {
@@ -91,14 +129,25 @@ protected:
         failure = QStringLiteral("no Train button, Counts label or Log");
         auto *counts = app->Control<QLabel>(QStringLiteral("vore_Counts"));
         auto *log = app->Control<TRILCommandView>(QStringLiteral("vore_Log"));
-        if (!counts || !log)
+        auto *train = app->Control<QAbstractButton>(QStringLiteral("vore_Train"));
+        if (!counts || !log || !train)
             return;
-        PaintsWhileTraining watcher(counts, log->OutputList);
+        PaintsWhileTraining watcher(counts, log->OutputList, train);
+        Presses presses;
         counts->installEventFilter(&watcher);
+        train->installEventFilter(&presses);
         if (!app->Click(QStringLiteral("vore_Train")))
             return;
+        // Whatever was queued has come by now.
+        QTest::qWait(50);
+        app->Settle();
         counts->removeEventFilter(&watcher);
+        train->removeEventFilter(&presses);
         paintsWhileTraining = watcher.paints;
+        busyWhileTraining = watcher.busyCursor;
+        trainPresses = presses.count;
+        for (int i = 0; i < log->OutputList->count(); i++)
+            trainings += log->OutputList->item(i)->text().contains(QStringLiteral("Training time"));
         std::printf("start-up %lld ms, load %lld ms, train %lld ms\n", static_cast<long long>(started),
                     static_cast<long long>(loading), static_cast<long long>(clock.elapsed()));
         trainingBoxes = app->TakeBoxes();
@@ -156,6 +205,8 @@ protected:
     static QString pictureFolder;
     static QStringList startUpBoxes, trainingBoxes;
     static int paintsWhileTraining;
+    static bool busyWhileTraining;
+    static int trainPresses, trainings;
     // What went wrong before the cases, or nothing.
     static QString failure;
 };
@@ -164,6 +215,8 @@ StagedApplication *ApplicationEndToEndTest::app = nullptr;
 QString ApplicationEndToEndTest::pictureFolder;
 QStringList ApplicationEndToEndTest::startUpBoxes, ApplicationEndToEndTest::trainingBoxes;
 int ApplicationEndToEndTest::paintsWhileTraining = 0;
+bool ApplicationEndToEndTest::busyWhileTraining = false;
+int ApplicationEndToEndTest::trainPresses = 0, ApplicationEndToEndTest::trainings = 0;
 QString ApplicationEndToEndTest::failure;
 
 // The area around the node up to halfway to its nearest neighbours.
@@ -203,8 +256,13 @@ TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJo
     EXPECT_EQ(countAfter(counts, "edited"), 10) << counts.toStdString();
     EXPECT_EQ(countAfter(counts, "marked"), 43) << counts.toStdString();
     EXPECT_EQ(countAfter(counts, "imputed"), 763) << counts.toStdString();
-    // The window showed the training's progress as it went.
+    // The window showed the training's progress as it went, with the busy
+    // cursor; the click on Train that came meanwhile never reached the
+    // button, so one training ran.
     EXPECT_GT(paintsWhileTraining, 0);
+    EXPECT_TRUE(busyWhileTraining);
+    EXPECT_EQ(trainPresses, 1);
+    EXPECT_EQ(trainings, 1);
     Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageTrain"))), "application_train_page");
     app->ShowHolder(QStringLiteral("vore_Imp"));
     Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageFields"))), "application_fields_page");
@@ -423,7 +481,8 @@ TEST_F(ApplicationEndToEndTest, TheResultsTableListsTheCompletedDataFirst)
     QStringList names;
     for (int i = 0; i < view->FrameBox->count(); i++)
         names.append(view->FrameBox->itemText(i));
-    EXPECT_THAT(names, ::testing::ElementsAre("completed", "data", "truth", "neuron"));
+    EXPECT_THAT(names, ::testing::ElementsAre("/vore/frames/completed", "/vore/frames/data", "/vore/frames/truth",
+                                              "/vore/frames/neuron"));
     view->FrameBox->setCurrentIndex(0);
     app->Settle();
     EXPECT_EQ(view->CountLabel->text(), QStringLiteral(" of 5000"));
@@ -437,7 +496,7 @@ TEST_F(ApplicationEndToEndTest, NewDataClearWhatShowedTheOldData)
     auto *view = app->Control<TRILGridView>(QStringLiteral("vore_View"));
     ASSERT_TRUE(view);
     view->ListFrames();
-    view->FrameBox->setCurrentIndex(view->FrameBox->findText(QStringLiteral("neuron")));
+    view->FrameBox->setCurrentIndex(view->FrameBox->findText(QStringLiteral("/vore/frames/neuron")));
     app->Settle();
     ASSERT_GT(view->Grid->rowCount(), 0) << "the records of the neuron clicked";
     ASSERT_TRUE(app->Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")) &&
@@ -445,8 +504,8 @@ TEST_F(ApplicationEndToEndTest, NewDataClearWhatShowedTheOldData)
     EXPECT_EQ(view->CountLabel->text(), QStringLiteral(" of 0"));
     EXPECT_EQ(view->Grid->rowCount(), 0);
     view->ListFrames();
-    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("completed")), -1);
-    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("neuron")), -1);
+    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("/vore/frames/completed")), -1);
+    EXPECT_EQ(view->FrameBox->findText(QStringLiteral("/vore/frames/neuron")), -1);
     EXPECT_THAT(app->TakeBoxes(), IsEmpty());
 }
 
