@@ -1,17 +1,24 @@
 #!/usr/bin/python3
-"""The editing and imputation application's imputation on two real data
+"""The editing and imputation application's imputation on public data
 sets, beside the imputers a statistician already has.
 
-R's airquality (153 days, 6 fields, 44 gaps of its own) and scikit-learn's
-diabetes (442 patients, 10 measurements and the outcome, unscaled) are
-written out as tab text with their gaps as "NA". Each of 10 masks (seeds
-0..9) holds out 10 % of the cells that are known; the held-out cells are
-written as "NA" too. The application runs as the shell runs it: its own
-event macros (vore.cmd, tools.cmd) through `rilrun`, Load, Train with the
-application's defaults, Save data; the saved file is read back. Beside it:
-scikit-learn's KNNImputer (5 neighbours, on the fields scaled to 0..1 by
-their known values, then scaled back), IterativeImputer (its defaults, the
-mask's seed) and filling in each field's mean.
+The data sets, 6 to 30 numeric fields each: R's airquality (153 days, 6
+fields, 44 gaps of its own), swiss (47 provinces, 6), mtcars (32 cars, 11),
+USJudgeRatings (43 judges, 12) and state.x77 (50 states, 8), and
+scikit-learn's diabetes (442 patients, 10 measurements and the outcome,
+unscaled), wine (178 wines, 13 measurements) and breast_cancer (569
+tumours, 30 strongly correlated measurements), written out as tab text with
+their gaps as "NA". Each of 10 masks (seeds 0..9) holds out 10 % of the
+cells that are known; the held-out cells are written as "NA" too. The
+application runs as the shell runs it: its own event macros (vore.cmd,
+tools.cmd) through `rilrun`, Load, Train with the application's defaults,
+Save data; the saved file is read back. It runs twice, with each of its
+two methods ("map", the default, and "map with missing values") at their
+defaults. Beside it: scikit-learn's KNNImputer (5 neighbours, on the
+fields scaled to 0..1 by their known values, then scaled back),
+IterativeImputer (its defaults, the mask's seed), R's mice (predictive mean
+matching, 5 imputations averaged, the mask's seed; r-cran-mice) and filling
+in each field's mean.
 
 The figure is the mean absolute error of the held-out cells, each divided
 by its field's standard deviation (of the known values before the mask):
@@ -20,9 +27,11 @@ MAE/SD, its mean and standard deviation over the 10 masks.
 Options: --rilrun (default build-bench's, else build's, else build-asan's
 tools/rilrun/rilrun), --masks (10), --quick (3 masks), --set LINE (a
 command line run after Load and before Train, repeatable: to try settings
-other than the defaults, e.g. --set 'expr -fout /ui/vore_Layers -expr 3;').
-Needs r-base-core, python3-sklearn and python3-pandas (RIL_BENCH_PACKAGES);
-not part of ./test.sh or CI."""
+other than the defaults, e.g. --set 'expr -fout /ui/vore_Layers -expr 3;'),
+--only SET (repeatable), --ril-only (the application alone, for trying
+settings), --method map|missing (one of the application's methods).
+Needs r-base-core, r-cran-mice, python3-sklearn and python3-pandas
+(RIL_BENCH_PACKAGES); not part of ./test.sh or CI."""
 
 import argparse
 import io
@@ -49,23 +58,52 @@ def find_rilrun(given):
     raise SystemExit("no rilrun: build one (cmake --preset bench && cmake --build build-bench --target rilrun)")
 
 
-def airquality():
-    """R's airquality as a frame, its gaps NaN."""
+def r_dataset(expression):
+    """A data set of R's datasets package as a frame, its gaps NaN; names
+    with blanks and points written with "_"."""
     import pandas as pd
-    text = subprocess.run(["Rscript", "-e", "write.table(airquality, sep='\\t', quote=FALSE, row.names=FALSE)"],
-                          check=True, capture_output=True, text=True).stdout
+    script = "write.table(as.data.frame(%s), sep='\\t', quote=FALSE, row.names=FALSE)" % expression
+    text = subprocess.run(["Rscript", "-e", script], check=True, capture_output=True, text=True).stdout
     frame = pd.read_csv(io.StringIO(text), sep="\t")
-    frame.columns = [c.replace(".", "_") for c in frame.columns]
+    frame.columns = [c.replace(".", "_").replace(" ", "_") for c in frame.columns]
+    return frame
+
+
+def sklearn_dataset(loader, **options):
+    """A data set bundled with scikit-learn, its target a field when numeric."""
+    data = loader(as_frame=True, **options)
+    frame = data.frame.copy()
+    frame.columns = [c.replace(".", "_").replace(" ", "_") for c in frame.columns]
     return frame
 
 
 def diabetes():
-    """scikit-learn's diabetes, unscaled, with its outcome as a field."""
     from sklearn.datasets import load_diabetes
-    data = load_diabetes(as_frame=True, scaled=False)
-    frame = data.frame.copy()
-    frame.columns = [c.replace(".", "_") for c in frame.columns]
-    return frame
+    return sklearn_dataset(load_diabetes, scaled=False)
+
+
+def wine():
+    """The 13 measurements (the cultivar, a class, left out)."""
+    from sklearn.datasets import load_wine
+    return sklearn_dataset(load_wine).drop(columns=["target"])
+
+
+def breast_cancer():
+    """The 30 measurements (the diagnosis, a class, left out)."""
+    from sklearn.datasets import load_breast_cancer
+    return sklearn_dataset(load_breast_cancer).drop(columns=["target"])
+
+
+SETS = {
+    "airquality": lambda: r_dataset("airquality"),
+    "diabetes": diabetes,
+    "wine": wine,
+    "breast_cancer": breast_cancer,
+    "swiss": lambda: r_dataset("swiss"),
+    "mtcars": lambda: r_dataset("mtcars"),
+    "USJudgeRatings": lambda: r_dataset("USJudgeRatings"),
+    "state_x77": lambda: r_dataset("state.x77"),
+}
 
 
 def hold_out(frame, seed, share=0.10):
@@ -95,12 +133,14 @@ def write_tab(frame, path):
             out.write("\t".join(cells) + "\n")
 
 
-def application(rilrun, folder, frame, settings):
+def application(rilrun, folder, frame, settings, method):
     """The completed data as the application saves them, or None."""
     import pandas as pd
     write_tab(frame, os.path.join(folder, "data.txt"))
     lines = ["mkdir ui", "runcmd tools.cmd", "runcmd vore.cmd",
              'expr -fout /ui/vore_File -expr "data.txt";', "@vore_LoadEvent"]
+    if method == "missing":
+        lines.append("setdata -f /ui/vore_Method.selected -vals 0=0 1=1;")
     lines += settings
     # A question about a map larger than the data is answered Yes.
     lines += ["@vore_TrainEvent", "@if -exist /ui/questionmacro -cmd @vore_Train:",
@@ -118,7 +158,8 @@ def application(rilrun, folder, frame, settings):
         sys.stderr.write(run.stdout[-3000:] + run.stderr[-2000:])
         return None
     completed = pd.read_csv(saved, sep="\t", index_col=False)
-    return completed[list(frame.columns)].to_numpy(dtype=float)
+    # By place: the application may have renamed fields ("/" becomes "_").
+    return completed.iloc[:, :frame.shape[1]].to_numpy(dtype=float)
 
 
 def knn(x):
@@ -132,6 +173,31 @@ def iterative(x, seed):
     from sklearn.experimental import enable_iterative_imputer  # noqa: F401
     from sklearn.impute import IterativeImputer
     return IterativeImputer(random_state=seed).fit_transform(x)
+
+
+MICE_SCRIPT = """
+suppressMessages(library(mice))
+args <- commandArgs(trailingOnly = TRUE)
+d <- read.csv(args[1])
+imp <- mice(d, m = 5, method = "pmm", seed = as.integer(args[3]), printFlag = FALSE)
+out <- Reduce(`+`, lapply(1:5, function(i) complete(imp, i))) / 5
+write.csv(out, args[2], row.names = FALSE)
+"""
+
+
+def mice_pmm(x, seed, folder):
+    """R's mice, predictive mean matching, the mean of 5 imputations; a
+    value mice leaves missing (a field it drops as collinear) gets the mean."""
+    import pandas as pd
+    names = ["v%d" % j for j in range(x.shape[1])]
+    given, done = os.path.join(folder, "mice_in.csv"), os.path.join(folder, "mice_out.csv")
+    pd.DataFrame(x, columns=names).to_csv(given, index=False, na_rep="NA")
+    run = subprocess.run(["Rscript", "-e", MICE_SCRIPT, given, done, str(seed + 1)], capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.stderr.write(run.stderr[-2000:])
+        return None
+    out = pd.read_csv(done)[names].to_numpy(dtype=float)
+    return mean_fill(out)
 
 
 def mean_fill(x):
@@ -150,7 +216,9 @@ def main():
     parser.add_argument("--masks", type=int, default=10)
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--set", action="append", default=[], dest="settings")
-    parser.add_argument("--only", choices=["airquality", "diabetes"])
+    parser.add_argument("--only", choices=list(SETS), action="append")
+    parser.add_argument("--ril-only", action="store_true")
+    parser.add_argument("--method", choices=["map", "missing"], action="append")
     args = parser.parse_args()
     rilrun = find_rilrun(args.rilrun)
     masks = 3 if args.quick else args.masks
@@ -160,10 +228,12 @@ def main():
     with open(os.path.join(folder, "ril.ini"), "w") as f:
         f.write("[RIL]\nRILHOME=%s/\n" % folder)
 
-    sets = {"airquality": airquality, "diabetes": diabetes}
-    if args.only:
-        sets = {args.only: sets[args.only]}
-    methods = ["RIL application", "KNNImputer k=5 (scaled)", "IterativeImputer", "mean fill"]
+    sets = {name: SETS[name] for name in args.only} if args.only else SETS
+    app_methods = args.method or ["map", "missing"]
+    labels = {"map": "RIL map", "missing": "RIL map with missing values"}
+    peers = [] if args.ril_only else ["KNNImputer k=5 (scaled)", "IterativeImputer", "mice pmm (mean of 5)",
+                                      "mean fill"]
+    methods = [labels[m] for m in app_methods] + peers
     table = {}
     for set_name, make in sets.items():
         frame = make().astype(float)
@@ -174,19 +244,25 @@ def main():
             mask = hold_out(frame, seed)
             x = np.where(mask, np.nan, truth)
             masked = frame.mask(mask)
-            scores[methods[0]].append(mae_sd(application(rilrun, folder, masked, args.settings), truth, mask, sd))
-            scores[methods[1]].append(mae_sd(knn(x), truth, mask, sd))
-            scores[methods[2]].append(mae_sd(iterative(x, seed), truth, mask, sd))
-            scores[methods[3]].append(mae_sd(mean_fill(x), truth, mask, sd))
+            for m in app_methods:
+                completed = application(rilrun, folder, masked, args.settings, m)
+                scores[labels[m]].append(mae_sd(completed, truth, mask, sd))
+            if args.ril_only:
+                continue
+            scores[peers[0]].append(mae_sd(knn(x), truth, mask, sd))
+            scores[peers[1]].append(mae_sd(iterative(x, seed), truth, mask, sd))
+            scores[peers[2]].append(mae_sd(mice_pmm(x, seed, folder), truth, mask, sd))
+            scores[peers[3]].append(mae_sd(mean_fill(x), truth, mask, sd))
         table[set_name] = {m: (np.mean(v), np.std(v)) for m, v in scores.items()}
         cells = int(hold_out(frame, 0).sum())
-        print("%s: %d records, %d fields, %d gaps of its own, %d cells held out per mask, %d masks" %
-              (set_name, len(frame), frame.shape[1], int(frame.isna().to_numpy().sum()), cells, masks))
+        print("%s: %d records, %d fields, %d gaps of its own, %d cells held out per mask, %d masks; " %
+              (set_name, len(frame), frame.shape[1], int(frame.isna().to_numpy().sum()), cells, masks) +
+              ", ".join("%s %.3f" % (m, table[set_name][m][0]) for m in methods), flush=True)
     print()
     print("MAE/SD of the held-out cells (mean +- sd over the masks)")
-    print("%-26s" % "method" + "".join("%-20s" % s for s in table))
+    print("%-28s" % "method" + "".join("%-16s" % s for s in table))
     for m in methods:
-        print("%-26s" % m + "".join("%.3f +- %.3f       " % table[s][m] for s in table))
+        print("%-28s" % m + "".join("%.3f +- %.3f   " % table[s][m] for s in table))
     if args.settings:
         print("settings: " + " | ".join(args.settings))
     shutil.rmtree(folder)
