@@ -2,12 +2,16 @@
 ## texts, "" inside quotes, a comma inside a quoted name, and an unnamed
 ## first column of row names, which becomes the field row, unchecked;
 ## names keep no quotes, and the warning cites each changed name as the
-## file has it.
+## file has it. The events leave the console's current folder as found.
 mkdir ui
 runcmd tools.cmd
 runcmd vore.cmd
+## The user's own folder stays the current one through the events.
+mkdir /mine
+cd /mine
 expr -fout /ui/vore_File -expr "r_written.csv";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+pwd
 getdata /ui/warningmessage
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 getdata /ui/errormessage
@@ -23,6 +27,7 @@ getdata /ui/vore_Counts
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="r_completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
 load r_completed.txt -n /saved
+pwd
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 ## A blank and an underscore: "a b" and "a_b" load as two fields, the
 ## warning names the blank's change.
