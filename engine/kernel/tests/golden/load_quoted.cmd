@@ -1,6 +1,7 @@
 # Quoted cells as CSV writes them: the quotes are no part of a name or a
 # value, "" inside is one quote, a separator inside belongs to the text; a
-# quoted number is a number, a quoted "" empty and a quoted NA missing.
+# quoted number is a number, and a quoted "" an empty value, missing with
+# -md.
 # R's write.csv: an unnamed column of row names, texts and names quoted.
 load rcsv.csv -delim 44 -md -9 -na
 ls -fr rcsv -t
