@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include "kernel/interpreter/messages.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace ril {
 namespace {
@@ -136,7 +137,7 @@ constexpr uint32_t lanes = 16;
 constexpr uint32_t cached_stage_length = 64;
 
 // The butterflies of one pair of elements across the lanes, in SSE2 (part
-// of every x86-64) and in AVX where the machine has it: the operations of
+// of every x86-64) and in AVX or AVX-512 where the machine has it: the operations of
 // butterfly() on two or four lanes at once (never a fused multiply-add), so
 // the results are the same to the bit.
 void lane_butterflies_sse2(float *r0, float *i0, float *r1, float *i1, double ar, double ai)
@@ -181,6 +182,28 @@ __attribute__((target("avx"))) void lane_butterflies_avx(float *r0, float *i0, f
     }
 }
 
+// The same on eight lanes at once where the machine has AVX-512 (the
+// conversions through their all-lanes masked forms, which GCC 12 compiles
+// without reading an undefined register).
+__attribute__((target("avx512f"))) void lane_butterflies_avx512(float *r0, float *i0, float *r1, float *i1,
+                                                                 double ar, double ai)
+{
+    constexpr __mmask8 all = 0xFF;
+    const __m512d wr = _mm512_set1_pd(ar), wi = _mm512_set1_pd(ai);
+    for (uint32_t t = 0; t < lanes; t += 8) {
+        const __m512d x0 = _mm512_maskz_cvtps_pd(all, _mm256_loadu_ps(r0 + t));
+        const __m512d y0 = _mm512_maskz_cvtps_pd(all, _mm256_loadu_ps(i0 + t));
+        const __m512d x1 = _mm512_maskz_cvtps_pd(all, _mm256_loadu_ps(r1 + t));
+        const __m512d y1 = _mm512_maskz_cvtps_pd(all, _mm256_loadu_ps(i1 + t));
+        const __m512d tr = _mm512_sub_pd(_mm512_mul_pd(wr, x1), _mm512_mul_pd(wi, y1));
+        const __m512d ti = _mm512_add_pd(_mm512_mul_pd(wr, y1), _mm512_mul_pd(wi, x1));
+        _mm256_storeu_ps(r1 + t, _mm512_maskz_cvtpd_ps(all, _mm512_sub_pd(x0, tr)));
+        _mm256_storeu_ps(i1 + t, _mm512_maskz_cvtpd_ps(all, _mm512_sub_pd(y0, ti)));
+        _mm256_storeu_ps(r0 + t, _mm512_maskz_cvtpd_ps(all, _mm512_add_pd(x0, tr)));
+        _mm256_storeu_ps(i0 + t, _mm512_maskz_cvtpd_ps(all, _mm512_add_pd(y0, ti)));
+    }
+}
+
 // The stages of half-length h_from up to (not including) h_to over n
 // elements of `lanes` sequences.
 template <void butterflies(float *, float *, float *, float *, double, double)>
@@ -204,13 +227,22 @@ __attribute__((target("avx"))) void lane_stages_avx(float *re, float *im, uint32
     stages_with<lane_butterflies_avx>(re, im, n, h_from, h_to, tw_re, tw_im);
 }
 
+__attribute__((target("avx512f"))) void lane_stages_avx512(float *re, float *im, uint32_t n, uint32_t h_from,
+                                                           uint32_t h_to, const double *tw_re, const double *tw_im)
+{
+    stages_with<lane_butterflies_avx512>(re, im, n, h_from, h_to, tw_re, tw_im);
+}
+
 bool sse2_only = false;
 
 void lane_stages(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
                  const double *tw_im)
 {
     static const bool has_avx = __builtin_cpu_supports("avx");
-    if (has_avx && !sse2_only)
+    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
+    if (has_avx512 && !sse2_only)
+        lane_stages_avx512(re, im, n, h_from, h_to, tw_re, tw_im);
+    else if (has_avx && !sse2_only)
         lane_stages_avx(re, im, n, h_from, h_to, tw_re, tw_im);
     else
         stages_with<lane_butterflies_sse2>(re, im, n, h_from, h_to, tw_re, tw_im);
@@ -299,13 +331,13 @@ void lanes_to_rows(const float *from, uint32_t first, uint32_t count, uint32_t c
         }
 }
 
-// The work of one fft_2d call, allocated once: the factor tables of the row
-// length M and the column length N for one direction, the bit reversals of
-// both lengths, and one block (max(M, N) x lanes, real and imaginary).
+// The work of one fft_2d call, allocated once as one block: the factor
+// tables of the row length M and the column length N for one direction, the
+// bit reversals of both lengths, and the lanes (max(M, N) x lanes, real and
+// imaginary). The block comes from the kept blocks, so a transform run again
+// finds it mapped.
 struct work_block {
-    double *tables = nullptr;
-    uint32_t *reversals = nullptr;
-    float *block = nullptr;
+    void *memory = nullptr;
     twiddle_table row_factors, column_factors;
     const uint32_t *row_order = nullptr, *column_order = nullptr;
     float *lane_re = nullptr, *lane_im = nullptr;
@@ -316,11 +348,14 @@ struct work_block {
         inverse = inverse_transform;
         const size_t longest = rows > columns ? rows : columns;
         const size_t cells = longest * lanes;
-        block = static_cast<float *>(malloc(2 * cells * sizeof(float)));
-        tables = static_cast<double *>(malloc(2 * (static_cast<size_t>(rows) + columns) * sizeof(double)));
-        reversals = static_cast<uint32_t *>(malloc((static_cast<size_t>(rows) + columns) * sizeof(uint32_t)));
-        if (!block || !tables || !reversals)
+        const size_t lengths = static_cast<size_t>(rows) + columns;
+        const size_t table_bytes = 2 * lengths * sizeof(double), lane_bytes = 2 * cells * sizeof(float);
+        memory = alloc_sized_block(table_bytes + lane_bytes + lengths * sizeof(uint32_t));
+        if (!memory)
             return false;
+        double *tables = static_cast<double *>(memory);
+        float *block = reinterpret_cast<float *>(static_cast<char *>(memory) + table_bytes);
+        uint32_t *reversals = reinterpret_cast<uint32_t *>(static_cast<char *>(memory) + table_bytes + lane_bytes);
         lane_re = block;
         lane_im = block + cells;
         row_factors = {tables, tables + columns};
@@ -339,12 +374,7 @@ struct work_block {
         for (uint32_t i = 0; i < n; i++)
             out[i] = reverse_bits(i, k);
     }
-    ~work_block()
-    {
-        free(block);
-        free(tables);
-        free(reversals);
-    }
+    ~work_block() { large_block_free(memory); }
 };
 
 // Rows first .. first + count - 1 (count <= lanes), each as one sequence:

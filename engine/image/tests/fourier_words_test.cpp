@@ -6,6 +6,7 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include <complex>
 #include <limits>
@@ -291,6 +292,26 @@ TEST_F(FourierWords, Fft2PadsAndRoundTrips)
             ASSERT_NEAR(inside ? re[i][j] : 0, ur[i][j], 1e-4) << i << "," << j;
             ASSERT_NEAR(inside ? im[i][j] : 0, ui[i][j], 1e-4) << i << "," << j;
         }
+}
+
+// fft2 run again on the same input, its previous output removed, writes into
+// memory already mapped: at 512 x 512 (two 1 MB outputs, below the huge
+// blocks but above what the C library maps apart) the second call faults in
+// pages for its smaller blocks at most (its work block, row pointers and
+// records: about a hundred under the sanitizers), not its 512 pages of
+// output besides (over 700 then).
+TEST_F(FourierWords, Fft2RunAgainFaultsItsOutputInOnce)
+{
+    put("S.real", pattern(512, 512, 3));
+    ASSERT_EQ(0, run("fft2 -in S -out T"));
+    ASSERT_EQ(0, remove_entry(sys(), "T"));
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const long before = usage.ru_minflt;
+    ASSERT_EQ(0, run("fft2 -in S -out T"));
+    getrusage(RUSAGE_THREAD, &usage);
+    const long output_pages = 2 * 512 * 512 * sizeof(float) / 4096;
+    EXPECT_LT(usage.ru_minflt - before, output_pages / 4);
 }
 
 TEST_F(FourierWords, Fft2SpecOfAnImageHoldsTheMeanFirst)

@@ -2,6 +2,7 @@
 #include "kernel/platform/large_blocks.h"
 
 #include <malloc.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <mutex>
@@ -16,13 +17,15 @@ namespace ril {
 namespace {
 constexpr size_t huge_page_bytes = size_t{2} << 20;
 
-// The last few freed large blocks, kept mapped for the next call of the
-// same word: a word run again on the same input would otherwise fault its
-// output in anew each time, 2 MB at a time but zeroed by the kernel. The
-// cache holds a handful of blocks and at most a fixed total, so removing a
-// large entry still gives its memory back beyond that.
-constexpr int cached_blocks = 4;
-constexpr size_t cached_bytes_max = size_t{64} << 20;
+// The last few freed blocks, kept mapped for the next call of the same
+// word: a word run again on the same input would otherwise fault its output
+// in anew each time, zeroed by the kernel. The cache holds a handful of
+// blocks (a transform's two outputs and their derived parts, its work block)
+// and at most a fixed total, the two 64 MB outputs of a 4096 x 4096
+// transform and some room, so removing a large entry still gives its memory
+// back beyond that.
+constexpr int cached_blocks = 8;
+constexpr size_t cached_bytes_max = size_t{160} << 20;
 
 struct block_cache {
     std::mutex lock;
@@ -37,13 +40,20 @@ block_cache &cache()
     return c;
 }
 
-// A cached block of at least `bytes` and less than twice that, or null.
-void *take_cached(size_t bytes)
+bool on_huge_page(const void *block)
+{
+    return reinterpret_cast<uintptr_t>(block) % huge_page_bytes == 0;
+}
+
+// A cached block of at least `bytes` and less than twice that (on a huge
+// page boundary when asked), or null.
+void *take_cached(size_t bytes, bool huge_page_aligned)
 {
     block_cache &c = cache();
     std::lock_guard<std::mutex> hold(c.lock);
     for (int i = 0; i < cached_blocks; i++)
-        if (c.blocks[i] && c.sizes[i] >= bytes && c.sizes[i] / 2 < bytes) {
+        if (c.blocks[i] && c.sizes[i] >= bytes && c.sizes[i] / 2 < bytes &&
+            (!huge_page_aligned || on_huge_page(c.blocks[i]))) {
             void *block = c.blocks[i];
             c.total -= c.sizes[i];
             c.blocks[i] = nullptr;
@@ -97,7 +107,7 @@ void *large_block_or_null(size_t bytes)
     const size_t rounded = (bytes + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes;
     if (rounded < bytes)
         return nullptr;
-    if (void *block = take_cached(rounded))
+    if (void *block = take_cached(rounded, true))
         return block;
     void *block = aligned_alloc(huge_page_bytes, rounded);
     if (!block)
@@ -118,7 +128,12 @@ void *large_block_allocate(size_t bytes)
 
 void *alloc_sized_block(size_t bytes)
 {
-    return bytes >= large_block_min_bytes ? large_block_or_null(bytes) : malloc(bytes > 0 ? bytes : 1);
+    if (bytes >= large_block_min_bytes)
+        return large_block_or_null(bytes);
+    if (bytes >= kept_block_min_bytes)
+        if (void *block = take_cached(bytes, false))
+            return block;
+    return malloc(bytes > 0 ? bytes : 1);
 }
 
 void large_block_free(void *block)
@@ -126,7 +141,7 @@ void large_block_free(void *block)
     if (!block)
         return;
     const size_t bytes = malloc_usable_size(block);
-    if (bytes >= large_block_min_bytes && keep_cached(block, bytes))
+    if (bytes >= kept_block_min_bytes && keep_cached(block, bytes))
         return;
     free(block);
 }

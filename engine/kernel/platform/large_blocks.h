@@ -2,9 +2,10 @@
 // transparent huge pages such a block is placed on 2 MB boundaries and
 // advised to use them, so one page fault maps 2 MB instead of 4 KB: first
 // touch of fresh memory otherwise costs more than the work done in it. The
-// last few freed blocks (at most 64 MB) are kept for the next request of
-// about their size: a word run again, its previous output removed, then
-// writes into memory already mapped instead of faulting it in anew.
+// last few freed blocks (at most 160 MB), and those of a few hundred
+// kilobytes too, are kept for the next request of about their size: a word
+// run again, its previous output removed, then writes into memory already
+// mapped instead of faulting it in anew.
 #pragma once
 
 #include <stddef.h>
@@ -13,15 +14,21 @@ namespace ril {
 
 // Blocks from this size up are worth the huge-page advice.
 constexpr size_t large_block_min_bytes = size_t{4} << 20;
+// Blocks from this size up are kept for reuse when freed: the C library
+// maps blocks from about here up apart, or trims them off the top of its
+// heap, so a block freed and asked for again would be faulted in anew.
+constexpr size_t kept_block_min_bytes = size_t{128} << 10;
 
 // Uninitialised; throws std::bad_alloc when the memory cannot be had.
 void *large_block_allocate(size_t bytes);
 // The same, null when the memory cannot be had.
 void *large_block_or_null(size_t bytes);
 // Uninitialised: a large block from large_block_min_bytes up, else a plain
-// malloc block (of at least one byte). Null when the memory cannot be had.
+// malloc block (of at least one byte), a kept one from kept_block_min_bytes
+// up when there is one of about the size. Null when the memory cannot be had.
 void *alloc_sized_block(size_t bytes);
-// Frees a block of any of the three, or keeps a large one for reuse; null
+// Frees a block of any of the three, or keeps one from kept_block_min_bytes
+// up for reuse; null
 // allowed. They all come from the C heap, so free() releases any of them too
 // (without keeping it): a block handed to an owner that frees with free().
 void large_block_free(void *block);

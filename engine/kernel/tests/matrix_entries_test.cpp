@@ -284,5 +284,36 @@ TEST_F(MatrixEntries, ReadsNoFurtherThanTheHeaderAllows)
     EXPECT_LT(pipe.fed(), size_t{1} << 20);
 }
 
+// A transform of N x N writes two blocks of N x N floats, which the user
+// removes before running it again. At every size from 256 x 256 (a quarter
+// megabyte, above the size the C library maps apart) to 4096 x 4096 (64 MB
+// each), the second call must get the first call's two blocks back, kept
+// mapped with what was written in them, rather than fresh memory to fault in
+// anew (a block mapped anew reads zeros).
+TEST(LargeBlocks, ATransformsTwoBlocksAreKeptForItsNextCallAtEverySize)
+{
+    for (size_t side : {256, 512, 1024, 2048, 4096}) {
+        release_cached_large_blocks();
+        const size_t bytes = side * side * sizeof(float), middle = bytes / 2;
+        char *first[2] = {static_cast<char *>(alloc_sized_block(bytes)), static_cast<char *>(alloc_sized_block(bytes))};
+        ASSERT_TRUE(first[0] && first[1]);
+        first[0][middle] = 'r';
+        first[1][middle] = 'i';
+        large_block_free(first[0]);
+        large_block_free(first[1]);
+        char *again[2] = {static_cast<char *>(alloc_sized_block(bytes)), static_cast<char *>(alloc_sized_block(bytes))};
+        ASSERT_TRUE(again[0] && again[1]);
+        const bool same = (again[0] == first[0] && again[1] == first[1]) ||
+                          (again[0] == first[1] && again[1] == first[0]);
+        EXPECT_TRUE(same) << side << " x " << side;
+        if (same) {
+            EXPECT_EQ(std::string("ri"), (std::string{first[0][middle], first[1][middle]})) << side << " x " << side;
+        }
+        large_block_free(again[0]);
+        large_block_free(again[1]);
+    }
+    release_cached_large_blocks();
+}
+
 }  // namespace
 }  // namespace ril
