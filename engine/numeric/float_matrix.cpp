@@ -7,7 +7,14 @@
 #include <new>
 #include <utility>
 
+#include "kernel/platform/large_blocks.h"
+
 namespace ril {
+
+void float_matrix::block_release::operator()(void *block) const
+{
+    large_block_free(block);
+}
 
 float_matrix alloc_float_matrix(int rows, int cols)
 {
@@ -15,10 +22,12 @@ float_matrix alloc_float_matrix(int rows, int cols)
     if (rows < 1 || cols < 0)
         return m;
     const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(cols);
-    std::unique_ptr<float *[]> row_array(new (std::nothrow) float *[static_cast<size_t>(rows)]);
+    std::unique_ptr<float *[], float_matrix::block_release> row_array(
+        static_cast<float **>(alloc_sized_block(static_cast<size_t>(rows) * sizeof(float *))));
     if (!row_array)
         return m;
-    std::unique_ptr<float[]> block(new (std::nothrow) float[count]);
+    std::unique_ptr<float[], float_matrix::block_release> block(
+        static_cast<float *>(alloc_sized_block(count * sizeof(float))));
     if (!block)
         return m;
     for (int i = 0; i < rows; i++)

@@ -14,7 +14,8 @@ namespace ril {
 // rows x cols floats in one block, with a pointer to each row (row i starts
 // at element i * cols). Owned by whoever made it and freed with it; an empty
 // matrix ("none") is what a failed allocation gives. A new matrix is not
-// cleared.
+// cleared. A large block is one of the kept large blocks, so a method run
+// again on the same data finds its working copy mapped.
 class float_matrix {
 public:
     float_matrix() = default;
@@ -31,8 +32,11 @@ public:
 private:
     friend float_matrix alloc_float_matrix(int rows, int cols);
 
-    std::unique_ptr<float[]> block_;
-    std::unique_ptr<float *[]> rows_;
+    struct block_release {
+        void operator()(void *block) const;
+    };
+    std::unique_ptr<float[], block_release> block_;
+    std::unique_ptr<float *[], block_release> rows_;
 };
 
 // A rows x cols matrix, or none when memory runs out or rows < 1 or cols < 0.

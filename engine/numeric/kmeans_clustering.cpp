@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 
+#include "kernel/platform/record_allocator.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
@@ -14,10 +15,41 @@ namespace {
 
 // c[f] += x[f] / n field by field; the arrays never overlap, which lets the
 // compiler run the fields side by side (each value's arithmetic unchanged).
-void add_member_share(float *__restrict c, const float *__restrict x, float n, int fields)
+__attribute__((always_inline)) inline void add_member_share(float *__restrict c, const float *__restrict x, float n,
+                                                            int fields)
 {
     for (int f = 0; f < fields; f++)
         c[f] += x[f] / n;
+}
+
+// Every record's share into its centre, in record order.
+__attribute__((always_inline)) inline void add_member_shares(const float_matrix &x,
+                                                             const std::vector<int32_t> &cluster_of,
+                                                             const std::vector<int32_t> &count, int fields,
+                                                             float_matrix &centres)
+{
+    for (size_t i = 0; i < cluster_of.size(); i++) {
+        const int32_t g = cluster_of[i];
+        if (g < 0)
+            continue;
+        add_member_share(centres[g], x[static_cast<int>(i)], static_cast<float>(count[static_cast<size_t>(g)]),
+                         fields);
+    }
+}
+
+// The same in the widest registers: the divisions, most of the work, go
+// sixteen at a time.
+__attribute__((target("avx512f,prefer-vector-width=512"))) void add_member_shares_wide(
+    const float_matrix &x, const std::vector<int32_t> &cluster_of, const std::vector<int32_t> &count, int fields,
+    float_matrix &centres)
+{
+    add_member_shares(x, cluster_of, count, fields, centres);
+}
+
+bool use_wide_lanes()
+{
+    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
+    return has_avx512;
 }
 
 }  // namespace
@@ -34,13 +66,10 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         for (int f = 0; f < fields; f++)
             centres[g][f] = 0.0f;
     // Records in order: each centre adds its members in list order.
-    for (size_t i = 0; i < cluster_of.size(); i++) {
-        const int32_t g = cluster_of[i];
-        if (g < 0)
-            continue;
-        add_member_share(centres[g], x[static_cast<int>(i)], static_cast<float>(count[static_cast<size_t>(g)]),
-                         fields);
-    }
+    if (use_wide_lanes())
+        add_member_shares_wide(x, cluster_of, count, fields, centres);
+    else
+        add_member_shares(x, cluster_of, count, fields, centres);
 }
 
 int kmeans_assign(const float_matrix &x, const float_matrix &centres, int records, int fields, int k,
@@ -69,7 +98,8 @@ namespace {
 // margins for every rounding of the float distances and their roots, so the
 // labels, centres and pass count are exactly those of evaluating every record.
 struct distance_bounds {
-    std::vector<double> upper, lower;
+    // Large blocks: a run writes them in full, and a run again finds them mapped.
+    std::vector<double, record_allocator<double>> upper, lower;
     double margin = 0;  // relative, for the float sums and roots
 
     distance_bounds(int records, int fields)
@@ -88,6 +118,7 @@ struct distance_bounds {
         const size_t r = static_cast<size_t>(i);
         return upper[r] * (1 + margin) + slack < lower[r] * (1 - margin);
     }
+
     void set(int32_t i, float nearest_square, float runner_up_square, int k)
     {
         const size_t r = static_cast<size_t>(i);
@@ -128,23 +159,42 @@ void centre_moves(const float_matrix &before, const float_matrix &after, int k, 
     }
 }
 
-// One assignment pass over the records whose bounds do not settle them.
+// How far the centres moved since the pass before: every record's bounds
+// widen by them before its cluster is judged.
+struct centre_shift {
+    const std::vector<double> *moves = nullptr;  // null on the first pass: nothing moved
+    double largest = 0, second = 0;
+    int largest_centre = -1;
+};
+
+// One assignment pass, each record's bounds first widened by the centres'
+// moves, over the records whose bounds then leave their cluster in doubt:
+// one walk over the bounds rather than one to widen them and one to judge.
 int assign_unsettled(const float_matrix &x, const float_matrix &centres, int records, int fields, int k,
-                     std::vector<int32_t> &cluster_of, distance_bounds &bounds)
+                     std::vector<int32_t> &cluster_of, distance_bounds &bounds, const centre_shift &shift)
 {
     std::vector<float> by_field;
     centres_by_field(centres, k, fields, by_field);
     std::vector<float> scratch(padded_centres(k));
     int changed = 0;
     for (int i = 0; i < records; i++) {
-        if (cluster_of[static_cast<size_t>(i)] >= 0 && bounds.settled(i))
-            continue;
+        const size_t r = static_cast<size_t>(i);
+        const int32_t g = cluster_of[r];
+        if (g >= 0) {
+            if (shift.moves) {
+                // Any other centre came at most the largest move of the others nearer.
+                bounds.upper[r] += (*shift.moves)[static_cast<size_t>(g)];
+                bounds.lower[r] -= g == shift.largest_centre ? shift.second : shift.largest;
+            }
+            if (bounds.settled(i))
+                continue;
+        }
         float nearest = 0, runner_up = 0;
         const int32_t best =
             nearest_centre_and_runner_up(x[i], by_field.data(), fields, k, scratch.data(), &nearest, &runner_up);
         bounds.set(i, nearest, runner_up, k);
-        if (cluster_of[static_cast<size_t>(i)] != best) {
-            cluster_of[static_cast<size_t>(i)] = best;
+        if (g != best) {
+            cluster_of[r] = best;
             changed++;
         }
     }
@@ -168,23 +218,15 @@ int run_kmeans(const float_matrix &x, int records, int fields, int k, int max_pa
     while (passes < max_passes) {
         passes++;
         kmeans_centres(x, cluster_of, fields, k, centres);
+        centre_shift shift;
         if (passes > 1) {
-            double largest = 0, second = 0;
-            int largest_centre = -1;
-            centre_moves(previous, centres, k, fields, moves, &largest, &largest_centre, &second);
-            for (int i = 0; i < records; i++) {
-                const int32_t g = cluster_of[static_cast<size_t>(i)];
-                if (g < 0)
-                    continue;
-                // Any other centre came at most the largest move of the others nearer.
-                bounds.upper[static_cast<size_t>(i)] += moves[static_cast<size_t>(g)];
-                bounds.lower[static_cast<size_t>(i)] -= g == largest_centre ? second : largest;
-            }
+            centre_moves(previous, centres, k, fields, moves, &shift.largest, &shift.largest_centre, &shift.second);
+            shift.moves = &moves;
         }
         for (int g = 0; g < k; g++)
             for (int f = 0; f < fields; f++)
                 previous[g][f] = centres[g][f];
-        if (assign_unsettled(x, centres, records, fields, k, cluster_of, bounds) == 0)
+        if (assign_unsettled(x, centres, records, fields, k, cluster_of, bounds, shift) == 0)
             break;
     }
     free_float_matrix(previous);

@@ -9,22 +9,40 @@
 
 namespace ril {
 
+namespace {
+
+// Records per band: the fields are walked inside a band of records, so the
+// rows are written a cache-sized piece at a time rather than a whole column
+// down the matrix each time.
+constexpr int band_records = 512;
+
+void copy_field_band(const name_entry *field, int column, int from, int to, float_matrix &rows)
+{
+    if (field->type == TYPE_INT) {
+        const int32_t *in = static_cast<const int32_t *>(field->data);
+        for (int r = from; r < to; r++)
+            rows[r][column] = static_cast<float>(in[r]);
+    } else if (field->type == TYPE_FLOAT) {
+        const float *in = static_cast<const float *>(field->data);
+        for (int r = from; r < to; r++)
+            rows[r][column] = in[r];
+    } else {
+        for (int r = from; r < to; r++)
+            rows[r][column] = 0.0f;
+    }
+}
+
+}  // namespace
+
 float_matrix frame_rows(const data_frame &frame)
 {
     float_matrix rows = alloc_float_matrix(frame.records > 0 ? frame.records : 1, frame.count());
     if (!rows)
         return rows;
-    // Column by column: each field's type is looked at once.
-    for (int c = 0; c < frame.count(); c++) {
-        const name_entry *field = frame.fields[c];
-        for (int r = 0; r < frame.records; r++) {
-            float value = 0.0f;
-            if (field->type == TYPE_INT)
-                value = static_cast<float>(static_cast<const int32_t *>(field->data)[r]);
-            else if (field->type == TYPE_FLOAT)
-                value = static_cast<const float *>(field->data)[r];
-            rows[r][c] = value;
-        }
+    for (int from = 0; from < frame.records; from += band_records) {
+        const int to = frame.records - from < band_records ? frame.records : from + band_records;
+        for (int c = 0; c < frame.count(); c++)
+            copy_field_band(frame.fields[c], c, from, to, rows);
     }
     return rows;
 }

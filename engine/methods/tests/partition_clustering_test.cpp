@@ -395,11 +395,26 @@ bool same_float(float a, float b)
     return (isnan(a) && isnan(b)) || memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The smallest squared distance of any centre but `best`, NaN ones left
+// out; +infinity when there is none.
+float plain_runner_up(const float *record, const float_matrix &centres, int k, int fields, int best)
+{
+    float smallest = INFINITY;
+    for (int g = 0; g < k; g++) {
+        const float s = plain_squared_distance(record, centres, g, fields);
+        if (g != best && s < smallest)
+            smallest = s;
+    }
+    return smallest;
+}
+
 // The helper runs blocks of centres side by side in vector registers (SSE2,
-// or AVX where the machine has it): every distance and every nearest centre
-// must be the plain loops', to the bit, for centre counts around the block
-// and tile sizes, random values, values full of exact ties (equal centres,
-// small integers), and NaN and infinities in records or centres.
+// or the widest the machine has): every distance, every nearest centre and
+// the squared distances of the nearest and the runner-up that bound a
+// record must be the plain loops', to the bit, for centre counts around the
+// block and tile sizes and past 64, random values, values full of exact
+// ties (equal centres, small integers), and NaN and infinities in records or
+// centres.
 TEST(CentreDistances, VectorPathsMatchThePlainLoops)
 {
     const struct {
@@ -427,7 +442,7 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
     for (bool sse2 : {true, false}) {
         centre_distances_sse2_only(sse2);
         for (const auto &in : inputs)
-            for (int k : {1, 3, 7, 8, 9, 20, 32, 33, 40})
+            for (int k : {1, 3, 7, 8, 9, 20, 32, 33, 40, 70})
                 for (int fields : {1, 5, 20}) {
                     uint32_t seed = static_cast<uint32_t>(k * 100 + fields);
                     float_matrix x = alloc_float_matrix(records, fields);
@@ -449,8 +464,16 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
                             ASSERT_TRUE(same_float(plain_squared_distance(x[i], centres, g, fields),
                                                    out[static_cast<size_t>(g)]))
                                 << where << " record " << i << " centre " << g;
-                        ASSERT_EQ(plain_nearest(x[i], centres, k, fields),
-                                  nearest_centre(x[i], by_field.data(), fields, k, scratch.data()))
+                        const int best = plain_nearest(x[i], centres, k, fields);
+                        ASSERT_EQ(best, nearest_centre(x[i], by_field.data(), fields, k, scratch.data()))
+                            << where << " record " << i;
+                        float nearest = 0, runner_up = 0;
+                        ASSERT_EQ(best, nearest_centre_and_runner_up(x[i], by_field.data(), fields, k, scratch.data(),
+                                                                     &nearest, &runner_up))
+                            << where << " record " << i;
+                        EXPECT_TRUE(same_float(plain_squared_distance(x[i], centres, best, fields), nearest))
+                            << where << " record " << i;
+                        EXPECT_TRUE(same_float(plain_runner_up(x[i], centres, k, fields, best), runner_up))
                             << where << " record " << i;
                     }
                 }
