@@ -96,12 +96,45 @@ bool network_fits(int layer_count, const int32_t *neurons, int input_dim)
     return request_fits(floats, sizeof(float));
 }
 
+// The widest registers the machine has (AVX-512), unless the tests ask for
+// the four-lane paths every x86-64 has. Both do per lane what the scalar
+// loops do, in the same order, so the results are the same to the bit.
+bool four_lanes_only = false;
+
+bool use_wide_lanes()
+{
+    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
+    return has_avx512 && !four_lanes_only;
+}
+
+using four_floats = float __attribute__((vector_size(4 * sizeof(float))));
+using sixteen_floats = float __attribute__((vector_size(16 * sizeof(float))));
+using eight_floats = float __attribute__((vector_size(8 * sizeof(float))));
+using eight_doubles = double __attribute__((vector_size(8 * sizeof(double))));
+
+// out[t] = 1 / (1 + e[t]) in double, rounded to float, for count values:
+// eight at a time in the wide registers.
+__attribute__((target("avx512f"))) void sigmoid_divisions_wide(const double *e, float *out, int count)
+{
+    int t = 0;
+    const eight_doubles one = {1, 1, 1, 1, 1, 1, 1, 1};
+    for (; t + 8 <= count; t += 8) {
+        eight_doubles v;
+        memcpy(&v, e + t, sizeof v);
+        const eight_floats r = __builtin_convertvector(one / (one + v), eight_floats);
+        memcpy(out + t, &r, sizeof r);
+    }
+    for (; t < count; t++)
+        out[t] = static_cast<float>(1.0 / (1.0 + e[t]));
+}
+
 // The sigmoid of every net input, as sigmoid_activation gives it: the
 // exponentials first, one call each, then the divisions side by side.
 void sigmoid_layer(const float *net, float *out, int n)
 {
     constexpr int group = 16;
     double e[group];
+    const bool wide = use_wide_lanes();
     for (int j0 = 0; j0 < n; j0 += group) {
         const int count = n - j0 < group ? n - j0 : group;
         // Below -700 no exponential is evaluated: infinity in its place
@@ -109,6 +142,10 @@ void sigmoid_layer(const float *net, float *out, int n)
         for (int t = 0; t < count; t++) {
             const float x = net[j0 + t];
             e[t] = x < -700.0f ? HUGE_VAL : exp(-static_cast<double>(x));
+        }
+        if (wide) {
+            sigmoid_divisions_wide(e, out + j0, count);
+            continue;
         }
         for (int t = 0; t < count; t++)
             out[j0 + t] = static_cast<float>(1.0 / (1.0 + e[t]));
@@ -128,33 +165,63 @@ void activate_layer(mlp_layer &layer)
         out[j] = layer.activate(net[j]);
 }
 
-// The same from weights input by input (by_input: value k of neuron j at
-// k * n + j, the bias at m * n + j): four neurons' sums build up side by side
-// in one register, each still adding its terms in input order, the bias
-// last.
-void forward_layer_by_input(mlp_layer &layer, const float *by_input)
+// Neurons j0 .. j0 + lanes - 1 of a layer from weights input by input
+// (by_input: value k of neuron j at k * n + j, the bias at m * n + j): their
+// sums build up side by side in one register, each still adding its terms
+// in input order, the bias last.
+template <class lanes_of_floats>
+__attribute__((always_inline)) inline void net_lanes(const float *in, const float *by_input, size_t stride, int m,
+                                                     int j0, float *net)
 {
-    using four_floats = float __attribute__((vector_size(4 * sizeof(float))));
-    const int n = layer.neurons;
-    const int m = layer.inputs;
-    float *net = layer.net.get();
-    const float *in = layer.input.get();
+    lanes_of_floats sum = {}, w;
+    for (int k = 0; k <= m; k++) {
+        memcpy(&w, by_input + static_cast<size_t>(k) * stride + static_cast<size_t>(j0), sizeof w);
+        sum += k < m ? in[k] * w : w;
+    }
+    memcpy(net + j0, &sum, sizeof sum);
+}
+
+// Neuron j the plain way.
+float net_of(const float *in, const float *by_input, size_t stride, int m, int j)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < m; k++)
+        sum += in[k] * by_input[static_cast<size_t>(k) * stride + static_cast<size_t>(j)];
+    return sum + by_input[static_cast<size_t>(m) * stride + static_cast<size_t>(j)];
+}
+
+// Every neuron's net input: sixteen at a time in the wide registers, then
+// four at a time, then one by one.
+__attribute__((target("avx512f"))) void net_inputs_wide(const float *in, const float *by_input, int n, int m,
+                                                        float *net)
+{
     const size_t stride = static_cast<size_t>(n);
     int j = 0;
-    for (; j + 4 <= n; j += 4) {
-        four_floats sum = {0.0f, 0.0f, 0.0f, 0.0f}, w;
-        for (int k = 0; k <= m; k++) {
-            memcpy(&w, by_input + static_cast<size_t>(k) * stride + static_cast<size_t>(j), sizeof w);
-            sum += k < m ? in[k] * w : w;
-        }
-        memcpy(net + j, &sum, sizeof sum);
-    }
-    for (; j < n; j++) {
-        float sum = 0.0f;
-        for (int k = 0; k < m; k++)
-            sum += in[k] * by_input[static_cast<size_t>(k) * stride + static_cast<size_t>(j)];
-        net[j] = sum + by_input[static_cast<size_t>(m) * stride + static_cast<size_t>(j)];
-    }
+    for (; j + 16 <= n; j += 16)
+        net_lanes<sixteen_floats>(in, by_input, stride, m, j, net);
+    for (; j + 4 <= n; j += 4)
+        net_lanes<four_floats>(in, by_input, stride, m, j, net);
+    for (; j < n; j++)
+        net[j] = net_of(in, by_input, stride, m, j);
+}
+
+void net_inputs(const float *in, const float *by_input, int n, int m, float *net)
+{
+    const size_t stride = static_cast<size_t>(n);
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        net_lanes<four_floats>(in, by_input, stride, m, j, net);
+    for (; j < n; j++)
+        net[j] = net_of(in, by_input, stride, m, j);
+}
+
+// The forward pass of a full layer from its weights input by input.
+void forward_layer_by_input(mlp_layer &layer, const float *by_input)
+{
+    if (use_wide_lanes())
+        net_inputs_wide(layer.input.get(), by_input, layer.neurons, layer.inputs, layer.net.get());
+    else
+        net_inputs(layer.input.get(), by_input, layer.neurons, layer.inputs, layer.net.get());
     activate_layer(layer);
 }
 
@@ -391,8 +458,85 @@ float forward_error(mlp_network &network, const record_pass &pass, const float *
     return output_error(network, targets);
 }
 
+namespace {
+
+// sum[j] += d[j] * v / records for j < n, each term rounded as written.
+template <class lanes_of_floats>
+__attribute__((always_inline)) inline void add_terms_lanes(float *sum, const float *d, float v, float records,
+                                                           int j)
+{
+    lanes_of_floats s, dv;
+    memcpy(&s, sum + j, sizeof s);
+    memcpy(&dv, d + j, sizeof dv);
+    s += dv * v / records;
+    memcpy(sum + j, &s, sizeof s);
+}
+
+__attribute__((always_inline)) inline void add_terms_four(float *__restrict sum, const float *__restrict d, float v,
+                                                          float records, int n, int j)
+{
+    for (; j + 4 <= n; j += 4)
+        add_terms_lanes<four_floats>(sum, d, v, records, j);
+    for (; j < n; j++)
+        sum[j] += d[j] * v / records;
+}
+
+// A full layer's g / records into the pass's sums (value k of neuron j at
+// k * n + j, the bias as input m): the neurons side by side, or, for one
+// neuron, its inputs side by side. The bias term is delta_j itself.
+template <bool wide>
+__attribute__((always_inline)) inline void add_layer_terms(float *__restrict sums, const float *__restrict d,
+                                                           const float *__restrict in, int n, int m,
+                                                           float records)
+{
+    if (n == 1) {
+        const float d0 = d[0];
+        int k = 0;
+        if (wide)
+            for (; k + 16 <= m; k += 16) {
+                sixteen_floats s, x;
+                memcpy(&s, sums + k, sizeof s);
+                memcpy(&x, in + k, sizeof x);
+                s += d0 * x / records;
+                memcpy(sums + k, &s, sizeof s);
+            }
+        for (; k < m; k++)
+            sums[k] += d0 * in[k] / records;
+        sums[m] += d0 / records;
+        return;
+    }
+    for (int k = 0; k <= m; k++) {
+        // The bias row: delta_j / records, as delta_j * 1 would not be.
+        float *sum = sums + static_cast<size_t>(k) * static_cast<size_t>(n);
+        if (k == m) {
+            for (int j = 0; j < n; j++)
+                sum[j] += d[j] / records;
+            break;
+        }
+        int j = 0;
+        if (wide)
+            for (; j + 16 <= n; j += 16)
+                add_terms_lanes<sixteen_floats>(sum, d, in[k], records, j);
+        add_terms_four(sum, d, in[k], records, n, j);
+    }
+}
+
+__attribute__((target("avx512f"))) void add_layer_terms_wide(float *sums, const float *d, const float *in, int n,
+                                                             int m, float records)
+{
+    add_layer_terms<true>(sums, d, in, n, m, records);
+}
+
+void add_layer_terms_four(float *sums, const float *d, const float *in, int n, int m, float records)
+{
+    add_layer_terms<false>(sums, d, in, n, m, records);
+}
+
+}  // namespace
+
 void add_record_gradient(mlp_network &network, float records, record_pass &pass)
 {
+    const bool wide = use_wide_lanes();
     for (size_t i = 0; i < network.size(); i++) {
         mlp_layer &layer = network[i];
         if (!pass_keeps(network, i)) {
@@ -406,29 +550,13 @@ void add_record_gradient(mlp_network &network, float records, record_pass &pass)
             continue;
         }
         // g[j][k] = delta_j * input_k (the bias: delta_j), each divided by
-        // the record count and added, the neurons side by side (one neuron:
-        // its inputs side by side).
-        const int n = layer.neurons;
-        const int m = layer.inputs;
-        const float *__restrict d = layer.delta.get();
-        if (n == 1) {
-            float *__restrict sum = pass.gradient[i].data();
-            const float *__restrict in = layer.input.get();
-            const float d0 = d[0];
-            for (int k = 0; k < m; k++)
-                sum[k] += d0 * in[k] / records;
-            sum[m] += d0 / records;
-            continue;
-        }
-        for (int k = 0; k < m; k++) {
-            const float v = layer.input[k];
-            float *__restrict sum = pass.gradient[i].data() + static_cast<size_t>(k) * static_cast<size_t>(n);
-            for (int j = 0; j < n; j++)
-                sum[j] += d[j] * v / records;
-        }
-        float *__restrict bias = pass.gradient[i].data() + static_cast<size_t>(m) * static_cast<size_t>(n);
-        for (int j = 0; j < n; j++)
-            bias[j] += d[j] / records;
+        // the record count and added.
+        if (wide)
+            add_layer_terms_wide(pass.gradient[i].data(), layer.delta.get(), layer.input.get(), layer.neurons,
+                                 layer.inputs, records);
+        else
+            add_layer_terms_four(pass.gradient[i].data(), layer.delta.get(), layer.input.get(), layer.neurons,
+                                 layer.inputs, records);
     }
 }
 
@@ -444,6 +572,11 @@ void end_record_pass(mlp_network &network, const record_pass &pass)
             for (size_t k = 0; k < rows; k++)
                 layer.gradient[j * rows + k] = g[k * n + j];
     }
+}
+
+void perceptron_four_lanes_only(bool on)
+{
+    four_lanes_only = on;
 }
 
 }  // namespace ril

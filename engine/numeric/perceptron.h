@@ -126,6 +126,10 @@ float forward_error(mlp_network &network, const record_pass &pass, const float *
 void add_record_gradient(mlp_network &network, float records, record_pass &pass);
 // Every kept layer's G <- the pass's sums.
 void end_record_pass(mlp_network &network, const record_pass &pass);
+// The wide registers off: the pass's vector paths in four lanes (on), or the
+// widest registers the machine has (off, the default). The results are the
+// same; for the tests that compare them.
+void perceptron_four_lanes_only(bool on);
 
 // The snapshot: one engine-wide copy of all weights of one network. One at a
 // time; a new allocation replaces the old one. The owner of a training run
