@@ -205,9 +205,10 @@ __attribute__((target("avx512f"))) void lane_butterflies_avx512(float *r0, float
 }
 
 // The stages of half-length h_from up to (not including) h_to over n
-// elements of `lanes` sequences.
+// elements of `lanes` sequences. Always inlined, so that in a caller for
+// AVX or AVX-512 the butterflies of that machine are inlined in turn.
 template <void butterflies(float *, float *, float *, float *, double, double)>
-void stages_with(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
+__attribute__((always_inline)) inline void stages_with(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
                  const double *tw_im)
 {
     for (uint32_t h = h_from; h < h_to; h <<= 1) {
