@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""2-D Fourier transform of a 1024 x 1024 grey image (and of 2048 x 2048):
+"""2-D Fourier transform of grey images of 256 x 256 to 4096 x 4096:
 `fft2` from the loaded matrix to its output frame, in this process (libril.so
 through ctypes) and as a user runs it (a long-running rilrun fed through a
 pipe, the previous output removed before each call as a user would), against
@@ -8,14 +8,14 @@ the same array to its result. Every side is warmed up before the timed runs."""
 
 import peerbench
 
-run = peerbench.start("2-D FFT 1024 x 1024 and 2048 x 2048 (fft2)")
+run = peerbench.start("2-D FFT 256 x 256 to 4096 x 4096 (fft2)")
 np = peerbench.peer("python3-numpy", "numpy")
 if np is None:
     raise SystemExit("numpy makes the input; nothing run")
 scipy_fft = peerbench.peer("python3-scipy", "scipy.fft")
 
 ril = peerbench.Engine(run)
-for side in ((256,) if run.quick else (1024, 2048)):
+for side in ((256,) if run.quick else (256, 512, 1024, 2048, 4096)):
     image = np.random.default_rng(side).integers(0, 256, size=(side, side)).astype(np.float32)
     ril.inputs.clear()
     ril.load_matrix("S.real", image)

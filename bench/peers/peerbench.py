@@ -179,21 +179,25 @@ def run_r(rscript, code):
     return done.stdout
 
 
-def timed(fn):
-    """(seconds, result) of one call."""
-    t0 = time.perf_counter()
+def timed(fn, clock=time.process_time):
+    """(seconds, result) of one call, in the processor seconds the clock
+    counts: a busy machine that makes a side wait for the processor does
+    not lengthen its time."""
+    t0 = clock()
     result = fn()
-    return time.perf_counter() - t0, result
+    return clock() - t0, result
 
 
 def side_by_side(run, sides, repeats=None, warmup=None):
     """Runs each side run.warmup times untimed, then times it run.repeats
     times, the sides taking turns throughout, and answers {name: (median
     seconds, result of the last run)}: medians of steady runs, after caches,
-    page tables and the peers' lazy set-up are warm. A side is a function of
-    no arguments; when it has an attribute `prepare` (a function), that runs
-    untimed before each call. None sides (a peer not installed) are
-    skipped."""
+    page tables and the peers' lazy set-up are warm. Times are processor
+    seconds: of this process, or of the process a side's `cpu_clock`
+    attribute (a function answering seconds) counts, such as rilrun's. A side
+    is a function of no arguments; when it has an attribute `prepare` (a
+    function), that runs untimed before each call. None sides (a peer not
+    installed) are skipped."""
     repeats = repeats or run.repeats
     warmup = run.warmup if warmup is None else warmup
     times = {name: [] for name, fn in sides.items() if fn}
@@ -204,7 +208,7 @@ def side_by_side(run, sides, repeats=None, warmup=None):
             prepare = getattr(sides[name], "prepare", None)
             if prepare:
                 prepare()
-            seconds, results[name] = timed(sides[name])
+            seconds, results[name] = timed(sides[name], getattr(sides[name], "cpu_clock", time.process_time))
             first.setdefault(name, seconds)
             if turn >= warmup:
                 times[name].append(seconds)
@@ -223,14 +227,15 @@ def milliseconds(seconds):
     return "%9.3f ms" % (seconds * 1e3)
 
 
-def ratio(label, medians, ours, theirs, agreement, agrees, scale=1.0):
+def ratio(label, medians, ours, theirs, agreement, agrees, scale=1.0, check="agreement"):
     """Prints one result line: the medians (times scale, e.g. 1/epochs) of
     the engine in this process, of the engine as rilrun runs it (the side
     named ours + " (rilrun)", when there is one) and of the peer, the ratios
-    peer/RIL, the peer's BLAS and the agreement. When the results disagree
-    (agrees false) no ratio is printed: a speed compared on different
-    results says nothing. Nothing when a side was not run; answers the
-    in-process ratio or None."""
+    peer/RIL, the peer's BLAS and the agreement (named `check` on the line:
+    "accuracy" where two methods are compared by their errors). When the
+    results disagree (agrees false) no ratio is printed: a speed compared on
+    different results says nothing. Nothing when a side was not run; answers
+    the in-process ratio or None."""
     if ours not in medians or theirs not in medians:
         return None
     piped = ours + " (rilrun)"
@@ -247,7 +252,7 @@ def ratio(label, medians, ours, theirs, agreement, agrees, scale=1.0):
             ratios += ", peer/RIL in rilrun %.2f" % (b / c)
     else:
         ratios = "no ratio: the results disagree"
-    print("RESULT %s | %s | %s | BLAS: %s | agreement: %s" % (label, figures, ratios, blas_in_use(), agreement))
+    print("RESULT %s | %s | %s | BLAS: %s | %s: %s" % (label, figures, ratios, blas_in_use(), check, agreement))
     sys.stdout.flush()
     return b / a if agrees else None
 
@@ -589,12 +594,19 @@ class Rilrun:
             side.faults.append(self.minor_faults() - before)
             return out
         side.faults = []
+        side.cpu_clock = self.cpu_seconds
 
         def prepare():
             for path in outputs:
                 self.run("rm -r %s" % path, allow=None)
         side.prepare = prepare
         return side
+
+    def cpu_seconds(self):
+        """Processor seconds rilrun ran so far (the scheduler's count, in
+        nanoseconds)."""
+        with open("/proc/%d/schedstat" % self.process.pid) as stat:
+            return int(stat.read().split()[0]) / 1e9
 
     def minor_faults(self):
         """Page faults rilrun took so far that mapped fresh memory (minor)."""
