@@ -12,7 +12,7 @@
 #include "graphics/structures/graphics_services.h"
 #include "graphics/windows/graphics_windows.h"
 #include "graphics/views/image_items.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 #include "graphics/windows/rotator_window.h"
 #include "graphics/platform/x_windows.h"
 #include "paint_surface.h"

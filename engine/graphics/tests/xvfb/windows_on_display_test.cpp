@@ -27,7 +27,7 @@
 #include "screen_colours.h"
 #include "graphics/platform/x_display.h"
 #include "graphics/platform/x_windows.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 #include "graphics/windows/graphics_windows.h"
 #include "graphics/windows/rotator_window.h"
 #include "testing/field_fixtures.h"
