@@ -52,12 +52,20 @@ protected:
     {
         for (const char *line :
              {"setdata -f d.x -len 4 -t float -vals 0=0.25 1=0.75 2=0.25 3=0.75;",
-              "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;", "mkgrp g -d d",
-              "axis g -ax x -f d.x -sca abs -min 0 -max 1 -step 3", "axis g -ax y -f d.y -sca abs -min 0 -max 1 -step 3",
-              "nplc g -ax x -f d.x", "nplc g -ax y -f d.y", "viewp g -dz 100"})
+              "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;"})
             ASSERT_EQ(0, run(line).result) << line;
+        four_node_picture("g");
         ASSERT_EQ(0, put_string_field(host(), "/macros/rec",
                                       {"0", "setdata -f ev.a$4 -len 5 -t string -vals 0=$1 1=$2 2=$3 3=$4 4=$5;"}));
+    }
+    // Another graphic of the same four nodes.
+    void four_node_picture(const std::string &name)
+    {
+        for (const std::string &line :
+             {"mkgrp " + name + " -d d", "axis " + name + " -ax x -f d.x -sca abs -min 0 -max 1 -step 3",
+              "axis " + name + " -ax y -f d.y -sca abs -min 0 -max 1 -step 3", "nplc " + name + " -ax x -f d.x",
+              "nplc " + name + " -ax y -f d.y", "viewp " + name + " -dz 100"})
+            ASSERT_EQ(0, run(line).result) << line;
     }
 
     static RilWindow *window_of(const char *name) { return find_graphics_window(name); }
@@ -162,22 +170,42 @@ TEST_F(WindowHost, UnregisteredNamesAnswerMinusOne)
     EXPECT_EQ(0, rilRedrawGrpWin(nullptr));
 }
 
-TEST_F(WindowHost, ASixteenthWindowOpensUnregisteredAndStillCloses)
+// No count of windows is special: the sixteenth and later ones answer every
+// export as the first does, and showing one again opens no copy.
+TEST_F(WindowHost, EveryOpenWindowAnswersTheExportsHoweverManyAreOpen)
 {
-    for (int i = 0; i < 16; i++)
-        EXPECT_EQ(1, ShowGraphicWindow(("n" + std::to_string(i)).c_str())) << i;
-    EXPECT_EQ(16, windows_of_class("GrWindow"));
-    EXPECT_EQ(0, SetGraphicsMacro("n14", "m"));
-    EXPECT_EQ(-1, SetGraphicsMacro("n15", "m"));
-    RilWindow *last = find_top_level_window("n15");
-    ASSERT_NE(nullptr, last);
-    EXPECT_EQ(1, MainWndProc(last, RIL_MSG_CLOSE, 0, 0));
-    EXPECT_FALSE(is_window(last));
-    // Closing a registered one frees its slot for the next name.
+    four_node_graphic();
+    const int count = 20;
+    const auto name_of = [](int i) { return "n" + std::to_string(i); };
+    for (int i = 0; i < count; i++) {
+        four_node_picture(name_of(i));
+        EXPECT_EQ(1, ShowGraphicWindow(name_of(i).c_str())) << i;
+    }
+    for (int i = 0; i < count; i++) {
+        const std::string name = name_of(i);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(0, ShowGraphicWindow(name.c_str()));
+        EXPECT_EQ(0, rilShowGrpWin(name.c_str()));
+        EXPECT_EQ(0, SetGraphicsMacro(name.c_str(), "rec tag"));
+        EXPECT_EQ(0, SetGraphicsType(name.c_str(), "net"));
+        EXPECT_EQ(0, SetRILWindowLoc(name.c_str(), i, i, 200, 100));
+        EXPECT_EQ(0, DrawGraphics(name.c_str()));
+        EXPECT_EQ(0, ClearCoordinates(name.c_str()));
+        RilWindow *w = window_of(name.c_str());
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(200, w->width);
+        EXPECT_FALSE(ink_box(surface_of(name.c_str())).empty());
+    }
+    EXPECT_EQ(count, windows_of_class("GrWindow"));
+    // The last one's right click runs its macro.
+    click(name_of(count - 1).c_str(), RIL_MSG_RBUTTONDOWN, 150, 25);  // (0.75, 0.75): object 3
+    EXPECT_EQ(texts({"3", "tag", name_of(count - 1), "3", "1", "1"}), recorded(1)) << printed_text();
+    // Closing one frees its place for the next name.
     EXPECT_EQ(1, MainWndProc(window_of("n3"), RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, window_of("n3"));
     EXPECT_EQ(1, ShowGraphicWindow("again"));
     EXPECT_EQ(0, SetGraphicsMacro("again", "m"));
+    EXPECT_EQ(count, windows_of_class("GrWindow"));
 }
 
 TEST_F(WindowHost, ClicksAreStoredAsFractionsWithYUpwards)

@@ -1,9 +1,11 @@
-// The graphics windows: a fixed table of 15 slots, the picture painted over
-// each window's client area, and the clicked points sent to "runevent".
+// The graphics windows: a table of slots that grows with the windows open
+// at once, the picture painted over each window's client area, and the
+// clicked points sent to "runevent".
 #include "graphics/windows/graphics_windows.h"
 
-#include <array>
 #include <cstdio>
+#include <deque>
+#include <new>
 
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/rotator_window.h"
@@ -15,9 +17,11 @@ namespace ril {
 
 namespace {
 
-std::array<graphics_window_slot, graphics_window_slots> &slots()
+// A deque: a slot stays where it is while later ones are added, so a slot
+// found before a command runs is still valid if the command opened windows.
+std::deque<graphics_window_slot> &slots()
 {
-    static std::array<graphics_window_slot, graphics_window_slots> table;
+    static std::deque<graphics_window_slot> table;
     // A window destroyed with its parent never got its CLOSE: its slot is
     // free again rather than naming a window that is gone.
     for (graphics_window_slot &slot : table)
@@ -72,23 +76,28 @@ std::string window_graphic_name(const RilWindow *window)
 
 }  // namespace
 
-void reset_graphics_windows()
-{
-    for (graphics_window_slot &slot : slots())
-        slot = graphics_window_slot{};
-}
+void reset_graphics_windows() { slots().clear(); }
 
 int register_graphics_window(RilWindow *window, const std::string &name)
 {
-    for (graphics_window_slot &slot : slots()) {
+    graphics_window_slot *free_slot = nullptr;
+    for (graphics_window_slot &slot : slots())
         if (!slot.window) {
-            slot = graphics_window_slot{};
-            slot.window = window;
-            slot.name = name;
-            return 0;
+            free_slot = &slot;
+            break;
         }
+    try {
+        if (!free_slot)
+            free_slot = &slots().emplace_back();
+        *free_slot = graphics_window_slot{};
+        free_slot->window = window;
+        free_slot->name = name;
+    } catch (const std::bad_alloc &) {
+        if (free_slot)
+            *free_slot = graphics_window_slot{};
+        return window_table_full;
     }
-    return window_table_full;
+    return 0;
 }
 
 int get_graphics_window_name(const RilWindow *window, std::string *name)
@@ -229,8 +238,12 @@ int show_graphic_window(const char *name)
                                nullptr, 0);
         if (!window)
             return -1;
-        // A window past the table's 15 slots stays open, unregistered.
-        register_graphics_window(window, name);
+        // A window the table cannot hold would answer nothing and open again
+        // at each show: it goes at once.
+        if (register_graphics_window(window, name) != 0) {
+            destroy_window(window);
+            return -1;
+        }
         set_cross_cursor(window);
         opened = 1;
     }

@@ -1,5 +1,5 @@
-// The engine's own graphics windows (class "GrWindow"): up to 15 registered
-// windows, each showing one graphic and collecting clicked points, and the
+// The engine's own graphics windows (class "GrWindow"): as many as memory
+// holds, each showing one graphic and collecting clicked points, and the
 // commands they send on the global root.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 namespace ril {
 
-inline constexpr int graphics_window_slots = 15;
 inline constexpr int new_graphics_window_size = 400;
 
 // A clicked point as fractions of the client area, y growing upwards.
@@ -41,7 +40,8 @@ int connect_graphics_window(const char *name, const char *title);
 int clear_graphics_coordinates(const char *name);
 intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
-// The first free slot takes the window and name; -2002 when all are taken.
+// The first free slot (a new one when none is free) takes the window and
+// name; -2002 when no memory is left for a slot.
 int register_graphics_window(RilWindow *window, const std::string &name);
 // 0 and the name, or -1 for a window not in the table.
 int get_graphics_window_name(const RilWindow *window, std::string *name);

@@ -60,6 +60,60 @@ Window window_titled(Display *display, const char *title)
     return found;
 }
 
+// The top-level windows with that title.
+int windows_titled(Display *display, const char *title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    int n = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; i++) {
+        char *name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            n += std::string(name) == title;
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return n;
+}
+
+void right_click(Display *display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, False, CurrentTime);
+    XSync(display, False);
+}
+
+// The data of four nodes at a quarter and three quarters of each axis, and
+// the command file "pic NAME X" that shows them as the graphic NAME in a 60
+// by 60 window at (X, 0), the node at the top right (value 7) red; its
+// right clicks run "clicked". "colours NAME 7 14" colours that node blue.
+void four_node_pictures(console &c, const scratch_home &home)
+{
+    std::ofstream(home.path() + "/clicked") << "echo clicked object $2 of $1\n";
+    std::ofstream(home.path() + "/pic") << "mkgrp $1 -d d\n"
+                                           "axis $1 -ax x -f d.x -sca abs -min 0 -max 1 -step 3\n"
+                                           "axis $1 -ax y -f d.y -sca abs -min 0 -max 1 -step 3\n"
+                                           "nplc $1 -ax x -f d.x\n"
+                                           "nplc $1 -ax y -f d.y\n"
+                                           "colours $1 1 7\n"
+                                           "show $1 -x $2 -y 0 -w 60 -h 60 -mac clicked\n";
+    std::ofstream(home.path() + "/colours") << "ngray $1 -f d.v -rgb -sca abs -min $2 -max $3\n";
+    for (const char *line : {"setdata -f d.x -len 4 -t float -vals 0=0.25 1=0.75 2=0.25 3=0.75;",
+                             "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;",
+                             "setdata -f d.v -len 4 -t float -vals 0=1 1=2 2=3 3=7;"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+}
+
+// The middle of the red node of a window at (x, 0).
+constexpr int red_x = 45;
+constexpr int red_y = 15;
+
 TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
 {
     scratch_home home;
@@ -144,6 +198,33 @@ TEST(RilrunConsoleWindows, ARightClickWithoutAnEventMacroIsQuiet)
     EXPECT_TRUE(c.expect("selected object 1 of /g")) << c.shown();
     EXPECT_EQ(std::string::npos, c.shown().find("Returned error")) << c.shown();
     EXPECT_EQ(std::string::npos, c.shown().find("No macro")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// However many windows are open, a new one stands where show places it,
+// shows its picture and takes clicks; showing it again opens no copy.
+TEST(RilrunConsoleWindows, EveryWindowIsPlacedAndAnsweredHoweverManyAreOpen)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    const int count = 17;
+    for (int i = 1; i <= count; i++)
+        ASSERT_TRUE(c.enter("pic g" + std::to_string(i) + " " + std::to_string(70 * (i - 1)))) << c.shown();
+    ASSERT_TRUE(c.enter("show g" + std::to_string(count))) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int i : {1, 15, 16, count}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shows(probe, 70 * (i - 1) + red_x, red_y, 0xFF0000)) << "no red node where it was placed";
+        EXPECT_EQ(1, windows_titled(probe, ("/g" + std::to_string(i)).c_str()));
+    }
+    right_click(probe, 70 * (count - 1) + red_x, red_y);
+    EXPECT_TRUE(c.expect("clicked object 3 of /g" + std::to_string(count))) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
     XCloseDisplay(probe);
