@@ -279,19 +279,47 @@ TEST_F(WindowHost, TheEventLineTakesPairsWhileItStaysBelow1024Characters)
     EXPECT_EQ(0, SetGraphicsMacro("g", "rec tag"));
     for (int i = 0; i < 99; i++)
         click("g", RIL_MSG_LBUTTONDOWN, 100 + i, 200);
-    clear_printed();
-    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
-    std::string line;
-    for (const std::string &text : printed())
-        if (text.find("runevent g -emac rec tag; ") != std::string::npos)
-            line = text;
-    ASSERT_NE("", line) << printed_text();
+    const std::string line = graphics_event_line(window_of("g"));
+    ASSERT_EQ(0u, line.find("runevent g -maymiss -emac rec tag; ")) << line;
     const std::string pairs = line.substr(line.find("; ") + 2);
     // Each pair " 0.xxxxxx 0.yyyyyy" is 18 characters: 56 pairs and the
     // 7-character macro make 1015, a 57th would make 1033.
     EXPECT_EQ(56u * 18u, pairs.size()) << pairs;
     EXPECT_EQ(" 0.250000 0.500000", pairs.substr(0, 18));
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
     EXPECT_TRUE(points_of("g").empty());
+}
+
+// What a right click prints is what the macro prints: the lines the window
+// runs are not echoed, and a click on nothing is a normal click, no error.
+TEST_F(WindowHost, ARightClickPrintsOnlyWhatTheMacroPrints)
+{
+    four_node_graphic();
+    ASSERT_EQ(0, put_string_field(host(), "/macros/said", {"0", "@echo object $2 of $1"}));
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    ASSERT_EQ(0, DrawGraphics("g"));
+    EXPECT_EQ(0, SetGraphicsMacro("g", "said"));
+    struct spot {
+        int x, y;
+    };
+    const struct {
+        const char *what;
+        std::vector<spot> clicks;  // the last one is the right click
+        texts printed;
+    } cases[] = {
+        {"a node", {{300, 100}}, {"object 3 of g"}},
+        {"nothing", {{200, 200}}, {}},
+        {"a polygon round two nodes", {{50, 250}, {350, 250}, {350, 350}, {50, 350}},
+         {"object 1 of g", "object 0 of g"}},
+    };
+    for (const auto &c : cases) {
+        clear_printed();
+        for (size_t i = 0; i < c.clicks.size(); i++)
+            click("g", i + 1 < c.clicks.size() ? RIL_MSG_LBUTTONDOWN : RIL_MSG_RBUTTONDOWN, c.clicks[i].x,
+                  c.clicks[i].y);
+        EXPECT_EQ(c.printed, printed()) << c.what;
+        EXPECT_TRUE(points_of("g").empty()) << c.what;
+    }
 }
 
 TEST_F(WindowHost, WithoutAMacroARightClickKeepsThePointsAndSendsNothing)
@@ -505,6 +533,17 @@ TEST_F(RotatorHost, ButtonsChangeTheViewpointAndSendIt)
         EXPECT_EQ(0, viewpoint("-dx")) << c.id;
         EXPECT_EQ(0, viewpoint("-dy")) << c.id;
     }
+}
+
+// Attaching reads the viewpoint and a press sends it and draws the window
+// again: none of these lines is echoed, nor the viewpoint read.
+TEST_F(RotatorHost, TheRotatorsOwnLinesPrintNothing)
+{
+    clear_printed();
+    MainWndProc(window_of("g"), RIL_MSG_ACTIVATE, 1, 0);
+    press(1100);
+    EXPECT_EQ("", printed_text());
+    EXPECT_NEAR(31, viewpoint("-xy"), 1e-3);
 }
 
 TEST_F(RotatorHost, StepButtonsOnlyChangeTheStepAndRefreshDoesNothing)

@@ -10,7 +10,9 @@
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/rotator_window.h"
 #include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
 #include "kernel/host/host.h"
+#include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 
 namespace ril {
@@ -43,9 +45,6 @@ graphics_window_slot *slot_of_name(const char *name)
     return slot_of_window(find_graphics_window(name));
 }
 
-// Runs a line on the global root; its replies are empty, so none is read.
-void send_command(const std::string &line) { run_RIL_command(line.c_str(), nullptr, 0); }
-
 void paint_window_picture(RilWindow *window, const std::string &name)
 {
     int w = 0;
@@ -75,6 +74,16 @@ std::string window_graphic_name(const RilWindow *window)
 }
 
 }  // namespace
+
+int run_window_line(const std::string &line, ret_buffer **reply)
+{
+    if (!global_np)
+        return ERR_NO_ROOT;
+    ret_buffer *own = nullptr;
+    const int rc = run_command(&global_np, line.c_str(), reply ? reply : &own, nullptr, 0, 0);
+    ret_buffer_free(&own);
+    return rc;
+}
 
 void reset_graphics_windows() { slots().clear(); }
 
@@ -186,6 +195,23 @@ int add_clicked_point(RilWindow *window, int px, int py)
     return 0;
 }
 
+std::string graphics_event_line(const RilWindow *window)
+{
+    const graphics_window_slot *slot = slot_of_window(window);
+    if (!slot || slot->macro.empty())
+        return "";
+    std::string pairs;
+    for (const graphic_point &p : slot->points) {
+        char pair[128];
+        std::snprintf(pair, sizeof pair, " %f %f", static_cast<double>(p.x), static_cast<double>(p.y));
+        if (pairs.size() + std::string(pair).size() + slot->macro.size() >= 1024)
+            break;
+        pairs += pair;
+    }
+    // A click on nothing is a normal click, not an error to report.
+    return "runevent " + slot->name + " -maymiss -emac " + slot->macro + "; " + pairs;
+}
+
 int send_graphics_event(RilWindow *window)
 {
     graphics_window_slot *slot = slot_of_window(window);
@@ -201,15 +227,7 @@ int send_graphics_event(RilWindow *window)
         redraw_graphics_window(name.c_str());
         return -1;
     }
-    std::string pairs;
-    for (const graphic_point &p : slot->points) {
-        char pair[128];
-        std::snprintf(pair, sizeof pair, " %f %f", static_cast<double>(p.x), static_cast<double>(p.y));
-        if (pairs.size() + std::string(pair).size() + slot->macro.size() >= 1024)
-            break;
-        pairs += pair;
-    }
-    send_command("runevent " + name + " -emac " + slot->macro + "; " + pairs);
+    run_window_line(graphics_event_line(window), nullptr);
     // The macro may have closed the window: find the slot again.
     if (graphics_window_slot *still = slot_of_name(name.c_str()))
         still->points.clear();
@@ -256,7 +274,7 @@ int draw_graphics_window(const char *name)
     graphics_window_slot *slot = slot_of_name(name);
     if (!slot)
         return -1;
-    send_command("setimg " + slot->name + " -t " + slot->type);
+    run_window_line("setimg " + slot->name + " -t " + slot->type, nullptr);
     // The command may have run a macro that closed the window.
     if ((slot = slot_of_name(name)) != nullptr)
         paint_picture_and_points(*slot);

@@ -56,6 +56,13 @@ pixel_point graphic_to_window_point(graphic_point point, int width, int height);
 // unregistered window.
 int add_clicked_point(RilWindow *window, int px, int py);
 void draw_clicked_points(RilWindow *window);
+// Runs a line of the windows' own on the global root without its echo: the
+// user sees what a macro prints, not the lines that ran it. Its reply goes
+// to *reply when given. -130 without a global root.
+int run_window_line(const std::string &line, ret_buffer **reply);
+// The "runevent" line of the window's points and event macro; empty when
+// the window is unregistered or has no macro.
+std::string graphics_event_line(const RilWindow *window);
 // Runs the window's event macro on its points through "runevent", then
 // forgets them and redraws; -1 (points kept) when unregistered or with no
 // macro; -1 (points forgotten, nothing run) when no macro or command file

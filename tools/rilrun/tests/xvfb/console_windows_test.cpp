@@ -230,4 +230,32 @@ TEST(RilrunConsoleWindows, EveryWindowIsPlacedAndAnsweredHoweverManyAreOpen)
     XCloseDisplay(probe);
 }
 
+// A right click shows what the event macro prints, and only that: a click
+// on empty space is no error, and the lines the window runs for the click
+// are not echoed.
+TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+    const size_t before = c.shown().size();
+    right_click(probe, 30, 30);  // between the nodes
+    right_click(probe, red_x, red_y);
+    ASSERT_TRUE(c.expect("clicked object 3 of /g")) << c.shown();
+    ASSERT_TRUE(c.enter("echo after")) << c.shown();
+    ASSERT_TRUE(c.expect("after\r\n")) << c.shown();
+    const std::string clicks = c.shown().substr(before);
+    for (const char *plumbing : {"Returned error", "RIL> runevent", "RIL> setimg"})
+        EXPECT_EQ(std::string::npos, clicks.find(plumbing)) << plumbing << " in\n" << clicks;
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
 }  // namespace
