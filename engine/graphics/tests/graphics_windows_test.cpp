@@ -546,6 +546,27 @@ TEST_F(RotatorHost, TheRotatorsOwnLinesPrintNothing)
     EXPECT_NEAR(31, viewpoint("-xy"), 1e-3);
 }
 
+// The viewpoint read back is a hair off the whole degrees set (40 reads
+// 39.999999): the rotator rounds it, so the next press turns from 40.
+TEST_F(RotatorHost, AnglesReadBackAreRoundedToWholeDegrees)
+{
+    press(1112, 9);  // step 10
+    const struct {
+        int xy, yz, distance;
+    } cases[] = {{40, 40, 100}, {-40, 70, 130}, {170, -20, 90}, {0, 10, 110}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, run("viewp g -xy " + std::to_string(c.xy) + " -yz " + std::to_string(c.yz) + " -dz " +
+                         std::to_string(c.distance))
+                         .result);
+        ASSERT_EQ(0, SetRotatorWindow("g"));
+        EXPECT_EQ(texts({std::to_string(c.xy), std::to_string(c.yz), std::to_string(c.distance), "10"}), shown())
+            << c.xy;
+        press(1102);  // +YZ
+        EXPECT_NEAR(c.yz + 10, viewpoint("-yz"), 1e-3) << c.xy;
+        EXPECT_NEAR(c.xy, viewpoint("-xy"), 1e-3) << c.xy;
+    }
+}
+
 TEST_F(RotatorHost, StepButtonsOnlyChangeTheStepAndRefreshDoesNothing)
 {
     press(1112, 2);

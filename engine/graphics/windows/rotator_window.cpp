@@ -85,10 +85,14 @@ int run_with_reply(const std::string &line, std::string *text)
     return rc;
 }
 
-int leading_integer(const std::string &word)
+// The reply's reals come back a hair off the whole degrees sent (40 reads
+// 39.999999): rounded, not cut, so the next press starts from 40.
+int nearest_integer(const std::string &word)
 {
-    const long value = std::strtol(word.c_str(), nullptr, 10);
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    const double value = std::strtod(word.c_str(), nullptr);
+    if (std::isnan(value))
+        return 0;
+    return value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(std::lround(value));
 }
 
 bool is_prefix_of(const std::string &word, const char *option)
@@ -114,7 +118,7 @@ bool read_viewpoint(const std::string &reply, rotator_state &state)
                                                   : nullptr;
         if (!target || !(words >> value))
             continue;
-        *target = leading_integer(value);
+        *target = nearest_integer(value);
         taken++;
     }
     if (taken < 3)
