@@ -258,4 +258,44 @@ TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
     XCloseDisplay(probe);
 }
 
+// "draw" alone builds every open window's picture again, and no window the
+// user closed; "draw NAME" of no graphic answers as "show NAME" does.
+TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    for (const char *line : {"pic g 0", "pic h 70", "pic closed 140"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int x : {0, 70, 140})
+        ASSERT_TRUE(shows(probe, x + red_x, red_y, 0xFF0000)) << x;
+    const Window closed = window_titled(probe, "/closed");
+    ASSERT_NE(0u, closed);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = closed;
+    event.xclient.message_type = XInternAtom(probe, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(probe, "WM_DELETE_WINDOW", False));
+    XSendEvent(probe, closed, False, NoEventMask, &event);
+    XSync(probe, False);
+
+    for (const char *line : {"colours g 7 14", "colours h 7 14", "colours closed 7 14", "draw"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int x : {0, 70})
+        EXPECT_TRUE(shows(probe, x + red_x, red_y, 0x0000FF)) << x << ": not drawn again";
+    EXPECT_EQ(0, windows_titled(probe, "/closed"));
+
+    ASSERT_TRUE(c.enter("draw nosuch")) << c.shown();
+    EXPECT_TRUE(c.expect("Returned error -104")) << c.shown();
+    EXPECT_TRUE(c.expect("No entry named /nosuch")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    XCloseDisplay(probe);
+}
+
 }  // namespace
