@@ -254,8 +254,14 @@ RIL_API ril_print_fn SetPrintFunction(ril_print_fn fn);
 /* Starts the library's own name space, search path and constants again; 1 on
  * success, else the first failing code. */
 RIL_API int Init_RIL_Lib(void);
-/* The older exports work from now on in the name space whose head the cell
- * holds (its current value is copied). The engine never frees a host's root. */
+/* The older exports and the engine's windows (ril_windows.h) work from now
+ * on in the name space whose head the cell holds. The value the cell holds
+ * at this call is kept, not the cell: the folder current at this moment
+ * stays the global root whatever folder a later "cd" makes current, so names
+ * without "/" given to those exports are looked up there, while the lines
+ * they run work in the current folder as any command does. After a new root
+ * (RIL_delete_rootdir, RIL_create_rootdir) call it again. 0; -130 for a null
+ * cell. The engine never frees a host's root. */
 RIL_API int set_global_np(root_handle cell);
 
 /* Run a line on the global root (-130 when there is none). With out given,

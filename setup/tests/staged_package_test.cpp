@@ -77,7 +77,7 @@ TEST(StagedPackage, InstallsEveryStagedFileWithItsMode)
 #ifdef RIL_INSTALLER_PACKAGE
 // The release package holds exactly what the shell's staged folder holds:
 // the programs, the engine's texts, the application with its help pages and
-// the example data, and no hidden file.
+// the example data, the headers a host builds with, and no hidden file.
 TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
 {
     unique_fd fd;
@@ -93,7 +93,8 @@ TEST(StagedPackage, TheReleasePackageHoldsTheStagedFolder)
           "updateSelection", "ok_matrix.dat", "help\\index.html", "rilshellhelp\\index.html",
           "rilhelp\\usrman.html", "datasets\\survey.txt", "datasets\\survey_true.txt",
           "datasets\\survey_rules.txt", "datasets\\clusters.txt", "datasets\\shapes.gif",
-          "datasets\\make_datasets.py", "examples\\survey.cmd"})
+          "datasets\\make_datasets.py", "examples\\survey.cmd", "include\\ril.h", "include\\ril_errors.h",
+          "include\\ril_graphics.h", "include\\ril_windows.h", "include\\screen_colours.h"})
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
     for (const std::string &name : names)
         EXPECT_TRUE(name[0] != '.' && name.find("\\.") == std::string::npos) << name;

@@ -107,6 +107,58 @@ static int build_picture(root_handle root, const char *path, const char **view)
     return RIL_set_graphic_lowlevelimg(root, path, *view);
 }
 
+/* The windows rilrun opened, by path, with the view each was last given ("net"
+ * for a frame, the window's own default), so that "draw" without a name can
+ * find those still open. */
+struct shown_window {
+    char *path;
+    const char *view;
+};
+static struct shown_window *shown;
+static size_t shown_count;
+
+static struct shown_window *find_shown(const char *path)
+{
+    for (size_t i = 0; i < shown_count; i++)
+        if (strcmp(shown[i].path, path) == 0)
+            return &shown[i];
+    return NULL;
+}
+
+static int remember_shown(const char *path, const char *view)
+{
+    struct shown_window *known = find_shown(path);
+    if (!known) {
+        struct shown_window *more = realloc(shown, (shown_count + 1) * sizeof *shown);
+        char *copy = copy_text(path);
+        if (!more || !copy) {
+            free(copy);
+            if (more)
+                shown = more;
+            return ERR_NO_MEMORY;
+        }
+        shown = more;
+        known = &shown[shown_count++];
+        known->path = copy;
+    }
+    known->view = view;
+    return 0;
+}
+
+/* Whether the engine still has the window: setting the view it already has
+ * changes nothing, and answers -1 for a name without a window (the user may
+ * have closed it). */
+static int still_open(const struct shown_window *window)
+{
+    return SetGraphicsType(window->path, window->view) == 0;
+}
+
+static void forget_shown(size_t at)
+{
+    free(shown[at].path);
+    shown[at] = shown[--shown_count];
+}
+
 /* Builds the picture and shows it in its window, opened when there is none;
  * a right click or the rotator renders it again in the same view. */
 static int open_picture(root_handle root, const char *path)
@@ -119,7 +171,28 @@ static int open_picture(root_handle root, const char *path)
         return -1;
     if (view)
         SetGraphicsType(path, view);
-    return 0;
+    return remember_shown(path, view ? view : "net");
+}
+
+/* "draw" without a name: every window still open built again and shown; the
+ * first failure is the answer, the others are drawn all the same. */
+static int redraw_open_windows(root_handle root)
+{
+    int first_failure = 0;
+    size_t i = 0;
+    while (i < shown_count) {
+        if (!still_open(&shown[i])) {
+            forget_shown(i);
+            continue;
+        }
+        char *path = copy_text(shown[i].path);
+        int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+        free(path);
+        if (rc != 0 && first_failure == 0)
+            first_failure = rc;
+        i++;
+    }
+    return first_failure;
 }
 
 /* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
@@ -160,11 +233,12 @@ static int showfz_in_window(root_handle root, const char *name)
     return rc;
 }
 
-/* "draw NAME": the picture built again and shown. */
+/* "draw NAME": the picture built again and shown; "draw" alone: every open
+ * window's. */
 static int redraw_in_window(root_handle root, const char *name)
 {
     if (!name)
-        return 0;
+        return redraw_open_windows(root);
     char *path = absolute_path(root, name);
     int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
     free(path);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/platform/device_context.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 
 struct RilWindow {
     std::string class_name;

@@ -12,7 +12,7 @@
 #include "graphics/structures/graphics_services.h"
 #include "graphics/windows/graphics_windows.h"
 #include "graphics/views/image_items.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 #include "graphics/windows/rotator_window.h"
 #include "graphics/platform/x_windows.h"
 #include "paint_surface.h"
@@ -52,12 +52,20 @@ protected:
     {
         for (const char *line :
              {"setdata -f d.x -len 4 -t float -vals 0=0.25 1=0.75 2=0.25 3=0.75;",
-              "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;", "mkgrp g -d d",
-              "axis g -ax x -f d.x -sca abs -min 0 -max 1 -step 3", "axis g -ax y -f d.y -sca abs -min 0 -max 1 -step 3",
-              "nplc g -ax x -f d.x", "nplc g -ax y -f d.y", "viewp g -dz 100"})
+              "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;"})
             ASSERT_EQ(0, run(line).result) << line;
+        four_node_picture("g");
         ASSERT_EQ(0, put_string_field(host(), "/macros/rec",
                                       {"0", "setdata -f ev.a$4 -len 5 -t string -vals 0=$1 1=$2 2=$3 3=$4 4=$5;"}));
+    }
+    // Another graphic of the same four nodes.
+    void four_node_picture(const std::string &name)
+    {
+        for (const std::string &line :
+             {"mkgrp " + name + " -d d", "axis " + name + " -ax x -f d.x -sca abs -min 0 -max 1 -step 3",
+              "axis " + name + " -ax y -f d.y -sca abs -min 0 -max 1 -step 3", "nplc " + name + " -ax x -f d.x",
+              "nplc " + name + " -ax y -f d.y", "viewp " + name + " -dz 100"})
+            ASSERT_EQ(0, run(line).result) << line;
     }
 
     static RilWindow *window_of(const char *name) { return find_graphics_window(name); }
@@ -162,22 +170,42 @@ TEST_F(WindowHost, UnregisteredNamesAnswerMinusOne)
     EXPECT_EQ(0, rilRedrawGrpWin(nullptr));
 }
 
-TEST_F(WindowHost, ASixteenthWindowOpensUnregisteredAndStillCloses)
+// No count of windows is special: the sixteenth and later ones answer every
+// export as the first does, and showing one again opens no copy.
+TEST_F(WindowHost, EveryOpenWindowAnswersTheExportsHoweverManyAreOpen)
 {
-    for (int i = 0; i < 16; i++)
-        EXPECT_EQ(1, ShowGraphicWindow(("n" + std::to_string(i)).c_str())) << i;
-    EXPECT_EQ(16, windows_of_class("GrWindow"));
-    EXPECT_EQ(0, SetGraphicsMacro("n14", "m"));
-    EXPECT_EQ(-1, SetGraphicsMacro("n15", "m"));
-    RilWindow *last = find_top_level_window("n15");
-    ASSERT_NE(nullptr, last);
-    EXPECT_EQ(1, MainWndProc(last, RIL_MSG_CLOSE, 0, 0));
-    EXPECT_FALSE(is_window(last));
-    // Closing a registered one frees its slot for the next name.
+    four_node_graphic();
+    const int count = 20;
+    const auto name_of = [](int i) { return "n" + std::to_string(i); };
+    for (int i = 0; i < count; i++) {
+        four_node_picture(name_of(i));
+        EXPECT_EQ(1, ShowGraphicWindow(name_of(i).c_str())) << i;
+    }
+    for (int i = 0; i < count; i++) {
+        const std::string name = name_of(i);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(0, ShowGraphicWindow(name.c_str()));
+        EXPECT_EQ(0, rilShowGrpWin(name.c_str()));
+        EXPECT_EQ(0, SetGraphicsMacro(name.c_str(), "rec tag"));
+        EXPECT_EQ(0, SetGraphicsType(name.c_str(), "net"));
+        EXPECT_EQ(0, SetRILWindowLoc(name.c_str(), i, i, 200, 100));
+        EXPECT_EQ(0, DrawGraphics(name.c_str()));
+        EXPECT_EQ(0, ClearCoordinates(name.c_str()));
+        RilWindow *w = window_of(name.c_str());
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(200, w->width);
+        EXPECT_FALSE(ink_box(surface_of(name.c_str())).empty());
+    }
+    EXPECT_EQ(count, windows_of_class("GrWindow"));
+    // The last one's right click runs its macro.
+    click(name_of(count - 1).c_str(), RIL_MSG_RBUTTONDOWN, 150, 25);  // (0.75, 0.75): object 3
+    EXPECT_EQ(texts({"3", "tag", name_of(count - 1), "3", "1", "1"}), recorded(1)) << printed_text();
+    // Closing one frees its place for the next name.
     EXPECT_EQ(1, MainWndProc(window_of("n3"), RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, window_of("n3"));
     EXPECT_EQ(1, ShowGraphicWindow("again"));
     EXPECT_EQ(0, SetGraphicsMacro("again", "m"));
+    EXPECT_EQ(count, windows_of_class("GrWindow"));
 }
 
 TEST_F(WindowHost, ClicksAreStoredAsFractionsWithYUpwards)
@@ -251,19 +279,47 @@ TEST_F(WindowHost, TheEventLineTakesPairsWhileItStaysBelow1024Characters)
     EXPECT_EQ(0, SetGraphicsMacro("g", "rec tag"));
     for (int i = 0; i < 99; i++)
         click("g", RIL_MSG_LBUTTONDOWN, 100 + i, 200);
-    clear_printed();
-    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
-    std::string line;
-    for (const std::string &text : printed())
-        if (text.find("runevent g -emac rec tag; ") != std::string::npos)
-            line = text;
-    ASSERT_NE("", line) << printed_text();
+    const std::string line = graphics_event_line(window_of("g"));
+    ASSERT_EQ(0u, line.find("runevent g -maymiss -emac rec tag; ")) << line;
     const std::string pairs = line.substr(line.find("; ") + 2);
     // Each pair " 0.xxxxxx 0.yyyyyy" is 18 characters: 56 pairs and the
     // 7-character macro make 1015, a 57th would make 1033.
     EXPECT_EQ(56u * 18u, pairs.size()) << pairs;
     EXPECT_EQ(" 0.250000 0.500000", pairs.substr(0, 18));
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
     EXPECT_TRUE(points_of("g").empty());
+}
+
+// What a right click prints is what the macro prints: the lines the window
+// runs are not echoed, and a click on nothing is a normal click, no error.
+TEST_F(WindowHost, ARightClickPrintsOnlyWhatTheMacroPrints)
+{
+    four_node_graphic();
+    ASSERT_EQ(0, put_string_field(host(), "/macros/said", {"0", "@echo object $2 of $1"}));
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    ASSERT_EQ(0, DrawGraphics("g"));
+    EXPECT_EQ(0, SetGraphicsMacro("g", "said"));
+    struct spot {
+        int x, y;
+    };
+    const struct {
+        const char *what;
+        std::vector<spot> clicks;  // the last one is the right click
+        texts printed;
+    } cases[] = {
+        {"a node", {{300, 100}}, {"object 3 of g"}},
+        {"nothing", {{200, 200}}, {}},
+        {"a polygon round two nodes", {{50, 250}, {350, 250}, {350, 350}, {50, 350}},
+         {"object 1 of g", "object 0 of g"}},
+    };
+    for (const auto &c : cases) {
+        clear_printed();
+        for (size_t i = 0; i < c.clicks.size(); i++)
+            click("g", i + 1 < c.clicks.size() ? RIL_MSG_LBUTTONDOWN : RIL_MSG_RBUTTONDOWN, c.clicks[i].x,
+                  c.clicks[i].y);
+        EXPECT_EQ(c.printed, printed()) << c.what;
+        EXPECT_TRUE(points_of("g").empty()) << c.what;
+    }
 }
 
 TEST_F(WindowHost, WithoutAMacroARightClickKeepsThePointsAndSendsNothing)
@@ -476,6 +532,38 @@ TEST_F(RotatorHost, ButtonsChangeTheViewpointAndSendIt)
         // -dx and -dy are not sent, so they fall back to 0.
         EXPECT_EQ(0, viewpoint("-dx")) << c.id;
         EXPECT_EQ(0, viewpoint("-dy")) << c.id;
+    }
+}
+
+// Attaching reads the viewpoint and a press sends it and draws the window
+// again: none of these lines is echoed, nor the viewpoint read.
+TEST_F(RotatorHost, TheRotatorsOwnLinesPrintNothing)
+{
+    clear_printed();
+    MainWndProc(window_of("g"), RIL_MSG_ACTIVATE, 1, 0);
+    press(1100);
+    EXPECT_EQ("", printed_text());
+    EXPECT_NEAR(31, viewpoint("-xy"), 1e-3);
+}
+
+// The viewpoint read back is a hair off the whole degrees set (40 reads
+// 39.999999): the rotator rounds it, so the next press turns from 40.
+TEST_F(RotatorHost, AnglesReadBackAreRoundedToWholeDegrees)
+{
+    press(1112, 9);  // step 10
+    const struct {
+        int xy, yz, distance;
+    } cases[] = {{40, 40, 100}, {-40, 70, 130}, {170, -20, 90}, {0, 10, 110}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, run("viewp g -xy " + std::to_string(c.xy) + " -yz " + std::to_string(c.yz) + " -dz " +
+                         std::to_string(c.distance))
+                         .result);
+        ASSERT_EQ(0, SetRotatorWindow("g"));
+        EXPECT_EQ(texts({std::to_string(c.xy), std::to_string(c.yz), std::to_string(c.distance), "10"}), shown())
+            << c.xy;
+        press(1102);  // +YZ
+        EXPECT_NEAR(c.yz + 10, viewpoint("-yz"), 1e-3) << c.xy;
+        EXPECT_NEAR(c.xy, viewpoint("-xy"), 1e-3) << c.xy;
     }
 }
 

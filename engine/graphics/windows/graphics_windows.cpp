@@ -1,23 +1,29 @@
-// The graphics windows: a fixed table of 15 slots, the picture painted over
-// each window's client area, and the clicked points sent to "runevent".
+// The graphics windows: a table of slots that grows with the windows open
+// at once, the picture painted over each window's client area, and the
+// clicked points sent to "runevent".
 #include "graphics/windows/graphics_windows.h"
 
-#include <array>
 #include <cstdio>
+#include <deque>
+#include <new>
 
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/rotator_window.h"
 #include "kernel/executor/command_files.h"
+#include "kernel/executor/executor.h"
 #include "kernel/host/host.h"
+#include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 
 namespace ril {
 
 namespace {
 
-std::array<graphics_window_slot, graphics_window_slots> &slots()
+// A deque: a slot stays where it is while later ones are added, so a slot
+// found before a command runs is still valid if the command opened windows.
+std::deque<graphics_window_slot> &slots()
 {
-    static std::array<graphics_window_slot, graphics_window_slots> table;
+    static std::deque<graphics_window_slot> table;
     // A window destroyed with its parent never got its CLOSE: its slot is
     // free again rather than naming a window that is gone.
     for (graphics_window_slot &slot : table)
@@ -38,9 +44,6 @@ graphics_window_slot *slot_of_name(const char *name)
         return nullptr;
     return slot_of_window(find_graphics_window(name));
 }
-
-// Runs a line on the global root; its replies are empty, so none is read.
-void send_command(const std::string &line) { run_RIL_command(line.c_str(), nullptr, 0); }
 
 void paint_window_picture(RilWindow *window, const std::string &name)
 {
@@ -72,23 +75,38 @@ std::string window_graphic_name(const RilWindow *window)
 
 }  // namespace
 
-void reset_graphics_windows()
+int run_window_line(const std::string &line, ret_buffer **reply)
 {
-    for (graphics_window_slot &slot : slots())
-        slot = graphics_window_slot{};
+    if (!global_np)
+        return ERR_NO_ROOT;
+    ret_buffer *own = nullptr;
+    const int rc = run_command(&global_np, line.c_str(), reply ? reply : &own, nullptr, 0, 0);
+    ret_buffer_free(&own);
+    return rc;
 }
+
+void reset_graphics_windows() { slots().clear(); }
 
 int register_graphics_window(RilWindow *window, const std::string &name)
 {
-    for (graphics_window_slot &slot : slots()) {
+    graphics_window_slot *free_slot = nullptr;
+    for (graphics_window_slot &slot : slots())
         if (!slot.window) {
-            slot = graphics_window_slot{};
-            slot.window = window;
-            slot.name = name;
-            return 0;
+            free_slot = &slot;
+            break;
         }
+    try {
+        if (!free_slot)
+            free_slot = &slots().emplace_back();
+        *free_slot = graphics_window_slot{};
+        free_slot->window = window;
+        free_slot->name = name;
+    } catch (const std::bad_alloc &) {
+        if (free_slot)
+            *free_slot = graphics_window_slot{};
+        return window_table_full;
     }
-    return window_table_full;
+    return 0;
 }
 
 int get_graphics_window_name(const RilWindow *window, std::string *name)
@@ -177,6 +195,23 @@ int add_clicked_point(RilWindow *window, int px, int py)
     return 0;
 }
 
+std::string graphics_event_line(const RilWindow *window)
+{
+    const graphics_window_slot *slot = slot_of_window(window);
+    if (!slot || slot->macro.empty())
+        return "";
+    std::string pairs;
+    for (const graphic_point &p : slot->points) {
+        char pair[128];
+        std::snprintf(pair, sizeof pair, " %f %f", static_cast<double>(p.x), static_cast<double>(p.y));
+        if (pairs.size() + std::string(pair).size() + slot->macro.size() >= 1024)
+            break;
+        pairs += pair;
+    }
+    // A click on nothing is a normal click, not an error to report.
+    return "runevent " + slot->name + " -maymiss -emac " + slot->macro + "; " + pairs;
+}
+
 int send_graphics_event(RilWindow *window)
 {
     graphics_window_slot *slot = slot_of_window(window);
@@ -192,15 +227,7 @@ int send_graphics_event(RilWindow *window)
         redraw_graphics_window(name.c_str());
         return -1;
     }
-    std::string pairs;
-    for (const graphic_point &p : slot->points) {
-        char pair[128];
-        std::snprintf(pair, sizeof pair, " %f %f", static_cast<double>(p.x), static_cast<double>(p.y));
-        if (pairs.size() + std::string(pair).size() + slot->macro.size() >= 1024)
-            break;
-        pairs += pair;
-    }
-    send_command("runevent " + name + " -emac " + slot->macro + "; " + pairs);
+    run_window_line(graphics_event_line(window), nullptr);
     // The macro may have closed the window: find the slot again.
     if (graphics_window_slot *still = slot_of_name(name.c_str()))
         still->points.clear();
@@ -229,8 +256,12 @@ int show_graphic_window(const char *name)
                                nullptr, 0);
         if (!window)
             return -1;
-        // A window past the table's 15 slots stays open, unregistered.
-        register_graphics_window(window, name);
+        // A window the table cannot hold would answer nothing and open again
+        // at each show: it goes at once.
+        if (register_graphics_window(window, name) != 0) {
+            destroy_window(window);
+            return -1;
+        }
         set_cross_cursor(window);
         opened = 1;
     }
@@ -243,7 +274,7 @@ int draw_graphics_window(const char *name)
     graphics_window_slot *slot = slot_of_name(name);
     if (!slot)
         return -1;
-    send_command("setimg " + slot->name + " -t " + slot->type);
+    run_window_line("setimg " + slot->name + " -t " + slot->type, nullptr);
     // The command may have run a macro that closed the window.
     if ((slot = slot_of_name(name)) != nullptr)
         paint_picture_and_points(*slot);

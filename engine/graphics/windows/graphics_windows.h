@@ -1,5 +1,5 @@
-// The engine's own graphics windows (class "GrWindow"): up to 15 registered
-// windows, each showing one graphic and collecting clicked points, and the
+// The engine's own graphics windows (class "GrWindow"): as many as memory
+// holds, each showing one graphic and collecting clicked points, and the
 // commands they send on the global root.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 namespace ril {
 
-inline constexpr int graphics_window_slots = 15;
 inline constexpr int new_graphics_window_size = 400;
 
 // A clicked point as fractions of the client area, y growing upwards.
@@ -41,7 +40,8 @@ int connect_graphics_window(const char *name, const char *title);
 int clear_graphics_coordinates(const char *name);
 intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
-// The first free slot takes the window and name; -2002 when all are taken.
+// The first free slot (a new one when none is free) takes the window and
+// name; -2002 when no memory is left for a slot.
 int register_graphics_window(RilWindow *window, const std::string &name);
 // 0 and the name, or -1 for a window not in the table.
 int get_graphics_window_name(const RilWindow *window, std::string *name);
@@ -56,6 +56,13 @@ pixel_point graphic_to_window_point(graphic_point point, int width, int height);
 // unregistered window.
 int add_clicked_point(RilWindow *window, int px, int py);
 void draw_clicked_points(RilWindow *window);
+// Runs a line of the windows' own on the global root without its echo: the
+// user sees what a macro prints, not the lines that ran it. Its reply goes
+// to *reply when given. -130 without a global root.
+int run_window_line(const std::string &line, ret_buffer **reply);
+// The "runevent" line of the window's points and event macro; empty when
+// the window is unregistered or has no macro.
+std::string graphics_event_line(const RilWindow *window);
 // Runs the window's event macro on its points through "runevent", then
 // forgets them and redraws; -1 (points kept) when unregistered or with no
 // macro; -1 (points forgotten, nothing run) when no macro or command file

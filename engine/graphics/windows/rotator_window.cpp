@@ -10,9 +10,6 @@
 #include <sstream>
 
 #include "graphics/windows/graphics_windows.h"
-#include "kernel/host/host.h"
-#include "kernel/executor/executor.h"
-#include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 
@@ -72,14 +69,11 @@ int create_rotator_window()
     return 0;
 }
 
-// Runs a line on the global root as run_RIL_command does, the reply read
-// whole and printed.
+// Runs one of the rotator's own lines, quietly, and reads its reply whole.
 int run_with_reply(const std::string &line, std::string *text)
 {
-    if (!global_np)
-        return ERR_NO_ROOT;
     ret_buffer *reply = nullptr;
-    const int rc = run_command(&global_np, line.c_str(), &reply, nullptr, 0, 1);
+    const int rc = run_window_line(line, &reply);
     // Formatted items take more room than their binary form; grow until the
     // whole reply fits.
     std::vector<char> out(256);
@@ -87,15 +81,18 @@ int run_with_reply(const std::string &line, std::string *text)
            out.size() < 64u * static_cast<size_t>(ret_buffer_size(reply)) + 256u)
         out.resize(out.size() * 2);
     ret_buffer_free(&reply);
-    msg_print(out.data());
     *text = out.data();
     return rc;
 }
 
-int leading_integer(const std::string &word)
+// The reply's reals come back a hair off the whole degrees sent (40 reads
+// 39.999999): rounded, not cut, so the next press starts from 40.
+int nearest_integer(const std::string &word)
 {
-    const long value = std::strtol(word.c_str(), nullptr, 10);
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    const double value = std::strtod(word.c_str(), nullptr);
+    if (std::isnan(value))
+        return 0;
+    return value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(std::lround(value));
 }
 
 bool is_prefix_of(const std::string &word, const char *option)
@@ -121,7 +118,7 @@ bool read_viewpoint(const std::string &reply, rotator_state &state)
                                                   : nullptr;
         if (!target || !(words >> value))
             continue;
-        *target = leading_integer(value);
+        *target = nearest_integer(value);
         taken++;
     }
     if (taken < 3)
@@ -186,7 +183,7 @@ int send_rotator_viewpoint()
     const std::string name = rotator->name;
     const std::string line = "viewp " + name + " -xy " + std::to_string(rotator->xy) + " -yz " +
                              std::to_string(rotator->yz) + " -dz " + std::to_string(rotator->distance);
-    run_RIL_command(line.c_str(), nullptr, 0);
+    run_window_line(line, nullptr);
     draw_graphics_window(name.c_str());
     return 0;
 }

@@ -1,7 +1,7 @@
 // The window classes of the engine's own windows, and the repaint of the
 // message window a host registered.
 #include "graphics/platform/window_layer.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 #include "graphics/structures/graphics_services.h"
 
 namespace ril {

@@ -1,6 +1,6 @@
 // The window and painter exports. Each runs in the "C" locale, whatever
 // locale the host set: the event text and the commands sent carry numbers.
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/graphics_windows.h"

@@ -84,20 +84,21 @@ int cmd_showfz(const module_call &call, const command_args &a)
     return callbacks.showfz(call.root, a.positional(0));
 }
 
-// draw [name ...]: one update per name, or one without a name. The callback
-// is looked up again each time: one that runs a command may change the
-// registered functions.
+// draw [name ...]: one update per name, or one without a name; the first
+// update that fails ends the word with its code, as show answers its own.
+// The callback is looked up again each time: one that runs a command may
+// change the registered functions.
 int cmd_draw(const module_call &call, const command_args &a)
 {
     if (!callbacks.update)
         return ERR_NO_CALLBACK;
-    if (a.positional_count() == 0) {
-        callbacks.update(call.root, nullptr);
-        return 0;
+    if (a.positional_count() == 0)
+        return callbacks.update(call.root, nullptr);
+    for (int k = 0; k < a.positional_count(); k++) {
+        const int rc = callbacks.update ? callbacks.update(call.root, a.positional(k)) : 0;
+        if (rc != 0)
+            return rc;
     }
-    for (int k = 0; k < a.positional_count(); k++)
-        if (callbacks.update)
-            callbacks.update(call.root, a.positional(k));
     return 0;
 }
 

@@ -20,6 +20,7 @@ struct recorder {
     root_handle root = nullptr;
     const char *line_to_run = nullptr;
     int answer = 0;
+    std::string failing_name;  // the one name update answers `answer` for
 };
 recorder record;
 
@@ -57,7 +58,7 @@ int update_callback(root_handle root, const char *name)
     record.root = root;
     run_line_inside_callback(root);
     record.calls.push_back("update " + text_of(name));
-    return 5;  // draw answers 0 whatever the callback answers
+    return name && std::string(name) == record.failing_name ? record.answer : 0;
 }
 
 class HostCommands : public KernelHost {
@@ -179,6 +180,30 @@ TEST_F(HostCommands, ShowfzAndDraw)
     const std::vector<std::string> expected = {"showfz some/fz", "update (null)", "update a",
                                                "update b", "update c"};
     EXPECT_EQ(expected, record.calls);
+}
+
+// draw answers what the host's update answers, as show does: the first
+// name that fails ends the word with its code.
+TEST_F(HostCommands, DrawAnswersTheFirstFailingUpdate)
+{
+    register_callbacks();
+    record.answer = ERR_NOT_FOUND;
+    const struct {
+        const char *line;
+        const char *failing;
+        int rc;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"draw nosuch", "nosuch", ERR_NOT_FOUND, {"update nosuch"}},
+        {"draw a nosuch c", "nosuch", ERR_NOT_FOUND, {"update a", "update nosuch"}},
+        {"draw a b", "nosuch", 0, {"update a", "update b"}},
+    };
+    for (const auto &c : cases) {
+        record.calls.clear();
+        record.failing_name = c.failing;
+        EXPECT_EQ(c.rc, module(c.line)) << c.line;
+        EXPECT_EQ(c.calls, record.calls) << c.line;
+    }
 }
 
 TEST_F(HostCommands, CallbacksThatRunCommandsDoNotDisturbTheNamesRead)

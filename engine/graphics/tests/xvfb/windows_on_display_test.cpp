@@ -27,7 +27,7 @@
 #include "screen_colours.h"
 #include "graphics/platform/x_display.h"
 #include "graphics/platform/x_windows.h"
-#include "graphics/ril_windows.h"
+#include "ril_windows.h"
 #include "graphics/windows/graphics_windows.h"
 #include "graphics/windows/rotator_window.h"
 #include "testing/field_fixtures.h"
@@ -472,7 +472,7 @@ TEST_F(DisplayWindows, WindowsCloseInAnyOrderFromTheWindowManager)
     }
     settle();
     EXPECT_EQ(16, graphics_windows_on_screen());
-    EXPECT_EQ(-1, SetGraphicsMacro("n15", "m"));  // the 16th has no slot
+    EXPECT_EQ(0, SetGraphicsMacro("n15", "m"));  // the 16th is held as the first
     for (int i : {15, 3, 0, 9, 14, 1, 8, 2, 13, 4, 12, 5, 11, 6, 10, 7}) {
         close_from_display(ids[static_cast<size_t>(i)]);
         EXPECT_EQ(nullptr, find_top_level_window("n" + std::to_string(i))) << i;

@@ -13,3 +13,5 @@ viewp g -dz 100
 show g -x 10 -y 20 -w 300 -h 200
 draw g
 show nosuch
+draw
+draw nosuch

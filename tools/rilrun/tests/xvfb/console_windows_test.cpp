@@ -60,6 +60,60 @@ Window window_titled(Display *display, const char *title)
     return found;
 }
 
+// The top-level windows with that title.
+int windows_titled(Display *display, const char *title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    int n = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; i++) {
+        char *name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            n += std::string(name) == title;
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return n;
+}
+
+void right_click(Display *display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, False, CurrentTime);
+    XSync(display, False);
+}
+
+// The data of four nodes at a quarter and three quarters of each axis, and
+// the command file "pic NAME X" that shows them as the graphic NAME in a 60
+// by 60 window at (X, 0), the node at the top right (value 7) red; its
+// right clicks run "clicked". "colours NAME 7 14" colours that node blue.
+void four_node_pictures(console &c, const scratch_home &home)
+{
+    std::ofstream(home.path() + "/clicked") << "echo clicked object $2 of $1\n";
+    std::ofstream(home.path() + "/pic") << "mkgrp $1 -d d\n"
+                                           "axis $1 -ax x -f d.x -sca abs -min 0 -max 1 -step 3\n"
+                                           "axis $1 -ax y -f d.y -sca abs -min 0 -max 1 -step 3\n"
+                                           "nplc $1 -ax x -f d.x\n"
+                                           "nplc $1 -ax y -f d.y\n"
+                                           "colours $1 1 7\n"
+                                           "show $1 -x $2 -y 0 -w 60 -h 60 -mac clicked\n";
+    std::ofstream(home.path() + "/colours") << "ngray $1 -f d.v -rgb -sca abs -min $2 -max $3\n";
+    for (const char *line : {"setdata -f d.x -len 4 -t float -vals 0=0.25 1=0.75 2=0.25 3=0.75;",
+                             "setdata -f d.y -len 4 -t float -vals 0=0.25 1=0.25 2=0.75 3=0.75;",
+                             "setdata -f d.v -len 4 -t float -vals 0=1 1=2 2=3 3=7;"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+}
+
+// The middle of the red node of a window at (x, 0).
+constexpr int red_x = 45;
+constexpr int red_y = 15;
+
 TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
 {
     scratch_home home;
@@ -146,6 +200,101 @@ TEST(RilrunConsoleWindows, ARightClickWithoutAnEventMacroIsQuiet)
     EXPECT_EQ(std::string::npos, c.shown().find("No macro")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// However many windows are open, a new one stands where show places it,
+// shows its picture and takes clicks; showing it again opens no copy.
+TEST(RilrunConsoleWindows, EveryWindowIsPlacedAndAnsweredHoweverManyAreOpen)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    const int count = 17;
+    for (int i = 1; i <= count; i++)
+        ASSERT_TRUE(c.enter("pic g" + std::to_string(i) + " " + std::to_string(70 * (i - 1)))) << c.shown();
+    ASSERT_TRUE(c.enter("show g" + std::to_string(count))) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int i : {1, 15, 16, count}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shows(probe, 70 * (i - 1) + red_x, red_y, 0xFF0000)) << "no red node where it was placed";
+        EXPECT_EQ(1, windows_titled(probe, ("/g" + std::to_string(i)).c_str()));
+    }
+    right_click(probe, 70 * (count - 1) + red_x, red_y);
+    EXPECT_TRUE(c.expect("clicked object 3 of /g" + std::to_string(count))) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// A right click shows what the event macro prints, and only that: a click
+// on empty space is no error, and the lines the window runs for the click
+// are not echoed.
+TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+    const size_t before = c.shown().size();
+    right_click(probe, 30, 30);  // between the nodes
+    right_click(probe, red_x, red_y);
+    ASSERT_TRUE(c.expect("clicked object 3 of /g")) << c.shown();
+    ASSERT_TRUE(c.enter("echo after")) << c.shown();
+    ASSERT_TRUE(c.expect("after\r\n")) << c.shown();
+    const std::string clicks = c.shown().substr(before);
+    for (const char *plumbing : {"Returned error", "RIL> runevent", "RIL> setimg"})
+        EXPECT_EQ(std::string::npos, clicks.find(plumbing)) << plumbing << " in\n" << clicks;
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// "draw" alone builds every open window's picture again, and no window the
+// user closed; "draw NAME" of no graphic answers as "show NAME" does.
+TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    for (const char *line : {"pic g 0", "pic h 70", "pic closed 140"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int x : {0, 70, 140})
+        ASSERT_TRUE(shows(probe, x + red_x, red_y, 0xFF0000)) << x;
+    const Window closed = window_titled(probe, "/closed");
+    ASSERT_NE(0u, closed);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = closed;
+    event.xclient.message_type = XInternAtom(probe, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(probe, "WM_DELETE_WINDOW", False));
+    XSendEvent(probe, closed, False, NoEventMask, &event);
+    XSync(probe, False);
+
+    for (const char *line : {"colours g 7 14", "colours h 7 14", "colours closed 7 14", "draw"})
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    for (int x : {0, 70})
+        EXPECT_TRUE(shows(probe, x + red_x, red_y, 0x0000FF)) << x << ": not drawn again";
+    EXPECT_EQ(0, windows_titled(probe, "/closed"));
+
+    ASSERT_TRUE(c.enter("draw nosuch")) << c.shown();
+    EXPECT_TRUE(c.expect("Returned error -104")) << c.shown();
+    EXPECT_TRUE(c.expect("No entry named /nosuch")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
     XCloseDisplay(probe);
 }
 
