@@ -80,6 +80,21 @@ TEST_F(Executor, EchoOfTheLine)
     EXPECT_EQ(0, run("# only a comment").result);
 }
 
+// A line runs whole however many words it holds: 4001 words in 8006
+// characters, and 4095 in the 8192 a line may have.
+TEST_F(Executor, LinesOfManyWordsRunWhole)
+{
+    for (int words : {4001, 4094}) {
+        std::string text = "w";
+        for (int i = 1; i < words; i++)
+            text += " w";
+        const std::string line = "echo " + text;
+        const line_run r = run(line);
+        EXPECT_EQ(0, r.result) << words;
+        EXPECT_EQ(lines({"RIL> " + line, text}), r.printed) << words;
+    }
+}
+
 TEST_F(Executor, FailingLinesAreEchoedWhenEchoIsOff)
 {
     echo_flag = 0;
