@@ -173,7 +173,7 @@ TEST_F(MatrixEntries, SaveAndLoadRoundTrip)
     }
     EXPECT_EQ(6.0f, static_cast<float **>(matrix("m_copy")->values)[1][2]);
     EXPECT_EQ("ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 2 3\n"
-              " 1.000000 2.000000 3.000000\n 4.000000 5.000000 6.000000\n",
+              " 1.0 2.0 3.0\n 4.0 5.0 6.0\n",
               file_text(file("m")));
 }
 
