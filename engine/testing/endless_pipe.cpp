@@ -9,9 +9,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace ril {
+
+long long process_bytes_read()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
 
 endless_pipe::endless_pipe(const std::string &path, std::string head, char filler, size_t most) : path_(path)
 {

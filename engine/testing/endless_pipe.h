@@ -1,8 +1,8 @@
 // A named pipe that serves some bytes and then filler without end, for
-// readers that must stop reading on their own (a device or pipe never
-// ends): the feed stops when the reader closes its end, or after `most`
-// bytes, so a reader that reads to the end still returns. fed() tells how
-// far the reader let the feed get.
+// readers that must stop reading on their own, or refuse a pipe: the feed
+// stops when the reader closes its end, or after `most` bytes, so a reader
+// that reads to the end still returns. fed() tells how far the reader let
+// the feed get.
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,11 @@
 #include <thread>
 
 namespace ril {
+
+// The bytes this process has read through read(2) and its kin so far
+// (/proc/self/io's rchar); -1 when the system does not say. The difference
+// over a load tells how far a reader read a file longer than it needed.
+long long process_bytes_read();
 
 class endless_pipe {
 public:

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <new>
 #include <sys/stat.h>
 
@@ -24,18 +23,15 @@ bool line_reader::open(const char *path)
     close();
     if (!path)
         return false;
+    // Only regular files (open_file refuses the rest without blocking):
+    // their size bounds every count a header may claim.
     file_ = open_file(path, "rb");
     if (!file_)
         return false;
     struct stat st {};
-    // Only regular files: their size bounds every count a header may claim.
-    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool directory = S_ISDIR(st.st_mode);
+    if (fstat(fileno(file_), &st) != 0) {
+        note_file_error(path, false, errno);
         close();
-        if (directory)
-            note_file_error(path, false, EISDIR);
-        else
-            note_error_detail(0, std::string("Cannot read ") + path + ": not a regular file");
         return false;
     }
     size_ = static_cast<long long>(st.st_size);

@@ -1,8 +1,12 @@
 // Reading tab-delimited text: names from the first line (or made up), column
 // types inferred over the whole file, then a second pass for the values. On
 // a large file both passes are shared among threads by parts of the file.
+// Blank lines are no records; a line with values past the last field is
+// told, and so is a column of whole numbers beyond the int range, which is
+// read as text so that no two of them become one.
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +27,8 @@ namespace ril {
 namespace {
 
 // Column classes, in promotion order; 0 while no line gave the column a value.
-enum { CLASS_NONE = 0, CLASS_INT = 1, CLASS_FLOAT = 2, CLASS_STRING = 3 };
+// A column of whole numbers of which some do not fit an int is wide.
+enum { CLASS_NONE = 0, CLASS_INT = 1, CLASS_WIDE = 2, CLASS_FLOAT = 3, CLASS_STRING = 4 };
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -103,6 +108,49 @@ std::string cell_text(const char *p, const char *stop)
                                              text.data()));
     }
     return text;
+}
+
+// A line of white space alone (or nothing): no record. Separators make a
+// line of empty values, which is one.
+bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
+{
+    for (std::size_t i = 0; i < length; i++)
+        if (line[i] == static_cast<char>(opt.separator) || !is_c_space(line[i]))
+            return false;
+    return true;
+}
+
+// The next line that is not blank; *lines counts every line read.
+bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
+{
+    while (in.next(line, length)) {
+        ++*lines;
+        if (!is_blank_line(*line, *length, opt))
+            return true;
+    }
+    return false;
+}
+
+// The line of the names (the file's first) or, without them, the first
+// record line.
+bool next_first_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
+{
+    if (!opt.header)
+        return next_record_line(in, opt, line, length, lines);
+    if (!in.next(line, length))
+        return false;
+    ++*lines;
+    return true;
+}
+
+bool skip_records(line_reader &in, const tab_options &opt, long count, long *lines)
+{
+    char *line;
+    std::size_t length;
+    for (long i = 0; i < count; i++)
+        if (!next_record_line(in, opt, &line, &length, lines))
+            return false;
+    return true;
 }
 
 // Number of columns of a name line: one more than its separators outside
@@ -218,6 +266,19 @@ const unsigned char *skip_digits(const unsigned char *p, const unsigned char *en
     return p;
 }
 
+// Whether the whole number [begin, end) (a minus and digits) fits an int;
+// nine digits always do.
+int whole_number_class(const unsigned char *begin, const unsigned char *end)
+{
+    if (end - begin < 10)
+        return CLASS_INT;
+    int32_t value;
+    const char *first = reinterpret_cast<const char *>(begin);
+    const char *last = reinterpret_cast<const char *>(end);
+    const std::from_chars_result r = std::from_chars(first, last, value);
+    return r.ec == std::errc::result_out_of_range ? CLASS_WIDE : CLASS_INT;
+}
+
 // The class of one value, scanned from p up to the separator, a white-space
 // code or the line end; p is left where the scan stopped. A minus counts
 // first or after an exponent mark, a point before any, an exponent mark
@@ -225,6 +286,7 @@ const unsigned char *skip_digits(const unsigned char *p, const unsigned char *en
 // most of a number, take the short loop.
 int classify_value(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes)
 {
+    const unsigned char *begin = p;
     int cls = CLASS_INT;
     bool first = true;
     bool after_e = false;
@@ -257,7 +319,7 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
         first = false;
         p++;
     }
-    return cls;
+    return cls == CLASS_INT ? whole_number_class(begin, p) : cls;
 }
 
 // The length of the value at p: up to the separator, a white-space code or
@@ -302,9 +364,60 @@ int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab
     return q == closing ? cls : CLASS_STRING;
 }
 
-void classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
-                   std::vector<int> &classes)
+// Whether [p, end) holds a value after a separator: the line has more
+// values than fields. Empty values (a TAB ending the line) do not count.
+bool holds_more_values(const unsigned char *p, const unsigned char *end, unsigned char separator)
 {
+    p = field_end(p, end, separator);
+    for (; p < end; p++)
+        if (*p != separator && !is_c_space(static_cast<char>(*p)))
+            return true;
+    return false;
+}
+
+// What the first pass learns of each column: its class, and the first
+// whole number beyond the int range in it (line -1: none), which makes a
+// column of whole numbers text.
+struct column_scan {
+    std::vector<int> classes;
+    std::vector<long> wide_line;
+    std::vector<std::string> wide_text;
+
+    explicit column_scan(std::size_t columns = 0)
+        : classes(columns, CLASS_NONE), wide_line(columns, -1), wide_text(columns)
+    {
+    }
+
+    void note(std::size_t col, int cls, long line, const unsigned char *value, const unsigned char *end)
+    {
+        if (cls > classes[col])
+            classes[col] = cls;
+        if (cls == CLASS_WIDE && wide_line[col] < 0) {
+            wide_line[col] = line;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - value), 40);
+            wide_text[col].assign(reinterpret_cast<const char *>(value), n);
+        }
+    }
+
+    // A later share's scan, whose lines are numbered from line_offset + 1.
+    void add(const column_scan &later, long line_offset)
+    {
+        for (std::size_t col = 0; col < classes.size(); col++) {
+            classes[col] = std::max(classes[col], later.classes[col]);
+            if (wide_line[col] < 0 && later.wide_line[col] >= 0) {
+                wide_line[col] = line_offset + later.wide_line[col];
+                wide_text[col] = later.wide_text[col];
+            }
+        }
+    }
+};
+
+// Classifies the values of the file's line `line_number` into scan;
+// answers whether it holds values past the last field.
+bool classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
+                   column_scan &scan, long line_number)
+{
+    std::vector<int> &classes = scan.classes;
     const unsigned char separator = static_cast<unsigned char>(opt.separator);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(line);
     const unsigned char *end = p + length;
@@ -314,18 +427,43 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
         if (col > 0) {
             p = field_end(p, end, separator);
             if (p == end)
-                return;
+                return false;
             p++;
         }
         while (p < end && opt.whitespace[*p])
             p++;
         // A noted missing value counts as an empty one.
+        const unsigned char *value = p;
         int cls = is_quoted(p, end)        ? classify_quoted(p, end, opt, bytes)
                   : notes_missing(p, end, opt) ? CLASS_INT
                                                : classify_value(p, end, bytes);
-        if (cls > classes[col])
-            classes[col] = cls;
+        scan.note(col, cls, line_number, value, p);
     }
+    return holds_more_values(p, end, separator);
+}
+
+// Lines with values past the last field: how many, and the first one's
+// number (counted from the share's first line until the shares are joined).
+struct extra_values {
+    long lines = 0;
+    long first_line = -1;
+
+    void note(long line)
+    {
+        if (lines++ == 0)
+            first_line = line;
+    }
+};
+
+void warn_extra_values(const extra_values &extra, long fields)
+{
+    if (extra.lines == 0)
+        return;
+    std::string text = "Warning: line " + std::to_string(extra.first_line) + " holds more values than the " +
+                       std::to_string(fields) + " fields; values past the last field are not read";
+    if (extra.lines > 1)
+        text += " (" + std::to_string(extra.lines) + " lines)";
+    msg_print(text.c_str());
 }
 
 // The cells of the text columns that read as numbers and those that do not,
@@ -334,7 +472,7 @@ void classify_line(const char *line, std::size_t length, const tab_options &opt,
 struct text_cells {
     long numbers = 0;
     long texts = 0;
-    long first_record = -1;  // of the first text cell
+    long first_line = -1;  // of the first text cell
     std::string first_text;
 };
 
@@ -343,7 +481,7 @@ struct text_tally {
     std::vector<text_cells> columns;
 };
 
-void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, long record)
+void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, long line)
 {
     if (n == 0 || !tally.bytes)
         return;
@@ -355,7 +493,7 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
         return;
     }
     if (c.texts++ == 0) {
-        c.first_record = record;
+        c.first_line = line;
         c.first_text.assign(text, std::min<std::size_t>(n, 40));
     }
 }
@@ -367,7 +505,7 @@ void merge_tally(text_tally &into, const text_tally &later)
         text_cells &a = into.columns[col];
         const text_cells &b = later.columns[col];
         if (a.texts == 0 && b.texts > 0) {
-            a.first_record = b.first_record;
+            a.first_line = b.first_line;
             a.first_text = b.first_text;
         }
         a.numbers += b.numbers;
@@ -375,18 +513,30 @@ void merge_tally(text_tally &into, const text_tally &later)
     }
 }
 
+// One warning per column of whole numbers read as text because some do not
+// fit an int: the field and the first such number's line.
+void warn_wide_columns(const column_scan &scan, const data_file_state &st)
+{
+    for (std::size_t col = 0; col < scan.classes.size() && col < st.columns.size(); col++) {
+        if (scan.classes[col] != CLASS_WIDE)
+            continue;
+        const std::string text = "Warning: field " + st.columns[col].name +
+                                 " is read as text: its whole numbers do not all fit 32 bits (line " +
+                                 std::to_string(scan.wide_line[col]) + " holds " + scan.wide_text[col] + ")";
+        msg_print(text.c_str());
+    }
+}
+
 // One warning per text column whose cells are mostly numbers: the field,
-// the file's line and the cell that made it text. first_line is the file's
-// line number of record 0.
-void warn_text_columns(const text_tally &tally, const data_file_state &st, long first_line)
+// the file's line and the cell that made it text.
+void warn_text_columns(const text_tally &tally, const data_file_state &st)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
         if (c.texts == 0 || c.numbers <= c.texts)
             continue;
-        const long line = first_line + c.first_record;
-        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " + std::to_string(line) +
-                           " holds \"" + c.first_text + "\"";
+        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " +
+                           std::to_string(c.first_line) + " holds \"" + c.first_text + "\"";
         if (c.texts > 1)
             text += " (" + std::to_string(c.texts) + " cells are not numbers)";
         if (is_missing_notation(c.first_text.data(), c.first_text.size()))
@@ -395,9 +545,10 @@ void warn_text_columns(const text_tally &tally, const data_file_state &st, long 
     }
 }
 
-// One record line into item `record` of every column.
+// One record line (the file's line line_number) into item `record` of every
+// column.
 int read_values(char *line, std::size_t length, const tab_options &opt, data_file_state &st,
-                long record, const std::string &missing_text, text_tally &tally)
+                long record, long line_number, const std::string &missing_text, text_tally &tally)
 {
     const char separator = static_cast<char>(opt.separator);
     const bool *ws = opt.whitespace;
@@ -438,7 +589,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
             if (!text)
                 return ERR_NO_MEMORY;
             if (!use_missing)
-                tally_text_cell(tally, col, p, n, record);
+                tally_text_cell(tally, col, p, n, line_number);
             static_cast<char **>(c.items)[record] = text;
             break;
         }
@@ -450,17 +601,6 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
     return 0;
 }
 
-bool skip_lines(line_reader &in, long count)
-{
-    char *line;
-    std::size_t length;
-    for (long i = 0; i < count; i++)
-        if (!in.next(&line, &length))
-            return false;
-    return true;
-}
-
-
 // From this many bytes of lines on, threads share the two passes; each
 // reads its own part of the file through a reader of its own.
 constexpr long long share_min_bytes = 1 << 20;
@@ -469,9 +609,12 @@ constexpr long long share_min_bytes = 1 << 20;
 struct line_share {
     long long begin = 0;
     long long end = 0;
-    long lines = 0;       // counted by the first pass
-    long first_line = 0;  // the number of its first line among all
-    std::vector<int> classes;
+    long lines = 0;       // record lines, counted by the first pass
+    long all_lines = 0;   // blank ones too
+    long first_line = 0;  // the number of its first record line among all
+    long line_number = 0; // the file's line number of the line before its first
+    column_scan scan;
+    extra_values extra;
     text_tally tally;
     int code = 0;
 };
@@ -490,7 +633,7 @@ std::vector<line_share> make_shares(long long begin, long long end, std::size_t 
         line_share &s = shares[static_cast<std::size_t>(i)];
         s.begin = begin + bytes * i / threads;
         s.end = begin + bytes * (i + 1) / threads;
-        s.classes.assign(columns, CLASS_NONE);
+        s.scan = column_scan(columns);
     }
     return shares;
 }
@@ -539,7 +682,11 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
     char *line;
     std::size_t length;
     while (r.position() < s.end && r.next(&line, &length)) {
-        classify_line(line, length, opt, bytes, s.classes);
+        s.all_lines++;
+        if (is_blank_line(line, length, opt))
+            continue;
+        if (classify_line(line, length, opt, bytes, s.scan, s.all_lines))
+            s.extra.note(s.all_lines);
         s.lines++;
     }
     if (r.failed())
@@ -557,12 +704,14 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
     }
     char *line;
     std::size_t length;
+    long line_number = s.line_number;
     for (long n = s.first_line; n < s.first_line + s.lines && n - skip < st.records; n++) {
-        if (!r.next(&line, &length)) {
+        if (!next_record_line(r, opt, &line, &length, &line_number)) {
             s.code = read_failure(r);
             return;
         }
-        if (n >= skip && (s.code = read_values(line, length, opt, st, n - skip, missing_text, s.tally)) != 0)
+        if (n >= skip &&
+            (s.code = read_values(line, length, opt, st, n - skip, line_number, missing_text, s.tally)) != 0)
             return;
     }
 }
@@ -582,45 +731,58 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     char *line;
     std::size_t length;
     long start = opt.first > 0 ? opt.first : 0;
-    // Without a header the first "start" lines are skipped before the line
+    long lines_read = 0;  // the file's lines up to the one last read
+    // Without a header the first "start" records are skipped before the line
     // that counts the columns; that line is a record too.
     long first_index = 0;
     if (!opt.header) {
-        if (!skip_lines(in, start))
+        if (!skip_records(in, opt, start, &lines_read))
             return ERR_END_OF_LINE;
         first_index = start;
     }
     const long long names_at = in.position();
-    if (!in.next(&line, &length))
+    const long lines_before_names = lines_read;
+    if (!next_first_line(in, opt, &line, &length, &lines_read))
         return ERR_END_OF_LINE;
     int rc = read_names(line, length, opt, st);
     if (rc != 0)
         return rc;
+    // Values past a column limit the load asked for are no surprise.
+    const bool tell_extra = opt.column_limit <= 0 || opt.column_limit >= count_columns(line, length, static_cast<char>(opt.separator));
 
     // The lines classified: after the names, or from the names on when they
     // are a record too.
     const long long lines_at = opt.header ? in.position() : names_at;
+    const long lines_before = opt.header ? lines_read : lines_before_names;
     std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size());
-    std::vector<int> classes(st.columns.size(), CLASS_NONE);
+    column_scan scan(st.columns.size());
     const byte_kinds bytes(opt);
     long classified = 0;
+    extra_values extra;
     if (!shares.empty()) {
         run_shares(shares, [&](line_share &s) { classify_share(s, st, opt, bytes); });
         if ((rc = share_code(shares)) != 0)
             return rc;
+        long line_number = lines_before;
         for (line_share &s : shares) {
             s.first_line = classified;
+            s.line_number = line_number;
+            if (s.extra.lines > 0 && extra.lines == 0)
+                extra.first_line = line_number + s.extra.first_line;
+            extra.lines += s.extra.lines;
             classified += s.lines;
-            for (std::size_t i = 0; i < classes.size(); i++)
-                classes[i] = std::max(classes[i], s.classes[i]);
+            scan.add(s.scan, line_number);
+            line_number += s.all_lines;
         }
     } else {
         if (!opt.header) {
-            classify_line(line, length, opt, bytes, classes);
+            if (classify_line(line, length, opt, bytes, scan, lines_read))
+                extra.note(lines_read);
             classified++;
         }
-        while (in.next(&line, &length)) {
-            classify_line(line, length, opt, bytes, classes);
+        while (next_record_line(in, opt, &line, &length, &lines_read)) {
+            if (classify_line(line, length, opt, bytes, scan, lines_read))
+                extra.note(lines_read);
             classified++;
         }
         if (in.failed())
@@ -628,10 +790,13 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     }
     if (classified == 0)
         return ERR_RECORD_COUNT;
-    for (std::size_t i = 0; i < classes.size(); i++)
-        st.columns[i].type = classes[i] == CLASS_INT     ? TYPE_INT
-                             : classes[i] == CLASS_FLOAT ? TYPE_FLOAT
-                                                         : TYPE_STRING;
+    for (std::size_t i = 0; i < scan.classes.size(); i++)
+        st.columns[i].type = scan.classes[i] == CLASS_INT     ? TYPE_INT
+                             : scan.classes[i] == CLASS_FLOAT ? TYPE_FLOAT
+                                                              : TYPE_STRING;
+    if (tell_extra)
+        warn_extra_values(extra, static_cast<long>(st.columns.size()));
+    warn_wide_columns(scan, st);
 
     long total = first_index + classified;  // records, numbered from the file's first
     if (start >= total)
@@ -652,9 +817,8 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     text_tally tally;
     tally.bytes = &bytes;
     tally.columns.resize(st.columns.size());
-    const long first_line = start + (opt.header ? 2 : 1);
     if (!shares.empty()) {
-        // With a header the records start `start` lines after the names.
+        // With a header the records start `start` records after the names.
         const long skip = opt.header ? start : 0;
         for (line_share &s : shares)
             s.tally = tally;
@@ -663,19 +827,21 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return rc;
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
-        warn_text_columns(tally, st, first_line);
+        warn_text_columns(tally, st);
         return 0;
     }
-    if (!in.rewind() || !skip_lines(in, (opt.header ? 1 : 0) + start))
+    lines_read = 0;
+    if (!in.rewind() || (opt.header && !next_first_line(in, opt, &line, &length, &lines_read)) ||
+        !skip_records(in, opt, start, &lines_read))
         return ERR_END_OF_FILE;
     for (long record = 0; record < st.records; record++) {
-        if (!in.next(&line, &length))
+        if (!next_record_line(in, opt, &line, &length, &lines_read))
             return read_failure(in);
-        rc = read_values(line, length, opt, st, record, missing_text, tally);
+        rc = read_values(line, length, opt, st, record, lines_read, missing_text, tally);
         if (rc != 0)
             return rc;
     }
-    warn_text_columns(tally, st, first_line);
+    warn_text_columns(tally, st);
     return 0;
 }
 

@@ -28,6 +28,10 @@ namespace {
 
 constexpr const char *opsys_name = "Linux";
 
+// The most of help.txt that is read: many times its size, and read at once
+// (a help file replaced by a device or a huge file must not hold the engine).
+constexpr size_t help_most_bytes = size_t{4} << 20;
+
 int run_line(root_handle root, const std::string &line, char **argv, int argc)
 {
     return run_command(root, line.c_str(), nullptr, argv, argc, 1);
@@ -322,10 +326,14 @@ int show_help(const char *topic, ret_buffer **reply)
 {
     std::string path = std::string(home_directory()) + "help.txt";
     std::string text;
-    if (!read_file_bytes(path.c_str(), text)) {
+    bool cut = false;
+    if (!read_file_bytes(path.c_str(), text, help_most_bytes, &cut)) {
         ret_buffer_put_string(reply, ("Cannot find help file: " + path).c_str());
         return -1;
     }
+    if (cut)
+        msg_printf("Warning: the help file %s is longer than %d MB; only its first %d MB are read", path.c_str(),
+                   static_cast<int>(help_most_bytes >> 20), static_cast<int>(help_most_bytes >> 20));
     bool found = false;
     size_t pos = 0;
     std::string line;

@@ -16,6 +16,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/profile.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/executor/substitution.h"
@@ -80,6 +81,15 @@ int report_result(int result, const std::string &line, const char *failing_line,
     return ERR_REPORTED;
 }
 
+// A profile refused or cut when the engine read it (at start-up, before any
+// host listens) is told with the next line.
+void print_profile_warning()
+{
+    const std::string warning = take_profile_warning();
+    if (!warning.empty())
+        print_text(warning);
+}
+
 void hand_over(ret_buffer *reply, ret_buffer **reply_out)
 {
     if (reply_out)
@@ -134,6 +144,7 @@ int run_command(root_handle root, const char *line, ret_buffer **reply_out, char
         ret_buffer_free(reply_out);
     nesting_level level;
     error_detail_scope detail;
+    print_profile_warning();
 
     std::string cut = line ? std::string(line, std::strcspn(line, "\r\n")) : std::string();
 

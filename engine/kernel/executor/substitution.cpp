@@ -12,6 +12,7 @@
 
 #include "kernel/executor/executor.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -27,10 +28,17 @@ const char *argument(const arguments &args, long n)
     return a ? a : "";
 }
 
+int line_too_long()
+{
+    note_error_detail(ERR_LINE_TOO_LONG, "The line passes " + std::to_string(max_substituted_line) +
+                                             " characters after substitution");
+    return ERR_LINE_TOO_LONG;
+}
+
 int append(std::string &out, std::string_view text)
 {
     if (text.size() > static_cast<size_t>(max_substituted_line) - out.size())
-        return ERR_LINE_TOO_LONG;
+        return line_too_long();
     out.append(text);
     return 0;
 }
@@ -48,7 +56,7 @@ int all_arguments(const arguments &args, std::string &out)
             joined.push_back(' ');
         joined.append(argument(args, i + 1));
         if (joined.size() > 8190)
-            return ERR_LINE_TOO_LONG;
+            return line_too_long();
     }
     return append(out, joined);
 }
@@ -340,8 +348,14 @@ int entry_value_text(root_handle root, const char *path, long index, std::string
             break;
         }
         size_t separator = k > first ? 1 : 0;
-        if (out.size() + separator + item.size() > static_cast<size_t>(max_value_text))
-            break;
+        if (out.size() + separator + item.size() > static_cast<size_t>(max_value_text)) {
+            // Cut, the line would run on without the rest of the values.
+            out.clear();
+            note_error_detail(ERR_LINE_TOO_LONG, std::string("The value text of ") + path + " passes " +
+                                                     std::to_string(max_value_text) +
+                                                     " characters, more than a substituted line can hold");
+            return ERR_LINE_TOO_LONG;
+        }
         if (separator)
             out.push_back(' ');
         out.append(item);

@@ -24,16 +24,16 @@ constexpr int max_substituted_line = 8192;  // characters, without the NUL
 constexpr int max_value_text = 8180;        // value text of one entry
 
 // Substitutes line into out. Answers 0, ERR_BAD_PARAMETERS (bad reference),
-// ERR_LINE_TOO_LONG, or the error of a name-space lookup; out is not to be
-// used after a failure.
+// ERR_LINE_TOO_LONG (with a detail), or the error of a name-space lookup;
+// out is not to be used after a failure.
 int substitute_line(root_handle root, const char *line, std::string &out, char **argv, int argc);
 
 // The value text of the entry at path: with index 0 its first item, with
 // index n > 0 item n, with a negative index all items, joined by blanks.
 // Fields give ints as "%ld", floats as "%f", strings as they are (null as
 // ""); classes their record numbers; data frames and class data their member
-// names. Other usages: -209. An index at or past the count: -1200. The text
-// stops before the item that would take it past 8180 characters.
+// names. Other usages: -209. An index at or past the count: -1200. A text
+// that would pass 8180 characters: -5 (ERR_LINE_TOO_LONG) with a detail.
 int entry_value_text(root_handle root, const char *path, long index, std::string &out);
 
 }  // namespace ril

@@ -110,8 +110,8 @@ int to_int(expression_node *node, const expression_node *operand)
     case EXPR_FLOAT:
         return truncate_to_int(operand->float_value, &node->int_value);
     case EXPR_STRING:
-        node->int_value = read_long(expr_text(operand));
-        return 0;
+        // A text whose number does not fit fails the record as a float would.
+        return read_int32(expr_text(operand), &node->int_value) ? 0 : ERR_EXPR_ILLEGAL_VALUE;
     default:
         node->int_value = operand->int_value;
         return 0;

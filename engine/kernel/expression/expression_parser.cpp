@@ -13,6 +13,7 @@
 #include "kernel/expression/expression_internal.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 
@@ -167,6 +168,15 @@ int make_operand(const std::string &token, expression_node **out)
         if (digits == 0 || dots > 1)
             return ERR_EXPR_PARSE;
     }
+    // A whole number is an int: one beyond its range is refused, never
+    // taken as the nearest int.
+    int32_t whole = 0;
+    if (!is_true && !is_false && dots == 0 && !read_int32(token.c_str(), &whole)) {
+        note_error_detail(ERR_EXPR_ILLEGAL_VALUE, "The whole number " + token +
+                                                      " does not fit 32 bits; write it with a decimal point to "
+                                                      "use it as a float");
+        return ERR_EXPR_ILLEGAL_VALUE;
+    }
     node = new_node(EXPR_NODE_LITERAL);
     if (node == nullptr)
         return ERR_NO_MEMORY;
@@ -178,7 +188,7 @@ int make_operand(const std::string &token, expression_node **out)
         node->float_value = static_cast<float>(read_double(token.c_str()));
     } else {
         node->value_type = EXPR_INT;
-        node->int_value = read_long(token.c_str());
+        node->int_value = whole;
     }
     *out = node;
     return 0;

@@ -6,6 +6,7 @@
 
 #include "kernel/interpreter/message_buffer.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 
@@ -94,9 +95,11 @@ int cmdlog_print(const char *text)
         return 0;
     if (!text)
         text = "";
-    // A log file that went away loses its lines, never the console's.
+    // A log file that went away (or was replaced by a FIFO or a device)
+    // loses its lines, never the console's.
     int rc = 0;
-    if (std::FILE *log = std::fopen(cmdlog_file_name, "ae")) {
+    int error = 0;
+    if (std::FILE *log = open_regular_file(cmdlog_file_name, "ae", &error)) {
         size_t length = strlen(text);
         std::fwrite(text, 1, length, log);
         if (length == 0 || text[length - 1] != '\n')

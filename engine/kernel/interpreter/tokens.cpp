@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "ril.h"
 
 namespace ril {
@@ -35,8 +37,11 @@ int append_token(const char *start, size_t n, bool keep_quotes)
 {
     auto *node = static_cast<token *>(arena_alloc(sizeof(token)));
     auto *text = node ? static_cast<char *>(arena_alloc(n + 1)) : nullptr;
-    if (!text)
+    if (!text) {
+        note_error_detail(ERR_NO_MEMORY, "The line holds more words than a line of " +
+                                             std::to_string(token_arena_size / 32 * 2) + " characters can");
         return ERR_NO_MEMORY;
+    }
     size_t k = 0;
     for (size_t i = 0; i < n; i++)
         if (keep_quotes || start[i] != '"')

@@ -2,7 +2,7 @@
 // them.
 //
 // The executor tokenises every line it runs, nested lines included, into one
-// list that lives in a 64 KB arena; each tokenising resets the arena. So token
+// list that lives in a 128 KB arena; each tokenising resets the arena. So token
 // texts are valid only until the next command line runs: a module reads (or
 // copies) every option it needs before it runs a nested line.
 //
@@ -32,7 +32,10 @@ struct token {
     token *next;
 };
 
-constexpr int token_arena_size = 65536;
+// A word takes a node and its text in 16-byte steps: at most 32 bytes for
+// every two characters of a line, so the 4096 words of a substituted line
+// (8192 characters) always fit.
+constexpr int token_arena_size = 131072;
 
 // The list options the executor hands to the tokeniser, and their end
 // characters in the same order.
@@ -42,7 +45,8 @@ inline constexpr char list_option_ends[] = ";::::;;;;;";
 // Splits line into the token list (the arena and the list are reset first).
 // *args receives the argument text: a pointer into line just after the
 // command word, less one blank when a blank follows it; "" when no token.
-// Answers 0, ERR_NO_MEMORY (arena full), ERR_BAD_PARAMETERS (open quotes, a
+// Answers 0, ERR_NO_MEMORY (arena full: a line longer than a substituted one
+// may hold more words; with a detail), ERR_BAD_PARAMETERS (open quotes, a
 // list option without its end character or at the end of the line), or
 // -1000 (fewer end characters than list option words).
 int tokenize_line(const char *line, const char **args, const char *option_words,

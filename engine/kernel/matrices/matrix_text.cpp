@@ -5,7 +5,8 @@
 //   type: <1 int | 2 float>
 //   ndims: <n>
 //   dimensions: d0 ... dn-1
-//   one line per innermost row, " %d" or " %f" per value
+//   one line per innermost row, per value a blank and the int, or the
+//   shortest text that reads back as the same float
 //
 // Numbers are written and read in the "C" locale whatever the process
 // locale is. A file is trusted for nothing: its counts are checked against
@@ -18,6 +19,7 @@
 
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -46,14 +48,9 @@ public:
         text_.append(digits, result.ptr);
     }
 
-    // "%f" of the value widened to double.
-    void put_fixed(float value)
-    {
-        char digits[400];
-        auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                    std::chars_format::fixed, 6);
-        text_.append(digits, result.ptr);
-    }
+    // Six decimals would lose small values (a transform's output divided
+    // by its cells) on the way to disk.
+    void put_float(float value) { append_shortest_float(text_, value); }
 
     void end_line()
     {
@@ -263,7 +260,7 @@ int write_matrix_text(FILE *out, const char *name, const matrix_record *m)
             if (m->value_type == MATRIX_INT)
                 text.put_int(*static_cast<const int32_t *>(value));
             else
-                text.put_fixed(*static_cast<const float *>(value));
+                text.put_float(*static_cast<const float *>(value));
         }
         index[outer] = 0;
         text.end_line();
@@ -299,8 +296,8 @@ int read_matrix_header(const char *data, size_t size, matrix_header &h)
 
 uint64_t matrix_text_bound(const matrix_header &h)
 {
-    // Far more than " %f" or " %d" and a line end take, so hand-made files
-    // with wide columns read as well.
+    // Far more than a written value, its blank and a line end take, so
+    // hand-made files with wide columns read as well.
     constexpr uint64_t most_per_value = 256;
     const uint64_t limit = std::numeric_limits<uint64_t>::max() / 2 / most_per_value;
     const uint64_t values = bounded_product(h.dims, static_cast<int>(h.ndims), limit);

@@ -114,6 +114,9 @@ int delete_entry(name_entry *e, int forced)
     if (!e)
         return 0;
     if (e->ref_count > 0) {
+        // "/sys" stays whatever frame links it: without it no line runs.
+        if (forced && e->usage == USAGE_SYS)
+            return ERR_NO_DELETE_FUNCTION;
         if (forced)
             list_unlink(e);
         return 0;

@@ -14,9 +14,9 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-int32_t read_long(const char *text, const char **end)
+// read_long's reading, the value clamped just past the int32 range (more
+// digits only clamp), so that a caller can tell a number that does not fit.
+int64_t read_clamped(const char *text, const char **end)
 {
     if (end != nullptr)
         *end = text;
@@ -30,7 +30,6 @@ int32_t read_long(const char *text, const char **end)
         negative = *p++ == '-';
     if (!is_digit(*p))
         return 0;
-    // Accumulate with a ceiling just past the int32 range; more digits only clamp.
     constexpr int64_t ceiling = int64_t{INT32_MAX} + 2;
     int64_t value = 0;
     while (is_digit(*p)) {
@@ -40,13 +39,28 @@ int32_t read_long(const char *text, const char **end)
     }
     if (end != nullptr)
         *end = p;
-    if (negative)
-        value = -value;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+int32_t read_long(const char *text, const char **end)
+{
+    const int64_t value = read_clamped(text, end);
     if (value > INT32_MAX)
         return INT32_MAX;
     if (value < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+bool read_int32(const char *text, int32_t *value)
+{
+    const int64_t wide = read_clamped(text, nullptr);
+    if (wide > INT32_MAX || wide < INT32_MIN)
+        return false;
+    *value = static_cast<int32_t>(wide);
+    return true;
 }
 
 double read_double(const char *text, const char **end)

@@ -21,6 +21,10 @@ inline bool is_c_space(char c)
 // when no digits were found (so scanf-like callers can tell).
 int32_t read_long(const char *text, const char **end = nullptr);
 
+// Reads an integer as read_long does, but answers false (and leaves *value)
+// when the number does not fit the int32 range instead of clamping it.
+bool read_int32(const char *text, int32_t *value);
+
 // Reads a floating-point number with strtod in the "C" locale (a null text
 // reads as 0). end as for read_long.
 double read_double(const char *text, const char **end = nullptr);

@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "kernel/platform/file_status.h"
+
 namespace ril {
 namespace {
 
@@ -67,7 +69,7 @@ void note_file_error(const char *path, bool writing, int error_number)
         std::string text = writing ? "Cannot write " : "Cannot read ";
         text += path ? path : "(no file name)";
         text += ": ";
-        text += std::strerror(error_number);
+        text += error_number == not_a_regular_file ? "not a regular file" : std::strerror(error_number);
         note_error_detail(0, std::move(text));
     } catch (const std::bad_alloc &) {
         // A detail that cannot be made is left out; the code still tells.
@@ -76,11 +78,10 @@ void note_file_error(const char *path, bool writing, int error_number)
 
 std::FILE *open_file(const char *path, const char *mode)
 {
-    std::FILE *f = path && mode ? std::fopen(path, mode) : nullptr;
-    if (!f) {
-        const int error_number = path ? errno : ENOENT;
+    int error_number = 0;
+    std::FILE *f = open_regular_file(path, mode, &error_number);
+    if (!f)
         note_file_error(path, mode && (mode[0] == 'w' || mode[0] == 'a'), error_number);
-    }
     return f;
 }
 

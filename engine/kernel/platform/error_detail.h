@@ -38,11 +38,13 @@ private:
 };
 
 // fopen that, when the file cannot be opened, notes "Cannot read FILE:
-// REASON" (or "Cannot write") with the system's reason.
+// REASON" (or "Cannot write") with the system's reason. Reading and
+// appending open regular files only, without blocking on a FIFO or a
+// device (open_regular_file); the reason is then "not a regular file".
 std::FILE *open_file(const char *path, const char *mode);
 
-// Notes the system's reason (errno) why `path` could not be read or
-// written, for the openings that do not go through open_file.
+// Notes the system's reason (errno, or not_a_regular_file) why `path` could
+// not be read or written, for the openings that do not go through open_file.
 void note_file_error(const char *path, bool writing, int error_number);
 
 }  // namespace ril

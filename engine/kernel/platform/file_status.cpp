@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,15 +52,89 @@ bool change_directory(const char *path)
     return path && chdir(path) == 0;
 }
 
-bool read_file_bytes(const char *path, std::string &out)
+namespace {
+
+// The open(2) flags of an fopen mode that reads or appends; -1 for the
+// modes that write from the start.
+int read_or_append_flags(const char *mode)
+{
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = std::strchr(mode, 'e') ? O_CLOEXEC : 0;
+    if (mode[0] == 'r')
+        return flags | (update ? O_RDWR : O_RDONLY);
+    if (mode[0] == 'a')
+        return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    return -1;
+}
+
+}  // namespace
+
+std::FILE *open_regular_file(const char *path, const char *mode, int *error)
+{
+    *error = ENOENT;
+    if (!path || !mode)
+        return nullptr;
+    const int flags = read_or_append_flags(mode);
+    if (flags < 0) {
+        std::FILE *f = std::fopen(path, mode);
+        *error = f ? 0 : errno;
+        return f;
+    }
+    // Non-blocking, so that neither a FIFO without its other end nor a
+    // device holds the open; a FIFO appended to without a reader says ENXIO.
+    const int fd = open(path, flags | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        *error = errno == ENXIO ? not_a_regular_file : errno;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        *error = errno;
+    else if (!S_ISREG(st.st_mode))
+        *error = S_ISDIR(st.st_mode) ? EISDIR : not_a_regular_file;
+    else
+        *error = 0;
+    if (*error != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE *f = fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, mode) : nullptr;
+    if (!f) {
+        *error = errno;
+        close(fd);
+        return nullptr;
+    }
+    *error = 0;
+    return f;
+}
+
+bool read_file_bytes(const char *path, std::string &out, std::size_t most, bool *cut)
 {
     out.clear();
+    if (cut)
+        *cut = false;
     std::FILE *f = open_file(path, "rb");
     if (!f)
         return false;
-    const bool ok = append_file(f, out);
-    if (!ok)
+    bool ok = true;
+    char block[65536];
+    size_t n;
+    // One byte past `most` tells whether the file holds more.
+    while (out.size() <= most) {
+        const size_t left = most - out.size();
+        if ((n = std::fread(block, 1, left < sizeof block ? left + 1 : sizeof block, f)) == 0)
+            break;
+        out.append(block, n);
+    }
+    if (std::ferror(f)) {
+        ok = false;
         note_file_error(path, false, errno);
+    }
+    if (out.size() > most) {
+        out.resize(most);
+        if (cut)
+            *cut = true;
+    }
     std::fclose(f);
     return ok;
 }

@@ -2,6 +2,7 @@
 // process's working directory, and whole files read into memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -20,9 +21,23 @@ bool current_directory(std::string &out);
 // Changes the process's working directory; false when that fails.
 bool change_directory(const char *path);
 
-// Reads the whole file as bytes; false when it cannot be opened or read
+// What open_regular_file answers in *error for a file of another kind than
+// a regular one (a FIFO, a device, a socket); directories answer EISDIR.
+constexpr int not_a_regular_file = -1;
+
+// fopen for the modes that read or append ("r", "a", with "b", "e", "+"):
+// only a regular file is opened (appending makes a missing one). The file
+// is opened non-blocking and its kind tested on the descriptor, so a FIFO
+// without a writer or a device is refused at once instead of blocking the
+// engine. Other modes open as fopen does. Null on failure with *error the
+// system's reason or not_a_regular_file; nothing is noted.
+std::FILE *open_regular_file(const char *path, const char *mode, int *error);
+
+// Reads the whole file as bytes, or its first `most` bytes when it holds
+// more (*cut, when given, tells); false when it cannot be opened or read
 // (the reason is noted as the line's error detail).
-bool read_file_bytes(const char *path, std::string &out);
+bool read_file_bytes(const char *path, std::string &out, std::size_t most = static_cast<std::size_t>(-1),
+                     bool *cut = nullptr);
 
 // Appends the rest of the open file f to out (a string or a vector of
 // bytes), in blocks: the one whole-file read loop. False on a read error;

@@ -4,9 +4,16 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <utility>
+
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -33,6 +40,42 @@ std::string_view unquote(std::string_view value)
     return value;
 }
 
+// The profile may be read from a worker thread (a painter's font).
+std::mutex warning_lock;
+std::string warning;
+std::string last_warning;  // each problem is told once, not at every read
+
+void set_warning(std::string text)
+{
+    std::lock_guard<std::mutex> hold(warning_lock);
+    if (text == last_warning)
+        return;
+    last_warning = text;
+    warning = std::move(text);
+}
+
+// The profile's text, at most profile_most_bytes of it: a FIFO or a device
+// put in its place is refused and a file that would take long to read is
+// cut, each with a warning. Empty when there is no profile.
+std::string read_profile_text(const std::string &path)
+{
+    int error = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(open_regular_file(path.c_str(), "rb", &error), std::fclose);
+    if (!in) {
+        if (error == not_a_regular_file || error == EISDIR)
+            set_warning("Warning: the profile " + path + " is not a regular file; its settings are not read");
+        return {};
+    }
+    std::string text(profile_most_bytes + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    if (text.size() > profile_most_bytes) {
+        text.resize(profile_most_bytes);
+        set_warning("Warning: the profile " + path + " is longer than " + std::to_string(profile_most_bytes >> 20) +
+                    " MB; only its first " + std::to_string(profile_most_bytes >> 20) + " MB are read");
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string profile_path()
@@ -52,14 +95,14 @@ std::string profile_string(const char *section, const char *key, const char *def
     std::string path = profile_path();
     if (path.empty() || !section || !key)
         return fallback;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fallback;
-
+    const std::string text = read_profile_text(path);
     bool in_section = false;
-    std::string raw;
-    while (std::getline(in, raw)) {
-        std::string_view line = trim_blanks(raw);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line = trim_blanks(std::string_view(text).substr(at, end - at));
+        at = end + 1;
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
@@ -75,6 +118,14 @@ std::string profile_string(const char *section, const char *key, const char *def
             return std::string(unquote(trim_blanks(line.substr(equals + 1))));
     }
     return fallback;
+}
+
+std::string take_profile_warning()
+{
+    std::lock_guard<std::mutex> hold(warning_lock);
+    std::string text;
+    text.swap(warning);
+    return text;
 }
 
 }  // namespace ril

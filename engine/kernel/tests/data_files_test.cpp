@@ -333,8 +333,9 @@ TEST_F(DataFiles, WhiteSpaceCodes)
 // thread loads: every field's type, length and items. The files hold
 // megabytes so the shares start inside lines, CR LF ends, empty lines and
 // cells, a column that turns float and one that turns text in the last
-// lines, lines longer than a share, identical lines, and the record range
-// with and without names.
+// lines, lines longer than a share, identical lines, the record range with
+// and without names, and blank lines, lines with values past the last
+// field and a whole number beyond the int range in the last lines.
 TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
 {
     struct share_case {
@@ -363,6 +364,14 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         {"identical lines", 1, -1, -1, nullptr, [](long) { return std::string("5\t5.5\tsame\t5\n"); }, 120000, ""},
         {"lines longer than a share", 1, -1, -1, nullptr,
          [&](long n) { return n % 3 == 1 ? "1\t2\t" + std::string(700000, 'z') + "\t3\n" : mixed(n) + "\n"; }, 9, ""},
+        {"blank lines, extra values, a wide number", 1, 5, 59000, nullptr,
+         [&](long n) {
+             return n == 59993   ? "3000000000\t1\tw\t2\n"
+                    : n % 89 == 5 ? std::string(n % 2 ? "\n" : " \r\n")
+                    : n % 1000 == 999 ? mixed(n) + "\textra\n"
+                                     : mixed(n) + "\n";
+         },
+         60000, "\n\n"},
     };
     int k = 0;
     for (const share_case &c : cases) {
@@ -389,6 +398,21 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             EXPECT_EQ(one_code, code) << threads;
             EXPECT_EQ(one_printed, printed_text()) << threads;
             names.push_back(name);
+        }
+        if (std::string(c.what) == "blank lines, extra values, a wide number") {
+            // Blank lines are no records; one line in 1000 has an extra
+            // value (one of them, 12999, is blank); the wide number lies past
+            // the range, yet makes the column text.
+            const std::string field = "f" + std::to_string(k) + "_1.a";
+            ASSERT_NE(nullptr, find(field.c_str()));
+            EXPECT_EQ(TYPE_STRING, find(field.c_str())->type);
+            EXPECT_EQ(59000 - 5 + 1, find(field.c_str())->count);
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: line 1001 holds more values than the 4 fields; values "
+                                                          "past the last field are not read (59 lines)"))
+                << one_printed;
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: field a is read as text: its whole numbers do not "
+                                                          "all fit 32 bits (line 59995 holds 3000000000)"))
+                << one_printed;
         }
         if (std::string(c.what) == "late float and text") {
             EXPECT_NE(std::string::npos,

@@ -284,6 +284,29 @@ TEST_F(Entries, RemovePathRefusesSystemEntries)
     EXPECT_EQ(nullptr, find("d"));
 }
 
+// "/sys" stays whatever removes it, also while a frame links it: without
+// it no later line would run.
+TEST_F(Entries, SysStaysWhenAFrameLinksIt)
+{
+    ASSERT_EQ(0, run("select x -n /sys").result);
+    const struct {
+        const char *line;
+        const char *report;
+    } cases[] = {
+        {"rm /sys", " Returned error -121: Unable to delete structure (no delete function specified)"},
+        {"rm -ref /sys", " Returned error -121: Unable to delete structure (no delete function specified)"},
+        {"rm -r /sys", " Returned error -125: Deletion of item is not allowed"},
+    };
+    for (const auto &c : cases) {
+        const line_run r = run(c.line);
+        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+        ASSERT_EQ(2u, r.printed.size()) << c.line;
+        EXPECT_EQ(c.report, r.printed[1]) << c.line;
+        EXPECT_NE(nullptr, find("/sys")) << c.line;
+        EXPECT_EQ(std::vector<std::string>({"RIL> echo still", "still"}), run("echo still").printed) << c.line;
+    }
+}
+
 TEST_F(Entries, ClearKeepsTheWayToTheCurrentDirectory)
 {
     ASSERT_EQ(0, make_directory(host(), "a"));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/profile.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -73,6 +78,21 @@ TEST_F(Executor, EchoOfTheLine)
     EXPECT_EQ(lines({"RIL> echo a", "a"}), run("echo a\ncmdlog -x").printed);
     EXPECT_TRUE(run("@").printed.empty());
     EXPECT_EQ(0, run("# only a comment").result);
+}
+
+// A line runs whole however many words it holds: 4001 words in 8006
+// characters, and 4095 in the 8192 a line may have.
+TEST_F(Executor, LinesOfManyWordsRunWhole)
+{
+    for (int words : {4001, 4094}) {
+        std::string text = "w";
+        for (int i = 1; i < words; i++)
+            text += " w";
+        const std::string line = "echo " + text;
+        const line_run r = run(line);
+        EXPECT_EQ(0, r.result) << words;
+        EXPECT_EQ(lines({"RIL> " + line, text}), r.printed) << words;
+    }
 }
 
 TEST_F(Executor, FailingLinesAreEchoedWhenEchoIsOff)
@@ -180,6 +200,45 @@ TEST_F(Executor, CommandLogTeesMessages)
     print_function = nullptr;
     EXPECT_EQ(0, run("cmdlog -off").result);
     EXPECT_EQ(nullptr, print_function);
+}
+
+// A help file far longer than any help file (a huge file, a device in its
+// place) is read no further than help needs, with a warning.
+TEST_F(Executor, HelpReadsNoFurtherThanAHelpFileReaches)
+{
+    const std::string help = dir_.write("home/help.txt", "#topic:\nThe general section\n#end\n");
+    ASSERT_EQ(0, truncate(help.c_str(), off_t{64} << 20));
+    ASSERT_EQ(0, mkdir(dir_.file("zero").c_str(), 0700));
+    ASSERT_EQ(0, symlink("/dev/zero", dir_.file("zero/help.txt").c_str()));
+    set_home_directory((dir_.path() + "/home/").c_str());
+    line_run r = run("@help");
+    EXPECT_EQ(0, r.result);
+    EXPECT_EQ(lines({"Warning: the help file " + help + " is longer than 4 MB; only its first 4 MB are read"}),
+              r.printed);
+    EXPECT_EQ(lines({"The general section"}), r.reply);
+    set_home_directory((dir_.path() + "/zero/").c_str());
+    r = run("@help");
+    EXPECT_EQ(ERR_REPORTED, r.result);
+    EXPECT_EQ(lines({"Cannot find help file: " + dir_.path() + "/zero/help.txt"}), r.reply);
+    EXPECT_EQ("  Cannot read " + dir_.path() + "/zero/help.txt: not a regular file", r.printed.back());
+}
+
+// A profile refused or cut when it was read is told before the next line.
+TEST_F(Executor, AProfileWarningComesWithTheNextLine)
+{
+    const char *old = std::getenv("RIL_PROFILE");
+    const std::string saved = old ? old : "";
+    setenv("RIL_PROFILE", "/dev/zero", 1);
+    take_profile_warning();
+    EXPECT_EQ("./", profile_string("RIL", "RILHOME", "./"));
+    EXPECT_EQ(lines({"Warning: the profile /dev/zero is not a regular file; its settings are not read", "RIL> echo x",
+                     "x"}),
+              run("echo x").printed);
+    EXPECT_EQ(lines({"RIL> echo y", "y"}), run("echo y").printed);
+    if (old)
+        setenv("RIL_PROFILE", saved.c_str(), 1);
+    else
+        unsetenv("RIL_PROFILE");
 }
 
 TEST_F(Executor, ResetPutsTheInterpreterBack)

@@ -71,7 +71,7 @@ TEST(Expression, KeywordsAndLiterals)
         {".", "error -402"},
         {"1.2.3", "error -402"},
         {"1e3", "error -420"},
-        {"99999999999", "int 2147483647"},  // read as a 32-bit atol: clamped
+        {"99999999999", "error -411"},  // beyond int32: refused, not clamped
         {"0007", "int 7"},
     });
 }
@@ -180,6 +180,25 @@ TEST(Expression, ExactIntegersAndOverflow)
     });
 }
 
+// A whole-number constant or text beyond int32 is refused, never taken as
+// the nearest int: 3000000000 would compare equal to 2147483647.
+TEST(Expression, WholeNumbersBeyondAnIntAreRefused)
+{
+    expect_cases({
+        {"2147483647", "int 2147483647"},
+        {"00000000002147483647", "int 2147483647"},
+        {"2147483648", "error -411"},
+        {"3000000000 + 0.5", "error -411"},
+        {"3000000000 > 2147483647", "error -411"},
+        {"99999999999999999999", "error -411"},
+        {"- 2147483648", "error -411"},
+        {"3000000000.0 > 2147483647", "bool TRUE"},
+        {"INT \"3000000000\"", "error -411"},
+        {"INT \"-2147483649\"", "error -411"},
+        {"INT \"-2147483648\"", "int -2147483648"},
+    });
+}
+
 TEST(Expression, Comparisons)
 {
     expect_cases({
@@ -263,7 +282,7 @@ TEST(Expression, Conversions)
         {"INT TRUE", "int 1"},
         {"INT \"12abc\"", "int 12"},
         {"INT \"  -7x\"", "int -7"},
-        {"INT \"99999999999\"", "int 2147483647"},
+        {"INT \"99999999999\"", "error -411"},
         {"INT \"x\"", "int 0"},
         {"INT 3000000000.0", "error -411"},
         {"INT ((0.0 - 1.0) ^ 0.5)", "error -411"},

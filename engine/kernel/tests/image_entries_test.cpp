@@ -89,9 +89,8 @@ TEST_F(ImageEntries, LoadFailuresLeaveNoEntry)
     EXPECT_EQ(0, check_name_free(sys(), "script"));
 }
 
-// A file that does not begin as a GIF is refused after its header, and a
-// GIF is read no further than its first image: a device or pipe that never
-// ends is not read to its end.
+// A GIF is read no further than its first image, and what is no regular
+// file (a device or a pipe that never ends) is refused at once.
 TEST_F(ImageEntries, ReadsNoFurtherThanTheFirstImage)
 {
     EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "/dev/zero", "z"));
@@ -100,10 +99,18 @@ TEST_F(ImageEntries, ReadsNoFurtherThanTheFirstImage)
     std::ifstream in(fixture_dir / "extensions.gif", std::ios::binary);
     const std::string gif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(gif.empty());
-    endless_pipe pipe("flower.pipe", gif, '\0', 64u << 20);
-    ASSERT_EQ(0, load_image_file(sys(), "flower.pipe", "flower"));
+    {
+        endless_pipe pipe("flower.pipe", gif, '\0', 64u << 20);
+        EXPECT_EQ(ERR_NOT_FOUND, load_image_file(sys(), "flower.pipe", "flower"));
+        EXPECT_EQ(0, check_name_free(sys(), "flower"));
+    }
+    std::ofstream("flower.gif", std::ios::binary) << gif << std::string(size_t{8} << 20, '\0');
+    const long long before = process_bytes_read();
+    ASSERT_EQ(0, load_image_file(sys(), "flower.gif", "flower"));
     EXPECT_EQ(5, image("flower")->width);
-    EXPECT_LT(pipe.fed(), size_t{1} << 20);
+    if (before >= 0) {
+        EXPECT_LT(process_bytes_read() - before, 1 << 20);
+    }
 }
 
 TEST_F(ImageEntries, SaveChoosesTheFileName)

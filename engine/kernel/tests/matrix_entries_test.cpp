@@ -173,7 +173,7 @@ TEST_F(MatrixEntries, SaveAndLoadRoundTrip)
     }
     EXPECT_EQ(6.0f, static_cast<float **>(matrix("m_copy")->values)[1][2]);
     EXPECT_EQ("ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 2 3\n"
-              " 1.000000 2.000000 3.000000\n 4.000000 5.000000 6.000000\n",
+              " 1.0 2.0 3.0\n 4.0 5.0 6.0\n",
               file_text(file("m")));
 }
 
@@ -266,22 +266,30 @@ TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
 }
 
 // The header is read first and the values no further than it says they
-// can reach: a device that never ends is refused after a few bytes, and a
-// sound matrix followed by endless filler loads without reading it.
+// can reach: a sound matrix followed by filler loads without reading it,
+// and what is no regular file (a device or a pipe that never ends) is
+// refused at once.
 TEST_F(MatrixEntries, ReadsNoFurtherThanTheHeaderAllows)
 {
     EXPECT_EQ(-1, load_matrix_file(sys(), "/dev/zero", "z"));
     EXPECT_EQ(0, check_name_free(sys(), "z"));
 
-    constexpr size_t feed_limit = 64u << 20;
-    endless_pipe pipe(file("m.pipe"), "ril_matrix\nname: m\ntype: 2\nndims: 1\ndimensions: 2\n 1.5 2\n", ' ',
-                      feed_limit);
-    ASSERT_EQ(0, load_matrix_file(sys(), file("m.pipe").c_str(), "m"));
+    const std::string sound = "ril_matrix\nname: m\ntype: 2\nndims: 1\ndimensions: 2\n 1.5 2\n";
+    {
+        endless_pipe pipe(file("m.pipe"), sound, ' ', 64u << 20);
+        EXPECT_EQ(-1, load_matrix_file(sys(), file("m.pipe").c_str(), "m"));
+        EXPECT_EQ(0, check_name_free(sys(), "m"));
+    }
+    std::ofstream(file("m.txt"), std::ios::binary) << sound << std::string(size_t{8} << 20, ' ');
+    const long long before = process_bytes_read();
+    ASSERT_EQ(0, load_matrix_file(sys(), file("m.txt").c_str(), "m"));
+    if (before >= 0) {
+        EXPECT_LT(process_bytes_read() - before, 1 << 20);
+    }
     const matrix_record *m = matrix("m");
     ASSERT_EQ(1, m->ndims);
     EXPECT_EQ(2, m->dims[0]);
     EXPECT_EQ(1.5f, static_cast<float *>(m->values)[0]);
-    EXPECT_LT(pipe.fed(), size_t{1} << 20);
 }
 
 // A transform of N x N writes two blocks of N x N floats, which the user

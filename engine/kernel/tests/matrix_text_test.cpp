@@ -111,7 +111,7 @@ TEST(MatrixFile, WritesTheFileLayout)
 {
     matrix_owner floats{nested_matrix(MATRIX_FLOAT, {2, 3})};
     EXPECT_EQ("ril_matrix\nname: dir/m\ntype: 2\nndims: 2\ndimensions: 2 3\n"
-              " -3.000000 -2.750000 -2.500000\n -2.250000 -2.000000 -1.750000\n",
+              " -3.0 -2.75 -2.5\n -2.25 -2.0 -1.75\n",
               written_text(floats.m, "dir/m"));
     matrix_owner ints{nested_matrix(MATRIX_INT, {4})};
     EXPECT_EQ("ril_matrix\nname: m\ntype: 1\nndims: 1\ndimensions: 4\n -20 -13 -6 1\n",
@@ -142,6 +142,34 @@ TEST(MatrixFile, RoundTrips)
         EXPECT_EQ(MATRIX_NESTED, read.m->layout);
         expect_same_matrix(original.m, read.m);
     }
+}
+
+// Floats are written as the shortest text that reads back as the same
+// float: six decimals would turn small values (a transform's output divided
+// by its cells) into zeros.
+TEST(MatrixFile, FloatsComeBackBitForBit)
+{
+    const struct {
+        float value;
+        const char *text;
+    } cases[] = {
+        {1.23456791e-07f, " 1.2345679e-07"}, {0.000416123f, " 0.000416123"},
+        {123456.789f, " 123456.79"},         {3.14159274f, " 3.1415927"},
+        {-2.0f, " -2.0"},                    {1.0e-45f, " 1e-45"},
+        {3.40282347e+38f, " 3.4028235e+38"}, {-0.0f, " -0.0"},
+    };
+    matrix_owner m{nested_matrix(MATRIX_FLOAT, {1, static_cast<int32_t>(std::size(cases))})};
+    float *row = static_cast<float **>(m.m->values)[0];
+    std::string values;
+    for (size_t k = 0; k < std::size(cases); k++) {
+        row[k] = cases[k].value;
+        values += cases[k].text;
+    }
+    const std::string text = written_text(m.m);
+    EXPECT_NE(std::string::npos, text.find(values + "\n")) << text;
+    matrix_owner read;
+    ASSERT_EQ(0, read_matrix_text(text.data(), text.size(), &read.m));
+    expect_same_matrix(m.m, read.m);
 }
 
 TEST(MatrixFile, RefusesBadFiles)
@@ -247,7 +275,7 @@ TEST(MatrixTextLocale, DecimalCommaLocaleChangesNothing)
     matrix_owner list, read;
     EXPECT_EQ(0, parse_matrix_list("[1.5 2; -0.25 3]", &list.m));
     std::string text = list.m ? written_text(list.m) : "";
-    EXPECT_NE(std::string::npos, text.find(" 1.500000 2.000000\n -0.250000 3.000000\n"));
+    EXPECT_NE(std::string::npos, text.find(" 1.5 2.0\n -0.25 3.0\n"));
     EXPECT_EQ(0, read_matrix_text(text.data(), text.size(), &read.m));
     uselocale(previous);
     freelocale(comma);

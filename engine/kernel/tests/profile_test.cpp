@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "kernel/platform/profile.h"
+#include "testing/idle_fifo.h"
 #include "testing/scratch_dir.h"
 
 namespace ril {
@@ -78,6 +82,38 @@ TEST_F(ProfileFile, MissingFileGivesDefaults)
 {
     EXPECT_EQ("./", profile_string("RIL", "RILHOME", "./"));
     EXPECT_EQ(path_, profile_path());
+}
+
+// A profile that is no regular file, or one far longer than any profile, is
+// refused or read no further than a profile can reach, each once with a
+// warning: a FIFO nobody writes to, a device that never ends, a huge file.
+TEST_F(ProfileFile, OnlyARegularFileOfAProfilesSizeIsRead)
+{
+    idle_fifo fifo(scratch_.file("fifo.ini"));
+    const std::string huge = scratch_.write("huge.ini", "[RIL]\nRILHOME=/opt/\n");
+    ASSERT_EQ(0, truncate(huge.c_str(), off_t{64} << 20));
+    const struct {
+        std::string path;
+        const char *home;
+        std::string warning;
+    } cases[] = {
+        {fifo.path(), "./", "Warning: the profile " + fifo.path() + " is not a regular file; its settings are not read"},
+        {"/dev/zero", "./", "Warning: the profile /dev/zero is not a regular file; its settings are not read"},
+        {huge, "/opt/", "Warning: the profile " + huge + " is longer than 1 MB; only its first 1 MB are read"},
+        {scratch_.path(), "./", "Warning: the profile " + scratch_.path() + " is not a regular file; its settings are not read"},
+    };
+    take_profile_warning();
+    for (const auto &c : cases) {
+        setenv("RIL_PROFILE", c.path.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.home, profile_string("RIL", "RILHOME", "./")) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.path;
+        EXPECT_EQ(c.warning, take_profile_warning()) << c.path;
+        // Told once, not at every read.
+        profile_string("RIL", "RILHOME", "./");
+        EXPECT_EQ("", take_profile_warning()) << c.path;
+    }
+    EXPECT_EQ(0, fifo.woken());
 }
 
 TEST(ProfilePath, FallsBackToTheUsersConfigDirectory)

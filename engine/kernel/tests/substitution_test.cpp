@@ -123,14 +123,41 @@ TEST_F(Substitution, LengthLimits)
     EXPECT_EQ(0, subst("$*", out, {std::string(4095, 'p'), std::string(4094, 'q')}));
     EXPECT_EQ(ERR_LINE_TOO_LONG, subst("$*", out, {std::string(4095, 'p'), std::string(4095, 'q')}));
 
-    // A value text stops before the item that would pass 8180 characters.
+    // A value text that would pass 8180 characters is refused: cut, the
+    // line would run on without the rest of the values.
     std::vector<int32_t> many(100000, 12345);
     ASSERT_EQ(0, put_int_field(sys(), "big", many));
-    ASSERT_EQ(0, subst("${big[-1]}", out));
-    EXPECT_EQ(8177u, out.size());  // 1363 items of 5 digits and their blanks
+    EXPECT_EQ(ERR_LINE_TOO_LONG, subst("${big[-1]}", out));
     ASSERT_EQ(0, put_string_field(sys(), "long", {std::string(9000, 'l'), "short"}));
-    ASSERT_EQ(0, subst("<${long[-1]}>", out));
-    EXPECT_EQ("<>", out);
+    EXPECT_EQ(ERR_LINE_TOO_LONG, subst("<${long[-1]}>", out));
+    EXPECT_EQ(ERR_LINE_TOO_LONG, subst("<${long}>", out));
+    EXPECT_EQ("<short>", value("<${long[1]}>"));
+    ASSERT_EQ(0, put_string_field(sys(), "full", {std::string(4090, 'a'), std::string(4089, 'b')}));
+    ASSERT_EQ(0, subst("${full[-1]}", out));
+    EXPECT_EQ(8180u, out.size());
+}
+
+// A line that substitution makes too long says which reference did it.
+TEST_F(Substitution, TooLongLinesSayWhy)
+{
+    std::vector<int32_t> many(1500, 12345);
+    ASSERT_EQ(0, put_int_field(host(), "age", many));
+    ASSERT_EQ(0, put_string_field(host(), "v", {std::string(3000, 'v')}));
+    const struct {
+        const char *line;
+        const char *detail;
+    } cases[] = {
+        {"echo ${age[-1]}", "  The value text of age passes 8180 characters, more than a substituted line can hold"},
+        {"echo ${v} ${v} ${v}", "  The line passes 8192 characters after substitution"},
+    };
+    for (const auto &c : cases) {
+        const line_run r = run(c.line);
+        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+        EXPECT_EQ(std::vector<std::string>({"RIL> " + std::string(c.line), " Returned error -5: Command line too long",
+                                            c.detail}),
+                  r.printed)
+            << c.line;
+    }
 }
 
 TEST_F(Substitution, DeepestNestingOfOneLine)

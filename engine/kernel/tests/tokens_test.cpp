@@ -109,15 +109,23 @@ TEST(Tokens, CursorStaysPastTheEnd)
     EXPECT_EQ(nullptr, token_list());
 }
 
-TEST(Tokens, ArenaHoldsSixtyFourKilobytes)
+// The longest line the executor runs (8192 characters after substitution)
+// holds at most 4096 words; every one of them fits, whatever its length.
+TEST(Tokens, ArenaHoldsEveryWordOfTheLongestLine)
 {
-    // Each one-letter token takes a 16-byte node and a 16-byte text.
-    auto words = [](int n) {
+    auto words = [](int n, const std::string &word = "a") {
         std::string line;
         for (int i = 0; i < n; i++)
-            line += "a ";
+            line += word + " ";
         return line;
     };
+    for (const std::string word : {"a", "ab", "abcdefghijklmno", "abcdefghijklmnop", "\"\"", "-x"}) {
+        const std::string line = words(8193 / static_cast<int>(word.size() + 1), word).substr(0, 8192);
+        const tokenized t = tokenize(line);
+        EXPECT_EQ(0, t.rc) << word;
+        EXPECT_EQ(8193 / (word.size() + 1), t.tokens.size()) << word;
+    }
+    // Each one-letter token takes a 16-byte node and a 16-byte text.
     tokenized full = tokenize(words(token_arena_size / 32));
     EXPECT_EQ(0, full.rc);
     EXPECT_EQ(static_cast<size_t>(token_arena_size / 32), full.tokens.size());

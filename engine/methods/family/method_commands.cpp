@@ -31,6 +31,22 @@ constexpr method_module method_modules[] = {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Whether a module of the family has the word: every word of the chain's
+// later modules passes here first, and only the family's own are held to
+// its line length.
+bool is_method_word(const char *word)
+{
+    static const method_table *const tables[] = {
+        &mlp_table,    &sammon_table,           &classical_table,  &fcm_table,    &projection_table,
+        &hclust_table, &field_arithmetic_table, &conversion_table, &kmeans_table, &bp2t_table,
+    };
+    for (const method_table *table : tables)
+        for (int k = 0; k < table->count; k++)
+            if (match_command_word(word, table->words[k].word) == 0)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 int method_commands(const module_call &call)
@@ -40,7 +56,7 @@ int method_commands(const module_call &call)
     std::string line = word;
     if (*args) {
         if (line.size() + strlen(args) > max_joined_length)
-            return ERR_NO_CALLBACK;  // -1000, a code without a text
+            return is_method_word(word) ? ERR_NO_CALLBACK : ERR_UNKNOWN_COMMAND;  // -1000, a code without a text
         line += ' ';
         line += args;
     }

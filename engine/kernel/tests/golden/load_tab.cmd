@@ -43,6 +43,14 @@ load ragged.txt
 getdata ragged
 load ten.txt -n all -fields 0
 ls -fr all
+# Whole numbers beyond the int range keep every digit as text (no two
+# become one); a float column keeps its type
+load wide.txt
+ls -fr wide -t
+getdata wide
+# Blank lines are no records; values past the last field are told
+load blank.txt
+getdata blank
 # Failures leave no frame
 load bad_header.txt
 load empty_header.txt
