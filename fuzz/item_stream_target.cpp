@@ -1,9 +1,10 @@
 // One item as a peer sends it, read by receive_item into a fresh engine. The
 // first byte chooses the kind, the second whether the receiver names the
 // item; the rest is the stream. Promises: an item the reader accepts is
-// whole (it can be written back), nothing lands in /macros or /ui under a
-// name the sender chose unless it is a macro, and a sender's name never adds
-// members to a frame the receiver already had.
+// whole (it can be written back), a transfer that fails leaves nothing
+// behind, nothing lands in /macros or /ui under a name the sender chose
+// unless it is a macro, and a sender's name never adds members to a frame
+// the receiver already had.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,12 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sent += static_cast<size_t>(n);
         }
         shutdown(pair.fds[1], SHUT_WR);
+        const int entries_before = entries_in(root, nullptr);
+        const int macros_before = entries_in(root, "/macros");
         ril::wire_stream in;
         in.fd = pair.fds[0];
         in.stall_ms = 1000;
         std::string received;
         int rc = ril::receive_item(in, root, given, &received, kind);
         ril::scratch_free_all(&ril::command_scratch, nullptr);
+
+        if (rc != 0) {
+            check(entries_in(root, nullptr) == entries_before);
+            check(entries_in(root, "/macros") == macros_before);
+        }
 
         check(entries_in(root, "/ui") == 0);
         if (!given)

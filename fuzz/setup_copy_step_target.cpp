@@ -1,11 +1,15 @@
 // The copy step over a package that indexes: every entry is copied into a
 // target folder tick by tick, the way the copy page drives it. When the
 // first byte is odd, a link to a folder beside the target stands where the
-// first entry's first folder or file would go. Nothing may be written
-// outside the target; a copy that ends without an error leaves every
+// first entry's first folder or file would go; when its high bit is set
+// (and it is even), a hard link to a file beside the target stands where
+// the first entry's file goes and a FIFO where the last one's goes. Nothing
+// may be written outside the target, the copy never waits on the FIFO (a
+// replay would time out); a copy that ends without an error leaves every
 // entry's bytes in its file (the last entry of a name wins); the bars stay
 // within 0 to 100.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +56,17 @@ std::string file_bytes(const fs::path &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Makes the folders of a file's place and plants something there; nothing
+// when a folder cannot be made.
+template <typename Planter>
+void plant(const fs::path &place, Planter planter)
+{
+    std::error_code ec;
+    fs::create_directories(place.parent_path(), ec);
+    if (!ec && !fs::exists(fs::symlink_status(place)))
+        planter(place);
+}
+
 void check_bar(int bar)
 {
     if (bar < -1 || bar > 100)
@@ -71,9 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fs::remove_all(outside);
     fs::create_directory(target);
     fs::create_directory(outside);
+    const fs::path victim = outside / "victim";
+    std::ofstream(victim, std::ios::binary) << "untouched";
     if (data[0] & 1) {
         const std::string first(name_components(index.entries[0].name).front());
         fs::create_directory_symlink(outside, target / first);
+    } else if (data[0] & 0x80) {
+        plant(target / std::string(shown_name(index.entries.front().name)), [&](const fs::path &at) {
+            std::error_code ec;
+            fs::create_hard_link(victim, at, ec);
+        });
+        plant(target / std::string(shown_name(index.entries.back().name)),
+              [](const fs::path &at) { mkfifo(at.c_str(), 0644); });
     }
 
     std::map<std::string, std::string> expected;
@@ -93,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         done = done || r.done;
         failed = failed || !r.error.empty();
     }
-    if (!fs::is_empty(outside) || done == failed)
+    if (std::distance(fs::directory_iterator(outside), fs::directory_iterator()) != 1 ||
+        file_bytes(victim) != "untouched" || done == failed)
         std::abort();
     if (done)
         for (const auto &[name, bytes] : expected)

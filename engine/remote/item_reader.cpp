@@ -1,9 +1,13 @@
 // The taking side of a transfer: reading one item from a peer and placing it
 // in the name space. Sizes and counts are checked before anything is
 // allocated; storage grows with the bytes that arrived, never from a claim.
+// An item reaches the name space only once the stream has brought all of it,
+// so a transfer that fails leaves nothing behind.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "kernel/images/image.h"
@@ -14,6 +18,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/memory_limit.h"
 #include "remote/item_transfer.h"
 
 namespace ril {
@@ -39,45 +44,127 @@ bool plain_member_name(const char *name)
     return name && *name && !std::strchr(name, '/') && !std::strchr(name, '.');
 }
 
+// A frame member as it arrived, kept off the name space until the frame is whole.
+struct arrived_member {
+    uint16_t usage = 0;
+    std::string name;
+    wire_field field;
+};
+
+// The members read so far, in blocks that are never copied as the list
+// grows; the fields not yet handed to the name space are freed when it goes.
+struct arrived_members {
+    std::deque<arrived_member> list;
+    size_t placed = 0;
+    ~arrived_members()
+    {
+        for (size_t i = placed; i < list.size(); i++)
+            free_typed_vector(list[i].field.type, list[i].field.count, list[i].field.data);
+    }
+};
+
+int read_member(wire_stream &s, arrived_member &m)
+{
+    int rc = get_u16(s, &m.usage);
+    if (rc)
+        return rc;
+    if (m.usage != USAGE_FIELD && m.usage != USAGE_CLASS)
+        return ERR_SOCKET_RECEIVE;
+    char *member = nullptr;
+    if ((rc = get_name(s, &member)) != 0)
+        return rc;
+    m.name = member ? member : "";
+    std::free(member);
+    if (!plain_member_name(m.name.c_str()))
+        return ERR_SOCKET_RECEIVE;
+    // The member's entry and name, beside its values.
+    if ((rc = hold_item_bytes(s, field_entry_bytes + heap_block_bytes(static_cast<double>(m.name.size())))) != 0)
+        return rc;
+    if ((rc = get_field(s, &m.field)) != 0)
+        return rc;
+    if (m.usage == USAGE_CLASS && m.field.type != TYPE_INT)
+        return ERR_SOCKET_RECEIVE;
+    return 0;
+}
+
+// Where create_frame_path will start making frames for path: the shortest of
+// a, a.b, a.b.c that no entry has; found is false when every one exists.
+struct first_new_frame {
+    bool found = false;
+    std::string path;    // that frame's path
+    size_t dot = 0;      // its last frame separator, 0 when it is no member
+};
+
+first_new_frame find_first_new_frame(root_handle root, const std::string &path)
+{
+    first_new_frame first;
+    const size_t slash = path.rfind('/');
+    size_t at = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot_before = 0;
+    for (;;) {
+        const size_t dot = path.find('.', at + 1);
+        const std::string prefix = path.substr(0, dot);
+        if (check_name_free(root, prefix.c_str()) == 0) {
+            first = first_new_frame{true, prefix, dot_before};
+            return first;
+        }
+        if (dot == std::string::npos)
+            return first;
+        dot_before = dot;
+        at = dot;
+    }
+}
+
+// Takes away the frames a failed placement made, with every member in them.
+void remove_new_frames(root_handle root, const first_new_frame &first)
+{
+    if (!first.found)
+        return;
+    if (first.dot == 0) {
+        remove_entry(root, first.path.c_str());
+        return;
+    }
+    remove_frame_member(root, first.path.substr(0, first.dot).c_str(), first.path.substr(first.dot + 1).c_str());
+}
+
+int place_members(root_handle root, const char *name, arrived_members &members)
+{
+    for (arrived_member &m : members.list) {
+        int rc = m.usage == USAGE_CLASS
+                     ? insert_class(root, name, m.name.c_str(), m.field.count, static_cast<int *>(m.field.data))
+                     : insert_field(root, name, m.name.c_str(), m.field.type, USAGE_FIELD, m.field.count,
+                                    m.field.data);
+        if (rc)
+            return rc;
+        members.placed++;
+    }
+    return 0;
+}
+
+// Reads every member, then makes the frame and places them; a member the
+// name space refuses (another length, a name taken) takes the frame away again.
 int read_frame(wire_stream &s, root_handle root, const char *name, int kind)
 {
-    int rc = create_frame_path(root, name, kind);
+    int rc = check_name_free(root, name);
     if (rc)
         return rc;
     uint32_t count = 0;
     if ((rc = get_u32(s, &count)) != 0)
         return rc;
-    // No reservation from the count: members come and are placed one by one.
+    // No reservation from the count: the list grows as members arrive.
+    arrived_members members;
     for (uint32_t i = 0; i < count; i++) {
-        uint16_t usage = 0;
-        if ((rc = get_u16(s, &usage)) != 0)
+        members.list.emplace_back();
+        if ((rc = read_member(s, members.list.back())) != 0)
             return rc;
-        if (usage != USAGE_FIELD && usage != USAGE_CLASS)
-            return ERR_SOCKET_RECEIVE;
-        char *member = nullptr;
-        if ((rc = get_name(s, &member)) != 0)
-            return rc;
-        std::string member_name = member ? member : "";
-        std::free(member);
-        if (!plain_member_name(member_name.c_str()))
-            return ERR_SOCKET_RECEIVE;
-        owned_field field;
-        if ((rc = get_field(s, &field.f)) != 0)
-            return rc;
-        if (usage == USAGE_CLASS) {
-            if (field.f.type != TYPE_INT)
-                return ERR_SOCKET_RECEIVE;
-            rc = insert_class(root, name, member_name.c_str(), field.f.count,
-                              static_cast<int *>(field.f.data));
-        } else {
-            rc = insert_field(root, name, member_name.c_str(), field.f.type, USAGE_FIELD,
-                              field.f.count, field.f.data);
-        }
-        if (rc)
-            return rc;
-        field.handed_over();
     }
-    return 0;
+    const first_new_frame made = find_first_new_frame(root, name);
+    rc = create_frame_path(root, name, kind);
+    if (rc == 0)
+        rc = place_members(root, name, members);
+    if (rc)
+        remove_new_frames(root, made);
+    return rc;
 }
 
 int read_single_field(wire_stream &s, root_handle root, const char *path, bool strings_only)
@@ -164,7 +251,9 @@ int read_matrix(wire_stream &s, root_handle root, const char *name)
     std::vector<void *> rows;  // grows as rows arrive
     for (size_t r = 0; r < row_count; r++) {
         wire_field row;
-        rc = get_field(s, &row);
+        rc = hold_item_bytes(s, sizeof(void *));  // its place in the pointer levels
+        if (!rc)
+            rc = get_field(s, &row);
         if (!rc && (row.type != TYPE_FLOAT || row.count != dims.back()))
             rc = ERR_SOCKET_RECEIVE;
         if (rc) {
@@ -234,6 +323,35 @@ int read_grown(wire_stream &s, size_t length, unsigned char **out)
     return 0;
 }
 
+// What the image's rows hold: the row array and a block per row.
+double image_rows_bytes(const image_head &h)
+{
+    const double row_bytes = static_cast<double>(h.width) * h.bytes;
+    return heap_block_bytes(static_cast<double>(h.height) * sizeof(unsigned char *)) +
+           static_cast<double>(h.height) * heap_block_bytes(row_bytes);
+}
+
+// The pixels, row after row in one block, as the image's own row blocks. On
+// failure nothing stays allocated.
+int split_rows(const unsigned char *pixels, size_t row_bytes, uint32_t height, unsigned char ***out)
+{
+    unsigned char **rows = static_cast<unsigned char **>(std::calloc(height, sizeof(unsigned char *)));
+    if (!rows)
+        return ERR_NO_MEMORY;
+    for (uint32_t y = 0; y < height; y++) {
+        rows[y] = static_cast<unsigned char *>(std::malloc(row_bytes));
+        if (!rows[y]) {
+            for (uint32_t i = 0; i < y; i++)
+                std::free(rows[i]);
+            std::free(rows);
+            return ERR_NO_MEMORY;
+        }
+        std::memcpy(rows[y], pixels + y * row_bytes, row_bytes);
+    }
+    *out = rows;
+    return 0;
+}
+
 int read_palette(wire_stream &s, uint32_t entries, image_palette **out)
 {
     *out = nullptr;
@@ -253,6 +371,9 @@ int read_palette(wire_stream &s, uint32_t entries, image_palette **out)
     return 0;
 }
 
+// The pixels gather in one block while they arrive (a peer that claims many
+// one-byte rows and sends a few costs what it sent) and become the image's
+// rows once the last one came.
 int read_image(wire_stream &s, root_handle root, const char *name)
 {
     char *file = nullptr;
@@ -265,41 +386,37 @@ int read_image(wire_stream &s, root_handle root, const char *name)
             rc = get_u32(s, v);
     if (!rc && !image_head_sound(h))
         rc = ERR_SOCKET_RECEIVE;
+    if (!rc)
+        rc = hold_item_bytes(s, image_rows_bytes(h));
     image_palette *palette = nullptr;
     if (!rc)
         rc = read_palette(s, h.palette, &palette);
-    std::vector<unsigned char *> rows;  // grows as rows arrive
     const size_t row_bytes = static_cast<size_t>(h.width) * h.bytes;
-    for (uint32_t y = 0; y < h.height && !rc; y++) {
-        unsigned char *row = nullptr;
-        if ((rc = read_grown(s, row_bytes, &row)) == 0)
-            rows.push_back(row);
-    }
+    unsigned char *pixels = nullptr;
+    if (!rc)
+        rc = read_grown(s, row_bytes * h.height, &pixels);
+    unsigned char **rows = nullptr;
+    if (!rc)
+        rc = split_rows(pixels, row_bytes, h.height, &rows);
+    std::free(pixels);
     image_record *image = nullptr;
     if (!rc) {
         image = static_cast<image_record *>(std::calloc(1, sizeof(image_record)));
-        unsigned char **row_array = static_cast<unsigned char **>(std::malloc(rows.size() * sizeof(unsigned char *)));
-        if (!image || !row_array) {
-            std::free(image);
-            std::free(row_array);
-            image = nullptr;
+        if (!image)
             rc = ERR_NO_MEMORY;
-        } else {
-            std::copy(rows.begin(), rows.end(), row_array);
-            *image = image_record{file, static_cast<int32_t>(h.width), static_cast<int32_t>(h.height),
-                                  static_cast<int32_t>(h.kind), static_cast<int32_t>(h.bits),
-                                  static_cast<int32_t>(h.bytes), palette, row_array};
-            rows.clear();
-            file = nullptr;
-            palette = nullptr;
-        }
     }
-    for (unsigned char *row : rows)
-        std::free(row);
-    std::free(file);
-    free_image_palette(palette);
-    if (rc)
+    if (rc) {
+        if (rows)
+            for (uint32_t y = 0; y < h.height; y++)
+                std::free(rows[y]);
+        std::free(rows);
+        std::free(file);
+        free_image_palette(palette);
         return rc;
+    }
+    *image = image_record{file, static_cast<int32_t>(h.width), static_cast<int32_t>(h.height),
+                          static_cast<int32_t>(h.kind), static_cast<int32_t>(h.bits),
+                          static_cast<int32_t>(h.bytes), palette, rows};
     rc = insert_struct(root, name, USAGE_IMAGE, image, free_image_record);
     if (rc)
         free_image_record(image);

@@ -4,8 +4,8 @@
 // from the macro store after its file was read again when it changed.
 //
 // The reader trusts nothing it receives: every count and size is checked
-// before anything is allocated or inserted, fields, matrices and images are
-// inserted only when whole, and a name the sender chose is one plain entry of
+// before anything is allocated or inserted, an item reaches the name space
+// only when the stream brought all of it, and a name the sender chose is one plain entry of
 // the receiving folder (never a frame part, a path, /macros or /ui; a macro
 // goes to the macro store under its reduced base name).
 #pragma once
@@ -41,8 +41,11 @@ std::string macro_store_path(const char *name);
 int send_item(wire_stream &s, root_handle root, const char *name, int kind);
 
 // Reads one item of the kind. given_name (null: none) replaces the name the
-// sender wrote; *received gets the sender's name. 0 or -1404, -119, -100, -2,
-// name-space codes. A frame cut off half-way keeps its first members.
+// sender wrote; *received gets the sender's name. 0 or -1404, -119, -100, -2
+// (also when the item would pass the request limit), name-space codes. A
+// transfer that fails leaves nothing behind: a frame's members are placed
+// only once every one arrived, and a member the frame refuses takes the
+// frame away again.
 int receive_item(wire_stream &s, root_handle root, const char *given_name, std::string *received,
                  int kind);
 

@@ -78,10 +78,14 @@ public:
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
-    // macro); blocking: waits for one. An offer whose connect fails is
-    // dropped and the next one tried (blocking: waited for). The connected
-    // socket, with peer and kind filled in and *status 1; or -1 with
-    // *status 2 (nothing found) or 0 (every offer found failed to connect).
+    // macro); blocking: waits for one. The offers found are connected to in
+    // queue order, each after the one before has waited a share of the reply
+    // timeout (the timeout over the most unsolicited offers), and the first
+    // that answers is taken: offers whose connects are refused or never
+    // answered cost one reply timeout together and are dropped. The
+    // connected socket, with peer and kind filled in and *status 1; or -1
+    // with *status 2 (nothing found) or 0 (every offer tried failed to
+    // connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
 
     // One offer datagram of the type to the record's peer, and its
@@ -110,8 +114,9 @@ private:
     bool passes_filter(const offer_record &offer);
     void set_filter(bool any, uint32_t address, uint16_t port, int kind);
     void close_filter();
-    // Under the list mutex: the first queued offer that passes the filter.
-    bool find_offer(offer_record *found);
+    // Under the list mutex: the queued offers that pass the filter, oldest
+    // first; false when none does.
+    bool find_offers(std::vector<offer_record> *found);
     void remove_offer(const offer_record &offer);
     bool wait_for_answer(int fd, int64_t deadline_ms, uint32_t *address, uint16_t *port);
     void release_sockets();

@@ -1,5 +1,6 @@
 // Offering and taking: the offer datagram and its acknowledgement, discovery,
 // and the two sides of one transfer's connection.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -150,38 +151,47 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     if (!started_)
         return -1;
     const bool any = *address == 0 || *service_port == 0;
-    offer_record offer{};
-    int connection = -1;
-    while (connection < 0) {
+    // A full queue of unsolicited offers is tried within one reply timeout.
+    const int stagger_ms = std::max(1, config_.reply_timeout_ms / static_cast<int>(max_unsolicited_offers));
+    for (;;) {
         set_filter(any, *address, *service_port, *kind);
-        bool found;
+        std::vector<offer_record> found;
         {
             std::unique_lock<std::mutex> lock(list_mutex_);
             if (blocking) {
                 waiting_ = true;
-                arrival_.wait(lock, [&] { return find_offer(&offer); });
+                arrival_.wait(lock, [&] { return find_offers(&found); });
                 waiting_ = false;
-                found = true;
             } else {
-                found = find_offer(&offer);
+                find_offers(&found);
             }
         }
         close_filter();
-        if (!found)
-            return -1;  // status 2, or 0 after an offer whose peer was gone
+        if (found.empty())
+            return -1;  // status 2, or 0 after offers whose peers were gone
         *status = XFER_FAILED;
-        connection = connect_tcp(offer.address, offer.transfer_port, config_.reply_timeout_ms);
-        // An offer nobody answers for (its sender gone, or an offer that
-        // was never meant) would stand first in every later take: it goes.
-        if (connection < 0)
-            remove_offer(offer);
+        std::vector<connect_target> targets;
+        for (const offer_record &offer : found)
+            targets.push_back(connect_target{offer.address, offer.transfer_port});
+        const int connection = connect_first(targets, config_.reply_timeout_ms, stagger_ms);
+        for (size_t i = 0; i < found.size(); i++) {
+            // An offer nobody answers for (its sender gone, or an offer that
+            // was never meant) would stand first in every later take: it goes.
+            if (targets[i].outcome == CONNECT_FAILED || targets[i].outcome == CONNECT_MADE)
+                remove_offer(found[i]);
+            if (targets[i].outcome == CONNECT_MADE) {
+                *address = found[i].address;
+                *service_port = found[i].service_port;
+                *kind = found[i].kind;
+            }
+        }
+        if (connection >= 0) {
+            *status = XFER_CONNECTED;
+            return connection;
+        }
+        if (!blocking)
+            return -1;
     }
-    remove_offer(offer);
-    *address = offer.address;
-    *service_port = offer.service_port;
-    *kind = offer.kind;
-    *status = XFER_CONNECTED;
-    return connection;
 }
 
 }  // namespace ril

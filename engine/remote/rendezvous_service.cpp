@@ -222,18 +222,16 @@ void RendezvousService::close_filter()
     filter_.kind = FILTER_CLOSED;
 }
 
-bool RendezvousService::find_offer(offer_record *found)
+bool RendezvousService::find_offers(std::vector<offer_record> *found)
 {
+    found->clear();
     if (!pending_)
         return false;
     std::lock_guard<std::mutex> lock(filter_mutex_);
-    for (auto *n = pending_->head(); n; n = n->next) {
-        if (filter_passes(filter_, n->record.offer)) {
-            *found = n->record.offer;
-            return true;
-        }
-    }
-    return false;
+    for (auto *n = pending_->head(); n; n = n->next)
+        if (filter_passes(filter_, n->record.offer))
+            found->push_back(n->record.offer);
+    return !found->empty();
 }
 
 void RendezvousService::remove_offer(const offer_record &offer)

@@ -1,6 +1,7 @@
 #include "remote/socket_io.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -68,6 +69,64 @@ void send_at_once(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+// Starts a connect without waiting for it; true when it connected at once.
+// The target's outcome becomes WAITING, FAILED or MADE.
+bool start_connect(connect_target &target, socket_fd &fd)
+{
+    target.outcome = CONNECT_FAILED;
+    fd.reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid() || !set_blocking(fd.get(), false))
+        return false;
+    sockaddr_in sa = socket_address(target.address, target.port);
+    if (connect(fd.get(), as_sockaddr(&sa), sizeof sa) == 0) {
+        target.outcome = CONNECT_MADE;
+        return true;
+    }
+    if (errno == EINPROGRESS || errno == EINTR)
+        target.outcome = CONNECT_WAITING;
+    return false;
+}
+
+bool any_waiting(const std::vector<connect_target> &targets)
+{
+    for (const connect_target &t : targets)
+        if (t.outcome == CONNECT_WAITING)
+            return true;
+    return false;
+}
+
+// Waits up to timeout_ms for the waiting connects; those that answered
+// become MADE or FAILED. The first made in the targets' order, or -1.
+int wait_for_answers(std::vector<connect_target> &targets, const std::vector<socket_fd> &sockets, int timeout_ms)
+{
+    std::vector<pollfd> polled;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < targets.size(); i++) {
+        if (targets[i].outcome == CONNECT_WAITING) {
+            polled.push_back(pollfd{sockets[i].get(), POLLOUT, 0});
+            which.push_back(i);
+        }
+    }
+    if (polled.empty())
+        return -1;
+    int n = poll(polled.data(), polled.size(), timeout_ms);
+    if (n <= 0)
+        return -1;  // nothing yet (an interrupted wait is taken up again by the caller)
+    int winner = -1;
+    for (size_t k = 0; k < polled.size(); k++) {
+        if (!polled[k].revents)
+            continue;
+        connect_target &t = targets[which[k]];
+        int error = 0;
+        socklen_t size = sizeof error;
+        const bool made = getsockopt(polled[k].fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        t.outcome = made ? CONNECT_MADE : CONNECT_FAILED;
+        if (made && winner < 0)
+            winner = static_cast<int>(which[k]);
+    }
+    return winner;
+}
+
 bool is_dotted_text(const char *text)
 {
     for (const char *c = text; *c; c++)
@@ -122,24 +181,52 @@ int open_tcp_listener(uint32_t address)
 
 int connect_tcp(uint32_t address, uint16_t port, int timeout_ms)
 {
-    socket_fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd.valid() || !set_blocking(fd.get(), false))
-        return -1;
-    sockaddr_in sa = socket_address(address, port);
-    if (connect(fd.get(), as_sockaddr(&sa), sizeof sa) != 0) {
-        if (errno != EINPROGRESS && errno != EINTR)
-            return -1;
-        if (poll_one(fd.get(), POLLOUT, timeout_ms) != 1)
-            return -1;
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-            return -1;
+    std::vector<connect_target> one{connect_target{address, port}};
+    return connect_first(one, timeout_ms, timeout_ms);
+}
+
+int connect_first(std::vector<connect_target> &targets, int timeout_ms, int stagger_ms)
+{
+    std::vector<socket_fd> sockets(targets.size());
+    const int64_t deadline = steady_now_ms() + timeout_ms;
+    int64_t next_start = 0;
+    size_t next = 0;
+    int winner = -1;
+    while (winner < 0) {
+        // Answers are read before another connect starts, so one that came
+        // while this thread was away still wins in the targets' order.
+        const int64_t now = steady_now_ms();
+        const bool start_due = next < targets.size() && now >= next_start;
+        const int64_t until = next < targets.size() ? std::min(next_start, deadline) : deadline;
+        winner = wait_for_answers(targets, sockets, start_due ? 0 : remaining_ms(until));
+        if (winner >= 0 || (next > 0 && steady_now_ms() >= deadline))
+            break;
+        if (next < targets.size() && (steady_now_ms() >= next_start || !any_waiting(targets))) {
+            winner = start_connect(targets[next], sockets[next]) ? static_cast<int>(next) : -1;
+            next++;
+            next_start = steady_now_ms() + stagger_ms;
+        } else if (!any_waiting(targets)) {
+            break;  // every one failed
+        }
     }
-    if (!set_blocking(fd.get(), true))
+    // The others are closed: those still waiting, and any that answered
+    // together with the winner.
+    for (size_t i = 0; i < targets.size(); i++) {
+        connect_target &t = targets[i];
+        if (t.outcome == CONNECT_WAITING)
+            t.outcome = winner >= 0 ? CONNECT_ABANDONED : CONNECT_FAILED;
+        else if (t.outcome == CONNECT_MADE && static_cast<int>(i) != winner)
+            t.outcome = CONNECT_ABANDONED;
+    }
+    if (winner < 0)
         return -1;
-    send_at_once(fd.get());
-    return fd.release();
+    socket_fd &made = sockets[static_cast<size_t>(winner)];
+    if (!set_blocking(made.get(), true)) {
+        targets[static_cast<size_t>(winner)].outcome = CONNECT_FAILED;
+        return -1;
+    }
+    send_at_once(made.get());
+    return made.release();
 }
 
 int accept_from(int listener, uint32_t peer_address, int timeout_ms)

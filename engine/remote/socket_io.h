@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ril {
 
@@ -42,6 +43,29 @@ int open_bound_udp_socket(uint32_t address, uint16_t port);
 int open_tcp_listener(uint32_t address);
 // A TCP connection to address and port, given up after timeout_ms. -1.
 int connect_tcp(uint32_t address, uint16_t port, int timeout_ms);
+
+// How a connect of connect_first went.
+enum connect_outcome {
+    CONNECT_NOT_TRIED,  // not started before the time ran out or another answered
+    CONNECT_WAITING,    // (while connect_first runs)
+    CONNECT_FAILED,     // refused, or no answer within the time
+    CONNECT_ABANDONED,  // still waiting when another one answered
+    CONNECT_MADE,
+};
+
+struct connect_target {
+    uint32_t address;
+    uint16_t port;
+    connect_outcome outcome = CONNECT_NOT_TRIED;
+};
+
+// A TCP connection to the first of the targets that answers. The connects
+// start in the targets' order, each one once the one before has waited
+// stagger_ms without an answer, and every wait ends timeout_ms after the
+// first one started: targets that never answer cost one timeout together,
+// not one each. The connection, or -1; each target's outcome says how it
+// went.
+int connect_first(std::vector<connect_target> &targets, int timeout_ms, int stagger_ms);
 // Waits up to timeout_ms (negative: without limit) for a connection from
 // peer_address; one from any other address is closed at once and the wait
 // goes on. The connection, or -1 (also when the time ran out).

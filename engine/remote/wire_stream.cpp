@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/memory_limit.h"
 #include "remote/socket_io.h"
 #include "ril.h"
 
@@ -158,6 +160,8 @@ int get_number_block(wire_stream &s, uint32_t count, void **data)
     uint64_t total = static_cast<uint64_t>(count) * 4;
     if (length != total)
         return ERR_SOCKET_RECEIVE;
+    if ((rc = hold_item_bytes(s, heap_block_bytes(static_cast<double>(total)))) != 0)
+        return rc;
     unsigned char *block = nullptr;
     size_t have = 0;
     while (have < total) {
@@ -180,38 +184,134 @@ int get_number_block(wire_stream &s, uint32_t count, void **data)
     return 0;
 }
 
-// count texts; the pointer array grows with the texts that arrived.
-int get_string_list(wire_stream &s, uint32_t count, void **data)
-{
-    constexpr size_t pointers_per_piece = receive_piece_bytes / sizeof(char *);
-    char **texts = nullptr;
+// Bytes gathered one after another in one malloc block, which grows by what
+// comes next and at most one receive piece more.
+struct arrival_block {
+    unsigned char *bytes = nullptr;
+    size_t size = 0;
     size_t capacity = 0;
-    size_t got = 0;
-    while (got < count) {
-        if (got == capacity) {
-            size_t more = std::min(static_cast<size_t>(count) - capacity, pointers_per_piece);
-            void *grown =
-                scratch_alloc(&command_scratch, texts, (capacity + more) * sizeof(char *));
-            if (!grown) {
-                free_typed_vector(TYPE_STRING, static_cast<int>(got), texts);
-                return ERR_NO_MEMORY;
-            }
-            texts = static_cast<char **>(grown);
-            capacity += more;
-        }
-        char *text = nullptr;
-        int rc = get_text(s, max_text_bytes, &text);
-        if (rc) {
-            free_typed_vector(TYPE_STRING, static_cast<int>(got), texts);
+    arrival_block() = default;
+    arrival_block(const arrival_block &) = delete;
+    arrival_block &operator=(const arrival_block &) = delete;
+    ~arrival_block() { std::free(bytes); }
+};
+
+// Room for `more` bytes after the block's size (more is at most a piece).
+bool make_room(arrival_block &b, size_t more)
+{
+    const size_t need = b.size + more;
+    if (need <= b.capacity)
+        return true;
+    const size_t capacity = need + std::min(need, receive_piece_bytes);
+    unsigned char *grown = static_cast<unsigned char *>(std::realloc(b.bytes, capacity));
+    if (!grown)
+        return false;
+    b.bytes = grown;
+    b.capacity = capacity;
+    return true;
+}
+
+// length bytes from the stream appended to the block, which grows with what
+// arrived.
+int append_arrived(wire_stream &s, arrival_block &b, size_t length)
+{
+    while (length > 0) {
+        const size_t piece = std::min(length, receive_piece_bytes);
+        if (!make_room(b, piece))
+            return ERR_NO_MEMORY;
+        int rc = get_bytes(s, b.bytes + b.size, piece);
+        if (rc)
             return rc;
-        }
-        texts[got++] = text;
+        b.size += piece;
+        length -= piece;
     }
-    *data = texts;
     return 0;
 }
 
+// A text's bytes, as sent: its last byte is its only NUL.
+bool text_bytes_sound(const unsigned char *bytes, size_t length)
+{
+    return bytes[length - 1] == '\0' && !std::memchr(bytes, '\0', length - 1);
+}
+
+// Appends the next text to `texts` (its NUL included) and a mark to `marks`:
+// 1 for a text, 0 for a null one.
+int gather_text(wire_stream &s, arrival_block &texts, arrival_block &marks)
+{
+    uint32_t length;
+    int rc = get_u32(s, &length);
+    if (rc)
+        return rc;
+    if (length > max_text_bytes)
+        return ERR_SOCKET_RECEIVE;
+    if (!make_room(marks, 1))
+        return ERR_NO_MEMORY;
+    marks.bytes[marks.size++] = length > 0;
+    if (length == 0)
+        return 0;
+    if ((rc = hold_item_bytes(s, heap_block_bytes(length))) != 0)
+        return rc;
+    const size_t start = texts.size;
+    if ((rc = append_arrived(s, texts, length)) != 0)
+        return rc;
+    return text_bytes_sound(texts.bytes + start, length) ? 0 : ERR_SOCKET_RECEIVE;
+}
+
+// The gathered texts as a string vector: a scratch block of pointers and a
+// malloc copy of each text. On failure nothing stays allocated.
+int split_texts(const arrival_block &texts, const arrival_block &marks, void **data)
+{
+    const size_t count = marks.size;
+    char **vector = static_cast<char **>(scratch_alloc(&command_scratch, nullptr, count * sizeof(char *)));
+    if (!vector)
+        return ERR_NO_MEMORY;
+    const unsigned char *next = texts.bytes;
+    for (size_t i = 0; i < count; i++) {
+        vector[i] = nullptr;
+        if (!marks.bytes[i])
+            continue;
+        const size_t length = std::strlen(reinterpret_cast<const char *>(next)) + 1;
+        vector[i] = static_cast<char *>(std::malloc(length));
+        if (!vector[i]) {
+            free_typed_vector(TYPE_STRING, static_cast<int>(i), vector);
+            return ERR_NO_MEMORY;
+        }
+        std::memcpy(vector[i], next, length);
+        next += length;
+    }
+    *data = vector;
+    return 0;
+}
+
+// count texts. They gather in one block while they arrive (16 MiB of empty
+// texts cost about 16 MiB, not the 32 bytes of a heap block each) and become
+// the field's strings once the last one came.
+int get_string_list(wire_stream &s, uint32_t count, void **data)
+{
+    int rc = hold_item_bytes(s, heap_block_bytes(static_cast<double>(count) * sizeof(char *)));
+    if (rc)
+        return rc;
+    arrival_block texts, marks;
+    for (uint32_t i = 0; i < count; i++)
+        if ((rc = gather_text(s, texts, marks)) != 0)
+            return rc;
+    return split_texts(texts, marks, data);
+}
+
 }  // namespace
+
+// ---- What an item holds ------------------------------------------------------
+
+double heap_block_bytes(double size)
+{
+    return 16 * std::ceil(size / 16) + 16;
+}
+
+int hold_item_bytes(wire_stream &s, double bytes)
+{
+    s.held += bytes;
+    return s.held <= request_limit() ? 0 : ERR_NO_MEMORY;
+}
 
 // ---- Writing -----------------------------------------------------------------
 

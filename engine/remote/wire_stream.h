@@ -7,6 +7,13 @@
 // the stall time plus a second for every `pace` bytes moved fails as well,
 // so a peer that trickles a byte now and then cannot hold a transfer open.
 //
+// What a transfer will hold once its item is whole is counted as the item's
+// sizes become known (each block with the heap's own share of it), and a
+// transfer whose item would pass the request limit fails with -2. Texts and
+// image rows gather in one block while they arrive and become the item's
+// many small blocks only when every one of them came, so a peer that sends
+// a little of a large claim costs about what it sent.
+//
 // Writers queue their bytes and send them in large pieces; flush_stream sends
 // the rest and must end every transfer. Results: 0, -1403 (the socket refused
 // a write), -1404 (a read failed, ended early, stalled or carried a bad
@@ -32,7 +39,18 @@ struct wire_stream {
     std::vector<unsigned char> in;    // bytes received ahead of the reader
     size_t in_pos = 0;                // first unread byte of `in`
     size_t in_end = 0;                // end of the received bytes in `in`
+    double held = 0;                  // bytes the item being read holds once whole, as far as known
 };
+
+// ---- What an item holds ------------------------------------------------------
+
+// What a heap block of size bytes takes: the size rounded up to 16 bytes and
+// the heap's header of 16 (an empty text costs 32, not 1).
+double heap_block_bytes(double size);
+
+// Counts bytes the item being read will hold: 0, or -2 when with them the
+// item would pass the request limit.
+int hold_item_bytes(wire_stream &s, double bytes);
 
 // ---- Writing -----------------------------------------------------------------
 
@@ -65,7 +83,8 @@ int get_text(wire_stream &s, uint32_t max_bytes, char **text);
 int get_name(wire_stream &s, char **name);
 
 // A field as it arrives: data is a block on the command scratch list (strings
-// malloc copies, a null string kept null), null for a count of 0.
+// malloc copies, a null string kept null), null for a count of 0. Its blocks
+// are counted in the stream's `held`.
 struct wire_field {
     int type = 0;
     int count = 0;

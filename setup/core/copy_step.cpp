@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,26 +14,48 @@ namespace ril::setup {
 
 namespace {
 
-constexpr int dir_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr int file_flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+// O_NONBLOCK: a FIFO planted where a folder goes is never waited on.
+constexpr int dir_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 const package_entry &current_entry(const copy_state &s) { return s.index.entries[s.current]; }
 
 std::string installed_path(const copy_state &s) { return s.target + "/" + shown_name(current_entry(s).name); }
 
+// Closes the current file and removes its temporary file.
+void drop_current_file(copy_state &s)
+{
+    s.file.reset();
+    if (s.folder.valid() && !s.temporary.empty())
+        ::unlinkat(s.folder.get(), s.temporary.c_str(), 0);
+    s.temporary.clear();
+    s.folder.reset();
+}
+
 void fail(copy_state &s, tick_report &r, std::string message)
 {
     s.copying = false;
-    s.file.reset();
+    drop_current_file(s);
     r.error = std::move(message);
+}
+
+// The whole file takes the entry's name.
+bool put_in_place(copy_state &s)
+{
+    if (!s.file.reset())
+        return false;  // a write that failed late: fail() removes the temporary file
+    const std::string leaf(name_components(current_entry(s).name).back());
+    const std::string temporary = std::move(s.temporary);
+    s.temporary.clear();
+    return replace_with_temporary(s.folder.get(), temporary, leaf);
 }
 
 void finish_file(copy_state &s, tick_report &r)
 {
-    if (!s.file.reset()) {
+    if (!put_in_place(s)) {
         fail(s, r, "Unable to write to file " + installed_path(s));
         return;
     }
+    s.folder.reset();
     r.log.push_back("File " + installed_path(s) + " installed");
     r.file_bar = 0;
     s.current++;
@@ -95,8 +118,14 @@ bool open_file(copy_state &s, tick_report &r)
         fail(s, r, "Unable to read from install package, file: " + installed_path(s));
         return false;
     }
-    std::string leaf(parts.back());
-    s.file = unique_fd(::openat(dir.get(), leaf.c_str(), file_flags, mode));
+    // A folder in the file's place would refuse the rename only after the
+    // whole file was copied.
+    if (is_folder_at(dir.get(), std::string(parts.back()))) {
+        fail(s, r, "Unable to write to file " + installed_path(s));
+        return false;
+    }
+    s.file = create_temporary_file(dir.get(), mode, &s.temporary);
+    s.folder = std::move(dir);
     if (!s.file.valid()) {
         fail(s, r, "Unable to write to file " + installed_path(s));
         return false;
@@ -146,6 +175,13 @@ bool start_copy(copy_state &state, package_index index, unique_fd package, const
     state.target = target;
     state.copying = true;
     return true;
+}
+
+void stop_copy(copy_state &state)
+{
+    state.copying = false;
+    drop_current_file(state);
+    state.package.reset();
 }
 
 tick_report copy_tick(copy_state &state)

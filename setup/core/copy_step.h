@@ -1,8 +1,12 @@
 // Copying the package into the target folder, one step per timer tick.
 //
 // Every file and folder is made through directory descriptors below the
-// target's, and none of them follows a symbolic link: a link planted inside
-// the target makes the step fail instead of writing elsewhere.
+// target's, and none of them follows a symbolic link: a link to a folder
+// planted inside the target makes the step fail instead of writing
+// elsewhere. A file is written to a new temporary file beside it and renamed
+// over its name once whole, so whatever stood there (a file, a hard or
+// symbolic link, a FIFO) is replaced, never written through or waited on,
+// and a copy that stops leaves no partial file.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +28,9 @@ struct copy_state {
     std::string target;         // T, as shown in messages
     bool copying = false;
     std::size_t current = 0;    // the entry being copied
-    unique_fd file;             // its file, once open
+    unique_fd folder;           // the folder of its file, once open
+    unique_fd file;             // its temporary file, once open
+    std::string temporary;      // that file's name in the folder
     bool complete = false;
     std::uint32_t written = 0;  // bytes of the current file written
     std::uint64_t copied = 0;   // bytes copied overall
@@ -49,6 +55,10 @@ bool start_copy(copy_state &state, package_index index, unique_fd package, const
 // chunk of the current entry (making its folders and file first). Does
 // nothing once copying is off.
 tick_report copy_tick(copy_state &state);
+
+// Stops copying (the window's Cancel): the current file's temporary file is
+// removed and the package released.
+void stop_copy(copy_state &state);
 
 // The bars' values: done * 100 / whole in 64-bit integers, 100 for an empty whole.
 int percent(std::uint64_t done, std::uint64_t whole);

@@ -1,7 +1,11 @@
 #include "core/file_io.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace ril::setup {
 
@@ -56,6 +60,37 @@ std::size_t write_all(int fd, const void *buffer, std::size_t size)
         done += static_cast<std::size_t>(n);
     }
     return done;
+}
+
+unique_fd create_temporary_file(int dir, mode_t mode, std::string *name)
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char text[64];
+        std::snprintf(text, sizeof text, ".ril-setup-%ld-%u.part", static_cast<long>(::getpid()), counter++);
+        unique_fd fd(::openat(dir, text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.valid()) {
+            *name = text;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return unique_fd();
+}
+
+bool replace_with_temporary(int dir, const std::string &temporary, const std::string &leaf)
+{
+    if (::renameat(dir, temporary.c_str(), dir, leaf.c_str()) == 0)
+        return true;
+    ::unlinkat(dir, temporary.c_str(), 0);
+    return false;
+}
+
+bool is_folder_at(int dir, const std::string &leaf)
+{
+    struct stat st;
+    return ::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::uint32_t get_u32le(const unsigned char *p)

@@ -1,6 +1,7 @@
 #include "core/settings_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include "core/file_io.h"
 
@@ -45,12 +46,17 @@ std::string settings_text(const std::string &target)
 
 bool write_settings_file(int target_dir, const std::string &target)
 {
-    unique_fd file(::openat(target_dir, "rilshell.ini", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    std::string temporary;
+    unique_fd file = create_temporary_file(target_dir, 0644, &temporary);
     if (!file.valid())
         return false;
     std::string text = settings_text(target);
     bool written = write_all(file.get(), text.data(), text.size()) == text.size();
-    return file.reset() && written;
+    if (!file.reset() || !written) {
+        ::unlinkat(target_dir, temporary.c_str(), 0);
+        return false;
+    }
+    return replace_with_temporary(target_dir, temporary, "rilshell.ini");
 }
 
 }  // namespace ril::setup

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,14 @@ std::string pattern(std::size_t size)
     return bytes;
 }
 
+// The bytes copied so far: the target holds one file, the unfinished one,
+// under a name of its own.
+std::size_t unfinished_bytes(const std::string &target)
+{
+    std::map<std::string, testing::tree_file> tree = tree_below(target);
+    return tree.size() == 1 ? tree.begin()->second.bytes.size() : 0;
+}
+
 TEST(CopyStep, TwentyThousandBytesTakeThreeChunks)
 {
     const std::string data = pattern(20000);
@@ -75,16 +85,19 @@ TEST(CopyStep, TwentyThousandBytesTakeThreeChunks)
     EXPECT_EQ("File->big.bin", r.file_label);
     EXPECT_EQ(40, r.file_bar);
     EXPECT_EQ(40, r.overall_bar);
-    EXPECT_EQ(8192u, read_file(file).size());
+    EXPECT_EQ(8192u, unfinished_bytes(run.target));
+    EXPECT_NE(0, ::access(file.c_str(), F_OK));   // the name comes with the whole file
     EXPECT_EQ(81, copy_tick(run.state).file_bar);
-    EXPECT_EQ(16384u, read_file(file).size());
+    EXPECT_EQ(16384u, unfinished_bytes(run.target));
     r = copy_tick(run.state);
     EXPECT_EQ(100, r.file_bar);
     EXPECT_EQ(100, r.overall_bar);
     EXPECT_FALSE(r.done);
-    EXPECT_EQ(data, read_file(file));
+    EXPECT_EQ(20000u, unfinished_bytes(run.target));
 
     r = copy_tick(run.state);
+    EXPECT_EQ(data, read_file(file));
+    EXPECT_EQ(1u, tree_below(run.target).size());
     EXPECT_EQ(std::vector<std::string>{"File " + file + " installed"}, r.log);
     EXPECT_TRUE(r.done);
     EXPECT_FALSE(run.state.copying);
@@ -164,8 +177,8 @@ TEST(CopyStep, AnExistingFileIsReplaced)
     EXPECT_EQ("new", read_file(run.target + "/f"));
 }
 
-// Links planted inside the target are never followed: the copy stops with the
-// error of the folder or file, and nothing appears outside the target.
+// Links to folders planted inside the target are never followed: the copy
+// stops with the error of the folder, and nothing appears outside the target.
 TEST(CopyStep, PlantedLinksAreNotFollowed)
 {
     struct planted {
@@ -175,14 +188,12 @@ TEST(CopyStep, PlantedLinksAreNotFollowed)
     } cases[] = {
         {"sub\\x", "sub", "Unable to create directory {T}/sub"},
         {"sub\\deeper\\x", "sub", "Unable to create directory {T}/sub"},
-        {"f", "f", "Unable to write to file {T}/f"},
     };
     for (const planted &c : cases) {
         CopyRun run(raw_package().entry(c.entry, "data"));
         Scratch outside;
-        std::string victim = outside.write("victim", "untouched");
-        std::string link_target = std::string(c.link) == "f" ? victim : outside.path();
-        ASSERT_EQ(0, ::symlink(link_target.c_str(), (run.target + "/" + c.link).c_str()));
+        outside.write("victim", "untouched");
+        ASSERT_EQ(0, ::symlink(outside.path().c_str(), (run.target + "/" + c.link).c_str()));
         std::vector<tick_report> reports = run.run();
         std::string error = c.error;
         error.replace(error.find("{T}"), 3, run.target);
@@ -193,6 +204,73 @@ TEST(CopyStep, PlantedLinksAreNotFollowed)
                   tree_below(outside.path()))
             << c.entry;
     }
+}
+
+// Whatever stands where a file goes, a hard or symbolic link to a file
+// outside the target or a FIFO, loses its name to the new file: the
+// copy never writes through it nor waits on it.
+TEST(CopyStep, PlantedFilesAreReplacedNeverWrittenThrough)
+{
+    struct planted {
+        const char *what;
+        std::function<void(const std::string &place, const std::string &victim)> plant;
+    } cases[] = {
+        {"hard link", [](const std::string &place, const std::string &victim) {
+             ASSERT_EQ(0, ::link(victim.c_str(), place.c_str()));
+         }},
+        {"symbolic link", [](const std::string &place, const std::string &victim) {
+             ASSERT_EQ(0, ::symlink(victim.c_str(), place.c_str()));
+         }},
+        {"FIFO", [](const std::string &place, const std::string &) {
+             ASSERT_EQ(0, ::mkfifo(place.c_str(), 0644));
+         }},
+    };
+    for (const planted &c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyRun run(raw_package().entry("first", "1").entry("d\\hl.txt", "new bytes").entry("last", "3"));
+        Scratch outside;
+        const std::string victim = outside.write("victim", "untouched");
+        const std::string place = run.target + "/d/hl.txt";
+        ::mkdir((run.target + "/d").c_str(), 0755);
+        c.plant(place, victim);
+        testing::FifoRescue rescue(place);
+        std::vector<tick_report> reports = run.run();
+        EXPECT_FALSE(rescue.rescued());   // the copy never waited for a reader
+        ASSERT_FALSE(reports.empty());
+        EXPECT_TRUE(reports.back().done) << reports.back().error;
+        EXPECT_EQ((std::map<std::string, testing::tree_file>{{"victim", {"untouched", 0644}}}),
+                  tree_below(outside.path()));
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(place.c_str(), &st));
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(1u, st.st_nlink);
+        if (S_ISREG(st.st_mode)) {   // (reading a FIFO would wait)
+            EXPECT_EQ("new bytes", read_file(place));
+        }
+        EXPECT_EQ((std::map<std::string, testing::tree_file>{{"d/", {"", 0755}},
+                                                             {"d/hl.txt", {"new bytes", 0644}},
+                                                             {"first", {"1", 0644}},
+                                                             {"last", {"3", 0644}}}),
+                  tree_below(run.target));
+    }
+}
+
+// Stopping half-way through a file (the window's Cancel) leaves the files
+// already installed and nothing of the unfinished one.
+TEST(CopyStep, StoppingRemovesTheUnfinishedFile)
+{
+    CopyRun run(raw_package().entry("a", "1").entry("big", pattern(20000)));
+    run.scratch.write("T/big", "the older big");
+    copy_tick(run.state);
+    copy_tick(run.state);
+    copy_tick(run.state);   // 8192 bytes of big
+    EXPECT_EQ(3u, tree_below(run.target).size());
+    stop_copy(run.state);
+    EXPECT_FALSE(run.state.copying);
+    EXPECT_FALSE(run.state.package.valid());
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{{"a", {"1", 0644}}, {"big", {"the older big", 0644}}}),
+              tree_below(run.target));
+    EXPECT_TRUE(copy_tick(run.state).log.empty());
 }
 
 // A file that cannot be made ends the copy with an error box instead of
@@ -216,7 +294,8 @@ TEST(CopyStep, AShortReadOfThePackageEndsTheCopy)
     std::vector<tick_report> reports = run.run();
     ASSERT_EQ(2u, reports.size());
     EXPECT_EQ("Unable to read from install package, file: " + run.target + "/d/x", reports.back().error);
-    EXPECT_EQ(8192u, read_file(run.target + "/d/x").size());   // a partial file stays
+    // No partial file stays.
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{{"d/", {"", 0755}}}), tree_below(run.target));
 }
 
 TEST(CopyStep, AShortWriteEndsTheCopy)
@@ -232,6 +311,7 @@ TEST(CopyStep, AShortWriteEndsTheCopy)
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     EXPECT_EQ("Unable to write to file " + run.target + "/big", r.error);
     EXPECT_FALSE(run.state.copying);
+    EXPECT_TRUE(tree_below(run.target).empty());
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "setup_fixtures.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +51,48 @@ std::string read_file(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+FifoRescue::FifoRescue(std::string path, int delay_ms) : path_(std::move(path))
+{
+    thread_ = std::thread(&FifoRescue::watch, this, delay_ms);
+}
+
+FifoRescue::~FifoRescue()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        going_ = true;
+    }
+    gone_.notify_all();
+    thread_.join();
+}
+
+void FifoRescue::watch(int delay_ms)
+{
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (gone_.wait_for(lock, std::chrono::milliseconds(delay_ms), [this] { return going_; }))
+            return;
+    }
+    unique_fd reader(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!reader.valid() || ::fstat(reader.get(), &st) != 0 || !S_ISFIFO(st.st_mode))
+        return;
+    rescued_ = true;
+    // Held open until the object goes: a writer never meets a FIFO without
+    // a reader (and its SIGPIPE).
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (going_)
+                return;
+        }
+        pollfd p{reader.get(), POLLIN, 0};
+        char buffer[4096];
+        if (::poll(&p, 1, 20) > 0 && ::read(reader.get(), buffer, sizeof buffer) == 0)
+            ::usleep(20000);  // no writer at the moment
+    }
 }
 
 raw_package::raw_package(const std::string &executable)

@@ -3,9 +3,13 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace ril::setup::testing {
 
@@ -27,6 +31,30 @@ private:
 };
 
 std::string read_file(const std::string &path);
+
+// The way out of a FIFO that the code under test opens for writing, which
+// waits for a reader for ever: unless the object goes first, after the delay
+// it opens the path for reading and reads whatever comes until it goes.
+// rescued() tells whether it had to, that is whether the code waited.
+class FifoRescue {
+public:
+    explicit FifoRescue(std::string path, int delay_ms = 2000);
+    ~FifoRescue();
+    FifoRescue(const FifoRescue &) = delete;
+    FifoRescue &operator=(const FifoRescue &) = delete;
+
+    bool rescued() const { return rescued_; }
+
+private:
+    void watch(int delay_ms);
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable gone_;
+    bool going_ = false;
+    std::atomic<bool> rescued_{false};
+    std::thread thread_;
+};
 
 // The bytes of an installer with a package: the executable, then entries
 // written as given, then a trailer.

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "core/file_io.h"
@@ -15,6 +17,7 @@ namespace {
 
 using testing::read_file;
 using testing::Scratch;
+using testing::tree_below;
 
 TEST(InstallTarget, RilIsAppendedToTheChosenFolder)
 {
@@ -82,19 +85,45 @@ TEST(SettingsFile, HoldsItsTwentyFourLinesForTheTarget)
               settings_text("/opt/RIL"));
 }
 
-TEST(SettingsFile, ReplacesThePackagesCopyButNeverALink)
+// The package's copy, a link of either kind to a file outside or a FIFO:
+// each loses its name to the new file, nothing is written through it and the
+// write never waits for a reader.
+TEST(SettingsFile, ReplacesWhateverHasItsNameNeverWritingThroughIt)
 {
     Scratch scratch;
-    scratch.write("T/rilshell.ini", std::string(2000, 'o'));
+    const std::string ini = scratch.file("T/rilshell.ini");
+    const std::string victim = scratch.write("victim", "untouched");
+    struct planted {
+        const char *what;
+        std::function<int()> plant;
+    } cases[] = {
+        {"the package's copy", [&] {
+             scratch.write("T/rilshell.ini", std::string(2000, 'o'));
+             return 0;
+         }},
+        {"a hard link", [&] { return ::link(victim.c_str(), ini.c_str()); }},
+        {"a symbolic link", [&] { return ::symlink(victim.c_str(), ini.c_str()); }},
+        {"a FIFO", [&] { return ::mkfifo(ini.c_str(), 0644); }},
+    };
+    ::mkdir(scratch.file("T").c_str(), 0755);
     unique_fd dir(::open(scratch.file("T").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    ASSERT_TRUE(write_settings_file(dir.get(), "/x/RIL"));
-    EXPECT_EQ(settings_text("/x/RIL"), read_file(scratch.file("T/rilshell.ini")));
-
-    std::string victim = scratch.write("victim", "untouched");
-    ASSERT_EQ(0, ::unlink(scratch.file("T/rilshell.ini").c_str()));
-    ASSERT_EQ(0, ::symlink(victim.c_str(), scratch.file("T/rilshell.ini").c_str()));
-    EXPECT_FALSE(write_settings_file(dir.get(), "/x/RIL"));
-    EXPECT_EQ("untouched", read_file(victim));
+    for (const planted &c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(ini.c_str());
+        ASSERT_EQ(0, c.plant());
+        testing::FifoRescue rescue(ini);
+        EXPECT_TRUE(write_settings_file(dir.get(), "/x/RIL"));
+        EXPECT_FALSE(rescue.rescued());
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(ini.c_str(), &st));
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(1u, st.st_nlink);
+        if (S_ISREG(st.st_mode)) {   // (reading a FIFO would wait)
+            EXPECT_EQ(settings_text("/x/RIL"), read_file(ini));
+        }
+        EXPECT_EQ("untouched", read_file(victim));
+        EXPECT_EQ(1u, tree_below(scratch.file("T")).size());   // no temporary file stays
+    }
 }
 
 }  // namespace

@@ -263,7 +263,12 @@ private slots:
         QVERIFY(wizard->hasEnded());
         QCOMPARE(wizard->exitStatus(), 0);
         QVERIFY(!copy->Timer->isActive());
-        QVERIFY(::access((scratch.path() + "/RIL/bin/pakjoin").c_str(), F_OK) == 0);   // copied files stay
+        // Files copied stay whole; nothing of the unfinished one stays.
+        const std::map<std::string, tree_file> whole = installed_tree(SETUP_TEST_STAGE);
+        for (const auto &[name, file] : tree_below(scratch.path() + "/RIL")) {
+            const auto staged = whole.find(name);
+            QVERIFY2(staged != whole.end() && staged->second == file, name.c_str());
+        }
     }
 
     void aCopyErrorEndsTheProgram()

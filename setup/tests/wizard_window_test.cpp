@@ -1,7 +1,12 @@
 // The wizard's real window on an X server of its own: every page as drawn,
-// its bold labels holding ink, and both bars full once the copy is done.
+// its bold labels holding ink, both bars full once the copy is done, and
+// Cancel on every page.
 // The pictures are kept in the working folder to be looked at.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +172,80 @@ private slots:
         qInfo("highlight over %.3f of the file bar, %.3f of the overall bar", file, overall);
         QVERIFY(file >= 0.95);
         QVERIFY(overall >= 0.95);
+    }
+
+    // Cancel ends the program on every page: the welcome page's button, the
+    // target page's Escape (it has no button of its own), the copy page's
+    // button while copying and the last page's Exit. The copy goes into a
+    // target where a FIFO and a hard link to a file outside were planted: it
+    // never waits on the one nor writes through the other, and Cancel leaves
+    // no unfinished file.
+    void cancelEndsTheProgramOnEveryPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"welcome", "target", "copy", "final"})
+            QTest::newRow(page) << QString::fromUtf8(page);
+    }
+
+    void cancelEndsTheProgramOnEveryPage()
+    {
+        QFETCH(QString, page);
+        const std::string target = scratch->path() + "/RIL";
+        Scratch outside;
+        const std::string victim = outside.write("victim", "untouched");
+        const std::string fifo = target + "/datasets/small.txt";
+        const std::string linked = target + "/readme.txt";
+        QVERIFY(::mkdir(target.c_str(), 0755) == 0 && ::mkdir((target + "/datasets").c_str(), 0755) == 0);
+        QVERIFY(::mkfifo(fifo.c_str(), 0644) == 0);
+        QVERIFY(::link(victim.c_str(), linked.c_str()) == 0);
+        ril::setup::testing::FifoRescue rescue(fifo);
+
+        if (page == QStringLiteral("welcome")) {
+            QTest::mouseClick(wizard->formMain()->BitBtn1, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(wizard->formMain()->BitBtn2, Qt::LeftButton);
+            QCOMPARE(wizard->currentPage(), wizard->form2nd());
+        }
+        if (page == QStringLiteral("target"))
+            QTest::keyClick(wizard, Qt::Key_Escape);
+        TFormInstaller3rd *copy = wizard->form3rd();
+        if (page == QStringLiteral("copy") || page == QStringLiteral("final")) {
+            enterCopyPage();
+            QCOMPARE(wizard->currentPage(), copy);
+        }
+        if (page == QStringLiteral("copy")) {
+            // Past the FIFO; then the timer copies on while Cancel is pressed.
+            const QString passed = QString::fromStdString("File " + fifo + " installed");
+            for (int i = 0; i < 100000 && copy->copyState().copying &&
+                            copy->ListBoxLog->findItems(passed, Qt::MatchExactly).isEmpty();
+                 i++)
+                copy->TimerTimer();
+            QVERIFY(copy->copyState().copying);
+            copy->Timer->start();
+            QTest::qWait(copy->Timer->interval());
+            keepPicture(grabShownWindow(wizard), QStringLiteral("wizard_cancel_copy"));
+            QTest::mouseClick(copy->BitBtn1, Qt::LeftButton);
+        }
+        if (page == QStringLiteral("final")) {
+            QVERIFY(copyToTheEnd(*wizard));
+            QTest::mouseClick(copy->BitBtn1, Qt::LeftButton);
+            QCOMPARE(wizard->currentPage(), wizard->form4th());
+            QTest::mouseClick(wizard->form4th()->ButtonExit, Qt::LeftButton);
+        }
+
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 0);
+        QVERIFY(!wizard->isVisible());
+        QVERIFY(!copy->Timer->isActive());
+        QVERIFY(!rescue.rescued());   // nothing waited for a reader of the FIFO
+        QCOMPARE(ril::setup::testing::read_file(victim), std::string("untouched"));
+        for (const auto &[name, file] : ril::setup::testing::tree_below(target))
+            QVERIFY2(name.find(".part") == std::string::npos, name.c_str());
+        struct stat st;
+        if (page == QStringLiteral("copy") || page == QStringLiteral("final"))
+            QVERIFY(::lstat(fifo.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+        if (page == QStringLiteral("final"))
+            QVERIFY(::lstat(linked.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1);
     }
 };
 

@@ -159,7 +159,5 @@ void TFormInstaller3rd::askToCancel()
 void TFormInstaller3rd::stopCopying()
 {
     Timer->stop();
-    m_state.copying = false;
-    m_state.file.reset();
-    m_state.package.reset();
+    stop_copy(m_state);
 }

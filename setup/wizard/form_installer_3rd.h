@@ -25,7 +25,8 @@ public:
     void FormShow();
     // Closing the window: while copying, asks whether to cancel.
     void FormClose();
-    // Stops the timer and releases the package and the target.
+    // Stops the timer and the copy: the unfinished file is removed, the
+    // package released.
     void stopCopying();
     // The copy state, for tests and for the settings file.
     const ril::setup::copy_state &copyState() const { return m_state; }

@@ -237,6 +237,80 @@ TEST_F(Exchange, DeadOffersAreDroppedAndTheNextTaken)
     }
 }
 
+// A transfer port that never answers a connect: its listener's queue of one
+// is taken by a connection nobody accepts, so later ones are dropped unseen.
+struct silent_port {
+    socket_fd listener;
+    socket_fd filler;
+    uint16_t port = 0;
+    silent_port()
+    {
+        listener.reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(loopback_address);
+        EXPECT_EQ(0, bind(listener.get(), reinterpret_cast<sockaddr *>(&at), sizeof at));
+        EXPECT_EQ(0, listen(listener.get(), 0));
+        port = static_cast<uint16_t>(local_port(listener.get()));
+        filler.reset(connect_tcp(loopback_address, port, 1000));
+        EXPECT_TRUE(filler.valid());
+    }
+};
+
+// Offers whose connects are never answered cost a take one reply timeout
+// together, not one each: the connects start one after another a share of
+// the timeout apart, and the first to answer is taken.
+TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
+{
+    RendezvousService &taker = started_service();
+    silent_port silent;
+    auto queue = [&](fake_peer &peer, uint16_t transfer_port) {
+        peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(transfer_port)}},
+                  taker.service_port());
+        received_datagram ack;
+        ASSERT_TRUE(peer.receive(&ack));
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+    };
+    auto took_ms = [](clock_type::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count();
+    };
+    const int silent_offers = 8;
+
+    // Alone, they fail a take without waiting once, and are gone.
+    std::vector<fake_peer> peers;
+    for (int i = 0; i < silent_offers; i++) {
+        peers.emplace_back();
+        queue(peers.back(), silent.port);
+    }
+    clock_type::time_point start = clock_type::now();
+    offer_result r = take(taker, 0, 0, KIND_FIELD, false);
+    EXPECT_LT(took_ms(start), 3 * test_reply_ms);
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_FAILED, r.status);
+    EXPECT_TRUE(taker.pending_offers().empty());
+
+    // Ahead of a live offer, neither kind of take waits for them.
+    socket_fd live(open_tcp_listener(loopback_address));
+    const uint16_t live_port = static_cast<uint16_t>(local_port(live.get()));
+    for (bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "not blocking");
+        for (int i = 0; i < silent_offers; i++) {
+            peers.emplace_back();
+            queue(peers.back(), silent.port);
+        }
+        fake_peer alive;
+        queue(alive, live_port);
+        start = clock_type::now();
+        offer_result got = take(taker, 0, 0, KIND_FIELD, blocking);
+        EXPECT_LT(took_ms(start), 3 * test_reply_ms);
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(alive.port(), got.port);
+        socket_fd accepted(accept_from(live.get(), loopback_address, 5000));
+        EXPECT_TRUE(accepted.valid());
+    }
+}
+
 // A peer that acknowledges a non-blocking offer as awaited but never
 // connects: the offer gives up after the accept's time limit.
 TEST_F(Exchange, AnAwaitedOfferWhoseTakerNeverConnectsEnds)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/memory_limit.h"
 #include "remote/engine_service.h"
 #include "remote/peer_table.h"
 #include "remote/remote_module.h"
@@ -45,11 +46,14 @@ protected:
     void SetUp() override
     {
         FieldHost::SetUp();
+        // What an item may hold is the same on every machine.
+        set_request_limit(2.0 * (1u << 30));
         ASSERT_EQ(0, start_remote_service(0));
     }
     void TearDown() override
     {
         reset_remote_state();
+        set_request_limit(0);
         FieldHost::TearDown();
     }
 
@@ -124,6 +128,39 @@ TEST_F(HostilePeer, BadStreamsGiveReceiveFailedAndTheEngineLives)
     EXPECT_EQ((std::vector<std::string>{"fine"}), strings_at("n"));
     EXPECT_EQ((std::vector<int32_t>{101}), ints_at("t"));
     EXPECT_EQ(1u, peer_table()->size());
+}
+
+// A receive that fails leaves no half item in the way of the next one: the
+// same item received again under that name arrives whole.
+TEST_F(HostilePeer, AFailedReceiveLeavesNoHalfItem)
+{
+    const std::string member = std::string("\0\x65", 2) + wire_text("a") + one_int(1);
+    const std::string one_float = std::string("\0\2", 2) + be32(1) + be32(4) + be32(0x3F800000);
+    const std::string float_class = std::string("\0\xC9", 2) + wire_text("k") + one_float;
+    const std::string int_class = std::string("\0\xC9", 2) + wire_text("k") + one_int(0);
+    struct failed_case {
+        const char *name;
+        int kind;
+        std::string failing;
+        std::string sound;
+    };
+    const failed_case cases[] = {
+        {"fr1", KIND_DATA_FRAME, wire_text("fr1") + be32(3) + member + std::string("\0\x65", 2),
+         wire_text("fr1") + be32(1) + member},
+        {"fr2", KIND_DATA_FRAME, wire_text("fr2") + be32(2) + member + member, wire_text("fr2") + be32(1) + member},
+        {"cl1", KIND_CLASS_DATA, wire_text("cl1") + be32(1) + float_class, wire_text("cl1") + be32(1) + int_class},
+    };
+    for (const failed_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(c.kind, c.failing);
+        EXPECT_NE(0, take("receive -a * -sout st"));
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        EXPECT_FALSE(exists(c.name));
+        offer(c.kind, c.sound);
+        ASSERT_EQ(0, take("receive -a * -sout st"));
+        EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+        EXPECT_EQ((std::vector<std::string>{c.name[0] == 'c' ? "k" : "a"}), members_of(c.name));
+    }
 }
 
 TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)

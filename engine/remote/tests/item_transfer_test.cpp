@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/frames/data_frame.h"
@@ -16,8 +18,10 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/memory_limit.h"
 #include "remote/item_transfer.h"
 #include "remote/remote_module.h"
+#include "remote/tests/heap_meter.h"
 #include "testing/field_host.h"
 #include "testing/matrix_rows.h"
 #include "testing/scratch_dir.h"
@@ -107,8 +111,15 @@ private:
 class ItemTransfer : public FieldHost {
 protected:
     ItemTransfer() : FieldHost(remote_commands, 0) {}
+    void SetUp() override
+    {
+        FieldHost::SetUp();
+        // What an item may hold is the same on every machine.
+        set_request_limit(2.0 * (1u << 30));
+    }
     void TearDown() override
     {
+        set_request_limit(0);
         scratch_free_all(&command_scratch, nullptr);
         FieldHost::TearDown();
     }
@@ -477,32 +488,177 @@ TEST_F(ItemTransfer, SenderNamesAreOnePlainEntryOfTheReceivingFolder)
     EXPECT_EQ((std::vector<std::string>{"x", "y"}), members_of("data"));
 }
 
-TEST_F(ItemTransfer, FrameCutOffKeepsItsFirstMembers)
+// A transfer that fails leaves nothing of its item: a frame is placed only
+// once every member came, and a member the frame refuses takes it away
+// again. The same item under the same name is then received whole.
+TEST_F(ItemTransfer, FailedTransfersLeaveNothingBehind)
 {
+    add_ints("data", "x", {1, 2});
     const std::string one_float = wire_bytes().floats({1.0f}).bytes;
-    std::string bytes = wire_bytes().text("part").u32(3).u16(101).text("a").raw(one_float).u16(101).text("b").bytes;
-    EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(bytes, KIND_DATA_FRAME));
-    EXPECT_EQ((std::vector<std::string>{"a"}), members_of("part"));
-    // The next receive of that name finds the partial frame.
-    EXPECT_EQ(ERR_ENTRY_EXISTS, receive_bytes(bytes, KIND_DATA_FRAME));
-
-    // A bad member name ends the transfer after the members already placed.
-    bytes = wire_bytes().text("part2").u32(2).u16(101).text("a").raw(one_float).u16(101).text("x.y").raw(one_float).bytes;
-    EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(bytes, KIND_DATA_FRAME));
-    EXPECT_EQ((std::vector<std::string>{"a"}), members_of("part2"));
+    const std::string two_floats = wire_bytes().floats({1.0f, 2.0f}).bytes;
+    const std::string one_class = wire_bytes().ints({0}).bytes;
+    auto member = [](uint16_t usage, const char *name, const std::string &field) {
+        return wire_bytes().u16(usage).text(name).raw(field).bytes;
+    };
+    struct failed_case {
+        const char *what;
+        int kind;
+        const char *given;  // null: the sender's name
+        std::string bytes;
+        int code;
+        std::string sound;  // the whole item under the same name
+        const char *made;   // the entry the item makes: a frame, or a member of data
+    };
+    const failed_case cases[] = {
+        {"a frame cut after one member", KIND_DATA_FRAME, nullptr,
+         wire_bytes().text("fr1").u32(3).raw(member(101, "a", one_float)).u16(101).text("b").bytes,
+         ERR_SOCKET_RECEIVE, wire_bytes().text("fr1").u32(1).raw(member(101, "a", one_float)).bytes, "fr1"},
+        {"a second member of the same name", KIND_DATA_FRAME, nullptr,
+         wire_bytes().text("fr2").u32(2).raw(member(101, "a", one_float)).raw(member(101, "a", one_float)).bytes,
+         ERR_ENTRY_EXISTS, wire_bytes().text("fr2").u32(1).raw(member(101, "a", one_float)).bytes, "fr2"},
+        {"a second member of another length", KIND_DATA_FRAME, nullptr,
+         wire_bytes().text("fr3").u32(2).raw(member(101, "a", one_float)).raw(member(101, "b", two_floats)).bytes,
+         ERR_LENGTH_MISMATCH, wire_bytes().text("fr3").u32(1).raw(member(101, "a", one_float)).bytes, "fr3"},
+        {"a member name with a dot after a sound one", KIND_DATA_FRAME, nullptr,
+         wire_bytes().text("fr4").u32(2).raw(member(101, "a", one_float)).raw(member(101, "x.y", one_float)).bytes,
+         ERR_SOCKET_RECEIVE, wire_bytes().text("fr4").u32(1).raw(member(101, "a", one_float)).bytes, "fr4"},
+        {"a class of floats", KIND_CLASS_DATA, nullptr,
+         wire_bytes().text("cl1").u32(1).raw(member(201, "k", one_float)).bytes, ERR_SOCKET_RECEIVE,
+         wire_bytes().text("cl1").u32(1).raw(member(201, "k", one_class)).bytes, "cl1"},
+        {"many classes cut short", KIND_CLASS_DATA, nullptr,
+         wire_bytes().text("cl2").u32(0xFFFFFFFFu).raw(member(201, "c0", one_class)).raw(member(201, "c1", one_class)).bytes,
+         ERR_SOCKET_RECEIVE, wire_bytes().text("cl2").u32(1).raw(member(201, "c0", one_class)).bytes, "cl2"},
+        {"a new frame below new frames", KIND_DATA_FRAME, "top.mid.sub",
+         wire_bytes().text("x").u32(2).raw(member(101, "a", one_float)).raw(member(101, "b", two_floats)).bytes,
+         ERR_LENGTH_MISMATCH, wire_bytes().text("x").u32(1).raw(member(101, "a", one_float)).bytes, "top"},
+        {"a new frame inside the receiver's frame", KIND_DATA_FRAME, "data.sub",
+         wire_bytes().text("x").u32(2).raw(member(101, "a", one_float)).raw(member(101, "a", one_float)).bytes,
+         ERR_ENTRY_EXISTS, wire_bytes().text("x").u32(1).raw(member(101, "a", one_float)).bytes, "data.sub"},
+    };
+    for (const failed_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.given ? c.given : c.made;
+        EXPECT_EQ(c.code, receive_bytes(c.bytes, c.kind, c.given));
+        EXPECT_FALSE(exists(c.made));
+        EXPECT_EQ((std::vector<std::string>{"x"}), members_of("data"));
+        ASSERT_EQ(0, receive_bytes(c.sound, c.kind, c.given));
+        EXPECT_EQ(1u, members_of(name.c_str()).size());
+        if (std::string(c.made) == "data.sub")
+            EXPECT_EQ(0, remove_frame_member(sys(), "data", "sub"));
+        else
+            EXPECT_EQ(0, remove_path(sys(), c.made));
+    }
 }
 
-TEST_F(ItemTransfer, HugeMemberCountReservesNothing)
+// Sends the bytes from a thread of its own, then ends the stream: for more
+// than the socket pair holds.
+std::thread feed(int fd, const std::string &bytes)
 {
-    // Class data of one class per record has many members: the count alone
-    // costs nothing; the stream ending early ends the transfer.
-    const std::string one_class = wire_bytes().ints({0}).bytes;
-    wire_bytes w;
-    w.text("many").u32(0xFFFFFFFFu);
-    for (int i = 0; i < 3; i++)
-        w.u16(201).text(("c" + std::to_string(i)).c_str()).raw(one_class);
-    EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(w.bytes, KIND_CLASS_DATA));
-    EXPECT_EQ(3u, members_of("many").size());
+    return std::thread([fd, &bytes] {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<size_t>(n);
+        }
+        shutdown(fd, SHUT_WR);
+    });
+}
+
+// A peer that claims a large item and stops after a little of it costs about
+// what it sent, not the heap block (and its header) of every one-byte row or
+// empty text it sent; all of it is freed when the transfer fails.
+TEST_F(ItemTransfer, ALittleOfALargeClaimCostsWhatArrived)
+{
+    if (!heap_meter::available())
+        GTEST_SKIP() << "the heap is weighed by the sanitizer's allocation hooks";
+    struct claim_case {
+        const char *what;
+        int kind;
+        std::string head;
+        std::string unit;  // sent again and again after the head
+        size_t units;
+    };
+    const claim_case cases[] = {
+        {"2^24 empty texts", KIND_FIELD, wire_bytes().text("texts").u16(TYPE_STRING).u32(1u << 24).bytes,
+         wire_bytes().text("").bytes, 400000},
+        {"2^22 one-byte rows", KIND_IMAGE,
+         wire_bytes().text("img").text(nullptr).u32(1).u32(1u << 22).u32(0).u32(8).u32(1).u32(0).bytes, "r",
+         1u << 21},
+    };
+    for (const claim_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.head;
+        for (size_t i = 0; i < c.units; i++)
+            bytes += c.unit;
+        socket_pair pair;
+        int rc = 0;
+        int64_t peak = 0, held = 0;
+        {
+            heap_meter meter;
+            std::thread peer = feed(pair.writer.fd, bytes);
+            rc = receive_item(pair.reader, sys(), nullptr, &received, c.kind);
+            peer.join();
+            peak = meter.peak();
+            held = meter.held();
+        }
+        EXPECT_EQ(ERR_SOCKET_RECEIVE, rc);
+        const double sent = static_cast<double>(bytes.size());
+        std::printf("%s: %.0f bytes sent, the heap grew by %lld at most (%.2f times)\n", c.what, sent,
+                    static_cast<long long>(peak), static_cast<double>(peak) / sent);
+        EXPECT_LT(static_cast<double>(peak), 2 * sent + 2.0 * receive_piece_bytes);
+        EXPECT_LT(held, 256 * 1024);  // the stream's read-ahead buffer is kept
+        EXPECT_FALSE(exists(received.c_str()));
+    }
+}
+
+// What an item would hold once whole is counted against the request limit as
+// its sizes become known: a complete item beyond it is refused with -2 and
+// leaves nothing, however few bytes carried it.
+TEST_F(ItemTransfer, ItemsBeyondTheRequestLimitAreRefused)
+{
+    const std::string empty_int = wire_bytes().u16(TYPE_INT).u32(0).bytes;  // no block after a count of 0
+    wire_bytes frame;
+    frame.text("wide").u32(16000);
+    for (int i = 0; i < 16000; i++)
+        frame.u16(101).text(("m" + std::to_string(i)).c_str()).raw(empty_int);
+    wire_bytes texts;
+    texts.text("texts").u16(TYPE_STRING).u32(1u << 16);
+    for (int i = 0; i < (1 << 16); i++)
+        texts.text("");
+    wire_bytes rows;
+    rows.text("rows").text(nullptr).u32(1).u32(1u << 16).u32(0).u32(8).u32(1).u32(0).raw(std::string(1u << 16, 'r'));
+    const hostile_case cases[] = {
+        {"16000 empty members", KIND_DATA_FRAME, frame.bytes, ERR_NO_MEMORY, "wide"},
+        {"2^16 empty texts", KIND_FIELD, texts.bytes, ERR_NO_MEMORY, "texts"},
+        {"2^16 one-byte rows", KIND_IMAGE, rows.bytes, ERR_NO_MEMORY, "rows"},
+    };
+    auto receive_fed = [&](const hostile_case &c) {
+        socket_pair pair;
+        std::thread peer = feed(pair.writer.fd, c.bytes);
+        int rc = receive_item(pair.reader, sys(), nullptr, &received, c.kind);
+        char rest[4096];
+        while (recv(pair.reader.fd, rest, sizeof rest, 0) > 0) {
+            // what a refused peer still sends
+        }
+        peer.join();
+        scratch_free_all(&command_scratch, nullptr);
+        return rc;
+    };
+    set_request_limit(1u << 20);
+    for (const hostile_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.code, receive_fed(c));
+        EXPECT_FALSE(exists(c.must_not_exist));
+    }
+    // Under a limit that holds them they arrive whole.
+    set_request_limit(64u << 20);
+    for (const hostile_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(0, receive_fed(c));
+        EXPECT_TRUE(exists(c.must_not_exist));
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/memory_limit.h"
 #include "remote/socket_io.h"
 #include "remote/wire_stream.h"
 #include "testing/kernel_host.h"
@@ -71,7 +72,14 @@ protected:
     void SetUp() override
     {
         KernelHost::SetUp();
+        // What a field may hold is the same on every machine.
+        set_request_limit(2.0 * (1u << 30));
         open_pair();
+    }
+    void TearDown() override
+    {
+        set_request_limit(0);
+        KernelHost::TearDown();
     }
 
     // A fresh connected pair with fresh streams.
