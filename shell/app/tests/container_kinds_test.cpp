@@ -196,7 +196,7 @@ TEST_F(FormPassTest, APageControlsPagesComeFromItsTabSheets)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Two"));
     auto *second = Find<TScriptPage>(QStringLiteral("Second"));
     EXPECT_EQ(pages->widget(1), second);
-    EXPECT_EQ(Find<QWidget>(QStringLiteral("OnSecond"))->parentWidget(), second);
+    EXPECT_EQ(Find<QWidget>(QStringLiteral("OnSecond"))->parentWidget(), second->Client());
     EXPECT_TRUE(Find<QTabWidget>(QStringLiteral("Bare"))->tabBar()->isHidden());
 
     recording->handled.clear();
