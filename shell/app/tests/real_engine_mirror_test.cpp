@@ -235,6 +235,107 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     EXPECT_THAT(prompts.events, IsEmpty());
 }
 
+// A macro checks a radio button: the one that was checked is unchecked on
+// screen and in /ui. A macro unchecks the checked one: none is checked.
+// The user's click tells /ui the same.
+TEST_F(RealEngineMirrorTest, RadioButtonsOfOneParentAgreeWithUiAfterEveryPullAndClick)
+{
+    auto *r1 = Add<QRadioButton>(K::TRADIOBUTTON, "R1");
+    auto *r2 = Add<QRadioButton>(K::TRADIOBUTTON, "R2");
+    auto *r3 = Add<QRadioButton>(K::TRADIOBUTTON, "R3");
+    r1->setChecked(true);
+    ASSERT_TRUE(form->PushUIToEngine());
+    const auto shown = [&] {
+        return QStringList{QString::number(r1->isChecked()), QString::number(r2->isChecked()),
+                           QString::number(r3->isChecked())};
+    };
+    const auto held = [&] {
+        QStringList truths;
+        for (const char *name : {"R1", "R2", "R3"})
+            truths.append(Captured(QStringLiteral("@getdata /ui/%1").arg(QLatin1String(name))).value(1));
+        return truths;
+    };
+    struct Case {
+        QStringList lines;
+        QStringList checked;
+    };
+    const Case cases[] = {
+        {{"@expr -fout /ui/R2 -expr \"true\";"}, {"0", "1", "0"}},
+        {{"@expr -fout /ui/R2 -expr \"false\";"}, {"0", "0", "0"}},
+        // The last one checked wins.
+        {{"@expr -fout /ui/R1 -expr \"true\";", "@expr -fout /ui/R3 -expr \"true\";"}, {"0", "0", "1"}},
+        {{"@expr -fout /ui/R1 -expr \"true\";"}, {"1", "0", "0"}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &line : c.lines)
+            form->RILCore->RunCommand(line);
+        Pull();
+        EXPECT_EQ(shown(), c.checked) << c.lines.join(u' ').toStdString();
+        QStringList truths;
+        for (const QString &checked : c.checked)
+            truths.append(checked == u"1" ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(held(), truths) << c.lines.join(u' ').toStdString();
+    }
+    r2->click();
+    form->ScriptRadioButtonClick(r2);
+    EXPECT_EQ(shown(), QStringList({"0", "1", "0"}));
+    EXPECT_EQ(held(), QStringList({"false", "true", "false"}));
+}
+
+// Where a control cannot show what /ui holds (a second choice, a number
+// beyond its range, no truth), the pull writes back what it shows.
+TEST_F(RealEngineMirrorTest, APullWritesBackWhatAControlShowsInsteadOfWhatUiHeld)
+{
+    auto *group = Add<QGroupBox>(K::TRADIOGROUP, "RG");
+    SetRadioGroupItems(group, {"u", "v", "w"});
+    auto *combo = Add<QComboBox>(K::TCOMBOBOX, "CB");
+    SetComboItems(combo, {"x", "y", "z"});
+    auto *list = Add<QListWidget>(K::TLISTBOX, "L");
+    SetListItems(list, {"a", "b"});
+    auto *tabs = Add<QTabBar>(K::TTABCONTROL, "T");
+    SetTabItems(tabs, {"One", "Two"});
+    auto *spin = Add<QSpinBox>(K::TSPINEDIT, "S");
+    spin->setRange(1, 9);
+    auto *track = Add<QSlider>(K::TTRACKBAR, "TB");
+    track->setRange(0, 100);
+    auto *check = Add<QCheckBox>(K::TCHECKBOX, "C");
+    check->setChecked(true);
+    ASSERT_TRUE(form->PushUIToEngine());
+    struct Case {
+        const char *entry;
+        const char *values;
+        QStringList held;
+    };
+    // The flags go in one by one: the fields keep their lengths.
+    const Case cases[] = {
+        {"RG.selected", "0=1 1=1 2=0", {"1", "0", "1", "0"}},
+        {"CB.selected", "0=0 1=1 2=1", {"1", "0", "0", "1"}},
+        {"L.selected", "0=1 1=1", {"1", "0", "1"}},
+        {"T.selected", "0=0 1=0", {"1", "1", "0"}},
+        {"S", "500", {"1", "9"}},
+        {"S", "\"many\"", {"1", "1"}},
+        {"TB", "-3", {"1", "0"}},
+        {"C", "\"maybe\"", {"3", "true"}},
+    };
+    for (const Case &c : cases) {
+        const QString line = QLatin1String(c.values).contains(u'=')
+                                 ? QStringLiteral("@setdata -f /ui/%1 -vals %2;")
+                                 : QStringLiteral("@expr -fout /ui/%1 -expr %2;");
+        form->RILCore->RunCommand(line.arg(QLatin1String(c.entry), QLatin1String(c.values)));
+        Pull();
+        EXPECT_EQ(Captured(QStringLiteral("@getdata /ui/%1").arg(QLatin1String(c.entry))).join(u' ').toStdString(),
+                  c.held.join(u' ').toStdString())
+            << c.entry << " " << c.values;
+    }
+    EXPECT_EQ(RadioGroupIndex(group), 1);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(ListSelection(list), QList<bool>({false, true}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(spin->value(), 1);
+    EXPECT_EQ(track->value(), 0);
+    EXPECT_TRUE(check->isChecked());
+}
+
 // A pasted frame is made with the missing value in its blank cells, and
 // the copy button puts it back on the clipboard as it came.
 TEST_F(RealEngineMirrorTest, APastedFrameIsCopiedBackAsItCame)
