@@ -380,6 +380,56 @@ TEST_F(RealEngineMirrorTest, AMacroMessageIsShownOnceAndItsEntryIsGone)
 
 namespace {
 
+// What the controls show when their descriptions are read is in /ui before
+// the file's own lines run, so the start-up pull keeps the described items
+// and the first event finds every value, though no push went before it.
+TEST_F(RealEngineMirrorTest, WhatTheDescriptionsShowIsInUiBeforeTheFileAndAnyEventRun)
+{
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=db_RMin;TEXT=5;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=Blank;TEXT=;\n"
+               "#COMPONENT=TCHECKBOX;PARENT=W;NAME=Log;CHECKED=True;\n"
+               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R1;CHECKED=True;\n"
+               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R2;\n"
+               "#COMPONENT=TSPINEDIT;PARENT=W;NAME=Layers;MIN=1;MAX=9;VALUE=4;\n"
+               "#COMPONENT=TTRACKBAR;PARENT=W;NAME=Track;MAX=100000000;POSITION=70000000;\n"
+               "#COMPONENT=TLISTBOX;PARENT=W;NAME=List;ITEMS=a|b;\n"
+               "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=Combo;ITEMS=x|y;\n"
+               "#COMPONENT=TMEMO;PARENT=W;NAME=Memo;LINES=one|two;\n"
+               "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;EVENT=True;\n"
+               "expr -fout /ui/Layers -expr 6;\n"
+               "BeginMacro GoEvent\n"
+               "expr -fout /ui/copied -expr '/ui/db_RMin';\n"
+               "EndMacro\n");
+    file.close();
+    form->ParseFormDescriptions(file.fileName());
+    ASSERT_THAT(prompts.events, IsEmpty());
+    EXPECT_THAT(Captured("@getdata /ui/db_RMin"), ElementsAre("3", "5"));
+    EXPECT_THAT(Captured("@getdata /ui/Blank"), ElementsAre("3", ""));
+    EXPECT_THAT(Captured("@getdata /ui/Log"), ElementsAre("3", "true"));
+    EXPECT_THAT(Captured("@getdata /ui/R1"), ElementsAre("3", "true"));
+    EXPECT_THAT(Captured("@getdata /ui/R2"), ElementsAre("3", "false"));
+    EXPECT_THAT(Captured("@getdata /ui/Layers"), ElementsAre("1", "4"));
+    EXPECT_THAT(Captured("@getdata /ui/Track"), ElementsAre("1", "70000000"));
+    EXPECT_THAT(Captured("@getdata /ui/List.items"), ElementsAre("3", "a", "b"));
+    EXPECT_THAT(Captured("@getdata /ui/Combo.selected"), ElementsAre("1", "0", "0"));
+    EXPECT_THAT(Captured("@getdata /ui/Memo"), ElementsAre("3", "one", "two"));
+
+    // The file's own lines come after and win.
+    Run("@app.cmd");
+    Pull();
+    EXPECT_EQ(qobject_cast<QSpinBox *>(Find("Layers"))->value(), 6);
+    EXPECT_EQ(ListItems(qobject_cast<QListWidget *>(Find("List"))), QStringList({"a", "b"}));
+    EXPECT_EQ(ComboItems(qobject_cast<QComboBox *>(Find("Combo"))), QStringList({"x", "y"}));
+    qobject_cast<QPushButton *>(Find("Go"))->click();
+    EXPECT_THAT(Captured("@getdata /ui/copied"), ElementsAre("3", "5"));
+    for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+        EXPECT_FALSE(form->FConsole->OutputList->item(i)->text().contains(QStringLiteral("rror")))
+            << form->FConsole->OutputList->item(i)->text().toStdString();
+}
+
 // The longest names the description pass takes: their entries and event
 // macros are within the engine's limits.
 TEST_F(RealEngineMirrorTest, TheLongestNamesTheDescriptionsTakeReachTheEngine)
