@@ -430,6 +430,42 @@ TEST_F(RealEngineMirrorTest, WhatTheDescriptionsShowIsInUiBeforeTheFileAndAnyEve
             << form->FConsole->OutputList->item(i)->text().toStdString();
 }
 
+// The application writers' reference shows a whole application: its
+// example builds without a box, and its event macro loads the file typed
+// into the edit and writes the label's caption.
+TEST_F(RealEngineMirrorTest, TheReferencesExampleApplicationBuildsAndItsEventRuns)
+{
+    QFile page(QStringLiteral(RIL_PACKAGE_DIR "rilshellhelp/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype macro = html.indexOf(QStringLiteral("\nBeginMacro "));
+    ASSERT_GE(macro, 0);
+    const qsizetype start = html.lastIndexOf(QStringLiteral("<pre>"), macro) + 5;
+    QString example = html.sliced(start, html.indexOf(QStringLiteral("</pre>"), macro) - start);
+    example.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(example.toUtf8() + "\n");
+    file.close();
+    form->ParseFormDescriptions(file.fileName());
+    ASSERT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
+    Run("@app.cmd");
+    Pull();
+    auto *edit = qobject_cast<QLineEdit *>(Find("kov_File"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral(RIL_PACKAGE_DIR "datasets/survey.txt"));
+    for (int click = 0; click < 2; click++) {
+        qobject_cast<QPushButton *>(Find("kov_Load"))->click();
+        form->TimerTimer();
+        EXPECT_EQ(qobject_cast<QLabel *>(Find("kov_Note"))->text(), QStringLiteral("Loaded")) << click;
+        EXPECT_EQ(Captured("@getdata survey.age").value(0), QStringLiteral("1")) << click;
+    }
+    EXPECT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
+}
+
 // The longest names the description pass takes: their entries and event
 // macros are within the engine's limits.
 TEST_F(RealEngineMirrorTest, TheLongestNamesTheDescriptionsTakeReachTheEngine)
