@@ -8,6 +8,7 @@
 #include "interpreter/help_form.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
+#include "mirror/ui_mirror.h"
 #include "protocol/macros.h"
 #include "protocol/name_space.h"
 #include "settings/form_settings.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -487,6 +489,11 @@ void TMainForm::SaveFormSettings(const QString &Section, QWidget *Form)
 
 void TMainForm::ParseFormDescriptions(const QString &FileName)
 {
+    const qsizetype first = FScriptComponents.size();
+    const auto seed = qScopeGuard([this, first] {
+        for (qsizetype i = first; i < FScriptComponents.size(); i++)
+            PushComponent(FScriptComponents[i]);
+    });
     ParseDescriptionFile(*this, FileName);
 }
 

@@ -67,7 +67,9 @@ public:
     TRILCore &Core() override { return *RILCore; }
 
     // The form-description pass over one macro file. It may throw; start-up
-    // then reports the error and runs no further macro file.
+    // then reports the error and runs no further macro file. What the
+    // controls it built show is in /ui afterwards, also after a throw, so
+    // the file's lines and the first event find their values there.
     virtual void ParseFormDescriptions(const QString &FileName);
     // The index in FScriptComponents of the last component of that name, or -1.
     int FindScriptComponent(const QString &Name) const;

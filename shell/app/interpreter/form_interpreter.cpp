@@ -2,11 +2,13 @@
 
 #include "core/text_lines.h"
 #include "interpreter/kind_builders.h"
+#include "interpreter/kind_keys.h"
 #include "prompts/prompter.h"
 
 #include <QFile>
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -138,32 +140,16 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-// Every key a kind reads. A field whose value holds one of them after a
-// blank ("LEFT=8 TOP=16;") lacks the ";" before it.
-const char *const descKeys[] = {
-    "ACTIVEPAGEINDEX", "ALIGN", "ALIGNMENT", "APPNAME", "AUTOCOMPLETE", "AUTOSNAP", "BEVELED",
-    "BEVELINNER", "BEVELOUTER", "BEVELWIDTH", "CAPTION", "CENTER", "CHECKED", "COMPONENT", "DEFAULT",
-    "DEFAULTEXT", "DEFAULTHEIGHT", "DEFAULTWIDTH", "DROPDOWNCOUNT", "DROPPEDDOWN", "ENABLED", "EVENT",
-    "EXTENDEDSELECT", "FILE", "FILENAME", "FILTER", "FILTERINDEX", "FLAGS", "FLAT", "FORM", "FREQUENCY",
-    "HEIGHT", "HINT", "INCREMENT", "INITIALDIR", "INTERVAL", "ITEMS", "KIND", "LARGECHANGE", "LAYOUT",
-    "LEFT", "LINES", "LINESIZE", "MAX", "MIN", "MINSIZE", "MULTISELECT", "NAME", "ORIENTATION",
-    "PAGESIZE", "PARENT", "POSITION", "PREFIX", "READONLY", "REPETITIONS", "RESIZESTYLE", "SAVESETTINGS",
-    "SHAPE", "SMALLCHANGE", "SORTED", "SPECIALTEXT", "SPEED", "STARFRAME", "STOPFRAME", "STRETCH",
-    "STYLE", "SUFFIX", "TABINDEX", "TEXT", "TICKMARKS", "TICKSTYLE", "TOOLMENU", "TOOLS", "TOP", "TRACK",
-    "TRANSPARENT", "VALUE", "VISIBLE", "WIDTH", "WINDOWSTATE", "WRAP",
-};
-
-// The key written in upper case right after a blank inside the value.
+// A field whose value holds a key in upper case right after a blank
+// ("LEFT=8 TOP=16;") lacks the ";" before it.
 bool holdsSecondKey(const QString &field)
 {
     const qsizetype equals = field.indexOf(u'=');
     for (qsizetype at = field.indexOf(u' ', equals); at >= 0; at = field.indexOf(u' ', at + 1)) {
         const QStringView rest = QStringView(field).sliced(at + 1);
-        for (const char *key : descKeys) {
-            const QLatin1String word(key);
-            if (rest.startsWith(word) && rest.sliced(word.size()).startsWith(u'='))
+        for (const QString &key : AllDescKeys())
+            if (rest.startsWith(key) && rest.sliced(key.size()).startsWith(u'='))
                 return true;
-        }
     }
     return false;
 }
@@ -184,6 +170,62 @@ std::optional<QString> checkFields(const DescLine &line)
             return QStringLiteral("Error: Field %1 does not end with \";\".").arg(quoted(field));
         if (holdsSecondKey(field))
             return QStringLiteral("Error: Field %1 holds a second key: a \";\" is missing.").arg(quoted(field));
+    }
+    return std::nullopt;
+}
+
+// The key of a field as written, and its value. Blanks before a key are no
+// part of it; blanks after it are, as the reader looks for "KEY=".
+struct Field {
+    QString Key;
+    QString Value;
+};
+
+QList<Field> fieldsOf(const DescLine &line)
+{
+    QList<Field> fields;
+    for (const QString &text : WrittenText(line).split(u';')) {
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        qsizetype from = 0;
+        while (from < equals && text[from].unicode() <= u' ')
+            from++;
+        fields.append({text.sliced(from, equals - from), text.sliced(equals + 1)});
+    }
+    return fields;
+}
+
+// A key the kind does not read would do nothing.
+std::optional<QString> checkKeys(const KindBuild &build)
+{
+    for (const Field &field : fieldsOf(build.Line))
+        if (!KindReadsKey(build.Kind, FoldAscii(field.Key)))
+            return QStringLiteral("Error: A %1 has no key %2.")
+                .arg(ComponentKindWord(build.Kind), quoted(field.Key));
+    return std::nullopt;
+}
+
+// An integer key whose value is no 32-bit number would read as its default;
+// a few keys have a range of their own.
+std::optional<QString> checkNumbers(const KindBuild &build)
+{
+    for (const Field &field : fieldsOf(build.Line)) {
+        const QString key = FoldAscii(field.Key);
+        if (!KindReadsInteger(build.Kind, key))
+            continue;
+        int32_t value = 0;
+        if (!ReadDescInteger(field.Value, value))
+            return QStringLiteral("Error: %1=%2 is no whole number from %3 to %4.")
+                .arg(field.Key, field.Value)
+                .arg(std::numeric_limits<int32_t>::min())
+                .arg(std::numeric_limits<int32_t>::max());
+        int lowest = 0, highest = 0;
+        if (KeyRange(key, lowest, highest) && (value < lowest || value > highest))
+            return QStringLiteral("Error: %1=%2 is outside the range %3 to %4.")
+                .arg(field.Key, field.Value)
+                .arg(lowest)
+                .arg(highest);
     }
     return std::nullopt;
 }
@@ -355,10 +397,24 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
         return error;
     if (std::optional<QString> error = checkFields(line))
         return error;
+    if (std::optional<QString> error = checkKeys(build))
+        return error;
+    if (std::optional<QString> error = checkNumbers(build))
+        return error;
     return checkGeometry(build);
 }
 
-void buildLine(ScriptHost &host, const DescLine &line, QString &prefix)
+// Where a line stands, for its box: the file as the program folder names
+// it, and the line's number in it.
+QString placeOf(const ScriptHost &host, const QString &fileName, int lineNumber)
+{
+    const QString folder = host.ProgramFolder();
+    const QString shown =
+        !folder.isEmpty() && fileName.startsWith(folder) ? fileName.sliced(folder.size()) : fileName;
+    return QStringLiteral("File: %1, line %2").arg(shown).arg(lineNumber);
+}
+
+void buildLine(ScriptHost &host, const DescLine &line, QString &prefix, const QString &fileName, int lineNumber)
 {
     const QString app = GetDescValue(line, QStringLiteral("APPNAME"), QStringLiteral("empty_string"));
     if (app != u"empty_string")
@@ -370,7 +426,9 @@ void buildLine(ScriptHost &host, const DescLine &line, QString &prefix)
     KindBuild build{host, line, kind, {}};
     if (const std::optional<QString> error = checkLine(build, prefix)) {
         Prompts().MessageBox(QStringLiteral("Parse error!"),
-                             *error + QStringLiteral("\r\nLine: ") + WrittenText(line), BoxIcon::Critical);
+                             *error + QStringLiteral("\r\nLine: ") + WrittenText(line) + QStringLiteral("\r\n") +
+                                 placeOf(host, fileName, lineNumber),
+                             BoxIcon::Critical);
         return;
     }
     for (const KindBuilder &builder : kindBuilders)
@@ -394,7 +452,8 @@ void ParseDescriptionFile(ScriptHost &Host, const QString &FileName)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString prefix;
-    for (const QString &line : SplitLines(QString::fromUtf8(bytes)))
-        if (IsDescLine(line))
-            buildLine(Host, NormaliseDescLine(line), prefix);
+    const QStringList lines = SplitLines(QString::fromUtf8(bytes));
+    for (qsizetype i = 0; i < lines.size(); i++)
+        if (IsDescLine(lines[i]))
+            buildLine(Host, NormaliseDescLine(lines[i]), prefix, FileName, int(i) + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "interpreter/align_layout.h"
 #include "interpreter/script_form.h"
+#include "interpreter/script_page.h"
 #include "interpreter/script_scroll_box.h"
 
 #include <QFileInfo>
@@ -105,6 +106,8 @@ QWidget *ClientArea(QObject *Component)
 {
     if (auto *form = qobject_cast<TScriptForm *>(Component))
         return form->centralWidget();
+    if (auto *page = qobject_cast<TScriptPage *>(Component))
+        return page->Client();
     if (auto *box = qobject_cast<TScriptScrollBox *>(Component))
         return box->Client();
     return qobject_cast<QWidget *>(Component);

@@ -43,6 +43,21 @@ QSlider::TickPosition tickPosition(const KindBuild &build)
     }
 }
 
+// Qt draws every tick mark, one after the other: a range of millions with a
+// mark per position keeps the window from painting for a minute. More marks
+// than any screen has pixels show nothing more, so a wider range gets
+// fewer: one every so many positions that at most this many remain.
+constexpr qint64 mostTickMarks = 1000;
+
+int tickInterval(const QSlider *slider, int frequency)
+{
+    const qint64 range = qint64(slider->maximum()) - slider->minimum();
+    const qint64 marks = range / qMax(frequency, 1);
+    if (marks <= mostTickMarks)
+        return frequency;
+    return int((range + mostTickMarks - 1) / mostTickMarks);
+}
+
 }  // namespace
 
 void SetTabStyle(QTabBar *Bar, TTabStyle Style)
@@ -189,11 +204,11 @@ void BuildTrackBar(KindBuild &Build)
     auto *slider = NewControl<QSlider>(Build);
     const ControlHead head = ReadControlHead(Build, slider);
     slider->setToolTip(DescText(Build, "HINT"));
-    slider->setTickInterval(DescInt(Build, "FREQUENCY", "1"));
     slider->setSingleStep(DescInt(Build, "LINESIZE", "1"));
     // The maximum first: a minimum above it raises the maximum to it.
     slider->setMaximum(DescInt(Build, "MAX", "100"));
     slider->setMinimum(DescInt(Build, "MIN", "0"));
+    slider->setTickInterval(tickInterval(slider, DescInt(Build, "FREQUENCY", "1")));
     const TTrackBarOrientation orientation =
         GetDescOrientation(Build.Line, QStringLiteral("ORIENTATION"), QStringLiteral("trHorizontal"));
     slider->setOrientation(orientation == TTrackBarOrientation::trVertical ? Qt::Vertical : Qt::Horizontal);

@@ -2,6 +2,7 @@
 // entries that fire an event macro or show, hide or flip a window.
 #include "interpreter/kind_builders.h"
 #include "interpreter/script_form.h"
+#include "interpreter/script_page.h"
 
 #include <QAction>
 #include <QMenu>
@@ -90,8 +91,12 @@ void BuildMainMenu(KindBuild &Build)
     bar->setObjectName(Build.Name);
     ownMenuWidget(bar, Build.Parent);
     AppendComponent(Build, bar, 0);
-    if (Build.Host.Components()[Build.ParentIndex].Kind == TComponentKind::TFRAMEDFORM)
+    // A window keeps its bar in tabbed mode too, where it is a page.
+    const TComponentKind parentKind = Build.Host.Components()[Build.ParentIndex].Kind;
+    if (parentKind == TComponentKind::TFRAMEDFORM)
         static_cast<TScriptForm *>(Build.Parent)->SetMenu(bar);
+    else if (parentKind == TComponentKind::TTABBEDFORM)
+        static_cast<TScriptPage *>(Build.Parent)->SetMenu(bar);
 }
 
 void BuildPopupMenu(KindBuild &Build)

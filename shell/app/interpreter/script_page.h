@@ -1,15 +1,25 @@
-// A window built as a page of the main window's page control. It reports
-// the shows and hides the page control makes when it switches pages, each
-// change once.
+// A window built as a page of the main window's page control, or a page of
+// a described page control. Its controls go into its client area, below the
+// menu bar a TMAINMENU gives it. It reports the shows and hides the page
+// control makes when it switches pages, each change once.
 #pragma once
 
 #include <QWidget>
+
+class QMenuBar;
 
 class TScriptPage : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    TScriptPage();
+
+    // The area the page's controls go into: the whole page, less its menu
+    // bar.
+    QWidget *Client() const { return FClient; }
+    // Shows Bar above the client area. An earlier bar stays the page's,
+    // hidden.
+    void SetMenu(QMenuBar *Bar);
 
 signals:
     void FormShow();
@@ -17,7 +27,9 @@ signals:
 
 protected:
     bool event(QEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    QWidget *FClient = nullptr;
     bool FShown = false;
 };

@@ -164,10 +164,43 @@ QString existingFile(const ScriptHost &main, const QString &name)
     return QFileInfo(name).isFile() ? name : QString();
 }
 
-void pullSlider(const QString &path, QAbstractSlider *slider)
+// Flags for as many items as there are, false where /ui holds none.
+QList<bool> flagsFor(QList<bool> flags, qsizetype count)
 {
-    if (const std::optional<QString> value = readSingle(path))
-        slider->setValue(ReadInteger(*value).value_or(slider->minimum()));
+    flags.resize(count, false);
+    return flags;
+}
+
+// The pulls answer whether the control now shows what /ui holds; where it
+// cannot (a number beyond the range, a second choice of a one-choice
+// control), the caller writes back what it shows.
+
+bool pullSlider(const QString &path, QAbstractSlider *slider)
+{
+    const std::optional<QString> value = readSingle(path);
+    if (!value)
+        return true;
+    const std::optional<int> number = ReadInteger(*value);
+    slider->setValue(number.value_or(slider->minimum()));
+    return number == slider->value();
+}
+
+bool pullSpin(const QString &path, QSpinBox *spin)
+{
+    const std::optional<QString> value = readSingle(path);
+    if (!value)
+        return true;
+    const std::optional<int> number = ReadInteger(*value);
+    if (const int shown = number.value_or(spin->minimum()); shown != spin->value())
+        spin->setValue(shown);
+    return number == spin->value();
+}
+
+// Whether the flags choose the one item at Index of Count items, or none
+// for -1.
+bool flagsChoose(const QList<bool> &flags, qsizetype count, int index)
+{
+    return flagsFor(flags, count) == OnlyAt(count, index) && !flags.mid(count).contains(true);
 }
 
 // A pull changes a control only when /ui holds another value, and keeps the
@@ -210,20 +243,17 @@ void pullMemo(QPlainTextEdit *memo, const QStringList &lines)
     memo->verticalScrollBar()->setValue(scrolled);
 }
 
-// Flags for as many items as there are, false where /ui holds none.
-QList<bool> flagsFor(QList<bool> flags, qsizetype count)
-{
-    flags.resize(count, false);
-    return flags;
-}
-
-void pullList(const QString &path, QListWidget *list, bool checkable)
+bool pullList(const QString &path, QListWidget *list, bool checkable)
 {
     const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
-    QList<bool> selected = flagsFor(readFlags(path + QStringLiteral(".selected")), items.size());
+    const QList<bool> flags = readFlags(path + QStringLiteral(".selected"));
+    QList<bool> selected = flagsFor(flags, items.size());
     // One item of a single selection: the last one flagged.
-    if (list->selectionMode() == QAbstractItemView::SingleSelection)
+    bool agrees = true;
+    if (list->selectionMode() == QAbstractItemView::SingleSelection) {
         selected = OnlyAt(items.size(), lastFlagged(selected));
+        agrees = flagsChoose(flags, items.size(), lastFlagged(selected));
+    }
     const QList<bool> checked =
         checkable ? flagsFor(readFlags(path + QStringLiteral(".checked")), items.size()) : QList<bool>();
     // What the list shows, each flag with its item.
@@ -233,7 +263,7 @@ void pullList(const QString &path, QListWidget *list, bool checkable)
     const QList<bool> shownChecked = checkable ? InOrder(checked, order, false) : QList<bool>();
     const bool sameItems = ListItems(list) == shown;
     if (sameItems && ListSelection(list) == shownSelected && (!checkable || ListChecks(list) == shownChecked))
-        return;
+        return agrees;
     list->setUpdatesEnabled(false);
     if (!sameItems)
         SetListItems(list, items, checkable);
@@ -241,40 +271,98 @@ void pullList(const QString &path, QListWidget *list, bool checkable)
     for (int i = 0; i < shownChecked.size() && i < list->count(); i++)
         list->item(i)->setCheckState(shownChecked[i] ? Qt::Checked : Qt::Unchecked);
     list->setUpdatesEnabled(true);
+    return agrees;
 }
 
 // The item the last flag that is not "0" chooses, as the box shows it.
-void pullCombo(const QString &path, QComboBox *combo)
+bool pullCombo(const QString &path, QComboBox *combo)
 {
     const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
-    const int chosen = lastFlagged(readFlags(path + QStringLiteral(".selected")));
+    const QList<bool> flags = readFlags(path + QStringLiteral(".selected"));
+    const int chosen = lastFlagged(flags);
     const QList<int> order = ItemOrder(combo, items);
     const int index = int(order.indexOf(chosen));
+    const bool agrees = flagsChoose(flags, items.size(), index < 0 ? -1 : chosen);
     if (ComboItems(combo) == InOrder(items, order) && combo->currentIndex() == index)
-        return;
+        return agrees;
     if (ComboItems(combo) != InOrder(items, order))
         SetComboItems(combo, items);
     combo->setCurrentIndex(index);
+    return agrees;
 }
 
-void pullRadioGroup(const QString &path, QGroupBox *group)
+bool pullRadioGroup(const QString &path, QGroupBox *group)
 {
     const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
-    const int index = lastFlagged(readFlags(path + QStringLiteral(".selected")));
+    const QList<bool> flags = readFlags(path + QStringLiteral(".selected"));
+    const int index = lastFlagged(flags);
     // Rebuilding the buttons would delete the one just clicked.
     if (RadioGroupItems(group) != items)
         SetRadioGroupItems(group, items);
     if (RadioGroupIndex(group) != (index < items.size() ? index : -1))
         SetRadioGroupIndex(group, index);
+    return flagsChoose(flags, items.size(), RadioGroupIndex(group));
 }
 
-void pullTabs(const QString &path, QTabBar *tabs)
+bool pullTabs(const QString &path, QTabBar *tabs)
 {
     const QStringList items = values(ReadEntryData(path + QStringLiteral(".items")));
     if (TabItems(tabs) != items)
         SetTabItems(tabs, items);
-    if (const int index = lastFlagged(readFlags(path + QStringLiteral(".selected"))); index >= 0)
+    const QList<bool> flags = readFlags(path + QStringLiteral(".selected"));
+    if (const int index = lastFlagged(flags); index >= 0)
         tabs->setCurrentIndex(index);
+    return flagsChoose(flags, items.size(), tabs->currentIndex());
+}
+
+// "TRUE" or "1" checks, "FALSE" or "0" unchecks, any other text leaves the
+// box as it is.
+std::optional<bool> readTruth(const QString &value)
+{
+    const QString folded = value.toUpper();
+    if (folded == u"TRUE" || folded == u"1")
+        return true;
+    if (folded == u"FALSE" || folded == u"0")
+        return false;
+    return std::nullopt;
+}
+
+// Checking a radio button unchecks the one its parent had checked, so /ui
+// learns that too; unchecking the checked one, which Qt refuses a radio
+// button of its own, leaves its parent with none checked.
+void checkRadioButton(ScriptHost &main, QAbstractButton *button, bool checked)
+{
+    if (!checked) {
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(exclusive);
+        return;
+    }
+    QList<QAbstractButton *> was;
+    if (QWidget *parent = button->parentWidget())
+        for (QAbstractButton *other : parent->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (other != button && other->isChecked())
+                was.append(other);
+    button->setChecked(true);
+    for (QAbstractButton *other : was)
+        if (!other->isChecked() && main.Components().IndexOf(other) >= 0)
+            WriteChecked(other->objectName(), false);
+}
+
+bool pullCheck(ScriptHost &main, const QString &path, QAbstractButton *box, bool radio)
+{
+    const std::optional<QString> value = readSingle(path);
+    if (!value)
+        return true;
+    const std::optional<bool> checked = readTruth(*value);
+    if (checked && *checked != box->isChecked()) {
+        if (radio)
+            checkRadioButton(main, box, *checked);
+        else
+            box->setChecked(*checked);
+    }
+    return checked == box->isChecked();
 }
 
 // The cells of a frame: for each field its values.
@@ -495,48 +583,39 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
             setCaption(component, Entry.Kind, *value);
         return;
     }
+    // Whether the control shows what /ui holds, else it is written back.
+    bool agrees = true;
     switch (Entry.Kind) {
     case K::TEDIT:
         if (const std::optional<QString> value = readSingle(path))
             pullEdit(ofKind<QLineEdit>(component), *value);
         break;
     case K::TSPINEDIT:
-        if (const std::optional<QString> value = readSingle(path)) {
-            auto *spin = ofKind<QSpinBox>(component);
-            if (const int number = ReadInteger(*value).value_or(spin->minimum()); number != spin->value())
-                spin->setValue(number);
-        }
+        agrees = pullSpin(path, ofKind<QSpinBox>(component));
         break;
     case K::TSCROLLBAR:
     case K::TTRACKBAR:
-        pullSlider(path, ofKind<QAbstractSlider>(component));
+        agrees = pullSlider(path, ofKind<QAbstractSlider>(component));
         break;
     case K::TMEMO:
         pullMemo(ofKind<QPlainTextEdit>(component), values(ReadEntryData(path)));
         break;
     case K::TCHECKBOX:
     case K::TRADIOBUTTON:
-        if (const std::optional<QString> value = readSingle(path)) {
-            const QString folded = value->toUpper();
-            auto *box = ofKind<QAbstractButton>(component);
-            if (folded == u"TRUE" || folded == u"1")
-                box->setChecked(true);
-            else if (folded == u"FALSE" || folded == u"0")
-                box->setChecked(false);
-        }
+        agrees = pullCheck(Main, path, ofKind<QAbstractButton>(component), Entry.Kind == K::TRADIOBUTTON);
         break;
     case K::TLISTBOX:
     case K::TCHECKLISTBOX:
-        pullList(path, ofKind<QListWidget>(component), Entry.Kind == K::TCHECKLISTBOX);
+        agrees = pullList(path, ofKind<QListWidget>(component), Entry.Kind == K::TCHECKLISTBOX);
         break;
     case K::TCOMBOBOX:
-        pullCombo(path, ofKind<QComboBox>(component));
+        agrees = pullCombo(path, ofKind<QComboBox>(component));
         break;
     case K::TRADIOGROUP:
-        pullRadioGroup(path, ofKind<QGroupBox>(component));
+        agrees = pullRadioGroup(path, ofKind<QGroupBox>(component));
         break;
     case K::TTABCONTROL:
-        pullTabs(path, ofKind<QTabBar>(component));
+        agrees = pullTabs(path, ofKind<QTabBar>(component));
         break;
     case K::THANDLEPANEL:
         pullHandlePanel(path, ofKind<QWidget>(component));
@@ -559,6 +638,8 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
     default:
         break;
     }
+    if (!agrees)
+        PushComponent(Entry);
 }
 
 void ShowUiMessages()

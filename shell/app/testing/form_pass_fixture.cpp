@@ -151,12 +151,38 @@ void FormPassTest::Parse(const QByteArray &lines)
     form->ParseFormDescriptions(folder.filePath(QStringLiteral("forms.cmd")));
 }
 
+namespace {
+
+// The text of each "Parse error!" box, split before its place.
+QList<QStringList> parseBoxes(const QStringList &events)
+{
+    const QString title = QStringLiteral("critical Parse error!: ");
+    const QString place = QStringLiteral("\r\nFile: ");
+    QList<QStringList> boxes;
+    for (const QString &event : events)
+        if (event.startsWith(title)) {
+            const QString text = event.sliced(title.size());
+            const qsizetype at = text.lastIndexOf(place);
+            boxes.append(at < 0 ? QStringList{text, QString()}
+                                : QStringList{text.first(at), text.sliced(at + place.size())});
+        }
+    return boxes;
+}
+
+}  // namespace
+
 std::vector<std::string> FormPassTest::ParseErrors() const
 {
     std::vector<std::string> errors;
-    for (const QString &event : prompts.events)
-        if (event.startsWith(QStringLiteral("critical Parse error!: ")))
-            errors.push_back(
-                event.sliced(23).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).toStdString());
+    for (QStringList &box : parseBoxes(prompts.events))
+        errors.push_back(box[0].replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).toStdString());
     return errors;
+}
+
+std::vector<std::string> FormPassTest::ParseErrorPlaces() const
+{
+    std::vector<std::string> places;
+    for (const QStringList &box : parseBoxes(prompts.events))
+        places.push_back(box[1].toStdString());
+    return places;
 }

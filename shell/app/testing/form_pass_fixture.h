@@ -64,8 +64,11 @@ protected:
         const int index = form->FindScriptComponent(name);
         return index < 0 ? nullptr : qobject_cast<T *>(form->FScriptComponents.At(index));
     }
-    // The "Parse error!" boxes, each "text | line" with the CR LF shown as " | ".
+    // The "Parse error!" boxes, each "text | line" with the CR LF shown as
+    // " | ", without the place of the line.
     std::vector<std::string> ParseErrors() const;
+    // Their places, each "FILE, line N".
+    std::vector<std::string> ParseErrorPlaces() const;
 
     RecordingForm *recording = nullptr;
 };

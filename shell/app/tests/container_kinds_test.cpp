@@ -96,7 +96,7 @@ TEST_F(FormPassTest, PanelsHaveAFixedTagTheirCaptionAndBevelsInside)
 {
     StartRecording();
     Parse("#COMPONENT=TFORM;NAME=W;\n"
-          "#COMPONENT=TPANEL;PARENT=W;NAME=P;EVENT=True;LEFT=5;TOP=6;WIDTH=70;HEIGHT=40;CAPTION=Map;"
+          "#COMPONENT=TPANEL;PARENT=W;NAME=P;LEFT=5;TOP=6;WIDTH=70;HEIGHT=40;CAPTION=Map;"
           "BEVELOUTER=bvRaised;BEVELINNER=bvLowered;BEVELWIDTH=2;ALIGNMENT=taLeftJustify;\n"
           "#COMPONENT=TPANEL;PARENT=P;NAME=Inner;ALIGN=alClient;\n"
           "#COMPONENT=TGROUPBOX;PARENT=W;NAME=G;CAPTION=Options;HINT=h;\n"
@@ -148,7 +148,7 @@ TEST_F(FormPassTest, AHandlePanelPublishesItsFrameOnceAfterItsAlignment)
     StartRecording();
     engine.lines.clear();
     Parse("#COMPONENT=TFORM;NAME=W;WIDTH=400;HEIGHT=300;\n"
-          "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=8;TOP=16;WIDTH=320;HEIGHT=200;EVENT=False;\n"
+          "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=8;TOP=16;WIDTH=320;HEIGHT=200;\n"
           "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=View;LEFT=1;\n"
           "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=Left;LEFT=-5;\n"
           "#COMPONENT=THANDLEPANEL;PARENT=W;NAME=Whole;ALIGN=alClient;LEFT=3;WIDTH=9;\n");
@@ -196,7 +196,7 @@ TEST_F(FormPassTest, APageControlsPagesComeFromItsTabSheets)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Two"));
     auto *second = Find<TScriptPage>(QStringLiteral("Second"));
     EXPECT_EQ(pages->widget(1), second);
-    EXPECT_EQ(Find<QWidget>(QStringLiteral("OnSecond"))->parentWidget(), second);
+    EXPECT_EQ(Find<QWidget>(QStringLiteral("OnSecond"))->parentWidget(), second->Client());
     EXPECT_TRUE(Find<QTabWidget>(QStringLiteral("Bare"))->tabBar()->isHidden());
 
     recording->handled.clear();

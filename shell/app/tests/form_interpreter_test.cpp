@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -154,8 +157,10 @@ TEST_F(FormPassTest, NamesTooLongForTheirEntriesOrEventMacroAreRefused)
             QString name = QStringLiteral("k_%1").arg(serial++, 3, 10, QLatin1Char('0'));
             name += QString(length - name.size(), u'x');
             const char *parent = std::string_view(c.kind) == "TTABSHEET" ? "P" : "W";
-            Parse(QStringLiteral("#APPNAME=k;\n#COMPONENT=%1;PARENT=%2;NAME=%3;EVENT=%4;\n")
-                      .arg(QLatin1String(c.kind), QLatin1String(parent), name.sliced(2), QLatin1String(c.event))
+            // A panel reads no EVENT: the key stands only where it is true.
+            const QString event = std::string_view(c.event) == "True" ? QStringLiteral("EVENT=True;") : QString();
+            Parse(QStringLiteral("#APPNAME=k;\n#COMPONENT=%1;PARENT=%2;NAME=%3;%4\n")
+                      .arg(QLatin1String(c.kind), QLatin1String(parent), name.sliced(2), event)
                       .toUtf8());
             if (length == c.longest || !c.what) {
                 EXPECT_THAT(ParseErrors(), IsEmpty()) << c.kind << " " << length;
@@ -204,7 +209,6 @@ TEST_F(FormPassTest, PlacesAndSizesBeyondTheBoundAreRefused)
          "BEVELINNER=bvLowered;BEVELOUTER=bvRaised;BEVELWIDTH=8192;",
          nullptr},
         {"COMPONENT=TFRAMEDFORM;NAME=K;LEFT=-8192;TOP=8192;WIDTH=8192;HEIGHT=8192;VISIBLE=False;", nullptr},
-        {"COMPONENT=TTIMER;PARENT=W;NAME=L;WIDTH=99999;", nullptr},
     };
     for (const Case &c : cases) {
         prompts.events.clear();
@@ -222,6 +226,89 @@ TEST_F(FormPassTest, PlacesAndSizesBeyondTheBoundAreRefused)
     Find<QWidget>("W")->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Find<QWidget>("I")->geometry(), QRect(8192, 8192, 8192, 8192));
+}
+
+// A key the kind does not read, misspelt or meant for another kind, would
+// do nothing; a number that does not read as a 32-bit one would fall back
+// to the key's default; both without a word.
+TEST_F(FormPassTest, KeysTheKindDoesNotReadAndNumbersThatDoNotReadAreRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n");
+    struct Case {
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"COMPONENT=TEDIT;PARENT=W;NAME=A;TEXTT=hello;", "A TEDIT has no key \"TEXTT\"."},
+        // The reader looks for "CAPTION=": a blank before the "=" hides it.
+        {"COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION =x;", "A TLABEL has no key \"CAPTION \"."},
+        {"COMPONENT=TEDIT;PARENT=W;NAME=A;Caption=x;", "A TEDIT has no key \"Caption\"."},
+        {"COMPONENT=TPANEL;PARENT=W;NAME=A;EVENT=True;", "A TPANEL has no key \"EVENT\"."},
+        {"COMPONENT=TSHOWFORMBUTTON;PARENT=W;NAME=A;FORM=W;EVENT=True;",
+         "A TSHOWFORMBUTTON has no key \"EVENT\"."},
+        {"COMPONENT=TTIMER;PARENT=W;NAME=A;WIDTH=99999;", "A TTIMER has no key \"WIDTH\"."},
+        {"COMPONENT=TFORM;NAME=A;PARENT=W;", "A TFORM has no key \"PARENT\"."},
+        {"COMPONENT=TBUTTON;PARENT=W;NAME=A;FORM=W;", "A TBUTTON has no key \"FORM\"."},
+        {"COMPONENT=TEDIT;PARENT=W;NAME=A;WIDTH=99999999999999999999;",
+         "WIDTH=99999999999999999999 is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TEDIT;PARENT=W;NAME=A;WIDTH=4294967396;",
+         "WIDTH=4294967396 is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TLABEL;PARENT=W;NAME=A;height=12px;", "height=12px is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TSPINEDIT;PARENT=W;NAME=A;VALUE=;", "VALUE= is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TSCROLLBAR;PARENT=W;NAME=A;POSITION=1e3;",
+         "POSITION=1e3 is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TTIMER;PARENT=W;NAME=A;INTERVAL=$100000000;",
+         "INTERVAL=$100000000 is no whole number from -2147483648 to 2147483647."},
+        {"COMPONENT=TCOMBOBOX;PARENT=W;NAME=A;DROPDOWNCOUNT=2000000000;",
+         "DROPDOWNCOUNT=2000000000 is outside the range 1 to 1000."},
+        {"COMPONENT=TCOMBOBOX;PARENT=W;NAME=A;DROPDOWNCOUNT=0;", "DROPDOWNCOUNT=0 is outside the range 1 to 1000."},
+        // What the kinds read, in any letter case, hexadecimal, with blanks
+        // before a key or a number; a word key's value stays text.
+        {"COMPONENT=TCOMBOBOX;PARENT=W;NAME=A; dropdowncount=1000;STYLE=csDropDownList;", nullptr},
+        {"COMPONENT=TTRACKBAR;PARENT=W;NAME=B;MIN=-2147483648;MAX=$7FFFFFFF;POSITION= -5;FREQUENCY=0;", nullptr},
+        {"COMPONENT=TFORM;NAME=C;WINDOWSTATE=wsNormal;POSITION=poDesigned;SAVESETTINGS=False;VISIBLE=False;",
+         nullptr},
+        {"COMPONENT=TEDIT;PARENT=W;NAME=D;TEXT=WIDTH=12px;HINT=x;", nullptr},
+        {"COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;FORM=W;CAPTION=Show;APPNAME=;", nullptr},
+    };
+    for (const Case &c : cases) {
+        prompts.events.clear();
+        Parse(QByteArray("#") + c.line + "\n");
+        if (!c.error) {
+            EXPECT_THAT(ParseErrors(), IsEmpty()) << c.line;
+            continue;
+        }
+        EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error + " | Line: " + c.line)) << c.line;
+        EXPECT_EQ(Find(QStringLiteral("A")), nullptr) << c.line;
+    }
+    for (const char *built : {"A", "B", "C", "D", "E"})
+        EXPECT_NE(Find(QLatin1String(built)), nullptr) << built;
+}
+
+// The box names the file as the program folder holds it and the line's
+// number in it, counting every line, whatever ends it.
+TEST_F(FormPassTest, AParseErrorNamesTheFileAndTheLineNumber)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "echo not a description\r\n"
+          "\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;TEXTT=hello;\r"
+          "# a comment\n"
+          "#COMPONENT=TLABEL;PARENT=X;NAME=L;\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    WriteFile(QStringLiteral("sub/app.cmd"), "\xEF\xBB\xBF#COMPONENT=TEDIT;PARENT=W;NAME=F;WIDTH=4294967396;\n");
+    form->ParseFormDescriptions(folder.filePath(QStringLiteral("sub/app.cmd")));
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath(QStringLiteral("other.cmd")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("\n#COMPONENT=TBUTTON;PARENT=W;NAME=B;CAPTON=Go;\n");
+    outside.close();
+    form->ParseFormDescriptions(outside.fileName());
+    EXPECT_THAT(ParseErrorPlaces(),
+                ElementsAre("forms.cmd, line 4", "forms.cmd, line 6", "sub/app.cmd, line 1",
+                            (outside.fileName() + QStringLiteral(", line 2")).toStdString()));
 }
 
 TEST_F(FormPassTest, NamesMustBeIdentifiersAndDifferInLetterCaseWithinTheirOwner)

@@ -151,7 +151,9 @@ TEST_F(FormPassTest, AStringGridStartsEmptyEditableAndWithoutASelectedCell)
           "#COMPONENT=TSTRINGGRID;PARENT=W;NAME=Foreign;DEFAULTCOLWIDTH=80;\n"
           "#COMPONENT=TSTRINGGRID;PARENT=W;NAME=Sized;WIDTH=300;HEIGHT=200;DEFAULTWIDTH=80;"
           "DEFAULTHEIGHT=30;\n");
-    EXPECT_THAT(ParseErrors(), IsEmpty());
+    // Not a key of this kind: refused, not left to do nothing.
+    EXPECT_THAT(ParseErrors(), ElementsAre("Error: A TSTRINGGRID has no key \"DEFAULTCOLWIDTH\". | Line: "
+                                           "COMPONENT=TSTRINGGRID;PARENT=W;NAME=Foreign;DEFAULTCOLWIDTH=80;"));
     auto *bare = Find<QTableWidget>(QStringLiteral("Bare"));
     EXPECT_EQ(bare->rowCount(), 0);
     EXPECT_EQ(bare->columnCount(), 0);
@@ -160,7 +162,7 @@ TEST_F(FormPassTest, AStringGridStartsEmptyEditableAndWithoutASelectedCell)
     EXPECT_EQ(bare->horizontalHeader()->defaultSectionSize(), 64);
     EXPECT_EQ(bare->verticalHeader()->defaultSectionSize(), 24);
     EXPECT_TRUE(bare->horizontalHeader()->sectionsMovable());
-    EXPECT_EQ(Find<QTableWidget>(QStringLiteral("Foreign"))->horizontalHeader()->defaultSectionSize(), 64);
+    EXPECT_EQ(Find(QStringLiteral("Foreign")), nullptr);
 
     auto *sized = Find<QTableWidget>(QStringLiteral("Sized"));
     EXPECT_EQ(sized->horizontalHeader()->defaultSectionSize(), 80);

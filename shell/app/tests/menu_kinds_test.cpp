@@ -93,11 +93,46 @@ TEST_F(FormPassTest, ALaterMenuBarOfAWindowReplacesTheEarlierWhichStaysListed)
     EXPECT_EQ(w->centralWidget()->size(), QSize(300, 200));
 }
 
+// In tabbed mode a window is a page: its bar stands above the page's
+// controls, which keep their places below it, also those described first.
+TEST_F(FormPassTest, InTabbedModeAWindowsMenuBarStandsAboveItsPagesControls)
+{
+    StartRecording("[MAIN]\nTabbed=True\n");
+    Parse("#COMPONENT=TFORM;NAME=P;\n"
+          "#COMPONENT=TBUTTON;PARENT=P;NAME=B;WIDTH=50;HEIGHT=20;\n"
+          "#COMPONENT=TMAINMENU;PARENT=P;NAME=Bar;\n"
+          "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=Entry;CAPTION=x;\n"
+          "#COMPONENT=TLABEL;PARENT=P;NAME=L;ALIGN=alTop;HEIGHT=20;\n"
+          "#COMPONENT=TTABBEDFORM;NAME=Q;\n"
+          "#COMPONENT=TBUTTON;PARENT=Q;NAME=C;WIDTH=50;HEIGHT=20;\n");
+    EXPECT_THAT(ParseErrors(), IsEmpty());
+    auto *page = Find<QWidget>(QStringLiteral("P"));
+    auto *bar = Find<QMenuBar>(QStringLiteral("Bar"));
+    ASSERT_NE(bar, nullptr);
+    form->show();
+    form->FPageControl->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 10);
+    EXPECT_EQ(texts(bar), QStringList({"x"}));
+    EXPECT_EQ(bar->mapTo(page, QPoint(0, 0)), QPoint(0, 0));
+    for (const char *below : {"B", "L"})
+        EXPECT_EQ(Find<QWidget>(QLatin1String(below))->mapTo(page, QPoint(0, 0)), QPoint(0, bar->height()))
+            << below;
+    // A page without a bar keeps its whole area for its controls.
+    auto *other = Find<QWidget>(QStringLiteral("Q"));
+    form->FPageControl->setCurrentWidget(other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>(QStringLiteral("C"))->mapTo(other, QPoint(0, 0)), QPoint(0, 0));
+}
+
 TEST_F(FormPassTest, MenusAndEntriesWithoutAPlaceAreBuiltAndListedButShownNowhere)
 {
     StartRecording("[MAIN]\nTabbed=True\n");
     Parse("#COMPONENT=TFORM;NAME=P;\n"
-          "#COMPONENT=TMAINMENU;PARENT=P;NAME=Bar;\n"
+          "#COMPONENT=TPAGECONTROL;PARENT=P;NAME=Pages;WIDTH=200;HEIGHT=100;\n"
+          "#COMPONENT=TTABSHEET;PARENT=Pages;NAME=Sheet;\n"
+          "#COMPONENT=TMAINMENU;PARENT=Sheet;NAME=Bar;\n"
           "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=Entry;CAPTION=x;\n"
           "#COMPONENT=TBUTTON;PARENT=P;NAME=B;WIDTH=50;HEIGHT=20;\n"
           "#COMPONENT=TMENUITEM;PARENT=B;NAME=Loose;CAPTION=y;\n"

@@ -235,6 +235,107 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     EXPECT_THAT(prompts.events, IsEmpty());
 }
 
+// A macro checks a radio button: the one that was checked is unchecked on
+// screen and in /ui. A macro unchecks the checked one: none is checked.
+// The user's click tells /ui the same.
+TEST_F(RealEngineMirrorTest, RadioButtonsOfOneParentAgreeWithUiAfterEveryPullAndClick)
+{
+    auto *r1 = Add<QRadioButton>(K::TRADIOBUTTON, "R1");
+    auto *r2 = Add<QRadioButton>(K::TRADIOBUTTON, "R2");
+    auto *r3 = Add<QRadioButton>(K::TRADIOBUTTON, "R3");
+    r1->setChecked(true);
+    ASSERT_TRUE(form->PushUIToEngine());
+    const auto shown = [&] {
+        return QStringList{QString::number(r1->isChecked()), QString::number(r2->isChecked()),
+                           QString::number(r3->isChecked())};
+    };
+    const auto held = [&] {
+        QStringList truths;
+        for (const char *name : {"R1", "R2", "R3"})
+            truths.append(Captured(QStringLiteral("@getdata /ui/%1").arg(QLatin1String(name))).value(1));
+        return truths;
+    };
+    struct Case {
+        QStringList lines;
+        QStringList checked;
+    };
+    const Case cases[] = {
+        {{"@expr -fout /ui/R2 -expr \"true\";"}, {"0", "1", "0"}},
+        {{"@expr -fout /ui/R2 -expr \"false\";"}, {"0", "0", "0"}},
+        // The last one checked wins.
+        {{"@expr -fout /ui/R1 -expr \"true\";", "@expr -fout /ui/R3 -expr \"true\";"}, {"0", "0", "1"}},
+        {{"@expr -fout /ui/R1 -expr \"true\";"}, {"1", "0", "0"}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &line : c.lines)
+            form->RILCore->RunCommand(line);
+        Pull();
+        EXPECT_EQ(shown(), c.checked) << c.lines.join(u' ').toStdString();
+        QStringList truths;
+        for (const QString &checked : c.checked)
+            truths.append(checked == u"1" ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(held(), truths) << c.lines.join(u' ').toStdString();
+    }
+    r2->click();
+    form->ScriptRadioButtonClick(r2);
+    EXPECT_EQ(shown(), QStringList({"0", "1", "0"}));
+    EXPECT_EQ(held(), QStringList({"false", "true", "false"}));
+}
+
+// Where a control cannot show what /ui holds (a second choice, a number
+// beyond its range, no truth), the pull writes back what it shows.
+TEST_F(RealEngineMirrorTest, APullWritesBackWhatAControlShowsInsteadOfWhatUiHeld)
+{
+    auto *group = Add<QGroupBox>(K::TRADIOGROUP, "RG");
+    SetRadioGroupItems(group, {"u", "v", "w"});
+    auto *combo = Add<QComboBox>(K::TCOMBOBOX, "CB");
+    SetComboItems(combo, {"x", "y", "z"});
+    auto *list = Add<QListWidget>(K::TLISTBOX, "L");
+    SetListItems(list, {"a", "b"});
+    auto *tabs = Add<QTabBar>(K::TTABCONTROL, "T");
+    SetTabItems(tabs, {"One", "Two"});
+    auto *spin = Add<QSpinBox>(K::TSPINEDIT, "S");
+    spin->setRange(1, 9);
+    auto *track = Add<QSlider>(K::TTRACKBAR, "TB");
+    track->setRange(0, 100);
+    auto *check = Add<QCheckBox>(K::TCHECKBOX, "C");
+    check->setChecked(true);
+    ASSERT_TRUE(form->PushUIToEngine());
+    struct Case {
+        const char *entry;
+        const char *values;
+        QStringList held;
+    };
+    // The flags go in one by one: the fields keep their lengths.
+    const Case cases[] = {
+        {"RG.selected", "0=1 1=1 2=0", {"1", "0", "1", "0"}},
+        {"CB.selected", "0=0 1=1 2=1", {"1", "0", "0", "1"}},
+        {"L.selected", "0=1 1=1", {"1", "0", "1"}},
+        {"T.selected", "0=0 1=0", {"1", "1", "0"}},
+        {"S", "500", {"1", "9"}},
+        {"S", "\"many\"", {"1", "1"}},
+        {"TB", "-3", {"1", "0"}},
+        {"C", "\"maybe\"", {"3", "true"}},
+    };
+    for (const Case &c : cases) {
+        const QString line = QLatin1String(c.values).contains(u'=')
+                                 ? QStringLiteral("@setdata -f /ui/%1 -vals %2;")
+                                 : QStringLiteral("@expr -fout /ui/%1 -expr %2;");
+        form->RILCore->RunCommand(line.arg(QLatin1String(c.entry), QLatin1String(c.values)));
+        Pull();
+        EXPECT_EQ(Captured(QStringLiteral("@getdata /ui/%1").arg(QLatin1String(c.entry))).join(u' ').toStdString(),
+                  c.held.join(u' ').toStdString())
+            << c.entry << " " << c.values;
+    }
+    EXPECT_EQ(RadioGroupIndex(group), 1);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(ListSelection(list), QList<bool>({false, true}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(spin->value(), 1);
+    EXPECT_EQ(track->value(), 0);
+    EXPECT_TRUE(check->isChecked());
+}
+
 // A pasted frame is made with the missing value in its blank cells, and
 // the copy button puts it back on the clipboard as it came.
 TEST_F(RealEngineMirrorTest, APastedFrameIsCopiedBackAsItCame)
@@ -278,6 +379,92 @@ TEST_F(RealEngineMirrorTest, AMacroMessageIsShownOnceAndItsEntryIsGone)
 }  // namespace
 
 namespace {
+
+// What the controls show when their descriptions are read is in /ui before
+// the file's own lines run, so the start-up pull keeps the described items
+// and the first event finds every value, though no push went before it.
+TEST_F(RealEngineMirrorTest, WhatTheDescriptionsShowIsInUiBeforeTheFileAndAnyEventRun)
+{
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=db_RMin;TEXT=5;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=Blank;TEXT=;\n"
+               "#COMPONENT=TCHECKBOX;PARENT=W;NAME=Log;CHECKED=True;\n"
+               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R1;CHECKED=True;\n"
+               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R2;\n"
+               "#COMPONENT=TSPINEDIT;PARENT=W;NAME=Layers;MIN=1;MAX=9;VALUE=4;\n"
+               "#COMPONENT=TTRACKBAR;PARENT=W;NAME=Track;MAX=100000000;POSITION=70000000;\n"
+               "#COMPONENT=TLISTBOX;PARENT=W;NAME=List;ITEMS=a|b;\n"
+               "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=Combo;ITEMS=x|y;\n"
+               "#COMPONENT=TMEMO;PARENT=W;NAME=Memo;LINES=one|two;\n"
+               "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;EVENT=True;\n"
+               "expr -fout /ui/Layers -expr 6;\n"
+               "BeginMacro GoEvent\n"
+               "expr -fout /ui/copied -expr '/ui/db_RMin';\n"
+               "EndMacro\n");
+    file.close();
+    form->ParseFormDescriptions(file.fileName());
+    ASSERT_THAT(prompts.events, IsEmpty());
+    EXPECT_THAT(Captured("@getdata /ui/db_RMin"), ElementsAre("3", "5"));
+    EXPECT_THAT(Captured("@getdata /ui/Blank"), ElementsAre("3", ""));
+    EXPECT_THAT(Captured("@getdata /ui/Log"), ElementsAre("3", "true"));
+    EXPECT_THAT(Captured("@getdata /ui/R1"), ElementsAre("3", "true"));
+    EXPECT_THAT(Captured("@getdata /ui/R2"), ElementsAre("3", "false"));
+    EXPECT_THAT(Captured("@getdata /ui/Layers"), ElementsAre("1", "4"));
+    EXPECT_THAT(Captured("@getdata /ui/Track"), ElementsAre("1", "70000000"));
+    EXPECT_THAT(Captured("@getdata /ui/List.items"), ElementsAre("3", "a", "b"));
+    EXPECT_THAT(Captured("@getdata /ui/Combo.selected"), ElementsAre("1", "0", "0"));
+    EXPECT_THAT(Captured("@getdata /ui/Memo"), ElementsAre("3", "one", "two"));
+
+    // The file's own lines come after and win.
+    Run("@app.cmd");
+    Pull();
+    EXPECT_EQ(qobject_cast<QSpinBox *>(Find("Layers"))->value(), 6);
+    EXPECT_EQ(ListItems(qobject_cast<QListWidget *>(Find("List"))), QStringList({"a", "b"}));
+    EXPECT_EQ(ComboItems(qobject_cast<QComboBox *>(Find("Combo"))), QStringList({"x", "y"}));
+    qobject_cast<QPushButton *>(Find("Go"))->click();
+    EXPECT_THAT(Captured("@getdata /ui/copied"), ElementsAre("3", "5"));
+    for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+        EXPECT_FALSE(form->FConsole->OutputList->item(i)->text().contains(QStringLiteral("rror")))
+            << form->FConsole->OutputList->item(i)->text().toStdString();
+}
+
+// The application writers' reference shows a whole application: its
+// example builds without a box, and its event macro loads the file typed
+// into the edit and writes the label's caption.
+TEST_F(RealEngineMirrorTest, TheReferencesExampleApplicationBuildsAndItsEventRuns)
+{
+    QFile page(QStringLiteral(RIL_PACKAGE_DIR "rilshellhelp/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype macro = html.indexOf(QStringLiteral("\nBeginMacro "));
+    ASSERT_GE(macro, 0);
+    const qsizetype start = html.lastIndexOf(QStringLiteral("<pre>"), macro) + 5;
+    QString example = html.sliced(start, html.indexOf(QStringLiteral("</pre>"), macro) - start);
+    example.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QFile file(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(example.toUtf8() + "\n");
+    file.close();
+    form->ParseFormDescriptions(file.fileName());
+    ASSERT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
+    Run("@app.cmd");
+    Pull();
+    auto *edit = qobject_cast<QLineEdit *>(Find("kov_File"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral(RIL_PACKAGE_DIR "datasets/survey.txt"));
+    for (int click = 0; click < 2; click++) {
+        qobject_cast<QPushButton *>(Find("kov_Load"))->click();
+        form->TimerTimer();
+        EXPECT_EQ(qobject_cast<QLabel *>(Find("kov_Note"))->text(), QStringLiteral("Loaded")) << click;
+        EXPECT_EQ(Captured("@getdata survey.age").value(0), QStringLiteral("1")) << click;
+    }
+    EXPECT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
+}
 
 // The longest names the description pass takes: their entries and event
 // macros are within the engine's limits.

@@ -37,13 +37,13 @@ TEST(FormDescriptionsEndToEndTest, FailingLinesGiveOneBoxEachAndASavedWindowWrit
 
     EXPECT_THAT(shell.PromptLog(),
                 ElementsAre("Parse error!: Error: Defined PARENT \"kov_Gone\" is not previously known.\r",
-                            "Line: COMPONENT=TLABEL;PARENT=Gone;NAME=L;",
+                            "Line: COMPONENT=TLABEL;PARENT=Gone;NAME=L;\r", "File: app.cmd, line 4",
                             "Parse error!: Error: Defined NAME \"kov_Go\" is previously known.\r",
-                            "Line: COMPONENT=TBUTTON;PARENT=Main;NAME=Go;",
+                            "Line: COMPONENT=TBUTTON;PARENT=Main;NAME=Go;\r", "File: app.cmd, line 6",
                             "Parse error!: Error: Parameter PARENT is not present.\r",
-                            "Line: COMPONENT=TEDIT;NAME=E;",
+                            "Line: COMPONENT=TEDIT;NAME=E;\r", "File: app.cmd, line 7",
                             "Parse error!: Error: Defined NAME \"Tools1\" is already in use.\r",
-                            "Line: COMPONENT=TFORM;NAME=Tools1;"));
+                            "Line: COMPONENT=TFORM;NAME=Tools1;\r", "File: app.cmd, line 9"));
     const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
     const qsizetype main = ini.indexOf(QStringLiteral("[kov_Main]"));
     const qsizetype kept = ini.indexOf(QStringLiteral("[kov_Kept]"));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -125,6 +126,43 @@ TEST_F(FormWindowsTest, AWindowShownWithAMenuBarKeepsItsWholeClientArea)
     const QRect foot = Component("Foot")->geometry().translated(window->centralWidget()->pos());
     EXPECT_LE(foot.bottom(), picture.height() - 1);
     EXPECT_GT(DarkPixels(picture, foot), 10);
+}
+
+// In tabbed mode the window is a page: its menu bar is drawn at the page's
+// top with its entries, and the controls stand below it, none covered.
+TEST_F(FormWindowsTest, InTabbedModeAWindowsMenuBarIsDrawnAboveItsControls)
+{
+    QFile macro(folder.filePath(QStringLiteral("menu.cmd")));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("#COMPONENT=TFORM;NAME=W;CAPTION=Menu;\n"
+                "#COMPONENT=TLABEL;PARENT=W;NAME=Head;WIDTH=240;HEIGHT=20;CAPTION=the first line;\n"
+                "#COMPONENT=TMAINMENU;PARENT=W;NAME=Bar;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=File;CAPTION=&File;\n"
+                "#COMPONENT=TMENUITEM;PARENT=File;NAME=Run;CAPTION=Run;\n"
+                "#COMPONENT=TMENUITEM;PARENT=Bar;NAME=Help;CAPTION=Help;\n");
+    macro.close();
+    Start("[MAIN]\nMacrofile=menu.cmd\nTabbed=True\n");
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    QWidget *page = Component("W");
+    auto *bar = qobject_cast<QMenuBar *>(
+        form->FScriptComponents.At(form->FindScriptComponent(QStringLiteral("Bar"))));
+    ASSERT_TRUE(page && bar);
+    form->FPageControl->setCurrentWidget(page);
+    const QImage picture = GrabShownWidget(form.get());
+    KeepPicture(picture, QStringLiteral("described_page_with_menu"));
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->height(), 10);
+    const QPoint barAt = bar->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_EQ(bar->mapTo(page, QPoint(0, 0)), QPoint(0, 0));
+    for (const char *entry : {"File", "Help"}) {
+        auto *action = qobject_cast<QAction *>(
+            form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(entry))));
+        EXPECT_GT(DarkPixels(picture, bar->actionGeometry(action).translated(barAt)), 5) << entry;
+    }
+    QWidget *head = Component("Head");
+    const QRect headRect = QRect(head->mapTo(form.get(), QPoint(0, 0)), head->size());
+    EXPECT_GE(headRect.top(), barAt.y() + bar->height());
+    EXPECT_GT(DarkPixels(picture, headRect), 10);
 }
 
 TEST_F(FormWindowsTest, InTabbedModeTheWindowIsAPageWithAnInkedTab)

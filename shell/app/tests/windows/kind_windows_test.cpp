@@ -9,6 +9,7 @@
 #include "testing/shell_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QSlider>
@@ -148,6 +149,48 @@ TEST_F(KindWindowsTest, TheMapTheGridTheTrackBarAndTheAnimationShowWhatTheyHold)
     KeepPicture(twenty, QStringLiteral("described_track_bar_20"));
     const int at20 = handleColumn(twenty);
     EXPECT_GT(at80, at20 + track->width() / 3) << at80 << " " << at20;
+}
+
+// Qt draws a track bar's marks one by one: a range of millions with a mark
+// per position froze the window for a minute. Any range the description
+// takes is drawn at once, with its marks and its handle in place.
+TEST_F(KindWindowsTest, ATrackBarOfAnyRangeIsDrawnAtOnceWithItsMarksAndHandle)
+{
+    QFile macro(folder.filePath(QStringLiteral("app.cmd")));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("#COMPONENT=TFORM;NAME=Form;WIDTH=300;HEIGHT=200;CAPTION=Ranges;\n"
+                "#COMPONENT=TTRACKBAR;PARENT=Form;NAME=Small;WIDTH=240;HEIGHT=40;MAX=10;POSITION=2;\n"
+                "#COMPONENT=TTRACKBAR;PARENT=Form;NAME=Large;TOP=50;WIDTH=240;HEIGHT=40;MAX=100000000;"
+                "POSITION=80000000;\n"
+                "#COMPONENT=TTRACKBAR;PARENT=Form;NAME=Widest;TOP=100;WIDTH=240;HEIGHT=40;MIN=-2000000000;"
+                "MAX=2000000000;POSITION=-1760000000;FREQUENCY=0;TICKMARKS=tmBoth;\n"
+                "#COMPONENT=TTRACKBAR;PARENT=Form;NAME=Tall;LEFT=250;WIDTH=40;HEIGHT=190;MAX=2000000000;"
+                "ORIENTATION=trVertical;POSITION=1000000000;\n");
+    macro.close();
+    QElapsedTimer clock;
+    clock.start();
+    Start();
+    ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    const QImage picture = GrabShownWidget(Component<QMainWindow>("Form")->centralWidget());
+    EXPECT_LT(clock.elapsed(), 5000);
+    KeepPicture(picture, QStringLiteral("described_track_bar_ranges"));
+    struct Case {
+        const char *name;
+        double at;
+    };
+    const Case cases[] = {{"Small", 0.2}, {"Large", 0.8}, {"Widest", 0.06}};
+    for (const Case &c : cases) {
+        auto *track = Component<QSlider>(c.name);
+        const QImage slider = GrabShownWidget(track);
+        // Marks under the groove, in the band the handle leaves free.
+        const QRgb background = slider.pixel(0, 0);
+        int marked = 0;
+        for (int x = 0; x < slider.width(); x++)
+            marked += slider.pixel(x, slider.height() - 3) != background;
+        EXPECT_GT(marked, 10) << c.name;
+        EXPECT_NEAR(handleColumn(slider), c.at * track->width(), 0.15 * track->width()) << c.name;
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 }  // namespace
