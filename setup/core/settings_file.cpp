@@ -6,13 +6,15 @@
 
 namespace ril::setup {
 
-std::string settings_text(const std::string &target)
+std::string settings_text()
 {
+    // No folder names the program's own: the shell takes an empty one for
+    // the folder it runs from, so a copied or moved program uses its own.
     const char *const lines[] = {
         "[PATH]",
-        "Path=@/",
-        "ProgPath=@/",
-        "IncludePath=@/;.",
+        "Path=",
+        "ProgPath=",
+        "IncludePath=",
         "",
         "[MAIN]",
         "Caption=RIL Shell",
@@ -35,20 +37,17 @@ std::string settings_text(const std::string &target)
         "FontSize=8",
     };
     std::string text;
-    for (std::string line : lines) {
-        if (std::size_t at = line.find('@'); at != std::string::npos)
-            line.replace(at, 1, target);
-        text += line + "\r\n";
-    }
+    for (const char *line : lines)
+        text += std::string(line) + "\r\n";
     return text;
 }
 
-bool write_settings_file(int target_dir, const std::string &target)
+bool write_settings_file(int target_dir)
 {
     unique_fd file(::openat(target_dir, "rilshell.ini", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.valid())
         return false;
-    std::string text = settings_text(target);
+    std::string text = settings_text();
     bool written = write_all(file.get(), text.data(), text.size()) == text.size();
     return file.reset() && written;
 }

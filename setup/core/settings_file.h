@@ -5,11 +5,12 @@
 
 namespace ril::setup {
 
-// The file's 24 lines, each ended by CR LF, for the target folder T.
-std::string settings_text(const std::string &target);
+// The file's 24 lines, each ended by CR LF.
+std::string settings_text();
 
-// Writes target/rilshell.ini (replacing the package's copy) through the
-// target's folder descriptor, never through a link; false when it cannot.
-bool write_settings_file(int target_dir, const std::string &target);
+// Writes rilshell.ini in the target folder (replacing the package's copy)
+// through the target's folder descriptor, never through a link; false when
+// it cannot.
+bool write_settings_file(int target_dir);
 
 }  // namespace ril::setup

@@ -53,12 +53,14 @@ TEST(InstallTarget, TheTargetIsMadeOneLevelDeep)
     EXPECT_FALSE(make_folder(scratch.file("no/RIL")));
 }
 
-TEST(SettingsFile, HoldsItsTwentyFourLinesForTheTarget)
+// No folder is named: the shell takes its own folder for an empty one, so a
+// copy of the installed folder runs from where it lies.
+TEST(SettingsFile, HoldsItsTwentyFourLinesAndNamesNoFolder)
 {
     EXPECT_EQ("[PATH]\r\n"
-              "Path=/opt/RIL/\r\n"
-              "ProgPath=/opt/RIL/\r\n"
-              "IncludePath=/opt/RIL/;.\r\n"
+              "Path=\r\n"
+              "ProgPath=\r\n"
+              "IncludePath=\r\n"
               "\r\n"
               "[MAIN]\r\n"
               "Caption=RIL Shell\r\n"
@@ -79,7 +81,7 @@ TEST(SettingsFile, HoldsItsTwentyFourLinesForTheTarget)
               "\r\n"
               "[FORM]\r\n"
               "FontSize=8\r\n",
-              settings_text("/opt/RIL"));
+              settings_text());
 }
 
 TEST(SettingsFile, ReplacesThePackagesCopyButNeverALink)
@@ -87,13 +89,13 @@ TEST(SettingsFile, ReplacesThePackagesCopyButNeverALink)
     Scratch scratch;
     scratch.write("T/rilshell.ini", std::string(2000, 'o'));
     unique_fd dir(::open(scratch.file("T").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    ASSERT_TRUE(write_settings_file(dir.get(), "/x/RIL"));
-    EXPECT_EQ(settings_text("/x/RIL"), read_file(scratch.file("T/rilshell.ini")));
+    ASSERT_TRUE(write_settings_file(dir.get()));
+    EXPECT_EQ(settings_text(), read_file(scratch.file("T/rilshell.ini")));
 
     std::string victim = scratch.write("victim", "untouched");
     ASSERT_EQ(0, ::unlink(scratch.file("T/rilshell.ini").c_str()));
     ASSERT_EQ(0, ::symlink(victim.c_str(), scratch.file("T/rilshell.ini").c_str()));
-    EXPECT_FALSE(write_settings_file(dir.get(), "/x/RIL"));
+    EXPECT_FALSE(write_settings_file(dir.get()));
     EXPECT_EQ("untouched", read_file(victim));
 }
 
