@@ -3,6 +3,7 @@
 // the program cleanly and the settings file is rewritten around its keys.
 #include "testing/staged_shell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -114,6 +115,39 @@ TEST(StartUpEndToEndTest, SigtermEndsTheProgramAndWritesTheSettingsWhileAnEventM
                                 QStringLiteral("Width=200\nHeight=100\n")})
         EXPECT_TRUE(QString::fromLatin1(ini).contains(line)) << line.toStdString() << " in\n" << ini.constData();
     EXPECT_FALSE(ini.contains("Left=30")) << ini.constData();
+}
+
+// A box that waits for a person holds no SIGTERM back: at the start-up,
+// for a file that is not there or a wrong description line, and at the end,
+// when the settings cannot be written.
+TEST(StartUpEndToEndTest, SigtermEndsTheProgramWhileABoxWaits)
+{
+    struct Case {
+        const char *name;
+        QByteArray macroFiles;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a file not found at the start", "Macrofile=first.cmd,gone.cmd\n", {}},
+        {"a wrong description line", "Macrofile=first.cmd,bad.cmd\n", {}},
+        {"settings that cannot be written at the end", "", {QStringLiteral("first.cmd")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StagedShell shell;
+        ASSERT_TRUE(shell.Ready());
+        if (c.macroFiles.isEmpty())
+            ASSERT_TRUE(QFile::remove(shell.Folder() + QStringLiteral("rilshell.ini")) &&
+                        QDir(shell.Folder()).mkdir(QStringLiteral("rilshell.ini")));
+        else
+            shell.WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\n" + c.macroFiles);
+        shell.WriteFile(QStringLiteral("first.cmd"), "cmdlog -o started.txt\necho started\ncmdlog -off\n");
+        shell.WriteFile(QStringLiteral("bad.cmd"), "#COMPONENT=TBUTTON;NAME=B;\n");
+        shell.ShowBoxes();
+        ASSERT_TRUE(shell.Start(c.arguments));
+        ASSERT_TRUE(shell.WaitForFile(QStringLiteral("started.txt"))) << shell.ErrorOutput().constData();
+        EXPECT_EQ(shell.Terminate(5000), 0) << shell.ErrorOutput().constData();
+    }
 }
 
 }  // namespace
