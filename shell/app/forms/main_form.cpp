@@ -1,5 +1,6 @@
 #include "forms/main_form.h"
 
+#include "core/engine_binding.h"
 #include "core/text_lines.h"
 #include "descriptions/form_readers.h"
 #include "forms/about_form.h"
@@ -381,6 +382,7 @@ void TMainForm::FormCreate()
         Prompts().MessageBox(QStringLiteral("Error"), QString::fromUtf8(error.what()), BoxIcon::Critical);
     }
     FEchoEvents = !isOff(mainFlag(settings, "Echoevents", "True"));
+    EchoClickMacros = FEchoEvents;
     if (isOn(mainFlag(settings, "InitialUpdate", "True"))) {
         FEventUpdate = true;
         PullUIFromEngine();
