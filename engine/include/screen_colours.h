@@ -38,6 +38,13 @@ constexpr rgb_colour colour_ramp(int index)
     return {255, ramp_channel((4.0f - t) * 250.0f), 0};
 }
 
+// Whether the code names a colour; any other (-1 among them) means the
+// default, and for a text's background none at all.
+constexpr bool is_colour_code(int32_t code)
+{
+    return (code >= 0 && code <= 511) || (code >= 1000 && code <= 1009);
+}
+
 // The screen colour of a colour code: grey levels 0 .. 255 (ramp indexes
 // when colour_mode is set), the ramp 256 .. 511 in steps of four, the named
 // colours 1000 .. 1009; any other code (-1 among them) is the default.

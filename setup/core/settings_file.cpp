@@ -7,13 +7,15 @@
 
 namespace ril::setup {
 
-std::string settings_text(const std::string &target)
+std::string settings_text()
 {
+    // No folder names the program's own: the shell takes an empty one for
+    // the folder it runs from, so a copied or moved program uses its own.
     const char *const lines[] = {
         "[PATH]",
-        "Path=@/",
-        "ProgPath=@/",
-        "IncludePath=@/;.",
+        "Path=",
+        "ProgPath=",
+        "IncludePath=",
         "",
         "[MAIN]",
         "Caption=RIL Shell",
@@ -36,21 +38,18 @@ std::string settings_text(const std::string &target)
         "FontSize=8",
     };
     std::string text;
-    for (std::string line : lines) {
-        if (std::size_t at = line.find('@'); at != std::string::npos)
-            line.replace(at, 1, target);
-        text += line + "\r\n";
-    }
+    for (const char *line : lines)
+        text += std::string(line) + "\r\n";
     return text;
 }
 
-bool write_settings_file(int target_dir, const std::string &target)
+bool write_settings_file(int target_dir)
 {
     std::string temporary;
     unique_fd file = create_temporary_file(target_dir, 0644, &temporary);
     if (!file.valid())
         return false;
-    std::string text = settings_text(target);
+    std::string text = settings_text();
     bool written = write_all(file.get(), text.data(), text.size()) == text.size();
     if (!file.reset() || !written) {
         ::unlinkat(target_dir, temporary.c_str(), 0);

@@ -5,12 +5,12 @@
 
 namespace ril::setup {
 
-// The file's 24 lines, each ended by CR LF, for the target folder T.
-std::string settings_text(const std::string &target);
+// The file's 24 lines, each ended by CR LF.
+std::string settings_text();
 
 // Writes target/rilshell.ini through the target's folder descriptor as a new
 // file renamed over whatever had the name (the package's copy, a link, a
 // FIFO), never writing through it; false when it cannot.
-bool write_settings_file(int target_dir, const std::string &target);
+bool write_settings_file(int target_dir);
 
 }  // namespace ril::setup

@@ -54,7 +54,7 @@ private slots:
         const std::string T = scratch.path() + "/RIL";
         std::map<std::string, tree_file> expected = installed_tree(RIL_STAGE_DIR);
         QVERIFY(expected.count("vore.cmd") == 1);
-        expected["rilshell.ini"].bytes = settings_text(T);
+        expected["rilshell.ini"].bytes = settings_text();
         QVERIFY(tree_below(T) == expected);
 
         // A last start-up file runs the shipped examples as the console
@@ -89,8 +89,9 @@ private slots:
         for (const char *made : {"survey_imputed.txt", "clusters_map.eps", "shapes_mask.gif"})
             QVERIFY2(!shell.ReadFile(QString::fromLatin1(made)).isEmpty(), made);
         const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
-        for (const QString &line : {QStringLiteral("Path=") + shell.Folder(),
-                                    QStringLiteral("IncludePath=") + shell.Folder() + QStringLiteral(";."),
+        // The installed folder's own paths stay unnamed: a copy of it runs
+        // from where it lies.
+        for (const QString &line : {QStringLiteral("Path=\r\nProgPath=\r\nIncludePath=\r\n"),
                                     QStringLiteral("Tabbed=True")})
             QVERIFY2(ini.contains(line), qPrintable(line + QStringLiteral(" in\n") + ini));
     }

@@ -56,12 +56,14 @@ TEST(InstallTarget, TheTargetIsMadeOneLevelDeep)
     EXPECT_FALSE(make_folder(scratch.file("no/RIL")));
 }
 
-TEST(SettingsFile, HoldsItsTwentyFourLinesForTheTarget)
+// No folder is named: the shell takes its own folder for an empty one, so a
+// copy of the installed folder runs from where it lies.
+TEST(SettingsFile, HoldsItsTwentyFourLinesAndNamesNoFolder)
 {
     EXPECT_EQ("[PATH]\r\n"
-              "Path=/opt/RIL/\r\n"
-              "ProgPath=/opt/RIL/\r\n"
-              "IncludePath=/opt/RIL/;.\r\n"
+              "Path=\r\n"
+              "ProgPath=\r\n"
+              "IncludePath=\r\n"
               "\r\n"
               "[MAIN]\r\n"
               "Caption=RIL Shell\r\n"
@@ -82,7 +84,7 @@ TEST(SettingsFile, HoldsItsTwentyFourLinesForTheTarget)
               "\r\n"
               "[FORM]\r\n"
               "FontSize=8\r\n",
-              settings_text("/opt/RIL"));
+              settings_text());
 }
 
 // The package's copy, a link of either kind to a file outside or a FIFO:
@@ -112,14 +114,14 @@ TEST(SettingsFile, ReplacesWhateverHasItsNameNeverWritingThroughIt)
         ::unlink(ini.c_str());
         ASSERT_EQ(0, c.plant());
         testing::FifoRescue rescue(ini);
-        EXPECT_TRUE(write_settings_file(dir.get(), "/x/RIL"));
+        EXPECT_TRUE(write_settings_file(dir.get()));
         EXPECT_FALSE(rescue.rescued());
         struct stat st;
         ASSERT_EQ(0, ::lstat(ini.c_str(), &st));
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(1u, st.st_nlink);
         if (S_ISREG(st.st_mode)) {   // (reading a FIFO would wait)
-            EXPECT_EQ(settings_text("/x/RIL"), read_file(ini));
+            EXPECT_EQ(settings_text(), read_file(ini));
         }
         EXPECT_EQ("untouched", read_file(victim));
         EXPECT_EQ(1u, tree_below(scratch.file("T")).size());   // no temporary file stays

@@ -222,7 +222,7 @@ private slots:
         copy->BitBtn1->click();
         QCOMPARE(wizard->currentPage(), wizard->form4th());
         std::map<std::string, tree_file> expected = installed_tree(SETUP_TEST_STAGE);
-        expected["rilshell.ini"].bytes = settings_text(T);
+        expected["rilshell.ini"].bytes = settings_text();
         QCOMPARE(tree_below(T), expected);
         QCOMPARE(dialogs->boxes.size(), 1);   // the question whether to make the target
 

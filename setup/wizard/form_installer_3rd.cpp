@@ -132,7 +132,7 @@ void TFormInstaller3rd::BitBtn1Click()
         return;
     }
     QString target = m_installer->target();
-    m_settingsFailed = !write_settings_file(m_state.target_dir.get(), target.toStdString());
+    m_settingsFailed = !write_settings_file(m_state.target_dir.get());
     if (m_settingsFailed) {
         m_installer->showError(QStringLiteral("Unable to write to file ") + target + QStringLiteral("/rilshell.ini"));
         return;

@@ -12,6 +12,7 @@
 #include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
 #include "ril.h"
+#include "screen_colours.h"
 
 namespace ril {
 
@@ -282,6 +283,15 @@ void write_text_line(ps_output &out, const ImageItem &item, const ps_frame &f, c
     if (!s.no_clip)
         out.text("clip\n");
     write_foreground(out, item);
+    // A text with a background colour (the labels) stands on a box of it,
+    // as on the screen; the fill choice is set for every text, since the
+    // last item's stays in the dictionary.
+    if (is_colour_code(item.bg)) {
+        write_background(out, item);
+        out.text("1 SetP\n");
+    } else {
+        out.text("none SetP\n");
+    }
     out.format("%%I f -*-helvetica-medium-r-normal-*-%d-*-*-*-*-*-*-*\n", {f.fh});
     out.format("Helvetica %d SetF\n", {f.fh});
     out.text("%I t\n");

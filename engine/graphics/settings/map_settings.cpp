@@ -2,8 +2,12 @@
 // trajectories, connectors, contours and the look of the nodes.
 #include <cstring>
 
+#include <algorithm>
+#include <string>
+
 #include "graphics/settings/settings_internal.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -19,6 +23,22 @@ uint8_t marker_shape(const char *word)
         if (std::strcmp(word, marker_shapes[code]) == 0)
             return code;
     return 0;
+}
+
+// A layer the map has not would draw an empty picture: refused, naming the
+// map's layers. Nothing is known of a structure bound to no map yet.
+int check_map_layer(const graphic_structure &g, int layer, const char *option)
+{
+    if (g.header.som_name[0] == '\0' || g.subgraphs.empty() || layer < 0)
+        return 0;
+    int deepest = 0;
+    for (const subgraph &s : g.subgraphs)
+        deepest = std::max(deepest, static_cast<int>(s.layer));
+    if (layer <= deepest)
+        return 0;
+    note_error_detail(ERR_BAD_PARAMETERS, std::string(option) + " " + std::to_string(layer) + " is beyond the map " +
+                                              g.header.som_name + ": its layers are 0 .. " + std::to_string(deepest));
+    return ERR_BAD_PARAMETERS;
 }
 
 }  // namespace
@@ -106,7 +126,12 @@ int set_ndatplc_spec(root_handle root, const char *path, const char *name, const
 
 int set_layer_spec(root_handle root, const char *path, int layer, int first_layer)
 {
-    return store_spec(root, path, PRIM_LAYER, [&](primitive_spec &spec, graphic_structure &) {
+    return store_spec(root, path, PRIM_LAYER, [&](primitive_spec &spec, graphic_structure &g) {
+        int r = check_map_layer(g, layer, "-l");
+        if (!r)
+            r = check_map_layer(g, first_layer, "-min");
+        if (r)
+            return r;
         spec.scaling = layer;
         spec.number = first_layer;
         return 0;

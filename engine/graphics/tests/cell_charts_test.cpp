@@ -54,7 +54,9 @@ protected:
     owned_image list;
 };
 
-TEST_F(CellCharts, FlatBarsShareTheWidthAndOutOfRangeValuesGetArrows)
+// A value beyond the scale's range gets an arrow inside the cell, its tip on
+// the edge: nothing reaches into the neighbouring cells.
+TEST_F(CellCharts, FlatBarsShareTheWidthAndOutOfRangeValuesGetArrowsInsideTheCell)
 {
     g.display_modes[0] = 0x10;
     g.display_modes[1] = 0x1;
@@ -63,11 +65,11 @@ TEST_F(CellCharts, FlatBarsShareTheWidthAndOutOfRangeValuesGetArrows)
     EXPECT_EQ(
         std::vector<std::string>({
             "polygon id 4 order 27.0000 flags 7 fg 1002 bg 1002 mode 0 at 0.0000 0.0000 0.0000 | points 3 (0.1125 "
-            "0.6000 0.0000) (0.1250 0.6050 0.0000) (0.1375 0.6000 0.0000)",
+            "0.5950 0.0000) (0.1250 0.6000 0.0000) (0.1375 0.5950 0.0000)",
             "polygon id 4 order 28.0000 flags 7 fg -1 bg 1002 mode 0 at 0.0000 0.0000 0.0000 | points 4 (0.1000 0.2000 "
-            "0.0000) (0.1000 0.6000 0.0000) (0.1500 0.6000 0.0000) (0.1500 0.2000 0.0000)",
+            "0.0000) (0.1000 0.5950 0.0000) (0.1500 0.5950 0.0000) (0.1500 0.2000 0.0000)",
             "polygon id 4 order 27.0000 flags 7 fg 1003 bg 1003 mode 0 at 0.0000 0.0000 0.0000 | points 3 (0.1625 "
-            "0.2000 0.0000) (0.1750 0.1950 0.0000) (0.1875 0.2000 0.0000)",
+            "0.2050 0.0000) (0.1750 0.2000 0.0000) (0.1875 0.2050 0.0000)",
             "polygon id 4 order 28.0000 flags 7 fg -1 bg 1003 mode 0 at 0.0000 0.0000 0.0000 | points 4 (0.1500 0.2000 "
             "0.0000) (0.1500 0.2000 0.0000) (0.2000 0.2000 0.0000) (0.2000 0.2000 0.0000)",
         }),
@@ -94,6 +96,12 @@ TEST_F(CellCharts, BoxBarsAreFiveFacesDeepByAQuarterOfTheValue)
     EXPECT_EQ("polygon id 4 order 28.0000 flags 7 fg -1 bg 1002 mode 0 at 0.2000 0.4000 0.2000 | points 4 (0.0000 "
               "0.2000 -0.1000) (0.0000 0.2000 0.1000) (0.0000 -0.2000 0.1000) (0.0000 -0.2000 -0.1000)",
               faces[4]);
+    // A value beyond the range is as deep as the largest one, not beyond
+    // the cell.
+    s().bars.front()->values = {{3.0f}};
+    EXPECT_EQ("polygon id 4 order 28.0000 flags 7 fg -1 bg 1002 mode 0 at 0.1500 0.6000 0.2250 | points 4 (-0.0500 "
+              "0.0000 -0.1250) (-0.0500 0.0000 0.1250) (0.0500 0.0000 0.1250) (0.0500 0.0000 -0.1250)",
+              drawn()[2]);
 }
 
 TEST_F(CellCharts, BarLabelsNameEveryBarAndTheFirstCellAloneWithBarlab1)
@@ -112,9 +120,9 @@ TEST_F(CellCharts, BarLabelsNameEveryBarAndTheFirstCellAloneWithBarlab1)
     }
     g.display_modes[1] = 0x10000;
     EXPECT_EQ(std::vector<std::string>({
-                  "text id -1 order 20.0000 flags 5 fg -1 bg 1002 mode 0 at 0.1000 0.2000 0.0000 | box 0.0000 -0.1000 "
+                  "text id -1 order 20.0000 flags 5 fg -1 bg -1 mode 0 at 0.1000 0.2000 0.0000 | box 0.0000 -0.1000 "
                   "0.0000 size 0.0500 0.1000 noclip 0 \"income\"",
-                  "text id -1 order 20.0000 flags 5 fg -1 bg 1003 mode 0 at 0.1000 0.2000 0.0000 | box 0.0500 -0.1000 "
+                  "text id -1 order 20.0000 flags 5 fg -1 bg -1 mode 0 at 0.1000 0.2000 0.0000 | box 0.0500 -0.1000 "
                   "0.0000 size 0.0500 0.1000 noclip 0 \"age\"",
               }),
               drawn());
@@ -235,7 +243,8 @@ TEST_F(CellCharts, TheLabelBlockJoinsTheEnabledListsInItsOwnOrder)
             continue;
         }
         ASSERT_EQ(1u, lines.size());
-        EXPECT_EQ(std::string("text id 4 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.0000 0.0000 0.0000 | box 0.1000 "
+        // On a white box (bg 1001), readable over the cell's bars.
+        EXPECT_EQ(std::string("text id 4 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.0000 0.0000 0.0000 | box 0.1000 "
                               "0.2000 0.0000 size 0.1000 0.4000 noclip 0 ") +
                       c.text,
                   lines[0]);

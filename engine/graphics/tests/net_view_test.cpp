@@ -130,15 +130,15 @@ TEST_F(NetView, NodesAreDrawnByTheirShapeAndTheirCellFollowsIt)
     // square of sqrt(2) d s / 2, the rectangle itself, else sqrt(2) s / 2.
     EXPECT_EQ(
         std::vector<std::string>({
-            "text id 0 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.2000 0.2000 0.0000 | box -0.0707 -0.0707 "
+            "text id 0 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.2000 0.2000 0.0000 | box -0.0707 -0.0707 "
             "0.0000 size 0.1414 0.1414 noclip 0 \"n0\"",
-            "text id 1 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.5000 0.2000 0.0000 | box -0.0500 -0.0500 "
+            "text id 1 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.5000 0.2000 0.0000 | box -0.0500 -0.0500 "
             "0.0000 size 0.1000 0.1000 noclip 0 \"n1\"",
-            "text id 2 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.8000 0.2000 0.0000 | box -0.0354 -0.0354 "
+            "text id 2 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.8000 0.2000 0.0000 | box -0.0354 -0.0354 "
             "0.0000 size 0.0707 0.0707 noclip 0 \"n2\"",
-            "text id 3 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.2000 0.8000 0.0000 | box -0.0354 -0.0354 "
+            "text id 3 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.2000 0.8000 0.0000 | box -0.0354 -0.0354 "
             "0.0000 size 0.0707 0.0707 noclip 0 \"n3\"",
-            "text id 4 order 16.0000 flags 5 fg -1 bg -1 mode 0 at 0.5000 0.8000 0.0000 | box -0.0354 -0.0354 "
+            "text id 4 order 16.0000 flags 5 fg -1 bg 1001 mode 0 at 0.5000 0.8000 0.0000 | box -0.0354 -0.0354 "
             "0.0000 size 0.0707 0.0707 noclip 0 \"n4\"",
         }),
         with_order(lines, "16.0000"));
@@ -326,14 +326,14 @@ TEST_F(NetView, ATrajectoryOfThreeRowsGivesTwoLinesTwoDotsAndItsLabels)
                   // Anchored at the higher row, lifted by 0.01.
                   "line id -1 order 10.0000 flags 7 fg 1002 bg -1 mode 0 at 0.5000 0.5000 0.2100 | from 0.0000 0.0000 "
                   "0.0100 to -0.4000 -0.4000 -0.1900 pen 0",
-                  "text id -1 order 10.0000 flags 7 fg 1002 bg -1 mode 0 at 0.1000 0.1000 0.0100 | box 0.0000 0.0000 "
+                  "text id -1 order 10.0000 flags 7 fg 1002 bg 1001 mode 0 at 0.1000 0.1000 0.0100 | box 0.0000 0.0000 "
                   "0.0000 size 0.0000 0.0000 noclip 1 \"first\"",
                   "ellipse id -1 order 10.0000 flags 7 fg 1002 bg 1002 mode 0 at 0.5000 0.5000 0.2100 | centre 0.0000 "
                   "0.0000 0.0000 radius 0.0030",
                   // Equal heights: anchored at the earlier row.
                   "line id -1 order 10.0000 flags 7 fg 1002 bg -1 mode 0 at 0.5000 0.5000 0.2100 | from 0.0000 0.0000 "
                   "0.0100 to 0.4000 -0.4000 0.0100 pen 0",
-                  "text id -1 order 10.0000 flags 7 fg 1002 bg -1 mode 0 at 0.9000 0.1000 0.2100 | box 0.0000 0.0000 "
+                  "text id -1 order 10.0000 flags 7 fg 1002 bg 1001 mode 0 at 0.9000 0.1000 0.2100 | box 0.0000 0.0000 "
                   "0.0000 size 0.0000 0.0000 noclip 1 \"last\"",
                   "ellipse id -1 order 10.0000 flags 7 fg 1002 bg 1000 mode 0 at 0.9000 0.1000 0.2100 | centre 0.0000 "
                   "0.0000 0.0000 radius 0.0070",

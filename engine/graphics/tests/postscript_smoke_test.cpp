@@ -156,5 +156,45 @@ TEST_F(PsSmoke, DrawingsRenderWithShapesInPlace)
     }
 }
 
+// A black label over a black bar: with a background colour it stands on a
+// box of it and can be read; without one the bar shows through.
+TEST_F(PsSmoke, ALabelWithABackgroundStandsOnABoxOfIt)
+{
+    if (!have_ghostscript())
+        GTEST_SKIP() << "ghostscript (gs) is not installed: the drawing is not rendered";
+    for (const int32_t background : {1001, -1}) {
+        SCOPED_TRACE(background);
+        free_image_items(&list_);
+        // Pushed at the list's head: the label first, so it is drawn last.
+        item_place label;
+        label.fg = 1000;
+        label.bg = background;
+        ASSERT_EQ(0, push_text(&list_, label, {0.2f, 0.4f, 0}, 0, 0, 1, "HHHH"));
+        item_place bar;
+        bar.fg = bar.bg = 1000;
+        const std::vector<point3> square = {{0.1f, 0.1f, 0}, {0.9f, 0.1f, 0}, {0.9f, 0.9f, 0}, {0.1f, 0.9f, 0}};
+        ASSERT_EQ(0, push_points(&list_, bar, ITEM_POLYGON, square.data(), square.size()));
+        ps_frame f;
+        f.w = f.h = 100;
+        std::string eps = dir_.file("label.eps");
+        ASSERT_EQ(0, write_postscript(list_, f, eps.c_str()));
+        ASSERT_EQ(0, run_gs("ppmraw", dir_.file("label.ppm"), eps));
+        rgb_image image = read_ppm(dir_.file("label.ppm"));
+        ASSERT_EQ(100, image.width);
+        int paper = 0, ink = 0;
+        for (int y = 30; y < 45; y++)
+            for (int x = 20; x < 40; x++) {
+                paper += image.at(x, y)[0] > 200;
+                ink += image.at(x, y)[0] < 50;
+            }
+        if (background < 0) {
+            EXPECT_EQ(paper, 0);
+        } else {
+            EXPECT_GT(paper, 20);
+            EXPECT_GT(ink, 20);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ril

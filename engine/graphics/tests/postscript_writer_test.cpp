@@ -242,8 +242,8 @@ TEST_F(PsDrawing, ShortPolylineIsOneBlock)
 
 TEST_F(PsDrawing, TextLinesEscapedAndStacked)
 {
-    ASSERT_EQ(0, push_text(&list_, at(0, 0), {0, 0, 0}, 0.5f, 0.5f, 1, "x"));
-    ASSERT_EQ(0, push_text(&list_, at(0, 0), {0, 0, 0}, 0.5f, 0.5f, 0, "a(b)\\c\nsecond"));
+    ASSERT_EQ(0, push_text(&list_, at(0, 0, 1000, -1), {0, 0, 0}, 0.5f, 0.5f, 1, "x"));
+    ASSERT_EQ(0, push_text(&list_, at(0, 0, 1000, -1), {0, 0, 0}, 0.5f, 0.5f, 0, "a(b)\\c\nsecond"));
     ps_frame f;
     f.fh = 10;
     std::string b = body(draw(f));
@@ -256,7 +256,22 @@ TEST_F(PsDrawing, TextLinesEscapedAndStacked)
     EXPECT_NE(std::string::npos, b.find("%I f -*-helvetica-medium-r-normal-*-10-*-*-*-*-*-*-*\nHelvetica 10 SetF\n"));
     // The clipped text's two blocks clip; the no-clip one does not.
     EXPECT_EQ(2u, count_of(b, "closepath\nclip\n"));
+    // Without a background no box: the fill is switched off in every block,
+    // since an earlier item's stays in the prologue's dictionary.
     EXPECT_EQ(0u, count_of(b, "cbg"));
+    EXPECT_EQ(3u, count_of(b, "none SetP\n"));
+}
+
+// A text with a background colour (a label) asks the prologue for the box
+// of that colour behind each of its lines.
+TEST_F(PsDrawing, ATextWithABackgroundFillsItsBox)
+{
+    ASSERT_EQ(0, push_text(&list_, at(0, 0, 1000, 1005), {0, 0, 0}, 0.5f, 0.5f, 1, "one\ntwo"));
+    std::string b = body(draw(ps_frame{}));
+    ASSERT_EQ(0, rc_);
+    EXPECT_EQ(2u, count_of(b, "SetCBg\n1 SetP\n"));
+    EXPECT_EQ(0u, count_of(b, "none SetP"));
+    EXPECT_NE(std::string::npos, b.find("%I cbg Yellow\n"));
 }
 
 TEST_F(PsDrawing, LongTextLinesAreWrittenWhole)

@@ -1,6 +1,7 @@
 // The cell renderer: what one subgraph draws inside its cell. Positions
 // below are places in the drawing; an item anchored at the subgraph holds
 // them as offsets from the subgraph's position.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ constexpr uint32_t mode_fval = 0x1, mode_rlab = 0x2, mode_reclab = 0x4, mode_gla
 constexpr uint32_t mode_rnglab = 0x20000, mode_rngval = 0x40000;
 
 constexpr float bar_order = 28, range_order = 17, chart_order = 20, label_order = 16, curve_order = 6;
+// The box behind the node labels: white, so they stay readable over bars
+// of their own colour.
+constexpr int32_t label_box = 1001;
 
 // A cell of the drawing and the subgraph it belongs to.
 struct cell {
@@ -66,6 +70,9 @@ int render_arrow(const cell &c, float cx, float cy, float size, bool up, int32_t
     return push_points(list, c.place(colour, colour, order - 1, all_transforms), ITEM_POLYGON, points, 3);
 }
 
+// A value beyond the scale's range ends its bar short of the cell's edge
+// with an arrow whose tip is on the edge: nothing reaches into the
+// neighbouring cells.
 int render_flat_bars(const cell &c, ImageItem **list)
 {
     const drawable_list &bars = c.s.bars;
@@ -75,12 +82,15 @@ int render_flat_bars(const cell &c, ImageItem **list)
         float v = 0;
         if (!single_value(bar, &v))
             continue;
-        const float xs = c.x0 + static_cast<float>(i) * sw, top = c.y0 + c.h * clamped(v);
+        const float xs = c.x0 + static_cast<float>(i) * sw, tip = std::min(0.1f * sw, c.h);
+        float top = c.y0 + c.h * clamped(v);
         int r = 0;
-        if (v < 0)
-            r = render_arrow(c, xs + sw / 2, c.y0, sw, false, bar.colour, bar_order, list);
-        else if (v > 1)
-            r = render_arrow(c, xs + sw / 2, c.y0 + c.h, sw, true, bar.colour, bar_order, list);
+        if (v < 0) {
+            r = render_arrow(c, xs + sw / 2, c.y0 + tip, sw, false, bar.colour, bar_order, list);
+        } else if (v > 1) {
+            top -= tip;
+            r = render_arrow(c, xs + sw / 2, top, sw, true, bar.colour, bar_order, list);
+        }
         if (r)
             return r;
         const point3 points[] = {c.offset(xs, c.y0), c.offset(xs, top), c.offset(xs + sw, top),
@@ -92,10 +102,11 @@ int render_flat_bars(const cell &c, ImageItem **list)
     return 0;
 }
 
-// A box of the bar's height v/4 in depth: top, front, back, left, right.
+// A box of the bar's height v/4 in depth (v within 0 .. 1, so the box stays
+// over its own cell): top, front, back, left, right.
 int render_box_bar(const cell &c, float xs, float sw, float v, int32_t colour, ImageItem **list)
 {
-    const float d = v / 4, h = c.h, z = c.s.z;
+    const float d = clamped(v) / 4, h = c.h, z = c.s.z;
     const point3 flat[] = {{-sw / 2, 0, 0}, {-sw / 2, h, 0}, {sw / 2, h, 0}, {sw / 2, 0, 0}};
     const point3 upright[] = {{-sw / 2, 0, -d / 2}, {-sw / 2, 0, d / 2}, {sw / 2, 0, d / 2}, {sw / 2, 0, -d / 2}};
     const point3 side[] = {{0, h / 2, -d / 2}, {0, h / 2, d / 2}, {0, -h / 2, d / 2}, {0, -h / 2, -d / 2}};
@@ -141,7 +152,9 @@ int render_bar_labels(const cell &c, ImageItem **list)
     const drawable_list &bars = c.s.bars;
     const float sw = c.w / static_cast<float>(bars.size());
     for (size_t i = 0; i < bars.size(); i++) {
-        item_place at = c.place(-1, bars[i]->colour, chart_order, flat_transforms);
+        // A text's background colour is a box behind it: the names stand on
+        // the picture as they are.
+        item_place at = c.place(-1, -1, chart_order, flat_transforms);
         at.x = c.x0;
         at.y = c.y0;
         at.z = 0;
@@ -344,7 +357,7 @@ int render_label_block(const cell &c, ImageItem **list)
         join_labels(text, c.s.record_labels);
     if (text.empty())
         return 0;
-    return push_text(list, c.place(-1, -1, label_order, flat_transforms), c.offset(c.x0, c.y0), c.w, c.h, 0,
+    return push_text(list, c.place(-1, label_box, label_order, flat_transforms), c.offset(c.x0, c.y0), c.w, c.h, 0,
                      text.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "forms/main_form.h"
 
+#include "core/engine_binding.h"
 #include "core/text_lines.h"
 #include "descriptions/form_readers.h"
 #include "forms/about_form.h"
@@ -14,6 +15,7 @@
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "settings/shutdown_settings.h"
+#include "settings/stored_paths.h"
 #include "views/console_history.h"
 #include "views/ril_command_view.h"
 
@@ -297,15 +299,23 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
     return QMainWindow::eventFilter(Watched, Event);
 }
 
+// A relative folder lies in the program folder; the search path's relative
+// folders the engine reads from the working folder, which is that folder.
 void TMainForm::ReadPaths(const IniFile &Settings)
 {
-    const auto orProgramFolder = [this](const QString &path) {
-        return path.isEmpty() ? FConfig.ProgramFolder : path;
+    const auto folder = [&](const char *key) {
+        return ResolveStoredFolder(Settings.ReadString(QStringLiteral("PATH"), QLatin1String(key), {}),
+                                   FConfig.ProgramFolder);
     };
-    FPath = orProgramFolder(Settings.ReadString(QStringLiteral("PATH"), QStringLiteral("Path"), {}));
-    FProgPath = orProgramFolder(Settings.ReadString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), {}));
-    FIncludePath =
-        orProgramFolder(Settings.ReadString(QStringLiteral("PATH"), QStringLiteral("IncludePath"), {}));
+    FPath = folder("Path");
+    FProgPath = folder("ProgPath");
+    const QString include = Settings.ReadString(QStringLiteral("PATH"), QStringLiteral("IncludePath"), {});
+    FIncludePath = include.isEmpty() ? FConfig.ProgramFolder : include;
+}
+
+QString TMainForm::SettingsFileName() const
+{
+    return FConfig.ProgramFolder + settingsFileName;
 }
 
 void TMainForm::CreatePages(bool Console)
@@ -356,12 +366,14 @@ void TMainForm::RunStartupFiles(const IniFile &Settings)
             ? FConfig.Parameters
             : SplitCommaText(Settings.ReadString(QStringLiteral("MAIN"), QStringLiteral("Macrofile"), {}));
     for (const QString &name : names) {
-        if (name.isEmpty() || !QFileInfo::exists(FPath + name)) {
+        // A name with its folder is run where it lies.
+        const QString file = QFileInfo(name).isAbsolute() ? name : FPath + name;
+        if (name.isEmpty() || !QFileInfo::exists(file)) {
             Prompts().MessageBox(QStringLiteral("Error"),
                                  QStringLiteral("Macrofile %1 cannot be found.").arg(name), BoxIcon::Critical);
             continue;
         }
-        ParseFormDescriptions(FPath + name);
+        ParseFormDescriptions(file);
         RunMacroFile(name, !isOff(mainFlag(Settings, "Echostart", "True")));
     }
 }
@@ -371,7 +383,7 @@ void TMainForm::FormCreate()
     FStarted = true;
     // Without a settings file every key reads as its default, which is the
     // defaults sequence, but the window keeps its designed settings.
-    const QString settingsName = FConfig.ProgramFolder + settingsFileName;
+    const QString settingsName = SettingsFileName();
     const bool haveSettings = QFileInfo::exists(settingsName);
     const IniFile settings(haveSettings ? settingsName : QString());
     ReadPaths(settings);
@@ -396,6 +408,7 @@ void TMainForm::FormCreate()
         Prompts().MessageBox(QStringLiteral("Error"), QString::fromUtf8(error.what()), BoxIcon::Critical);
     }
     FEchoEvents = !isOff(mainFlag(settings, "Echoevents", "True"));
+    EchoClickMacros = FEchoEvents;
     if (isOn(mainFlag(settings, "InitialUpdate", "True"))) {
         FEventUpdate = true;
         PullUIFromEngine();
@@ -411,14 +424,14 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
-    // Once, and only after a start-up: before it there is no Path to write to.
+    // Once, and only after a start-up: before it there are no paths to write.
     if (!FStarted) {
         DeleteScriptWindows();
         return;
     }
     FStarted = false;
     ForgetShutdownSettings();
-    IniFile settings(FPath + settingsFileName);
+    IniFile settings(SettingsFileName());
     WriteEndSettings(settings, false);
     saveSettings(settings);
     FCaptureLines.clear();
@@ -446,9 +459,11 @@ void TMainForm::DeleteScriptWindows()
 
 void TMainForm::WriteEndSettings(IniFile &Settings, bool SavedWindows) const
 {
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), FPath);
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), FProgPath);
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("IncludePath"), FIncludePath);
+    const QString &program = FConfig.ProgramFolder;
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), StoreFolder(FPath, program));
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), StoreFolder(FProgPath, program));
+    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("IncludePath"),
+                         StoreFolderList(FIncludePath, program));
     WriteFormSettings(Settings, QStringLiteral("MAIN"), this);
     Settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
                          FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
@@ -462,7 +477,7 @@ void TMainForm::KeepEndSettings() const
 {
     IniFile writes{QString()};
     WriteEndSettings(writes, true);
-    KeepShutdownSettings(FPath + settingsFileName, writes);
+    KeepShutdownSettings(SettingsFileName(), writes);
 }
 
 void TMainForm::KeepSettingsOf(QWidget *Window)
@@ -477,12 +492,12 @@ void TMainForm::KeepSettingsOf(QWidget *Window)
 
 void TMainForm::LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly)
 {
-    ReadFormSettings(IniFile(FPath + settingsFileName), Section, Form, HeldKeysOnly);
+    ReadFormSettings(IniFile(SettingsFileName()), Section, Form, HeldKeysOnly);
 }
 
 void TMainForm::SaveFormSettings(const QString &Section, QWidget *Form)
 {
-    IniFile settings(FPath + settingsFileName);
+    IniFile settings(SettingsFileName());
     WriteFormSettings(settings, Section, Form);
     saveSettings(settings);
 }
@@ -504,7 +519,7 @@ int TMainForm::FindScriptComponent(const QString &Name) const
 
 void TMainForm::ScriptFormDestroy(QObject *Sender)
 {
-    IniFile settings(FPath + settingsFileName);
+    IniFile settings(SettingsFileName());
     writeScriptFormSettings(settings, static_cast<TScriptForm *>(Sender));
     saveSettings(settings);
 }

@@ -47,7 +47,7 @@ public:
     // leave, as the runner's console says it.
     static QStringList ConsoleBanner();
 
-    // The window keys of Section of FPath + "rilshell.ini"; with HeldKeysOnly
+    // The window keys of Section of the settings file; with HeldKeysOnly
     // a key the section lacks leaves the window's own value.
     void LoadFormSettings(const QString &Section, QWidget *Form, bool HeldKeysOnly = false) override;
     void SaveFormSettings(const QString &Section, QWidget *Form);
@@ -207,6 +207,10 @@ private:
                          const QString &Hint, const QKeySequence &Shortcut, bool Visible,
                          void (TMainForm::*Handler)());
     void ReadPaths(const IniFile &Settings);
+    // The program folder's rilshell.ini: read at the start and written at
+    // the end, wherever Path points, so the program writes nothing outside
+    // its own folder.
+    QString SettingsFileName() const;
     // What the end writes: the paths, the main window's section and, with
     // SavedWindows, the sections of the windows with SAVESETTINGS.
     void WriteEndSettings(IniFile &Settings, bool SavedWindows) const;

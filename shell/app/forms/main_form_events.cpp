@@ -408,5 +408,8 @@ void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
     click.eventFlags = View->GetMouseEventFlags();
     QString folder, name;
     SplitEnginePath(View->GetFullPath(), folder, name);
-    RunEventLine([&](LineRun Run) { return RunClickMacro(folder, name, click, Run); });
+    EngineReply reply;
+    RunEventLine([&](LineRun Run) { return reply = RunClickMacro(folder, name, click, Run); });
+    // Run captured, a click that fails still says so.
+    PrintLines(ErrorReports(reply));
 }

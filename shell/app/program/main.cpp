@@ -48,7 +48,9 @@ int main(int argc, char **argv)
     HelpForm = new THelpForm(MainForm);
     FormDataView = new TFormDataView();
     MainForm->show();
-    const int status = QApplication::exec();
+    // A signal during the start-up closed the window before the event loop
+    // ran, perhaps from a box's loop.
+    const int status = TerminationRequested() ? 0 : QApplication::exec();
     StopWatchingTerminationSignals();
 
     delete FormDataView;

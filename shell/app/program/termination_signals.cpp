@@ -18,13 +18,14 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// The window to close, and the requests made and answered.
+// The window to close.
 std::mutex targetLock;
 QWidget *target = nullptr;
-std::atomic<int> answered{0};
+std::atomic<bool> requested{false};
 
-// Long enough for a command that returns; an endless one never does.
-constexpr std::chrono::milliseconds answerTime(1000);
+// Long enough for a close that goes its normal way; a macro that never
+// ends, or a box that waits for a person, takes longer.
+constexpr std::chrono::milliseconds endTime(1500);
 
 void onSignal(int)
 {
@@ -34,37 +35,20 @@ void onSignal(int)
     errno = saved;
 }
 
-// Posts the close to the event loop; false when the window is gone.
-bool askToClose(int request)
+// Posts the close to the event loop (a box's loop runs it too); false when
+// the window is gone.
+bool askToClose()
 {
     const std::lock_guard<std::mutex> hold(targetLock);
     if (!target)
         return false;
     QWidget *window = target;
-    QMetaObject::invokeMethod(
-        window,
-        [window, request] {
-            answered = request;
-            window->close();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
     return true;
-}
-
-bool answeredInTime(int request)
-{
-    const auto until = std::chrono::steady_clock::now() + answerTime;
-    while (std::chrono::steady_clock::now() < until) {
-        if (answered >= request)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return answered >= request;
 }
 
 void watch()
 {
-    int requests = 0;
     char byte = 0;
     for (;;) {
         const ssize_t got = read(signalPipe[0], &byte, 1);
@@ -72,11 +56,13 @@ void watch()
             continue;
         if (got <= 0)
             return;
-        const int request = ++requests;
-        if (askToClose(request) && !answeredInTime(request)) {
-            WriteShutdownSettings();
-            _exit(0);
-        }
+        requested = true;
+        // Without a window the program is on its way out, perhaps waiting
+        // on a box: nothing is left to ask.
+        if (askToClose())
+            std::this_thread::sleep_for(endTime);
+        WriteShutdownSettings();
+        _exit(0);
     }
 }
 
@@ -97,6 +83,11 @@ void CloseOnTerminationSignals(QWidget *MainWindow)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return requested;
 }
 
 void StopWatchingTerminationSignals()

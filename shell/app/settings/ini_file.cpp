@@ -4,8 +4,18 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
+
+// A line's text as its writer meant it: UTF-8 when the bytes are UTF-8,
+// else Latin-1, the encoding of files written by hand on older desktops.
+QString decodeLine(const QByteArray &raw)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(raw);
+    return utf8.hasError() ? QString::fromLatin1(raw) : text;
+}
 
 // The name of a "[Name]" line, or nothing for any other line.
 std::optional<QString> sectionName(const QString &line)
@@ -44,12 +54,12 @@ IniFile::IniFile(const QString &FileName) : FFileName(FileName)
         const qsizetype stop = bytes.indexOf('\n', start);
         if (stop < 0) {
             const QByteArray raw = bytes.sliced(start);
-            FLines.push_back({raw, QString::fromUtf8(raw), QByteArray()});
+            FLines.push_back({raw, decodeLine(raw), QByteArray()});
             break;
         }
         const qsizetype endLength = stop > start && bytes[stop - 1] == '\r' ? 2 : 1;
         const QByteArray raw = bytes.sliced(start, stop + 1 - endLength - start);
-        FLines.push_back({raw, QString::fromUtf8(raw), bytes.sliced(stop + 1 - endLength, endLength)});
+        FLines.push_back({raw, decodeLine(raw), bytes.sliced(stop + 1 - endLength, endLength)});
         start = stop + 1;
     }
 }
@@ -115,13 +125,15 @@ void IniFile::WriteString(const QString &Section, const QString &Key, const QStr
     if (span) {
         if (const std::optional<size_t> at = FindKey(*span, Key)) {
             Line &line = FLines[*at];
+            // A value that reads as it is keeps its bytes, whatever their
+            // encoding.
+            const qsizetype equals = line.text.indexOf(u'=');
+            if (line.text.sliced(equals + 1).trimmed() == Value)
+                return;
             // The key's own bytes stay; "=" is one byte in every encoding read.
-            const QByteArray written = line.raw.first(line.raw.indexOf('=') + 1) + Value.toUtf8();
-            if (written != line.raw) {
-                line.raw = written;
-                line.text = QString::fromUtf8(written);
-                FChanged = true;
-            }
+            line.raw = line.raw.first(line.raw.indexOf('=') + 1) + Value.toUtf8();
+            line.text = line.text.first(equals + 1) + Value;
+            FChanged = true;
             return;
         }
     } else {

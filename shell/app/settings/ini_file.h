@@ -1,10 +1,12 @@
 // The settings file: "[Section]" lines, then "Key=Value" lines. Names compare
 // without case, values are trimmed and keep their quotes, the first
-// occurrence of a section or key wins, CR LF and LF line ends are read. A
-// write changes the value in place, or adds the key at the end of its
+// occurrence of a section or key wins, CR LF and LF line ends are read; a
+// line reads as UTF-8 when it is, else as Latin-1. A write that changes a
+// value changes it in place (in UTF-8), or adds the key at the end of its
 // section (a new section at the end of the file), and keeps every other line,
 // comment and line end as it was, byte for byte (text in another encoding
-// than UTF-8 included); Save writes the file back.
+// than UTF-8 included), the line of a value written as it reads too; Save
+// writes the file back.
 #pragma once
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "views/ril_command_view.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 
 MainFormTest::MainFormTest()
@@ -42,7 +43,9 @@ QByteArray MainFormTest::ReadFile(const QString &name)
 
 void MainFormTest::MacroFile(const QString &name)
 {
-    WriteFile(name, "echo x\n");
+    QFile file(QFileInfo(name).isAbsolute() ? name : folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("echo x\n");
     engine.Script("@" + name.toStdString(),
                   {{"output of " + name.toStdString()}, {}, 0,
                    [this, name] { prompts.events.append(QStringLiteral("run ") + name); }});

@@ -25,7 +25,8 @@ protected:
     void WriteFile(const QString &name, const QByteArray &text);
     QByteArray ReadFile(const QString &name);
     // A macro file whose run prints "output of NAME" and shows in the
-    // events, between the boxes.
+    // events, between the boxes; in the program folder unless NAME has its
+    // own.
     void MacroFile(const QString &name);
 
     template <typename Form = TMainForm>

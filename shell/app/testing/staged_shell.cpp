@@ -72,7 +72,10 @@ QByteArray StagedShell::ReadFile(const QString &Name) const
 bool StagedShell::Start(const QStringList &Arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("RILSHELL_PROMPT_LOG"), Folder() + QStringLiteral("prompts.log"));
+    if (FShowBoxes)
+        environment.remove(QStringLiteral("RILSHELL_PROMPT_LOG"));
+    else
+        environment.insert(QStringLiteral("RILSHELL_PROMPT_LOG"), Folder() + QStringLiteral("prompts.log"));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     FProcess.setProcessEnvironment(environment);

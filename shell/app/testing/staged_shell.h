@@ -33,6 +33,9 @@ public:
     // Starts the copy's rilshell with the arguments; headless unless the
     // environment names a platform.
     bool Start(const QStringList &Arguments = {});
+    // The next start shows its boxes as the desktop does, each waiting for
+    // a person, instead of logging them.
+    void ShowBoxes() { FShowBoxes = true; }
     // Waits until the file exists and is not empty; false after Milliseconds.
     bool WaitForFile(const QString &Name, int Milliseconds = 60000) const;
     // Sends SIGTERM and answers the exit status, or -1 when the program
@@ -48,4 +51,5 @@ private:
     QString FFolder;
     QProcess FProcess;
     bool FReady = false;
+    bool FShowBoxes = false;
 };

@@ -9,6 +9,7 @@
 #include "protocol/macros.h"
 #include "protocol/name_space.h"
 #include "testing/form_pass_fixture.h"
+#include "views/ril_command_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -235,15 +236,30 @@ TEST_F(EventHandlersTest, AGraphicViewClickSendsItsFlagsAndRunsEvenWhileBusy)
     form->FBusy = true;
     form->FDelayedUpdate = true;
     form->FEchoEvents = false;
-    engine.lines.clear();
-    form->ScriptGraphicViewClick(view);
     // The view's record with the view's own event flags.
     ClickRecord click = view->Click;
     click.eventFlags = 5;
+    const std::string clickLine = Line([&] { RunClickMacro(u"/ui/"_s, u"Map"_s, click, LineRun::Captured); });
+    // Run captured, the click's output stays out of the console but its
+    // error does not.
+    engine.Script(clickLine, {{"hit 3", " Returned error -104: No entry", "  No entry named /nosuch",
+                               " Called from: /macros/MapPointEvent", "after"},
+                              {},
+                              0,
+                              {}});
+    TRILCommandView console;
+    engine.lines.clear();
+    form->ScriptGraphicViewClick(view);
     ASSERT_FALSE(engine.lines.empty());
     EXPECT_EQ(engine.lines.front(), Line([] { MakeEmptyText(u"/ui/E"_s); }));
-    EXPECT_EQ(engine.lines.back(),
-              Line([&] { RunClickMacro(u"/ui/"_s, u"Map"_s, click, LineRun::Captured); }));
+    EXPECT_EQ(engine.lines.back(), clickLine);
+    QStringList shown;
+    for (int i = 0; i < console.OutputList->count(); i++)
+        shown.append(console.OutputList->item(i)->text());
+    EXPECT_EQ(shown.mid(shown.size() - 3), QStringList({" Returned error -104: No entry", "  No entry named /nosuch",
+                                                        " Called from: /macros/MapPointEvent"}));
+    EXPECT_FALSE(shown.contains(QStringLiteral("hit 3")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("after")));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -132,6 +134,33 @@ TEST_F(IniFileTest, LinesNoWriteChangesKeepTheirBytesInAnyEncoding)
                                   "Caption=Ty\xf6\r\n"
                                   "Left=5\r\n"
                                   "Top=\xc3\xa4\r\n");
+}
+
+// A value reads as its writer typed it, UTF-8 or Latin-1, and writing it
+// back as it reads leaves the line's bytes alone.
+TEST_F(IniFileTest, ValuesReadAsWrittenInUtf8OrLatin1AndUnchangedOnesKeepTheirBytes)
+{
+    struct Case {
+        QByteArray line;
+        QString value;
+    };
+    const Case cases[] = {
+        {"Caption=RIL Shell \xc4rger", u"RIL Shell \u00c4rger"_s},
+        {"Caption=RIL Shell \xc3\x84rger", u"RIL Shell \u00c4rger"_s},
+        {"Caption= Ty\xf6 ", u"Ty\u00f6"_s},
+        {"Caption=\xe2\x82\xac \xff", u"\u00e2\u0082\u00ac \u00ff"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        const QByteArray text = "[MAIN]\r\n" + c.line + "\r\nLeft=1\r\n";
+        const QString name = Write(text);
+        IniFile ini(name);
+        EXPECT_EQ(ini.ReadString(u"MAIN"_s, u"Caption"_s, QString()), c.value);
+        ini.WriteString(u"MAIN"_s, u"Caption"_s, c.value);
+        ini.WriteString(u"MAIN"_s, u"Left"_s, u"2"_s);
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(Read(name), "[MAIN]\r\n" + c.line + "\r\nLeft=2\r\n");
+    }
 }
 
 TEST_F(IniFileTest, WriteAllCopiesEveryKeyIntoItsSection)

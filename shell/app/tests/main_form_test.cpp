@@ -8,6 +8,7 @@
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -94,18 +95,26 @@ TEST_F(MainFormTest, MacroFilesRunInOrderAndMissingOnesGiveABoxEach)
         QStringList parameters;
         QStringList events;
     };
+    // A file named with its folder is run where it lies, in the program
+    // folder or elsewhere.
+    QTemporaryDir other;
     const QString full = folder.filePath(QStringLiteral("a.cmd"));
+    const QString elsewhere = other.filePath(QStringLiteral("app.cmd"));
+    const QString gone = other.filePath(QStringLiteral("gone.cmd"));
     const Case cases[] = {
         {"a.cmd,,b.cmd", {}, {"run a.cmd", "critical Error: Macrofile  cannot be found.", "run b.cmd"}},
         {"b.cmd , a.cmd", {}, {"run b.cmd", "run a.cmd"}},
         {"\"x y.cmd\",none.cmd", {}, {"run x y.cmd", "critical Error: Macrofile none.cmd cannot be found."}},
         {"b.cmd", {"a.cmd"}, {"run a.cmd"}},
-        {"b.cmd", {full}, {"critical Error: Macrofile " + full + " cannot be found."}},
+        {"b.cmd", {full, elsewhere}, {"run " + full, "run " + elsewhere}},
+        {"b.cmd", {gone}, {"critical Error: Macrofile " + gone + " cannot be found."}},
         {"a.cmd,", {}, {"run a.cmd", "critical Error: Macrofile  cannot be found."}},
     };
     MacroFile(QStringLiteral("a.cmd"));
     MacroFile(QStringLiteral("b.cmd"));
     MacroFile(QStringLiteral("x y.cmd"));
+    MacroFile(full);
+    MacroFile(elsewhere);
     for (const Case &c : cases) {
         WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=" + c.macrofile + "\n");
         prompts.events.clear();
@@ -166,6 +175,8 @@ TEST_F(MainFormTest, AFailingDescriptionPassStopsTheFilesButNotTheFlags)
     EXPECT_TRUE(main.FEventUpdate);
 }
 
+// A Latin-1 caption shows as written, and its line, which the end writes
+// unchanged, keeps its bytes.
 TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
 {
     const QByteArray before = "; the settings\r\n"
@@ -176,7 +187,7 @@ TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
                               "[MAIN]\r\n"
                               "Macrofile=a.cmd\r\n"
                               "Echostart=0\r\n"
-                              "Caption=Survey\r\n"
+                              "Caption=Survey \xc4rger\r\n"
                               "Left=10\r\n"
                               "Top=20\r\n"
                               "Width=300\r\n"
@@ -189,26 +200,25 @@ TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
     MacroFile(QStringLiteral("a.cmd"));
     WriteFile(QStringLiteral("rilshell.ini"), before);
     TMainForm &main = Start();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Survey"));
+    EXPECT_EQ(main.windowTitle(), u"Survey \u00c4rger"_s);
     EXPECT_EQ(main.pos(), QPoint(10, 20));
     EXPECT_EQ(main.size(), QSize(300, 200));
     EXPECT_EQ(main.windowState(), Qt::WindowNoState);
     main.resize(320, 240);
     main.FTabbed = false;
     form.reset();
-    const QByteArray dir = config.ProgramFolder.toUtf8();
     EXPECT_EQ(ReadFile(QStringLiteral("rilshell.ini")),
               "; the settings\r\n"
               "[PATH]\r\n"
-              "Path=" + dir + "\r\n"
-              "ProgPath=" + dir + "\r\n"
-              "IncludePath=" + dir + "\r\n"
+              "Path=\r\n"
+              "ProgPath=\r\n"
+              "IncludePath=\r\n"
               "[FORM]\r\n"
               "FontSize=x\r\n"
               "[MAIN]\r\n"
               "Macrofile=a.cmd\r\n"
               "Echostart=0\r\n"
-              "Caption=Survey\r\n"
+              "Caption=Survey \xc4rger\r\n"
               "Left=10\r\n"
               "Top=20\r\n"
               "Width=320\r\n"
@@ -253,39 +263,81 @@ TEST_F(MainFormTest, WindowKeysBeyondTheDesktopAreKeptOnIt)
     }
 }
 
-TEST_F(MainFormTest, StartUpReadsTheProgramFoldersFileAndTheWindowKeysComeFromPath)
+// The settings file is the program folder's, wherever Path points: the
+// window keys come from it and the end writes into it, nothing elsewhere.
+TEST_F(MainFormTest, TheSettingsFileIsTheProgramFoldersWhereverPathPoints)
 {
     QTemporaryDir other;
     const QString otherPath = other.path() + u'/';
-    WriteFile(QStringLiteral("rilshell.ini"),
-              "[PATH]\nPath=" + otherPath.toUtf8() + "\nProgPath=C:\\ril\\\n[MAIN]\nCaption=Here\n");
+    WriteFile(QStringLiteral("rilshell.ini"), "[PATH]\nPath=" + otherPath.toUtf8() +
+                                                  "\nProgPath=C:\\ril\\\n[MAIN]\nCaption=Here\n"
+                                                  "Position=poDesigned\nLeft=7\n");
     QFile elsewhere(other.filePath(QStringLiteral("rilshell.ini")));
     ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
-    elsewhere.write("[MAIN]\nCaption=There\nPosition=poDesigned\nLeft=7\n");
+    elsewhere.write("[MAIN]\nCaption=There\nPosition=poDesigned\nLeft=9\n");
     elsewhere.close();
     TMainForm &main = Start();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("There"));
+    EXPECT_EQ(main.FPath, otherPath);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Here"));
     EXPECT_EQ(main.pos().x(), 7);
     EXPECT_EQ(EngineProgPath, QStringLiteral("C:/ril/"));
     EXPECT_EQ(main.FProgPath, QStringLiteral("C:\\ril\\"));
     form.reset();
-    const IniFile written(other.filePath(QStringLiteral("rilshell.ini")));
+    const IniFile written(folder.filePath(QStringLiteral("rilshell.ini")));
+    EXPECT_EQ(written.ReadString(QStringLiteral("PATH"), QStringLiteral("Path"), {}), otherPath);
     EXPECT_EQ(written.ReadString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), {}),
               QStringLiteral("C:\\ril\\"));
     EXPECT_EQ(written.ReadString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"), {}), QStringLiteral("False"));
-    EXPECT_EQ(IniFile(folder.filePath(QStringLiteral("rilshell.ini")))
-                  .ReadString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"), QStringLiteral("none")),
-              QStringLiteral("none"));
+    ASSERT_TRUE(elsewhere.open(QIODevice::ReadOnly));
+    EXPECT_EQ(elsewhere.readAll(), "[MAIN]\nCaption=There\nPosition=poDesigned\nLeft=9\n");
+}
+
+// Folders inside the program folder are kept relative to it, so a copied
+// or moved program uses its own folder; an older file's absolute paths to
+// the program folder become relative at the end.
+TEST_F(MainFormTest, FoldersInsideTheProgramFolderAreKeptRelativeToIt)
+{
+    const QString here = config.ProgramFolder;
+    struct Case {
+        QString path, includePath;
+        QString folder, engineInclude;
+        QByteArray writtenPath, writtenInclude;
+    };
+    const Case cases[] = {
+        {u""_s, u""_s, here, here, "", ""},
+        {u"apps/"_s, u".;apps"_s, here + u"apps/"_s, u".;apps"_s, "apps/", ".;apps"},
+        {u"apps"_s, u"/usr/share/ril/"_s, here + u"apps/"_s, u"/usr/share/ril/"_s, "apps/", "/usr/share/ril/"},
+        {here, here + u";."_s, here, here + u";."_s, "", ".;."},
+        {here + u"apps/"_s, here, here + u"apps/"_s, here, "apps/", ""},
+        {u"/elsewhere/"_s, here + u"lib/;/opt/x"_s, u"/elsewhere/"_s, here + u"lib/;/opt/x"_s, "/elsewhere/",
+         "lib/;/opt/x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " " + c.includePath.toStdString());
+        WriteFile(QStringLiteral("rilshell.ini"), "[PATH]\nPath=" + c.path.toUtf8() + "\nProgPath=" +
+                                                      c.path.toUtf8() + "\nIncludePath=" +
+                                                      c.includePath.toUtf8() + "\n");
+        TMainForm &main = Start();
+        EXPECT_EQ(main.FPath, c.folder);
+        EXPECT_EQ(EngineProgPath, c.folder);
+        EXPECT_EQ(EngineIncludePath, c.engineInclude);
+        form.reset();
+        ResetEngineBinding();
+        EXPECT_TRUE(ReadFile(QStringLiteral("rilshell.ini"))
+                        .startsWith("[PATH]\nPath=" + c.writtenPath + "\nProgPath=" + c.writtenPath +
+                                    "\nIncludePath=" + c.writtenInclude + "\n[MAIN]\n"))
+            << ReadFile(QStringLiteral("rilshell.ini")).constData();
+    }
 }
 
 TEST_F(MainFormTest, AFailedSettingsWriteShowsABox)
 {
-    WriteFile(QStringLiteral("rilshell.ini"), "[PATH]\nPath=/nonexistent/folder/\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("rilshell.ini")));
     Start();
     prompts.events.clear();
     form.reset();
-    EXPECT_THAT(prompts.events,
-                ElementsAre("critical Error: Cannot write the settings file /nonexistent/folder/rilshell.ini."));
+    EXPECT_THAT(prompts.events, ElementsAre("critical Error: Cannot write the settings file " +
+                                            config.ProgramFolder + "rilshell.ini."));
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ extern int GraphicFontSize;
 // The Tools value of every TRILCore: graphic views made while it is set get
 // a tool bar, a side bar and a popup menu on their paint box.
 extern bool ToolsFlag;
+// The click macros of the graphic windows run echoed, so their lines and
+// errors reach the consoles; when off they run captured and only their
+// error reports are printed. The main window sets it from its settings.
+extern bool EchoClickMacros;
 // The folders given to TRILCore::Initialize.
 extern QString EnginePath, EngineProgPath, EngineIncludePath;
 // Set by the first TRILCore::Initialize; never cleared.
@@ -55,6 +59,8 @@ int RunEngineCommandCaptured(const QString &Line);
 // The engine's print function: into the innermost captured run, else to
 // every view of ViewList (core/ril_view.h).
 int PrintLineCallback(const char *Text);
+// Lines the shell prints itself, as the engine's printed texts go.
+void PrintLines(const QStringList &Lines);
 void RegisterView(TRILView *View);
 void UnregisterView(TRILView *View);
 

@@ -64,6 +64,12 @@ int PrintLineCallback(const char *Text)
     return 0;
 }
 
+void PrintLines(const QStringList &Lines)
+{
+    for (const QString &line : Lines)
+        PrintLineCallback(line.toUtf8().constData());
+}
+
 void RegisterView(TRILView *View)
 {
     ViewList.append(View);

@@ -6,5 +6,6 @@ QStringList CaptureList;
 bool OpeningGraphicWindow = false;
 int GraphicFontSize = 0;
 bool ToolsFlag = false;
+bool EchoClickMacros = true;
 QString EnginePath, EngineProgPath, EngineIncludePath;
 bool EngineInitialised = false;

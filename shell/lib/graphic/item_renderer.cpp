@@ -2,6 +2,7 @@
 
 #include "core/engine_binding.h"
 #include "graphic/graphic_colours.h"
+#include "screen_colours.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -164,16 +165,16 @@ void drawText(Drawing &d, const ImageItem &item, const TextShape &shape)
     const int left = clampPixel(int64_t{truncToInt(d.w * (double{item.x} + shape.dx))} + d.xOffset);
     const int firstRow = clampPixel(int64_t{d.yBase} -
                                     truncToInt(d.h * (double{item.y} + shape.dy + shape.height)));
-    // On screen a line shows what lies under it, as in the PostScript
-    // drawing: a fill left by an earlier item would hide glyphs of its own
-    // colour. The export keeps its lines on white.
-    const bool onWhite = d.kind == CanvasKind::Metafile;
+    // A text with a background colour (the labels) stands on a box of it,
+    // as in the PostScript drawing; one without shows what lies under it.
+    const bool boxed = ril::is_colour_code(item.bg);
+    const QColor box = ColourOfCode(item.bg, item.colour_mode, Qt::white);
     d.drawWith(penColour(item));
     const QStringList lines = textLines(shape.text);
     for (qsizetype k = 0; k < lines.size(); k++) {
         const int top = clampPixel(int64_t{firstRow} + k * lineStep);
-        if (onWhite)
-            d.canvas.fillRect(QRect(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep), Qt::white);
+        if (boxed)
+            d.canvas.fillRect(QRect(left, top, d.metrics.horizontalAdvance(lines[k]), lineStep), box);
         // From the baseline: no layout of a box is needed.
         d.canvas.drawText(QPoint(left, top + d.metrics.ascent()), lines[k]);
     }

@@ -6,8 +6,8 @@
 
 class QPainter;
 
-// The two canvases differ only in the fill rule of polygons and in the
-// background of text lines (none on the back buffer, white in the export).
+// The two canvases differ only in the fill rule of polygons. A text item
+// with a background colour stands on a box of it, on both.
 enum class CanvasKind { BackBuffer, Metafile };
 
 // Items in list order, later over earlier. A point (x, y) of the unit square

@@ -133,5 +133,8 @@ void TRILGraphicView::GraphicClick()
         return;
     QString folder, name;
     SplitEnginePath(FFullPath, folder, name);
-    RunClickMacro(folder, name, Click, LineRun::Captured);
+    const EngineReply reply =
+        RunClickMacro(folder, name, Click, EchoClickMacros ? LineRun::Echoed : LineRun::Captured);
+    if (!EchoClickMacros)
+        PrintLines(ErrorReports(reply));
 }

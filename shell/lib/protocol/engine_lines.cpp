@@ -35,3 +35,18 @@ QStringList ReplyLines(const EngineReply &Reply)
 {
     return Reply.Code == 0 ? SplitReply(Reply) : QStringList();
 }
+
+QStringList ErrorReports(const EngineReply &Reply)
+{
+    QStringList reports;
+    bool inReport = false;
+    for (const QString &line : SplitReply(Reply)) {
+        if (line.startsWith(QLatin1String(" Returned error")))
+            inReport = true;
+        else if (!line.startsWith(u' '))
+            inReport = false;
+        if (inReport)
+            reports.append(line);
+    }
+    return reports;
+}

@@ -37,3 +37,7 @@ inline int FirstRefusal(int SoFar, int Code)
 QStringList SplitReply(const EngineReply &Reply);
 // The same, but none when the engine refused the line.
 QStringList ReplyLines(const EngineReply &Reply);
+// The error reports among a captured reply's lines: each " Returned error"
+// line and the indented lines that follow it (the detail, where the line
+// stood and the lines that called it).
+QStringList ErrorReports(const EngineReply &Reply);

@@ -136,5 +136,7 @@ void RefreshGroups(TRILSideBarControl &Bar, bool Keep)
     combo->setCurrentIndex(item);
     if (item < 0)
         combo->setEditText(Keep || !names.isEmpty() ? text : QString());
-    ShowRows(list, ListFrameFields(text).Lines);
+    // No class data named yet: no classes, and no listing of the name ""
+    // (whose refusal would show as a class).
+    ShowRows(list, text.isEmpty() ? QStringList() : ListFrameFields(text).Lines);
 }

@@ -161,10 +161,12 @@ void createContoursClick(TRILSideBarControl &bar, int)
     if (!count || *count < 1)
         return;
     const QString field = bar.FieldList->item(row)->text();
-    // Under every scaling but ABS the levels spread over the field's range.
+    // The levels spread over the part of the scale's range between the
+    // relative start and end: Min to Max under ABS, else the field's range.
     const std::optional<ContourSpacing> spacing =
         bar.ScaleAbs->isChecked()
-            ? AbsoluteSpacing(single(bar.MinEdit->text()), single(bar.MaxEdit->text()), *count)
+            ? RelativeSpacing(single(bar.MinEdit->text()), single(bar.MaxEdit->text()),
+                              single(editText(bar, RelStartEdit)), single(editText(bar, RelEndEdit)), *count)
             : fieldRangeSpacing(bar, field, *count);
     if (!spacing)
         return;
@@ -226,10 +228,10 @@ const ToolControl contourControls[] = {
     {ContourColourCombo, K::ColorCombo, 60, 49, 80, 23, "black", nullptr, NoEvent, nullptr},
     {RelStartLabel, K::Label, 0, 73, 100, 20, "RelStart", nullptr, NoEvent, nullptr},
     {RelStartEdit, K::Edit, 60, 73, 140, 20, "0.0",
-     "Relative start, must be in range [0,1] (affects only if scaling is not abs)", NoEvent, nullptr},
+     "Relative start in [0,1] of the range: Min to Max under abs, else the field's", NoEvent, nullptr},
     {RelEndLabel, K::Label, 0, 95, 100, 20, "RelEnd", nullptr, NoEvent, nullptr},
     {RelEndEdit, K::Edit, 60, 95, 140, 20, "1.0",
-     "Relative end, must be in range [0,1] (affects only if scaling is not abs)", NoEvent, nullptr},
+     "Relative end in [0,1] of the range: Min to Max under abs, else the field's", NoEvent, nullptr},
     {HowManyLabel, K::Label, 0, 116, 100, 20, "How many", nullptr, NoEvent, nullptr},
     {HowManyEdit, K::Edit, 60, 116, 140, 20, "1", nullptr, NoEvent, nullptr},
     {CreateContoursButton, K::Button, 0, 140, 100, 20, "Create", nullptr, OnClick, createContoursClick},

@@ -177,6 +177,7 @@ void TRILSideBarControl::MakeSharedControls()
         ToolCombo->addItem(QString::fromLatin1(tool.name));
     ToolCombo->setMaxVisibleItems(SideBarToolCount);
     ToolCombo->setCurrentIndex(0);
+    KeepWheelForScrolling(ToolCombo);
     AddChild(ToolCombo, 0);
     connect(ToolCombo, &QComboBox::currentIndexChanged, this, &TRILSideBarControl::ToolChange);
 
@@ -189,6 +190,7 @@ void TRILSideBarControl::MakeSharedControls()
     FrameCombo->addItem(QStringLiteral(" "));
     FrameCombo->setCurrentIndex(-1);
     FrameCombo->setEditText(QString());
+    KeepWheelForScrolling(FrameCombo);
     AddChild(FrameCombo, 0);
     connect(FrameCombo, &DropDownComboBox::DropDown, this, &TRILSideBarControl::FrameDropDown);
     connect(FrameCombo, &QComboBox::currentTextChanged, this, &TRILSideBarControl::FrameChange);
@@ -287,6 +289,7 @@ QWidget *TRILSideBarControl::MakeToolControl(const ToolControl &Row)
         }
         if (!text.isEmpty() && Row.kind != ToolControlKind::ColorCombo)
             combo->setEditText(text);
+        KeepWheelForScrolling(combo);
         control = combo;
         break;
     }
@@ -339,9 +342,23 @@ void TRILSideBarControl::AttachEvents(QWidget *Widget, const ToolControl &Row)
     Widget->installEventFilter(this);
 }
 
+// A combo box takes the wheel only once it has the focus: the wheel of a
+// user who scrolls the side bar goes on to the panel's scroll area instead
+// of changing the frame or the tool under the pointer.
+void TRILSideBarControl::KeepWheelForScrolling(QComboBox *Combo)
+{
+    Combo->setFocusPolicy(Qt::StrongFocus);
+    Combo->installEventFilter(this);
+}
+
 bool TRILSideBarControl::eventFilter(QObject *Watched, QEvent *Event)
 {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::Wheel && qobject_cast<QComboBox *>(Watched) && !static_cast<QWidget *>(Watched)->hasFocus()) {
+        // Not accepted: the application hands the wheel on to the parents.
+        Event->ignore();
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress)
         return TRILControl::eventFilter(Watched, Event);
     const ToolControl *row = nullptr;

@@ -151,6 +151,8 @@ private:
     };
 
     void MakeSharedControls();
+    // The combo takes the wheel only once it has the focus.
+    void KeepWheelForScrolling(QComboBox *Combo);
     QWidget *MakeToolControl(const ToolControl &Row);
     void AttachEvents(QWidget *Widget, const ToolControl &Row);
     void AddChild(QWidget *Control, int Tag);

@@ -126,6 +126,10 @@ void TRILStatusForm::MakeParts()
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(StringGrid, &QTableWidget::currentCellChanged, this,
             [this](int Row) { StringGridSelectCell(Row); });
+    connect(StringGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!FFilling)
+            EnableDelete();
+    });
 
     PanelParameterEdit = new QWidget(this);
     PanelParameterEdit->setGeometry(82, 454, scaleRowWidth, 94);
@@ -236,6 +240,9 @@ void TRILStatusForm::MakeViewFilters()
 void TRILStatusForm::SetGraphicPath(const QString &Path)
 {
     FGraphicPath = Path;
+    // The panel shows a setting read afresh, even one in the same place of
+    // the list as before.
+    FLastShown = -1;
     setWindowTitle(QStringLiteral("Status: %1").arg(Path));
 }
 
@@ -252,6 +259,7 @@ void TRILStatusForm::RefreshStatus()
         ShowParameters(FItems[static_cast<size_t>(setting)].command, setting);
     }
     SetColumnTitles(QStringLiteral("Field"), QStringLiteral("Operation"), QStringLiteral("Range"));
+    EnableDelete();
 }
 
 void TRILStatusForm::LoadItems()
@@ -545,7 +553,7 @@ void TRILStatusForm::ApplyParameters()
         else
             options += QStringLiteral("data");
     }
-    ChangeSetting(FGraphicPath, command.command_word, options);
+    ShowRefusal(ChangeSetting(FGraphicPath, command.command_word, options));
     RefreshStatus();
 }
 
@@ -584,6 +592,7 @@ void TRILStatusForm::ParameterSelect(QObject *)
 
 void TRILStatusForm::ShowSelectedRow()
 {
+    EnableDelete();
     if (FItems.empty())
         return;
     const int setting = CurrentSetting();
@@ -594,6 +603,32 @@ void TRILStatusForm::StringGridSelectCell(int)
 {
     if (!FFilling)
         ShowSelectedRow();
+}
+
+std::pair<int, int> TRILStatusForm::SelectedRows() const
+{
+    int top = StringGrid->currentRow();
+    int bottom = top;
+    if (const QList<QTableWidgetSelectionRange> ranges = StringGrid->selectedRanges(); !ranges.isEmpty()) {
+        top = ranges.first().topRow();
+        bottom = ranges.first().bottomRow();
+    }
+    return {std::max(top, 0), bottom};
+}
+
+// Delete is there for a setting it removes; a kind that is never removed
+// (layer, neuron size, ...) says so instead.
+void TRILStatusForm::EnableDelete()
+{
+    const auto [top, bottom] = SelectedRows();
+    bool removable = false;
+    for (int row = top; row <= bottom && !removable; row++)
+        if (const int setting = RowToItem(row); setting >= 0)
+            removable = !commands()[static_cast<size_t>(FItems[static_cast<size_t>(setting)].command)].no_remove;
+    ButtonDelete->setEnabled(removable);
+    ButtonDelete->setToolTip(removable || FItems.empty()
+                                 ? QStringLiteral("Delete selection from graphics")
+                                 : QStringLiteral("Settings of this kind cannot be deleted; change them instead"));
 }
 
 void TRILStatusForm::ButtonRefreshClick()
@@ -624,16 +659,20 @@ QStringList TRILStatusForm::RemovalOptions(const graphic_status_item_data &Item)
 void TRILStatusForm::RemoveSetting(const graphic_status_item_data &Item)
 {
     const graphic_status_item_header &command = commands()[static_cast<size_t>(Item.command)];
-    const EngineReply reply = ChangeSetting(FGraphicPath, command.command_word, RemovalOptions(Item));
-    if (reply.Code == 0)
+    ShowRefusal(ChangeSetting(FGraphicPath, command.command_word, RemovalOptions(Item)));
+}
+
+void TRILStatusForm::ShowRefusal(const EngineReply &Reply)
+{
+    if (Reply.Code == 0)
         return;
     // The reply went into the capture: shown here, or the row would simply
-    // stay with no word why.
-    QStringList text = {reply.Line};
-    for (const QString &line : reply.Lines)
+    // stay as it was with no word why.
+    QStringList text = {Reply.Line};
+    for (const QString &line : Reply.Lines)
         text.append(line.trimmed());
     if (text.size() == 1)
-        text.append(QStringLiteral("Error %1").arg(reply.Code));
+        text.append(QStringLiteral("Error %1").arg(Reply.Code));
     ShowMessageBox(QStringLiteral("Error"), text.join(u'\n'));
 }
 
@@ -641,14 +680,9 @@ void TRILStatusForm::ButtonDeleteClick()
 {
     if (FItems.empty())
         return;
-    int top = StringGrid->currentRow();
-    int bottom = top;
-    if (const QList<QTableWidgetSelectionRange> ranges = StringGrid->selectedRanges(); !ranges.isEmpty()) {
-        top = ranges.first().topRow();
-        bottom = ranges.first().bottomRow();
-    }
+    const auto [top, bottom] = SelectedRows();
     bool ran = false;
-    for (int row = std::max(top, 0); row <= bottom; row++) {
+    for (int row = top; row <= bottom; row++) {
         // A row left empty when every setting is filtered out maps to none.
         const int setting = RowToItem(row);
         if (setting < 0)
@@ -659,6 +693,9 @@ void TRILStatusForm::ButtonDeleteClick()
         RemoveSetting(item);
         ran = true;
     }
+    // The picture loses what was removed at once, not at the next draw.
+    if (ran)
+        DrawGraphic(FGraphicPath);
     RefreshStatus();
     if (FItems.empty()) {
         HideParameterControls(PanelParameterEdit);
@@ -668,7 +705,7 @@ void TRILStatusForm::ButtonDeleteClick()
         // The rows below the removed ones have moved up into the selection:
         // only the row in the first removed place stays selected, or a
         // second Delete would remove settings the user never chose.
-        const int row = std::min(std::max(top, 0), StringGrid->rowCount() - 1);
+        const int row = std::min(top, StringGrid->rowCount() - 1);
         {
             const QSignalBlocker quiet(StringGrid);
             StringGrid->clearSelection();

@@ -4,7 +4,8 @@
 // buttons to re-read, redraw and remove. It reads the graphic through the
 // engine's "getg" replies and changes it with the graphics words
 // (protocol/status_settings.h); every line it runs is captured, so nothing
-// reaches the console, and a removal the engine refuses is shown in a box.
+// reaches the console, and a change or removal the engine refuses is shown
+// in a box.
 #pragma once
 
 #include "core/engine_binding.h"
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -122,10 +124,15 @@ private:
     void ShowScale(const graphic_status_item_data &Item);
     void ShowSelectedRow();
     int CurrentSetting() const;
+    // The first and last row of the selection, or the current row twice.
+    std::pair<int, int> SelectedRows() const;
+    void EnableDelete();
     // The option words that remove the setting.
     QStringList RemovalOptions(const graphic_status_item_data &Item) const;
     // Removes the setting; a refusal is shown with the engine's reply.
     void RemoveSetting(const graphic_status_item_data &Item);
+    // A change the engine refused, in a box with the line and the reply.
+    void ShowRefusal(const EngineReply &Reply);
     void SetColumnTitles(const QString &Field, const QString &Operation, const QString &Range);
 
     std::vector<graphic_status_item_data> FItems;

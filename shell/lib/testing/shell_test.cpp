@@ -14,6 +14,7 @@ void ResetEngineBinding()
     OpeningGraphicWindow = false;
     GraphicFontSize = 0;
     ToolsFlag = false;
+    EchoClickMacros = true;
     EnginePath.clear();
     EngineProgPath.clear();
     EngineIncludePath.clear();

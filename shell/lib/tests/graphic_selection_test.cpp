@@ -71,19 +71,44 @@ protected:
     TRILCore core;
 };
 
-TEST_F(GraphicSelectionTest, AClickSendsItsPointAsFractionsAndPixelsCaptured)
+// The click macro's lines and errors reach the console when clicks echo;
+// when they do not, its error reports still do.
+TEST_F(GraphicSelectionTest, AClickSendsItsPointAsFractionsAndPixelsAndItsErrorsShow)
 {
     TRILCommandView console;
     auto view = MakeView();
     ASSERT_EQ(view->PaintBox->size(), QSize(400, 200));
     view->SetMouseEventFlags(1);
     const std::string line = ClickLine(0, 1, 0, {{100, 50}});
-    engine.Script(line, {{"handled"}, {}, 0, {}});
-    const int printed = console.OutputList->count();
-    QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
-    EXPECT_THAT(ClickLines(), ElementsAre(line));
-    EXPECT_THAT(CaptureList, ElementsAre("handled"));
-    EXPECT_EQ(console.OutputList->count(), printed);
+    const std::vector<std::string> printed = {"handled",
+                                              " Returned error -3: Invalid parameter(s) for command",
+                                              "  Unknown option -dout for load",
+                                              " In points.cmd, line 3: load x -dout /x",
+                                              " Called from: /macros/gPointEvent",
+                                              "after the error"};
+    engine.Script(line, {printed, {}, 0, {}});
+    struct Case {
+        bool echo;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {true, {"handled", " Returned error -3: Invalid parameter(s) for command", "  Unknown option -dout for load",
+                " In points.cmd, line 3: load x -dout /x", " Called from: /macros/gPointEvent", "after the error"}},
+        {false, {" Returned error -3: Invalid parameter(s) for command", "  Unknown option -dout for load",
+                 " In points.cmd, line 3: load x -dout /x", " Called from: /macros/gPointEvent"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.echo);
+        EchoClickMacros = c.echo;
+        console.ClearOutput();
+        engine.lines.clear();
+        QTest::mouseClick(view->PaintBox, Qt::LeftButton, {}, QPoint(100, 50));
+        EXPECT_THAT(ClickLines(), ElementsAre(line));
+        QStringList shown;
+        for (int i = 0; i < console.OutputList->count(); i++)
+            shown.append(console.OutputList->item(i)->text());
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(GraphicSelectionTest, DragsMakeRectanglesWithOrderedCornersOrPoints)

@@ -266,7 +266,8 @@ TEST_F(GraphicViewTest, TheMetafileIsAnSvgOfThePaintSize)
 {
     DisplayList list;
     list.Polygon({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.5f, 0.9f}}, 1000, 1002);
-    list.Text(0.1f, 0.5f, "label", 1000);
+    // A label: the white box it stands on goes into the file before it.
+    list.Text(0.1f, 0.5f, "label", 1000).bg = 1001;
     engine.AddGraphic("/g", GRAPHIC_VIEW_NET, list.Head());
     TRILGraphicView *view = ShownView(QStringLiteral("/g"), 400, 300);
     const QString file = folder.filePath(QStringLiteral("g.svg"));

@@ -137,12 +137,10 @@ TEST_F(ItemRendererTest, TextLinesStandTwelvePixelsApartOverWhatLiesUnderThem)
     EXPECT_EQ(picture.pixel(10, 50), qRgb(255, 255, 255));
     EXPECT_THAT(RowsWith(picture, qRgb(255, 0, 0)), ::testing::Each(::testing::Lt(21)));
 
-    // A black label over a black bar: its box keeps the bar's colour beside
-    // the glyphs and the white around the bar; its own glyphs are blue.
-    DisplayList bar;
-    bar.Polygon({{0.0f, 0.4f}, {0.05f, 0.4f}, {0.05f, 0.7f}, {0.0f, 0.7f}}, 1000, 1000);
-    bar.Polygon({{0.8f, 0.8f}, {0.9f, 0.8f}, {0.9f, 0.9f}}, 1000, 1000);
-    bar.Text(0.0f, 0.55f, "HHHH", 1004);
+    // A text over a black bar, on both canvases alike: without a
+    // background its box keeps the bar's colour beside the glyphs and the
+    // white around the bar; with one (a label's white) its box is all that
+    // colour beside the glyphs, which stay blue.
     const auto count = [](const QImage &drawn, QRgb colour) {
         int n = 0;
         for (int y = 45; y < 57; y++)
@@ -150,14 +148,19 @@ TEST_F(ItemRendererTest, TextLinesStandTwelvePixelsApartOverWhatLiesUnderThem)
                 n += drawn.pixel(x, y) == colour;
         return n;
     };
-    const QImage over = Render(bar);
-    EXPECT_GT(count(over, qRgb(0, 0, 0)), 0);
-    EXPECT_GT(count(over, qRgb(255, 255, 255)), 0);
-    EXPECT_GT(count(over, qRgb(0, 0, 255)), 0);
-
-    // On the metafile canvas every line stands on white.
+    for (const CanvasKind kind : {CanvasKind::BackBuffer, CanvasKind::Metafile})
+        for (const int background : {-1, 1001, 1005}) {
+            SCOPED_TRACE(background);
+            DisplayList bar;
+            bar.Polygon({{0.0f, 0.4f}, {0.05f, 0.4f}, {0.05f, 0.7f}, {0.0f, 0.7f}}, 1000, 1000);
+            bar.Polygon({{0.8f, 0.8f}, {0.9f, 0.8f}, {0.9f, 0.9f}}, 1000, 1000);
+            bar.Text(0.0f, 0.55f, "HHHH", 1004).bg = background;
+            const QImage over = Render(bar, 100, 100, kind);
+            EXPECT_EQ(count(over, qRgb(0, 0, 0)) > 0, background < 0);
+            EXPECT_EQ(count(over, qRgb(255, 255, 0)) > 0, background == 1005);
+            EXPECT_GT(count(over, qRgb(0, 0, 255)), 0);
+        }
     EXPECT_EQ(Render(list, 100, 100, CanvasKind::Metafile).pixel(10, 50), qRgb(255, 255, 255));
-    EXPECT_EQ(count(Render(bar, 100, 100, CanvasKind::Metafile), qRgb(0, 0, 0)), 0);
 }
 
 TEST_F(ItemRendererTest, ImagesCoverTheWholeAreaAndIndexesPastThePaletteAreBlack)

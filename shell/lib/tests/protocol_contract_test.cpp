@@ -195,6 +195,17 @@ TEST_F(ProtocolContract, MacrosRunByNameAndOnlyWhenDefined)
     EXPECT_EQ(RunClickMacro(QStringLiteral("/"), QStringLiteral("g"), click, LineRun::Captured).Code, 0);
     click.points.append(MakeClickPoint(QPoint(10, 10), 100, 100));
     EXPECT_EQ(RunClickMacro(QStringLiteral("/"), QStringLiteral("g"), click, LineRun::Captured).Code, 0);
+    // The graphic's own point macro fails: the click's reply holds the
+    // engine's report, whole, and nothing else is taken for one.
+    WriteFile("points.cmd", "BeginMacro gPointEvent\necho before\nload nosuch.txt -n x\nEndMacro\n");
+    ASSERT_EQ(RunMacroFile(QStringLiteral("points.cmd"), LineRun::Captured).Code, 0);
+    click.eventFlags = 4;
+    const QStringList reports =
+        ErrorReports(RunClickMacro(QStringLiteral("/"), QStringLiteral("g"), click, LineRun::Captured));
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.first().startsWith(QStringLiteral(" Returned error"))) << reports.first().toStdString();
+    EXPECT_TRUE(reports.join(u'\n').contains(QStringLiteral("nosuch.txt"))) << reports.join(u'\n').toStdString();
+    EXPECT_FALSE(reports.contains(QStringLiteral("before")));
 }
 
 TEST_F(ProtocolContract, TheGraphicsStateIsSetAndReadBack)

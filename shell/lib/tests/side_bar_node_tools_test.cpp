@@ -615,6 +615,8 @@ protected:
     }
 };
 
+// Under ABS the levels spread over the part of Min to Max between the
+// relative start and end, all of it by default.
 TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
 {
     EXPECT_THAT(Rows(CntrList), ElementsAre("cntr1 d.x 12.000000 black"));
@@ -629,6 +631,16 @@ TEST_F(ContoursTest, AbsoluteLevelsSpreadFromMinToMax)
                   ReadSettings(g, u"cntr"_s);
                   Redraw();
               }));
+    Type(RelStart, "0.25");
+    Type(RelEnd, "0.75");
+    Click(CreateCntr);
+    EXPECT_EQ(Sent(), Calls([&] {
+                  SendContours(g, u"cntr"_s, u"d"_s, u"x"_s, u"black"_s, {0.25f, 0.25f}, 3);
+                  ReadSettings(g, u"cntr"_s);
+                  Redraw();
+              }));
+    Type(RelStart, "0.0");
+    Type(RelEnd, "1.0");
     for (const char *count : {"0", "x", ""}) {
         Type(HowMany, count);
         Click(CreateCntr);
@@ -849,6 +861,19 @@ TEST_F(GroupingTest, TheClassDataAndItsClassesAreListed)
         added.push_back(line);
     EXPECT_EQ(Sent(), added);
     EXPECT_EQ(Text(GroupClassData), QStringLiteral("new"));
+}
+
+// Opened with no class data named, the tool lists the class data and no
+// classes: nothing is asked of an empty name.
+TEST_F(GroupingTest, WithNoClassDataNamedNoClassesAreListed)
+{
+    Choose(Contours);
+    Type(GroupClassData, "");
+    engine.ScriptCalls([&] { ListFrameFields(QString()); }, {{"-104 No entry named -f"}, {}, -104, {}});
+    Sent();
+    Choose(Grouping);
+    EXPECT_EQ(Sent(), Calls([] { ListClassData(); }));
+    EXPECT_THAT(Rows(ClassList), IsEmpty());
 }
 
 TEST_F(GroupingTest, SetDeleteAndClearGroups)

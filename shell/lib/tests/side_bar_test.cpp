@@ -18,7 +18,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -195,6 +199,37 @@ TEST_F(SideBarTest, EachFrameTextListsItsFieldsEvenAnEngineError)
     EXPECT_THAT(Rows(bar.FieldList), ElementsAre(" Returned error -3: no frame"));
     QTest::keyClick(bar.FrameCombo, Qt::Key_Backspace);
     EXPECT_THAT(Rows(bar.FieldList), ElementsAre("a", "b"));
+}
+
+// The wheel over a combo box that has no focus scrolls the side bar and
+// leaves the combo's choice alone.
+TEST_F(SideBarTest, TheWheelOverAnUnfocusedComboScrollsTheSideBar)
+{
+    bar.resize(bar.width(), 200);
+    QApplication::processEvents();
+    Reply([&] { ListDataFrames(); }, {"d", "e", "f"});
+    bar.FrameCombo->showPopup();
+    bar.FrameCombo->hidePopup();
+    bar.FrameCombo->setCurrentIndex(1);
+    bar.ToolCombo->setCurrentIndex(0);
+    QScrollBar *scroll = bar.Scroller->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    for (QComboBox *combo : {static_cast<QComboBox *>(bar.FrameCombo), bar.ToolCombo}) {
+        SCOPED_TRACE(combo == bar.ToolCombo ? "tool" : "frame");
+        ASSERT_FALSE(combo->hasFocus());
+        EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);
+        scroll->setValue(0);
+        const QPoint middle = combo->rect().center();
+        QWheelEvent wheel(middle, combo->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the desktop delivers it: a wheel the combo does not take goes
+        // on to its parents.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(combo, &wheel);
+        EXPECT_GT(scroll->value(), 0);
+    }
+    EXPECT_EQ(bar.FrameCombo->currentText(), u"e"_s);
+    EXPECT_EQ(bar.ToolCombo->currentIndex(), 0);
 }
 
 TEST_F(SideBarTest, ToolsSetTheFieldListsSelection)

@@ -325,36 +325,72 @@ TEST_F(StatusFormTest, WithEverySettingFilteredOutDeleteSendsNothing)
     EXPECT_THAT(Changes(), IsEmpty());
 }
 
+// Delete removes each selected setting and draws the graphic without them;
+// for a kind that is never removed it is disabled and its hint says why.
 TEST_F(StatusFormTest, DeleteNamesEachSelectedSettingUnlessItsKindIsNeverRemoved)
 {
     form->show();
     form->RefreshStatus();
     struct Case {
         int first, last;
+        bool enabled;
         std::function<void()> sent;
     } cases[] = {
-        {3, 4,
+        {3, 4, true,
          [&] {
              Change("bar", {"-f", "d.x", "-rm"});
              Change("bar", {"-f", "d.y", "-rm"});
+             DrawGraphic(g);
          }},
-        {5, 5, [] {}},  // Group color
-        {7, 7, [] {}},  // P-matrix
-        {6, 6, [&] { Change("reclab", {"-rm"}); }},
-        {0, 0,
+        {5, 5, false, [] {}},  // Group color
+        {7, 7, false, [] {}},  // P-matrix
+        {6, 6, true,
+         [&] {
+             Change("reclab", {"-rm"});
+             DrawGraphic(g);
+         }},
+        {0, 0, true,
          [&] {
              Change("traj", {"-n", "tr", "-rm"});
+             DrawGraphic(g);
          }},
-        {1, 2, [&] { Change("sons", {"-off"}); }},  // Neuron shape is never removed; links are switched off
+        // Neuron shape is never removed; links are switched off.
+        {1, 2, true,
+         [&] {
+             Change("sons", {"-off"});
+             DrawGraphic(g);
+         }},
+        {1, 1, false, [] {}},
     };
     for (const Case &c : cases) {
         form->StringGrid->clearSelection();
         form->StringGrid->setCurrentCell(c.first, 0);
         form->StringGrid->setRangeSelected(QTableWidgetSelectionRange(c.first, 0, c.last, 2), true);
+        EXPECT_EQ(form->ButtonDelete->isEnabled(), c.enabled) << c.first << " " << c.last;
+        EXPECT_EQ(form->ButtonDelete->toolTip().contains(u"cannot be deleted"_s), !c.enabled) << c.first;
         engine.lines.clear();
         form->ButtonDeleteClick();
         EXPECT_EQ(Changes(), Calls(c.sent)) << c.first;
     }
+}
+
+// Shown for another graphic, the window shows that graphic's setting, not
+// the one that stood in the same row before.
+TEST_F(StatusFormTest, ShownForAnotherGraphicThePanelShowsThatGraphicsSetting)
+{
+    ShowStatusWindow(g);
+    ASSERT_EQ(Shown<QComboBox>("-c")->currentText(), QStringLiteral("cl"));
+    ASSERT_EQ(Shown<QLineEdit>("-max")->text(), QStringLiteral("3"));
+    const QString other = u"/h"_s;
+    for (const graphic_status_item_header &command : GraphicStatusCommands())
+        engine.ScriptCalls([&] { ReadSettings(other, command.command_word); }, {{}, {}, 0, {}});
+    engine.ScriptCalls([&] { ReadSettings(other, u"traj"_s); },
+                       {{}, {"traj h -n tr2 -min 5 -max 9 -co red -step 1 -c cl2 -d d"}, 0, {}});
+    ShowStatusWindow(other);
+    EXPECT_EQ(Column(1), QStringList({"Trajectory (tr2)"}));
+    EXPECT_EQ(Shown<QComboBox>("-c")->currentText(), QStringLiteral("cl2"));
+    EXPECT_EQ(Shown<QLineEdit>("-max")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Shown<QComboBox>("-co")->currentText(), QStringLiteral("red"));
 }
 
 // After a Delete the rows below the removed ones move up: the selection

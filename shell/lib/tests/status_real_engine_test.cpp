@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -270,6 +271,29 @@ TEST_F(StatusRemovalTest, EveryKindsDeleteIsOneTheEngineTakes)
         const QStringList left = command.no_remove ? before : before.mid(1);
         EXPECT_EQ(after.join(u'|').toStdString(), left.join(u'|').toStdString());
     }
+}
+
+// A change the engine refuses (a layer the map has not) is reported with
+// the engine's own words, and the row keeps what the graphic holds.
+TEST_F(StatusRemovalTest, ARefusedChangeShowsTheEnginesError)
+{
+    MakeGraphic(QStringLiteral("layer"));
+    form->RefreshStatus();
+    ASSERT_EQ(GraphicStatusCommands()[0].command_word, QStringLiteral("layer"));
+    form->StringGrid->setCurrentCell(FirstRowOf(0), 0);
+    QLineEdit *layer = nullptr;
+    for (QWidget *control : form->Parameters().Controls)
+        if (auto *edit = qobject_cast<QLineEdit *>(control);
+            edit && !edit->isHidden() && ControlOption(edit) == QLatin1String("-l"))
+            layer = edit;
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->text(), QStringLiteral("1"));
+    layer->setText(QStringLiteral("30"));
+    boxes.clear();
+    QTest::keyClick(layer, Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].second.toStdString(), ::testing::HasSubstr("beyond the map"));
+    EXPECT_THAT(Settings(QStringLiteral("layer")).join(u'|').toStdString(), ::testing::HasSubstr("-l 1"));
 }
 
 // A removal the engine refuses (here: the graphic went away meanwhile) is

@@ -6,7 +6,10 @@ setdata -f n.vis -len 21 -t int -vals 0=1 1=1 3=1 4=1 5=1 6=1 8=1 9=1 10=1 11=1 
 somcl -s m -d d -cout cl
 calcumat -d m_W -s m -umat u
 mkgrp g -s m
-# layer: -l is needed, 0 .. 30; -min is -2, -1 or 0 .. 30.
+# layer: -l is needed, 0 .. 30; -min is -2, -1 or 0 .. 30; a layer beyond
+# the map's is refused, naming them.
+layer g -l 3
+layer g -l 2 -min 5
 layer g -l 1
 layer g
 layer g -l -1

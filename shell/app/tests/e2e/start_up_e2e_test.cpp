@@ -3,7 +3,10 @@
 // the program cleanly and the settings file is rewritten around its keys.
 #include "testing/staged_shell.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -41,11 +44,11 @@ TEST(StartUpEndToEndTest, MacroFilesRunMissingOnesAreReportedAndTheSettingsAreRe
     EXPECT_THAT(done, HasSubstr("\nhas first\n"));
     EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found.",
                                                "Error: Macrofile  cannot be found."));
+    // The program's own folder is kept as no folder at all: a copy of the
+    // program uses its own.
     const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
-    const QString folder = shell.Folder();
     for (const QString &line :
-         {QStringLiteral("; written by the test"), QStringLiteral("Path=") + folder,
-          QStringLiteral("ProgPath=") + folder, QStringLiteral("IncludePath=") + folder,
+         {QStringLiteral("; written by the test"), QStringLiteral("[PATH]\nPath=\nProgPath=\nIncludePath=\n"),
           QStringLiteral("FontSize=11"), QStringLiteral("Macrofile=first.cmd,gone.cmd,,last.cmd"),
           QStringLiteral("Echoevents=0"), QStringLiteral("Caption=RIL"), QStringLiteral("Width=640"),
           QStringLiteral("Height=480"), QStringLiteral("WindowState=wsNormal"),
@@ -63,13 +66,22 @@ TEST(StartUpEndToEndTest, ParametersReplaceTheListAndRunInTheProgramFolder)
     ASSERT_TRUE(shell.Ready());
     shell.WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\nMacrofile=never.cmd\n");
     // A relative file name lands in the program folder, the working folder.
-    shell.WriteFile(QStringLiteral("run.cmd"), "cmdlog -o done.txt\necho ran\ncmdlog -off\n");
+    shell.WriteFile(QStringLiteral("run.cmd"), "echo ran\n");
+    // A name with its folder runs where it lies.
+    QTemporaryDir elsewhere;
+    const QString app = elsewhere.filePath(QStringLiteral("app.cmd"));
+    QFile appFile(app);
+    ASSERT_TRUE(appFile.open(QIODevice::WriteOnly));
+    appFile.write("cmdlog -o done.txt\nrun.cmd\necho app ran\ncmdlog -off\n");
+    appFile.close();
     // The toolkit's own options are no macro file names.
     ASSERT_TRUE(shell.Start({QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                             QStringLiteral("gone.cmd"), QStringLiteral("run.cmd")}));
+                             QStringLiteral("gone.cmd"), app}));
     ASSERT_TRUE(shell.WaitForFile(QStringLiteral("done.txt"))) << shell.ErrorOutput().constData();
     EXPECT_EQ(shell.Terminate(), 0) << shell.ErrorOutput().constData();
-    EXPECT_THAT(shell.ReadFile(QStringLiteral("done.txt")).toStdString(), HasSubstr("\nran\n"));
+    const std::string done = shell.ReadFile(QStringLiteral("done.txt")).toStdString();
+    EXPECT_THAT(done, HasSubstr("\nran\n"));
+    EXPECT_THAT(done, HasSubstr("\napp ran\n"));
     EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found."));
 }
 
@@ -98,11 +110,44 @@ TEST(StartUpEndToEndTest, SigtermEndsTheProgramAndWritesTheSettingsWhileAnEventM
     EXPECT_EQ(shell.Terminate(10000), 0) << shell.ErrorOutput().constData();
     const QByteArray ini = shell.ReadFile(QStringLiteral("rilshell.ini"));
     EXPECT_TRUE(ini.startsWith("; kept as it was \xe4\n")) << ini.constData();
-    for (const QString &line : {QStringLiteral("Path=") + shell.Folder(), QStringLiteral("Caption=RIL"),
+    for (const QString &line : {QStringLiteral("[PATH]\nPath=\nProgPath=\n"), QStringLiteral("Caption=RIL"),
                                 QStringLiteral("Tabbed=False"), QStringLiteral("[W]\nCaption=\nLeft="),
                                 QStringLiteral("Width=200\nHeight=100\n")})
         EXPECT_TRUE(QString::fromLatin1(ini).contains(line)) << line.toStdString() << " in\n" << ini.constData();
     EXPECT_FALSE(ini.contains("Left=30")) << ini.constData();
+}
+
+// A box that waits for a person holds no SIGTERM back: at the start-up,
+// for a file that is not there or a wrong description line, and at the end,
+// when the settings cannot be written.
+TEST(StartUpEndToEndTest, SigtermEndsTheProgramWhileABoxWaits)
+{
+    struct Case {
+        const char *name;
+        QByteArray macroFiles;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a file not found at the start", "Macrofile=first.cmd,gone.cmd\n", {}},
+        {"a wrong description line", "Macrofile=first.cmd,bad.cmd\n", {}},
+        {"settings that cannot be written at the end", "", {QStringLiteral("first.cmd")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StagedShell shell;
+        ASSERT_TRUE(shell.Ready());
+        if (c.macroFiles.isEmpty())
+            ASSERT_TRUE(QFile::remove(shell.Folder() + QStringLiteral("rilshell.ini")) &&
+                        QDir(shell.Folder()).mkdir(QStringLiteral("rilshell.ini")));
+        else
+            shell.WriteFile(QStringLiteral("rilshell.ini"), "[MAIN]\n" + c.macroFiles);
+        shell.WriteFile(QStringLiteral("first.cmd"), "cmdlog -o started.txt\necho started\ncmdlog -off\n");
+        shell.WriteFile(QStringLiteral("bad.cmd"), "#COMPONENT=TBUTTON;NAME=B;\n");
+        shell.ShowBoxes();
+        ASSERT_TRUE(shell.Start(c.arguments));
+        ASSERT_TRUE(shell.WaitForFile(QStringLiteral("started.txt"))) << shell.ErrorOutput().constData();
+        EXPECT_EQ(shell.Terminate(5000), 0) << shell.ErrorOutput().constData();
+    }
 }
 
 }  // namespace
