@@ -64,9 +64,8 @@ TEST_F(GraphicWindowTest, EachNodeShowsItsColourAndAClickPaintsItBlack)
 }
 
 
-// Record labels and trajectory labels drawn after black bars in the nodes:
-// every label's glyphs stand out from the rest of its box, which shows what
-// lies under it, as in the PostScript drawing of the same graphic.
+// Record labels and white trajectory labels drawn after black bars in the
+// nodes: every label's glyphs stand out from the box it stands on.
 TEST_F(GraphicWindowTest, LabelsOverBarsKeepTheirGlyphsReadable)
 {
     ASSERT_TRUE(MakeMapGraphic(core));
