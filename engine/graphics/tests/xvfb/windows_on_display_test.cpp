@@ -433,6 +433,17 @@ TEST_F(DisplayWindows, TheRotatorsButtonsTurnTheViewpointAndThePicture)
     // The compass turned with it.
     EXPECT_GT(after.count_changed(before, 5, 5, 150, 150), 10);
 
+    // Whole degrees set by a command read back a hair off (40 reads
+    // 39.999999): attached again, the rotator shows 40 and +YZ turns to 45.
+    ASSERT_EQ(0, run("viewp a -xy 5 -yz 40 -dz 100").result);
+    ASSERT_EQ(0, SetRotatorWindow("a"));
+    settle();
+    EXPECT_EQ("40", window_text(get_dlg_item(current_rotator()->window, rotator_yz_value)));
+    click(5 + 25, 190 + 10, Button1);  // "+YZ"
+    EXPECT_NEAR(45, viewpoint("a", "-yz"), 1e-3);
+    EXPECT_NEAR(5, viewpoint("a", "-xy"), 1e-3);
+    EXPECT_EQ("45", window_text(get_dlg_item(current_rotator()->window, rotator_yz_value)));
+
     // Closed from the window manager, the rotator is gone; the graphics
     // window stays.
     close_from_display(static_cast<Window>(current_rotator()->window->x_window));
