@@ -54,6 +54,24 @@ bool is_absent_minus_one(const option_spec &option, const option_policy &policy,
            value == -1.0;
 }
 
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
+bool is_list_option(const char *name)
+{
+    const std::string words = std::string(" ") + list_option_words + " ";
+    return name[0] == '-' && words.find(std::string(" ") + (name + 1) + " ") != std::string::npos;
+}
+
+// A name or text written as "-" and a letter is the next option, not a value:
+// the option before it was given none ("-cout -dout c").
+bool is_option_not_value(const option_spec &option, const char *value)
+{
+    const bool names = option.kind == option_kind::text || option.kind == option_kind::path ||
+                       option.kind == option_kind::word;
+    return names && value[0] == '-' && is_letter(value[1]) && !is_list_option(option.name);
+}
+
 int option_index(const command_word &row, const char *name)
 {
     for (int k = 0; k < row.option_count; k++)
@@ -319,6 +337,9 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         if (at >= count)
             return refuse(policy.value_code, std::string("Missing argument ") + std::to_string(p + 1) + " of " +
                                                  row.word);
+        if (option_index(row, tokens[at]) >= 0)
+            return refuse(policy.value_code, std::string("Missing argument ") + std::to_string(p + 1) + " of " +
+                                                 row.word + " before its option " + tokens[at]);
         args.positionals_.emplace_back(tokens[at++]);
     }
     for (int p = row.positional_min; p < row.positional_max && at < count; p++) {
@@ -385,6 +406,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             }
             return refuse_missing_value(policy.value_code, row, option);
         }
+        if (is_option_not_value(option, tokens[at]))
+            return refuse_missing_value(policy.value_code, row, option);
         if (policy.numbers_checked_at_end && is_number(option.kind)) {
             pending[static_cast<size_t>(slot)] = tokens[at];
             args.given_[static_cast<size_t>(k)] = 1;
