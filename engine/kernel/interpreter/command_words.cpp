@@ -54,6 +54,15 @@ bool is_absent_minus_one(const option_spec &option, const option_policy &policy,
            value == -1.0;
 }
 
+// A whole text that reads as a number, an exponent allowed ("-9", "1e-6").
+bool reads_as_number(const char *text)
+{
+    const char *end = text + strlen(text);
+    double value = 0;
+    auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && end != text;
+}
+
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
@@ -123,22 +132,22 @@ int refuse(int code, std::string detail)
 
 int refuse_token(int code, const command_word &row, const char *token)
 {
-    if (token[0] == '-')
-        return refuse(code, std::string("Unknown option ") + token + " for " + row.word);
-    return refuse(code, std::string("Unexpected word ") + token + " for " + row.word);
+    return refuse_option_token(code, row.word, token);
 }
 
 int refuse_value(int code, const command_word &row, const option_spec &option, const char *value)
 {
-    std::string text = std::string("Invalid value ") + value + " for option " + option.name + " of " + row.word;
+    std::string allowed;
     if (is_number(option.kind) && option.ranged)
-        text += " (" + range_text(option) + ")";
-    return refuse(code, std::move(text));
+        allowed = range_text(option);
+    else if (option.kind == option_kind::number_text)
+        allowed = "a number";
+    return refuse_option_value(code, row.word, option.name, value, allowed);
 }
 
 int refuse_missing_value(int code, const command_word &row, const option_spec &option)
 {
-    return refuse(code, std::string("Option ") + option.name + " of " + row.word + " needs a value");
+    return refuse_option_without_value(code, row.word, option.name);
 }
 
 void warn_value_ignored(const command_word &row, const option_spec &option)
@@ -163,6 +172,16 @@ int check_value(const option_spec &option, const option_policy &policy, const ch
         if (policy.real_needs_leading_digit && *(value[0] == '-' ? value + 1 : value) == '.')
             return policy.value_code;
         numbers[slot] = read_double(value);
+        break;
+    case option_kind::number_text:
+        if (!reads_as_number(value))
+            return policy.value_code;
+        texts[slot] = value;
+        has_text[slot] = 1;
+        break;
+    case option_kind::values:
+        texts[slot] = value;
+        has_text[slot] = 1;
         break;
     case option_kind::path:
         if (policy.max_path_length > 0 && strlen(value) > static_cast<size_t>(policy.max_path_length))
@@ -227,6 +246,33 @@ int take_colour(const option_policy &policy, const char *const *tokens, int coun
 }
 
 }  // namespace
+
+// ---- What a refused line names ---------------------------------------------------
+
+int refuse_option_token(int code, const char *word, const char *token)
+{
+    if (token[0] == '-')
+        return refuse(code, std::string("Unknown option ") + token + " for " + word);
+    return refuse(code, std::string("Unexpected word ") + token + " for " + word);
+}
+
+int refuse_option_value(int code, const char *word, const char *option, const char *value, const std::string &allowed)
+{
+    std::string text = std::string("Invalid value ") + value + " for option " + option + " of " + word;
+    if (!allowed.empty())
+        text += " (" + allowed + ")";
+    return refuse(code, std::move(text));
+}
+
+int refuse_option_without_value(int code, const char *word, const char *option)
+{
+    return refuse(code, std::string("Option ") + option + " of " + word + " needs a value");
+}
+
+int refuse_missing_option(int code, const char *word, const char *option)
+{
+    return refuse(code, std::string("Missing required option ") + option + " for " + word);
+}
 
 // ---- command_args -----------------------------------------------------------
 
@@ -390,13 +436,25 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             args.given_[s] = 1;
             continue;
         }
+        if (option.kind == option_kind::values) {
+            std::string joined;
+            for (; at < count && option_index(row, tokens[at]) < 0; at++)
+                joined += (joined.empty() ? "" : " ") + std::string(tokens[at]);
+            if (joined.empty())
+                return refuse_missing_value(policy.value_code, row, option);
+            take_value(row, option, policy, joined.c_str(), slot, args.texts_, args.numbers_, args.has_text_);
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[static_cast<size_t>(slot)] = 1;
+            continue;
+        }
         if (at >= count) {
             if (policy.value_at_line_end_is_ignored) {
                 warn_value_ignored(row, option);
                 break;
             }
             if (policy.text_at_line_end_is_absent &&
-                (option.kind == option_kind::text || option.kind == option_kind::path)) {
+                (option.kind == option_kind::text || option.kind == option_kind::path ||
+                 option.kind == option_kind::number_text)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
                 args.given_[static_cast<size_t>(k)] = 0;
@@ -436,8 +494,7 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 
     for (int k = 0; k < row.option_count; k++) {
         if (row.options[k].presence == need::required && !args.given_[static_cast<size_t>(option_slot(row, k))])
-            return refuse(policy.required_code,
-                          std::string("Missing required option ") + row.options[k].name + " for " + row.word);
+            return refuse_missing_option(policy.required_code, row.word, row.options[k].name);
     }
     return row.check ? row.check(args) : 0;
 }

@@ -50,10 +50,12 @@ int read_first_then_options(const module_call &, const command_args &)
 }
 
 constexpr option_spec listed_options[] = {opt_text("-expr"), opt_text("-d")};
+constexpr option_spec valued_options[] = {opt_number_text("-md"), opt_values("-dim"), opt_flag("-x")};
 
 constexpr command_word probe_words[] = {
     word_row("probe", probe_options, keep_args, refuse_desc_with_dout),
     word_row("listed", listed_options, keep_args),
+    word_row("valued", valued_options, keep_args),
     positional_row("pos", 2, probe_options, keep_args),
     arguments_row("two", 2, keep_args),
     own_grammar_row("own", keep_args),
@@ -216,6 +218,34 @@ TEST_F(CommandWords, AnOptionWithoutItsValueDoesNotTakeTheNextOption)
     EXPECT_STREQ("-.5", last_args.text("-dout"));
     ASSERT_EQ(0, run(strict_table, "listed -expr -a < 3; -d x"));
     EXPECT_STREQ("-a < 3", last_args.text("-expr"));
+}
+
+// A number kept as written is refused when it is no number; a list of values
+// runs to the next option of the word.
+TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
+{
+    ASSERT_EQ(0, run(strict_table, "valued -md -9 -dim 2 480 640 -x"));
+    EXPECT_STREQ("-9", last_args.text("-md"));
+    EXPECT_STREQ("2 480 640", last_args.text("-dim"));
+    EXPECT_TRUE(last_args.has("-x"));
+    ASSERT_EQ(0, run(strict_table, "valued -md 1e-3 -dim 7"));
+    EXPECT_STREQ("1e-3", last_args.text("-md"));
+    EXPECT_STREQ("7", last_args.text("-dim"));
+
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"valued -md abc", "Invalid value abc for option -md of valued (a number)"},
+        {"valued -md 5x", "Invalid value 5x for option -md of valued (a number)"},
+        {"valued -md", "Option -md of valued needs a value"},
+        {"valued -dim -x", "Option -dim of valued needs a value"},
+        {"valued -dim", "Option -dim of valued needs a value"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(ERR_BAD_PARAMETERS)) << c.line;
+    }
 }
 
 TEST_F(CommandWords, ARowWithItsOwnPolicyLeavesTheOthersAlone)
