@@ -179,7 +179,7 @@ std::set<std::string> named_options(const help_section &section,
     visited.insert(section.name);
     for (const std::string &line : section.lines) {
         named.merge(option_names(line));
-        for (const char *lead : {"options as in ", "see help "}) {
+        for (const char *lead : {"options as in ", "see help ", "options of "}) {
             const size_t at = line.find(lead);
             if (at == std::string::npos)
                 continue;
@@ -200,14 +200,35 @@ std::string listed(const std::set<std::string> &names)
     return joined(std::vector<std::string>(names.begin(), names.end()));
 }
 
+// The options a word's line is checked against: its row's, or the option
+// list of a method-family word. Not found for words that read their line
+// themselves (own grammars).
+struct word_options {
+    bool found = false;
+    const option_spec *options = nullptr;
+    int count = 0;
+    bool positionals = false;  // tokens before the options
+};
+
+word_options options_of(const catalogued_word &w)
+{
+    if (w.row && w.row->grammar != word_grammar::own)
+        return {true, w.row->options, w.row->option_count, w.row->positional_max > 0};
+    if (w.method)
+        return {true, w.method->options, w.method->option_count, w.method->operands > 0};
+    return {};
+}
+
 // A word's section and its table row name the same options, one source for
 // what the reader accepts and what the help promises: the syntax line names
 // no option the row lacks (unless the row takes tokens before its options,
 // which the syntax line spells too), and the section names every option of
 // the row, itself or through the section it defers to ("the options as in
-// somtr", "see help som"). Second names of an option and options without a
-// "-" (words such as "build") need not be named. Words that read their line
-// themselves (the method family, own grammars) have no row to hold it against.
+// somtr", "see help som", "options of bp"). Second names of an option and
+// options without a "-" (words such as "build") need not be named. Words
+// that read their line themselves (own grammars) have no row to hold it
+// against; a method-family word's row lists the options its line is checked
+// against.
 TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
 {
     help_file help = read_help_file(package_dir + "help.txt");
@@ -217,22 +238,24 @@ TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
             sections[s.name] = &s;
     std::vector<std::string> differing;
     for (const catalogued_word &w : catalogue_command_words()) {
-        if (!w.row || w.row->grammar == word_grammar::own || !sections.count(w.word))
+        const word_options row = options_of(w);
+        if (!row.found || !sections.count(w.word))
             continue;
         const help_section &section = *sections.at(w.word);
         std::set<std::string> table;
-        for (int k = 0; k < w.row->option_count; k++) {
-            const option_spec &o = w.row->options[k];
-            if (!o.same_as && o.name[0] == '-')
+        for (int k = 0; k < row.count; k++) {
+            const option_spec &o = row.options[k];
+            // Options the help's text can show: "-" and a letter ("-2m" is spelt there alone).
+            if (!o.same_as && o.name[0] == '-' && std::isalpha(static_cast<unsigned char>(o.name[1])))
                 table.insert(o.name);
         }
         const std::set<std::string> syntax = option_names(section.lines.front());
         const std::set<std::string> named = named_options(section, sections);
         std::set<std::string> unknown, unnamed;
         std::set<std::string> accepted;
-        for (int k = 0; k < w.row->option_count; k++)
-            accepted.insert(w.row->options[k].name);
-        if (w.row->positional_max == 0)
+        for (int k = 0; k < row.count; k++)
+            accepted.insert(row.options[k].name);
+        if (!row.positionals)
             std::set_difference(syntax.begin(), syntax.end(), accepted.begin(), accepted.end(),
                                 std::inserter(unknown, unknown.end()));
         std::set_difference(table.begin(), table.end(), named.begin(), named.end(),

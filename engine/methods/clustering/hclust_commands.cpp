@@ -152,8 +152,14 @@ int cmd_hclust(const method_call &call)
     return write_tree(call.root, tree, numbered, names, out);
 }
 
+constexpr option_spec hclust_line_options[] = {
+    opt_flag("-sl"),   opt_flag("-al"),   opt_flag("-cl"),    opt_flag("-ce"),
+    opt_flag("-me"),   opt_flag("-mv"),   opt_flag("-ms"),    opt_flag("-2m"),
+    opt_flag("-verbose"), opt_text("-d"), opt_text("-dout"), opt_text("-cout"),
+    opt_text("-clvis"), digits_option("-cut")};
+
 constexpr method_word hclust_words[] = {
-    {"hclust", cmd_hclust},
+    method_row("hclust", hclust_line_options, cmd_hclust),
 };
 
 }  // namespace
