@@ -75,12 +75,31 @@ static int print_message(const char *text)
     return 0;
 }
 
+/* Without a display the picture words say so and print what they were
+ * asked, as a line that would ask it again: the options left at their
+ * defaults are left out. */
+static void print_number_option(const char *option, int value)
+{
+    if (value != 0)
+        printf(" %s %d", option, value);
+}
+
 static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
                          const char *macro, const char *params, int hidden)
 {
     (void)root;
-    printf("[show %s %d %d %d %d %s %s %d]\n", text_or_null(path), x, y, width, height,
-           text_or_null(macro), text_or_null(params), hidden);
+    printf("No display: show %s", text_or_null(path));
+    print_number_option("-x", x);
+    print_number_option("-y", y);
+    print_number_option("-w", width);
+    print_number_option("-h", height);
+    if (macro)
+        printf(" -mac %s", macro);
+    if (params)
+        printf(" -params %s;", params);
+    if (hidden)
+        fputs(" -hide", stdout);
+    fputc('\n', stdout);
     fflush(stdout);
     return 0;
 }
@@ -88,7 +107,7 @@ static int show_callback(root_handle root, const char *path, int x, int y, int w
 static int showfz_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("[showfz %s]\n", text_or_null(name));
+    printf("No display: showfz %s\n", text_or_null(name));
     fflush(stdout);
     return 0;
 }
@@ -96,7 +115,10 @@ static int showfz_callback(root_handle root, const char *name)
 static int update_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("[update %s]\n", text_or_null(name));
+    if (name)
+        printf("No display: draw %s\n", name);
+    else
+        fputs("No display: draw\n", stdout);
     fflush(stdout);
     return 0;
 }

@@ -30,4 +30,8 @@ stop -zzq
 expr -fout e -expr 'd.x' + 1
 expr -fout e -expr
 echo "open
+# Expressions: a field without its quotes, a number with an exponent.
+expr -fout e -expr d.x + 1;
+expr -fout e -expr 'd.x' + 1e3;
+expr -fout e -expr 'd.x' + 2.5E-4;
 ls

@@ -21,5 +21,7 @@ ls
 # stands for it.
 sammon -D F -DOUT S -IMAX 1 -eps 0.5 -magic 1e-1
 hclust -al -d F -dout T -verb
+# Without a method flag no module takes hclust: the report says what it needs.
+hclust -d F -dout T2
 # A comment after the options is no word of the line.
 covar -d F -dout V2 # the covariance
