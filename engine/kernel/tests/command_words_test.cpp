@@ -248,6 +248,24 @@ TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
     }
 }
 
+// A number in exponent notation is refused for its notation, not only for a
+// range it may well be within.
+TEST_F(CommandWords, AnExponentIsNamedAsWhatIsRefused)
+{
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"probe -d a -p 1e-3", "Invalid value 1e-3 for option -p of probe (written without an exponent)"},
+        {"probe -d a -n 5E0", "Invalid value 5E0 for option -n of probe (from 1 to 10, written without an exponent)"},
+        {"probe -d a -n 5x", "Invalid value 5x for option -n of probe (from 1 to 10)"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(ERR_BAD_PARAMETERS)) << c.line;
+    }
+}
+
 TEST_F(CommandWords, ARowWithItsOwnPolicyLeavesTheOthersAlone)
 {
     const struct {
