@@ -21,6 +21,8 @@ fldstat -d d -dout s -md abc -min
 cd /nothere
 ls nothere
 # Words that read their options themselves name them as the reader does.
+ls d nothere
+ls d -fout
 if -exist d -cmd echo yes: -zzq
 if -exist d -file d.txt -cmd echo yes:
 if -exist d
