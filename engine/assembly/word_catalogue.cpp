@@ -64,7 +64,7 @@ std::vector<catalogued_word> catalogue_command_words()
     }
     for (const method_table *table : method_tables)
         for (int k = 0; k < table->count; k++)
-            words.push_back({method_module, table->words[k].word, nullptr, table->words[k].handler});
+            words.push_back({method_module, table->words[k].word, nullptr, &table->words[k]});
     return words;
 }
 

@@ -14,7 +14,7 @@ struct catalogued_word {
     const char *module;          // the chain slot's module name ("data", "method", ...)
     const char *word;
     const command_word *row;     // the row of a kernel-form table; null in the method family
-    method_handler method;       // the handler of a method-family word; null elsewhere
+    const method_word *method;   // the row of a method-family word; null elsewhere
 };
 
 // The words of the kernel-form tables in chain order, then the method

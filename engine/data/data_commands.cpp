@@ -27,7 +27,7 @@ constexpr option_spec expr_options[] = {
     opt_text("-expr", required), opt_flag("-v", 1)};
 constexpr option_spec clstat_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
-    opt_text("-md"), opt_text("-sw"), opt_flag("-all", CLSTAT_ALL), opt_flag("-min", CLSTAT_MIN),
+    opt_number_text("-md"), opt_text("-sw"), opt_flag("-all", CLSTAT_ALL), opt_flag("-min", CLSTAT_MIN),
     opt_flag("-max", CLSTAT_MAX), opt_flag("-sum", CLSTAT_SUM), opt_flag("-avg", CLSTAT_AVG),
     opt_flag("-var", CLSTAT_VAR), opt_flag("-adev", CLSTAT_ADEV), opt_flag("-quar", CLSTAT_QUAR),
     opt_flag("-med", CLSTAT_MED), opt_flag("-hits", CLSTAT_HITS), opt_flag("-name", CLSTAT_NAME),
@@ -37,13 +37,13 @@ constexpr option_spec clname_options[] = {
     opt_text("-dout", required)};
 constexpr option_spec clmin_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
-    opt_text("-ext"), opt_text("-md")};
+    opt_text("-ext"), opt_number_text("-md")};
 constexpr option_spec clsum_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
-    opt_text("-ext"), opt_text("-md"), opt_text("-sw")};
+    opt_text("-ext"), opt_number_text("-md"), opt_text("-sw")};
 constexpr option_spec cladev_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
-    opt_text("-ext1", required), opt_text("-ext2", required), opt_text("-md")};
+    opt_text("-ext1", required), opt_text("-ext2", required), opt_number_text("-md")};
 constexpr option_spec clhits_options[] = {
     opt_text("-c", required), opt_text("-fout", required), opt_text("-dout")};
 constexpr option_spec clhisto_options[] = {
@@ -51,7 +51,7 @@ constexpr option_spec clhisto_options[] = {
     opt_int("-max", 2)};
 constexpr option_spec clquar_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
-    opt_float("-v", 50.0), opt_text("-ext"), opt_text("-md"), opt_text("-sw")};
+    opt_float("-v", 50.0), opt_text("-ext"), opt_number_text("-md"), opt_text("-sw")};
 constexpr option_spec cldist_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required),
     opt_text("-dmax"), opt_text("-fmin"), opt_flag("-gavg", 0, 1), opt_flag("-local", 1)};
@@ -66,16 +66,16 @@ constexpr option_spec cldata_set_options[] = {
 constexpr option_spec cldind_options[] = {
     opt_text("-c", required), opt_text("-d", required), opt_text("-fout", required)};
 constexpr option_spec fldstat_options[] = {
-    opt_text("-d", required), opt_text("-dout", required), opt_text("-md"), opt_text("-sw"),
+    opt_text("-d", required), opt_text("-dout", required), opt_number_text("-md"), opt_text("-sw"),
     opt_flag("-min", FLDSTAT_MIN), opt_flag("-max", FLDSTAT_MAX), opt_flag("-sum", FLDSTAT_SUM),
     opt_flag("-var", FLDSTAT_VAR), opt_flag("-avg", FLDSTAT_AVG), opt_flag("-dev", FLDSTAT_DEV)};
 constexpr option_spec fldmin_options[] = {
-    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_text("-md")};
+    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_number_text("-md")};
 constexpr option_spec fldsum_options[] = {
-    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_text("-md"),
+    opt_text("-d", required), opt_text("-dout"), opt_text("-fout", required), opt_number_text("-md"),
     opt_text("-sw")};
 constexpr option_spec fldquar_options[] = {
-    opt_text("-d", required), opt_text("-fout", required), opt_float("-v", 50.0), opt_text("-md"),
+    opt_text("-d", required), opt_text("-fout", required), opt_float("-v", 50.0), opt_number_text("-md"),
     opt_text("-sw")};
 constexpr option_spec cmpquar_options[] = {
     opt_text("-d1", required), opt_text("-d2", required), opt_text("-dout", required)};
@@ -84,11 +84,11 @@ constexpr option_spec fldhisto_options[] = {
     opt_flag("-bounds", 1)};
 constexpr option_spec prepro_options[] = {
     opt_text("-d", required), opt_text("-dout", required), opt_flag("-n", 1), opt_flag("-e", 1),
-    opt_flag("-edev", 1), opt_text("-d2"), opt_text("-md")};
+    opt_flag("-edev", 1), opt_text("-d2"), opt_number_text("-md")};
 constexpr option_spec equ_options[] = {
-    opt_text("-d", required), opt_text("-d2"), opt_text("-dout", required), opt_text("-md")};
+    opt_text("-d", required), opt_text("-d2"), opt_text("-dout", required), opt_number_text("-md")};
 constexpr option_spec norm_options[] = {
-    opt_text("-d", required), opt_text("-dout", required), opt_text("-md")};
+    opt_text("-d", required), opt_text("-dout", required), opt_number_text("-md")};
 constexpr option_spec noise_options[] = {
     opt_text("-d", required), opt_text("-dout", required),
     in_range(opt_float("-p", -1.0, required), 0, 100)};
@@ -160,7 +160,7 @@ constexpr option_spec pickrec_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-dout", required)};
 constexpr option_spec bin_options[] = {
     opt_text("-d", required), opt_text("-c", required), opt_text("-pre"),
-    opt_text("-dout", required), opt_text("-md")};
+    opt_text("-dout", required), opt_number_text("-md")};
 constexpr option_spec evalcld_options[] = {
     opt_text("-c", required), opt_text("-clout", required), opt_text("-mac", required)};
 constexpr option_spec bmucl_options[] = {
@@ -192,11 +192,11 @@ constexpr option_spec fnoise_options[] = {
     in_range(opt_int("-max", 2), 1, INT32_MAX)};
 constexpr option_spec msd_options[] = {
     opt_text("-d", required), opt_text("-ddist"), opt_text("-dout", required), opt_text("-cout"),
-    opt_text("-md", optional, "-9999.0"), opt_int("-num", 1073741824), opt_flag("-ver", 1),
+    opt_number_text("-md", optional, "-9999.0"), opt_int("-num", 1073741824), opt_flag("-ver", 1),
     opt_flag("-stat", 1)};
 constexpr option_spec msdbycen_options[] = {
     opt_text("-d", required), opt_text("-d2"), opt_text("-c"), opt_text("-dout", required),
-    opt_text("-md", optional, "-9999.0"), opt_flag("-ver", 1)};
+    opt_number_text("-md", optional, "-9999.0"), opt_flag("-ver", 1)};
 constexpr option_spec grp2rt_options[] = {
     opt_text("-d1", required), opt_text("-d2", required), opt_text("-c1", required),
     opt_text("-c2", required), opt_float("-error", 0.5), opt_float("-sig", -1.0),

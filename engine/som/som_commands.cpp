@@ -18,7 +18,7 @@ namespace {
 
 constexpr option_spec somcl_options[] = {
     opt_text("-s", required), opt_text("-w"), opt_text("-d", required),
-    opt_text("-md"), opt_text("-cout", required), opt_flag("-top"),
+    opt_number_text("-md"), opt_text("-cout", required), opt_flag("-top"),
 };
 
 constexpr option_spec smhsom_options[] = {

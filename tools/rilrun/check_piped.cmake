@@ -10,6 +10,28 @@ execute_process(COMMAND ${RILRUN} -q OUTPUT_VARIABLE out ERROR_VARIABLE err RESU
 if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: rilrun")
   message(FATAL_ERROR "bad option: exit ${rc}, stderr '${err}'")
 endif()
+# What is wrong names the option or the file, before the usage text.
+set(dir ${CMAKE_CURRENT_BINARY_DIR}/usage-folder)
+file(MAKE_DIRECTORY ${dir})
+foreach(case
+    "--bogus|rilrun: unknown option --bogus\n"
+    "-e|rilrun: option -e needs a value\n"
+    "-H|rilrun: option -H needs a value\n"
+    "-x|rilrun: option -x needs a command file\n"
+    "-f;${dir};-e;echo after|rilrun: cannot read ${dir}: Is a directory\n"
+    "-f;${dir}/none.cmd;-e;echo after|rilrun: cannot read ${dir}/none.cmd: No such file or directory\n")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts -1 want)
+  list(REMOVE_AT parts -1)
+  execute_process(COMMAND ${RILRUN} ${parts} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(FIND "${err}" "${want}usage: rilrun" at)
+  if(parts MATCHES "^-f")
+    string(FIND "${err}" "${want}" at)
+  endif()
+  if(NOT rc EQUAL 2 OR NOT at EQUAL 0 OR out MATCHES "after")
+    message(FATAL_ERROR "rilrun ${parts}: exit ${rc}, stdout '${out}', stderr '${err}', not starting '${want}'")
+  endif()
+endforeach()
 # Piped lines run as they stand: the console's exit words reach the engine
 # (and fail there, so the run exits 1).
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/piped.txt "exit\necho after\n")

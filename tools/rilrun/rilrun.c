@@ -5,9 +5,11 @@
  */
 #define _POSIX_C_SOURCE 200809L
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console.h"
@@ -73,12 +75,31 @@ static int print_message(const char *text)
     return 0;
 }
 
+/* Without a display the picture words say so and print what they were
+ * asked, as a line that would ask it again: the options left at their
+ * defaults are left out. */
+static void print_number_option(const char *option, int value)
+{
+    if (value != 0)
+        printf(" %s %d", option, value);
+}
+
 static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
                          const char *macro, const char *params, int hidden)
 {
     (void)root;
-    printf("[show %s %d %d %d %d %s %s %d]\n", text_or_null(path), x, y, width, height,
-           text_or_null(macro), text_or_null(params), hidden);
+    printf("No display: show %s", text_or_null(path));
+    print_number_option("-x", x);
+    print_number_option("-y", y);
+    print_number_option("-w", width);
+    print_number_option("-h", height);
+    if (macro)
+        printf(" -mac %s", macro);
+    if (params)
+        printf(" -params %s;", params);
+    if (hidden)
+        fputs(" -hide", stdout);
+    fputc('\n', stdout);
     fflush(stdout);
     return 0;
 }
@@ -86,7 +107,7 @@ static int show_callback(root_handle root, const char *path, int x, int y, int w
 static int showfz_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("[showfz %s]\n", text_or_null(name));
+    printf("No display: showfz %s\n", text_or_null(name));
     fflush(stdout);
     return 0;
 }
@@ -94,7 +115,10 @@ static int showfz_callback(root_handle root, const char *name)
 static int update_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("[update %s]\n", text_or_null(name));
+    if (name)
+        printf("No display: draw %s\n", name);
+    else
+        fputs("No display: draw\n", stdout);
     fflush(stdout);
     return 0;
 }
@@ -221,13 +245,27 @@ static int run_stream(root_handle root, FILE *in, const char *file)
     return stopped;
 }
 
-static int run_file(root_handle root, const char *path)
+/* A folder opens as a stream that reads nothing: it is refused with the
+ * reason a read of it gives. */
+static FILE *open_line_file(const char *path)
 {
     FILE *in = fopen(path, "rb");
-    if (!in) {
-        fprintf(stderr, "rilrun: cannot open %s\n", path);
-        return -1;
+    struct stat kind;
+    if (in && fstat(fileno(in), &kind) == 0 && S_ISDIR(kind.st_mode)) {
+        fclose(in);
+        in = NULL;
+        errno = EISDIR;
     }
+    if (!in)
+        fprintf(stderr, "rilrun: cannot read %s: %s\n", path, strerror(errno));
+    return in;
+}
+
+static int run_file(root_handle root, const char *path)
+{
+    FILE *in = open_line_file(path);
+    if (!in)
+        return -1;
     int stopped = run_stream(root, in, path);
     fclose(in);
     return stopped;
@@ -284,10 +322,11 @@ static char *home_folder(const char *dir)
     return home;
 }
 
-static int bad_usage(const char *why)
+/* "rilrun: " and what is wrong with the option, then the usage text; the
+ * exit status 2. */
+static int bad_usage(const char *before, const char *option, const char *after)
 {
-    if (why)
-        fprintf(stderr, "rilrun: %s\n", why);
+    fprintf(stderr, "rilrun: %s%s%s\n", before, option, after);
     fputs(usage_text, stderr);
     return 2;
 }
@@ -306,21 +345,21 @@ int main(int argc, char **argv)
         if (!strcmp(a, "-e") || !strcmp(a, "-f")) {
             if (i + 1 >= argc) {
                 free(jobs);
-                return bad_usage("missing value");
+                return bad_usage("option ", a, " needs a value");
             }
             jobs[njobs].kind = a[1] == 'e' ? RUN_LINE : RUN_FILE;
             jobs[njobs++].text = argv[++i];
         } else if (!strcmp(a, "-x")) {
             if (i + 1 >= argc) {
                 free(jobs);
-                return bad_usage("missing command file");
+                return bad_usage("option ", a, " needs a command file");
             }
             script_at = i + 1;
             break;
         } else if (!strcmp(a, "-H") || !strcmp(a, "-I")) {
             if (i + 1 >= argc) {
                 free(jobs);
-                return bad_usage("missing value");
+                return bad_usage("option ", a, " needs a value");
             }
             if (a[1] == 'H')
                 home = argv[++i];
@@ -336,7 +375,7 @@ int main(int argc, char **argv)
             return 0;
         } else {
             free(jobs);
-            return bad_usage("unknown option");
+            return bad_usage("unknown option ", a, "");
         }
     }
 

@@ -18,6 +18,7 @@
 #include "assembly/word_catalogue.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/executor/executor.h"
+#include "kernel/host/host.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -179,7 +180,7 @@ std::set<std::string> named_options(const help_section &section,
     visited.insert(section.name);
     for (const std::string &line : section.lines) {
         named.merge(option_names(line));
-        for (const char *lead : {"options as in ", "see help "}) {
+        for (const char *lead : {"options as in ", "see help ", "options of "}) {
             const size_t at = line.find(lead);
             if (at == std::string::npos)
                 continue;
@@ -200,14 +201,35 @@ std::string listed(const std::set<std::string> &names)
     return joined(std::vector<std::string>(names.begin(), names.end()));
 }
 
+// The options a word's line is checked against: its row's, or the option
+// list of a method-family word. Not found for words that read their line
+// themselves (own grammars).
+struct word_options {
+    bool found = false;
+    const option_spec *options = nullptr;
+    int count = 0;
+    bool positionals = false;  // tokens before the options
+};
+
+word_options options_of(const catalogued_word &w)
+{
+    if (w.row && w.row->grammar != word_grammar::own)
+        return {true, w.row->options, w.row->option_count, w.row->positional_max > 0};
+    if (w.method)
+        return {true, w.method->options, w.method->option_count, w.method->operands > 0};
+    return {};
+}
+
 // A word's section and its table row name the same options, one source for
 // what the reader accepts and what the help promises: the syntax line names
 // no option the row lacks (unless the row takes tokens before its options,
 // which the syntax line spells too), and the section names every option of
 // the row, itself or through the section it defers to ("the options as in
-// somtr", "see help som"). Second names of an option and options without a
-// "-" (words such as "build") need not be named. Words that read their line
-// themselves (the method family, own grammars) have no row to hold it against.
+// somtr", "see help som", "options of bp"). Second names of an option and
+// options without a "-" (words such as "build") need not be named. Words
+// that read their line themselves (own grammars) have no row to hold it
+// against; a method-family word's row lists the options its line is checked
+// against.
 TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
 {
     help_file help = read_help_file(package_dir + "help.txt");
@@ -217,22 +239,24 @@ TEST(HelpFile, SectionsNameExactlyTheRowsOptions)
             sections[s.name] = &s;
     std::vector<std::string> differing;
     for (const catalogued_word &w : catalogue_command_words()) {
-        if (!w.row || w.row->grammar == word_grammar::own || !sections.count(w.word))
+        const word_options row = options_of(w);
+        if (!row.found || !sections.count(w.word))
             continue;
         const help_section &section = *sections.at(w.word);
         std::set<std::string> table;
-        for (int k = 0; k < w.row->option_count; k++) {
-            const option_spec &o = w.row->options[k];
-            if (!o.same_as && o.name[0] == '-')
+        for (int k = 0; k < row.count; k++) {
+            const option_spec &o = row.options[k];
+            // Options the help's text can show: "-" and a letter ("-2m" is spelt there alone).
+            if (!o.same_as && o.name[0] == '-' && std::isalpha(static_cast<unsigned char>(o.name[1])))
                 table.insert(o.name);
         }
         const std::set<std::string> syntax = option_names(section.lines.front());
         const std::set<std::string> named = named_options(section, sections);
         std::set<std::string> unknown, unnamed;
         std::set<std::string> accepted;
-        for (int k = 0; k < w.row->option_count; k++)
-            accepted.insert(w.row->options[k].name);
-        if (w.row->positional_max == 0)
+        for (int k = 0; k < row.count; k++)
+            accepted.insert(row.options[k].name);
+        if (!row.positionals)
             std::set_difference(syntax.begin(), syntax.end(), accepted.begin(), accepted.end(),
                                 std::inserter(unknown, unknown.end()));
         std::set_difference(table.begin(), table.end(), named.begin(), named.end(),
@@ -347,35 +371,69 @@ std::vector<help_example> runnable_examples()
     return examples;
 }
 
-class HelpExamples : public KernelHost, public ::testing::WithParamInterface<help_example> {
+// The examples whose sections begin with one letter: a test process runs
+// each group, so the groups run side by side.
+struct example_group {
+    std::string letter;
+    std::vector<help_example> examples;
+};
+
+// Test names show the letter alone.
+void PrintTo(const example_group &group, std::ostream *out) { *out << group.letter; }
+
+std::vector<example_group> example_groups()
+{
+    std::map<std::string, std::vector<help_example>> by_letter;
+    for (const help_example &e : runnable_examples())
+        by_letter[e.section.substr(0, 1)].push_back(e);
+    std::vector<example_group> groups;
+    for (auto &[letter, examples] : by_letter)
+        groups.push_back({letter, std::move(examples)});
+    return groups;
+}
+
+// The picture words ask the host; this one shows nothing, as rilrun without
+// a display.
+int show_nothing(root_handle, const char *, int, int, int, int, const char *, const char *, int) { return 0; }
+int show_no_sets(root_handle, const char *) { return 0; }
+int draw_nothing(root_handle, const char *) { return 0; }
+
+class HelpExamples : public KernelHost, public ::testing::WithParamInterface<example_group> {
 protected:
-    void SetUp() override
+    // A fresh engine with the package as its home.
+    void restart_engine()
     {
+        KernelHost::TearDown();
         KernelHost::SetUp();
         ASSERT_EQ(0, set_home_directory(package_dir.c_str()));
-        scratch_.enter();
+        callbacks.show = show_nothing;
+        callbacks.showfz = show_no_sets;
+        callbacks.update = draw_nothing;
     }
-
-private:
-    ScratchDir scratch_;
 };
 
 // Each example in a scratch folder of its own, on a fresh engine: every line
 // answers 0.
 TEST_P(HelpExamples, RunAsWritten)
 {
-    const help_example &e = GetParam();
-    ASSERT_FALSE(e.lines.empty()) << "help.txt line " << e.line << ": a \"Try:\" without lines";
-    for (const std::string &line : e.lines) {
-        const line_run r = run(line);
-        EXPECT_EQ(0, r.result) << "help.txt line " << e.line << " (" << e.section << "): " << line << "\n"
-                               << printed_text();
+    for (const help_example &e : GetParam().examples) {
+        restart_engine();
+        ScratchDir scratch;
+        scratch.enter();
+        ASSERT_FALSE(e.lines.empty()) << "help.txt line " << e.line << ": a \"Try:\" without lines";
+        for (const std::string &line : e.lines) {
+            const line_run r = run(line);
+            EXPECT_EQ(0, r.result) << "help.txt line " << e.line << " (" << e.section << "): " << line << "\n"
+                                   << printed_text();
+            if (r.result != 0)
+                break;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(runnable_examples()),
-                         [](const ::testing::TestParamInfo<help_example> &example) {
-                             std::string name = example.param.section + "_" + std::to_string(example.param.ordinal);
+INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(example_groups()),
+                         [](const ::testing::TestParamInfo<example_group> &group) {
+                             std::string name = "words_" + group.param.letter;
                              for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
@@ -389,6 +447,27 @@ TEST(HelpFile, ExamplesMarkedToRunAreFound)
     EXPECT_TRUE(std::any_of(examples.begin(), examples.end(), [](const help_example &e) {
         return e.section == "evalkern" && e.lines.size() == 3;
     }));
+}
+
+// Words whose example cannot run on one engine alone.
+const std::map<std::string, std::string> words_without_runnable_examples = {
+    {"sendb", "waits until a second engine takes the item"},
+    {"receiveb", "waits until a second engine offers an item"},
+};
+
+// Every word's section shows an example that runs as written.
+TEST(HelpFile, EveryWordHasAnExampleThatRuns)
+{
+    std::set<std::string> with_example;
+    for (const help_example &e : runnable_examples())
+        with_example.insert(e.section);
+    std::vector<std::string> without;
+    for (const help_section &s : read_help_file(package_dir + "help.txt").sections)
+        if (!s.name.empty() && !with_example.count(s.name) && !words_without_runnable_examples.count(s.name))
+            without.push_back(s.name);
+    EXPECT_TRUE(without.empty()) << "sections without a \"Try:\": " << joined(without);
+    for (const auto &[word, reason] : words_without_runnable_examples)
+        EXPECT_FALSE(with_example.count(word)) << word << " has a \"Try:\" now: take it off the list";
 }
 
 // The codes of the general section's table "Codes met often", one a line

@@ -246,7 +246,7 @@ int ijoin_body(root_handle root, const char *d1, const char *d2, const char *k1,
     code = merge_matches(keys, after_match::step_both, pairs);
     if (code != 0)
         return code;
-    return build_join_output(root, d1, d2, target, keys, pairs, "Indes join");
+    return build_join_output(root, d1, d2, target, keys, pairs, "Index join");
 }
 
 // Every record of the first frame paired with every record of the second

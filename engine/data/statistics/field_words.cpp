@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/frames/data_frame.h"
+#include "data/frames/missing_value.h"
 #include "data/frames/class_ops.h"
 #include "data/data_words.h"
 #include "data/statistics/field_stats.h"
@@ -332,6 +333,32 @@ int said_skipped_fields(int code, const command_args &a, root_handle root, const
     return 0;
 }
 
+// Whether every value of a number field is missing (or it has none).
+bool has_no_value(const name_entry *field, const missing_code &md)
+{
+    for (int k = 0; k < field->count; k++)
+        if (!is_missing_item(md, field, k))
+            return false;
+    return true;
+}
+
+// The minimum and maximum of a field without a value are the bounds they
+// start from: once the word has run, each such field is named.
+int said_fields_without_values(int code, const command_args &a, root_handle root, const char *extremes)
+{
+    data_frame frame;
+    if (code != 0 || read_frame_members(root, a.text("-d"), USAGE_ANY, frame) != 0)
+        return code;
+    const missing_code md = make_missing_code(a.text("-md"));
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *member = frame.fields[k];
+        if (is_number_kind(member->type) && has_no_value(member, md))
+            msg_printf("Warning: %s finds no value in %s%s: its %s for none", a.word(), member->name,
+                       member->count > 0 ? " that is not missing" : "", extremes);
+    }
+    return 0;
+}
+
 int field_word(const command_args &a, root_handle root, const char *statistic, bool weighted)
 {
     const int code = field_statistic(root, a.text("-d"), a.text("-fout"), a.text("-dout"), statistic,
@@ -348,17 +375,25 @@ int cmd_fldstat(const module_call &call, const command_args &a)
         statistics |= a.integer(flag);
     const int code = fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
                                  statistics);
-    return statistics != 0 ? said_skipped_fields(code, a, call.root, "-d") : code;
+    if (statistics == 0)
+        return code;
+    const int extremes = statistics & (FLDSTAT_MIN | FLDSTAT_MAX);
+    if (extremes != 0)
+        said_fields_without_values(code, a, call.root,
+                                   extremes == FLDSTAT_MIN   ? "min stands"
+                                   : extremes == FLDSTAT_MAX ? "max stands"
+                                                             : "min and max stand");
+    return said_skipped_fields(code, a, call.root, "-d");
 }
 
 int cmd_fldmin(const module_call &call, const command_args &a)
 {
-    return field_word(a, call.root, "min", false);
+    return said_fields_without_values(field_word(a, call.root, "min", false), a, call.root, "min stands");
 }
 
 int cmd_fldmax(const module_call &call, const command_args &a)
 {
-    return field_word(a, call.root, "max", false);
+    return said_fields_without_values(field_word(a, call.root, "max", false), a, call.root, "max stands");
 }
 
 int cmd_fldsum(const module_call &call, const command_args &a)

@@ -133,7 +133,7 @@ TEST_F(Join, IjoinPairsEachRecordAtMostOnce)
     ASSERT_EQ(0, create_data_frame(sys(), "b2"));
     ASSERT_EQ(0, link_field(sys(), "b2", "b.rb"));
     ASSERT_EQ(0, run("ijoin -d1 a2 -d2 b2 -k1 ka -k2 kb -dout o"));
-    EXPECT_EQ(" Indes join matches: 2", printed_text());
+    EXPECT_EQ(" Index join matches: 2", printed_text());
     EXPECT_EQ((names{"ra", "rb"}), members_of("o"));
     EXPECT_EQ((ints{1, 2}), ints_at("o.ra"));
     EXPECT_EQ((names{"b0", "b2"}), strings_at("o.rb"));

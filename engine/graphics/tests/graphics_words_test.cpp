@@ -65,9 +65,8 @@ TEST_F(GraphicsWords, OptionsBecomeTheSettingsFields)
         // -sca defaults to data; a repeated option keeps its last value.
         {"axis g -ax x -f f -step 2 -step 3", PRIM_AXIS,
          "type 0 name \"x\" index -1 field \"f\" min_text \"\" max_text \"\" min 0 max 0 number 3 scaling 2 text \"\" fg -1 bg -1 option 0 flags 0 scales [(1,4)]"},
-        // An option word after an option is its value.
-        {"axis g -ax -f -sca abs", PRIM_AXIS,
-         "type 0 name \"-f\" index -1 field \"\" min_text \"\" max_text \"\" min 0 max 1 number 0 scaling 4 text \"\" fg -1 bg -1 option 0 flags 0 scales [(0,1)]"},
+        // An option word after an option is no value: nothing is stored.
+        {"axis g -ax -f -sca abs", PRIM_AXIS, "rc -3: none"},
         {"saxis g -ax y -inx 2 -sca SOM -f f", PRIM_SAXIS,
          "type 9 name \"y\" index 2 field \"f\" min_text \"\" max_text \"\" min 0 max 0 number 0 scaling 2 text \"\" fg -1 bg -1 option 0 flags 0 scales [(1,4)]"},
         // Colours: -1 when not given, white for a word that is none.

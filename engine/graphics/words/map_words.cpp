@@ -81,7 +81,7 @@ int cmd_topo(const module_call &call, const command_args &)
     const std::string name = token;
     token = next_token();
     if (!token)
-        return ERR_BAD_PARAMETERS;
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "topo", "-on, -off, -all or -c");
     int on = 0, all = 0;
     bool has_cldata = false;
     std::string cldata;
@@ -97,7 +97,7 @@ int cmd_topo(const module_call &call, const command_args &)
             has_cldata = value != nullptr;  // a name at the line's end is not given
             cldata = value ? value : "";
         } else {
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "topo", token);
         }
     }
     return then_update(call, name.c_str(),
@@ -112,9 +112,11 @@ int cmd_sons(const module_call &call, const command_args &)
         return ERR_BAD_PARAMETERS;
     const std::string name = token;
     token = next_token();
-    const int on = token && std::strcmp(token, "-on") == 0 ? 1 : 0;
-    if (!token || (!on && std::strcmp(token, "-off") != 0))
-        return ERR_BAD_PARAMETERS;
+    if (!token)
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "sons", "-on or -off");
+    const int on = std::strcmp(token, "-on") == 0 ? 1 : 0;
+    if (!on && std::strcmp(token, "-off") != 0)
+        return refuse_option_token(ERR_BAD_PARAMETERS, "sons", token);
     return then_update(call, name.c_str(), set_sons_spec(call.root, name.c_str(), on));
 }
 

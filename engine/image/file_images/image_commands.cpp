@@ -318,7 +318,10 @@ constexpr option_spec splitvec_options[] = {
 
 int cmd_splitvec(const module_call &call, const command_args &a)
 {
-    return split_sums(call.root, a.text("-in"), a.text("-out"), leading_integer(a.text("-len")));
+    const int64_t parts = leading_integer(a.text("-len"));
+    if (parts <= 0 || parts > INT32_MAX)
+        return refuse_option_value(ERR_BAD_PARAMETERS, "splitvec", "-len", a.text("-len"), "from 1 to 2147483647");
+    return split_sums(call.root, a.text("-in"), a.text("-out"), parts);
 }
 
 // feature -fz structure -out v -in f

@@ -52,7 +52,7 @@ TEST_F(ImageAnalysisCommands, OptionReading)
         {"uasd -in img -val 3 -out", ERR_BAD_PARAMETERS},          // a name at the end is not given
         {"uasd -in img -out v -val 3 -bogus", ERR_BAD_PARAMETERS},
         {"uasd -in img -out v -val 3 stray", ERR_BAD_PARAMETERS},
-        {"uasd -in img -out -val -val 3", 0},                      // a name takes any next token
+        {"uasd -in img -out -val -val 3", ERR_BAD_PARAMETERS},     // an option is no name
         {"uasd -in img -out v2 -val -5", 0},
         {"uad -in a -out b -val 3 -feat 2", ERR_NOT_FOUND},
         {"uad -in a -out b -val -1 -feat 2", ERR_BAD_PARAMETERS},

@@ -6,6 +6,7 @@
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/engine_hooks.h"
 #include "kernel/platform/invariants.h"
 
@@ -54,7 +55,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
 {
     data_save_format format;
     if (!format_from_word(type, &format))
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_value(ERR_BAD_PARAMETERS, "save", "-t", type, "ril, tab, old, row or text");
     int digits = decimals ? read_long(decimals) : 0;
     if (digits < 0)
         digits = 0;

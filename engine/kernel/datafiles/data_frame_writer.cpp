@@ -7,6 +7,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -133,10 +134,16 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
         return ERR_FIELD_COUNT;
     for (int f = 0; f < n; f++) {
         int type = fields[f]->type;
-        if (format == SAVE_OLD && type == TYPE_STRING)
+        if (format == SAVE_OLD && type == TYPE_STRING) {
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name +
+                                                       "> holds strings, which -t old cannot write: save it as ril or tab");
             return ERR_SAVE_FIELD_TYPE;
-        if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
+        }
+        if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING) {
+            note_error_detail(ERR_SAVE_TYPE, std::string("Field <") + fields[f]->name +
+                                                 "> is no int, float or string field");
             return ERR_SAVE_TYPE;
+        }
     }
     // Records are read across all fields: a field shorter than the first
     // would be read past its end.

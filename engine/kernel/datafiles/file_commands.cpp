@@ -6,6 +6,7 @@
 #include "kernel/interpreter/engine_hooks.h"
 #include "kernel/interpreter/command_modules.h"
 #include "kernel/interpreter/command_words.h"
+#include "kernel/interpreter/tokens.h"
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
@@ -14,27 +15,42 @@
 namespace ril {
 namespace {
 
-// load file [options]: the numbers of -start, -end and -fields are read as
-// atol reads them; -delim and -md go to the loader as texts.
+// load file [options]: the whole numbers -delim, -md, -start, -end and
+// -fields go to the loader as texts.
 constexpr option_spec load_options[] = {
     opt_path("-n"),      opt_text("-delim"),  opt_text("-md"),          opt_text("-start"),
     opt_text("-end"),    opt_text("-fields"), opt_path("-fwhitespace"), opt_flag("-noheader", 0, 1),
     opt_flag("-na"),
 };
 
-// -start and -end come together, neither negative, the end not before the
-// start; -fields is not negative.
+// A whole number within min..max, or the reader's refusal of the value.
+int check_whole(const command_args &a, const char *option, long min, long max, const char *allowed)
+{
+    const char *value = a.text(option);
+    if (!a.has(option) || (is_integer_text(value) && read_long(value) >= min && read_long(value) <= max))
+        return 0;
+    return refuse_option_value(ERR_BAD_PARAMETERS, a.word(), option, value, allowed);
+}
+
+// The numbers are whole, the separator a character code; -start and -end
+// come together, neither negative, the end not before the start; -fields is
+// not negative; -na stands for the missing value, which -md gives.
 int check_load(const command_args &a)
 {
+    const long any = INT32_MAX;
+    int code = 0;
+    if ((code = check_whole(a, "-delim", 0, 255, "a character code from 0 to 255")) != 0 ||
+        (code = check_whole(a, "-md", -any - 1, any, "a whole number")) != 0 ||
+        (code = check_whole(a, "-start", 0, any, "0 or more")) != 0 ||
+        (code = check_whole(a, "-end", 0, any, "0 or more")) != 0 ||
+        (code = check_whole(a, "-fields", 0, any, "0 or more")) != 0)
+        return code;
     if (a.has("-start") != a.has("-end"))
-        return ERR_BAD_PARAMETERS;
-    if (a.has("-start")) {
-        long first = read_long(a.text("-start")), last = read_long(a.text("-end"));
-        if (first < 0 || last < 0 || last < first)
-            return ERR_BAD_PARAMETERS;
-    }
-    if (a.has("-fields") && read_long(a.text("-fields")) < 0)
-        return ERR_BAD_PARAMETERS;
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "load", a.has("-start") ? "-end" : "-start");
+    if (a.has("-start") && read_long(a.text("-end")) < read_long(a.text("-start")))
+        return refuse_option_value(ERR_BAD_PARAMETERS, "load", "-end", a.text("-end"), "not before -start");
+    if (a.has("-na") && !a.has("-md"))
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "load", "-md");
     return 0;
 }
 
@@ -75,6 +91,12 @@ int cmd_load(const module_call &call, const command_args &a)
 // digits go to the writer as texts.
 constexpr option_spec save_options[] = {opt_text("-o"), opt_text("-t"), opt_text("-decimals")};
 
+// The digits are a whole number (the writer keeps them within 0 to 9).
+int check_save(const command_args &a)
+{
+    return check_whole(a, "-decimals", INT32_MIN, INT32_MAX, "a whole number");
+}
+
 int cmd_save(const module_call &call, const command_args &a)
 {
     return save_data_entry(call.root, a.positional(0), a.text("-o"), a.text("-t"), a.text("-decimals"));
@@ -108,7 +130,7 @@ int cmd_wrps(const module_call &call, const command_args &a)
 
 constexpr command_word file_words[] = {
     positional_row("load", 1, load_options, cmd_load, check_load),
-    positional_row("save", 1, save_options, cmd_save),
+    positional_row("save", 1, save_options, cmd_save, check_save),
     word_row("wrps", wrps_options, cmd_wrps, check_wrps),
 };
 

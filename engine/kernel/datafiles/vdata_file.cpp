@@ -10,6 +10,7 @@
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -228,8 +229,11 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
     // Its reader takes int, float and string vectors only.
     for (int m = 0; m < n; m++) {
         int type = members[m]->type;
-        if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING)
+        if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING) {
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + members[m]->name +
+                                                       "> is no int, float or string field");
             return ERR_SAVE_FIELD_TYPE;
+        }
     }
     // Names are blank-separated words; a string item ends at a blank or the line end.
     if ((rc = check_saved_texts(members, n, saved_text_rule{" \t\n\r", " \n"})) != 0)

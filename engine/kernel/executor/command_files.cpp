@@ -679,14 +679,17 @@ std::string missing_script_text(const char *name)
 }
 
 // The chain's last step: a word no module knows, when no macro or command
-// file has its name either, is named as an unknown word.
+// file has its name either, is named as an unknown word; a module that knew
+// the word but declined the line (-950 with a detail) says why instead.
 int script_commands(const module_call &call)
 {
+    const std::string declined = take_error_detail(ERR_UNKNOWN_COMMAND);
     int rc = run_script(call.root, call.word, call.reply, call.args);
     if (rc == ERR_NO_SCRIPT) {
         std::string detail = take_error_detail(rc);
         if (detail == missing_script_text(call.word))
-            detail = std::string("No command word, macro or command file named ") + call.word;
+            detail = !declined.empty() ? declined
+                                       : std::string("No command word, macro or command file named ") + call.word;
         note_error_detail(rc, std::move(detail));
     }
     return rc;

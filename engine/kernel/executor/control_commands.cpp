@@ -18,6 +18,7 @@
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/file_status.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/executor/substitution.h"
@@ -108,16 +109,20 @@ int read_if_options(if_options &o)
         } else if (!std::strcmp(opt, "-else")) {
             target = &o.else_cmd;
         } else {
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "if", opt);
         }
         const char *value = next_token();
         if (!value)
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_without_value(ERR_BAD_PARAMETERS, "if", opt);
         *target = value;
     }
-    if (!o.cmd || (o.name && (o.expr || o.file)) || (o.expr && o.file) ||
-        (!o.name && !o.expr && !o.file))
+    if (!o.cmd)
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "if", "-cmd");
+    if ((o.name && (o.expr || o.file)) || (o.expr && o.file) || (!o.name && !o.expr && !o.file)) {
+        note_error_detail(ERR_BAD_PARAMETERS,
+                          "if needs one condition: -exist, -notexist, -file, -create or -expr");
         return ERR_BAD_PARAMETERS;
+    }
     return 0;
 }
 
@@ -148,14 +153,14 @@ int cmd_while(const module_call &call, const command_args &)
         else if (!std::strcmp(opt, "-loop"))
             target = &loop;
         else
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "while", opt);
         const char *value = next_token();
         if (!value)
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_without_value(ERR_BAD_PARAMETERS, "while", opt);
         *target = value;
     }
     if (!expr || !cmd)
-        return ERR_BAD_PARAMETERS;
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "while", expr ? "-cmd" : "-expr");
     return run_while(call.root, expr->c_str(), cmd->c_str(), text_or_null(loop), call.argv, call.argc);
 }
 
@@ -192,7 +197,7 @@ int cmd_stop(const module_call &, const command_args &a)
     else if (!std::strcmp(word, "-off"))
         stop_on_error = 0;
     else
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_token(ERR_BAD_PARAMETERS, "stop", word);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "kernel/expression/expression_internal.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/platform/error_detail.h"
 
@@ -126,6 +127,37 @@ int expr_add_group(expression *expr, expression_node *group)
     return attach_operand(expr, group, ERR_EXPR_PARENTHESES);
 }
 
+// Digits (with a ".") and an "e": a number in exponent notation, which the
+// language does not read ("1e3"; "1e-3" reaches here as "1e").
+bool is_exponent_number(const std::string &token)
+{
+    size_t i = 0;
+    while (i < token.size() && ((token[i] >= '0' && token[i] <= '9') || token[i] == '.'))
+        i++;
+    if (i == 0 || i == token.size() || (token[i] != 'e' && token[i] != 'E'))
+        return false;
+    for (i++; i < token.size(); i++)
+        if (token[i] < '0' || token[i] > '9')
+            return false;
+    return true;
+}
+
+// A bare word is neither a number nor a quoted text: most often a field
+// written without its quotes, or a number written with an exponent.
+int refuse_unquoted(const std::string &token)
+{
+    if (is_exponent_number(token)) {
+        const char last = token.back();
+        const std::string shown = last == 'e' || last == 'E' ? token + "..." : token;
+        note_error_detail(ERR_EXPR_UNQUOTED, "Exponent notation (" + shown +
+                                                 ") is not read in expressions: write the number's digits");
+    }
+    else
+        note_error_detail(ERR_EXPR_UNQUOTED, token + " is no number: write a field in single quotes ('" + token +
+                                                 "'), a text in double quotes (\"" + token + "\")");
+    return ERR_EXPR_UNQUOTED;
+}
+
 // A token that is no keyword: string literal, field reference, boolean or number.
 int make_operand(const std::string &token, expression_node **out)
 {
@@ -163,7 +195,7 @@ int make_operand(const std::string &token, expression_node **out)
             else if (c == '.')
                 dots++;
             else
-                return ERR_EXPR_UNQUOTED;
+                return refuse_unquoted(token);
         }
         if (digits == 0 || dots > 1)
             return ERR_EXPR_PARSE;

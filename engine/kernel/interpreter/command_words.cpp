@@ -54,6 +54,36 @@ bool is_absent_minus_one(const option_spec &option, const option_policy &policy,
            value == -1.0;
 }
 
+// A whole text that reads as a number, an exponent allowed ("-9", "1e-6").
+bool reads_as_number(const char *text)
+{
+    const char *end = text + strlen(text);
+    double value = 0;
+    auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && end != text;
+}
+
+// "1e3" reads as a number elsewhere; here its notation is what is refused.
+bool has_exponent(const char *value) { return strpbrk(value, "eE") && reads_as_number(value); }
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
+bool is_list_option(const char *name)
+{
+    const std::string words = std::string(" ") + list_option_words + " ";
+    return name[0] == '-' && words.find(std::string(" ") + (name + 1) + " ") != std::string::npos;
+}
+
+// A name or text written as "-" and a letter is the next option, not a value:
+// the option before it was given none ("-cout -dout c").
+bool is_option_not_value(const option_spec &option, const char *value)
+{
+    const bool names = option.kind == option_kind::text || option.kind == option_kind::path ||
+                       option.kind == option_kind::word;
+    return names && value[0] == '-' && is_letter(value[1]) && !is_list_option(option.name);
+}
+
 int option_index(const command_word &row, const char *name)
 {
     for (int k = 0; k < row.option_count; k++)
@@ -105,22 +135,24 @@ int refuse(int code, std::string detail)
 
 int refuse_token(int code, const command_word &row, const char *token)
 {
-    if (token[0] == '-')
-        return refuse(code, std::string("Unknown option ") + token + " for " + row.word);
-    return refuse(code, std::string("Unexpected word ") + token + " for " + row.word);
+    return refuse_option_token(code, row.word, token);
 }
 
 int refuse_value(int code, const command_word &row, const option_spec &option, const char *value)
 {
-    std::string text = std::string("Invalid value ") + value + " for option " + option.name + " of " + row.word;
+    std::string allowed;
     if (is_number(option.kind) && option.ranged)
-        text += " (" + range_text(option) + ")";
-    return refuse(code, std::move(text));
+        allowed = range_text(option);
+    else if (option.kind == option_kind::number_text)
+        allowed = "a number";
+    if (is_number(option.kind) && has_exponent(value))
+        allowed += allowed.empty() ? "written without an exponent" : ", written without an exponent";
+    return refuse_option_value(code, row.word, option.name, value, allowed);
 }
 
 int refuse_missing_value(int code, const command_word &row, const option_spec &option)
 {
-    return refuse(code, std::string("Option ") + option.name + " of " + row.word + " needs a value");
+    return refuse_option_without_value(code, row.word, option.name);
 }
 
 void warn_value_ignored(const command_word &row, const option_spec &option)
@@ -145,6 +177,16 @@ int check_value(const option_spec &option, const option_policy &policy, const ch
         if (policy.real_needs_leading_digit && *(value[0] == '-' ? value + 1 : value) == '.')
             return policy.value_code;
         numbers[slot] = read_double(value);
+        break;
+    case option_kind::number_text:
+        if (!reads_as_number(value))
+            return policy.value_code;
+        texts[slot] = value;
+        has_text[slot] = 1;
+        break;
+    case option_kind::values:
+        texts[slot] = value;
+        has_text[slot] = 1;
         break;
     case option_kind::path:
         if (policy.max_path_length > 0 && strlen(value) > static_cast<size_t>(policy.max_path_length))
@@ -209,6 +251,33 @@ int take_colour(const option_policy &policy, const char *const *tokens, int coun
 }
 
 }  // namespace
+
+// ---- What a refused line names ---------------------------------------------------
+
+int refuse_option_token(int code, const char *word, const char *token)
+{
+    if (token[0] == '-')
+        return refuse(code, std::string("Unknown option ") + token + " for " + word);
+    return refuse(code, std::string("Unexpected word ") + token + " for " + word);
+}
+
+int refuse_option_value(int code, const char *word, const char *option, const char *value, const std::string &allowed)
+{
+    std::string text = std::string("Invalid value ") + value + " for option " + option + " of " + word;
+    if (!allowed.empty())
+        text += " (" + allowed + ")";
+    return refuse(code, std::move(text));
+}
+
+int refuse_option_without_value(int code, const char *word, const char *option)
+{
+    return refuse(code, std::string("Option ") + option + " of " + word + " needs a value");
+}
+
+int refuse_missing_option(int code, const char *word, const char *option)
+{
+    return refuse(code, std::string("Missing required option ") + option + " for " + word);
+}
 
 // ---- command_args -----------------------------------------------------------
 
@@ -319,6 +388,9 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         if (at >= count)
             return refuse(policy.value_code, std::string("Missing argument ") + std::to_string(p + 1) + " of " +
                                                  row.word);
+        if (option_index(row, tokens[at]) >= 0)
+            return refuse(policy.value_code, std::string("Missing argument ") + std::to_string(p + 1) + " of " +
+                                                 row.word + " before its option " + tokens[at]);
         args.positionals_.emplace_back(tokens[at++]);
     }
     for (int p = row.positional_min; p < row.positional_max && at < count; p++) {
@@ -369,13 +441,25 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             args.given_[s] = 1;
             continue;
         }
+        if (option.kind == option_kind::values) {
+            std::string joined;
+            for (; at < count && option_index(row, tokens[at]) < 0; at++)
+                joined += (joined.empty() ? "" : " ") + std::string(tokens[at]);
+            if (joined.empty())
+                return refuse_missing_value(policy.value_code, row, option);
+            take_value(row, option, policy, joined.c_str(), slot, args.texts_, args.numbers_, args.has_text_);
+            args.given_[static_cast<size_t>(k)] = 1;
+            args.given_[static_cast<size_t>(slot)] = 1;
+            continue;
+        }
         if (at >= count) {
             if (policy.value_at_line_end_is_ignored) {
                 warn_value_ignored(row, option);
                 break;
             }
             if (policy.text_at_line_end_is_absent &&
-                (option.kind == option_kind::text || option.kind == option_kind::path)) {
+                (option.kind == option_kind::text || option.kind == option_kind::path ||
+                 option.kind == option_kind::number_text)) {
                 args.has_text_[static_cast<size_t>(slot)] = 0;
                 args.texts_[static_cast<size_t>(slot)].clear();
                 args.given_[static_cast<size_t>(k)] = 0;
@@ -385,6 +469,8 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
             }
             return refuse_missing_value(policy.value_code, row, option);
         }
+        if (is_option_not_value(option, tokens[at]))
+            return refuse_missing_value(policy.value_code, row, option);
         if (policy.numbers_checked_at_end && is_number(option.kind)) {
             pending[static_cast<size_t>(slot)] = tokens[at];
             args.given_[static_cast<size_t>(k)] = 1;
@@ -413,8 +499,7 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 
     for (int k = 0; k < row.option_count; k++) {
         if (row.options[k].presence == need::required && !args.given_[static_cast<size_t>(option_slot(row, k))])
-            return refuse(policy.required_code,
-                          std::string("Missing required option ") + row.options[k].name + " for " + row.word);
+            return refuse_missing_option(policy.required_code, row.word, row.options[k].name);
     }
     return row.check ? row.check(args) : 0;
 }

@@ -53,6 +53,9 @@ enum class option_kind : uint8_t {
     colour,   // one or three integers (red, green, blue); see opt_colour
     text_or_flag,  // the next token as it is; followed by another option of the word or by
                    // the line's end, the option stands alone and reads as its flag value
+    number_text,   // the next token, a number (an exponent allowed), kept as it is written
+    values,        // the tokens up to the next option of the word (one at least), joined
+                   // by blanks ("-net 2 5 1")
 };
 
 enum class need : uint8_t { optional, required };
@@ -95,6 +98,20 @@ constexpr option_spec opt_int(const char *name, int32_t default_value, need n = 
 constexpr option_spec opt_float(const char *name, double default_value, need n = optional)
 {
     return {name, option_kind::real, n, nullptr, default_value, 0, nullptr, false, 0, 0, false};
+}
+
+// A number its handler takes as written ("-md -9"): refused when it is no
+// number, as a number option is.
+constexpr option_spec opt_number_text(const char *name, need n = optional, const char *default_text = nullptr)
+{
+    return {name, option_kind::number_text, n, default_text, 0, 0, nullptr, false, 0, 0, false};
+}
+
+// Several values after one option ("-dim 2 480 640"): the tokens up to the
+// next option of the word.
+constexpr option_spec opt_values(const char *name, need n = optional)
+{
+    return {name, option_kind::values, n, nullptr, 0, 0, nullptr, false, 0, 0, false};
 }
 
 // A flag stores `value` when given; `default_value` when absent.
@@ -344,6 +361,19 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 // read_command_args does: for a word with its own grammar that reads its
 // first tokens itself and its options through the row.
 int read_line_args(const command_word &row, const option_policy &policy, command_args &args);
+
+// The detail lines the reader notes when it refuses a line, for the words
+// that check options of their own (a rule across options, a value read
+// later, the method family): each notes its line and answers code.
+// "Unknown option -x for word" (or "Unexpected word x for word").
+int refuse_option_token(int code, const char *word, const char *token);
+// "Invalid value v for option -x of word", with " (allowed)" when given.
+int refuse_option_value(int code, const char *word, const char *option, const char *value,
+                        const std::string &allowed = std::string());
+// "Option -x of word needs a value".
+int refuse_option_without_value(int code, const char *word, const char *option);
+// "Missing required option -x for word".
+int refuse_missing_option(int code, const char *word, const char *option);
 
 // The row of a word (compared whole, with case), or null.
 const command_word *find_command_word(const word_table &table, const char *word);

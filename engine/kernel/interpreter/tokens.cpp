@@ -99,6 +99,32 @@ const char *find_list_end(const char *p, char end)
     return nullptr;
 }
 
+// The end character of the list option at p (its word without the "-"), or 0.
+char list_end_of(const char *p, const char *words, const char *ends)
+{
+    int index = 0;
+    for (const char *w = words; *w;) {
+        while (*w == ' ')
+            w++;
+        const size_t len = std::strcspn(w, " ");
+        if (len > 0 && std::strncmp(p, w, len) == 0)
+            return index < static_cast<int>(std::strlen(ends)) ? ends[index] : 0;
+        w += len;
+        index++;
+    }
+    return 0;
+}
+
+// A list option whose text does not end in its character: the line ends first.
+int refuse_list_option(const std::string &name, char end)
+{
+    std::string text = "Option " + name + " needs its text";
+    if (end)
+        text += std::string(" and a \"") + end + "\" after it";
+    note_error_detail(ERR_BAD_PARAMETERS, std::move(text));
+    return ERR_BAD_PARAMETERS;
+}
+
 }  // namespace
 
 void reset_tokens()
@@ -135,15 +161,16 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
             if (*p == '-' && option_words) {
                 bool at_end;
                 int option = list_option_at(p + 1, option_words, &at_end);
+                const std::string name(p, std::strcspn(p, " \t\n\r\v\f#"));
                 if (at_end)
-                    return ERR_BAD_PARAMETERS;
+                    return refuse_list_option(name, option_ends ? list_end_of(p + 1, option_words, option_ends) : 0);
                 if (option >= 0) {
                     if (!option_ends || static_cast<size_t>(option) >= std::strlen(option_ends))
                         return ERR_NO_CALLBACK;
                     const char *word_end = p + 1 + std::strcspn(p + 1, " \t\n\r\v\f");
                     list_end = find_list_end(word_end, option_ends[option]);
                     if (!list_end)
-                        return ERR_BAD_PARAMETERS;
+                        return refuse_list_option(name, option_ends[option]);
                 }
             }
             bool quoted = false;
@@ -152,8 +179,10 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
                     quoted = !quoted;
                 p++;
             }
-            if (quoted)
+            if (quoted) {
+                note_error_detail(ERR_BAD_PARAMETERS, std::string("A double quote is not closed: ") + start);
                 return ERR_BAD_PARAMETERS;
+            }
             rc = append_token(start, static_cast<size_t>(p - start), *start == '-');
         }
         if (rc != 0)

@@ -189,7 +189,10 @@ int resolve_directory(root_handle root, const char *dir, name_entry **list_out)
     name_entry *ignored = nullptr;
     if (!list_out)
         list_out = &ignored;
-    return resolve_dir(root, dir ? std::string_view(dir) : std::string_view(), list_out);
+    const int r = resolve_dir(root, dir ? std::string_view(dir) : std::string_view(), list_out);
+    if (r == ERR_NO_DIRECTORY)
+        note_error_detail(r, std::string("No directory named ") + dir);
+    return r;
 }
 
 int find_in_directory(name_entry *list, std::string_view name, name_entry **out)

@@ -9,6 +9,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_words.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -88,9 +89,9 @@ int read_listing_options(listing_options &o, const char **directory)
             o.size_column = true;
         } else if (!std::strcmp(t, "-fout")) {
             if (!(o.fout = next_token()))
-                return ERR_BAD_PARAMETERS;
+                return refuse_option_without_value(ERR_BAD_PARAMETERS, "ls", "-fout");
         } else if (*directory) {
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "ls", t);
         } else {
             *directory = t;
         }

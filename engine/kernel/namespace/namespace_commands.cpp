@@ -71,7 +71,7 @@ constexpr option_spec transpose_options[] = {
     opt_path("-d", required), opt_path("-dout", required), opt_text("-pre", optional, "f")};
 
 constexpr option_spec setdata_options[] = {
-    opt_path("-f", required), opt_text("-vals", required), opt_text("-len"), opt_text("-t")};
+    opt_path("-f", required), opt_text("-vals", required), opt_number_text("-len"), opt_text("-t")};
 
 constexpr option_spec len_options[] = {
     opt_path("-n", required), opt_path("-fout", required), opt_path("-dout")};

@@ -5,6 +5,7 @@
 
 #include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/tokens.h"
+#include "kernel/platform/error_detail.h"
 #include "testing/kernel_host.h"
 
 namespace ril {
@@ -48,8 +49,13 @@ int read_first_then_options(const module_call &, const command_args &)
     return read_line_args(probe_words_row(), policy, last_args);
 }
 
+constexpr option_spec listed_options[] = {opt_text("-expr"), opt_text("-d")};
+constexpr option_spec valued_options[] = {opt_number_text("-md"), opt_values("-dim"), opt_flag("-x")};
+
 constexpr command_word probe_words[] = {
     word_row("probe", probe_options, keep_args, refuse_desc_with_dout),
+    word_row("listed", listed_options, keep_args),
+    word_row("valued", valued_options, keep_args),
     positional_row("pos", 2, probe_options, keep_args),
     arguments_row("two", 2, keep_args),
     own_grammar_row("own", keep_args),
@@ -177,6 +183,87 @@ TEST_F(CommandWords, RefusalsFollowThePolicy)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.code, run(c.table, c.line)) << c.table.module << ": " << c.line;
+}
+
+// A name or text given as "-" and a letter is the next option: the option
+// before it has no value, whatever the policy says of a value at the line's
+// end. Numbers written with a sign and the list options (one token whatever
+// they hold) are values.
+TEST_F(CommandWords, AnOptionWithoutItsValueDoesNotTakeTheNextOption)
+{
+    const struct {
+        const word_table &table;
+        const char *line;
+        const char *detail;  // null: the line is read
+    } cases[] = {
+        {strict_table, "probe -d -dout x", "Option -d of probe needs a value"},
+        {strict_table, "probe -d a -dout -desc", "Option -dout of probe needs a value"},
+        {strict_table, "probe -d a -dout -nosuch", "Option -dout of probe needs a value"},
+        {lenient_table, "probe -d a -dout -desc", "Option -dout of probe needs a value"},
+        {ignoring_table, "probe -d a -md -h", "Option -md of probe needs a value"},
+        {training_table, "probe -d -dout x", "Option -d of probe needs a value"},
+        {strict_table, "probe -d -5", nullptr},
+        {strict_table, "probe -d a -md -9999.0", nullptr},
+        {strict_table, "probe -d - -dout x", nullptr},
+        {strict_table, "probe -d a -dout -.5", nullptr},
+        {strict_table, "listed -expr -a < 3; -d x", nullptr},
+    };
+    for (const auto &c : cases) {
+        const int code = run(c.table, c.line);
+        EXPECT_EQ(c.detail ? ERR_BAD_PARAMETERS : 0, code) << c.table.module << ": " << c.line;
+        EXPECT_EQ(c.detail ? c.detail : "", take_error_detail(code)) << c.table.module << ": " << c.line;
+    }
+    ASSERT_EQ(0, run(strict_table, "probe -d -5 -dout -.5"));
+    EXPECT_STREQ("-5", last_args.text("-d"));
+    EXPECT_STREQ("-.5", last_args.text("-dout"));
+    ASSERT_EQ(0, run(strict_table, "listed -expr -a < 3; -d x"));
+    EXPECT_STREQ("-a < 3", last_args.text("-expr"));
+}
+
+// A number kept as written is refused when it is no number; a list of values
+// runs to the next option of the word.
+TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
+{
+    ASSERT_EQ(0, run(strict_table, "valued -md -9 -dim 2 480 640 -x"));
+    EXPECT_STREQ("-9", last_args.text("-md"));
+    EXPECT_STREQ("2 480 640", last_args.text("-dim"));
+    EXPECT_TRUE(last_args.has("-x"));
+    ASSERT_EQ(0, run(strict_table, "valued -md 1e-3 -dim 7"));
+    EXPECT_STREQ("1e-3", last_args.text("-md"));
+    EXPECT_STREQ("7", last_args.text("-dim"));
+
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"valued -md abc", "Invalid value abc for option -md of valued (a number)"},
+        {"valued -md 5x", "Invalid value 5x for option -md of valued (a number)"},
+        {"valued -md", "Option -md of valued needs a value"},
+        {"valued -dim -x", "Option -dim of valued needs a value"},
+        {"valued -dim", "Option -dim of valued needs a value"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(ERR_BAD_PARAMETERS)) << c.line;
+    }
+}
+
+// A number in exponent notation is refused for its notation, not only for a
+// range it may well be within.
+TEST_F(CommandWords, AnExponentIsNamedAsWhatIsRefused)
+{
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"probe -d a -p 1e-3", "Invalid value 1e-3 for option -p of probe (written without an exponent)"},
+        {"probe -d a -n 5E0", "Invalid value 5E0 for option -n of probe (from 1 to 10, written without an exponent)"},
+        {"probe -d a -n 5x", "Invalid value 5x for option -n of probe (from 1 to 10)"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(ERR_BAD_PARAMETERS)) << c.line;
+    }
 }
 
 TEST_F(CommandWords, ARowWithItsOwnPolicyLeavesTheOthersAlone)
@@ -411,15 +498,25 @@ TEST_F(CommandWords, WideIntegersAreRefusedOrClamped)
 
 TEST_F(CommandWords, PositionalTokensComeFirst)
 {
-    ASSERT_EQ(0, run(strict_table, "pos -d second -d x -n 2"));
+    ASSERT_EQ(0, run(strict_table, "pos -x second -d x -n 2"));
     EXPECT_EQ(2, last_args.positional_count());
-    EXPECT_STREQ("-d", last_args.positional(0));  // taken as it is, even when it looks like an option
+    EXPECT_STREQ("-x", last_args.positional(0));  // taken as it is, even when it looks like an option
     EXPECT_STREQ("second", last_args.positional(1));
     EXPECT_EQ(nullptr, last_args.positional(2));
     EXPECT_STREQ("x", last_args.text("-d"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "pos a b -n 2"));  // -d missing
     ASSERT_EQ(0, run(strict_table, "two old new"));
     EXPECT_STREQ("new", last_args.positional(1));
+}
+
+// An option of the word where its argument should stand means the argument
+// was left out: "load -n x" names no file.
+TEST_F(CommandWords, AnOptionIsNoPositionalToken)
+{
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "pos -d second -d x"));
+    EXPECT_EQ("Missing argument 1 of pos before its option -d", take_error_detail(ERR_BAD_PARAMETERS));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, "pos first -n 2 -d x"));
+    EXPECT_EQ("Missing argument 2 of pos before its option -n", take_error_detail(ERR_BAD_PARAMETERS));
 }
 
 TEST_F(CommandWords, AnyCountTakesEveryWord)

@@ -109,7 +109,8 @@ TEST_F(Executor, FailingLinesAreEchoedWhenEchoIsOff)
     // a failing tokenising echoes it substituted.
     EXPECT_EQ(lines({"RIL> @echo $9", " Returned error -3: Invalid parameter(s) for command"}),
               run("@echo $9").printed);
-    EXPECT_EQ(lines({"RIL> echo \"0", " Returned error -3: Invalid parameter(s) for command"}),
+    EXPECT_EQ(lines({"RIL> echo \"0", " Returned error -3: Invalid parameter(s) for command",
+                     "  A double quote is not closed: \"0"}),
               run("echo \"$?").printed);
     echo_flag = 0;
     EXPECT_EQ(lines({"RIL> echo $9", " Returned error -3: Invalid parameter(s) for command"}),

@@ -158,8 +158,12 @@ int cmd_fcm(const method_call &call)
     return 0;
 }
 
+constexpr option_spec fcm_options[] = {
+    opt_text("-d"),          opt_text("-dout"),       opt_text("-cout"),       digits_option("-nclu"),
+    decimal_option("-fi"),   decimal_option("-eps"),  digits_option("-imax")};
+
 constexpr method_word fcm_words[] = {
-    {"fcm", cmd_fcm},
+    method_row("fcm", fcm_options, cmd_fcm),
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "data/frames/class_access.h"
 #include "kernel/interpreter/messages.h"
+#include "kernel/platform/error_detail.h"
 #include "methods/clustering/cluster_tree.h"
 #include "methods/family/frame_matrix.h"
 #include "methods/clustering/hierarchical_merge.h"
@@ -113,8 +114,13 @@ int cmd_hclust(const method_call &call)
             break;
         }
     }
-    if (!o.method)
-        return ERR_UNKNOWN_COMMAND;  // the chain goes on, as for a foreign word
+    if (!o.method) {
+        // The chain goes on, as for a foreign word; should nothing take the
+        // word, its report says what the line lacks.
+        note_error_detail(ERR_UNKNOWN_COMMAND,
+                          "hclust needs a method flag: -sl, -al, -cl, -ce, -me, -mv, -ms or -2m");
+        return ERR_UNKNOWN_COMMAND;
+    }
     o.verbose = has_flag(call.line, "-verbose") == 0;
     if (get_string_option(call.line, "-d", o.input) != 0) {
         msg_fprintf(nullptr, "Missing input data frame. (%s)", "-d");
@@ -152,8 +158,14 @@ int cmd_hclust(const method_call &call)
     return write_tree(call.root, tree, numbered, names, out);
 }
 
+constexpr option_spec hclust_line_options[] = {
+    opt_flag("-sl"),   opt_flag("-al"),   opt_flag("-cl"),    opt_flag("-ce"),
+    opt_flag("-me"),   opt_flag("-mv"),   opt_flag("-ms"),    opt_flag("-2m"),
+    opt_flag("-verbose"), opt_text("-d"), opt_text("-dout"), opt_text("-cout"),
+    opt_text("-clvis"), digits_option("-cut")};
+
 constexpr method_word hclust_words[] = {
-    {"hclust", cmd_hclust},
+    method_row("hclust", hclust_line_options, cmd_hclust),
 };
 
 }  // namespace

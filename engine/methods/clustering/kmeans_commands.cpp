@@ -70,8 +70,12 @@ int cmd_kmeans(const method_call &call)
     return write_frame_rows(call.root, output.c_str(), centres, k, fields);
 }
 
+constexpr option_spec kmeans_options[] = {
+    opt_text("-d", required), opt_text("-cout", required), opt_text("-dout", required),
+    in_range(digits_option("-k", required), 1, INT32_MAX)};
+
 constexpr method_word kmeans_words[] = {
-    {"kmeans", cmd_kmeans},
+    method_row("kmeans", kmeans_options, cmd_kmeans),
 };
 
 }  // namespace

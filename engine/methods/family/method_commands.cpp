@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "methods/family/method_family.h"
 #include "methods/methods_modules.h"
@@ -45,6 +46,72 @@ bool is_method_word(const char *word)
             if (match_command_word(word, table->words[k].word) == 0)
                 return true;
     return false;
+}
+
+// The family reads numbers as digits within 32 bits; the rows' ranges keep
+// out the signs it cannot read.
+constexpr option_policy method_line_policy = [] {
+    option_policy p;
+    p.integers_within_int32 = true;
+    return p;
+}();
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+const option_spec *find_option(const method_word &row, const std::string &name)
+{
+    for (int k = 0; k < row.option_count; k++)
+        if (name == row.options[k].name)
+            return &row.options[k];
+    return nullptr;
+}
+
+// The option a word of the line stands for, as the handlers read it: the
+// option itself, in any case where the row's options have none, or the
+// beginning of a flag (has_flag takes "-verb" for "-verbose").
+std::string as_option(const method_word &row, const std::string &word)
+{
+    if (word.size() < 2 || word[0] != '-' || find_option(row, word))
+        return word;
+    std::string lowered = word;
+    for (char &c : lowered)
+        c = lower(c);
+    if (row.options_without_case && find_option(row, lowered))
+        return lowered;
+    for (int k = 0; k < row.option_count; k++) {
+        const option_spec &option = row.options[k];
+        if (option.kind == option_kind::flag && std::string(option.name).compare(0, word.size(), word) == 0)
+            return option.name;
+    }
+    return word;
+}
+
+// The line's words after the command word through the command words'
+// reader, for its refusals and their detail lines: the handler reads the
+// line itself. A "#" ends the line, as it ends the tokens.
+int check_method_line(const method_word &row, const char *line)
+{
+    std::vector<std::string> words;
+    const char *p = line;
+    for (bool command_word = true; *p && *p != '#';) {
+        while (is_blank(*p))
+            p++;
+        const char *start = p;
+        while (*p && *p != '#' && !is_blank(*p))
+            p++;
+        if (p == start)
+            break;
+        if (!command_word)
+            words.push_back(as_option(row, std::string(start, static_cast<size_t>(p - start))));
+        command_word = false;
+    }
+    std::vector<const char *> tokens;
+    for (const std::string &w : words)
+        tokens.push_back(w.c_str());
+    const command_word reading = {row.word,     row.options, row.option_count, nullptr, nullptr, row.operands,
+                                  row.operands, word_grammar::options, 0,      nullptr};
+    command_args args;
+    return read_command_args(reading, method_line_policy, tokens.data(), static_cast<int>(tokens.size()), args);
 }
 
 }  // namespace
@@ -90,8 +157,10 @@ int match_command_word(const char *line, const char *word)
 int run_method_table(const method_table &table, const method_call &call)
 {
     for (int i = 0; i < table.count; i++) {
-        if (match_command_word(call.line, table.words[i].word) == 0)
-            return table.words[i].handler(call);
+        if (match_command_word(call.line, table.words[i].word) != 0)
+            continue;
+        const int code = check_method_line(table.words[i], call.line);
+        return code != 0 ? code : table.words[i].handler(call);
     }
     return ERR_UNKNOWN_COMMAND;
 }

@@ -12,6 +12,7 @@
 
 #include <stddef.h>
 
+#include "kernel/interpreter/command_words.h"
 #include "ril.h"
 
 namespace ril {
@@ -28,7 +29,48 @@ using method_handler = int (*)(const method_call &call);
 struct method_word {
     const char *word;  // lower case
     method_handler handler;
+    // What the line may hold, checked before the handler reads it: the
+    // operands first, then the options (option_spec of the command words).
+    // A token that is no option, an option without its value and a value
+    // that is no number of its kind are refused with the detail lines of
+    // the command words' reader.
+    const option_spec *options;
+    int option_count;
+    int operands;
+    bool options_without_case;  // "-DOUT" is "-dout" (classical, sammon)
 };
+
+template <size_t N>
+constexpr method_word method_row(const char *word, const option_spec (&options)[N], method_handler handler)
+{
+    return {word, handler, options, static_cast<int>(N), 0, false};
+}
+
+// A word of options compared without regard to case.
+template <size_t N>
+constexpr method_word method_row_without_case(const char *word, const option_spec (&options)[N],
+                                              method_handler handler)
+{
+    return {word, handler, options, static_cast<int>(N), 0, true};
+}
+
+// Most of the family read numbers as digits (and one "."): a value with a
+// sign is refused by the check, where the handler would pass it over.
+constexpr option_spec digits_option(const char *name, need n = optional)
+{
+    return in_range(opt_int(name, 0, n), 0, INT32_MAX);
+}
+
+constexpr option_spec decimal_option(const char *name)
+{
+    return in_range(opt_float(name, 0), 0, 3.4e38);
+}
+
+// A word of `operands` words and no options ("plus a b c").
+constexpr method_word operands_row(const char *word, int operands, method_handler handler)
+{
+    return {word, handler, nullptr, 0, operands, false};
+}
 
 struct method_table {
     const char *module;
@@ -51,8 +93,8 @@ constexpr size_t max_joined_length = 8190;
 // the line are skipped and only the blank character ends the first word.
 int match_command_word(const char *line, const char *word);
 
-// Runs the handler of the first row whose word the line's first word matches;
-// -950 when none does.
+// Runs the handler of the first row whose word the line's first word matches,
+// once its line passed the row's check; -950 when none does.
 int run_method_table(const method_table &table, const method_call &call);
 
 

@@ -202,8 +202,14 @@ int cmd_bp2t(const method_call &call)
     return 0;
 }
 
+constexpr option_spec bp2t_options[] = {
+    opt_text("-di"),          opt_text("-do"),          opt_text("-ti"),          opt_text("-to"),
+    opt_text("-vi"),          opt_text("-vo"),          opt_text("-ef"),          digits_option("-em"),
+    decimal_option("-bs"),    decimal_option("-penalty"), digits_option("-neurons"), opt_flag("-rp"),
+    decimal_option("-mup"),   decimal_option("-mdn"),   decimal_option("-smin"),  decimal_option("-smax")};
+
 constexpr method_word bp2t_words[] = {
-    {"bp2t", cmd_bp2t},
+    method_row("bp2t", bp2t_options, cmd_bp2t),
 };
 
 }  // namespace

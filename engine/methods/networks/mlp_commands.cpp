@@ -8,6 +8,7 @@
 // fbp -d X -dout Y -nin N [-layer l]
 #include <stdio.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -472,9 +473,54 @@ int cmd_fbp(const method_call &call)
     return matrix_to_frame(call.root, activations, rows, chosen.neurons, output.c_str());
 }
 
+// The options every trainer reads, then each trainer's own numbers.
+constexpr option_spec trainer_options[] = {
+    opt_text("-di"),        opt_text("-do"),          opt_text("-ti"),          opt_text("-to"),
+    opt_text("-vi"),        opt_text("-vo"),          opt_text("-ef"),          opt_text("-nout"),
+    opt_text("-animation"), opt_values("-net"),       opt_values("-types"),     digits_option("-em"),
+    digits_option("-continue"), decimal_option("-penalty"), opt_flag("-one"),   opt_flag("-nw"),
+    opt_flag("-russo"),     opt_flag("-mr"),          opt_flag("-bias")};
+
+template <size_t N>
+struct trainer_option_list {
+    option_spec items[std::size(trainer_options) + N];
+};
+
+template <size_t N>
+constexpr trainer_option_list<N> trainer_options_with(const char *const (&own)[N])
+{
+    trainer_option_list<N> list{};
+    size_t k = 0;
+    for (const option_spec &option : trainer_options)
+        list.items[k++] = option;
+    for (const char *name : own)
+        list.items[k++] = decimal_option(name);
+    return list;
+}
+
+constexpr const char *bp_numbers[] = {"-bs"};
+constexpr const char *rprop_numbers[] = {"-bs", "-smin", "-smax", "-mup", "-mdn"};
+constexpr const char *mbp_numbers[] = {"-bs", "-mom"};
+constexpr const char *abp_numbers[] = {"-bs", "-ac", "-mup", "-mdn"};
+constexpr const char *mlbp_numbers[] = {"-bs", "-ac", "-mom", "-mup", "-mdn"};
+constexpr const char *sabp_numbers[] = {"-bs", "-mup", "-mdn"};
+constexpr const char *lmbp_numbers[] = {"-lamda", "-mup", "-mdn"};
+
+constexpr auto bp_options = trainer_options_with(bp_numbers);
+constexpr auto rprop_options = trainer_options_with(rprop_numbers);
+constexpr auto mbp_options = trainer_options_with(mbp_numbers);
+constexpr auto abp_options = trainer_options_with(abp_numbers);
+constexpr auto mlbp_options = trainer_options_with(mlbp_numbers);
+constexpr auto sabp_options = trainer_options_with(sabp_numbers);
+constexpr auto lmbp_options = trainer_options_with(lmbp_numbers);
+
+constexpr option_spec fbp_options[] = {opt_text("-d"), opt_text("-dout"), opt_text("-nin"), digits_option("-layer")};
+
 constexpr method_word mlp_words[] = {
-    {"bp", cmd_bp},     {"fbp", cmd_fbp},   {"rprop", cmd_rprop}, {"mbp", cmd_mbp},
-    {"abp", cmd_abp},   {"mlbp", cmd_mlbp}, {"sabp", cmd_sabp},   {"lmbp", cmd_lmbp},
+    method_row("bp", bp_options.items, cmd_bp),       method_row("fbp", fbp_options, cmd_fbp),
+    method_row("rprop", rprop_options.items, cmd_rprop), method_row("mbp", mbp_options.items, cmd_mbp),
+    method_row("abp", abp_options.items, cmd_abp),    method_row("mlbp", mlbp_options.items, cmd_mlbp),
+    method_row("sabp", sabp_options.items, cmd_sabp), method_row("lmbp", lmbp_options.items, cmd_lmbp),
 };
 
 }  // namespace

@@ -96,7 +96,6 @@ TEST_F(Classical, DimAndCase)
         {"CLASSICAL -D Data -DOUT MixedCase", "MixedCase", {"0", "1"}},
         {"classical -d Data -dout Q1 -dim 1", "Q1", {"0"}},
         {"classical -dim 7 -dout Q7 -d Data", "Q7", {"0", "1", "2"}},  // only three axes
-        {"classical -d Data -dout Qx -dim x -unknown word", "Qx", {"0", "1"}},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(0, run(c.line)) << c.line;
@@ -104,6 +103,10 @@ TEST_F(Classical, DimAndCase)
         EXPECT_EQ(6u, floats_at((std::string(c.out) + ".0").c_str()).size()) << c.line;
     }
     EXPECT_FALSE(exists("mixedcase"));
+    // A value that is no number and a word that is no option are refused.
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("classical -d Data -dout Qx -dim x"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("classical -d Data -dout Qx -unknown word"));
+    EXPECT_FALSE(exists("Qx"));
     // Limited to three axes, the axes frame holds three values per field.
     ASSERT_EQ(0, run("classical -d Data -dout Q9 -dim 9 -pcout AX"));
     EXPECT_EQ(3u, floats_at("AX.eigens").size());

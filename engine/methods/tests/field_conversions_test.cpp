@@ -86,7 +86,6 @@ TEST_F(FieldConversions, SwitchesTurnOnOffOrOver)
         {"warnings -o", "Warning messages OFF.", 0, 0},  // "-o" begins "-off", which is tested first
         {"warnings -on -off", "Warning messages OFF.", 0, 0},
         {"WARNINGS", "Warning messages ON.", 0, 1},
-        {"verbose -ons", "Verbose ON.", 1, 1},  // a longer word is no flag: the switch turns over
     };
     for (const step &s : steps) {
         int code = -1;
@@ -95,6 +94,11 @@ TEST_F(FieldConversions, SwitchesTurnOnOffOrOver)
         EXPECT_EQ(s.verbose, verbose_flag) << s.line;
         EXPECT_EQ(s.warnings, warnings_flag) << s.line;
     }
+    // A longer word is no flag: refused, the switch stays.
+    int code = 0;
+    EXPECT_TRUE(said_by("verbose -ons", &code).empty());
+    EXPECT_EQ(ERR_BAD_PARAMETERS, code);
+    EXPECT_EQ(0, verbose_flag);
 }
 
 TEST_F(FieldConversions, Rec2fTakesOneElementOfEveryField)

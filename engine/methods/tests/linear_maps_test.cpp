@@ -130,7 +130,7 @@ TEST_F(LinearMaps, PcaFlagsAndDim)
         {"pca -d C -dout P -e -dim 5",
          {"eigens", "a", "b"},
          2,
-         {"Not so many eigenvectors available max was 2.", "Calcalating maximum number of eigenvectors instead."}},
+         {"Not so many eigenvectors available max was 2.", "Calculating maximum number of eigenvectors instead."}},
     };
     for (const auto &c : cases) {
         answer got = run_printing(c.line);

@@ -338,9 +338,10 @@ TEST_F(MlpWords, FbpWritesTheChosenLayer)
     EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4"}), members("first"));
     EXPECT_EQ(10u, field("first.4").size());
 
-    // The output layer by default, and for -layer -1, which the reader refuses.
+    // The output layer by default; -layer -1 is no layer the family reads.
     ASSERT_EQ(0, run("fbp -d x -dout out -nin N").result);
-    ASSERT_EQ(0, run("fbp -d x -dout out2 -nin N -layer -1").result);
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("fbp -d x -dout out2 -nin N -layer -1").result);
+    ASSERT_EQ(0, run("fbp -d x -dout out2 -nin N -layer 2").result);
     mlp_network net;
     ASSERT_EQ(0, load_network(sys(), net, "N"));
     const records train = training();

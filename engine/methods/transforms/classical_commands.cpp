@@ -128,8 +128,12 @@ int cmd_classical(const method_call &call)
     return 0;
 }
 
+// Options in any case; numbers as "%d" reads them, a sign allowed.
+constexpr option_spec classical_options[] = {opt_text("-d"), opt_text("-dout"), opt_int("-dim", 0),
+                                             opt_text("-pcout")};
+
 constexpr method_word classical_words[] = {
-    {"classical", cmd_classical},
+    method_row_without_case("classical", classical_options, cmd_classical),
 };
 
 }  // namespace

@@ -217,8 +217,9 @@ int cmd_vsum(const method_call &call)
 }
 
 constexpr method_word field_arithmetic_words[] = {
-    {"plus", cmd_plus}, {"minus", cmd_minus}, {"sqrt", cmd_sqrt}, {"sqr", cmd_sqr},
-    {"div", cmd_div},   {"let", cmd_let},     {"vsum", cmd_vsum},
+    operands_row("plus", 3, cmd_plus), operands_row("minus", 3, cmd_minus), operands_row("sqrt", 2, cmd_sqrt),
+    operands_row("sqr", 2, cmd_sqr),   operands_row("div", 3, cmd_div),     operands_row("let", 2, cmd_let),
+    operands_row("vsum", 2, cmd_vsum),
 };
 
 }  // namespace

@@ -98,7 +98,7 @@ int cmd_pca(const method_call &call)
         dim = m;
     } else if (dim > m) {
         msg_fprintf(nullptr, "Not so many eigenvectors available max was %ld.", static_cast<long>(m));
-        msg_fprintf(nullptr, "Calcalating maximum number of eigenvectors instead.");
+        msg_fprintf(nullptr, "Calculating maximum number of eigenvectors instead.");
         dim = m;
     }
     if (n != m) {

@@ -173,8 +173,14 @@ int cmd_sammon(const method_call &call)
     return write_frame_rows(call.root, o.output.c_str(), start, n, p);
 }
 
+// Options in any case; numbers as "%d" and "%f" read them, a sign and an
+// exponent allowed.
+constexpr option_spec sammon_line_options[] = {
+    opt_text("-d"),          opt_text("-dout"),       opt_text("-dinit"),      opt_int("-dim", 0),
+    opt_number_text("-eps"), opt_int("-imax", 0),     opt_text("-ef"),         opt_number_text("-magic")};
+
 constexpr method_word sammon_words[] = {
-    {"sammon", cmd_sammon},
+    method_row_without_case("sammon", sammon_line_options, cmd_sammon),
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ int cmd_somtr(const module_call &call, const command_args &a)
         return code;
     // The classification takes the map by "-sout" only, not by its default name.
     if (!a.has("-sout") || !a.has("-d"))
-        return ERR_BAD_PARAMETERS;
+        return refuse_missing_option(ERR_BAD_PARAMETERS, a.word(), a.has("-sout") ? "-d" : "-sout");
     som_distance distance;
     if (a.has("-md")) {
         distance.skip_missing = 1;

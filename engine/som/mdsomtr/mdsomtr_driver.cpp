@@ -27,13 +27,17 @@ namespace {
 
 // Range checks of the options, made before the map entry exists: beside the
 // map's shape, the table of weight changes must fit in an int.
-int check_ranges(const som_training_state &state)
+int check_ranges(const som_training_state &state, const char *word)
 {
-    if (check_map_shape(state) != 0)
-        return ERR_BAD_PARAMETERS;
-    if (state.max_epochs < 0 ||
-        static_cast<int64_t>(state.layers) * static_cast<int64_t>(state.max_epochs) > INT_MAX)
-        return ERR_BAD_PARAMETERS;
+    int code = check_map_shape(state, word);
+    if (code == 0)
+        code = check_epoch_limit(state, word);
+    if (code != 0)
+        return code;
+    if (static_cast<int64_t>(state.layers) * static_cast<int64_t>(state.max_epochs) > INT_MAX)
+        return refuse_option_value(ERR_BAD_PARAMETERS, word, "-m", std::to_string(state.max_epochs).c_str(),
+                                   "at most " + std::to_string(INT_MAX / state.layers) + " for " +
+                                       std::to_string(state.layers) + " layers");
     return 0;
 }
 
@@ -180,8 +184,8 @@ int cmd_mdsomtr(const module_call &call, const command_args &a)
         return put_mdsomtr_usage(call.reply);
     // "train" alone finds no tree: only "build" and "all" make one.
     if (mode == SOM_MODE_TRAIN)
-        return ERR_SOM_PARSER;
-    int code = check_ranges(state);
+        return refuse_train_alone(a.word());
+    int code = check_ranges(state, a.word());
     if (code == 0)
         code = check_before_building(root, state, mode != SOM_MODE_BUILD);
     if (code != 0)

@@ -77,9 +77,9 @@ TEST_F(SomClassify, MissingValuesAreLeftOutOfTheDistance)
     EXPECT_EQ((ints{0, 1, 2}), classes("skip")[1]);
     EXPECT_TRUE(classes("skip")[2].empty());
 
-    // A code that is no number reads as 0.
-    ASSERT_EQ(0, code("somcl -s m -w w -d d -md zero -cout text"));
-    EXPECT_EQ(classes("skip"), classes("text"));
+    // A code that is no number is refused, not read as 0.
+    EXPECT_EQ(ERR_BAD_PARAMETERS, code("somcl -s m -w w -d d -md zero -cout text"));
+    EXPECT_FALSE(exists("text"));
 }
 
 TEST_F(SomClassify, OptionsAndShapes)

@@ -70,14 +70,18 @@ void set_record_shape(som_record *record, const som_training_state &state)
 }
 
 // Range checks of the options, made before the map entry exists.
-int check_ranges(const som_training_state &state, const som_options &o)
+int check_ranges(const som_training_state &state, const som_options &o, const char *word)
 {
-    if (check_map_shape(state) != 0)
-        return ERR_BAD_PARAMETERS;
+    int code = check_map_shape(state, word);
+    if (code == 0)
+        code = check_epoch_limit(state, word);
+    if (code != 0)
+        return code;
     if (o.varq < 1)
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_value(ERR_BAD_PARAMETERS, word, "-varq", std::to_string(o.varq).c_str(), "1 or more");
     if (o.stepwise && (o.stop_layer < 1 || o.stop_layer > state.layers))
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_value(ERR_BAD_PARAMETERS, word, "-stop", std::to_string(o.stop_layer).c_str(),
+                                   "from 1 to the " + std::to_string(state.layers) + " layers of -l");
     return 0;
 }
 
@@ -286,13 +290,37 @@ int finish_som_training(root_handle root, som_record *record, const std::string 
     return 0;
 }
 
-int check_map_shape(const som_training_state &state)
+int check_map_shape(const som_training_state &state, const char *word)
 {
-    if (state.layers < 1 || state.dim < 1 || state.dim > lattice_max_dim || state.topology < SOM_LATTICE ||
-        state.topology > SOM_TSVQ)
-        return ERR_BAD_PARAMETERS;
+    auto refuse = [word](const char *option, int32_t value, const std::string &allowed) {
+        return refuse_option_value(ERR_BAD_PARAMETERS, word, option, std::to_string(value).c_str(), allowed);
+    };
+    if (state.layers < 1)
+        return refuse("-l", state.layers, "1 or more");
+    if (state.dim < 1 || state.dim > lattice_max_dim)
+        return refuse("-D", state.dim, "from 1 to " + std::to_string(lattice_max_dim));
+    if (state.topology < SOM_LATTICE || state.topology > SOM_TSVQ)
+        return refuse("-t", state.topology, "0 lattice, 1 ring or 2 TS-VQ");
+    // The numbers of the last layer's neurons must fit in 32 bits.
     if (static_cast<int64_t>(state.dim) * (static_cast<int64_t>(state.layers) - 1) >= 31)
-        return ERR_BAD_PARAMETERS;
+        return refuse("-l", state.layers,
+                      "at most " + std::to_string(30 / state.dim + 1) + " layers of dimension " +
+                          std::to_string(state.dim));
+    return 0;
+}
+
+int refuse_train_alone(const char *word)
+{
+    note_error_detail(ERR_SOM_PARSER, std::string("The mode train of ") + word +
+                                          " needs a map to train: give build or all (the default)");
+    return ERR_SOM_PARSER;
+}
+
+int check_epoch_limit(const som_training_state &state, const char *word)
+{
+    if (state.max_epochs < 0)
+        return refuse_option_value(ERR_BAD_PARAMETERS, word, "-m", std::to_string(state.max_epochs).c_str(),
+                                   "0 or more");
     return 0;
 }
 
@@ -394,8 +422,8 @@ int run_somtr(root_handle root, const command_args &a, ret_buffer **reply)
         return 0;
     // "train" alone has no tree to train: only "build" and "all" build one.
     if (mode == SOM_MODE_TRAIN)
-        return ERR_SOM_PARSER;
-    code = check_ranges(state, o);
+        return refuse_train_alone(a.word());
+    code = check_ranges(state, o, a.word());
     if (code != 0)
         return code;
     code = check_before_building(root, state, mode != SOM_MODE_BUILD);

@@ -119,8 +119,13 @@ int insert_map_entry(root_handle root, const std::string &map_name, std::unique_
 
 // The map's shape in the training state: 1 or more layers, a dimension from
 // 1 to lattice_max_dim, a known topology, and a tree whose numbering fits in
-// 32 bits. 0 or -3.
-int check_map_shape(const som_training_state &state);
+// 32 bits. 0 or -3, with the detail line of the option the training `word`
+// read.
+int check_map_shape(const som_training_state &state, const char *word);
+// An epoch limit (-m) of 0 or more. 0 or -3 with its detail line.
+int check_epoch_limit(const som_training_state &state, const char *word);
+// "train" alone: -910 with the detail line that says what it needs.
+int refuse_train_alone(const char *word);
 
 // What a training needs before its map entry and tree are made: the data
 // frame (when `needs_data`; a tree built alone needs none) and the memory of

@@ -67,7 +67,7 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o out.html -qd q", ERR_BAD_PARAMETERS},
         {"cldoc2www -td t -sd s -skey k -wind w -sbind b -cl c -o f -qd q -qind i -text A title; -color",
          ERR_NOT_FOUND},
-        {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_NOT_FOUND},
+        {"matchrec -d1 a -d2 b -dout c -pref -x", ERR_BAD_PARAMETERS},  // an option is no value
         {"modelcomp -s m -d d -c c -dout o -cbook -int -acc 3 -pinf p", ERR_NOT_FOUND},
         {"codesent -c1 a -c2 b -dout c -bin -step -din x -inds i", ERR_NOT_FOUND},
         {"evalkern -f a -k k -fout b", ERR_NOT_FOUND},
@@ -101,7 +101,8 @@ TEST_F(TextCommands, OptionRulesOfTheBuiltWords)
         {"codeprob -f nothing -dout x stray", ERR_BAD_PARAMETERS},
         {"codeprob -f nothing -dout x -aout", ERR_NOT_FOUND},  // a name at the end stays unset
         {"codeprob -f nothing -dout", ERR_BAD_PARAMETERS},     // ... and a required one is missing
-        {"codeprob -f -dout -dout x", ERR_NOT_FOUND},          // a value may begin with "-"
+        {"codeprob -f -dout -dout x", ERR_BAD_PARAMETERS},     // an option is no value
+        {"codeprob -f -5 -dout x", ERR_NOT_FOUND},             // a value may begin with "-"
         {"prob2str -d a -fout b -avg", ERR_BAD_PARAMETERS},    // a number needs its value
         {"prob2str -d a -fout b -avg 2", ERR_NOT_FOUND},
         {"prob2str -d a -fout b -avg x", ERR_BAD_PARAMETERS},

@@ -62,7 +62,7 @@ axis v -ax
 nconn v -n c -c
 cntr v -n k -f f.x -co
 cntr v -n k -f f.x -v 1 -co red -v 2
-# An option word after an option is its value: the axis is named "-f".
+# An option word after an option is no value: the option has none.
 axis v -ax -f
 # Unknown options are refused before anything changes.
 nsize v -v 0.5 -big

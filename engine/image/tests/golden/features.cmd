@@ -51,6 +51,7 @@ correlation -in W -out wr
 splitvec -in pv -out sv -len 2x
 getdata sv
 splitvec -in pv -out sv0 -len 0
+splitvec -in pv -out sv0 -len 99999999999999
 setdata -f h6 -vals 0=0 1=5 2=9 3=9 4=2 5=0; -len 6 -t int
 thresval -in h6 -out t
 getdata t
