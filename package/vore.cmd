@@ -97,7 +97,7 @@
 ## Page 6: the map.
 #COMPONENT=TFORM; NAME=PageMap; CAPTION=Map; WIDTH=640; HEIGHT=480; EVENT=True;
 #COMPONENT=TPANEL; PARENT=PageMap; NAME=MapBar; ALIGN=alTop; HEIGHT=36; CAPTION=;
-#COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=Colour; LEFT=8; TOP=6; WIDTH=120; HEIGHT=24; ITEMS=hits|U-matrix|weight; STYLE=csDropDownList; EVENT=True;
+#COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=Colour; LEFT=8; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
 #COMPONENT=TCOMBOBOX; PARENT=MapBar; NAME=WField; LEFT=136; TOP=6; WIDTH=120; HEIGHT=24; STYLE=csDropDownList; EVENT=True;
 #COMPONENT=TLABEL; PARENT=MapBar; NAME=LayerLabel; LEFT=264; TOP=10; WIDTH=40; HEIGHT=20; CAPTION=Layer;
 #COMPONENT=TSPINEDIT; PARENT=MapBar; NAME=Layer; LEFT=306; TOP=6; WIDTH=56; HEIGHT=24; MIN=1; MAX=8; VALUE=2; EVENT=True;
@@ -116,8 +116,8 @@
 ## the help page).
 @if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
 
-## Every list's entry, for the first pull (fields stay empty until a Load);
-## the shell put what each shows in /ui, so default choices are set anyway.
+## Every list control's entry, so the first pull finds its items (fields
+## only once data load), and its default choice: the descriptions make none.
 @if -notexist /ui/vore_Example -cmd @setdata -f /ui/vore_Example.items -len 2 -t string -vals 0=survey 1=clusters;:
 @setdata -f /ui/vore_Example.selected -len 2 -t int -vals 0=1 1=0;
 @if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 7 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND 6=IMP_AVG;:

@@ -73,14 +73,4 @@ constexpr rgb_colour colour_code_to_rgb(int32_t code, int colour_mode, rgb_colou
     }
 }
 
-// The box behind a label of the given colour: white, or black behind a
-// light text (a white trajectory's step numbers), so the label reads over
-// bars of any colour.
-constexpr int32_t label_box_for(int32_t text_colour)
-{
-    const rgb_colour c = colour_code_to_rgb(text_colour, 0, {0, 0, 0});
-    const int lightness = 299 * c.red + 587 * c.green + 114 * c.blue;
-    return lightness > 153000 ? 1000 : 1001;
-}
-
 }  // namespace ril

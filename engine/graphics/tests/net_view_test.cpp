@@ -341,6 +341,37 @@ TEST_F(NetView, ATrajectoryOfThreeRowsGivesTwoLinesTwoDotsAndItsLabels)
               lines);
 }
 
+// A label's box is white behind a dark label and black behind a light one,
+// which white would hide.
+TEST_F(NetView, ALightTrajectorysLabelsStandOnABlackBox)
+{
+    const struct {
+        int32_t colour;
+        int32_t box;
+    } cases[] = {{-1, 1001}, {1000, 1001}, {1004, 1001}, {1001, 1000}, {1005, 1000}, {1008, 1000}, {250, 1000}};
+    graphic_structure *g = vector_graph(0);
+    only(*g, traj);
+    drawable *d = nullptr;
+    ASSERT_EQ(0, find_or_add_drawable(g->trajectories, "t", &d));
+    d->values = {{0.1f, 0.1f, 0.0f}, {0.5f, 0.5f, 0.2f}};
+    d->rows = 2;
+    d->columns = 3;
+    d->labels = {std::string("first"), std::nullopt};
+    for (const auto &c : cases) {
+        d->colour = c.colour;
+        owned_image list;
+        const std::vector<std::string> lines = drawn(*g, list);
+        const std::string box = " bg " + std::to_string(c.box) + " ";
+        int labels = 0;
+        for (const std::string &line : lines)
+            if (line.starts_with("text")) {
+                labels++;
+                EXPECT_NE(line.find(box), std::string::npos) << c.colour << ": " << line;
+            }
+        EXPECT_EQ(labels, 1) << c.colour;
+    }
+}
+
 TEST_F(NetView, DataPointsDrawTheirMarkerAtTheirPlace)
 {
     graphic_structure *g = vector_graph(0);

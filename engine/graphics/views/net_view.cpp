@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t all_transforms = ITEM_PROJECT | ITEM_ROTATE | ITEM_SCALE;
 constexpr int32_t black = 1000;
+constexpr int32_t white = 1001;
 
 // Bits of the first display-mode mask.
 constexpr uint32_t mode_fg = 0x1;
@@ -291,11 +292,20 @@ int render_contours(const graphic_structure &g, ImageItem **list)
     return 0;
 }
 
+// The box behind a label keeps it readable over bars of any colour: white,
+// or black behind a light label, which white would hide.
+int32_t label_box(int32_t label_colour)
+{
+    const rgb_colour c = colour_code_to_rgb(label_colour, 0, {0, 0, 0});
+    const int lightness = 299 * c.red + 587 * c.green + 114 * c.blue;
+    return lightness > 186 * 1000 ? black : white;
+}
+
 int render_trajectory_label(const drawable &d, size_t row, point3 p, ImageItem **list)
 {
     if (row >= d.labels.size() || !d.labels[row])
         return 0;
-    return push_text(list, point_place({p.x, p.y, p.z + 0.01f}, d.colour, label_box_for(d.colour), 10), {}, 0, 0, 1,
+    return push_text(list, point_place({p.x, p.y, p.z + 0.01f}, d.colour, label_box(d.colour), 10), {}, 0, 0, 1,
                      d.labels[row]->c_str());
 }
 

@@ -271,6 +271,7 @@ TEST_F(FormPassTest, KeysTheKindDoesNotReadAndNumbersThatDoNotReadAreRefused)
          nullptr},
         {"COMPONENT=TEDIT;PARENT=W;NAME=D;TEXT=WIDTH=12px;HINT=x;", nullptr},
         {"COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;FORM=W;CAPTION=Show;APPNAME=;", nullptr},
+        {"COMPONENT=TRILGRIDVIEW;PARENT=W;NAME=F;WIDTH=100;HEIGHT=80;FOLDER=/frames;", nullptr},
     };
     for (const Case &c : cases) {
         prompts.events.clear();
@@ -282,7 +283,7 @@ TEST_F(FormPassTest, KeysTheKindDoesNotReadAndNumbersThatDoNotReadAreRefused)
         EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error + " | Line: " + c.line)) << c.line;
         EXPECT_EQ(Find(QStringLiteral("A")), nullptr) << c.line;
     }
-    for (const char *built : {"A", "B", "C", "D", "E"})
+    for (const char *built : {"A", "B", "C", "D", "E", "F"})
         EXPECT_NE(Find(QLatin1String(built)), nullptr) << built;
 }
 

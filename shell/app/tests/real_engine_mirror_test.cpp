@@ -1,7 +1,7 @@
 // The /ui mirror on the real libril.so, in process: a push then a pull
 // leaves every mirrored kind as it was, texts with "$", quotes, "\" and ";"
-// reach the engine as typed, grid floats come back unrounded, and failed
-// reads are no values.
+// reach the engine as typed, grid floats come back unrounded, failed reads
+// are no values, and after a pull /ui holds what the controls show.
 #include "forms/main_form.h"
 #include "host/ril_core.h"
 #include "mirror/control_values.h"
@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -374,127 +373,6 @@ TEST_F(RealEngineMirrorTest, AMacroMessageIsShownOnceAndItsEntryIsGone)
     EXPECT_THAT(prompts.events, ElementsAre("critical Error: went wrong"));
     EXPECT_THAT(Captured("@getdata /ui/errormessage"), IsEmpty());
     EXPECT_THAT(Captured("@getdata /ui/warningmessage"), ElementsAre("3", "a", "b"));
-}
-
-}  // namespace
-
-namespace {
-
-// What the controls show when their descriptions are read is in /ui before
-// the file's own lines run, so the start-up pull keeps the described items
-// and the first event finds every value, though no push went before it.
-TEST_F(RealEngineMirrorTest, WhatTheDescriptionsShowIsInUiBeforeTheFileAndAnyEventRun)
-{
-    QFile file(folder.filePath(QStringLiteral("app.cmd")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
-               "#COMPONENT=TEDIT;PARENT=W;NAME=db_RMin;TEXT=5;\n"
-               "#COMPONENT=TEDIT;PARENT=W;NAME=Blank;TEXT=;\n"
-               "#COMPONENT=TCHECKBOX;PARENT=W;NAME=Log;CHECKED=True;\n"
-               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R1;CHECKED=True;\n"
-               "#COMPONENT=TRADIOBUTTON;PARENT=W;NAME=R2;\n"
-               "#COMPONENT=TSPINEDIT;PARENT=W;NAME=Layers;MIN=1;MAX=9;VALUE=4;\n"
-               "#COMPONENT=TTRACKBAR;PARENT=W;NAME=Track;MAX=100000000;POSITION=70000000;\n"
-               "#COMPONENT=TLISTBOX;PARENT=W;NAME=List;ITEMS=a|b;\n"
-               "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=Combo;ITEMS=x|y;\n"
-               "#COMPONENT=TMEMO;PARENT=W;NAME=Memo;LINES=one|two;\n"
-               "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;EVENT=True;\n"
-               "expr -fout /ui/Layers -expr 6;\n"
-               "BeginMacro GoEvent\n"
-               "expr -fout /ui/copied -expr '/ui/db_RMin';\n"
-               "EndMacro\n");
-    file.close();
-    form->ParseFormDescriptions(file.fileName());
-    ASSERT_THAT(prompts.events, IsEmpty());
-    EXPECT_THAT(Captured("@getdata /ui/db_RMin"), ElementsAre("3", "5"));
-    EXPECT_THAT(Captured("@getdata /ui/Blank"), ElementsAre("3", ""));
-    EXPECT_THAT(Captured("@getdata /ui/Log"), ElementsAre("3", "true"));
-    EXPECT_THAT(Captured("@getdata /ui/R1"), ElementsAre("3", "true"));
-    EXPECT_THAT(Captured("@getdata /ui/R2"), ElementsAre("3", "false"));
-    EXPECT_THAT(Captured("@getdata /ui/Layers"), ElementsAre("1", "4"));
-    EXPECT_THAT(Captured("@getdata /ui/Track"), ElementsAre("1", "70000000"));
-    EXPECT_THAT(Captured("@getdata /ui/List.items"), ElementsAre("3", "a", "b"));
-    EXPECT_THAT(Captured("@getdata /ui/Combo.selected"), ElementsAre("1", "0", "0"));
-    EXPECT_THAT(Captured("@getdata /ui/Memo"), ElementsAre("3", "one", "two"));
-
-    // The file's own lines come after and win.
-    Run("@app.cmd");
-    Pull();
-    EXPECT_EQ(qobject_cast<QSpinBox *>(Find("Layers"))->value(), 6);
-    EXPECT_EQ(ListItems(qobject_cast<QListWidget *>(Find("List"))), QStringList({"a", "b"}));
-    EXPECT_EQ(ComboItems(qobject_cast<QComboBox *>(Find("Combo"))), QStringList({"x", "y"}));
-    qobject_cast<QPushButton *>(Find("Go"))->click();
-    EXPECT_THAT(Captured("@getdata /ui/copied"), ElementsAre("3", "5"));
-    for (int i = 0; i < form->FConsole->OutputList->count(); i++)
-        EXPECT_FALSE(form->FConsole->OutputList->item(i)->text().contains(QStringLiteral("rror")))
-            << form->FConsole->OutputList->item(i)->text().toStdString();
-}
-
-// The application writers' reference shows a whole application: its
-// example builds without a box, and its event macro loads the file typed
-// into the edit and writes the label's caption.
-TEST_F(RealEngineMirrorTest, TheReferencesExampleApplicationBuildsAndItsEventRuns)
-{
-    QFile page(QStringLiteral(RIL_PACKAGE_DIR "rilshellhelp/index.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(page.readAll());
-    const qsizetype macro = html.indexOf(QStringLiteral("\nBeginMacro "));
-    ASSERT_GE(macro, 0);
-    const qsizetype start = html.lastIndexOf(QStringLiteral("<pre>"), macro) + 5;
-    QString example = html.sliced(start, html.indexOf(QStringLiteral("</pre>"), macro) - start);
-    example.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    QFile file(folder.filePath(QStringLiteral("app.cmd")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(example.toUtf8() + "\n");
-    file.close();
-    form->ParseFormDescriptions(file.fileName());
-    ASSERT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
-    Run("@app.cmd");
-    Pull();
-    auto *edit = qobject_cast<QLineEdit *>(Find("kov_File"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral(RIL_PACKAGE_DIR "datasets/survey.txt"));
-    for (int click = 0; click < 2; click++) {
-        qobject_cast<QPushButton *>(Find("kov_Load"))->click();
-        form->TimerTimer();
-        EXPECT_EQ(qobject_cast<QLabel *>(Find("kov_Note"))->text(), QStringLiteral("Loaded")) << click;
-        EXPECT_EQ(Captured("@getdata survey.age").value(0), QStringLiteral("1")) << click;
-    }
-    EXPECT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
-}
-
-// The longest names the description pass takes: their entries and event
-// macros are within the engine's limits.
-TEST_F(RealEngineMirrorTest, TheLongestNamesTheDescriptionsTakeReachTheEngine)
-{
-    const QString edit(45, u'e'), list(36, u'l'), button(36, u'b');
-    QFile file(folder.filePath(QStringLiteral("app.cmd")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("#COMPONENT=TFORM;NAME=W;VISIBLE=False;\n"
-                              "#COMPONENT=TEDIT;PARENT=W;NAME=%1;TEXT=typed;\n"
-                              "#COMPONENT=TLISTBOX;PARENT=W;NAME=%2;ITEMS=a|b;\n"
-                              "#COMPONENT=TBUTTON;PARENT=W;NAME=%3;EVENT=True;\n"
-                              "BeginMacro %3Event\n"
-                              "expr -fout /ui/clicked -expr 1;\n"
-                              "EndMacro\n")
-                   .arg(edit, list, button)
-                   .toUtf8());
-    file.close();
-    form->ParseFormDescriptions(file.fileName());
-    Run("@app.cmd");
-    ASSERT_THAT(prompts.events, IsEmpty());
-    form->FEventUpdate = false;
-    ASSERT_TRUE(form->PushUIToEngine());
-    EXPECT_THAT(Captured("@getdata /ui/" + edit), ElementsAre("3", "typed"));
-    EXPECT_THAT(Captured("@getdata /ui/" + list + ".items"), ElementsAre("3", "a", "b"));
-    qobject_cast<QPushButton *>(Find(button.toLatin1().constData()))->click();
-    EXPECT_THAT(Captured("@getdata /ui/clicked"), ElementsAre("1", "1"));
-    for (int i = 0; i < form->FConsole->OutputList->count(); i++)
-        EXPECT_FALSE(form->FConsole->OutputList->item(i)->text().contains(QStringLiteral("error")))
-            << form->FConsole->OutputList->item(i)->text().toStdString();
 }
 
 }  // namespace

@@ -6,12 +6,13 @@
 #include "protocol/name_space.h"
 #include "views/console_history.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -23,6 +24,14 @@ const QString echoMark = QStringLiteral("RIL>");
 bool isQuitWord(const QString &text)
 {
     return text == u"EXIT" || text == u"exit" || text == u"QUIT" || text == u"quit";
+}
+
+int textWidth(const QFont &font, const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        end--;
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text.first(end)));
 }
 
 }  // namespace
@@ -76,10 +85,12 @@ void TRILCommandView::ShowLastLine()
 // width printed so far makes every line that wide, so a long one scrolls
 // sideways into view instead of ending in an ellipsis. The first line
 // measures the height and margins of a line; the others their text alone.
+// The list lays a line's text out in fractions of a pixel and cuts it with
+// "..." when it does not fit, so a text is measured in fractions and rounded
+// up, and its blanks at the end, which the list does not count, are left out.
 void TRILCommandView::WidenLines(QListWidgetItem *Line)
 {
-    const QFontMetrics metrics = OutputList->fontMetrics();
-    const int text = metrics.horizontalAdvance(Line->text());
+    const int text = textWidth(OutputList->font(), Line->text());
     if (FLineHeight == 0) {
         const QSize natural = OutputList->sizeHintForIndex(OutputList->model()->index(OutputList->row(Line), 0));
         FLineHeight = natural.height();

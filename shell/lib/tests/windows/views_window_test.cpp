@@ -111,6 +111,65 @@ TEST_F(ViewsWindowTest, EveryConsoleLineCanBeReadInFull)
     EXPECT_GT(DarkPixels(picture, end.intersected(list->viewport()->geometry().translated(list->mapTo(&console, QPoint(0, 0))))), 30);
 }
 
+// As a person gets there: the output cut, a command run, the window made
+// larger and back, then lines far wider than the console, each the widest
+// so far. The list lays text out in fractions of a pixel; a widest line
+// measured in whole ones came out a fraction too narrow and ended
+// "END_OF_LONG_LI...". Scrolled fully right, each ends as typed: its last
+// letter, not three dots, stands where its whole text reaches.
+TEST_F(ViewsWindowTest, ALongLineAfterACutAndAResizeEndsAsTyped)
+{
+    TRILCommandView console;
+    console.resize(620, 560);
+    console.PrintLine(QStringLiteral("a banner"));
+    GrabShownWidget(&console);
+    console.ClearOutput();
+    console.CommandLine->setText(QStringLiteral("ls /macros"));
+    QTest::keyClick(console.CommandLine, Qt::Key_Return);
+    for (const QSize size : {QSize(1000, 800), QSize(620, 560)}) {
+        console.resize(size);
+        GrabShownWidget(&console);
+    }
+    QListWidget *list = console.OutputList;
+    const QString tail = QStringLiteral("END_OF_LONG_LINE");
+    // The last line scrolled fully right, as drawn.
+    const auto lastLineEndsAsTyped = [&](const QString &name) {
+        QApplication::processEvents();
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        const QImage picture = console.grab().toImage();
+        const QListWidgetItem *item = list->item(list->count() - 1);
+        EXPECT_TRUE(item->text().endsWith(tail)) << item->text().toStdString();
+        const QPoint viewport = list->viewport()->mapTo(&console, QPoint(0, 0));
+        const QRect row = list->visualItemRect(item).translated(viewport);
+        const QRect line = row.intersected(QRect(viewport, list->viewport()->size()));
+        int inkEnd = -1;
+        for (int x = line.left(); x <= line.right(); x++)
+            if (DarkPixels(picture, QRect(x, line.top(), 1, line.height())) > 0)
+                inkEnd = x;
+        EXPECT_NEAR(inkEnd, row.left() + list->fontMetrics().horizontalAdvance(item->text()), 6) << name.toStdString();
+        // An "E" has ink in the upper half of its row; three dots have none.
+        EXPECT_GT(DarkPixels(picture, QRect(inkEnd - 4, line.top(), 5, line.height() / 2)), 2) << name.toStdString();
+        if (HasFailure())
+            KeepPicture(picture, QStringLiteral("console_long_line_cut"));
+        return !HasFailure();
+    };
+    const auto words = [&](int count) {
+        QStringList some;
+        for (int i = 0; i < count; i++)
+            some.append(QStringLiteral("w%1x").arg(i * 7 % 13));
+        return some.join(u' ') + u' ' + tail;
+    };
+    console.CommandLine->setText(QStringLiteral("echo ") + words(89));
+    QTest::keyClick(console.CommandLine, Qt::Key_Return);
+    ASSERT_TRUE(lastLineEndsAsTyped(QStringLiteral("echo")));
+    // Each a different fraction of a pixel wide.
+    for (int count = 92; count < 108; count++) {
+        console.PrintLine(words(count));
+        if (!lastLineEndsAsTyped(QString::number(count)))
+            break;
+    }
+}
+
 // The engine's home in the package folder, where help.txt is.
 class HelpBoxWindowTest : public ShellTest {
 protected:
