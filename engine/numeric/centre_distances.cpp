@@ -162,13 +162,11 @@ int first_with_root(const float *squares, float low, float root)
     }
 }
 
-}  // namespace
-
-int nearest_centre(const float *record, const float *by_field, int fields, int k, float *scratch)
+// The nearest of the k squared distances in scratch (padded). The smallest
+// is found first and rooted once: the answer is that of comparing the
+// roots, without a root per centre.
+int nearest_of_squares(float *scratch, int k)
 {
-    // The smallest squared distance is found first and rooted once: the
-    // answer is that of comparing the roots, without a root per centre.
-    squared_distances(record, by_field, fields, k, scratch);
     const size_t stride = padded_centres(k);
     const float first = scratch[0];
     // NaN is never nearer, so a NaN first distance stays the answer.
@@ -181,6 +179,16 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
     const float smallest = smallest_of(scratch, stride, first);
     return first_with_root(scratch, smallest, sqrtf(smallest));
 }
+
+}  // namespace
+
+int nearest_centre(const float *record, const float *by_field, int fields, int k, float *scratch)
+{
+    squared_distances(record, by_field, fields, k, scratch);
+    return nearest_of_squares(scratch, k);
+}
+
+bool centre_distances_use_avx512() { return use_avx512(); }
 
 namespace {
 
@@ -294,7 +302,7 @@ int nearest_centre_and_runner_up(const float *record, const float *by_field, int
                                  : clear_winner_sse2(scratch, k, nearest_square, runner_up_square);
     if (winner >= 0)
         return winner;
-    const int best = nearest_centre(record, by_field, fields, k, scratch);
+    const int best = nearest_of_squares(scratch, k);
     *nearest_square = scratch[best];
     // The smallest of the others: the winner and the padding out of the way.
     const size_t stride = padded_centres(k);

@@ -47,4 +47,8 @@ int nearest_centre_and_runner_up(const float *record, const float *by_field, int
 // that compare them.
 void centre_distances_sse2_only(bool on);
 
+// Whether the widest registers (AVX-512) are in use: the machine has them
+// and the switch above is off.
+bool centre_distances_use_avx512();
+
 }  // namespace ril

@@ -46,12 +46,6 @@ __attribute__((target("avx512f,prefer-vector-width=512"))) void add_member_share
     add_member_shares(x, cluster_of, count, fields, centres);
 }
 
-bool use_wide_lanes()
-{
-    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
-    return has_avx512;
-}
-
 }  // namespace
 
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
@@ -66,7 +60,7 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         for (int f = 0; f < fields; f++)
             centres[g][f] = 0.0f;
     // Records in order: each centre adds its members in list order.
-    if (use_wide_lanes())
+    if (centre_distances_use_avx512())
         add_member_shares_wide(x, cluster_of, count, fields, centres);
     else
         add_member_shares(x, cluster_of, count, fields, centres);
