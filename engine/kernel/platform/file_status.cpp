@@ -116,25 +116,9 @@ bool read_file_bytes(const char *path, std::string &out, std::size_t most, bool 
     std::FILE *f = open_file(path, "rb");
     if (!f)
         return false;
-    bool ok = true;
-    char block[65536];
-    size_t n;
-    // One byte past `most` tells whether the file holds more.
-    while (out.size() <= most) {
-        const size_t left = most - out.size();
-        if ((n = std::fread(block, 1, left < sizeof block ? left + 1 : sizeof block, f)) == 0)
-            break;
-        out.append(block, n);
-    }
-    if (std::ferror(f)) {
-        ok = false;
+    const bool ok = append_file(f, out, most, cut);
+    if (!ok)
         note_file_error(path, false, errno);
-    }
-    if (out.size() > most) {
-        out.resize(most);
-        if (cut)
-            *cut = true;
-    }
     std::fclose(f);
     return ok;
 }

@@ -40,15 +40,27 @@ bool read_file_bytes(const char *path, std::string &out, std::size_t most = stat
                      bool *cut = nullptr);
 
 // Appends the rest of the open file f to out (a string or a vector of
-// bytes), in blocks: the one whole-file read loop. False on a read error;
-// out's own allocation failure throws std::bad_alloc.
+// bytes), in blocks, but no more than `most` bytes (*cut, when given, tells
+// whether the file held more): the one whole-file read loop. False on a
+// read error; out's own allocation failure throws std::bad_alloc.
 template <class Bytes>
-bool append_file(std::FILE *f, Bytes &out)
+bool append_file(std::FILE *f, Bytes &out, std::size_t most = static_cast<std::size_t>(-1), bool *cut = nullptr)
 {
     typename Bytes::value_type block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+    std::size_t taken = 0;
+    // One byte past `most` tells whether the file holds more.
+    while (taken <= most) {
+        const std::size_t left = most - taken;
+        const std::size_t n = std::fread(block, 1, left < sizeof block ? left + 1 : sizeof block, f);
+        if (n == 0)
+            break;
         out.insert(out.end(), block, block + n);
+        taken += n;
+    }
+    if (cut)
+        *cut = taken > most;
+    if (taken > most)
+        out.resize(out.size() - (taken - most));
     return !std::ferror(f);
 }
 

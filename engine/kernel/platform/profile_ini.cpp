@@ -66,10 +66,10 @@ std::string read_profile_text(const std::string &path)
             set_warning("Warning: the profile " + path + " is not a regular file; its settings are not read");
         return {};
     }
-    std::string text(profile_most_bytes + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
-    if (text.size() > profile_most_bytes) {
-        text.resize(profile_most_bytes);
+    std::string text;
+    bool cut = false;
+    append_file(in.get(), text, profile_most_bytes, &cut);
+    if (cut) {
         set_warning("Warning: the profile " + path + " is longer than " + std::to_string(profile_most_bytes >> 20) +
                     " MB; only its first " + std::to_string(profile_most_bytes >> 20) + " MB are read");
     }
