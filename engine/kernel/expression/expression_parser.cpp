@@ -14,7 +14,6 @@
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
 #include "kernel/namespace/typed_vectors.h"
-#include "kernel/platform/error_detail.h"
 
 namespace ril {
 

@@ -116,9 +116,10 @@ char list_end_of(const char *p, const char *words, const char *ends)
 }
 
 // A list option whose text does not end in its character: the line ends first.
-int refuse_list_option(const std::string &name, char end)
+// p at the option's "-".
+int refuse_list_option(const char *p, char end)
 {
-    std::string text = "Option " + name + " needs its text";
+    std::string text = "Option " + std::string(p, std::strcspn(p, " \t\n\r\v\f#")) + " needs its text";
     if (end)
         text += std::string(" and a \"") + end + "\" after it";
     note_error_detail(ERR_BAD_PARAMETERS, std::move(text));
@@ -161,16 +162,15 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
             if (*p == '-' && option_words) {
                 bool at_end;
                 int option = list_option_at(p + 1, option_words, &at_end);
-                const std::string name(p, std::strcspn(p, " \t\n\r\v\f#"));
                 if (at_end)
-                    return refuse_list_option(name, option_ends ? list_end_of(p + 1, option_words, option_ends) : 0);
+                    return refuse_list_option(p, option_ends ? list_end_of(p + 1, option_words, option_ends) : 0);
                 if (option >= 0) {
                     if (!option_ends || static_cast<size_t>(option) >= std::strlen(option_ends))
                         return ERR_NO_CALLBACK;
                     const char *word_end = p + 1 + std::strcspn(p + 1, " \t\n\r\v\f");
                     list_end = find_list_end(word_end, option_ends[option]);
                     if (!list_end)
-                        return refuse_list_option(name, option_ends[option]);
+                        return refuse_list_option(p, option_ends[option]);
                 }
             }
             bool quoted = false;
