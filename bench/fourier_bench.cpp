@@ -1,4 +1,5 @@
-// The radix-2 transform: fft_2d on 1024 x 1024 in both directions (counter
+// The radix-2 transform: fft_2d on 256 x 256 to 2048 x 2048 forward and on
+// 1024 x 1024 inverse, fft_2d_real forward on the same sides (counter
 // "per_butterfly": N M log2(N M) / 2 butterflies per call), the 1-D
 // transform of 2^20 values, and conv of two 512 x 512 spectrum frames as a
 // command line beside one 512 x 512 transform (conv runs three of them).
@@ -63,13 +64,33 @@ void BM_fft_2d_forward(benchmark::State &state)
 {
     fft_2d_direction(state, 1);
 }
-BENCHMARK(BM_fft_2d_forward)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fft_2d_forward)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void BM_fft_2d_inverse(benchmark::State &state)
 {
     fft_2d_direction(state, -1);
 }
 BENCHMARK(BM_fft_2d_inverse)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The transform of a real image (fft2 of an input without an imaginary
+// part), forward, the image refilled untimed before each call; the counter
+// counts the complex transform's butterflies, so it reads against
+// BM_fft_2d_forward at the same side.
+void BM_fft_2d_real_forward(benchmark::State &state)
+{
+    const int32_t side = static_cast<int32_t>(state.range(0));
+    float **re = alloc_float_row_block(side, side, true), **im = alloc_float_row_block(side, side, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(re, side, side, 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fft_2d_real(re, im, 1, side, side));
+    }
+    state.counters["per_butterfly"] = ril_bench::per_item(butterflies(side, side));
+    free_float_row_block(re, side);
+    free_float_row_block(im, side);
+}
+BENCHMARK(BM_fft_2d_real_forward)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void BM_fft_complex(benchmark::State &state)
 {

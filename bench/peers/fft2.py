@@ -3,8 +3,9 @@
 `fft2` from the loaded matrix to its output frame, in this process (libril.so
 through ctypes) and as a user runs it (a long-running rilrun fed through a
 pipe, the previous output removed before each call as a user would), against
-numpy.fft.fft2 (complex128) and scipy.fft.fft2 on complex64 input, each from
-the same array to its result. Every side is warmed up before the timed runs."""
+numpy.fft.fft2 (complex128) and scipy.fft.fft2 (complex64), each called as a
+user calls it on the same float32 image, from that array to its result.
+Every side is warmed up before the timed runs."""
 
 import peerbench
 
@@ -27,7 +28,7 @@ for side in ((256,) if run.quick else (256, 512, 1024, 2048, 4096)):
         "RIL fft2": ril.word("fft2 -in S -out T", ["T"]),
         "RIL fft2 (rilrun)": rilrun.word("fft2 -in S -out T", ["T"]),
         "numpy.fft.fft2": lambda: np.fft.fft2(image),
-        "scipy.fft.fft2 complex64": (lambda: scipy_fft.fft2(image.astype(np.complex64))) if scipy_fft else None,
+        "scipy.fft.fft2": (lambda: scipy_fft.fft2(image)) if scipy_fft else None,
     })
     rilrun.close()
 
@@ -47,6 +48,6 @@ for side in ((256,) if run.quick else (256, 512, 1024, 2048, 4096)):
     text, agrees = agreement(reference)
     peerbench.ratio(label, medians, "RIL fft2", "numpy.fft.fft2", text, agrees)
     if scipy_fft:
-        text, agrees = agreement(medians["scipy.fft.fft2 complex64"][1])
-        peerbench.ratio(label, medians, "RIL fft2", "scipy.fft.fft2 complex64", text, agrees)
+        text, agrees = agreement(medians["scipy.fft.fft2"][1])
+        peerbench.ratio(label, medians, "RIL fft2", "scipy.fft.fft2", text, agrees)
     ril.drop("S", "T")

@@ -271,11 +271,14 @@ struct twiddle_table {
 // How the values leave a block: unchanged, divided or multiplied by a scale.
 enum class scaling { none, divide, multiply };
 
+// The scale is N x M, a power of two: dividing by it is multiplying by its
+// reciprocal, which is exact, to the bit, and much cheaper.
 void scale_block(float *values, size_t count, scaling how, float scale)
 {
     if (how == scaling::divide) {
+        const float reciprocal = 1.0f / scale;
         for (size_t i = 0; i < count; i++)
-            values[i] /= scale;
+            values[i] *= reciprocal;
     } else if (how == scaling::multiply) {
         for (size_t i = 0; i < count; i++)
             values[i] *= scale;
@@ -312,17 +315,14 @@ void rows_to_lanes(float *const *from, uint32_t first, uint32_t count, uint32_t 
         }
 }
 
-// The way back: element c, lane t to value c of row first + t.
+// The way back: element c, lane t to value c of row first + t. Whole blocks
+// of 4 x 4 go through _MM_TRANSPOSE4_PS, the columns past the last whole
+// block (a half spectrum's M / 2 + 1) one by one.
 void lanes_to_rows(const float *from, uint32_t first, uint32_t count, uint32_t columns, float *const *to)
 {
-    if (count % chunk != 0 || columns % chunk != 0) {
-        for (uint32_t t = 0; t < count; t++)
-            for (uint32_t c = 0; c < columns; c++)
-                to[first + t][c] = from[static_cast<size_t>(c) * lanes + t];
-        return;
-    }
-    for (uint32_t t = 0; t < count; t += chunk)
-        for (uint32_t c = 0; c < columns; c += chunk) {
+    const uint32_t blocked = count % chunk == 0 ? columns / chunk * chunk : 0;
+    for (uint32_t t = 0; blocked > 0 && t < count; t += chunk)
+        for (uint32_t c = 0; c < blocked; c += chunk) {
             __m128 v[chunk];
             for (uint32_t q = 0; q < chunk; q++)
                 v[q] = _mm_loadu_ps(from + static_cast<size_t>(c + q) * lanes + t);
@@ -330,6 +330,9 @@ void lanes_to_rows(const float *from, uint32_t first, uint32_t count, uint32_t c
             for (uint32_t q = 0; q < chunk; q++)
                 _mm_storeu_ps(to[first + t + q] + c, v[q]);
         }
+    for (uint32_t t = 0; t < count; t++)
+        for (uint32_t c = blocked; c < columns; c++)
+            to[first + t][c] = from[static_cast<size_t>(c) * lanes + t];
 }
 
 // The work of one fft_2d call, allocated once as one block: the factor
@@ -342,15 +345,19 @@ struct work_block {
     twiddle_table row_factors, column_factors;
     const uint32_t *row_order = nullptr, *column_order = nullptr;
     float *lane_re = nullptr, *lane_im = nullptr;
+    // For a real input: the halves told apart (four parts of M / 2 + 1
+    // elements of lanes: A's real and imaginary parts, then B's).
+    float *halves = nullptr;
     int inverse = 0;
 
-    bool allocate(uint32_t rows, uint32_t columns, int inverse_transform)
+    bool allocate(uint32_t rows, uint32_t columns, int inverse_transform, bool real_input = false)
     {
         inverse = inverse_transform;
         const size_t longest = rows > columns ? rows : columns;
         const size_t cells = longest * lanes;
         const size_t lengths = static_cast<size_t>(rows) + columns;
-        const size_t table_bytes = 2 * lengths * sizeof(double), lane_bytes = 2 * cells * sizeof(float);
+        const size_t half_cells = real_input ? (static_cast<size_t>(columns) / 2 + 1) * lanes : 0;
+        const size_t table_bytes = 2 * lengths * sizeof(double), lane_bytes = (2 * cells + 4 * half_cells) * sizeof(float);
         memory = alloc_sized_block(table_bytes + lane_bytes + lengths * sizeof(uint32_t));
         if (!memory)
             return false;
@@ -359,6 +366,7 @@ struct work_block {
         uint32_t *reversals = reinterpret_cast<uint32_t *>(static_cast<char *>(memory) + table_bytes + lane_bytes);
         lane_re = block;
         lane_im = block + cells;
+        halves = real_input ? block + 2 * cells : nullptr;
         row_factors = {tables, tables + columns};
         column_factors = {tables + 2 * static_cast<size_t>(columns), tables + 2 * static_cast<size_t>(columns) + rows};
         fill_twiddles(columns, inverse, row_factors.re, row_factors.im);
@@ -404,10 +412,29 @@ void copy_lanes(float *to, const float *from, uint32_t count)
     memcpy(to, from, count * sizeof(float));
 }
 
+// Two real columns told apart after one complex transform (the same
+// symmetry as split_packed_rows, down the column): lane 0 of the lanes
+// holds W = Y0 + i Yp, Y0 goes to column 0 and Yp to column `packed`.
+void split_packed_column(const float *re, const float *im, uint32_t rows, uint32_t packed, float **real,
+                         float **imag)
+{
+    for (uint32_t r = 0; r < rows; r++) {
+        const size_t at = static_cast<size_t>(r) * lanes;
+        const size_t mirror = static_cast<size_t>((rows - r) & (rows - 1)) * lanes;
+        const float pr = re[at], pi = im[at], qr = re[mirror], qi = im[mirror];
+        real[r][0] = 0.5f * (pr + qr);
+        imag[r][0] = 0.5f * (pi - qi);
+        real[r][packed] = 0.5f * (pi + qi);
+        imag[r][packed] = 0.5f * (qr - pr);
+    }
+}
+
 // Columns first .. first + count - 1 (count <= lanes) the same way: each
-// row's piece of them is one element of every lane.
+// row's piece of them is one element of every lane. With a `packed` column
+// (above 0), lane 0 takes column 0 as its real part and the column packed
+// as its imaginary part: both must be real (see fft_2d_real).
 void transform_column_group(float **real, float **imag, uint32_t first, uint32_t count, uint32_t rows,
-                            scaling how, float scale, work_block &w)
+                            scaling how, float scale, work_block &w, uint32_t packed = 0)
 {
     float *re = w.lane_re, *im = w.lane_im;
     if (count < lanes) {
@@ -418,6 +445,8 @@ void transform_column_group(float **real, float **imag, uint32_t first, uint32_t
         const size_t at = static_cast<size_t>(w.column_order[i]) * lanes;
         copy_lanes(re + at, real[i] + first, count);
         copy_lanes(im + at, imag[i] + first, count);
+        if (packed)
+            im[at] = real[i][packed];
     }
     transform_lanes(re, im, rows, w.inverse, w.column_factors.re, w.column_factors.im);
     scale_block(re, static_cast<size_t>(rows) * lanes, how, scale);
@@ -427,6 +456,8 @@ void transform_column_group(float **real, float **imag, uint32_t first, uint32_t
         copy_lanes(real[i] + first, re + at, count);
         copy_lanes(imag[i] + first, im + at, count);
     }
+    if (packed)
+        split_packed_column(re, im, rows, packed, real, imag);
 }
 
 void transform_rows(float **real, float **imag, uint32_t rows, uint32_t columns, scaling how, float scale,
@@ -441,6 +472,66 @@ void transform_columns(float **real, float **imag, uint32_t rows, uint32_t colum
 {
     for (uint32_t c = 0; c < columns; c += lanes)
         transform_column_group(real, imag, c, columns - c < lanes ? columns - c : lanes, rows, how, scale, w);
+}
+
+// ---- real input ---------------------------------------------------------------
+//
+// Two real rows a and b go through one complex transform as z = a + i b.
+// A real row's spectrum is conjugate symmetric, so with Z = A + i B
+// A[k] = (Z[k] + conj Z[-k]) / 2 and B[k] = (Z[k] - conj Z[-k]) / 2i.
+// The column pass then needs columns 0 .. M / 2 alone: the others are
+// Y[r][M - k] = conj Y[-r][k].
+
+// The packed rows' transforms (element k of the lanes against element
+// (M - k) mod M) told apart into A and B, elements 0 .. M / 2.
+void split_packed_rows(const float *zr, const float *zi, uint32_t columns, float *ar, float *ai, float *br,
+                       float *bi)
+{
+    for (uint32_t k = 0; k <= columns / 2; k++) {
+        const size_t at = static_cast<size_t>(k) * lanes;
+        const size_t mirror = static_cast<size_t>((columns - k) & (columns - 1)) * lanes;
+        for (uint32_t t = 0; t < lanes; t++) {
+            const float pr = zr[at + t], pi = zi[at + t], qr = zr[mirror + t], qi = zi[mirror + t];
+            ar[at + t] = 0.5f * (pr + qr);
+            ai[at + t] = 0.5f * (pi - qi);
+            br[at + t] = 0.5f * (pi + qi);
+            bi[at + t] = 0.5f * (qr - pr);
+        }
+    }
+}
+
+// The rows of a real image two at a time: pairs first .. first + count - 1
+// (count <= lanes), rows 2p and 2p + 1 of pair p, as one complex sequence
+// each; their spectra's columns 0 .. M / 2 go back to the rows.
+void transform_real_row_group(float *const *even, float *const *odd, float *const *even_im, float *const *odd_im,
+                              uint32_t first, uint32_t count, uint32_t columns, work_block &w)
+{
+    const uint32_t half = columns / 2 + 1;
+    const size_t part = static_cast<size_t>(half) * lanes;
+    float *ar = w.halves, *ai = ar + part, *br = ai + part, *bi = br + part;
+    rows_to_lanes(even, first, count, columns, w.row_order, w.lane_re);
+    rows_to_lanes(odd, first, count, columns, w.row_order, w.lane_im);
+    transform_lanes(w.lane_re, w.lane_im, columns, w.inverse, w.row_factors.re, w.row_factors.im);
+    split_packed_rows(w.lane_re, w.lane_im, columns, ar, ai, br, bi);
+    lanes_to_rows(ar, first, count, half, even);
+    lanes_to_rows(ai, first, count, half, even_im);
+    lanes_to_rows(br, first, count, half, odd);
+    lanes_to_rows(bi, first, count, half, odd_im);
+}
+
+// Columns M / 2 + 1 .. M - 1 of the spectrum from the columns before them:
+// Y[r][k] = conj Y[-r][M - k] (0 - x, so a zero stays +0).
+void fill_mirrored_columns(float **real, float **imag, uint32_t rows, uint32_t columns)
+{
+    for (uint32_t r = 0; r < rows; r++) {
+        const uint32_t from = (rows - r) & (rows - 1);
+        const float *from_re = real[from], *from_im = imag[from];
+        float *to_re = real[r], *to_im = imag[r];
+        for (uint32_t k = columns / 2 + 1; k < columns; k++) {
+            to_re[k] = from_re[columns - k];
+            to_im[k] = 0.0f - from_im[columns - k];
+        }
+    }
 }
 
 }  // namespace
@@ -554,6 +645,45 @@ int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t hei
         transform_columns(real, imag, rows, columns, scaling::none, scale, w);
         transform_rows(real, imag, rows, columns, scaling::multiply, scale, w);
     }
+    return 0;
+}
+
+int fft_2d_real(float **real, float **imag, int direction, int32_t width, int32_t height)
+{
+    if (direction != 1 && direction != -1)
+        return 0;
+    const int32_t m = next_power_of_two(width), n = next_power_of_two(height);
+    if (m < 0 || n < 0)
+        return ERR_NO_MEMORY;
+    const uint32_t columns = static_cast<uint32_t>(m), rows = static_cast<uint32_t>(n), pairs = rows / 2;
+    work_block w;
+    if (!w.allocate(rows, columns, direction < 0, true))
+        return ERR_NO_MEMORY;
+    // The rows of each pair apart, real and imaginary: 2 x rows pointers.
+    float **by_pair = static_cast<float **>(malloc(2 * static_cast<size_t>(rows) * sizeof(float *)));
+    if (!by_pair)
+        return ERR_NO_MEMORY;
+    float **even = by_pair, **odd = even + pairs, **even_im = odd + pairs, **odd_im = even_im + pairs;
+    for (uint32_t p = 0; p < pairs; p++) {
+        even[p] = real[2 * p];
+        odd[p] = real[2 * p + 1];
+        even_im[p] = imag[2 * p];
+        odd_im[p] = imag[2 * p + 1];
+    }
+    for (uint32_t p = 0; p < pairs; p += lanes)
+        transform_real_row_group(even, odd, even_im, odd_im, p, pairs - p < lanes ? pairs - p : lanes, columns, w);
+    free(by_pair);
+    // Columns 0 and M / 2 of the row spectra are real (their imaginary
+    // parts are exactly zero), so they share one transform: the column pass
+    // takes M / 2 columns. As fft_2d: divided by N x M going forward,
+    // multiplied by it going back, as the values leave the column pass.
+    const float scale = static_cast<float>(static_cast<size_t>(rows) * columns);
+    const scaling how = direction == 1 ? scaling::divide : scaling::multiply;
+    const uint32_t middle = columns / 2;
+    for (uint32_t c = 0; c < middle; c += lanes)
+        transform_column_group(real, imag, c, middle - c < lanes ? middle - c : lanes, rows, how, scale, w,
+                               c == 0 ? middle : 0);
+    fill_mirrored_columns(real, imag, rows, columns);
     return 0;
 }
 

@@ -49,6 +49,13 @@ int fft_complex(float *real, float *imag, int32_t n, int direction);
 // cannot be had.
 int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t height);
 
+// fft_2d for an input with no imaginary part: real holds the input, imag
+// is written only. The same transform within float roundings for half the
+// butterflies: two real rows go through one complex transform and are told
+// apart by the symmetry of a real sequence's spectrum, and the columns past
+// M / 2 are the mirrored conjugates of those before it. Answers as fft_2d.
+int fft_2d_real(float **real, float **imag, int direction, int32_t width, int32_t height);
+
 // fft_2d runs its butterflies in the widest registers the machine has (AVX
 // where present), or in SSE2 alone after fft_use_sse2_only(true): the same
 // operations, the same results. For the tests that compare the two.

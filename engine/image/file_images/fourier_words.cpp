@@ -185,15 +185,21 @@ void zero_outside_block(float **to, int32_t n, int32_t m, int32_t rows, int32_t 
     }
 }
 
+// Whether the input has no imaginary part: the transform for real values
+// takes it, and the imaginary arrays are its output alone.
+bool real_input(const fft2_inputs &in)
+{
+    return in.real && !in.imag;
+}
+
 // The inputs placed in the padded arrays of n rows of m values, every value
-// written once: zeros around the block.
+// the transform reads written once: zeros around the block.
 void place_fft2_inputs(const fft2_inputs &in, int32_t columns, int32_t rows, int32_t row0, int32_t column0,
                        int32_t n, int32_t m, padded_pair &a)
 {
     zero_outside_block(a.real, n, m, rows, columns, row0, column0);
-    // Without an imaginary part every imaginary value is zero.
-    const bool imaginary_block = !in.real || in.imag;
-    zero_outside_block(a.imag, n, m, imaginary_block ? rows : 0, columns, row0, column0);
+    if (!real_input(in))
+        zero_outside_block(a.imag, n, m, rows, columns, row0, column0);
     if (in.real) {
         copy_matrix_block(in.real, rows, columns, a.real, row0, column0);
         if (in.imag)
@@ -317,7 +323,7 @@ int fft2_frame(root_handle root, const char *in, const char *out, int direction,
     int32_t row0, column0;
     block_start(placement, columns, rows, m, n, &row0, &column0);
     place_fft2_inputs(inputs, columns, rows, row0, column0, n, m, a);
-    rc = fft_2d(a.real, a.imag, direction, m, n);
+    rc = real_input(inputs) ? fft_2d_real(a.real, a.imag, direction, m, n) : fft_2d(a.real, a.imag, direction, m, n);
     if (rc == 0) {
         rc = write_spectrum_frame(root, a.real, a.imag, out, parts, m, n);
         a.release();

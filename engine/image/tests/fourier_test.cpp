@@ -253,22 +253,26 @@ TEST(FourierTwoD, MatchesThePlainTransformScaled)
     }
 }
 
+// Both transforms, the complex one and the one for a real input.
 TEST(FourierTwoD, OtherDirectionsAndHugeSizesChangeNothing)
 {
-    grid g(4, 8);
-    g.re[1][2] = 3;
-    g.im[3][7] = -1;
-    for (int direction : {0, 2, -2}) {
-        EXPECT_EQ(0, fft_2d(g.re, g.im, direction, 8, 4)) << direction;
+    for (auto transform : {fft_2d, fft_2d_real}) {
+        grid g(4, 8);
+        g.re[1][2] = 3;
+        g.im[3][7] = -1;
+        for (int direction : {0, 2, -2}) {
+            EXPECT_EQ(0, transform(g.re, g.im, direction, 8, 4)) << direction;
+            EXPECT_EQ(3.0f, g.re[1][2]);
+            EXPECT_EQ(-1.0f, g.im[3][7]);
+            EXPECT_EQ(0.0f, g.re[0][0]);
+        }
+        // Sizes whose padded length does not exist: -2 before anything is touched.
+        EXPECT_EQ(ERR_NO_MEMORY, transform(g.re, g.im, 1, (int32_t{1} << 30) + 1, 4));
+        EXPECT_EQ(ERR_NO_MEMORY, transform(g.re, g.im, -1, 8, INT32_MAX));
         EXPECT_EQ(3.0f, g.re[1][2]);
         EXPECT_EQ(-1.0f, g.im[3][7]);
         EXPECT_EQ(0.0f, g.re[0][0]);
     }
-    // Sizes whose padded length does not exist: -2 before anything is touched.
-    EXPECT_EQ(ERR_NO_MEMORY, fft_2d(g.re, g.im, 1, (int32_t{1} << 30) + 1, 4));
-    EXPECT_EQ(ERR_NO_MEMORY, fft_2d(g.re, g.im, -1, 8, INT32_MAX));
-    EXPECT_EQ(3.0f, g.re[1][2]);
-    EXPECT_EQ(0.0f, g.re[0][0]);
 }
 
 // Sizes that are not powers of two are padded: the caller's arrays hold the
@@ -383,6 +387,54 @@ TEST(FourierTwoD, VectorPassesMatchThePlainTransformToTheBit)
                 }
     }
     fft_use_sse2_only(false);
+}
+
+// The transform of a real input against the complex transform of the same
+// values with zero imaginary parts: within a few float roundings of the
+// largest value, in both directions, in SSE2 and in the widest registers
+// (which must agree to the bit). The sizes take in two rows (one pair), a
+// row count beyond one group of pairs (2 x 16 rows), half spectra narrower
+// and wider than one group of columns (M / 2 + 1 of 2 .. 129), a width of
+// 2, and an image padded from 5 x 3 into its 8 x 4 arrays. The imaginary
+// arrays start full of NaN: they are written only.
+TEST(FourierTwoD, RealInputMatchesTheComplexTransform)
+{
+    const struct {
+        int32_t rows, columns, height, width;
+    } sizes[] = {{2, 2, 2, 2},    {2, 64, 2, 64},   {16, 2, 16, 2},   {4, 8, 4, 8},     {8, 32, 8, 32},
+                 {32, 64, 32, 64}, {128, 16, 128, 16}, {64, 256, 64, 256}, {8, 4, 5, 3}};
+    for (const auto &s : sizes)
+        for (int direction : {1, -1}) {
+            const std::vector<float> values = test_values(static_cast<size_t>(s.rows * s.columns), 17);
+            grid complex(s.rows, s.columns), sse2(s.rows, s.columns), widest(s.rows, s.columns);
+            for (int32_t i = 0; i < s.height; i++)
+                for (int32_t j = 0; j < s.width; j++)
+                    complex.re[i][j] = sse2.re[i][j] = widest.re[i][j] = values[static_cast<size_t>(i * s.columns + j)];
+            for (int32_t i = 0; i < s.rows; i++)
+                for (int32_t j = 0; j < s.columns; j++)
+                    sse2.im[i][j] = widest.im[i][j] = NAN;
+            ASSERT_EQ(0, fft_2d(complex.re, complex.im, direction, s.width, s.height));
+            fft_use_sse2_only(true);
+            ASSERT_EQ(0, fft_2d_real(sse2.re, sse2.im, direction, s.width, s.height));
+            fft_use_sse2_only(false);
+            ASSERT_EQ(0, fft_2d_real(widest.re, widest.im, direction, s.width, s.height));
+            double largest = 0;
+            for (int32_t i = 0; i < s.rows; i++)
+                for (int32_t j = 0; j < s.columns; j++)
+                    largest = fmax(largest, hypot(complex.re[i][j], complex.im[i][j]));
+            const double tolerance = 4e-7 * largest;
+            for (int32_t i = 0; i < s.rows; i++) {
+                const size_t bytes = static_cast<size_t>(s.columns) * sizeof(float);
+                ASSERT_EQ(0, memcmp(sse2.re[i], widest.re[i], bytes)) << s.rows << "x" << s.columns << " row " << i;
+                ASSERT_EQ(0, memcmp(sse2.im[i], widest.im[i], bytes)) << s.rows << "x" << s.columns << " row " << i;
+                for (int32_t j = 0; j < s.columns; j++) {
+                    ASSERT_NEAR(complex.re[i][j], widest.re[i][j], tolerance)
+                        << s.rows << "x" << s.columns << " direction " << direction << " at " << i << "," << j;
+                    ASSERT_NEAR(complex.im[i][j], widest.im[i][j], tolerance)
+                        << s.rows << "x" << s.columns << " direction " << direction << " at " << i << "," << j;
+                }
+            }
+        }
 }
 
 }  // namespace

@@ -365,7 +365,9 @@ TEST_F(FourierWords, Fft2PlacesTheInputBlock)
 // The padded arrays are not zeroed before the input is placed: every value
 // outside the block must still be zero, wherever the block stands and
 // whichever members the input has. Each case runs on memory the case before
-// freed, full of values; its output must be fft_2d of arrays zeroed first.
+// freed, full of values; its output must be fft_2d of arrays zeroed first
+// (fft_2d_real for an input without an imaginary part, whose imaginary
+// arrays are not even read).
 TEST_F(FourierWords, Fft2PaddingIsZeroWhereverTheBlockStands)
 {
     const matrix_rows a = pattern(5, 3, 5), b = pattern(5, 3, 6);
@@ -395,7 +397,7 @@ TEST_F(FourierWords, Fft2PaddingIsZeroWhereverTheBlockStands)
                 re_rows[i] = re[i].data();
                 im_rows[i] = im[i].data();
             }
-            ASSERT_EQ(0, fft_2d(re_rows, im_rows, 1, 4, 8));
+            ASSERT_EQ(0, (input[0] == 'R' ? fft_2d_real : fft_2d)(re_rows, im_rows, 1, 4, 8));
             ASSERT_EQ(0, run(std::string("fft2 -in ") + input + " -out T -nulls " + p.nulls));
             EXPECT_EQ(re, rows_at("T.real")) << input << " nulls " << p.nulls;
             EXPECT_EQ(im, rows_at("T.imag")) << input << " nulls " << p.nulls;
@@ -471,6 +473,61 @@ TEST_F(FourierWords, Fft2MembersMustAgreeInSize)
     }
     EXPECT_FALSE(exists("X"));
     EXPECT_EQ((std::vector<std::string>{"real"}), members_of("taken"));
+}
+
+// An input without an imaginary part takes the transform for real values;
+// one with an imaginary part, even an all-zero one, keeps the complex
+// transform. Both ways the spectrum is the same within a few float
+// roundings, for odd and even sizes, square or not, padded or not, forward
+// and inverse.
+TEST_F(FourierWords, Fft2OfARealInputAgreesWithTheComplexPath)
+{
+    const struct {
+        int32_t rows, columns;
+    } sizes[] = {{1, 1}, {5, 3}, {4, 6}, {3, 17}, {32, 32}, {50, 60}, {64, 200}};
+    for (const auto &s : sizes)
+        for (const char *inverse : {"", " -inv"}) {
+            const matrix_rows re = pattern(s.rows, s.columns, 31), im = pattern(s.rows, s.columns, 32);
+            const matrix_rows zeros(static_cast<size_t>(s.rows), std::vector<float>(static_cast<size_t>(s.columns)));
+            put("R.real", re);
+            put("Z.real", re);
+            put("Z.imag", zeros);
+            put("C.real", re);
+            put("C.imag", im);
+            const std::string where = std::to_string(s.rows) + "x" + std::to_string(s.columns) + inverse;
+            for (const char *input : {"R", "Z", "C"})
+                ASSERT_EQ(0, run(std::string("fft2 -in ") + input + " -out " + input + "T" + inverse)) << where;
+            const matrix_rows rr = rows_at("RT.real"), ri = rows_at("RT.imag");
+            const matrix_rows zr = rows_at("ZT.real"), zi = rows_at("ZT.imag");
+            ASSERT_EQ(zr.size(), rr.size()) << where;
+            double largest = 0;
+            for (size_t i = 0; i < zr.size(); i++)
+                for (size_t j = 0; j < zr[i].size(); j++)
+                    largest = fmax(largest, hypot(zr[i][j], zi[i][j]));
+            for (size_t i = 0; i < zr.size(); i++)
+                for (size_t j = 0; j < zr[i].size(); j++) {
+                    ASSERT_NEAR(zr[i][j], rr[i][j], 4e-7 * largest) << where << " at " << i << "," << j;
+                    ASSERT_NEAR(zi[i][j], ri[i][j], 4e-7 * largest) << where << " at " << i << "," << j;
+                }
+            // The imaginary part present: the complex transform, to the bit.
+            const int32_t n = next_power_of_two(s.rows), m = next_power_of_two(s.columns);
+            matrix_rows cr(static_cast<size_t>(n), std::vector<float>(static_cast<size_t>(m))), ci = cr;
+            float *re_rows[256], *im_rows[256];
+            for (int32_t i = 0; i < n; i++) {
+                if (i < s.rows)
+                    for (size_t j = 0; j < static_cast<size_t>(s.columns); j++) {
+                        cr[static_cast<size_t>(i)][j] = re[static_cast<size_t>(i)][j];
+                        ci[static_cast<size_t>(i)][j] = im[static_cast<size_t>(i)][j];
+                    }
+                re_rows[i] = cr[static_cast<size_t>(i)].data();
+                im_rows[i] = ci[static_cast<size_t>(i)].data();
+            }
+            ASSERT_EQ(0, fft_2d(re_rows, im_rows, *inverse ? -1 : 1, m, n));
+            EXPECT_EQ(cr, rows_at("CT.real")) << where;
+            EXPECT_EQ(ci, rows_at("CT.imag")) << where;
+            for (const char *entry : {"R", "Z", "C", "RT", "ZT", "CT"})
+                ASSERT_EQ(0, remove_entry(sys(), entry));
+        }
 }
 
 // Matrices of the flat layout read like nested ones.
