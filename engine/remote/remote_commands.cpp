@@ -195,8 +195,12 @@ int cmd_transfer(const module_call &call, const command_args &a)
     int rc = sending ? send_command(call.root, name, &id, &kind, &status, blocking)
                      : receive_command(call.root, name, &received, &id, &kind, &status, blocking);
     int out = write_int_output(call.root, a.text("-sout"), status);
-    if (rc != 0 || status != 1)
+    if (rc != 0 || status != 1) {
+        // A receive that took nothing leaves no earlier item's name behind.
+        if (!sending && !out)
+            out = write_text_output(call.root, a.text("-nout"), "");
         return with_output(rc, out);
+    }
     out = out ? out : write_int_output(call.root, a.text("-idout"), id);
     const std::string item_name = name ? name : received;
     if (!out && !item_name.empty())

@@ -163,6 +163,25 @@ TEST_F(HostilePeer, AFailedReceiveLeavesNoHalfItem)
     }
 }
 
+// -nout names what was received, and nothing once a receive took nothing.
+TEST_F(HostilePeer, AReceiveThatTakesNothingClearsTheName)
+{
+    offer(KIND_FIELD, wire_text("first") + one_int(1));
+    ASSERT_EQ(0, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<std::string>{"first"}), strings_at("n"));
+    EXPECT_EQ(0, run("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+    EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
+
+    offer(KIND_FIELD, wire_text("second") + one_int(2));
+    ASSERT_EQ(0, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<std::string>{"second"}), strings_at("n"));
+    offer(KIND_FIELD, wire_text("third") + std::string("\0\1", 2) + be32(3));
+    EXPECT_EQ(ERR_SOCKET_RECEIVE, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
+}
+
 TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)
 {
     fake_peer other;
