@@ -494,8 +494,15 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
         return read_frame(s, root, name.c_str(), kind);
     case KIND_FIELD:
         return read_single_field(s, root, name.c_str(), false);
-    case KIND_MACRO:
-        return read_single_field(s, root, macro_store_path(name.c_str()).c_str(), true);
+    case KIND_MACRO: {
+        // A peer's macro is marked as no file's text: a command file of its
+        // name is read again rather than this run in its place.
+        const std::string path = macro_store_path(name.c_str());
+        const int placed = read_single_field(s, root, path.c_str(), true);
+        if (placed == 0)
+            forget_macro_origin(path);
+        return placed;
+    }
     case KIND_MATRIX:
         return read_matrix(s, root, name.c_str());
     case KIND_IMAGE:

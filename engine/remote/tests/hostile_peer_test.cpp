@@ -18,6 +18,7 @@
 #include "remote/tests/peer_fixtures.h"
 #include "remote/transfer_drivers.h"
 #include "testing/field_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -237,6 +238,37 @@ TEST_F(HostilePeer, AReceiveThatTakesNothingClearsTheName)
     EXPECT_EQ(ERR_SOCKET_RECEIVE, take("receive -a * -sout st -nout n"));
     EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
     EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
+}
+
+// A macro received from a peer never runs in place of a local command file
+// of its name, even when its first line is the file's time; with no such
+// file it runs as received.
+TEST_F(HostilePeer, AReceivedMacroDoesNotStandInForACommandFile)
+{
+    ScratchDir dir;
+    const std::string file = dir.write("dir/proc.cmd", "setdata -f from_file -vals 0=1; -len 1 -t int\n");
+    const long file_time = 1234567890;
+    dir.set_mtime("dir/proc.cmd", file_time);
+    const auto macro_of = [](const std::string &name, const std::string &time) {
+        return wire_text(name) + std::string("\0\3", 2) + be32(2) + wire_text(time) +
+               wire_text("setdata -f from_peer -vals 0=1; -len 1 -t int");
+    };
+    offer(KIND_MACRO, macro_of("proc.cmd", std::to_string(file_time)));
+    ASSERT_EQ(0, take("receive -m * -sout st"));
+    ASSERT_TRUE(exists("/macros/proc_cmd"));
+    EXPECT_EQ(0, KernelHost::run("runcmd " + file).result);
+    EXPECT_TRUE(exists("from_file"));
+    EXPECT_FALSE(exists("from_peer"));
+    // Once read, the file's text is what runs again.
+    remove_path(sys(), "from_file");
+    EXPECT_EQ(0, KernelHost::run("runcmd " + file).result);
+    EXPECT_TRUE(exists("from_file"));
+    EXPECT_FALSE(exists("from_peer"));
+
+    offer(KIND_MACRO, macro_of("only_here.cmd", "0"));
+    ASSERT_EQ(0, take("receive -m * -sout st"));
+    EXPECT_EQ(0, KernelHost::run("runcmd only_here.cmd").result);
+    EXPECT_TRUE(exists("from_peer"));
 }
 
 TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)
