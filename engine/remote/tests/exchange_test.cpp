@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <deque>
 #include <future>
 #include <thread>
 #include <vector>
@@ -308,7 +309,100 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
         EXPECT_EQ(alive.port(), got.port);
         socket_fd accepted(accept_from(live.get(), loopback_address, 5000));
         EXPECT_TRUE(accepted.valid());
+        // The silent ones tried before it did not answer: they are gone, so
+        // the next take does not wait for them again.
+        EXPECT_TRUE(taker.pending_offers().empty());
     }
+}
+
+// Offers from peers that each answer, or not, as the test says.
+class offer_queue {
+public:
+    explicit offer_queue(RendezvousService &taker) : taker_(taker) {}
+    // A blocking offer from a new peer; its acknowledgement's status.
+    int offer(uint16_t transfer_port, int kind)
+    {
+        peers_.emplace_back();
+        fake_peer &peer = peers_.back();
+        peer.send(datagram{DG_BLOCKING_OFFER, {static_cast<int16_t>(kind), port_word(peer.port()), port_word(transfer_port)}},
+                  taker_.service_port());
+        received_datagram ack;
+        if (!peer.receive(&ack) || ack.decoded.type != DG_ACK)
+            return -1;
+        return ack.decoded.words[0];
+    }
+    uint16_t last_port() const { return peers_.back().port(); }
+
+private:
+    RendezvousService &taker_;
+    std::deque<fake_peer> peers_;
+};
+
+// A full queue of silent offers: a real offer that comes while a blocking
+// take tries them is still awaited, joins the take and is taken; none of
+// the silent ones stays behind.
+TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
+{
+    RendezvousService &taker = started_service();
+    silent_port silent;
+    offer_queue offers(taker);
+    for (size_t i = 0; i < max_unsolicited_offers; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_DATA_FRAME));
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(test_reply_ms / 4));
+
+    socket_fd live(open_tcp_listener(loopback_address));
+    EXPECT_EQ(ACK_QUEUED, offers.offer(static_cast<uint16_t>(local_port(live.get())), KIND_DATA_FRAME));
+    const uint16_t real_port = offers.last_port();
+    const bool ended = taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the blocking take still waits";
+    if (!ended) {
+        // Let the take go, so that the test itself ends.
+        socket_fd spare(open_tcp_listener(loopback_address));
+        offers.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
+        taken.wait();
+    }
+    offer_result got = taken.get();
+    socket_fd take_end(got.fd);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(real_port, got.port);
+    EXPECT_TRUE(taker.pending_offers().empty());
+}
+
+// A real peer whose connect takes a second (its first SYN is lost, the
+// second comes a second later) stands last behind 63 silent offers: it
+// still gets the whole reply timeout from its own start.
+TEST_F(Exchange, ASlowPeerLastInTheQueueGetsItsWholeReplyTime)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 1500;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    silent_port silent;
+    silent_port slow;
+    offer_queue offers(taker);
+    for (size_t i = 0; i + 1 < max_unsolicited_offers; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    ASSERT_EQ(ACK_QUEUED, offers.offer(slow.port, KIND_FIELD));
+    const uint16_t slow_peer = offers.last_port();
+
+    // The slow peer's queue has room again once its connect has started
+    // (about 1.48 s into the take): its second SYN, a second after the
+    // first, is answered.
+    auto freed = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        socket_fd filler(accept(slow.listener.get(), nullptr, nullptr));
+        return filler.valid();
+    });
+    clock_type::time_point start = clock_type::now();
+    offer_result got = take(taker, 0, 0, KIND_FIELD, false);
+    const auto took = clock_type::now() - start;
+    socket_fd take_end(got.fd);
+    EXPECT_TRUE(freed.get());
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(slow_peer, got.port);
+    EXPECT_LT(took, std::chrono::milliseconds(2 * config.reply_timeout_ms));
+    EXPECT_EQ(0, taker.stop_service());
 }
 
 // A peer that acknowledges a non-blocking offer as awaited but never
