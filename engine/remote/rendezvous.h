@@ -104,8 +104,10 @@ public:
     // -4 the reply came from another port, -5 from another address.
     int send_offer(int type, const offer_record &record);
     // Queries the discovery ports and offers to the answering peers until one
-    // queues the offer: 1 with the peer in *record; 3 nobody answered; -4 an
-    // offer failed; -1 no socket.
+    // queues the offer: 1 with the peer in *record; 3 nobody answered; 2
+    // (DG_OFFER only, which queries once) those who answered did not queue
+    // it; -4 an offer failed; -1 no socket. A DG_BLOCKING_OFFER queries again
+    // after a round whose answerers did not queue it.
     int discover_and_offer(int type, offer_record *record);
 
     // A copy of the queued offers, oldest first.

@@ -99,6 +99,9 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
         }
         if (!answered)
             return XFER_NO_ANSWER;
+        // A non-blocking offer does not wait for a taker: one round.
+        if (type != DG_BLOCKING_OFFER)
+            return XFER_NOTHING;
     }
 }
 

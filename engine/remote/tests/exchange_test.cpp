@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <future>
@@ -573,6 +574,36 @@ TEST_F(Exchange, BlockingDiscoveryAnsweredInTheSecondRound)
             queries++;
         EXPECT_GE(queries, 2) << i;
     }
+}
+
+// A host that answers every query but says nobody waits: a non-blocking
+// offer asks once and ends with status 2; it does not query again.
+TEST_F(Exchange, NonBlockingDiscoveryEndsAfterOneRound)
+{
+    fake_peer answerer;
+    RendezvousService &giver = started_service({answerer.port()});
+    std::atomic<bool> done{false};
+    auto played = std::async(std::launch::async, [&] {
+        int queries = 0;
+        const int64_t deadline = steady_now_ms() + 8 * test_reply_ms;
+        while (!done && steady_now_ms() < deadline) {
+            received_datagram dg;
+            if (!answerer.receive(&dg, 20) || !dg.complete)
+                continue;
+            if (dg.decoded.type == DG_QUERY) {
+                queries++;
+                answerer.send(datagram{DG_ANSWER, {0, port_word(answerer.port()), 0}}, dg.from_port);
+            } else if (dg.decoded.type == DG_OFFER) {
+                answerer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, dg.from_port);
+            }
+        }
+        return queries;
+    });
+    offer_result r = offer(giver, 0, 0, KIND_FIELD, false);
+    done = true;
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NOTHING, r.status);
+    EXPECT_EQ(1, played.get());
 }
 
 // Discovery finds a real service while it takes: the answer names it and
