@@ -201,6 +201,10 @@ int RendezvousService::connect_to_offers(bool blocking, offer_record *taken, int
             dropped.push_back(false);
             race_add(race, offer.address, offer.transfer_port);
         }
+        // A take that does not wait has no later round: once this one is
+        // full, a sender is told at once that nobody waits.
+        if (!blocking && racing.size() >= max_offers_per_round)
+            close_filter();
         if (!racing.empty())
             *status = XFER_FAILED;
         const int connection = race_run(race, look_again_ms);

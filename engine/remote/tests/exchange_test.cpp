@@ -370,6 +370,29 @@ TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
     EXPECT_TRUE(taker.pending_offers().empty());
 }
 
+// A take that does not wait, with a full round of silent offers, has no
+// later round for an offer that comes meanwhile: its sender is told at
+// once that nobody waits rather than being left to wait for a connect.
+TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
+{
+    RendezvousService &taker = started_service();
+    silent_port silent;
+    offer_queue offers(taker);
+    for (size_t i = 0; i < max_offers_per_round; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, false); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(test_reply_ms / 4));
+    fake_peer late;
+    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent.port)}}, taker.service_port());
+    received_datagram ack;
+    ASSERT_TRUE(late.receive(&ack));
+    EXPECT_EQ(ACK_NOT_WAITED_FOR, ack.decoded.words[0]);
+    offer_result got = taken.get();
+    EXPECT_EQ(-1, got.fd);
+    EXPECT_EQ(XFER_FAILED, got.status);
+    EXPECT_TRUE(taker.pending_offers().empty());
+}
+
 // A real peer whose connect takes a second (its first SYN is lost, the
 // second comes a second later) stands last behind 63 silent offers: it
 // still gets the whole reply timeout from its own start.
