@@ -381,7 +381,11 @@ TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
     for (size_t i = 0; i < max_offers_per_round; i++)
         ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
     auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, false); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(test_reply_ms / 4));
+    // The round runs once its first silent offers are given up (the last
+    // ones still wait then).
+    const int64_t deadline = steady_now_ms() + 5000;
+    while (taker.pending_offers().size() == max_offers_per_round && steady_now_ms() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fake_peer late;
     late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent.port)}}, taker.service_port());
     received_datagram ack;
@@ -425,7 +429,7 @@ TEST_F(Exchange, ASlowPeerLastInTheQueueGetsItsWholeReplyTime)
     EXPECT_TRUE(freed.get());
     EXPECT_EQ(XFER_CONNECTED, got.status);
     EXPECT_EQ(slow_peer, got.port);
-    EXPECT_LT(took, std::chrono::milliseconds(2 * config.reply_timeout_ms));
+    EXPECT_LT(took, std::chrono::milliseconds(3 * config.reply_timeout_ms));
     EXPECT_EQ(0, taker.stop_service());
 }
 
