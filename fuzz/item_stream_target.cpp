@@ -3,8 +3,9 @@
 // item; the rest is the stream. Promises: an item the reader accepts is
 // whole (it can be written back), a transfer that fails leaves nothing
 // behind, nothing lands in /macros or /ui under a name the sender chose
-// unless it is a macro, and a sender's name never adds members to a frame
-// the receiver already had.
+// unless it is a macro, a sender's name never adds members to a frame
+// the receiver already had, and no name taken from the peer (the item's or
+// a member's) holds a control character.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "remote/item_transfer.h"
+#include "remote/peer_text.h"
 #include "ril.h"
 
 using namespace ril;
@@ -48,6 +50,17 @@ int members_in(root_handle root, const char *frame)
 {
     ril::data_frame members;
     return ril::read_frame_members(root, frame, 0, members) == 0 ? members.count() : -1;
+}
+
+bool members_named_plainly(root_handle root, const char *frame)
+{
+    ril::data_frame members;
+    if (ril::read_frame_members(root, frame, 0, members) != 0)
+        return true;
+    for (int i = 0; i < members.count(); i++)
+        if (members.fields[i]->name && ril::has_control_characters(members.fields[i]->name))
+            return false;
+    return true;
 }
 
 struct socket_pair {
@@ -109,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (kind != KIND_MACRO && !given)
             check(entries_in(root, "/macros") == 0);
         if (rc == 0) {
+            check(!ril::has_control_characters(received));
+            if (kind == KIND_DATA_FRAME || kind == KIND_CLASS_DATA)
+                check(members_named_plainly(root, given ? given : received.c_str()));
             std::string name = given ? given : received;
             if (kind == KIND_MACRO)
                 name = ril::macro_store_path(name.c_str());

@@ -12,14 +12,15 @@
 
 #include "kernel/images/image.h"
 #include "kernel/executor/command_files.h"
-#include "kernel/interpreter/messages.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 #include "remote/item_transfer.h"
+#include "remote/peer_text.h"
 
 namespace ril {
 namespace {
@@ -43,6 +44,20 @@ bool plain_member_name(const char *name)
 {
     return name && *name && !std::strchr(name, '/') && !std::strchr(name, '.');
 }
+
+// At most this many bytes of a refused name are shown.
+constexpr size_t shown_name_bytes = 64;
+
+// Notes why a name the peer sent is refused, its control characters
+// written out.
+void note_refused_name(const char *what, const std::string &name, const char *why)
+{
+    note_error_detail(ERR_SOCKET_RECEIVE, std::string("Refused the ") + what + " \"" +
+                                              printable_peer_text(name, shown_name_bytes) +
+                                              "\" sent by the peer: " + why);
+}
+
+constexpr const char *no_control_characters = "a name holds no control characters";
 
 // A frame member as it arrived, kept off the name space until the frame is whole.
 struct arrived_member {
@@ -75,8 +90,14 @@ int read_member(wire_stream &s, arrived_member &m)
         return rc;
     m.name = member ? member : "";
     std::free(member);
-    if (!plain_member_name(m.name.c_str()))
+    if (has_control_characters(m.name)) {
+        note_refused_name("member name", m.name, no_control_characters);
         return ERR_SOCKET_RECEIVE;
+    }
+    if (!plain_member_name(m.name.c_str())) {
+        note_refused_name("member name", m.name, "a member takes one plain name");
+        return ERR_SOCKET_RECEIVE;
+    }
     // The member's entry and name, beside its values.
     if ((rc = hold_item_bytes(s, field_entry_bytes + heap_block_bytes(static_cast<double>(m.name.size())))) != 0)
         return rc;
@@ -457,11 +478,13 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
         return ERR_SOCKET_RECEIVE;
     *received = sent;
     std::free(sent);
+    if (has_control_characters(*received)) {
+        note_refused_name("name", *received, no_control_characters);
+        return ERR_SOCKET_RECEIVE;
+    }
     const std::string name = given_name ? given_name : *received;
     if (!given_name && !sender_name_allowed(root, name.c_str(), kind)) {
-        // The name is the peer's: at most its first 64 bytes are printed.
-        msg_printf(" - refused the name \"%.64s\" sent by the peer: a received item takes one plain name",
-                   name.c_str());
+        note_refused_name("name", name, "a received item takes one plain name");
         return ERR_SOCKET_RECEIVE;
     }
 
@@ -471,8 +494,15 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
         return read_frame(s, root, name.c_str(), kind);
     case KIND_FIELD:
         return read_single_field(s, root, name.c_str(), false);
-    case KIND_MACRO:
-        return read_single_field(s, root, macro_store_path(name.c_str()).c_str(), true);
+    case KIND_MACRO: {
+        // A peer's macro is marked as no file's text: a command file of its
+        // name is read again rather than this run in its place.
+        const std::string path = macro_store_path(name.c_str());
+        const int placed = read_single_field(s, root, path.c_str(), true);
+        if (placed == 0)
+            forget_macro_origin(path);
+        return placed;
+    }
     case KIND_MATRIX:
         return read_matrix(s, root, name.c_str());
     case KIND_IMAGE:

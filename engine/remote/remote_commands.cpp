@@ -11,6 +11,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 #include "remote/peer_table.h"
 #include "remote/remote_module.h"
 #include "remote/transfer_drivers.h"
@@ -62,6 +63,14 @@ int check_transfer(const command_args &a)
 
 // ---- Outputs: each replaces whatever stands at its path -------------------------
 
+// Takes away whatever stands at the path; nothing there is no error, and
+// notes nothing in place of the command's own detail.
+void clear_output_path(root_handle root, const char *path)
+{
+    error_detail_scope keep;
+    remove_path(root, path);
+}
+
 int write_int_output(root_handle root, const char *path, int32_t value)
 {
     if (!path)
@@ -71,7 +80,7 @@ int write_int_output(root_handle root, const char *path, int32_t value)
     if (rc)
         return rc;
     static_cast<int32_t *>(data)[0] = value;
-    remove_path(root, path);
+    clear_output_path(root, path);
     rc = insert_field(root, nullptr, path, TYPE_INT, USAGE_FIELD, 1, data);
     if (rc)
         free_typed_vector(TYPE_INT, 1, data);
@@ -92,7 +101,7 @@ int write_text_output(root_handle root, const char *path, const std::string &tex
         return ERR_NO_MEMORY;
     }
     static_cast<char **>(data)[0] = copy;
-    remove_path(root, path);
+    clear_output_path(root, path);
     rc = insert_field(root, nullptr, path, TYPE_STRING, USAGE_FIELD, 1, data);
     if (rc)
         free_typed_vector(TYPE_STRING, 1, data);
@@ -195,8 +204,12 @@ int cmd_transfer(const module_call &call, const command_args &a)
     int rc = sending ? send_command(call.root, name, &id, &kind, &status, blocking)
                      : receive_command(call.root, name, &received, &id, &kind, &status, blocking);
     int out = write_int_output(call.root, a.text("-sout"), status);
-    if (rc != 0 || status != 1)
+    if (rc != 0 || status != 1) {
+        // A receive that took nothing leaves no earlier item's name behind.
+        if (!sending && !out)
+            out = write_text_output(call.root, a.text("-nout"), "");
         return with_output(rc, out);
+    }
     out = out ? out : write_int_output(call.root, a.text("-idout"), id);
     const std::string item_name = name ? name : received;
     if (!out && !item_name.empty())

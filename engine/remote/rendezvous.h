@@ -1,6 +1,6 @@
 // The rendezvous service: how two engine instances agree on one transfer.
 // Each running service has a UDP service socket and a listener thread that
-// answers discovery queries while a take waits, queues incoming offers and
+// answers discovery queries while a take runs, queues incoming offers and
 // acknowledges them. An offering instance sends its offer to a known peer or
 // to whoever answers a query, then waits on a TCP port of its own for the
 // taker; a taking instance picks a matching offer from its queue (waiting for
@@ -41,7 +41,14 @@ rendezvous_config engine_rendezvous_config();
 
 // Offers queued although no take waited for them when they came: at most
 // this many (an unsolicited flood must not grow the queue without bound).
+// When they are full the oldest of them makes room for a new one, so
+// offers nobody takes never keep a later one out.
 constexpr size_t max_unsolicited_offers = 64;
+// Offers queued in all, awaited ones included; when full, the oldest
+// unsolicited offer goes (the oldest of all when every one was awaited).
+constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
+// Offers a take connects to in one round; the rest wait for the next.
+constexpr size_t max_offers_per_round = max_unsolicited_offers;
 
 // Status values of offer_item and take_offer.
 constexpr int XFER_FAILED = 0;       // failed after the offer was accepted, or the peer had no list
@@ -78,14 +85,17 @@ public:
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
-    // macro); blocking: waits for one. The offers found are connected to in
-    // queue order, each after the one before has waited a share of the reply
-    // timeout (the timeout over the most unsolicited offers), and the first
-    // that answers is taken: offers whose connects are refused or never
-    // answered cost one reply timeout together and are dropped. The
-    // connected socket, with peer and kind filled in and *status 1; or -1
-    // with *status 2 (nothing found) or 0 (every offer tried failed to
-    // connect).
+    // macro); blocking: waits for one. The filter stays open while the take
+    // runs, so an offer that comes meanwhile is awaited. The offers found,
+    // and those that come while it connects, are connected to in queue
+    // order (up to max_offers_per_round in a round), each after the one
+    // before has waited a share of the reply timeout (the timeout over
+    // max_offers_per_round) and each for up to the reply timeout from its
+    // own start; the first that answers is taken. Every offer tried that did
+    // not answer by then is dropped, so offers nobody answers cost about one
+    // reply timeout together, once. The connected socket, with peer and kind
+    // filled in and *status 1; or -1 with *status 2 (nothing found) or 0
+    // (every offer tried failed to connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
 
     // One offer datagram of the type to the record's peer, and its
@@ -94,8 +104,10 @@ public:
     // -4 the reply came from another port, -5 from another address.
     int send_offer(int type, const offer_record &record);
     // Queries the discovery ports and offers to the answering peers until one
-    // queues the offer: 1 with the peer in *record; 3 nobody answered; -4 an
-    // offer failed; -1 no socket.
+    // queues the offer: 1 with the peer in *record; 3 nobody answered; 2
+    // (DG_OFFER only, which queries once) those who answered did not queue
+    // it; -4 an offer failed; -1 no socket. A DG_BLOCKING_OFFER queries again
+    // after a round whose answerers did not queue it.
     int discover_and_offer(int type, offer_record *record);
 
     // A copy of the queued offers, oldest first.
@@ -114,10 +126,16 @@ private:
     bool passes_filter(const offer_record &offer);
     void set_filter(bool any, uint32_t address, uint16_t port, int kind);
     void close_filter();
-    // Under the list mutex: the queued offers that pass the filter, oldest
-    // first; false when none does.
-    bool find_offers(std::vector<offer_record> *found);
+    // Under the list mutex: the queued offers that pass the filter and are
+    // not in racing, oldest first, as many as the round has room for; false
+    // when there is none.
+    bool find_new_offers(const std::vector<offer_record> &racing, std::vector<offer_record> *found);
+    // Under the list mutex: removes the oldest offer (only an unsolicited
+    // one when asked).
+    void drop_oldest_offer(bool unsolicited_only);
     void remove_offer(const offer_record &offer);
+    // The rounds of connects of a take; the connection and the offer taken.
+    int connect_to_offers(bool blocking, offer_record *taken, int *status);
     bool wait_for_answer(int fd, int64_t deadline_ms, uint32_t *address, uint16_t *port);
     void release_sockets();
 

@@ -99,6 +99,9 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
         }
         if (!answered)
             return XFER_NO_ANSWER;
+        // A non-blocking offer does not wait for a taker: one round.
+        if (type != DG_BLOCKING_OFFER)
+            return XFER_NOTHING;
     }
 }
 
@@ -150,47 +153,75 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     *status = XFER_NOTHING;
     if (!started_)
         return -1;
-    const bool any = *address == 0 || *service_port == 0;
-    // A full queue of unsolicited offers is tried within one reply timeout.
-    const int stagger_ms = std::max(1, config_.reply_timeout_ms / static_cast<int>(max_unsolicited_offers));
+    set_filter(*address == 0 || *service_port == 0, *address, *service_port, *kind);
+    offer_record taken{};
+    const int connection = connect_to_offers(blocking, &taken, status);
+    close_filter();
+    if (connection < 0)
+        return -1;  // status 2, or 0 after offers whose peers never answered
+    *address = taken.address;
+    *service_port = taken.service_port;
+    *kind = taken.kind;
+    *status = XFER_CONNECTED;
+    return connection;
+}
+
+int RendezvousService::connect_to_offers(bool blocking, offer_record *taken, int *status)
+{
+    const int round_count = static_cast<int>(max_offers_per_round);
+    connect_race race;
+    race.timeout_ms = config_.reply_timeout_ms;
+    race.stagger_ms = std::max(1, config_.reply_timeout_ms / round_count);
+    // How long the race runs before the queue is looked at again for offers
+    // that came meanwhile.
+    const int look_again_ms = std::max(10, race.stagger_ms);
+    std::vector<offer_record> racing;  // the offer of each of the race's targets
+    std::vector<bool> dropped;
     for (;;) {
-        set_filter(any, *address, *service_port, *kind);
-        std::vector<offer_record> found;
+        std::vector<offer_record> joining;
         {
             std::unique_lock<std::mutex> lock(list_mutex_);
-            if (blocking) {
+            if (!find_new_offers(racing, &joining) && race_over(race)) {
+                if (!blocking)
+                    return -1;
+                // A new round, once an offer comes; every offer of the last
+                // one failed and is gone.
+                race.targets.clear();
+                race.sockets.clear();
+                race.next = 0;
+                racing.clear();
+                dropped.clear();
                 waiting_ = true;
-                arrival_.wait(lock, [&] { return find_offers(&found); });
+                arrival_.wait(lock, [&] { return find_new_offers(racing, &joining); });
                 waiting_ = false;
-            } else {
-                find_offers(&found);
             }
         }
-        close_filter();
-        if (found.empty())
-            return -1;  // status 2, or 0 after offers whose peers were gone
-        *status = XFER_FAILED;
-        std::vector<connect_target> targets;
-        for (const offer_record &offer : found)
-            targets.push_back(connect_target{offer.address, offer.transfer_port});
-        const int connection = connect_first(targets, config_.reply_timeout_ms, stagger_ms);
-        for (size_t i = 0; i < found.size(); i++) {
-            // An offer nobody answers for (its sender gone, or an offer that
-            // was never meant) would stand first in every later take: it goes.
-            if (targets[i].outcome == CONNECT_FAILED || targets[i].outcome == CONNECT_MADE)
-                remove_offer(found[i]);
-            if (targets[i].outcome == CONNECT_MADE) {
-                *address = found[i].address;
-                *service_port = found[i].service_port;
-                *kind = found[i].kind;
-            }
+        for (const offer_record &offer : joining) {
+            racing.push_back(offer);
+            dropped.push_back(false);
+            race_add(race, offer.address, offer.transfer_port);
         }
-        if (connection >= 0) {
-            *status = XFER_CONNECTED;
+        // A take that does not wait has no later round: once this one is
+        // full, a sender is told at once that nobody waits.
+        if (!blocking && racing.size() >= max_offers_per_round)
+            close_filter();
+        if (!racing.empty())
+            *status = XFER_FAILED;
+        const int connection = race_run(race, look_again_ms);
+        for (size_t i = 0; i < racing.size(); i++) {
+            // An offer nobody answered for (its sender gone, or an offer that
+            // was never meant) would stand first in every later take: it goes,
+            // as does the one taken.
+            const connect_outcome outcome = race.targets[i].outcome;
+            if (!dropped[i] && outcome != CONNECT_NOT_TRIED && outcome != CONNECT_WAITING) {
+                remove_offer(racing[i]);
+                dropped[i] = true;
+            }
+            if (outcome == CONNECT_MADE)
+                *taken = racing[i];
+        }
+        if (connection >= 0)
             return connection;
-        }
-        if (!blocking)
-            return -1;
     }
 }
 

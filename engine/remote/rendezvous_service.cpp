@@ -169,8 +169,9 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
 }
 
 // The acknowledgement's status: queued (also when it already was), not
-// queued (a kind no item has, no transfer port, or too many unsolicited
-// offers), or no list.
+// queued (a kind no item has, or no transfer port), or no list. A full
+// queue makes room by dropping its oldest unsolicited offer, so offers that
+// nobody takes never keep a new one out.
 int RendezvousService::queue_offer(const offer_record &offer, bool passes)
 {
     if (!is_offer_kind(offer.kind) || offer.transfer_port == 0)
@@ -182,7 +183,9 @@ int RendezvousService::queue_offer(const offer_record &offer, bool passes)
         if (same_offer(n->record.offer, offer))
             return ACK_QUEUED;
     if (!passes && unsolicited_count_ >= max_unsolicited_offers)
-        return ACK_NOT_WAITED_FOR;
+        drop_oldest_offer(true);
+    if (pending_->size() >= max_queued_offers)
+        drop_oldest_offer(unsolicited_count_ > 0);
     if (!pending_->append(queued_offer{offer, !passes}))
         return ACK_NO_LIST;
     if (!passes)
@@ -191,6 +194,18 @@ int RendezvousService::queue_offer(const offer_record &offer, bool passes)
     // between the listener's test and this queueing; it re-tests on waking.
     arrival_.notify_all();
     return ACK_QUEUED;
+}
+
+void RendezvousService::drop_oldest_offer(bool unsolicited_only)
+{
+    for (auto *n = pending_->head(); n; n = n->next) {
+        if (unsolicited_only && !n->record.unsolicited)
+            continue;
+        if (n->record.unsolicited)
+            unsolicited_count_--;
+        pending_->remove(n);
+        return;
+    }
 }
 
 void RendezvousService::reply(int type, int16_t word1, int16_t word2, uint32_t to,
@@ -222,15 +237,23 @@ void RendezvousService::close_filter()
     filter_.kind = FILTER_CLOSED;
 }
 
-bool RendezvousService::find_offers(std::vector<offer_record> *found)
+bool RendezvousService::find_new_offers(const std::vector<offer_record> &racing,
+                                        std::vector<offer_record> *found)
 {
     found->clear();
     if (!pending_)
         return false;
     std::lock_guard<std::mutex> lock(filter_mutex_);
-    for (auto *n = pending_->head(); n; n = n->next)
-        if (filter_passes(filter_, n->record.offer))
-            found->push_back(n->record.offer);
+    for (auto *n = pending_->head(); n && racing.size() + found->size() < max_offers_per_round; n = n->next) {
+        const offer_record &offer = n->record.offer;
+        if (!filter_passes(filter_, offer))
+            continue;
+        bool in_race = false;
+        for (const offer_record &r : racing)
+            in_race = in_race || same_offer(r, offer);
+        if (!in_race)
+            found->push_back(offer);
+    }
     return !found->empty();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -97,13 +98,13 @@ bool any_waiting(const std::vector<connect_target> &targets)
 
 // Waits up to timeout_ms for the waiting connects; those that answered
 // become MADE or FAILED. The first made in the targets' order, or -1.
-int wait_for_answers(std::vector<connect_target> &targets, const std::vector<socket_fd> &sockets, int timeout_ms)
+int wait_for_answers(connect_race &race, int timeout_ms)
 {
     std::vector<pollfd> polled;
     std::vector<size_t> which;
-    for (size_t i = 0; i < targets.size(); i++) {
-        if (targets[i].outcome == CONNECT_WAITING) {
-            polled.push_back(pollfd{sockets[i].get(), POLLOUT, 0});
+    for (size_t i = 0; i < race.targets.size(); i++) {
+        if (race.targets[i].outcome == CONNECT_WAITING) {
+            polled.push_back(pollfd{race.sockets[i].get(), POLLOUT, 0});
             which.push_back(i);
         }
     }
@@ -116,15 +117,57 @@ int wait_for_answers(std::vector<connect_target> &targets, const std::vector<soc
     for (size_t k = 0; k < polled.size(); k++) {
         if (!polled[k].revents)
             continue;
-        connect_target &t = targets[which[k]];
+        connect_target &t = race.targets[which[k]];
         int error = 0;
         socklen_t size = sizeof error;
         const bool made = getsockopt(polled[k].fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
         t.outcome = made ? CONNECT_MADE : CONNECT_FAILED;
+        if (!made)
+            race.sockets[which[k]].reset();
         if (made && winner < 0)
             winner = static_cast<int>(which[k]);
     }
     return winner;
+}
+
+// Connects whose time ran out fail; answers the earliest end of a wait
+// still running (INT64_MAX: none).
+int64_t end_expired(connect_race &race, int64_t now)
+{
+    int64_t earliest = INT64_MAX;
+    for (size_t i = 0; i < race.targets.size(); i++) {
+        connect_target &t = race.targets[i];
+        if (t.outcome != CONNECT_WAITING)
+            continue;
+        if (now >= t.deadline_ms) {
+            t.outcome = CONNECT_FAILED;
+            race.sockets[i].reset();
+        } else {
+            earliest = std::min(earliest, t.deadline_ms);
+        }
+    }
+    return earliest;
+}
+
+// The winner's connection; every other connect still waiting, or made
+// beside it, is closed.
+int end_race(connect_race &race, size_t winner)
+{
+    for (size_t i = 0; i < race.targets.size(); i++) {
+        connect_target &t = race.targets[i];
+        if (i != winner && (t.outcome == CONNECT_WAITING || t.outcome == CONNECT_MADE)) {
+            t.outcome = CONNECT_ABANDONED;
+            race.sockets[i].reset();
+        }
+    }
+    socket_fd &made = race.sockets[winner];
+    if (!set_blocking(made.get(), true)) {
+        race.targets[winner].outcome = CONNECT_FAILED;
+        made.reset();
+        return -1;
+    }
+    send_at_once(made.get());
+    return made.release();
 }
 
 bool is_dotted_text(const char *text)
@@ -181,52 +224,52 @@ int open_tcp_listener(uint32_t address)
 
 int connect_tcp(uint32_t address, uint16_t port, int timeout_ms)
 {
-    std::vector<connect_target> one{connect_target{address, port}};
-    return connect_first(one, timeout_ms, timeout_ms);
+    connect_race race;
+    race.timeout_ms = timeout_ms;
+    race_add(race, address, port);
+    return race_run(race, -1);
 }
 
-int connect_first(std::vector<connect_target> &targets, int timeout_ms, int stagger_ms)
+void race_add(connect_race &race, uint32_t address, uint16_t port)
 {
-    std::vector<socket_fd> sockets(targets.size());
-    const int64_t deadline = steady_now_ms() + timeout_ms;
-    int64_t next_start = 0;
-    size_t next = 0;
-    int winner = -1;
-    while (winner < 0) {
+    race.targets.push_back(connect_target{address, port});
+    race.sockets.emplace_back();
+}
+
+bool race_over(const connect_race &race)
+{
+    return race.next >= race.targets.size() && !any_waiting(race.targets);
+}
+
+int race_run(connect_race &race, int wait_ms)
+{
+    const int64_t until = wait_ms < 0 ? INT64_MAX : steady_now_ms() + wait_ms;
+    for (;;) {
         // Answers are read before another connect starts, so one that came
         // while this thread was away still wins in the targets' order.
+        int winner = wait_for_answers(race, 0);
+        if (winner >= 0)
+            return end_race(race, static_cast<size_t>(winner));
         const int64_t now = steady_now_ms();
-        const bool start_due = next < targets.size() && now >= next_start;
-        const int64_t until = next < targets.size() ? std::min(next_start, deadline) : deadline;
-        winner = wait_for_answers(targets, sockets, start_due ? 0 : remaining_ms(until));
-        if (winner >= 0 || (next > 0 && steady_now_ms() >= deadline))
-            break;
-        if (next < targets.size() && (steady_now_ms() >= next_start || !any_waiting(targets))) {
-            winner = start_connect(targets[next], sockets[next]) ? static_cast<int>(next) : -1;
-            next++;
-            next_start = steady_now_ms() + stagger_ms;
-        } else if (!any_waiting(targets)) {
-            break;  // every one failed
+        const int64_t earliest_end = end_expired(race, now);
+        const bool more = race.next < race.targets.size();
+        if (more && (now >= race.next_start_ms || earliest_end == INT64_MAX)) {
+            const size_t at = race.next++;
+            race.next_start_ms = now + race.stagger_ms;
+            race.targets[at].deadline_ms = now + race.timeout_ms;
+            if (start_connect(race.targets[at], race.sockets[at]))
+                return end_race(race, at);
+            if (race.targets[at].outcome == CONNECT_FAILED)
+                race.sockets[at].reset();
+            continue;
         }
+        if (race_over(race) || now >= until)
+            return -1;
+        const int64_t wake = std::min({until, earliest_end, more ? race.next_start_ms : INT64_MAX});
+        winner = wait_for_answers(race, remaining_ms(wake));
+        if (winner >= 0)
+            return end_race(race, static_cast<size_t>(winner));
     }
-    // The others are closed: those still waiting, and any that answered
-    // together with the winner.
-    for (size_t i = 0; i < targets.size(); i++) {
-        connect_target &t = targets[i];
-        if (t.outcome == CONNECT_WAITING)
-            t.outcome = winner >= 0 ? CONNECT_ABANDONED : CONNECT_FAILED;
-        else if (t.outcome == CONNECT_MADE && static_cast<int>(i) != winner)
-            t.outcome = CONNECT_ABANDONED;
-    }
-    if (winner < 0)
-        return -1;
-    socket_fd &made = sockets[static_cast<size_t>(winner)];
-    if (!set_blocking(made.get(), true)) {
-        targets[static_cast<size_t>(winner)].outcome = CONNECT_FAILED;
-        return -1;
-    }
-    send_at_once(made.get());
-    return made.release();
 }
 
 int accept_from(int listener, uint32_t peer_address, int timeout_ms)

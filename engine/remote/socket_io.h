@@ -44,12 +44,12 @@ int open_tcp_listener(uint32_t address);
 // A TCP connection to address and port, given up after timeout_ms. -1.
 int connect_tcp(uint32_t address, uint16_t port, int timeout_ms);
 
-// How a connect of connect_first went.
+// How one connect of a race went.
 enum connect_outcome {
-    CONNECT_NOT_TRIED,  // not started before the time ran out or another answered
-    CONNECT_WAITING,    // (while connect_first runs)
-    CONNECT_FAILED,     // refused, or no answer within the time
-    CONNECT_ABANDONED,  // still waiting when another one answered
+    CONNECT_NOT_TRIED,  // not started before another one answered
+    CONNECT_WAITING,    // started, no answer yet
+    CONNECT_FAILED,     // refused, or no answer within its time
+    CONNECT_ABANDONED,  // still waiting, or answered too, when another one won
     CONNECT_MADE,
 };
 
@@ -57,15 +57,33 @@ struct connect_target {
     uint32_t address;
     uint16_t port;
     connect_outcome outcome = CONNECT_NOT_TRIED;
+    int64_t deadline_ms = 0;  // while waiting: when its time runs out
 };
 
-// A TCP connection to the first of the targets that answers. The connects
+// Connects to several targets, the first to answer winning. The connects
 // start in the targets' order, each one once the one before has waited
-// stagger_ms without an answer, and every wait ends timeout_ms after the
-// first one started: targets that never answer cost one timeout together,
-// not one each. The connection, or -1; each target's outcome says how it
-// went.
-int connect_first(std::vector<connect_target> &targets, int timeout_ms, int stagger_ms);
+// stagger_ms without an answer (at once when none waits), and each waits
+// up to timeout_ms from its own start: targets that never answer cost
+// about one timeout together, and a slow one late in the order still gets
+// its whole time. Targets may be added while the race runs.
+struct connect_race {
+    int timeout_ms = 0;
+    int stagger_ms = 0;
+    std::vector<connect_target> targets;
+    std::vector<socket_fd> sockets;  // one per target
+    size_t next = 0;                 // the next target to start
+    int64_t next_start_ms = 0;       // when it is due
+};
+
+void race_add(connect_race &race, uint32_t address, uint16_t port);
+// Starts the connects that are due and waits up to wait_ms (negative:
+// until the race is over) for an answer. The connection of the winner (of
+// those that answered at once, the first in order), the others still
+// waiting or answered being abandoned; or -1 when none answered in time.
+int race_run(connect_race &race, int wait_ms);
+// Nothing left to start and nothing waiting.
+bool race_over(const connect_race &race);
+
 // Waits up to timeout_ms (negative: without limit) for a connection from
 // peer_address; one from any other address is closed at once and the wait
 // goes on. The connection, or -1 (also when the time ran out).

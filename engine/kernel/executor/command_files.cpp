@@ -212,6 +212,15 @@ std::map<std::string, macro_origin> &macro_origins()
     return origins;
 }
 
+// Whether the macro at macro_path is the text the engine read from a
+// command file: the entry is still the one read. A macro made otherwise (a
+// peer's, one set or loaded by hand) is never taken for a file's text.
+bool read_from_file(const std::string &macro_path, const name_entry *macro)
+{
+    auto found = macro_origins().find(macro_path);
+    return found != macro_origins().end() && found->second.data == macro->data && !found->second.file.empty();
+}
+
 bool contains(const std::string &line, const char *word, size_t from = 0)
 {
     return line.find(word, from) != std::string::npos;
@@ -488,6 +497,8 @@ int read_command_block(root_handle root, const char *macro_path, script_file &fi
 
 void reset_macro_origins() { macro_origins().clear(); }
 
+void forget_macro_origin(const std::string &macro_path) { macro_origins().erase(macro_path); }
+
 int define_block_macro(root_handle root, bool begin_block, std::string &line, size_t at,
                        script_file &file, const char *end_word)
 {
@@ -537,7 +548,7 @@ int load_macro(root_handle root, const char *name, std::string &macro_path)
     std::string file_name = name ? name : "";
     long mtime = 0;
     rc = find_command_file(file_name, &mtime);
-    if (macro && (rc != 0 || mtime == macro_time(macro)))
+    if (macro && (rc != 0 || (mtime == macro_time(macro) && read_from_file(macro_path, macro))))
         return 0;
     if (rc == ERR_NO_SCRIPT)
         note_error_detail(rc, missing_script_text(name));

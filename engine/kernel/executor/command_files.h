@@ -94,9 +94,12 @@ int define_block_macro(root_handle root, bool begin_block, std::string &line, st
                        script_file &file, const char *end_word);
 
 // Makes "/macros/<macro name of name>" current: loads the command file when
-// there is no macro yet or the file's time differs from element 0; an
-// existing macro whose file is not found is used as it is. macro_path
-// receives the macro's path. Answers 0, -5, -118, -320 or a load error.
+// there is no macro yet, when the file's time differs from element 0, or
+// when the macro is not one this engine read from a command file (a macro
+// received from a peer never stands in for a file, whatever its element 0
+// says); an existing macro whose file is not found is used as it is.
+// macro_path receives the macro's path. Answers 0, -5, -118, -320 or a load
+// error.
 int load_macro(root_handle root, const char *name, std::string &macro_path);
 
 // Whether "runcmd name" finds something to run: the macro of that name or a
@@ -119,5 +122,9 @@ void forget_named_line();
 
 // Forgets where the macros' lines came from (the engine's reset).
 void reset_macro_origins();
+// Forgets where the macro at macro_path came from: one made anew there
+// otherwise than from a command file (a peer's) is then never taken for the
+// text of the file it was once read from.
+void forget_macro_origin(const std::string &macro_path);
 
 }  // namespace ril

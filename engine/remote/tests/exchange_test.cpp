@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <thread>
 #include <vector>
@@ -308,7 +310,127 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
         EXPECT_EQ(alive.port(), got.port);
         socket_fd accepted(accept_from(live.get(), loopback_address, 5000));
         EXPECT_TRUE(accepted.valid());
+        // The silent ones tried before it did not answer: they are gone, so
+        // the next take does not wait for them again.
+        EXPECT_TRUE(taker.pending_offers().empty());
     }
+}
+
+// Offers from peers that each answer, or not, as the test says.
+class offer_queue {
+public:
+    explicit offer_queue(RendezvousService &taker) : taker_(taker) {}
+    // A blocking offer from a new peer; its acknowledgement's status.
+    int offer(uint16_t transfer_port, int kind)
+    {
+        peers_.emplace_back();
+        fake_peer &peer = peers_.back();
+        peer.send(datagram{DG_BLOCKING_OFFER, {static_cast<int16_t>(kind), port_word(peer.port()), port_word(transfer_port)}},
+                  taker_.service_port());
+        received_datagram ack;
+        if (!peer.receive(&ack) || ack.decoded.type != DG_ACK)
+            return -1;
+        return ack.decoded.words[0];
+    }
+    uint16_t last_port() const { return peers_.back().port(); }
+
+private:
+    RendezvousService &taker_;
+    std::deque<fake_peer> peers_;
+};
+
+// A full queue of silent offers: a real offer that comes while a blocking
+// take tries them is still awaited, joins the take and is taken; none of
+// the silent ones stays behind.
+TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
+{
+    RendezvousService &taker = started_service();
+    silent_port silent;
+    offer_queue offers(taker);
+    for (size_t i = 0; i < max_unsolicited_offers; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_DATA_FRAME));
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(test_reply_ms / 4));
+
+    socket_fd live(open_tcp_listener(loopback_address));
+    EXPECT_EQ(ACK_QUEUED, offers.offer(static_cast<uint16_t>(local_port(live.get())), KIND_DATA_FRAME));
+    const uint16_t real_port = offers.last_port();
+    const bool ended = taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the blocking take still waits";
+    if (!ended) {
+        // Let the take go, so that the test itself ends.
+        socket_fd spare(open_tcp_listener(loopback_address));
+        offers.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
+        taken.wait();
+    }
+    offer_result got = taken.get();
+    socket_fd take_end(got.fd);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(real_port, got.port);
+    EXPECT_TRUE(taker.pending_offers().empty());
+}
+
+// A take that does not wait, with a full round of silent offers, has no
+// later round for an offer that comes meanwhile: its sender is told at
+// once that nobody waits rather than being left to wait for a connect.
+TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
+{
+    RendezvousService &taker = started_service();
+    silent_port silent;
+    offer_queue offers(taker);
+    for (size_t i = 0; i < max_offers_per_round; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, false); });
+    // The round runs once its first silent offers are given up (the last
+    // ones still wait then).
+    const int64_t deadline = steady_now_ms() + 5000;
+    while (taker.pending_offers().size() == max_offers_per_round && steady_now_ms() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fake_peer late;
+    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent.port)}}, taker.service_port());
+    received_datagram ack;
+    ASSERT_TRUE(late.receive(&ack));
+    EXPECT_EQ(ACK_NOT_WAITED_FOR, ack.decoded.words[0]);
+    offer_result got = taken.get();
+    EXPECT_EQ(-1, got.fd);
+    EXPECT_EQ(XFER_FAILED, got.status);
+    EXPECT_TRUE(taker.pending_offers().empty());
+}
+
+// A real peer whose connect takes a second (its first SYN is lost, the
+// second comes a second later) stands last behind 63 silent offers: it
+// still gets the whole reply timeout from its own start.
+TEST_F(Exchange, ASlowPeerLastInTheQueueGetsItsWholeReplyTime)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 1500;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    silent_port silent;
+    silent_port slow;
+    offer_queue offers(taker);
+    for (size_t i = 0; i + 1 < max_unsolicited_offers; i++)
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    ASSERT_EQ(ACK_QUEUED, offers.offer(slow.port, KIND_FIELD));
+    const uint16_t slow_peer = offers.last_port();
+
+    // The slow peer's queue has room again once its connect has started
+    // (about 1.48 s into the take): its second SYN, a second after the
+    // first, is answered.
+    auto freed = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        socket_fd filler(accept(slow.listener.get(), nullptr, nullptr));
+        return filler.valid();
+    });
+    clock_type::time_point start = clock_type::now();
+    offer_result got = take(taker, 0, 0, KIND_FIELD, false);
+    const auto took = clock_type::now() - start;
+    socket_fd take_end(got.fd);
+    EXPECT_TRUE(freed.get());
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(slow_peer, got.port);
+    EXPECT_LT(took, std::chrono::milliseconds(3 * config.reply_timeout_ms));
+    EXPECT_EQ(0, taker.stop_service());
 }
 
 // A peer that acknowledges a non-blocking offer as awaited but never
@@ -479,6 +601,36 @@ TEST_F(Exchange, BlockingDiscoveryAnsweredInTheSecondRound)
             queries++;
         EXPECT_GE(queries, 2) << i;
     }
+}
+
+// A host that answers every query but says nobody waits: a non-blocking
+// offer asks once and ends with status 2; it does not query again.
+TEST_F(Exchange, NonBlockingDiscoveryEndsAfterOneRound)
+{
+    fake_peer answerer;
+    RendezvousService &giver = started_service({answerer.port()});
+    std::atomic<bool> done{false};
+    auto played = std::async(std::launch::async, [&] {
+        int queries = 0;
+        const int64_t deadline = steady_now_ms() + 8 * test_reply_ms;
+        while (!done && steady_now_ms() < deadline) {
+            received_datagram dg;
+            if (!answerer.receive(&dg, 20) || !dg.complete)
+                continue;
+            if (dg.decoded.type == DG_QUERY) {
+                queries++;
+                answerer.send(datagram{DG_ANSWER, {0, port_word(answerer.port()), 0}}, dg.from_port);
+            } else if (dg.decoded.type == DG_OFFER) {
+                answerer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, dg.from_port);
+            }
+        }
+        return queries;
+    });
+    offer_result r = offer(giver, 0, 0, KIND_FIELD, false);
+    done = true;
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NOTHING, r.status);
+    EXPECT_EQ(1, played.get());
 }
 
 // Discovery finds a real service while it takes: the answer names it and

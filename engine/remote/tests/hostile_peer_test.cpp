@@ -13,10 +13,12 @@
 #include "kernel/platform/memory_limit.h"
 #include "remote/engine_service.h"
 #include "remote/peer_table.h"
+#include "remote/peer_text.h"
 #include "remote/remote_module.h"
 #include "remote/tests/peer_fixtures.h"
 #include "remote/transfer_drivers.h"
 #include "testing/field_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -85,6 +87,14 @@ protected:
         if (server.joinable())
             server.join();
         return rc;
+    }
+    // As take, the line run as a host runs it: what it printed.
+    std::vector<std::string> take_printed(const char *line)
+    {
+        line_run r = KernelHost::run(line);
+        if (server.joinable())
+            server.join();
+        return r.printed;
     }
 
     fake_peer peer;
@@ -161,6 +171,104 @@ TEST_F(HostilePeer, AFailedReceiveLeavesNoHalfItem)
         EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
         EXPECT_EQ((std::vector<std::string>{c.name[0] == 'c' ? "k" : "a"}), members_of(c.name));
     }
+}
+
+// A name a peer chose that holds a control character (an item's or a frame
+// member's) is refused, and the refusal writes it out: nothing of it
+// reaches the console raw, so it can fake no line and send no terminal
+// sequence.
+TEST_F(HostilePeer, NamesWithControlCharactersAreRefusedAndShownWrittenOut)
+{
+    const auto member_named = [](const std::string &name) {
+        return wire_text("fr") + be32(1) + std::string("\0\x65", 2) + wire_text(name) + one_int(1);
+    };
+    struct name_case {
+        const char *what;
+        int kind;
+        std::string bytes;
+        const char *shown;
+    };
+    const name_case cases[] = {
+        {"a line of its own", KIND_FIELD, wire_text("x\nError -100: Entry exists") + one_int(1),
+         "name \"x\\nError -100: Entry exists\""},
+        {"a carriage return", KIND_FIELD, wire_text("x\rfake") + one_int(1), "name \"x\\rfake\""},
+        {"clear screen", KIND_FIELD, wire_text("x\x1b[2J") + one_int(1), "name \"x\\x1b[2J\""},
+        {"window title", KIND_FIELD, wire_text("x\x1b]0;owned\a") + one_int(1), "name \"x\\x1b]0;owned\\x07\""},
+        {"delete", KIND_FIELD, wire_text("x\x7f") + one_int(1), "name \"x\\x7f\""},
+        {"a tab", KIND_FIELD, wire_text("x\ty") + one_int(1), "name \"x\\ty\""},
+        {"a C1 control in UTF-8", KIND_FIELD, wire_text("x\xc2\x9b" "2J") + one_int(1), "name \"x\\xc2\\x9b2J\""},
+        {"a macro's name", KIND_MACRO, wire_text("m\x1b[2J.cmd") + std::string("\0\3", 2) + be32(1) + wire_text("0"),
+         "name \"m\\x1b[2J.cmd\""},
+        {"a member's name", KIND_DATA_FRAME, member_named("m\x1b[2J"), "member name \"m\\x1b[2J\""},
+        {"a backslash beside them", KIND_FIELD, wire_text("a\\x1b\x1b") + one_int(1), "name \"a\\\\x1b\\x1b\""},
+    };
+    for (const name_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        offer(c.kind, c.bytes);
+        const char *line = c.kind == KIND_MACRO ? "receive -m * -sout st" : "receive -a * -sout st";
+        const std::vector<std::string> said = take_printed(line);
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        std::string all;
+        for (std::string text : said) {
+            if (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            EXPECT_FALSE(has_control_characters(text)) << text;
+            all += text + "|";
+        }
+        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
+        EXPECT_NE(std::string::npos, all.find(std::string("Refused the ") + c.shown + " sent by the peer")) << all;
+    }
+    EXPECT_FALSE(exists("fr"));
+}
+
+// -nout names what was received, and nothing once a receive took nothing.
+TEST_F(HostilePeer, AReceiveThatTakesNothingClearsTheName)
+{
+    offer(KIND_FIELD, wire_text("first") + one_int(1));
+    ASSERT_EQ(0, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<std::string>{"first"}), strings_at("n"));
+    EXPECT_EQ(0, run("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+    EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
+
+    offer(KIND_FIELD, wire_text("second") + one_int(2));
+    ASSERT_EQ(0, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<std::string>{"second"}), strings_at("n"));
+    offer(KIND_FIELD, wire_text("third") + std::string("\0\1", 2) + be32(3));
+    EXPECT_EQ(ERR_SOCKET_RECEIVE, take("receive -a * -sout st -nout n"));
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
+}
+
+// A macro received from a peer never runs in place of a local command file
+// of its name, even when its first line is the file's time; with no such
+// file it runs as received.
+TEST_F(HostilePeer, AReceivedMacroDoesNotStandInForACommandFile)
+{
+    ScratchDir dir;
+    const std::string file = dir.write("dir/proc.cmd", "setdata -f from_file -vals 0=1; -len 1 -t int\n");
+    const long file_time = 1234567890;
+    dir.set_mtime("dir/proc.cmd", file_time);
+    const auto macro_of = [](const std::string &name, const std::string &time) {
+        return wire_text(name) + std::string("\0\3", 2) + be32(2) + wire_text(time) +
+               wire_text("setdata -f from_peer -vals 0=1; -len 1 -t int");
+    };
+    offer(KIND_MACRO, macro_of("proc.cmd", std::to_string(file_time)));
+    ASSERT_EQ(0, take("receive -m * -sout st"));
+    ASSERT_TRUE(exists("/macros/proc_cmd"));
+    EXPECT_EQ(0, KernelHost::run("runcmd " + file).result);
+    EXPECT_TRUE(exists("from_file"));
+    EXPECT_FALSE(exists("from_peer"));
+    // Once read, the file's text is what runs again.
+    remove_path(sys(), "from_file");
+    EXPECT_EQ(0, KernelHost::run("runcmd " + file).result);
+    EXPECT_TRUE(exists("from_file"));
+    EXPECT_FALSE(exists("from_peer"));
+
+    offer(KIND_MACRO, macro_of("only_here.cmd", "0"));
+    ASSERT_EQ(0, take("receive -m * -sout st"));
+    EXPECT_EQ(0, KernelHost::run("runcmd only_here.cmd").result);
+    EXPECT_TRUE(exists("from_peer"));
 }
 
 TEST_F(HostilePeer, AnIdTakesOnlyOffersOfItsOwnPeer)

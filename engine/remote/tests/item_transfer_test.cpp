@@ -18,6 +18,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 #include "remote/item_transfer.h"
 #include "remote/remote_module.h"
@@ -474,9 +475,9 @@ TEST_F(ItemTransfer, SenderNamesAreOnePlainEntryOfTheReceivingFolder)
     };
     for (const name_case &c : refused) {
         SCOPED_TRACE(std::string(c.name).substr(0, 20) + " kind " + std::to_string(c.kind));
-        clear_printed();
         EXPECT_EQ(ERR_SOCKET_RECEIVE, receive_bytes(wire_bytes().text(c.name).raw(c.body).bytes, c.kind));
-        EXPECT_NE(std::string::npos, printed_text().find("\"" + std::string(c.name).substr(0, 64)));
+        const std::string detail = take_error_detail(ERR_SOCKET_RECEIVE);
+        EXPECT_NE(std::string::npos, detail.find("\"" + std::string(c.name).substr(0, 64) + "\"")) << detail;
         EXPECT_EQ((std::vector<std::string>{"x"}), members_of("data"));
         EXPECT_FALSE(exists("/work/x"));
         EXPECT_FALSE(exists("/x"));

@@ -118,14 +118,20 @@ TEST_F(Listener, AcknowledgesWhatArrives)
     EXPECT_EQ(KIND_FIELD, queued[1].kind);
 }
 
-TEST_F(Listener, UnsolicitedOffersAreCappedButWantedOnesQueue)
+// Unsolicited offers of a kind nobody takes fill their share of the queue;
+// a later offer still queues, in place of the oldest of them.
+TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
 {
     RendezvousService &service = started_service();
     fake_peer peer;
     for (uint16_t port = 1; port <= max_unsolicited_offers; port++)
-        ASSERT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_FIELD, port));
-    EXPECT_EQ(2, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_FIELD, 1000));
-    EXPECT_EQ(max_unsolicited_offers, service.pending_offers().size());
+        ASSERT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_IMAGE, port));
+    EXPECT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_DATA_FRAME, 1000));
+    std::vector<offer_record> queued = service.pending_offers();
+    ASSERT_EQ(max_unsolicited_offers, queued.size());
+    EXPECT_EQ(2, queued.front().transfer_port);
+    EXPECT_EQ(1000, queued.back().transfer_port);
+    EXPECT_EQ(KIND_DATA_FRAME, queued.back().kind);
 
     // A take for a matrix: the offer it waits for still queues, and is taken.
     socket_fd transfer(open_tcp_listener(loopback_address));

@@ -165,10 +165,10 @@ TEST_F(PeerTable, UnknownIdsAndUnresolvedPeersGiveNoId)
         EXPECT_EQ(ERR_PEER_NO_ID, run(line));
     }
     EXPECT_EQ(ERR_PEER_NO_FRAME, run("send -f nothing"));  // found missing before any offer
-    // Nothing pending: 0 with status 2, and -nout not written.
+    // Nothing pending: 0 with status 2, and -nout empty.
     EXPECT_EQ(0, run("receive -d * -sout st -nout n"));
     EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
-    EXPECT_FALSE(exists("n"));
+    EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
     // An existing item of the kind and name: -1409 before any take.
     EXPECT_EQ(ERR_PEER_FRAME_EXISTS, run("receive -d df"));
     ASSERT_EQ(0, run("idlist -d ids"));

@@ -21,5 +21,6 @@ send -d df -id x1
 send -d df -q 1
 receive -d * -sout st4 -nout n
 getdata st4
+getdata n
 receiveb -m proc.cmd
 sendb -x m -id 0
