@@ -505,6 +505,7 @@ def process_cpu_seconds(pid):
     ticks = os.sysconf("SC_CLK_TCK")
     alive_ns = 0
     alive_ticks = 0
+    alive = 0
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
@@ -514,7 +515,12 @@ def process_cpu_seconds(pid):
             continue
         alive_ns += ns
         alive_ticks += used
-    ended_ticks = max(0, stat_ticks("/proc/%d/stat" % pid) - alive_ticks)
+        alive += 1
+    # The totals and each thread's ticks are rounded apart: up to a tick a
+    # thread alive is rounding, not a thread that ended.
+    ended_ticks = stat_ticks("/proc/%d/stat" % pid) - alive_ticks
+    if ended_ticks <= alive:
+        ended_ticks = 0
     return alive_ns / 1e9 + ended_ticks / ticks
 
 
