@@ -145,9 +145,10 @@ RIL_API int ShowGraphicWindow(const char *name);
 /* The class's window procedure, for a host that forwards messages. */
 RIL_API intptr_t MainWndProc(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam);
 /* Builds the picture ("setimg NAME -t VIEW", its errors printed) and paints
- * it with the clicked points. 0; -1 when no window shows the name; else the
- * code "setimg" answered (-104 when the picture is gone: the window is
- * painted white). */
+ * it with the clicked points. 0; -1 when no window shows the name; -104 or
+ * -118 when the name is no longer a graphic structure or frame (the window
+ * is painted white); ERR_REPORTED (-10000) when "setimg" failed otherwise,
+ * an unknown view for one (its error printed). */
 RIL_API int DrawGraphics(const char *name);
 /* Paints the picture as it stands and the clicked points; always 0. */
 RIL_API int RedrawGraphics(const char *name);

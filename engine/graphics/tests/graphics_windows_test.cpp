@@ -137,9 +137,10 @@ TEST_F(WindowHost, DrawGraphicsRendersWithTheWindowsType)
     EXPECT_TRUE(ink_box(surface_of("g")).empty());  // nothing rendered yet
     EXPECT_EQ(0, DrawGraphics("g"));
     EXPECT_FALSE(ink_box(surface_of("g")).empty());
-    // "setimg -t" with an unknown view frees the picture: the type was sent.
+    // "setimg -t" with an unknown view frees the picture: the type was sent,
+    // and its failure (printed) is the answer.
     EXPECT_EQ(0, SetGraphicsType("g", "bogus"));
-    EXPECT_EQ(0, DrawGraphics("g"));
+    EXPECT_EQ(ERR_REPORTED, DrawGraphics("g"));
     EXPECT_TRUE(ink_box(surface_of("g")).empty());
     EXPECT_EQ(0, SetGraphicsType("g", "net"));
     EXPECT_EQ(0, rilDrawGrpWin("g"));

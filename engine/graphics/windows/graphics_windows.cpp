@@ -282,11 +282,17 @@ int draw_graphics_window(const char *name)
     if (!slot)
         return -1;
     // The window is painted whatever "setimg" answered (white for a picture
-    // that is gone); its code is the host's answer.
+    // that is gone), and "setimg" prints its error as before. The host gets
+    // the lookup's code for a name that is no picture; for another failure
+    // the line's own answer (ERR_REPORTED: its error was printed).
+    name_entry *entry = nullptr;
+    const int found = find_picture_entry(&global_np, slot->name.c_str(), &entry);
     const int built = run_window_line("setimg " + slot->name + " -t " + slot->type, nullptr);
     // The command may have run a macro that closed the window.
     if ((slot = slot_of_name(name)) != nullptr)
         paint_picture_and_points(*slot);
+    if (found != 0)
+        return found;
     return built < 0 ? built : 0;
 }
 
