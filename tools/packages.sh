@@ -4,7 +4,7 @@
 RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
 # What test.sh needs beside them: clang for the shell's check build.
 RIL_TEST_PACKAGES="clang libclang-rt-dev"
-RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice python3-sklearn python3-pandas libopenblas0-pthread"
+RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice r-cran-kohonen python3-sklearn python3-pandas libopenblas0-pthread"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
 # without questions; the package index is refreshed only when one is missing.

@@ -24,6 +24,7 @@ import argparse
 import ctypes
 import importlib
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -493,6 +494,51 @@ def write_tab_file(path, columns):
             out.write("\t".join(row) + "\n")
 
 
+# ---- Processor seconds of another process -----------------------------------
+
+def process_cpu_seconds(pid):
+    """Processor seconds a running process has used so far, all its threads:
+    the scheduler's count in nanoseconds for each thread alive (its
+    schedstat), plus what the threads that have ended used, which only the
+    process's totals in clock ticks still hold (a word's worker threads end
+    with the word)."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    alive_ns = 0
+    alive_ticks = 0
+    alive = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
+                ns = int(stat.read().split()[0])
+            used = stat_ticks("/proc/%d/task/%s/stat" % (pid, task))
+        except OSError:  # ended while being read: counted in the totals below
+            continue
+        alive_ns += ns
+        alive_ticks += used
+        alive += 1
+    # The totals and each thread's ticks are rounded apart: up to a tick a
+    # thread alive is rounding, not a thread that ended.
+    ended_ticks = stat_ticks("/proc/%d/stat" % pid) - alive_ticks
+    if ended_ticks <= alive:
+        ended_ticks = 0
+    return alive_ns / 1e9 + ended_ticks / ticks
+
+
+def stat_ticks(path):
+    """User and system clock ticks in a /proc stat file."""
+    with open(path) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def children_cpu_seconds():
+    """Processor seconds of this process's children that have ended and been
+    waited for, all their threads: a clock for a side that runs a program to
+    its end."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 # ---- The engine as a user runs it: rilrun through a pipe -------------------
 
 def rilrun_path(run, library):
@@ -603,10 +649,8 @@ class Rilrun:
         return side
 
     def cpu_seconds(self):
-        """Processor seconds rilrun ran so far (the scheduler's count, in
-        nanoseconds)."""
-        with open("/proc/%d/schedstat" % self.process.pid) as stat:
-            return int(stat.read().split()[0]) / 1e9
+        """Processor seconds rilrun ran so far, all its threads."""
+        return process_cpu_seconds(self.process.pid)
 
     def minor_faults(self):
         """Page faults rilrun took so far that mapped fresh memory (minor)."""

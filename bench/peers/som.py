@@ -3,7 +3,7 @@
 `load` of the tab text, `som` with 6 layers (its last layer 32 x 32
 neurons) and `save` of the map, against R kohonen's batch map of the same
 32 x 32 units trained on the same records (training alone, the data already
-in R; rlen 20, one core), timed inside R.
+in R; rlen 20, one core), timed inside R in processor seconds.
 
 The two methods differ (a tree of layers each trained from the one above,
 against one lattice trained from random records), so the agreement is how
@@ -52,15 +52,18 @@ suppressMessages(library(kohonen))
 x <- matrix(readBin("%s", "double", n = %d, size = 4), ncol = %d, byrow = TRUE)
 set.seed(1)
 t <- system.time(m <- som(x, grid = somgrid(%d, %d, "rectangular"), rlen = 20, mode = "batch", cores = 1))
-cat("elapsed", t[["elapsed"]], "\\n")
+cat("processor", t[["user.self"]] + t[["sys.self"]] + t[["user.child"]] + t[["sys.child"]], "\\n")
 writeBin(as.vector(t(m$codes[[1]])), "%s", size = 4)
 """ % (raw_file, records * fields, fields, side, side, codes_file)
     out = peerbench.run_r(rscript, code)
-    r_times.append(float(out.split("elapsed")[1].split()[0]))
+    r_times.append(float(out.split("processor")[1].split()[0]))
     return r_times[-1]
 
 
+# The R side's clock: R's own count of the processor seconds of each
+# training, added up (R's start and its reading of the records left out).
 r_times = []
+kohonen_train.cpu_clock = lambda: sum(r_times)
 
 
 rilrun = peerbench.Rilrun(run, ril)
@@ -77,11 +80,6 @@ if rscript:
 medians = peerbench.side_by_side(run, sides, repeats=min(run.repeats, 3) if rscript else None,
                                  warmup=0 if rscript else None)
 rilrun.close()
-if rscript:
-    # R's own timing of the training, without R's start and the reading.
-    print("  %-34s %s  median %s" % ("(training as timed in R)", " ".join(peerbench.milliseconds(t) for t in r_times),
-                                     peerbench.milliseconds(float(np.median(r_times)))))
-    medians["R kohonen batch (train only)"] = (float(np.median(r_times)), None)
 
 
 def fit(units):

@@ -2,13 +2,17 @@
 """The engine's worker threads, as a user meets them: map training of
 2 x 10^5 records of 50 fields (`load` + `som -l 6` in rilrun -f), run under
 a one-core affinity mask (taskset) with the default worker count and with
-RIL_THREADS=1, the two taking turns: with the count taken from the mask the
-two take the same time. Then the thread scaling of the training on one
-thread per core of --cores (default: the first four cores the process may
-use): the benchmark BM_WholeTraining/200000/50/6 on 1, 2 and 4 threads,
-with each thread's processor seconds in its shares, so the figure says how
-much more work the threads do besides how long they took. No peer: the
-result lines give the times and the ratios."""
+RIL_THREADS=1, the two taking turns, each timed in rilrun's processor
+seconds: with the count taken from the mask the two take the same time.
+Then the thread scaling of the training on one thread per core of --cores
+(default: the first four cores the process may use): the benchmark
+BM_WholeTraining/200000/50/6 on 1, 2 and 4 threads. Its processor seconds
+give both figures, so that they hold on a busy machine: the longest path
+(the calling thread's work outside the shares plus the shares of the
+busiest thread: how long the training takes with a core for each thread)
+and the work of all threads (how much more the threads do than one). The
+wall time is printed beside them. No peer: the result lines give the times
+and the ratios."""
 
 import json
 import os
@@ -53,12 +57,14 @@ def env(threads):
 
 
 def training(threads):
-    """One side: rilrun -f job on the first core alone; its wall seconds."""
+    """One side: rilrun -f job on the first core alone, timed in rilrun's
+    processor seconds (all its threads), not this script's."""
     def side():
         done = subprocess.run(["taskset", "-c", str(cores[0]), rilrun, "-f", job], env=env(threads),
                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         if done.returncode != 0:
             raise RuntimeError("rilrun -f %s failed" % job)
+    side.cpu_clock = peerbench.children_cpu_seconds
     return side
 
 
@@ -71,28 +77,41 @@ if rilrun:
 else:
     print("no rilrun beside %s: the default count not measured" % library)
 
+def training_path(result, threads):
+    """Processor seconds of a training on its longest path: what the calling
+    thread did besides its own shares, plus the shares of the thread that
+    had the most (every thread on a core of its own would take this long).
+    Answers it and the work of all threads."""
+    shares = [result["work_s_%d" % t] for t in range(threads)]
+    outside_shares = max(0.0, result["cpu_time"] - shares[0])
+    return outside_shares + max(shares), outside_shares + sum(shares)
+
+
 if os.path.exists(bench) and len(cores) >= 4:
     four = ",".join(str(c) for c in cores[:4])
     print("thread scaling on cores %s (%s), load average %s" % (four, bench, peerbench.load_average()))
-    times = {1: [], 2: [], 4: []}
+    path = {1: [], 2: [], 4: []}
     work = {1: [], 2: [], 4: []}
+    wall = {1: [], 2: [], 4: []}
     for _ in range(run.repeats):
         for threads in (1, 2, 4):
             out = subprocess.run(["taskset", "-c", four, bench,
                                   "--benchmark_filter=BM_WholeTraining/200000/50/6/%d/" % threads,
                                   "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
             result = json.loads(out)["benchmarks"][0]
-            times[threads].append(result["real_time"])
-            shares = [v for k, v in result.items() if k.startswith("work_s_")]
-            work[threads].append(sum(shares) if threads > 1 else result["cpu_time"])
-    one = statistics.median(times[1])
+            longest, total = training_path(result, threads)
+            path[threads].append(longest)
+            work[threads].append(total)
+            wall[threads].append(result["real_time"])
+    one = statistics.median(path[1])
+    one_work = statistics.median(work[1])
     for threads in (1, 2, 4):
-        t = statistics.median(times[threads])
+        t = statistics.median(path[threads])
         w = statistics.median(work[threads])
-        print("RESULT map training on %d thread%s | %.3f s (runs %s) | speed-up %.2f | work of all threads %.2f s "
-              "(%+.0f %% against one thread's %.2f s) | load average %s" % (
-                  threads, "" if threads == 1 else "s", t, " ".join("%.2f" % v for v in times[threads]), one / t,
-                  w, 100.0 * (w / statistics.median(work[1]) - 1.0), statistics.median(work[1]),
+        print("RESULT map training on %d thread%s | longest path %.3f s processor (runs %s) | speed-up %.2f | "
+              "work of all threads %.2f s (%+.0f %% against one thread's %.2f s) | wall %.3f s | load average %s" % (
+                  threads, "" if threads == 1 else "s", t, " ".join("%.2f" % v for v in path[threads]), one / t,
+                  w, 100.0 * (w / one_work - 1.0), one_work, statistics.median(wall[threads]),
                   peerbench.load_average()))
 else:
     print("no %s or fewer than 4 cores: the thread scaling not measured" % bench)

@@ -138,12 +138,17 @@ RIL_API int RilWindowEventFd(void);
 /* Opens the window of the graphic and paints the picture as it stands:
  * white until the picture is built (DrawGraphics builds it). 1 opened, 0
  * already open (painted again), -1 for a null name or when no window can
- * be made. */
+ * be made; -104 (ERR_NOT_FOUND) when the name names no entry, -118
+ * (ERR_TYPE_OR_USAGE) when it is no graphic structure or frame: no window
+ * is opened then, and one already open for the name is painted white. */
 RIL_API int ShowGraphicWindow(const char *name);
 /* The class's window procedure, for a host that forwards messages. */
 RIL_API intptr_t MainWndProc(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam);
 /* Builds the picture ("setimg NAME -t VIEW", its errors printed) and paints
- * it with the clicked points. */
+ * it with the clicked points. 0; -1 when no window shows the name; -104 or
+ * -118 when the name is no longer a graphic structure or frame (the window
+ * is painted white); ERR_REPORTED (-10000) when "setimg" failed otherwise,
+ * an unknown view for one (its error printed). */
 RIL_API int DrawGraphics(const char *name);
 /* Paints the picture as it stands and the clicked points; always 0. */
 RIL_API int RedrawGraphics(const char *name);

@@ -137,9 +137,10 @@ TEST_F(WindowHost, DrawGraphicsRendersWithTheWindowsType)
     EXPECT_TRUE(ink_box(surface_of("g")).empty());  // nothing rendered yet
     EXPECT_EQ(0, DrawGraphics("g"));
     EXPECT_FALSE(ink_box(surface_of("g")).empty());
-    // "setimg -t" with an unknown view frees the picture: the type was sent.
+    // "setimg -t" with an unknown view frees the picture: the type was sent,
+    // and its failure (printed) is the answer.
     EXPECT_EQ(0, SetGraphicsType("g", "bogus"));
-    EXPECT_EQ(0, DrawGraphics("g"));
+    EXPECT_EQ(ERR_REPORTED, DrawGraphics("g"));
     EXPECT_TRUE(ink_box(surface_of("g")).empty());
     EXPECT_EQ(0, SetGraphicsType("g", "net"));
     EXPECT_EQ(0, rilDrawGrpWin("g"));
@@ -168,6 +169,49 @@ TEST_F(WindowHost, UnregisteredNamesAnswerMinusOne)
         EXPECT_EQ(-1, c.result) << c.what;
     EXPECT_EQ(0, RedrawGraphics("nosuch"));
     EXPECT_EQ(0, rilRedrawGrpWin(nullptr));
+}
+
+// A name that names no picture opens no window and answers the lookup's
+// code; a picture that goes while its window is open makes showing and
+// drawing it answer the code too, the window painted white.
+TEST_F(WindowHost, ShowAndDrawAnswerTheCodeOfANameThatIsNoPicture)
+{
+    four_node_graphic();
+    const struct {
+        const char *name;
+        int code;
+    } cases[] = {
+        {"/nosuch", ERR_NOT_FOUND},
+        {"nosuch", ERR_NOT_FOUND},
+        {"d.x", ERR_TYPE_OR_USAGE},  // a field
+        {"d", ERR_TYPE_OR_USAGE},    // a data frame
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.code, ShowGraphicWindow(c.name)) << c.name;
+        EXPECT_EQ(c.code, rilShowGrpWin(c.name)) << c.name;
+        EXPECT_EQ(nullptr, window_of(c.name)) << c.name;
+        EXPECT_EQ(-1, DrawGraphics(c.name)) << c.name;  // no window
+    }
+    EXPECT_EQ(0, windows_of_class("GrWindow"));
+
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    ASSERT_EQ(0, DrawGraphics("g"));
+    keep_on_failure keep{surface_of("g")};
+    EXPECT_FALSE(ink_box(surface_of("g")).empty());
+    ASSERT_EQ(0, run("rm -r g").result);
+    clear_printed();
+    EXPECT_EQ(ERR_NOT_FOUND, DrawGraphics("g"));
+    EXPECT_NE(std::string::npos, printed_text().find("-104")) << printed_text();  // setimg's error, as before
+    EXPECT_TRUE(ink_box(surface_of("g")).empty());
+    EXPECT_EQ(ERR_NOT_FOUND, rilDrawGrpWin("g"));
+    EXPECT_EQ(ERR_NOT_FOUND, ShowGraphicWindow("g"));
+    EXPECT_EQ(1, windows_of_class("GrWindow"));  // the window stays: the user closes it
+
+    // Made again, the picture shows in the same window.
+    four_node_picture("g");
+    EXPECT_EQ(0, ShowGraphicWindow("g"));
+    EXPECT_EQ(0, DrawGraphics("g"));
+    EXPECT_FALSE(ink_box(surface_of("g")).empty());
 }
 
 // No count of windows is special: the sixteenth and later ones answer every
@@ -203,6 +247,7 @@ TEST_F(WindowHost, EveryOpenWindowAnswersTheExportsHoweverManyAreOpen)
     // Closing one frees its place for the next name.
     EXPECT_EQ(1, MainWndProc(window_of("n3"), RIL_MSG_CLOSE, 0, 0));
     EXPECT_EQ(nullptr, window_of("n3"));
+    four_node_picture("again");
     EXPECT_EQ(1, ShowGraphicWindow("again"));
     EXPECT_EQ(0, SetGraphicsMacro("again", "m"));
     EXPECT_EQ(count, windows_of_class("GrWindow"));
@@ -210,6 +255,7 @@ TEST_F(WindowHost, EveryOpenWindowAnswersTheExportsHoweverManyAreOpen)
 
 TEST_F(WindowHost, ClicksAreStoredAsFractionsWithYUpwards)
 {
+    four_node_graphic();
     ASSERT_EQ(1, ShowGraphicWindow("g"));
     const struct {
         int x, y;
@@ -232,6 +278,7 @@ TEST_F(WindowHost, ClicksAreStoredAsFractionsWithYUpwards)
 
 TEST_F(WindowHost, LeftClicksDrawLinesThroughThePointsUntilCleared)
 {
+    four_node_graphic();
     ASSERT_EQ(1, ShowGraphicWindow("g"));
     keep_on_failure keep{surface_of("g")};
     click("g", RIL_MSG_LBUTTONDOWN, 100, 200);
@@ -345,7 +392,9 @@ TEST_F(WindowHost, TheDefaultMacroRunsOnlyWhenItExists)
     ASSERT_EQ(1, ShowGraphicWindow("g"));
     ASSERT_EQ(0, DrawGraphics("g"));
     clear_printed();
-    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);
+    click("g", RIL_MSG_LBUTTONDOWN, 100, 100);
+    ASSERT_EQ(1u, points_of("g").size());
+    click("g", RIL_MSG_RBUTTONDOWN, 300, 100);  // no select: nothing runs, the points go
     EXPECT_EQ("", printed_text());
     EXPECT_TRUE(points_of("g").empty());
     ASSERT_EQ(0, put_string_field(host(), "/macros/select", {"0", "rec tag $1 $2 $3 $4"}));

@@ -242,24 +242,32 @@ int paint_image_entry(RilDC *dc, root_handle root, const char *name, int x, int 
     return 0;
 }
 
+int find_picture_entry(root_handle root, const char *name, name_entry **entry)
+{
+    const int r = find_entry(root, name, entry);
+    if (r)
+        return r;
+    if ((*entry)->usage != USAGE_GRAPHIC_FRAME && (*entry)->usage != USAGE_GRAPHIC)
+        return ERR_TYPE_OR_USAGE;
+    return 0;
+}
+
 int paint_graphic(RilDC *dc, root_handle root, const char *name, int x, int y, int w, int h)
 {
     if (!name)
         return -2;
     name_entry *entry = nullptr;
-    int r = find_entry(root, name, &entry);
+    int r = find_picture_entry(root, name, &entry);
     if (r)
         return r;
     ImageItem *items = nullptr;
     graphic_structure *structure = nullptr;
     if (entry->usage == USAGE_GRAPHIC_FRAME) {
         r = get_frame_image(root, name, &items);
-    } else if (entry->usage == USAGE_GRAPHIC) {
+    } else {
         r = find_graphic_structure(root, name, &structure);
         if (!r)
             items = structure->image.head;
-    } else {
-        return ERR_TYPE_OR_USAGE;
     }
     if (r)
         return r;

@@ -14,6 +14,9 @@ namespace ril {
 // first, then the structure's background image, then the items. 0; -2 with
 // no name or no items; the lookup's code; -118 for another usage.
 int paint_graphic(RilDC *dc, root_handle root, const char *name, int x, int y, int w, int h);
+// The entry at name when it is a picture (a graphic structure or frame): 0;
+// else the lookup's code, -118 for another usage.
+int find_picture_entry(root_handle root, const char *name, name_entry **entry);
 // The image entry stretched over the rectangle. 0; 1 when it is missing.
 int paint_image_entry(RilDC *dc, root_handle root, const char *name, int x, int y, int w, int h);
 

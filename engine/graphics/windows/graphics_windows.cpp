@@ -249,9 +249,16 @@ int show_graphic_window(const char *name)
 {
     if (!name)
         return -1;
+    // A name that names no picture opens no window: the host gets the
+    // lookup's code rather than a white window that seems to work. A window
+    // already open for it is painted (white) and answers the code too.
+    name_entry *entry = nullptr;
+    const int found = find_picture_entry(&global_np, name, &entry);
     RilWindow *window = find_graphics_window(name);
     int opened = 0;
     if (!window) {
+        if (found != 0)
+            return found;
         window = create_window("GrWindow", name, true, 0, 0, new_graphics_window_size, new_graphics_window_size,
                                nullptr, 0);
         if (!window)
@@ -266,7 +273,7 @@ int show_graphic_window(const char *name)
         opened = 1;
     }
     paint_window_picture(window, name);
-    return opened;
+    return found != 0 ? found : opened;
 }
 
 int draw_graphics_window(const char *name)
@@ -274,11 +281,19 @@ int draw_graphics_window(const char *name)
     graphics_window_slot *slot = slot_of_name(name);
     if (!slot)
         return -1;
-    run_window_line("setimg " + slot->name + " -t " + slot->type, nullptr);
+    // The window is painted whatever "setimg" answered (white for a picture
+    // that is gone), and "setimg" prints its error as before. The host gets
+    // the lookup's code for a name that is no picture; for another failure
+    // the line's own answer (ERR_REPORTED: its error was printed).
+    name_entry *entry = nullptr;
+    const int found = find_picture_entry(&global_np, slot->name.c_str(), &entry);
+    const int built = run_window_line("setimg " + slot->name + " -t " + slot->type, nullptr);
     // The command may have run a macro that closed the window.
     if ((slot = slot_of_name(name)) != nullptr)
         paint_picture_and_points(*slot);
-    return 0;
+    if (found != 0)
+        return found;
+    return built < 0 ? built : 0;
 }
 
 int redraw_graphics_window(const char *name)

@@ -478,6 +478,7 @@ TEST_F(DisplayWindows, WindowsCloseInAnyOrderFromTheWindowManager)
     std::vector<Window> ids;
     for (int i = 0; i < 16; i++) {
         const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ(0, run("mkgrp " + name).result) << i;
         ASSERT_EQ(1, ShowGraphicWindow(name.c_str())) << i;
         ids.push_back(static_cast<Window>(find_top_level_window(name)->x_window));
     }
@@ -488,6 +489,7 @@ TEST_F(DisplayWindows, WindowsCloseInAnyOrderFromTheWindowManager)
         close_from_display(ids[static_cast<size_t>(i)]);
         EXPECT_EQ(nullptr, find_top_level_window("n" + std::to_string(i))) << i;
         if (i == 3) {
+            ASSERT_EQ(0, run("mkgrp again").result);
             EXPECT_EQ(1, ShowGraphicWindow("again"));  // its slot is free again
         }
     }
