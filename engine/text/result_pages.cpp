@@ -284,7 +284,7 @@ void append_keys(std::string &out, const page_inputs &in, int s)
         if (key->type == TYPE_INT)
             append_long(out, static_cast<const int32_t *>(key->data)[s]);
         else if (key->type == TYPE_FLOAT)
-            append_float(out, static_cast<const float *>(key->data)[s]);
+            append_shortest_float(out, static_cast<const float *>(key->data)[s]);
         else
             append_html_escaped(out, static_cast<const char *const *>(key->data)[s]);
     }

@@ -10,6 +10,7 @@
 #include "data/frames/numeric_text.h"
 #include "data/rule_trees/rule_tree.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 
 namespace ril {
@@ -77,18 +78,28 @@ std::vector<int> variable_order(const rule_node &rule, int sort)
     return order;
 }
 
+// A bound as the shortest text that reads back as the same float: three
+// decimals would write the bounds of small values as 0.000. Agreements and
+// errors are percentages of records, kept at their fixed decimals.
+std::string bound_text(float value)
+{
+    std::string text;
+    append_shortest_float(text, value);
+    return text;
+}
+
 std::string variable_text(const rule_group &group, const rule_node &rule, int l,
                           const data_frame *levels)
 {
     size_t k = static_cast<size_t>(l);
     const char *name = group.variable_names[k].c_str();
-    double lower = rule.lower[k];
-    double upper = rule.upper[k];
+    const std::string lower = bound_text(rule.lower[k]);
+    const std::string upper = bound_text(rule.upper[k]);
     double agreement = rule.agreement[k];
     if (!levels) {
         if (rule.lower[k] != rule.upper[k])
-            return c_format("   %-15s IN [%-8.3f,%-8.3f] (%-6.3f)", name, lower, upper, agreement);
-        return c_format("   %-15s =  %-16.3f    (%-6.3f)", name, lower, agreement);
+            return c_format("   %-15s IN [%-8s,%-8s] (%-6.3f)", name, lower.c_str(), upper.c_str(), agreement);
+        return c_format("   %-15s =  %-16s    (%-6.3f)", name, lower.c_str(), agreement);
     }
     std::string low = level_label(*levels, rule.lower[k], l);
     std::string high = level_label(*levels, rule.upper[k], l);

@@ -279,16 +279,18 @@ protected:
     }
 };
 
+// Bounds are the shortest texts that read back as the same floats (a bound
+// of 2.5e-07 once read 0.000); agreements keep three decimals.
 TEST_F(RuleTexts, NumbersAndTheOrOfRules)
 {
-    insert_tree("rt", {{"G", {{{1, 2, 3}, {2, 2, 4}, {90, 95, 40}, 7, 2},
+    insert_tree("rt", {{"G", {{{1, 2, 2.5e-07f}, {2, 2, 4}, {90, 95, 40}, 7, 2},
                               {{0, 0, 0}, {1, 1, 1}, {10, 20, 30}, 1, 1}}},
                        {"empty", {}}});
     ASSERT_EQ(0, write("-sig 30"));
     EXPECT_EQ("------------------------------\n group G : error 12.500000\n"
-              "   a               IN [1.000   ,2.000   ] (90.000)    AND\n"
-              "   b               =  2.000               (95.000)    AND\n"
-              "   c               IN [3.000   ,4.000   ] (40.000)\n"
+              "   a               IN [1.0     ,2.0     ] (90.000)    AND\n"
+              "   b               =  2.0                 (95.000)    AND\n"
+              "   c               IN [2.5e-07 ,4.0     ] (40.000)\n"
               "   - ( N=7, clusters=2 )\n"
               " OR ... \n"
               "\n   - ( N=1, clusters=1 )\n"

@@ -10,6 +10,7 @@
 #include "data/fuzzy_sets/fuzzy_sets.h"
 #include "image/file_images/feature_fields.h"
 #include "image/core/integer_part.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
@@ -140,8 +141,11 @@ int split_sums(root_handle root, const char *in, const char *out, int64_t parts)
     if (parts <= 0 || parts > INT32_MAX)
         return ERR_BAD_PARAMETERS;
     // The sums and the field made of them.
-    if (!request_fits(static_cast<double>(parts), 2 * sizeof(float)))
-        return ERR_NO_MEMORY;
+    if (!request_fits(static_cast<double>(parts), 2 * sizeof(float))) {
+        const std::string k = std::to_string(parts);
+        return refuse_option_value(ERR_NO_MEMORY, "splitvec", "-len", k.c_str(),
+                                   "its sums are beyond the memory a command may take");
+    }
     const int64_t p = count / parts;
     std::vector<float> sums(static_cast<size_t>(parts), 0.0f);
     for (int64_t k = 0; k < parts; k++)

@@ -81,7 +81,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
     }
     switch (usage) {
     case USAGE_VDATA:
-        return write_vdata_file(root, entry, target.c_str(), USAGE_VDATA);
+        return write_vdata_file(root, entry, target.c_str(), USAGE_VDATA, digits);
     case USAGE_DATA:
         return write_data_frame_file(root, entry, target.c_str(), format, digits);
     case USAGE_CLDATA:

@@ -37,8 +37,9 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
 
 // Writes the entry at `entry` into `file` (null: the entry path with "."
 // replaced by "_" and ".dat", ".cld" or ".som"); `type` is "ril", "tab",
-// "old", "row" or null, `decimals` the digits of tab-text floats as text or
-// null. Answers 0 or the writer's code.
+// "old", "row", "text" or null, `decimals` the digits of every float of a
+// data frame or vector data as text, or null. Answers 0 or the writer's
+// code.
 int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
                     const char *decimals);
 
@@ -46,11 +47,12 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
 int read_vdata_file(root_handle root, const char *file, const char *name);
 int read_cldata_file(root_handle root, const char *file, const char *name);
 
-// The individual writers. `decimals` 0 writes floats of tab text with six
-// decimals, 1 to 9 with that many.
+// The individual writers. `decimals` 1 to 9 writes every float with that
+// many decimals; any other value writes each as the shortest text that
+// reads back as the same float ("inf", "-inf" and "nan" as such).
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
                           data_save_format format, int decimals);
-int write_vdata_file(root_handle root, const char *frame, const char *file, int usage);
+int write_vdata_file(root_handle root, const char *frame, const char *file, int usage, int decimals);
 int write_cldata_file(root_handle root, const char *cldata, const char *file);
 
 }  // namespace ril

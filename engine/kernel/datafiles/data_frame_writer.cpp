@@ -12,8 +12,17 @@
 namespace ril {
 namespace {
 
+// A value of any field: a float as append_file_float writes it.
+void append_value(std::string &t, const name_entry *field, int i, int decimals)
+{
+    if (field->type == TYPE_FLOAT)
+        append_file_float(t, static_cast<const float *>(field->data)[i], decimals);
+    else
+        append_vector_item(t, field->type, field->data, i, 0);
+}
+
 void write_ril_data(text_file_writer &w, const std::string &name, name_entry **fields, int n,
-                    int records)
+                    int records, int decimals)
 {
     std::string &t = w.text();
     t += "ril_data\nname: ";
@@ -36,7 +45,7 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
     t += "end_of_hdr\n";
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
-            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
+            append_value(t, fields[f], i, decimals);
             t += '\t';
         }
         t += '\n';
@@ -65,8 +74,7 @@ void append_tab_cell(std::string &t, const char *text)
 
 // Tab text; the engine's own form ends every value with a TAB, the form
 // other programs read ("text") has TABs only between values, as its line
-// of names does. Floats have `decimals` digits, or with 0 the shortest
-// text that reads back as the same float, so values come out as read.
+// of names does. Floats are written as append_file_float writes them.
 void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing)
 {
     std::string &t = w.text();
@@ -80,8 +88,8 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
-            if (fields[f]->type == TYPE_FLOAT && decimals == 0)
-                append_shortest_float(t, static_cast<const float *>(fields[f]->data)[i]);
+            if (fields[f]->type == TYPE_FLOAT)
+                append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING)
                 append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i]);
             else
@@ -94,7 +102,7 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     }
 }
 
-void write_old_format(text_file_writer &w, name_entry **fields, int n, int records)
+void write_old_format(text_file_writer &w, name_entry **fields, int n, int records, int decimals)
 {
     std::string &t = w.text();
     t += "begin_hdr\nrecords: ";
@@ -110,7 +118,7 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
     for (int i = 0; i < records; i++) {
         t += "* 1.0 0.0 ";
         for (int f = 0; f < n; f++) {
-            append_vector_item(t, fields[f]->type, fields[f]->data, i, 6);
+            append_value(t, fields[f], i, decimals);
             t += ' ';
         }
         t += '\n';
@@ -124,7 +132,7 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
                           data_save_format format, int decimals)
 {
     if (format == SAVE_ROW)
-        return write_vdata_file(root, frame, file, USAGE_DATA);
+        return write_vdata_file(root, frame, file, USAGE_DATA, decimals);
     int usage = USAGE_DATA;
     int n = 0;
     name_entry **fields = nullptr;
@@ -164,21 +172,17 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;
-    // Text for other programs keeps every float as it reads back unless
-    // digits are asked for.
-    const bool shortest = format == SAVE_TEXT && decimals < 1;
-    if (decimals < 1 || decimals > 9)
-        decimals = 6;
+    // Every float reads back as it was unless digits are asked for.
     switch (format) {
     case SAVE_TAB:
     case SAVE_TEXT:
-        write_tab_text(w, fields, n, records, shortest ? 0 : decimals, format == SAVE_TAB);
+        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB);
         break;
     case SAVE_OLD:
-        write_old_format(w, fields, n, records);
+        write_old_format(w, fields, n, records, decimals);
         break;
     default:
-        write_ril_data(w, stored_entry_name(frame), fields, n, records);
+        write_ril_data(w, stored_entry_name(frame), fields, n, records, decimals);
         break;
     }
     return w.close() ? 0 : ERR_FILE_OPEN;

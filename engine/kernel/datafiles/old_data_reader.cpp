@@ -1,8 +1,10 @@
 // Reading the old data format that begins "begin_hdr": float fields, and a
 // label and two skipped values in front of every record.
 #include <cstring>
+#include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/record_numbers.h"
 #include "kernel/interpreter/error_table.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -26,22 +28,29 @@ int read_old_field_info(char *line, data_column &col)
     return 0;
 }
 
-int read_old_header(line_reader &in, data_file_state &st)
+// Reads the header up to "end_of_hdr"; *lines receives the lines it takes,
+// the first line included.
+int read_old_header(line_reader &in, data_file_state &st, long *lines)
 {
     bool have_info = false;
+    long seen = 0;
     int rc = read_data_header(in, st, [&](char *line) {
+        seen++;
         if (!starts_with(line, "begin_field_info"))
             return 0;
         have_info = true;
         return read_field_lines(in, st, read_old_field_info);
     });
+    *lines = 1 + seen + (have_info ? st.fields : 0) + 1;
     if (rc != 0)
         return rc;
     return have_info ? 0 : ERR_OLD_FILE;
 }
 
-// "label v v x1 x2 ...": the label, two skipped values, then the fields.
-int read_old_record(char *line, data_file_state &st, long record)
+// "label v v x1 x2 ...": the label, two skipped values, then the fields
+// (a line that ends early leaves the rest 0). warned holds, per column,
+// whether a float beyond the float range was told.
+int read_old_record(char *line, long line_number, data_file_state &st, long record, std::vector<bool> &warned)
 {
     char *blank = std::strchr(line, ' ');
     if (!blank)
@@ -58,10 +67,21 @@ int read_old_record(char *line, data_file_state &st, long record)
             return ERR_END_OF_LINE;
         p = end;
     }
-    for (data_column &col : st.columns) {
-        const char *end = p;
-        static_cast<float *>(col.items)[record] = static_cast<float>(read_double(p, &end));
+    for (std::size_t c = 0; c < st.columns.size(); c++) {
+        data_column &col = st.columns[c];
+        int length = 0;
+        const char *end = nullptr;
+        const char *word = next_word(p, &end, &length);
+        if (!word)
+            break;
         p = end;
+        const value_place at{st.file_name.c_str(), col.name.c_str(), line_number};
+        bool told = warned[c];
+        int rc = read_float_value(word, static_cast<std::size_t>(length), at, ERR_OLD_FILE, &told,
+                                  &static_cast<float *>(col.items)[record]);
+        warned[c] = told;
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }
@@ -70,15 +90,17 @@ int read_old_record(char *line, data_file_state &st, long record)
 
 int read_old_data(line_reader &in, data_file_state &st)
 {
-    int rc = read_old_header(in, st);
+    long header_lines = 0;
+    int rc = read_old_header(in, st, &header_lines);
     if (rc != 0)
         return rc;
     // A record line holds at least a blank and the two skipped values.
     rc = allocate_columns(st, in.remaining(), 4, true);
     if (rc != 0)
         return rc;
+    std::vector<bool> warned(st.columns.size(), false);
     return read_record_lines(in, st, [&](char *line, std::size_t, long record) {
-        return read_old_record(line, st, record);
+        return read_old_record(line, header_lines + 1 + record, st, record, warned);
     });
 }
 

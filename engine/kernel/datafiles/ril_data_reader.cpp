@@ -1,12 +1,13 @@
 // Reading a "ril_data" file: the header up to "end_of_hdr", then one record
 // per line with the values split at the delimiter character.
 #include <cstring>
+#include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/record_numbers.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/namespace/typed_vectors.h"
-#include "kernel/numbers/value_text.h"
 
 namespace ril {
 namespace {
@@ -60,11 +61,15 @@ int read_field_info(char *line, data_column &col)
     return 0;
 }
 
-int read_header(line_reader &in, data_file_state &st)
+// Reads the header up to "end_of_hdr"; *lines receives the lines it takes,
+// the first line included.
+int read_header(line_reader &in, data_file_state &st, long *lines)
 {
     bool have_info = false;
     long kind = 0;
+    long seen = 0;
     int rc = read_data_header(in, st, [&](char *line) {
+        seen++;
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
         } else if (starts_with(line, "delimitter:")) {
@@ -82,6 +87,7 @@ int read_header(line_reader &in, data_file_state &st)
         }
         return 0;
     });
+    *lines = 1 + seen + (have_info ? st.fields : 0) + 1;
     if (rc != 0)
         return rc;
     if (kind != KIND_RIL_DATA)
@@ -91,33 +97,50 @@ int read_header(line_reader &in, data_file_state &st)
     return 0;
 }
 
-// Stores the values of one record line into item `record` of every column.
-int read_record_line(char *line, std::size_t length, data_file_state &st, long record)
+// The values of one record line, read in place.
+struct record_line {
+    char *text;
+    std::size_t length;
+    long line;  // its line in the file, from 1
+    long record;
+};
+
+// Stores the values of one record line into item `record` of every column;
+// warned holds, per column, whether a float beyond the float range was told.
+int read_record_line(const record_line &r, data_file_state &st, std::vector<bool> &warned)
 {
     const char delimiter = static_cast<char>(st.delimiter);
-    char *p = line;
-    char *end = line + length;
-    for (data_column &col : st.columns) {
+    char *p = r.text;
+    char *end = r.text + r.length;
+    for (std::size_t c = 0; c < st.columns.size(); c++) {
+        data_column &col = st.columns[c];
         if (p >= end)
             return ERR_NULL_ITEM;
         char *stop = find_char_or_end(p, end, delimiter);
         *stop = '\0';
         std::size_t n = static_cast<std::size_t>(stop - p);
+        const value_place at{st.file_name.c_str(), col.name.c_str(), r.line};
+        int rc = 0;
         switch (col.type) {
         case TYPE_INT:
-            static_cast<int32_t *>(col.items)[record] = read_long(p);
+            rc = read_int_value(p, n, at, ERR_DATA_FILE, &static_cast<int32_t *>(col.items)[r.record]);
             break;
-        case TYPE_FLOAT:
-            static_cast<float *>(col.items)[record] = static_cast<float>(read_double_text(p, n));
+        case TYPE_FLOAT: {
+            bool told = warned[c];
+            rc = read_float_value(p, n, at, ERR_DATA_FILE, &told, &static_cast<float *>(col.items)[r.record]);
+            warned[c] = told;
             break;
+        }
         default: {
             char *text = copy_text(p, n);
             if (!text)
                 return ERR_NO_MEMORY;
-            static_cast<char **>(col.items)[record] = text;
+            static_cast<char **>(col.items)[r.record] = text;
             break;
         }
         }
+        if (rc != 0)
+            return rc;
         p = stop + 1;
     }
     return 0;
@@ -128,15 +151,17 @@ int read_record_line(char *line, std::size_t length, data_file_state &st, long r
 int read_ril_data(line_reader &in, data_file_state &st)
 {
     msg_printf(" Loading data '%s':", st.file_name.c_str());
-    int rc = read_header(in, st);
+    long header_lines = 0;
+    int rc = read_header(in, st, &header_lines);
     if (rc != 0)
         return rc;
     // Every record line holds at least one character per field.
     rc = allocate_columns(st, in.remaining(), st.fields, false);
     if (rc != 0)
         return rc;
+    std::vector<bool> warned(st.columns.size(), false);
     return read_record_lines(in, st, [&](char *line, std::size_t length, long record) {
-        return read_record_line(line, length, st, record);
+        return read_record_line(record_line{line, length, header_lines + 1 + record, record}, st, warned);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/datafiles/data_files.h"
+#include "kernel/datafiles/record_numbers.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/datafiles/text_file_writer.h"
@@ -124,10 +125,13 @@ bool read_count_word(word_scanner &words, long *value, int *code)
     return true;
 }
 
-int read_items(word_scanner &words, int type, int count, void *items)
+// The items of one member; at names the file and the member for the lines
+// that name a value no number of its type.
+int read_items(word_scanner &words, int type, int count, void *items, value_place at)
 {
     char *text;
     std::size_t n;
+    bool warned = false;
     for (int i = 0; i < count; i++) {
         if (type == TYPE_STRING) {
             if (!words.item(&text, &n))
@@ -140,16 +144,18 @@ int read_items(word_scanner &words, int type, int count, void *items)
         }
         if (!words.word(&text, &n))
             return words.failure();
-        if (type == TYPE_INT)
-            static_cast<int32_t *>(items)[i] = read_long(text);
-        else
-            static_cast<float *>(items)[i] = static_cast<float>(read_double_text(text, n));
+        at.item = i;
+        const int rc = type == TYPE_INT
+                           ? read_int_value(text, n, at, ERR_GENERAL, &static_cast<int32_t *>(items)[i])
+                           : read_float_value(text, n, at, ERR_GENERAL, &warned, &static_cast<float *>(items)[i]);
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }
 
 // One member line: read, checked and inserted into the frame.
-int read_member(root_handle root, const std::string &frame, word_scanner &words)
+int read_member(root_handle root, const char *file, const std::string &frame, word_scanner &words)
 {
     char *text;
     std::size_t n;
@@ -172,7 +178,8 @@ int read_member(root_handle root, const std::string &frame, word_scanner &words)
         if (rc != 0)
             return rc;
     }
-    int rc = read_items(words, static_cast<int>(type), static_cast<int>(count), items);
+    int rc = read_items(words, static_cast<int>(type), static_cast<int>(count), items,
+                        value_place{file, name.c_str()});
     if (rc == 0)
         rc = insert_field(root, frame.c_str(), name.c_str(), static_cast<int>(type),
                           static_cast<int>(usage), static_cast<int>(count), items);
@@ -210,14 +217,14 @@ int read_vdata_file(root_handle root, const char *file, const char *name)
         return rc;
     word_scanner words(in);
     for (long m = 0; m < members; m++) {
-        rc = read_member(root, frame, words);
+        rc = read_member(root, file, frame, words);
         if (rc != 0)
             return rc;
     }
     return 0;
 }
 
-int write_vdata_file(root_handle root, const char *frame, const char *file, int usage)
+int write_vdata_file(root_handle root, const char *frame, const char *file, int usage, int decimals)
 {
     int n = 0;
     name_entry **members = nullptr;
@@ -260,7 +267,10 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
         append_long(t, member->count);
         t += ' ';
         for (int i = 0; i < member->count; i++) {
-            append_vector_item(t, member->type, member->data, i, 6);
+            if (member->type == TYPE_FLOAT)
+                append_file_float(t, static_cast<const float *>(member->data)[i], decimals);
+            else
+                append_vector_item(t, member->type, member->data, i, 0);
             t += ' ';
             w.spill();
         }

@@ -78,10 +78,16 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
     }
     if (h.value_type == MATRIX_INT || h.value_type == MATRIX_FLOAT) {
         double values = 1;
-        for (int k = 0; k < h.ndims; k++)
+        std::string shape;
+        for (int k = 0; k < h.ndims; k++) {
             values *= h.dims[k];
-        if (!request_fits(values, 4))
+            shape += (k > 0 ? " x " : "") + std::to_string(h.dims[k]);
+        }
+        if (!request_fits(values, 4)) {
+            note_error_detail(ERR_NO_MEMORY, std::string("Cannot read ") + file + ": a matrix of " + shape +
+                                                 " values is beyond the memory a command may take");
             return ERR_NO_MEMORY;
+        }
     }
     const double limit = std::min(static_cast<double>(matrix_text_bound(h)), request_limit());
     return read_up_to(in, static_cast<size_t>(limit), bytes) ? 0 : unreadable_matrix_file(file);
@@ -202,8 +208,14 @@ int load_matrix_file(root_handle root, const char *file, const char *name)
     if (rc != 0)
         return rc;
     matrix_record *m;
-    if ((rc = read_matrix_text(bytes.data(), bytes.size(), &m)) != 0)
-        return rc == ERR_GENERAL ? refuse_matrix_file(file) : rc;
+    std::string problem;
+    if ((rc = read_matrix_text(bytes.data(), bytes.size(), &m, &problem)) != 0) {
+        if (!problem.empty())
+            note_error_detail(rc, std::string("Cannot read ") + file + ": " + problem);
+        else if (rc == ERR_GENERAL)
+            refuse_matrix_file(file);
+        return rc;
+    }
     if ((rc = insert_matrix_record(root, name, m)) != 0)
         free_matrix_record(m);
     return rc;

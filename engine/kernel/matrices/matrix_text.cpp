@@ -137,27 +137,6 @@ struct text_cursor {
         at = result.ptr;
         return true;
     }
-
-    bool read_float(float &value)
-    {
-        skip_space();
-        skip_plus();
-        auto result = std::from_chars(at, end, value, std::chars_format::general);
-        if (result.ec == std::errc::result_out_of_range) {
-            // Beyond float: infinity or zero with the sign, as strtof gives.
-            double wide;
-            auto again = std::from_chars(at, end, wide, std::chars_format::general);
-            if (again.ec != std::errc())
-                return false;
-            value = static_cast<float>(wide);
-            at = again.ptr;
-            return true;
-        }
-        if (result.ec != std::errc())
-            return false;
-        at = result.ptr;
-        return true;
-    }
 };
 
 // A header line "key: value": begins with the key and holds a blank.
@@ -203,26 +182,51 @@ uint64_t bounded_product(const int32_t *dims, int count, uint64_t limit)
     return product;
 }
 
-int read_values(text_cursor &in, matrix_record *m)
+// The next value, a whole word of the matrix's type. False at the end of
+// the text, or with *problem naming the value that is none.
+bool read_value(text_cursor &in, int32_t value_type, void *item, std::string &problem)
+{
+    const std::string_view word = in.word();
+    if (word.empty())
+        return false;
+    const std::string shown = "the value " + shown_value_text(word.data(), word.size());
+    if (value_type == MATRIX_INT) {
+        switch (read_int32_text(word.data(), word.size(), static_cast<int32_t *>(item))) {
+        case number_reading::number:
+            return true;
+        case number_reading::beyond_range:
+            problem = shown + " does not fit 32 bits";
+            return false;
+        default:
+            problem = shown + " is no whole number";
+            return false;
+        }
+    }
+    switch (read_float_text(word.data(), word.size(), static_cast<float *>(item))) {
+    case number_reading::number:
+        return true;
+    case number_reading::beyond_range:
+        problem = shown + " is beyond the float range";
+        return false;
+    default:
+        problem = shown + " is no number";
+        return false;
+    }
+}
+
+int read_values(text_cursor &in, matrix_record *m, std::string &problem)
 {
     const int outer = m->ndims - 1;
     const int32_t row_length = m->dims[outer];
     if (row_length == 0 || matrix_value_count(m) == 0)
         return 0;
+    const size_t item_size = m->value_type == MATRIX_INT ? sizeof(int32_t) : sizeof(float);
     std::vector<int32_t> index(m->ndims, 0);
     do {
-        void *row = matrix_element(m, index.data());
-        if (m->value_type == MATRIX_INT) {
-            int32_t *values = static_cast<int32_t *>(row);
-            for (int32_t j = 0; j < row_length; j++)
-                if (!in.read_integer(values[j]))
-                    return ERR_GENERAL;
-        } else {
-            float *values = static_cast<float *>(row);
-            for (int32_t j = 0; j < row_length; j++)
-                if (!in.read_float(values[j]))
-                    return ERR_GENERAL;
-        }
+        char *row = static_cast<char *>(matrix_element(m, index.data()));
+        for (int32_t j = 0; j < row_length; j++)
+            if (!read_value(in, m->value_type, row + static_cast<size_t>(j) * item_size, problem))
+                return ERR_GENERAL;
     } while (next_matrix_index(index.data(), m->dims, outer));
     return 0;
 }
@@ -304,9 +308,10 @@ uint64_t matrix_text_bound(const matrix_header &h)
     return h.values_at + (values > limit ? limit : values) * most_per_value + most_per_value;
 }
 
-int read_matrix_text(const char *data, size_t size, matrix_record **out)
+int read_matrix_text(const char *data, size_t size, matrix_record **out, std::string *problem)
 {
     *out = nullptr;
+    std::string why;
     matrix_header h;
     int rc = read_matrix_header(data, size, h);
     if (rc != 0)
@@ -315,8 +320,11 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     const int64_t value_type = h.value_type;
     const int64_t ndims = h.ndims;
     const int32_t *dims = h.dims;
-    if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT)
+    if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT) {
+        if (problem)
+            *problem = "the value type " + std::to_string(value_type) + " is neither 1 (int) nor 2 (float)";
         return ERR_NO_MEMORY;
+    }
 
     // Each value takes at least two bytes (" 1") and each row its line end.
     const uint64_t left = in.left();
@@ -338,9 +346,11 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out)
     memcpy(m->dims, dims, sizeof(int32_t) * ndims);
     rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
     if (rc == 0)
-        rc = read_values(in, m);
+        rc = read_values(in, m, why);
     if (rc != 0) {
         free_matrix_record(m);
+        if (problem)
+            *problem = why;
         return rc;
     }
     *out = m;

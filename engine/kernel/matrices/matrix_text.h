@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <string>
+
 #include "kernel/matrices/matrix.h"
 
 namespace ril {
@@ -36,8 +38,12 @@ int read_matrix_header(const char *text, size_t size, matrix_header &h);
 uint64_t matrix_text_bound(const matrix_header &h);
 
 // Reads matrix file text into a new caller-owned nested record. 0; -1
-// malformed, short or unreadable; -2 bad value type or out of memory.
-int read_matrix_text(const char *text, size_t size, matrix_record **out);
+// malformed, short or unreadable; -2 bad value type or out of memory. A
+// value must be a whole word of the file's type ("4x", 1e39 as a float and
+// 3000000000 as an int are refused); when `problem` is given it receives
+// what is wrong with a refused value or value type ("the value 4x is no
+// number"), and stays empty for other failures.
+int read_matrix_text(const char *text, size_t size, matrix_record **out, std::string *problem = nullptr);
 
 // Reads a list such as "[1, 2; 3, 4]" into a new caller-owned nested float
 // record: one row gives one dimension, several rows two. 0; -3 malformed,

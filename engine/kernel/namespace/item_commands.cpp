@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/interpreter/command_words.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
@@ -94,8 +95,25 @@ bool type_from_word(const char *word, int *type)
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of one pair, read by the entry's type; p ends after it.
-int read_pair_value(const char *&p, int type, std::string &value)
+// The text of the pair that starts at `start`, up to the next white space,
+// as a refusal names it.
+std::string pair_text(const char *start)
+{
+    const char *end = start;
+    while (*end && !is_white(*end))
+        end++;
+    return shown_value_text(start, static_cast<std::size_t>(end - start));
+}
+
+int refuse_pair(const char *start, const std::string &allowed)
+{
+    return refuse_option_value(ERR_BAD_PARAMETERS, "setdata", "-vals", pair_text(start).c_str(), allowed);
+}
+
+// The value of one pair, read by the entry's type; p ends after it. A
+// number ends at white space or the list's end ("0=12abc" is refused) and
+// fits its type (3000000000 is no int). `start` is where the pair begins.
+int read_pair_value(const char *start, const char *&p, int type, std::string &value)
 {
     value.clear();
     if (type == TYPE_STRING) {
@@ -106,7 +124,7 @@ int read_pair_value(const char *&p, int type, std::string &value)
             else
                 value += *p;
         }
-        return quoted ? ERR_BAD_PARAMETERS : 0;
+        return quoted ? refuse_pair(start, "a string with its closing double quote") : 0;
     }
     if (*p == '-')
         value += *p++;
@@ -115,7 +133,23 @@ int read_pair_value(const char *&p, int type, std::string &value)
         digits = digits || is_digit(*p);
         value += *p;
     }
-    return digits ? 0 : ERR_BAD_PARAMETERS;
+    const char *kind = type == TYPE_INT ? "index=value, the value a whole number"
+                                        : "index=value, the value digits and a point without an exponent";
+    if (!digits || (*p && !is_white(*p)))
+        return refuse_pair(start, kind);
+    if (type == TYPE_INT) {
+        int32_t whole = 0;
+        if (read_int32_text(value.data(), value.size(), &whole) != number_reading::number)
+            return refuse_pair(start, "a whole number that fits 32 bits");
+    } else {
+        float real = 0.0f;
+        const number_reading reading = read_float_text(value.data(), value.size(), &real);
+        if (reading == number_reading::no_number)
+            return refuse_pair(start, kind);
+        if (reading == number_reading::beyond_range)
+            return refuse_pair(start, "a number within the float range");
+    }
+    return 0;
 }
 
 struct pair_value {
@@ -133,24 +167,25 @@ int read_pairs(const char *list, int type, int count, std::vector<pair_value> &p
             p++;
         if (!*p)
             return 0;
+        const char *start = p;
         if (!is_digit(*p))
-            return ERR_BAD_PARAMETERS;
+            return refuse_pair(start, "index=value pairs");
         const char *index_end = p;
         long index = read_long(p, &index_end);
         p = index_end;
         while (*p == ' ' || *p == '\t')
             p++;
         if (*p != '=')
-            return ERR_BAD_PARAMETERS;
+            return refuse_pair(start, "index=value pairs");
         p++;
         while (*p == ' ' || *p == '\t')
             p++;
         if (!*p)
-            return ERR_BAD_PARAMETERS;
+            return refuse_pair(start, "index=value pairs");
         if (index >= count)
             return ERR_LENGTH_MISMATCH;
         pair_value pair{static_cast<int>(index), {}};
-        int rc = read_pair_value(p, type, pair.value);
+        int rc = read_pair_value(start, p, type, pair.value);
         if (rc != 0)
             return rc;
         if (*p)
@@ -163,6 +198,7 @@ int store_pairs(root_handle root, const char *path, const std::vector<pair_value
 {
     for (const pair_value &pair : pairs) {
         int rc;
+        // The values were checked whole and within their type's range.
         if (type == TYPE_INT)
             rc = set_int_item(root, path, pair.index, read_long(pair.value.c_str()));
         else if (type == TYPE_FLOAT)
@@ -218,7 +254,7 @@ int cmd_setdata(const module_call &call, const command_args &a)
     root_handle root = call.root;
     int type = 0;
     if (a.text("-t") && !type_from_word(a.text("-t"), &type))
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_value(ERR_BAD_PARAMETERS, "setdata", "-t", a.text("-t"), "int, float or string");
     const long items = read_long(a.text("-len"));
     const char *field = a.text("-f");
     std::vector<pair_value> pairs;

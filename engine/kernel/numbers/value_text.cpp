@@ -6,6 +6,7 @@
 #include "kernel/numbers/value_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,11 @@ void append_long(std::string &out, long value)
 
 void append_shortest_float(std::string &out, float value)
 {
+    // The sign of a NaN means nothing to a reader ("-nan").
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
@@ -31,6 +37,14 @@ void append_shortest_float(std::string &out, float value)
     // numbers with fractions, as the field was.
     if (text.find_first_not_of("-0123456789") == std::string_view::npos)
         out += ".0";
+}
+
+void append_file_float(std::string &out, float value, int decimals)
+{
+    if (decimals >= 1 && decimals <= 9 && !std::isnan(value))
+        append_fixed(out, value, decimals);
+    else
+        append_shortest_float(out, value);
 }
 
 void append_vector_item(std::string &out, int type, const void *data, int i, int decimals)
@@ -102,6 +116,90 @@ bool read_plain_decimal(const char *p, const char *end, double *out)
 }
 
 }  // namespace
+
+namespace {
+
+// [*begin, *end) without the C white space around it.
+void trim_c_space(const char **begin, const char **end)
+{
+    while (*begin < *end && is_c_space(**begin))
+        ++*begin;
+    while (*end > *begin && is_c_space((*end)[-1]))
+        --*end;
+}
+
+}  // namespace
+
+number_reading read_float_text(const char *text, std::size_t length, float *value)
+{
+    const char *p = text, *end = text + length;
+    trim_c_space(&p, &end);
+    // scanf's "+" before a number; from_chars takes none.
+    if (end - p > 1 && *p == '+' && ((p[1] >= '0' && p[1] <= '9') || p[1] == '.'))
+        p++;
+    float read = 0.0f;
+    const auto r = std::from_chars(p, end, read, std::chars_format::general);
+    if (r.ptr != end || p == end)
+        return number_reading::no_number;
+    if (r.ec == std::errc()) {
+        *value = read;
+        return number_reading::number;
+    }
+    if (r.ec != std::errc::result_out_of_range)
+        return number_reading::no_number;
+    // Too small for a float reads as the nearest denormal or zero; too
+    // large is no float at all.
+    // strtod (a rare road) saturates or underflows even beyond a double.
+    const std::string copy(p, end);
+    const double wide = read_double(copy.c_str());
+    const bool negative = *p == '-';
+    if (std::fabs(wide) < 1.0) {
+        *value = std::copysign(static_cast<float>(wide), negative ? -1.0f : 1.0f);
+        return number_reading::number;
+    }
+    *value = negative ? -HUGE_VALF : HUGE_VALF;
+    return number_reading::beyond_range;
+}
+
+number_reading read_int32_text(const char *text, std::size_t length, int32_t *value)
+{
+    const char *p = text, *end = text + length;
+    trim_c_space(&p, &end);
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end)
+        return number_reading::no_number;
+    int64_t magnitude = 0;
+    bool too_wide = false;
+    for (; p < end; p++) {
+        if (*p < '0' || *p > '9')
+            return number_reading::no_number;
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > int64_t{INT32_MAX} + 1) {
+            too_wide = true;
+            magnitude = int64_t{INT32_MAX} + 2;
+        }
+    }
+    const int64_t signed_value = negative ? -magnitude : magnitude;
+    if (too_wide || signed_value > INT32_MAX || signed_value < INT32_MIN)
+        return number_reading::beyond_range;
+    *value = static_cast<int32_t>(signed_value);
+    return number_reading::number;
+}
+
+std::string shown_value_text(const char *text, std::size_t length)
+{
+    constexpr std::size_t most = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < length && i < most; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    if (length > most)
+        shown += "...";
+    return shown;
+}
 
 double read_double_text(const char *text, std::size_t length, bool *whole)
 {

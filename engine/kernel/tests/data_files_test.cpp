@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
@@ -291,9 +294,161 @@ TEST_F(DataFiles, TextFloatsReadBackAsTheyWere)
 
     ASSERT_EQ(0, save_data_entry(sys(), "d", file("fixed.txt").c_str(), "text", "2"));
     EXPECT_EQ(0u, read("fixed.txt").find("rent\tid\n796.60\t1\n0.10\t2\n"));
-    // The engine's own tab text keeps its six decimals.
+    // The engine's own tab text writes its floats alike.
     ASSERT_EQ(0, save_data_entry(sys(), "d", file("d.tab").c_str(), "tab", nullptr));
-    EXPECT_EQ(0u, read("d.tab").find("rent\tid\n796.599976\t1\t\n"));
+    EXPECT_EQ(0u, read("d.tab").find("rent\tid\n796.6\t1\t\n0.1\t2\t\n3.0\t3\t\n"));
+}
+
+// The floats of a frame of one float field, as its loaded copy `name` holds them.
+std::vector<float> loaded_floats(name_entry *field)
+{
+    const float *values = static_cast<const float *>(field->data);
+    return std::vector<float>(values, values + field->count);
+}
+
+// Every format writes each float as the shortest text that reads back as
+// the same float, so small values (1e-07 once came back as 0.0), the ends
+// of the range, denormals and -0 come back bit for bit; the engine's own
+// formats write and read inf, -inf and nan too. -decimals cuts every
+// format to its digits.
+TEST_F(DataFiles, FloatsComeBackBitForBitInEveryFormat)
+{
+    std::vector<float> values = {1.23456791e-07f, 4e-07f,   3.14159274f,      1e-38f,  1.17549435e-38f,
+                                 1e-45f,          5.9e-39f, 3.40282347e+38f, -3.40282347e+38f, -0.0f,
+                                 0.0f,            0.1f,     16777216.0f,     -796.6f, 123456.79f};
+    std::mt19937 random(20240517u);
+    while (values.size() < 400) {
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    const std::vector<float> specials = {INFINITY, -INFINITY, NAN};
+    for (const char *format : {"ril", "old", "row", "tab", "text"}) {
+        SCOPED_TRACE(format);
+        // Tab text reads inf and nan back through a reader of its own.
+        const bool own_format = std::strcmp(format, "tab") != 0 && std::strcmp(format, "text") != 0;
+        std::vector<float> written = values;
+        if (own_format)
+            written.insert(written.end(), specials.begin(), specials.end());
+        remove_path(sys(), "d");
+        remove_path(sys(), "back");
+        ASSERT_EQ(0, create_float_frame(sys(), "d", 1, static_cast<int>(written.size())));
+        name_entry *field = static_cast<name_entry **>(find("d")->data)[0];
+        std::memcpy(field->data, written.data(), written.size() * sizeof(float));
+        const std::string path = file(std::string("floats.") + format);
+        ASSERT_EQ(0, save_data_entry(sys(), "d", path.c_str(), format, nullptr));
+        ASSERT_EQ(0, load(path, "back"));
+        const name_entry *back = static_cast<name_entry **>(find("back")->data)[0];
+        ASSERT_EQ(TYPE_FLOAT, back->type);
+        const std::vector<float> got = loaded_floats(const_cast<name_entry *>(back));
+        ASSERT_EQ(written.size(), got.size());
+        for (size_t i = 0; i < written.size(); i++) {
+            if (std::isnan(written[i])) {
+                EXPECT_TRUE(std::isnan(got[i])) << i;
+                continue;
+            }
+            uint32_t was, now;
+            std::memcpy(&was, &written[i], 4);
+            std::memcpy(&now, &got[i], 4);
+            EXPECT_EQ(was, now) << i << ": " << written[i] << " came back as " << got[i];
+        }
+        if (own_format) {
+            const std::string text = read(std::string("floats.") + format);
+            EXPECT_NE(std::string::npos, text.find("-inf"));
+            EXPECT_NE(std::string::npos, text.find("nan"));
+            EXPECT_EQ(std::string::npos, text.find("-nan"));
+        }
+    }
+
+    // -decimals writes every float with that many digits, in every format.
+    remove_path(sys(), "d");
+    ASSERT_EQ(0, run("setdata -f d.f -vals 0=2.5 1=-0.125; -len 2 -t float").result);
+    struct cut_case {
+        const char *format;
+        const char *text;
+    } cuts[] = {{"ril", "2.50\t\n-0.12\t\n"}, {"tab", "2.50\t\n-0.12\t\n"}, {"text", "2.50\n-0.12\n"},
+                {"old", "* 1.0 0.0 2.50 \n* 1.0 0.0 -0.12 \n"}, {"row", "f 2 101 2 2.50 -0.12 \n"}};
+    for (const cut_case &c : cuts) {
+        const std::string name = std::string("cut.") + c.format;
+        ASSERT_EQ(0, save_data_entry(sys(), "d", file(name).c_str(), c.format, "2")) << c.format;
+        const std::string text = read(name);
+        EXPECT_EQ(text.size() - std::strlen(c.text), text.rfind(c.text)) << c.format << ":\n" << text;
+    }
+}
+
+// A value of a ril_data, old or vector data file that is no number of its
+// field's type refuses the load with a line naming the file, the line (or
+// the item), the field and the value, instead of reading the number at its
+// front or the nearest int; a float beyond the float range reads as
+// infinity with a warning; empty values still read 0.
+TEST_F(DataFiles, ValuesThatAreNoNumbersOfTheirTypeRefuseTheLoad)
+{
+    const std::string ril = ril_data_header(2, 2, "101 1 i 1 0\n101 2 f 1 0\n");
+    const std::string old = "begin_hdr\nrecords: 2\nfields: 2\nbegin_field_info\na 1 0\nb 1 0\n"
+                            "end_field_info\nend_of_hdr\n";
+    const std::string row = "ril_vdata\nname: v\nusage: 99\nnum_of_fields: 2\n";
+    struct value_case {
+        const char *what;
+        std::string text;
+        int code;
+        const char *said;  // the detail line, or the warning when code is 0
+    };
+    const value_case cases[] = {
+        {"ril, a wide int", ril + "1\t1.5\t\n3000000000\t2\t\n", -313,
+         "Cannot read F: line 13 holds 3000000000 in int field <i>, which does not fit 32 bits"},
+        {"ril, a wide negative int", ril + "-2147483649\t1.5\t\n", -313,
+         "Cannot read F: line 12 holds -2147483649 in int field <i>, which does not fit 32 bits"},
+        {"ril, letters after an int", ril + "1\t1.5\t\n12abc\t2\t\n", -313,
+         "Cannot read F: line 13 holds 12abc in int field <i>, which is no whole number"},
+        {"ril, a fraction in an int field", ril + "1.5\t1.5\t\n", -313,
+         "Cannot read F: line 12 holds 1.5 in int field <i>, which is no whole number"},
+        {"ril, letters after a float", ril + "1\t2x\t\n", -313,
+         "Cannot read F: line 12 holds 2x in float field <f>, which is no number"},
+        {"ril, a float beyond the range", ril + "1\t1e39\t\n2\t-1e39\t\n", 0,
+         "Warning: line 12 of F holds 1e39 in float field <f>, beyond the float range: it is read as inf"},
+        {"ril, blanks and empty values", ril + " 7 \t\t\n\t +2.5\t\n", 0, ""},
+        {"old, letters after a float", old + "x 1 0 1 2\ny 1 0 3 4z\n", -309,
+         "Cannot read F: line 10 holds 4z in float field <b>, which is no number"},
+        {"old, a float beyond the range", old + "x 1 0 1 -1e39\ny 1 0 3 4\n", 0,
+         "Warning: line 9 of F holds -1e39 in float field <b>, beyond the float range: it is read as -inf"},
+        {"row, a wide int", row + "n 1 101 2 1 3000000000\nf 2 101 1 1.5\n", -1,
+         "Cannot read F: item 1 holds 3000000000 in int field <n>, which does not fit 32 bits"},
+        {"row, letters after a float", row + "n 1 101 1 1\nf 2 101 2 1.5 .5e\n", -1,
+         "Cannot read F: item 1 holds .5e in float field <f>, which is no number"},
+    };
+    int k = 0;
+    for (const value_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "v" + std::to_string(k++) + ".dat";
+        const std::string path = write(name, c.text);
+        std::string said = c.said;
+        if (const size_t at = said.find(" F"); at != std::string::npos)
+            said.replace(at + 1, 1, path);
+        const line_run r = run("load " + path + " -n back" + std::to_string(k));
+        std::string all;
+        for (const std::string &line : r.printed)
+            all += line + "\n";
+        if (c.code == 0) {
+            EXPECT_EQ(0, r.result) << all;
+        } else {
+            EXPECT_NE(std::string::npos, all.find("Returned error " + std::to_string(c.code) + ":")) << all;
+        }
+        if (*c.said) {
+            EXPECT_NE(std::string::npos, all.find(said)) << all;
+        } else {
+            EXPECT_EQ(std::string::npos, all.find("Warning")) << all;
+        }
+        if (c.code != 0 && std::strncmp(c.what, "row", 3) != 0) {
+            EXPECT_FALSE(exists("back" + std::to_string(k)));
+        }
+    }
+    // What was read: infinities for the numbers beyond the range, 0 for empty values.
+    EXPECT_EQ((std::vector<float>{INFINITY, -INFINITY}), loaded_floats(find("back6.f")));
+    EXPECT_EQ(7, static_cast<int32_t *>(find("back7.i")->data)[0]);
+    EXPECT_EQ(0, static_cast<int32_t *>(find("back7.i")->data)[1]);
+    EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), loaded_floats(find("back7.f")));
 }
 
 // Files are written and read with a decimal point whatever locale the

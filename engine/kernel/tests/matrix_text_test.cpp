@@ -204,6 +204,48 @@ TEST(MatrixFile, RefusesBadFiles)
     }
 }
 
+// A value is a whole word of the file's type: "4x" once read as 4, 1e39 as
+// inf and 3000000000 as the nearest int. The refusal names the value; inf,
+// -inf and nan, as savem writes them, read back.
+TEST(MatrixFile, ValuesAreWholeNumbersOfTheirType)
+{
+    const std::string floats = "ril_matrix\nname: m\ntype: 2\nndims: 1\ndimensions: 3\n";
+    const std::string ints = "ril_matrix\nname: m\ntype: 1\nndims: 1\ndimensions: 3\n";
+    const struct {
+        std::string text;
+        int rc;
+        const char *problem;
+    } cases[] = {
+        {floats + " 1 4x 2\n", -1, "the value 4x is no number"},
+        {floats + " 1 2 4x\n", -1, "the value 4x is no number"},
+        {floats + " 1e39 2 3\n", -1, "the value 1e39 is beyond the float range"},
+        {floats + " 1 -1e39 3\n", -1, "the value -1e39 is beyond the float range"},
+        {ints + " 1 3000000000 2\n", -1, "the value 3000000000 does not fit 32 bits"},
+        {ints + " 1 2 1.5\n", -1, "the value 1.5 is no whole number"},
+        {"ril_matrix\nname: m\ntype: 3\nndims: 1\ndimensions: 1\n 1\n", -2,
+         "the value type 3 is neither 1 (int) nor 2 (float)"},
+        {floats + " 1 2\n", -1, ""},
+        {floats + " inf -inf nan\n", 0, ""},
+        {floats + " 1e-50 -1e-50 1e-45\n", 0, ""},
+        {ints + " -2147483648 2147483647 +5\n", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        matrix_owner m;
+        std::string problem = "unchanged";
+        EXPECT_EQ(c.rc, read_matrix_text(c.text.data(), c.text.size(), &m.m, &problem));
+        EXPECT_EQ(c.rc == 0 ? "unchanged" : c.problem, problem);
+    }
+    matrix_owner special;
+    const std::string text = floats + " inf -inf nan\n";
+    ASSERT_EQ(0, read_matrix_text(text.data(), text.size(), &special.m));
+    const float *values = static_cast<const float *>(special.m->values);  // one dimension: the values themselves
+    EXPECT_EQ(INFINITY, values[0]);
+    EXPECT_EQ(-INFINITY, values[1]);
+    EXPECT_TRUE(std::isnan(values[2]));
+    EXPECT_EQ(" inf -inf nan\n", written_text(special.m).substr(written_text(special.m).size() - 14));
+}
+
 TEST(MatrixFile, ReadsWhatScanfWouldRead)
 {
     // CR LF line ends, a long name, "+" signs, exponents and blanks of any kind.

@@ -140,6 +140,74 @@ TEST(ValueText, ReadsAsStrtod)
     }
 }
 
+// A value of a file is read whole, white space around it allowed: the
+// number at a text's front ("12abc"), the nearest int (3000000000) and
+// infinity for a number past the float range (1e39) are none.
+TEST(ValueText, FileNumbersAreReadWhole)
+{
+    using r = number_reading;
+    const struct {
+        const char *text;
+        r as_int;
+        int32_t int_value;
+        r as_float;
+        float float_value;
+    } cases[] = {
+        {"12", r::number, 12, r::number, 12.0f},
+        {" -7\t", r::number, -7, r::number, -7.0f},
+        {"+5", r::number, 5, r::number, 5.0f},
+        {"-2147483648", r::number, INT32_MIN, r::number, -2147483648.0f},
+        {"2147483647", r::number, INT32_MAX, r::number, 2147483648.0f},
+        {"2147483648", r::beyond_range, 0, r::number, 2147483648.0f},
+        {"-2147483649", r::beyond_range, 0, r::number, -2147483648.0f},
+        {"99999999999999999999999", r::beyond_range, 0, r::number, 1e23f},
+        {"12abc", r::no_number, 0, r::no_number, 0},
+        {"2x", r::no_number, 0, r::no_number, 0},
+        {"1.5", r::no_number, 0, r::number, 1.5f},
+        {".5", r::no_number, 0, r::number, 0.5f},
+        {"1e-07", r::no_number, 0, r::number, 1e-07f},
+        {"1e39", r::no_number, 0, r::beyond_range, INFINITY},
+        {"-1e400", r::no_number, 0, r::beyond_range, -INFINITY},
+        {"1e-50", r::no_number, 0, r::number, 0.0f},
+        {"-1e-50", r::no_number, 0, r::number, -0.0f},
+        {"1e-45", r::no_number, 0, r::number, 1e-45f},
+        {"inf", r::no_number, 0, r::number, INFINITY},
+        {"-inf", r::no_number, 0, r::number, -INFINITY},
+        {"", r::no_number, 0, r::no_number, 0},
+        {"-", r::no_number, 0, r::no_number, 0},
+        {"+", r::no_number, 0, r::no_number, 0},
+        {"1e", r::no_number, 0, r::no_number, 0},
+        {"1 2", r::no_number, 0, r::no_number, 0},
+        {"0x10", r::no_number, 0, r::no_number, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        int32_t i = -99;
+        EXPECT_EQ(c.as_int, read_int32_text(c.text, std::strlen(c.text), &i));
+        EXPECT_EQ(c.as_int == r::number ? c.int_value : -99, i);
+        float f = -99.0f;
+        EXPECT_EQ(c.as_float, read_float_text(c.text, std::strlen(c.text), &f));
+        if (c.as_float == r::no_number) {
+            EXPECT_EQ(-99.0f, f);
+        } else {
+            EXPECT_EQ(c.float_value, f);
+            EXPECT_EQ(std::signbit(c.float_value), std::signbit(f));
+        }
+    }
+    float nan = 0.0f;
+    EXPECT_EQ(r::number, read_float_text("nan", 3, &nan));
+    EXPECT_TRUE(std::isnan(nan));
+
+    // What the writers put: inf, -inf and every NaN as "nan".
+    std::string text;
+    for (float v : {INFINITY, -INFINITY, NAN, -NAN, 3.0f, -0.0f})
+        append_shortest_float(text += ' ', v);
+    append_file_float(text += ' ', -NAN, 2);
+    append_file_float(text += ' ', 2.5f, 2);
+    append_file_float(text += ' ', 2.5f, 0);
+    EXPECT_EQ(" inf -inf nan nan 3.0 -0.0 nan 2.50 2.5", text);
+}
+
 // Plain decimals take a road of their own; every double must be the one
 // strtod makes, bit for bit: random digit counts, the edge of 2^53, many
 // places, leading zeros, negative zeros, and float midpoints (where the

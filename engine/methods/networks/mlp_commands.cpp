@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kernel/interpreter/messages.h"
-#include "kernel/platform/c_locale.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/memory_limit.h"
 #include "methods/family/frame_matrix.h"
 #include "numeric/levenberg_marquardt.h"
@@ -274,16 +274,23 @@ void write_animation(trainer_run &r, long long number)
     std::unique_ptr<FILE, file_closer> file(fopen(name.c_str(), "w"));
     if (!file)
         return;
-    c_locale_scope c_numbers;
+    // Each value as the shortest text that reads back as the same float.
     std::vector<float> outputs(static_cast<size_t>(r.train.target_cols));
+    std::string line;
     for (int i = 0; i < r.train.rows; i++) {
         const float *inputs = r.train.inputs[i];
         forward_network(r.network, inputs, outputs.data());
-        for (int k = 0; k < r.train.in_cols; k++)
-            fprintf(file.get(), "%f ", static_cast<double>(inputs[k]));
-        for (float y : outputs)
-            fprintf(file.get(), "%f ", static_cast<double>(y));
-        fputs("\n", file.get());
+        line.clear();
+        for (int k = 0; k < r.train.in_cols; k++) {
+            append_shortest_float(line, inputs[k]);
+            line += ' ';
+        }
+        for (float y : outputs) {
+            append_shortest_float(line, y);
+            line += ' ';
+        }
+        line += '\n';
+        fwrite(line.data(), 1, line.size(), file.get());
     }
 }
 

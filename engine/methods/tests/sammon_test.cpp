@@ -4,6 +4,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -126,13 +127,19 @@ TEST_F(Sammon, TraceFileTakesTheLowerCasedName)
     ASSERT_EQ(0, run("SAMMON -D X -DOUT S -IMAX 5 -EF TRACE.TXT"));
     std::ifstream in(dir.file("trace.txt"));
     ASSERT_TRUE(in.good());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string want;
+    // The trace holds each error as the shortest text that reads back as
+    // the same float; the console prints it with six decimals.
+    std::vector<std::string> traced;
+    for (std::string line; std::getline(in, line);) {
+        char six[64];
+        std::snprintf(six, sizeof six, "%f", static_cast<double>(std::strtof(line.c_str(), nullptr)));
+        traced.push_back(six);
+    }
+    std::vector<std::string> want;
     for (const std::string &line : printed())
-        want += line.substr(0, line.size() - 1) + "\n";
+        want.push_back(line.substr(0, line.size() - 1));
     EXPECT_EQ(5u, printed().size());
-    EXPECT_EQ(want, text.str());
+    EXPECT_EQ(want, traced);
     EXPECT_FALSE(std::ifstream(dir.file("TRACE.TXT")).good());
 
     // A trace that cannot be opened: the mapping goes on without it.

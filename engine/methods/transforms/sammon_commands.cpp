@@ -12,7 +12,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
-#include "kernel/platform/c_locale.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/memory_limit.h"
 #include "methods/family/frame_records.h"
 #include "methods/family/method_family.h"
@@ -105,8 +105,10 @@ void iterate(const sammon_targets &targets, sammon_config &y, const sammon_optio
         previous = error;
         error = sammon_step(targets, y, next, o.magic, work);
         if (trace) {
-            c_locale_scope c_numbers;
-            fprintf(trace.get(), "%f\n", static_cast<double>(error));
+            std::string text;
+            append_shortest_float(text, error);
+            text += '\n';
+            fwrite(text.data(), 1, text.size(), trace.get());
         }
         msg_fprintf(nullptr, "%f\n", static_cast<double>(error));
         std::swap(y, next);

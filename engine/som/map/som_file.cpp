@@ -22,10 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/c_locale.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
@@ -55,6 +57,7 @@ public:
         const ssize_t length = getline(&buffer_, &capacity_, file_);
         if (length < 0)
             return false;
+        number_++;
         line = std::string_view(buffer_, static_cast<size_t>(length));
         const size_t end = line.find_first_of("\r\n");
         if (end != std::string_view::npos)
@@ -62,10 +65,14 @@ public:
         return true;
     }
 
+    // The number of the last line handed out, from 1.
+    long number() const { return number_; }
+
 private:
     std::FILE *file_;
     char *buffer_ = nullptr;
     size_t capacity_ = 0;
+    long number_ = 0;
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -123,9 +130,12 @@ float clamp_to_float(double value)
 }
 
 // A weight: a decimal float at the start of the word (what follows it is
-// ignored). False when the word does not begin with a number.
-bool read_weight(std::string_view word, float *value)
+// ignored), "inf", "-inf" and "nan" as themselves. False when the word does
+// not begin with a number; *beyond tells a number past the float range,
+// which reads as the infinity of its sign.
+bool read_weight(std::string_view word, float *value, bool *beyond)
 {
+    *beyond = false;
     if (!word.empty() && word[0] == '+')
         word.remove_prefix(1);
     const char *begin = word.data();
@@ -138,6 +148,7 @@ bool read_weight(std::string_view word, float *value)
     // Past the float range: let the C library saturate or underflow it.
     const std::string copy(word);
     *value = clamp_to_float(strtod_l(copy.c_str(), nullptr, c_locale()));
+    *beyond = std::isinf(*value);
     return true;
 }
 
@@ -175,6 +186,8 @@ header_word classify_word(std::string_view word)
 
 // What a map file holds, as read.
 struct som_file_contents {
+    std::string file;  // for the warning of a weight beyond the float range
+    bool warned = false;
     std::string name;
     bool name_given = false;
     int32_t neuron_count = 0;
@@ -209,7 +222,22 @@ int read_weight_names(line_reader &reader, som_file_contents &map)
     return ERR_END_OF_LINE;
 }
 
-int read_neuron_line(std::string_view line, som_file_contents &map)
+// Once per file: the first weight read as infinity though it is a number.
+void warn_beyond_range(som_file_contents &map, long line, int32_t weight, std::string_view word, float value)
+{
+    if (map.warned)
+        return;
+    map.warned = true;
+    const std::string shown = shown_value_text(word.data(), word.size());
+    const size_t k = static_cast<size_t>(weight);
+    const std::string name = k < map.weight_names.size() ? map.weight_names[k] : std::to_string(weight);
+    const std::string text = "Warning: line " + std::to_string(line) + " of " + map.file + " holds " + shown +
+                             " in weight <" + name + ">, beyond the float range: it is read as " +
+                             (value < 0 ? "-inf" : "inf");
+    msg_print(text.c_str());
+}
+
+int read_neuron_line(std::string_view line, long line_number, som_file_contents &map)
 {
     take_word(line);  // "neuron:"
     const std::string_view number = take_word(line);
@@ -221,8 +249,11 @@ int read_neuron_line(std::string_view line, som_file_contents &map)
     for (int32_t k = 0; k < map.data_dim; k++) {
         const std::string_view word = take_word(line);
         float value = 0;
-        if (word.empty() || !read_weight(word, &value))
+        bool beyond = false;
+        if (word.empty() || !read_weight(word, &value, &beyond))
             return ERR_END_OF_LINE;
+        if (beyond)
+            warn_beyond_range(map, line_number, k, word, value);
         map.values.push_back(value);
     }
     return 0;
@@ -242,7 +273,7 @@ int read_neurons(line_reader &reader, som_file_contents &map)
             return read == map.neuron_count ? 0 : ERR_SOM_FILE_READ;
         if (read >= map.neuron_count)
             return ERR_SOM_FILE_READ;
-        const int code = read_neuron_line(line, map);
+        const int code = read_neuron_line(line, reader.number(), map);
         if (code != 0)
             return code;
     }
@@ -415,14 +446,12 @@ void append_int(std::string &out, int32_t value)
     out.append(digits, r.ptr);
 }
 
-// " %f": six decimals in the "C" locale, as the C library prints a float.
+// A blank and the shortest text that reads back as the same float: six
+// decimals would save the weights of a map trained on small values as 0.
 void append_weight(std::string &out, float value)
 {
-    char digits[400];
-    digits[0] = ' ';
-    const std::to_chars_result r = std::to_chars(digits + 1, digits + sizeof digits, static_cast<double>(value),
-                                                 std::chars_format::fixed, 6);
-    out.append(digits, r.ptr);
+    out += ' ';
+    append_shortest_float(out, value);
 }
 
 constexpr size_t write_chunk = 1 << 16;
@@ -517,6 +546,7 @@ int read_som_file(root_handle root, const char *file, const char *name)
     }
     try {
         som_file_contents map;
+        map.file = file;
         if (name != nullptr && name[0] != '\0') {
             map.name = name;
             map.name_given = true;

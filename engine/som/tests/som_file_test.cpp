@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,7 +88,8 @@ protected:
     ScratchDir dir_;
 };
 
-// A small well-formed file: D = 1, 2 layers (3 neurons), 2 weights.
+// A small well-formed file: D = 1, 2 layers (3 neurons), 2 weights, as
+// older engines wrote it (six decimals).
 const char *const small_file =
     "ril_som\n"
     "somname: small\n"
@@ -106,6 +108,15 @@ const char *const small_file =
     "end_of_neurons\n"
     "end_of_ril_som\n";
 
+// The same map as the engine writes it now.
+std::string written_small_file()
+{
+    std::string text = small_file;
+    const size_t from = text.find("neuron: 0");
+    const size_t to = text.find("end_of_neurons");
+    return text.replace(from, to - from, "neuron: 0 0 0.5 -1.0\nneuron: 1 1 1.25 2.0\nneuron: 2 1 3.0 -1e-06\n");
+}
+
 TEST_F(SomFile, WritesTheMapLineByLine)
 {
     ASSERT_EQ(0, make_map(sys(), "small", 2, 1, {"a_w", "b_w"}, [](int n, int j) {
@@ -118,10 +129,10 @@ TEST_F(SomFile, WritesTheMapLineByLine)
         return v[n][j];
     }));
     ASSERT_EQ(0, write_som_file(sys(), file("a.som").c_str(), "small"));
-    EXPECT_EQ(small_file, read_text(file("a.som")));
+    EXPECT_EQ(written_small_file(), read_text(file("a.som")));
     // "somname:" holds the entry name only.
     ASSERT_EQ(0, write_som_file(sys(), file("b.som").c_str(), "d/small"));
-    EXPECT_EQ(small_file, read_text(file("b.som")));
+    EXPECT_EQ(written_small_file(), read_text(file("b.som")));
 }
 
 TEST_F(SomFile, RoundTripKeepsCountsNumbersNamesAndWeights)
@@ -171,10 +182,16 @@ TEST_F(SomFile, RoundTripKeepsCountsNumbersNamesAndWeights)
     EXPECT_EQ(first.replace(first.find("somname: m"), 10, "somname: copy"), second);
 }
 
-TEST_F(SomFile, WeightsAreWrittenAsTheCLibraryPrintsThem)
+// Each weight is the shortest text that reads back as the same float: six
+// decimals saved the weights of a map trained on small values as 0.000000.
+TEST_F(SomFile, WeightsComeBackBitForBit)
 {
-    static const float tricky[] = {0.0000005f, 0.0000015f, -0.0f, -1e-7f, 123.4567891f, 1e20f,
-                                   -3.4e38f, 2.5e-6f, 0.1f, NAN, INFINITY, -INFINITY};
+    static const float tricky[] = {0.0000005f, 0.0000015f, -0.0f,   -1e-7f, 123.4567891f, 1e20f,
+                                   -3.4e38f,   2.5e-6f,    0.1f,    NAN,    INFINITY,     -INFINITY,
+                                   1.2345679e-07f, 1e-45f, 1e-38f, 3.40282347e+38f, 3.0f};
+    static const char *const texts[] = {"5e-07",     "1.5e-06", "-0.0",          "-1e-07", "123.45679", "1e+20",
+                                        "-3.4e+38",  "2.5e-06", "0.1",           "nan",    "inf",       "-inf",
+                                        "1.2345679e-07", "1e-45", "1e-38", "3.4028235e+38", "3.0"};
     constexpr int count = sizeof tricky / sizeof tricky[0];
     std::vector<std::string> names;
     for (int j = 0; j < count; j++)
@@ -193,28 +210,39 @@ TEST_F(SomFile, WeightsAreWrittenAsTheCLibraryPrintsThem)
     ASSERT_EQ(0, code);
     ASSERT_EQ(0, read_code);
 
-    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    locale_t saved = uselocale(c);
     std::string expected = "neuron: 0 0";
-    for (float v : tricky) {
-        char text[400];
-        std::snprintf(text, sizeof text, " %f", static_cast<double>(v));
-        expected += text;
-    }
-    uselocale(saved);
-    freelocale(c);
+    for (const char *text : texts)
+        expected += std::string(" ") + text;
     EXPECT_NE(std::string::npos, read_text(file("t.som")).find(expected + "\n")) << read_text(file("t.som"));
 
     for (int j = 0; j < count; j++) {
         const std::vector<float> back = field("back_W.w" + std::to_string(j));
         ASSERT_EQ(1u, back.size());
-        if (std::isnan(tricky[j]))
+        if (std::isnan(tricky[j])) {
             EXPECT_TRUE(std::isnan(back[0]));
-        else if (std::isinf(tricky[j]) || std::fabs(tricky[j]) > 1)
-            EXPECT_FLOAT_EQ(tricky[j], back[0]) << j;
-        else
-            EXPECT_NEAR(tricky[j], back[0], 5e-7) << j;
+            continue;
+        }
+        uint32_t was, now;
+        std::memcpy(&was, &tricky[j], sizeof was);
+        std::memcpy(&now, &back[0], sizeof now);
+        EXPECT_EQ(was, now) << j;
     }
+}
+
+// A weight beyond the float range reads as the infinity of its sign, and
+// the load says so once, naming the line and the weight.
+TEST_F(SomFile, AWeightBeyondTheFloatRangeIsToldAndReadAsInfinity)
+{
+    std::string text = small_file;
+    text.replace(text.find("-1.000000"), 9, "-1e39");
+    text.replace(text.find("2.000000"), 8, "4e40");
+    ASSERT_EQ(0, read_som_file(sys(), write_text("big.som", text).c_str(), "big"));
+    EXPECT_EQ((std::vector<float>{-INFINITY, INFINITY, -0.000001f}), field("big_W.b_w"));
+    const std::string said = printed_text();
+    EXPECT_NE(std::string::npos, said.find("Warning: line 12 of " + file("big.som") +
+                                           " holds -1e39 in weight <b_w>, beyond the float range: it is read as -inf"))
+        << said;
+    EXPECT_EQ(said.find("Warning"), said.rfind("Warning")) << said;
 }
 
 TEST_F(SomFile, NamesComeFromTheCallerOrTheFile)

@@ -71,8 +71,9 @@ TEST_F(ResultPages, NeuronPageWithKeysAndEscapedText)
     add_class("ch", "one", {1});
     ASSERT_EQ(0, run((base + " -cl ch.one").c_str()));
     // M = 1: a counted word is bold, the others grey; words, gaps and
-    // string keys are escaped, the marks are tags.
-    EXPECT_EQ(std::string(neuron_head) + "(doc=1, title=x, score=1.250000):\n" + "<B>&lt;b&gt;</B> " + grey +
+    // string keys are escaped, the marks are tags; a float key is the
+    // shortest text that reads back as the same float.
+    EXPECT_EQ(std::string(neuron_head) + "(doc=1, title=x, score=1.25):\n" + "<B>&lt;b&gt;</B> " + grey +
                   "AT&amp;T</FONT>&quot;<BR>\n" + tail,
               page());
 
@@ -81,9 +82,9 @@ TEST_F(ResultPages, NeuronPageWithKeysAndEscapedText)
     // a count of 1 is green and 0 unmarked.
     add_class("ch", "two", {2, 0});
     ASSERT_EQ(0, run((base + " -cl ch.two -color").c_str()));
-    EXPECT_EQ(std::string(neuron_head) + "(doc=2, title=, score=-2.000000):\n" +
+    EXPECT_EQ(std::string(neuron_head) + "(doc=2, title=, score=-2.0):\n" +
                   "<FONT COLOR=\"#00A000\"></FONT>&lt;&amp;&gt;<BR>\n" +
-                  "(doc=0, title=a&lt;b, score=0.500000):\n" +
+                  "(doc=0, title=a&lt;b, score=0.5):\n" +
                   "<FONT COLOR=\"#00A000\">The</FONT> <FONT COLOR=\"#00A000\">neural</FONT> map. <BR>\n" + tail,
               page());
 }
@@ -95,7 +96,7 @@ TEST_F(ResultPages, QueryPageHeads)
     add_strings("q", "word", {"neural", "m<a>p"});
     add_ints("", "qind", {2, 3});
     ASSERT_EQ(0, run((base + " -cl ch.one -qd q -qind qind").c_str()));
-    const std::string body = std::string("(doc=0, title=a&lt;b, score=0.500000):\n") + grey +
+    const std::string body = std::string("(doc=0, title=a&lt;b, score=0.5):\n") + grey +
                              "The</FONT> <B>neural</B> <B>map</B>. <BR>\n" + tail;
     EXPECT_EQ("<HTML>\n<HEAD>\n<TITLE>Results for query: neuralm&lt;a&gt;p</TITLE>\n</HEAD>\n<BODY>\n"
               "<H2>Results for query: neuralm&lt;a&gt;p</H2>\n" + body,

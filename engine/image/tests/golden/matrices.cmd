@@ -23,6 +23,16 @@ loadm -in short.txt -out short
 loadm -in negative.txt -out negative
 loadm -in missing.txt -out missing
 loadm -in kept.txt -out kept
+# A value is a whole number of the file's type, named when it is not; a
+# value type other than 1 and 2 and a matrix beyond the memory a command
+# may take are named too; inf, -inf and nan read back as savem writes them
+loadm -in letters.txt -out letters
+loadm -in beyond.txt -out beyond
+loadm -in wide.txt -out wide
+loadm -in type3.txt -out type3
+loadm -in huge.txt -out huge
+loadm -in special.txt -out special
+savem -in special -out special_again.txt
 savem -in mistyped -out kept.txt
 savem -in m -out no/such/dir/m.txt
 print short

@@ -30,6 +30,14 @@ setdata -f d.f -vals x=1;
 setdata -f d.f -vals 0 1;
 setdata -f d.f -vals 0=;
 setdata -f d.f -vals 0=-;
+setdata -f d.f -vals 0=1.5x;
+setdata -f d.f -vals 0=1e5;
+setdata -f d.i -vals 0=12abc;
+setdata -f d.i -vals 1=3000000000;
+setdata -f d.i -vals 1=-2147483649;
+setdata -f w32 -vals 0=2147483647 1=-2147483648; -len 2 -t int
+getdata w32
+setdata -f d.i -vals 0=1; -t bogus
 setdata -f d.s -vals 0="open;
 setdata -f d.i -vals 0=8 1=9 2=10;
 getdata d.i

@@ -33,6 +33,30 @@ load vec.dat -n vec2
 ls -fr vec2 -t -u
 load c.cld
 save groups
+# Every float comes back as it was, in every format: small values, the
+# ends of the float range, inf, -inf and nan; -decimals cuts each format
+load floats.dat
+getdata floats
+save floats -o floats_ril.dat
+save floats -t old -o floats.old
+save floats -t row -o floats.row
+save floats -t tab -o floats.tab
+save floats -t ril -decimals 3 -o floats3.dat
+save floats -t row -decimals 2 -o floats2.row
+load floats_ril.dat -n fril
+load floats.old -n fold
+load floats.row -n frow
+save fril -t row -o fril.row
+save fold -t row -o fold.row
+save frow -t row -o frow.row
+# A value that is no number of its field's type refuses the load, naming it;
+# a float beyond the float range is read as inf with a warning
+load wide.dat
+load letters.dat
+load trailing.old
+load words.vdat
+load beyond.dat
+getdata beyond.f
 # Failures
 save d -t bogus
 save nosuch -t bogus
