@@ -47,7 +47,7 @@ E readWord(const DescLine &line, const QString &key, const QString &def, const W
 }
 
 const Word<TAlign> alignWords[] = {
-    {"alTop", TAlign::alTop},       {"alBottom", TAlign::alBottom}, {"alLeft", TAlign::alLeft},
+    {"alNone", TAlign::alNone},     {"alTop", TAlign::alTop},       {"alBottom", TAlign::alBottom}, {"alLeft", TAlign::alLeft},
     {"alRight", TAlign::alRight},   {"alClient", TAlign::alClient}, {"alCustom", TAlign::alCustom},
 };
 const Word<TPosition> positionWords[] = {
@@ -118,6 +118,29 @@ const Word<TTickMark> tickMarkWords[] = {
 const Word<TTickStyle> tickStyleWords[] = {
     {"tsNone", TTickStyle::tsNone}, {"tsAuto", TTickStyle::tsAuto},
 };
+// The combo box reads csDropDownList (choose only) and takes every other
+// style for one that may be typed in.
+const char *const comboStyleWords[] = {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+                                       "csOwnerDrawVariable"};
+const char *const truthWords[] = {"True", "False", "1", "0"};
+
+template <typename E, size_t N>
+QStringList namesOf(const Word<E> (&words)[N])
+{
+    QStringList names;
+    for (const Word<E> &word : words)
+        names.append(QLatin1String(word.name));
+    return names;
+}
+
+template <size_t N>
+QStringList namesOf(const char *const (&words)[N])
+{
+    QStringList names;
+    for (const char *word : words)
+        names.append(QLatin1String(word));
+    return names;
+}
 
 bool isControl(QChar c)
 {
@@ -367,4 +390,54 @@ QString SlashPath(const QString &Text)
     QString path = Text;
     path.replace(u'\\', u'/');
     return path;
+}
+
+QStringList DescWordNames(DescWords Words)
+{
+    switch (Words) {
+    case DescWords::Truth:
+        return namesOf(truthWords);
+    case DescWords::Align:
+        return namesOf(alignWords);
+    case DescWords::Alignment:
+        return namesOf(alignmentWords);
+    case DescWords::TextLayout:
+        return namesOf(textLayoutWords);
+    case DescWords::ButtonLayout:
+        return namesOf(buttonLayoutWords);
+    case DescWords::BitBtnKind:
+        return namesOf(bitBtnKindWords);
+    case DescWords::BevelCut:
+        return namesOf(bevelCutWords);
+    case DescWords::BevelShape:
+        return namesOf(bevelShapeWords);
+    case DescWords::BevelStyle:
+        return namesOf(bevelStyleWords);
+    case DescWords::ResizeStyle:
+        return namesOf(resizeStyleWords);
+    case DescWords::TabStyle:
+        return namesOf(tabStyleWords);
+    case DescWords::ComboStyle:
+        return namesOf(comboStyleWords);
+    case DescWords::Orientation:
+        return namesOf(orientationWords);
+    case DescWords::TickMarks:
+        return namesOf(tickMarkWords);
+    case DescWords::TickStyle:
+        return namesOf(tickStyleWords);
+    case DescWords::WindowState:
+        return namesOf(windowStateWords);
+    case DescWords::Position:
+        return namesOf(positionWords);
+    }
+    return {};
+}
+
+bool IsDescWord(DescWords Words, const QString &Text)
+{
+    const QString folded = FoldAscii(Text);
+    for (const QString &name : DescWordNames(Words))
+        if (folded == FoldAscii(name))
+            return true;
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "descriptions/form_enums.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -65,6 +66,33 @@ TTrackBarOrientation GetDescOrientation(const DescLine &Line, const QString &Key
 TTickMark GetDescTickMarks(const DescLine &Line, const QString &Key, const QString &Default);
 // Fallback tsAuto.
 TTickStyle GetDescTickStyle(const DescLine &Line, const QString &Key, const QString &Default);
+
+// The lists of words a key's value is one of: the truth values ("True",
+// "False", "1", "0") and each enumeration's member names.
+enum class DescWords {
+    Truth,
+    Align,
+    Alignment,
+    TextLayout,
+    ButtonLayout,
+    BitBtnKind,
+    BevelCut,
+    BevelShape,
+    BevelStyle,
+    ResizeStyle,
+    TabStyle,
+    ComboStyle,
+    Orientation,
+    TickMarks,
+    TickStyle,
+    WindowState,
+    Position
+};
+// Whether Text is one of the words, compared whole, without case, as the
+// readers compare it.
+bool IsDescWord(DescWords Words, const QString &Text);
+// The words as a box names them.
+QStringList DescWordNames(DescWords Words);
 
 // The position and window-state words alone, for the settings file: an
 // unknown word answers false and leaves Value.

@@ -19,6 +19,7 @@
 #include "views/console_history.h"
 #include "views/ril_command_view.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -262,13 +263,61 @@ bool isUserInput(const QEvent *event)
 
 }  // namespace
 
-bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+bool TMainForm::HoldKey(QObject *Watched, QEvent *Event)
 {
-    // Input while an event runs would wait and act once it is over; a box
-    // the event shows takes its own.
-    if (FRunningEvent && isUserInput(Event) && !QApplication::activeModalWidget()) {
+    switch (Event->type()) {
+    case QEvent::ShortcutOverride:
+        // No shortcut acts now: the key comes as a key press, which waits
+        // and is offered to the shortcuts when it is sent again.
         Event->accept();
         return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        break;
+    default:
+        return false;
+    }
+    // A window hands its key on to its focused control, where it waits.
+    if (!Watched->isWidgetType())
+        return false;
+    Event->accept();
+    // A key on a button clicks it: while an event runs it is dropped as a
+    // click is, so Space on Train during a training starts no second one.
+    if (FRunningEvent && qobject_cast<QAbstractButton *>(Watched))
+        return true;
+    // Made anew, so not spontaneous: sent again, it goes to the shortcuts
+    // first, as a typed key does.
+    const auto *key = static_cast<const QKeyEvent *>(Event);
+    FHeldKeys.push_back({Watched, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                              key->nativeScanCode(), key->nativeVirtualKey(),
+                                                              key->nativeModifiers(), key->text(),
+                                                              key->isAutoRepeat(), key->count())});
+    return true;
+}
+
+void TMainForm::ReplayHeldKeys()
+{
+    while (!FHeldKeys.empty() && !FBusy && !FRunningEvent) {
+        const HeldKey key = std::move(FHeldKeys.front());
+        FHeldKeys.pop_front();
+        if (key.Target)
+            QCoreApplication::sendEvent(key.Target, key.Event.get());
+    }
+}
+
+bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // While an event runs or its pull settles, keys wait; a click while an
+    // event runs is dropped, as acting once the event is over would start
+    // it again (a second Train click during a training). A box the event
+    // shows takes its own input.
+    if ((FRunningEvent || FBusy) && isUserInput(Event) && !QApplication::activeModalWidget()) {
+        if (HoldKey(Watched, Event))
+            return true;
+        if (FRunningEvent) {
+            Event->accept();
+            return true;
+        }
     }
     switch (Event->type()) {
     case QEvent::Move:
@@ -398,6 +447,9 @@ void TMainForm::FormCreate()
     if (haveSettings)
         LoadFormSettings(QStringLiteral("MAIN"), this);
     FTabbed = isOn(mainFlag(settings, "Tabbed", "False"));
+    FStartKeys = EndKeys();
+    for (EndKey &key : FStartKeys)
+        key.Held = settings.HasKey(key.Section, key.Key);
     KeepEndSettings();
     CreatePages(isOff(mainFlag(settings, "NoMain", "False")));
     // A failing description pass ends the start-up files, but the flags
@@ -457,16 +509,31 @@ void TMainForm::DeleteScriptWindows()
     FScriptComponents.clear();
 }
 
-void TMainForm::WriteEndSettings(IniFile &Settings, bool SavedWindows) const
+QList<TMainForm::EndKey> TMainForm::EndKeys() const
 {
     const QString &program = FConfig.ProgramFolder;
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("Path"), StoreFolder(FPath, program));
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), StoreFolder(FProgPath, program));
-    Settings.WriteString(QStringLiteral("PATH"), QStringLiteral("IncludePath"),
-                         StoreFolderList(FIncludePath, program));
-    WriteFormSettings(Settings, QStringLiteral("MAIN"), this);
-    Settings.WriteString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"),
-                         FTabbed ? QStringLiteral("True") : QStringLiteral("False"));
+    const QString path = QStringLiteral("PATH");
+    const QString main = QStringLiteral("MAIN");
+    QList<EndKey> keys = {{path, QStringLiteral("Path"), StoreFolder(FPath, program)},
+                          {path, QStringLiteral("ProgPath"), StoreFolder(FProgPath, program)},
+                          {path, QStringLiteral("IncludePath"), StoreFolderList(FIncludePath, program)}};
+    for (const auto &[key, value] : FormSettingsKeys(this))
+        keys.append({main, key, value});
+    keys.append({main, QStringLiteral("Tabbed"), FTabbed ? QStringLiteral("True") : QStringLiteral("False")});
+    return keys;
+}
+
+void TMainForm::WriteEndSettings(IniFile &Settings, bool SavedWindows) const
+{
+    const auto writesBack = [this](const EndKey &now) {
+        for (const EndKey &start : FStartKeys)
+            if (start.Section == now.Section && start.Key == now.Key)
+                return start.Held || start.Value != now.Value;
+        return false;
+    };
+    for (const EndKey &key : EndKeys())
+        if (writesBack(key))
+            Settings.WriteString(key.Section, key.Key, key.Value);
     if (SavedWindows)
         for (const QPointer<TScriptForm> &form : FSavedForms)
             if (form)

@@ -14,12 +14,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 class ConsoleHistory;
 class IniFile;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -186,7 +188,8 @@ public:
     bool FEchoEvents = false;
     bool FEventUpdate = false;
     bool FBusy = false;
-    // Set while an event's line runs: input to the windows is dropped.
+    // Set while an event's line runs: clicks on the windows are dropped,
+    // keys wait until the event is over.
     bool FRunningEvent = false;
     QStringList FCaptureLines;
     bool FDelayedUpdate = false;
@@ -211,8 +214,19 @@ private:
     // the end, wherever Path points, so the program writes nothing outside
     // its own folder.
     QString SettingsFileName() const;
-    // What the end writes: the paths, the main window's section and, with
-    // SavedWindows, the sections of the windows with SAVESETTINGS.
+    // A key the end may write: the paths, the main window's keys and
+    // Tabbed, each with its value.
+    struct EndKey {
+        QString Section;
+        QString Key;
+        QString Value;
+        bool Held = false;
+    };
+    QList<EndKey> EndKeys() const;
+    // What the end writes: of the end's keys, each one the settings file
+    // held at the start or whose value changed since (the window moved or
+    // was resized), and no other; with SavedWindows, the sections of the
+    // windows with SAVESETTINGS.
     void WriteEndSettings(IniFile &Settings, bool SavedWindows) const;
     // Hands the end's writes over for an end from outside the event loop.
     void KeepEndSettings() const;
@@ -231,13 +245,29 @@ private:
     // then the event macro, always.
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
-    // echoed or captured, the input that came meanwhile dropped, pull.
+    // echoed or captured, the clicks that came meanwhile dropped, pull.
     void RunEventLine(const std::function<EngineReply(LineRun)> &Run);
     void EndEventLine();
+    // A key that comes while an event runs or its pull settles waits, so
+    // no handler misses it and no pull overwrites what it typed; true when
+    // the event is taken (kept, or dropped as a click on a button).
+    bool HoldKey(QObject *Watched, QEvent *Event);
+    // Sends the keys that waited, in their order, until an event starts
+    // again.
+    void ReplayHeldKeys();
     void RunFileDialog(QObject *Sender, bool Save);
+
+    struct HeldKey {
+        QPointer<QObject> Target;
+        std::unique_ptr<QKeyEvent> Event;
+    };
 
     ShellConfig FConfig;
     std::unique_ptr<ConsoleHistory> FHistory;
+    std::deque<HeldKey> FHeldKeys;
+    // The end's keys as the start left them, each marked whether the
+    // settings file held it.
+    QList<EndKey> FStartKeys;
     bool FStarted = false;
     QList<QPointer<TScriptForm>> FSavedForms;
 };

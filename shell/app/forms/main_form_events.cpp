@@ -50,9 +50,9 @@ void TMainForm::PullUIFromEngine()
 
 void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
 {
-    // While the line runs no handler acts and the windows' input is
-    // dropped (eventFilter); the cursor shows at once that the window is
-    // busy, also through a long training that prints nothing.
+    // While the line runs no handler acts, the windows' clicks are dropped
+    // and their keys wait (eventFilter); the cursor shows at once that the
+    // window is busy, also through a long training that prints nothing.
     Timer->stop();
     FBusy = true;
     FRunningEvent = true;
@@ -76,12 +76,15 @@ void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
 
 void TMainForm::EndEventLine()
 {
-    // The clicks and keys that came while the line ran are taken from the
-    // window system now and dropped: none of them runs afterwards (a second
-    // Train click during a training starts no second training).
+    // The clicks that came while the line ran are taken from the window
+    // system now and dropped: none of them runs afterwards (a second Train
+    // click during a training starts no second training); the keys wait
+    // until the pull has settled, or without a pull until now.
     QGuiApplication::sync();
     FRunningEvent = false;
     FBusy = false;
+    if (!FHeldKeys.empty())
+        QTimer::singleShot(0, this, &TMainForm::ReplayHeldKeys);
 }
 
 void TMainForm::RunEventMacro(const QString &Name)
@@ -95,6 +98,7 @@ void TMainForm::TimerTimer()
     Timer->stop();
     FBusy = false;
     SetDefaultCursor();
+    ReplayHeldKeys();
 }
 
 const ScriptComponent *TMainForm::ScriptEntry(QObject *Sender) const

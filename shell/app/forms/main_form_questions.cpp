@@ -5,6 +5,7 @@
 #include "forms/main_form.h"
 
 #include "mirror/ui_entries.h"
+#include "prompts/prompter.h"
 #include "protocol/macros.h"
 #include "protocol/name_space.h"
 
@@ -27,13 +28,28 @@ std::optional<QString> takeQuestion(QString &Macro)
     return text;
 }
 
+// Whether Yes has a macro to run; else a box says why, or the answer would
+// seem unheard.
+bool yesHasMacro(const QString &macro)
+{
+    QString missing;
+    if (macro.isEmpty())
+        missing = QStringLiteral("/ui/questionmacro names no macro for Yes to run.");
+    else if (!IsDefinedMacro(macro))
+        missing = QStringLiteral("The macro %1 that /ui/questionmacro names for Yes does not exist.").arg(macro);
+    if (missing.isEmpty())
+        return true;
+    Prompts().MessageBox(QStringLiteral("Error"), missing, BoxIcon::Critical);
+    return false;
+}
+
 }  // namespace
 
 void TMainForm::AskUiQuestion()
 {
     QString macro;
     const std::optional<QString> text = takeQuestion(macro);
-    if (!text || !Prompts().Question(QStringLiteral("Question"), *text) || macro.isEmpty())
+    if (!text || !Prompts().Question(QStringLiteral("Question"), *text) || !yesHasMacro(macro))
         return;
     // The answer ends the busy time of the event that asked: its macro is
     // an event of its own, with its push and pull.

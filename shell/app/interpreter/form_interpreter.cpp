@@ -230,6 +230,18 @@ std::optional<QString> checkNumbers(const KindBuild &build)
     return std::nullopt;
 }
 
+// A truth or an enumeration word that is none of its key's would read as
+// the default.
+std::optional<QString> checkWords(const KindBuild &build)
+{
+    for (const Field &field : fieldsOf(build.Line))
+        if (const std::optional<DescWords> words = KindReadsWord(build.Kind, FoldAscii(field.Key));
+            words && !IsDescWord(*words, field.Value))
+            return QStringLiteral("Error: %1=%2 is not one of %3.")
+                .arg(field.Key, field.Value, DescWordNames(*words).join(QStringLiteral(", ")));
+    return std::nullopt;
+}
+
 // The engine takes full field names ("/ui/NAME.selected") of up to 49
 // characters, so each name has room for the entries its kind writes and
 // reads.
@@ -400,6 +412,8 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
     if (std::optional<QString> error = checkKeys(build))
         return error;
     if (std::optional<QString> error = checkNumbers(build))
+        return error;
+    if (std::optional<QString> error = checkWords(build))
         return error;
     return checkGeometry(build);
 }

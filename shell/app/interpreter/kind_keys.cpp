@@ -77,6 +77,58 @@ const KindKeyList kindKeyLists[] = {
     {K::TRILGRIDVIEW, "EVENT ALIGN HINT FOLDER", "LEFT TOP WIDTH HEIGHT"},
 };
 
+struct WordKeyRow {
+    const char *key;
+    // The kind that reads the key so; None: every other kind that reads it.
+    TComponentKind kind;
+    DescWords words;
+};
+
+// A key of two rows is read as the first row's words by its kind, as the
+// second's by the others.
+const WordKeyRow wordKeys[] = {
+    {"EVENT", K::None, DescWords::Truth},
+    {"VISIBLE", K::None, DescWords::Truth},
+    {"SAVESETTINGS", K::None, DescWords::Truth},
+    {"TOOLMENU", K::None, DescWords::Truth},
+    {"TRANSPARENT", K::None, DescWords::Truth},
+    {"READONLY", K::None, DescWords::Truth},
+    {"WRAP", K::None, DescWords::Truth},
+    {"DEFAULT", K::None, DescWords::Truth},
+    {"CHECKED", K::None, DescWords::Truth},
+    {"MULTISELECT", K::None, DescWords::Truth},
+    {"EXTENDEDSELECT", K::None, DescWords::Truth},
+    {"SORTED", K::None, DescWords::Truth},
+    {"AUTOCOMPLETE", K::None, DescWords::Truth},
+    {"DROPPEDDOWN", K::None, DescWords::Truth},
+    {"TRACK", K::None, DescWords::Truth},
+    {"CENTER", K::None, DescWords::Truth},
+    {"STRETCH", K::None, DescWords::Truth},
+    {"FLAT", K::None, DescWords::Truth},
+    {"AUTOSNAP", K::None, DescWords::Truth},
+    {"BEVELED", K::None, DescWords::Truth},
+    {"ENABLED", K::None, DescWords::Truth},
+    {"TOOLS", K::None, DescWords::Truth},
+    {"ALIGN", K::None, DescWords::Align},
+    {"ALIGNMENT", K::None, DescWords::Alignment},
+    {"LAYOUT", K::TLABEL, DescWords::TextLayout},
+    {"LAYOUT", K::None, DescWords::ButtonLayout},
+    {"KIND", K::None, DescWords::BitBtnKind},
+    {"BEVELINNER", K::None, DescWords::BevelCut},
+    {"BEVELOUTER", K::None, DescWords::BevelCut},
+    {"SHAPE", K::None, DescWords::BevelShape},
+    {"STYLE", K::TCOMBOBOX, DescWords::ComboStyle},
+    {"STYLE", K::TBEVEL, DescWords::BevelStyle},
+    {"STYLE", K::None, DescWords::TabStyle},
+    {"RESIZESTYLE", K::None, DescWords::ResizeStyle},
+    {"ORIENTATION", K::None, DescWords::Orientation},
+    {"TICKMARKS", K::None, DescWords::TickMarks},
+    {"TICKSTYLE", K::None, DescWords::TickStyle},
+    {"WINDOWSTATE", K::None, DescWords::WindowState},
+    // A scroll or track bar reads its POSITION as a number.
+    {"POSITION", K::None, DescWords::Position},
+};
+
 struct KeyRangeRow {
     const char *key;
     int lowest;
@@ -136,6 +188,17 @@ bool KindReadsInteger(TComponentKind Kind, QStringView Key)
 {
     const KindKeyList *list = listOf(Kind);
     return list && listHolds(list->numbers, Key);
+}
+
+std::optional<DescWords> KindReadsWord(TComponentKind Kind, QStringView Key)
+{
+    const KindKeyList *list = listOf(Kind);
+    if (!list || !listHolds(list->words, Key))
+        return std::nullopt;
+    for (const WordKeyRow &row : wordKeys)
+        if (Key == QLatin1String(row.key) && (row.kind == Kind || row.kind == K::None))
+            return row.words;
+    return std::nullopt;
 }
 
 const QStringList &AllDescKeys()

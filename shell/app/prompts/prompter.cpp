@@ -1,5 +1,6 @@
 #include "prompts/prompter.h"
 
+#include "core/message_box.h"
 #include "core/shell_hooks.h"
 #include "core/text_box.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -49,10 +49,11 @@ class Desktop : public Prompter {
 public:
     void MessageBox(const QString &Title, const QString &Text, BoxIcon Icon) override
     {
-        const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
-                                           QMessageBox::Critical};
-        QMessageBox box(icons[int(Icon)], Title, Text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
+        const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                                QStyle::SP_MessageBoxCritical};
+        MakeMessageBox(QApplication::activeWindow(), icons[int(Icon)], Title, Text, QDialogButtonBox::Ok,
+                       QDialogButtonBox::Ok)
+            ->exec();
     }
 
     void TextBox(const QString &Title, const QString &Text) override
@@ -85,10 +86,9 @@ public:
 
     bool Question(const QString &Title, const QString &Text) override
     {
-        QMessageBox box(QMessageBox::Question, Title, Text, QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        return MakeMessageBox(QApplication::activeWindow(), QStyle::SP_MessageBoxQuestion, Title, Text,
+                              QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::No)
+                   ->exec() == QDialogButtonBox::Yes;
     }
 };
 

@@ -127,16 +127,22 @@ void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *
     PlaceForm(Form, geometry);
 }
 
-void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form)
+QList<std::pair<QString, QString>> FormSettingsKeys(const QWidget *Form)
 {
-    Settings.WriteString(Section, QStringLiteral("Caption"), Form->windowTitle());
     // A window moved off the desktop is written back on it.
     const QRect placed =
         onDesktop(Form->pos().x(), Form->pos().y(), Form->width(), Form->height(), desktopArea(Form));
-    Settings.WriteInteger(Section, QStringLiteral("Left"), placed.x());
-    Settings.WriteInteger(Section, QStringLiteral("Top"), placed.y());
-    Settings.WriteInteger(Section, QStringLiteral("Width"), placed.width());
-    Settings.WriteInteger(Section, QStringLiteral("Height"), placed.height());
-    Settings.WriteString(Section, QStringLiteral("WindowState"), WindowStateWord(formWindowState(Form)));
-    Settings.WriteString(Section, QStringLiteral("Position"), PositionWord(FormPosition(Form)));
+    return {{QStringLiteral("Caption"), Form->windowTitle()},
+            {QStringLiteral("Left"), QString::number(placed.x())},
+            {QStringLiteral("Top"), QString::number(placed.y())},
+            {QStringLiteral("Width"), QString::number(placed.width())},
+            {QStringLiteral("Height"), QString::number(placed.height())},
+            {QStringLiteral("WindowState"), WindowStateWord(formWindowState(Form))},
+            {QStringLiteral("Position"), PositionWord(FormPosition(Form))}};
+}
+
+void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form)
+{
+    for (const auto &[key, value] : FormSettingsKeys(Form))
+        Settings.WriteString(Section, key, value);
 }

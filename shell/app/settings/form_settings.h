@@ -5,8 +5,11 @@
 
 #include "descriptions/form_enums.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
+
+#include <utility>
 
 class IniFile;
 class QWidget;
@@ -19,6 +22,8 @@ class QWidget;
 void ReadFormSettings(const IniFile &Settings, const QString &Section, QWidget *Form,
                       bool HeldKeysOnly = false);
 void WriteFormSettings(IniFile &Settings, const QString &Section, const QWidget *Form);
+// The keys WriteFormSettings writes, in order, each with its value.
+QList<std::pair<QString, QString>> FormSettingsKeys(const QWidget *Form);
 
 // The position mode of a window (poDesigned until one is set).
 TPosition FormPosition(const QWidget *Form);

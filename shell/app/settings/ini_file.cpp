@@ -92,6 +92,12 @@ std::optional<size_t> IniFile::FindKey(const SectionSpan &Span, const QString &K
     return std::nullopt;
 }
 
+bool IniFile::HasKey(const QString &Section, const QString &Key) const
+{
+    const std::optional<SectionSpan> span = FindSection(Section);
+    return span && FindKey(*span, Key);
+}
+
 QString IniFile::ReadString(const QString &Section, const QString &Key, const QString &Default) const
 {
     const std::optional<SectionSpan> span = FindSection(Section);

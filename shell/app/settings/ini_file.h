@@ -21,6 +21,7 @@ public:
 
     const QString &FileName() const { return FFileName; }
 
+    bool HasKey(const QString &Section, const QString &Key) const;
     QString ReadString(const QString &Section, const QString &Key, const QString &Default) const;
     // The default when the key is missing or its value is not an integer.
     int ReadInteger(const QString &Section, const QString &Key, int Default) const;

@@ -287,6 +287,60 @@ TEST_F(FormPassTest, KeysTheKindDoesNotReadAndNumbersThatDoNotReadAreRefused)
         EXPECT_NE(Find(QLatin1String(built)), nullptr) << built;
 }
 
+// A truth or an enumeration word that is none of its key's would build the
+// control with the default: the line is refused, naming the words it may
+// be. A key of two enumerations takes the words of its own kind.
+TEST_F(FormPassTest, WordsAndTruthValuesThatAreNoneOfTheirKeysAreRefused)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n");
+    struct Case {
+        const char *line;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"COMPONENT=TEDIT;PARENT=W;NAME=A;ALIGNMENT=center;",
+         "ALIGNMENT=center is not one of taLeftJustify, taCenter, taRightJustify."},
+        {"COMPONENT=TLABEL;PARENT=W;NAME=A;ALIGN=alMiddle;",
+         "ALIGN=alMiddle is not one of alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom."},
+        {"COMPONENT=TCHECKBOX;PARENT=W;NAME=A;CHECKED=yes;", "CHECKED=yes is not one of True, False, 1, 0."},
+        {"COMPONENT=TBUTTON;PARENT=W;NAME=A;EVENT=;", "EVENT= is not one of True, False, 1, 0."},
+        // The reader compares the whole value: a blank makes another word.
+        {"COMPONENT=TFORM;NAME=A;VISIBLE= False;", "VISIBLE= False is not one of True, False, 1, 0."},
+        {"COMPONENT=TFORM;NAME=A;POSITION=center;",
+         "POSITION=center is not one of poDefault, poDefaultPosOnly, poDefaultSizeOnly, poDesigned, "
+         "poDesktopCenter, poMainFormCenter, poOwnerFormCenter, poScreenCenter."},
+        {"COMPONENT=TLABEL;PARENT=W;NAME=A;LAYOUT=blGlyphTop;",
+         "LAYOUT=blGlyphTop is not one of tlTop, tlCenter, tlBottom."},
+        {"COMPONENT=TBEVEL;PARENT=W;NAME=A;STYLE=tsTabs;", "STYLE=tsTabs is not one of bsLowered, bsRaised."},
+        {"COMPONENT=TCOMBOBOX;PARENT=W;NAME=A;STYLE=csDropDownOnly;",
+         "STYLE=csDropDownOnly is not one of csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, "
+         "csOwnerDrawVariable."},
+        {"COMPONENT=TTRACKBAR;PARENT=W;NAME=A;TICKSTYLE=tsManual;", "TICKSTYLE=tsManual is not one of tsNone, tsAuto."},
+        // Any letter case; each kind's own words; a bar's POSITION is a number.
+        {"COMPONENT=TLABEL;PARENT=W;NAME=B;ALIGN=alclient;ALIGNMENT=TACENTER;LAYOUT=tlBottom;TRANSPARENT=false;",
+         nullptr},
+        {"COMPONENT=TBITBTN;PARENT=W;NAME=C;KIND=bkok;LAYOUT=blGlyphTop;DEFAULT=1;EVENT=TRUE;", nullptr},
+        {"COMPONENT=TCHECKBOX;PARENT=W;NAME=D;CHECKED=0;ALIGN=alNone;", nullptr},
+        {"COMPONENT=TTRACKBAR;PARENT=W;NAME=E;POSITION=5;ORIENTATION=trVertical;TICKMARKS=tmBoth;", nullptr},
+        {"COMPONENT=TCOMBOBOX;PARENT=W;NAME=F;STYLE=csSimple;SORTED=True;", nullptr},
+        {"COMPONENT=TFORM;NAME=G;POSITION=poScreenCenter;WINDOWSTATE=wsMinimized;VISIBLE=False;", nullptr},
+    };
+    for (const Case &c : cases) {
+        prompts.events.clear();
+        Parse(QByteArray("#") + c.line + "\n");
+        if (!c.error) {
+            EXPECT_THAT(ParseErrors(), IsEmpty()) << c.line;
+            continue;
+        }
+        EXPECT_THAT(ParseErrors(), ElementsAre(std::string("Error: ") + c.error + " | Line: " + c.line)) << c.line;
+        EXPECT_THAT(ParseErrorPlaces(), ElementsAre("forms.cmd, line 1")) << c.line;
+        EXPECT_EQ(Find(QStringLiteral("A")), nullptr) << c.line;
+    }
+    for (const char *built : {"B", "C", "D", "E", "F", "G"})
+        EXPECT_NE(Find(QLatin1String(built)), nullptr) << built;
+}
+
 // The box names the file as the program folder holds it and the line's
 // number in it, counting every line, whatever ends it.
 TEST_F(FormPassTest, AParseErrorNamesTheFileAndTheLineNumber)

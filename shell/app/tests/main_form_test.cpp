@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -211,8 +212,6 @@ TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
               "; the settings\r\n"
               "[PATH]\r\n"
               "Path=\r\n"
-              "ProgPath=\r\n"
-              "IncludePath=\r\n"
               "[FORM]\r\n"
               "FontSize=x\r\n"
               "[MAIN]\r\n"
@@ -228,6 +227,42 @@ TEST_F(MainFormTest, ShutDownWritesItsKeysAndKeepsEveryOtherLine)
               "Tabbed=False\r\n"
               "[kov_Form]\r\n"
               "Left=5\r\n");
+}
+
+// Of the keys the file lacks the end adds only those whose value the user
+// changed: the place once the window moved, the size once it was resized,
+// the state once it was maximised; a file of other keys stays as it was.
+TEST_F(MainFormTest, TheEndAddsOnlyTheWindowKeysTheUserChanged)
+{
+    const QByteArray before = "[MAIN]\nMacrofile=a.cmd\n";
+    MacroFile(QStringLiteral("a.cmd"));
+    struct Case {
+        const char *change;
+        std::function<void(TMainForm &)> act;
+        QByteArray added;
+    };
+    const Case cases[] = {
+        {"none", [](TMainForm &) {}, ""},
+        {"moved", [](TMainForm &main) { main.move(main.pos() + QPoint(7, 9)); }, "Left=\nTop=\n"},
+        {"resized", [](TMainForm &main) { main.resize(main.width() - 20, main.height() - 10); },
+         "Width=\nHeight=\n"},
+        {"maximised", [](TMainForm &main) { main.setWindowState(Qt::WindowMaximized); }, "WindowState=\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFile(QStringLiteral("rilshell.ini"), before);
+        TMainForm &main = Start();
+        c.act(main);
+        form.reset();
+        const QByteArray written = ReadFile(QStringLiteral("rilshell.ini"));
+        // The keys added, without their values.
+        QByteArray keys;
+        for (const QByteArray &line : written.sliced(before.size()).split('\n'))
+            if (!line.isEmpty())
+                keys += line.first(line.indexOf('=') + 1) + '\n';
+        EXPECT_TRUE(written.startsWith(before)) << written.constData();
+        EXPECT_EQ(keys, c.added) << written.constData();
+    }
 }
 
 // Whether the rectangle of x, y, width and height lies on the desktop (an
@@ -287,7 +322,7 @@ TEST_F(MainFormTest, TheSettingsFileIsTheProgramFoldersWhereverPathPoints)
     EXPECT_EQ(written.ReadString(QStringLiteral("PATH"), QStringLiteral("Path"), {}), otherPath);
     EXPECT_EQ(written.ReadString(QStringLiteral("PATH"), QStringLiteral("ProgPath"), {}),
               QStringLiteral("C:\\ril\\"));
-    EXPECT_EQ(written.ReadString(QStringLiteral("MAIN"), QStringLiteral("Tabbed"), {}), QStringLiteral("False"));
+    EXPECT_FALSE(written.HasKey(QStringLiteral("MAIN"), QStringLiteral("Tabbed")));
     ASSERT_TRUE(elsewhere.open(QIODevice::ReadOnly));
     EXPECT_EQ(elsewhere.readAll(), "[MAIN]\nCaption=There\nPosition=poDesigned\nLeft=9\n");
 }
@@ -323,17 +358,18 @@ TEST_F(MainFormTest, FoldersInsideTheProgramFolderAreKeptRelativeToIt)
         EXPECT_EQ(EngineIncludePath, c.engineInclude);
         form.reset();
         ResetEngineBinding();
-        EXPECT_TRUE(ReadFile(QStringLiteral("rilshell.ini"))
-                        .startsWith("[PATH]\nPath=" + c.writtenPath + "\nProgPath=" + c.writtenPath +
-                                    "\nIncludePath=" + c.writtenInclude + "\n[MAIN]\n"))
-            << ReadFile(QStringLiteral("rilshell.ini")).constData();
+        EXPECT_EQ(ReadFile(QStringLiteral("rilshell.ini")), "[PATH]\nPath=" + c.writtenPath + "\nProgPath=" +
+                                                                c.writtenPath + "\nIncludePath=" + c.writtenInclude +
+                                                                "\n");
     }
 }
 
 TEST_F(MainFormTest, AFailedSettingsWriteShowsABox)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("rilshell.ini")));
-    Start();
+    TMainForm &main = Start();
+    // A moved window has its place to write.
+    main.move(main.pos() + QPoint(5, 5));
     prompts.events.clear();
     form.reset();
     EXPECT_THAT(prompts.events, ElementsAre("critical Error: Cannot write the settings file " +

@@ -5,21 +5,27 @@
 #include "host/ril_core.h"
 #include "testing/fake_prompter.h"
 #include "testing/shell_test.h"
+#include "views/ril_command_view.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <memory>
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -52,6 +58,14 @@ protected:
     template <typename T> T *Find(const char *name) const
     {
         return qobject_cast<T *>(form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
+    }
+
+    QStringList ConsoleLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+            lines.append(form->FConsole->OutputList->item(i)->text());
+        return lines;
     }
 
     QStringList Entry(const QString &path)
@@ -163,6 +177,101 @@ TEST_F(RealEngineTypingTest, EntriesTabbedThroughAGridLandInTheirOwnCells)
     EXPECT_THAT(Entry(QStringLiteral("/ui/G.a")), ElementsAre("3", "x", "z"));
     EXPECT_THAT(Entry(QStringLiteral("/ui/G.b")), ElementsAre("3", "y", ""));
     EXPECT_THAT(Entry(QStringLiteral("/ui/G.n")), ElementsAre("1", "7", "0"));
+}
+
+// Keys typed while a timer's event runs, and while the pull after it
+// settles, reach the console's line and a page's edit in their order once
+// the event is over, and the edit's text reaches /ui: none is dropped with
+// the event's clicks, and no later pull undoes what was typed.
+TEST_F(RealEngineTypingTest, KeysTypedWhileATimersEventRunsArriveInTheirOrder)
+{
+    Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=1;EVENT=True;\n"
+          "BeginMacro TickEvent\n"
+          "echo tick\n"
+          "EndMacro\n");
+    auto *edit = Find<QLineEdit>("E");
+    QLineEdit *line = form->FConsole->CommandLine;
+    // The event's echo reaches the console while the event runs: the keys
+    // come then, as a person's come while the window is busy.
+    int eventsTypedIn = 0;
+    const QMetaObject::Connection typing =
+        QObject::connect(form->FConsole->OutputList->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (!form->FRunningEvent || eventsTypedIn == 3)
+                return;
+            eventsTypedIn++;
+            QTest::keyClicks(line, QStringLiteral("ab"));
+            QTest::keyClicks(edit, QStringLiteral("xy"));
+        });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eventsTypedIn == 3; }, 5000));
+    QObject::disconnect(typing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FBusy && !form->FRunningEvent; }, 5000));
+    QTest::keyClicks(line, QStringLiteral("c"));
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    // Further events come and go.
+    const int lines = form->FConsole->OutputList->count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FConsole->OutputList->count() > lines + 5; }, 5000));
+    Settle();
+    EXPECT_EQ(line->text(), QStringLiteral("abababc"));
+    EXPECT_EQ(edit->text(), QStringLiteral("xyxyxyz"));
+    EXPECT_THAT(Entry(QStringLiteral("/ui/E")), ElementsAre("3", "xyxyxyz"));
+}
+
+// The lowest number a spin edit or a track bar holds reaches /ui: at the
+// start, and by Home on a bar of the full range, whose event's pull then
+// leaves it there.
+TEST_F(RealEngineTypingTest, TheLowestNumberReachesUiAndStays)
+{
+    Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TSPINEDIT;PARENT=W;NAME=S;WIDTH=200;HEIGHT=24;MIN=-2147483648;MAX=0;VALUE=-2147483648;\n"
+          "#COMPONENT=TTRACKBAR;PARENT=W;NAME=T;TOP=40;WIDTH=200;HEIGHT=30;MIN=-2147483648;MAX=2147483647;"
+          "POSITION=5;EVENT=True;\n");
+    const int lowest = std::numeric_limits<int>::min();
+    EXPECT_EQ(Find<QSpinBox>("S")->value(), lowest);
+    EXPECT_THAT(Entry(QStringLiteral("/ui/S")), ElementsAre("1", "-2147483648"));
+    auto *bar = Find<QSlider>("T");
+    bar->setFocus();
+    Press(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), lowest);
+    EXPECT_THAT(Entry(QStringLiteral("/ui/T")), ElementsAre("1", "-2147483648"));
+    Press(Qt::Key_End);
+    EXPECT_THAT(Entry(QStringLiteral("/ui/T")), ElementsAre("1", "2147483647"));
+    for (const QString &printed : ConsoleLines())
+        EXPECT_FALSE(printed.contains(QStringLiteral("error"))) << printed.toStdString();
+}
+
+// Yes to an event's question runs the macro /ui/questionmacro names; a name
+// of no macro, or none, is said in a box instead of nothing happening.
+TEST_F(RealEngineTypingTest, YesToAQuestionRunsItsMacroOrSaysWhichOneIsMissing)
+{
+    Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "BeginMacro Next\n"
+          "@expr -fout /ui/ran -expr 1;\n"
+          "EndMacro\n");
+    struct Case {
+        const char *macro;
+        QStringList boxes;
+        bool ran;
+    };
+    const Case cases[] = {
+        {"Next", {}, true},
+        {"Nxet", {"critical Error: The macro Nxet that /ui/questionmacro names for Yes does not exist."}, false},
+        {nullptr, {"critical Error: /ui/questionmacro names no macro for Yes to run."}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.macro ? c.macro : "no macro");
+        form->RILCore->RunCommand(QStringLiteral("@if -exist /ui/ran -cmd @rm /ui/ran:"));
+        form->RILCore->RunCommand(QStringLiteral("@expr -fout /ui/questionmessage -expr \"Go on?\";"));
+        if (c.macro)
+            form->RILCore->RunCommand(QStringLiteral("@expr -fout /ui/questionmacro -expr \"%1\";")
+                                          .arg(QLatin1String(c.macro)));
+        prompts.events.clear();
+        form->RunEventMacro(QStringLiteral("Ask"));
+        Settle();
+        EXPECT_EQ(prompts.events, QStringList{QStringLiteral("question Question: Go on?")} + c.boxes);
+        EXPECT_EQ(Entry(QStringLiteral("/ui/ran")).contains(QStringLiteral("1")), c.ran);
+    }
 }
 
 }  // namespace

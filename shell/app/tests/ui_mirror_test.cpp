@@ -469,6 +469,7 @@ TEST_F(UiMirrorTest, APullRunsOnlyWhenAskedForAndNotWhileBusy)
 TEST_F(UiMirrorTest, AQuestionIsAskedAfterThePullAndYesRunsItsMacroAsAnEvent)
 {
     const std::string next = Line([] { RunDefinedMacro(u"Next"_s, LineRun::Captured); });
+    engine.ScriptCalls([] { IsDefinedMacro(u"Next"_s); }, {{"defined"}, {}, 0, {}});
     Reply("/ui/questionmessage", {"3", "Go on?"});
     Reply("/ui/questionmacro", {"3", "Next"});
     // No: nothing runs. Yes: the macro runs with a pull of its own, which

@@ -36,7 +36,7 @@ TEST_F(FormPassTest, AWindowOfNameAloneIsVisibleWithA640By480ClientAndAnEmptyCap
     StartRecording();
     Parse("#COMPONENT=TFORM;NAME=W;\n"
           "#COMPONENT=TFRAMEDFORM;NAME=V;LEFT=12;TOP=34;WIDTH=300;HEIGHT=200;CAPTION=Survey;HINT=tip;\n"
-          "#COMPONENT=TFORM;NAME=C;POSITION=center;WINDOWSTATE=wsMaximized;VISIBLE=False;\n");
+          "#COMPONENT=TFORM;NAME=C;POSITION=poDefault;WINDOWSTATE=wsMaximized;VISIBLE=False;\n");
     auto *w = Find<TScriptForm>(QStringLiteral("W"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());

@@ -1,5 +1,6 @@
 #include "core/shell_hooks.h"
 
+#include "core/message_box.h"
 #include "core/text_box.h"
 
 #include <QApplication>
@@ -7,14 +8,15 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QMimeData>
 
 namespace {
 
 void showModalBox(const QString &title, const QString &text)
 {
-    QMessageBox::information(QApplication::activeWindow(), title, text);
+    MakeMessageBox(QApplication::activeWindow(), QStyle::SP_MessageBoxInformation, title, text, QDialogButtonBox::Ok,
+                   QDialogButtonBox::Ok)
+        ->exec();
 }
 
 void showTextBox(const QString &title, const QString &text)

@@ -30,6 +30,6 @@ struct ShellHooks {
 
 ShellHooks &Hooks();
 
-// The hooks of the program: QMessageBox, the text box, a queued quit,
-// QElapsedTimer and the application's clipboard.
+// The hooks of the program: the message box (core/message_box.h), the text
+// box, a queued quit, QElapsedTimer and the application's clipboard.
 ShellHooks DesktopShellHooks();

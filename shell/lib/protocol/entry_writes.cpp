@@ -2,6 +2,8 @@
 
 #include "protocol/engine_lines.h"
 
+#include <limits>
+
 namespace {
 
 int makeField(const QString &path, qsizetype count, QLatin1String type, const QString &first)
@@ -29,7 +31,12 @@ int MakeEmptyText(const QString &Path)
 
 int MakeNumber(const QString &Path, int Value)
 {
-    return SendLine(QStringLiteral("@expr -fout %1 -expr %2;").arg(Path).arg(Value));
+    // The expression reads "-2147483648" as the negation of a whole number
+    // beyond 32 bits, which it refuses: the lowest number is a difference.
+    const QString number = Value == std::numeric_limits<int>::min()
+                               ? QString::number(Value + 1) + QStringLiteral("-1")
+                               : QString::number(Value);
+    return SendLine(QStringLiteral("@expr -fout %1 -expr %2;").arg(Path, number));
 }
 
 int MakeTruth(const QString &Path, bool Value)

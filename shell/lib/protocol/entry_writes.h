@@ -12,7 +12,8 @@ int MakeStringField(const QString &Path, qsizetype Count);
 int MakeIntField(const QString &Path, qsizetype Count, quint32 First = 0);
 // "@expr -fout PATH -expr \"\";": one empty text.
 int MakeEmptyText(const QString &Path);
-// "@expr -fout PATH -expr VALUE;": one number.
+// "@expr -fout PATH -expr VALUE;": one number (the lowest one written
+// "-2147483647-1").
 int MakeNumber(const QString &Path, int Value);
 // "@expr -fout PATH -expr \"true\";" or "false".
 int MakeTruth(const QString &Path, bool Value);

@@ -15,3 +15,6 @@ EngineReply RunMacroFile(const QString &Name, LineRun Run);
 EngineReply RunCommandFile(const QString &Name, LineRun Run);
 // "@if -exist /macros/MACRO -cmd @MACRO:": the macro when it is defined.
 EngineReply RunDefinedMacro(const QString &Macro, LineRun Run);
+// "@if -exist /macros/MACRO -cmd @echo defined:", captured: whether the
+// macro is defined.
+bool IsDefinedMacro(const QString &Macro);

@@ -45,19 +45,20 @@ TEST(StartUpEndToEndTest, MacroFilesRunMissingOnesAreReportedAndTheSettingsAreRe
     EXPECT_THAT(shell.PromptLog(), ElementsAre("Error: Macrofile gone.cmd cannot be found.",
                                                "Error: Macrofile  cannot be found."));
     // The program's own folder is kept as no folder at all: a copy of the
-    // program uses its own.
+    // program uses its own. The keys the file held are written back (the
+    // window was centred, away from Left=30); the window was not moved
+    // or resized, so no other key is added.
     const QString ini = QString::fromUtf8(shell.ReadFile(QStringLiteral("rilshell.ini")));
     for (const QString &line :
-         {QStringLiteral("; written by the test"), QStringLiteral("[PATH]\nPath=\nProgPath=\nIncludePath=\n"),
+         {QStringLiteral("; written by the test"), QStringLiteral("[PATH]\nPath=\n[FORM]\n"),
           QStringLiteral("FontSize=11"), QStringLiteral("Macrofile=first.cmd,gone.cmd,,last.cmd"),
-          QStringLiteral("Echoevents=0"), QStringLiteral("Caption=RIL"), QStringLiteral("Width=640"),
-          QStringLiteral("Height=480"), QStringLiteral("WindowState=wsNormal"),
-          QStringLiteral("Position=poDesktopCenter"), QStringLiteral("Tabbed=False"),
-          QStringLiteral("[kov_Form]\nLeft=3")})
+          QStringLiteral("Echoevents=0"), QStringLiteral("\nLeft="), QStringLiteral("[kov_Form]\nLeft=3")})
         EXPECT_TRUE(ini.contains(line)) << line.toStdString() << " in\n" << ini.toStdString();
     EXPECT_FALSE(ini.contains(QStringLiteral("Left=30"))) << ini.toStdString();
-    for (const char *never : {"NoMain", "Echostart", "InitialUpdate", "EventUpdate", "DelayedUpdate"})
-        EXPECT_FALSE(ini.contains(QLatin1String(never))) << never;
+    for (const char *never : {"NoMain", "Echostart", "InitialUpdate", "EventUpdate", "DelayedUpdate", "ProgPath",
+                              "IncludePath", "Caption", "Top=", "Width", "Height", "WindowState", "Position",
+                              "Tabbed"})
+        EXPECT_FALSE(ini.contains(QLatin1String(never))) << never << " in\n" << ini.toStdString();
 }
 
 TEST(StartUpEndToEndTest, ParametersReplaceTheListAndRunInTheProgramFolder)
@@ -110,11 +111,13 @@ TEST(StartUpEndToEndTest, SigtermEndsTheProgramAndWritesTheSettingsWhileAnEventM
     EXPECT_EQ(shell.Terminate(10000), 0) << shell.ErrorOutput().constData();
     const QByteArray ini = shell.ReadFile(QStringLiteral("rilshell.ini"));
     EXPECT_TRUE(ini.startsWith("; kept as it was \xe4\n")) << ini.constData();
-    for (const QString &line : {QStringLiteral("[PATH]\nPath=\nProgPath=\n"), QStringLiteral("Caption=RIL"),
-                                QStringLiteral("Tabbed=False"), QStringLiteral("[W]\nCaption=\nLeft="),
+    for (const QString &line : {QStringLiteral("[PATH]\nPath=\n[MAIN]"), QStringLiteral("[W]\nCaption=\nLeft="),
                                 QStringLiteral("Width=200\nHeight=100\n")})
         EXPECT_TRUE(QString::fromLatin1(ini).contains(line)) << line.toStdString() << " in\n" << ini.constData();
     EXPECT_FALSE(ini.contains("Left=30")) << ini.constData();
+    // Keys the file lacked and the user did not change are not added.
+    for (const char *never : {"ProgPath", "Caption=RIL", "Tabbed"})
+        EXPECT_FALSE(ini.contains(never)) << never << " in\n" << ini.constData();
 }
 
 // A box that waits for a person holds no SIGTERM back: at the start-up,

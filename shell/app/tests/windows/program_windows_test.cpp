@@ -10,15 +10,22 @@
 #include "testing/shell_test.h"
 #include "views/ril_command_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <memory>
 
@@ -136,6 +143,60 @@ TEST_F(ProgramWindowsTest, ThePrintWindowListsTheGraphicsOfTheEngine)
     ASSERT_EQ(PrintForm->ComboBoxGraphic->currentText(), QStringLiteral("graphic"));
     const QRect combo = PrintForm->ComboBoxGraphic->geometry();
     EXPECT_GT(DarkPixels(picture, combo.adjusted(4, 4, -24, -4)), 10);
+}
+
+// A box of a long message (an error of 5.6 kB) stays on the screen, and so
+// do its buttons: the text scrolls inside it. A short message shows whole.
+TEST_F(ProgramWindowsTest, AMessageBoxStaysOnTheScreenWithItsButtons)
+{
+    QString lines;
+    for (int i = 1; i <= 120; i++)
+        lines += QStringLiteral("Line %1 of the report: field %2 holds no number.\r\n").arg(i).arg(i * 7);
+    const QString paragraph = QStringLiteral("The rule does not hold for this record. ").repeated(140);
+    struct Case {
+        const char *name;
+        QString text;
+        bool question;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"message_box_long_lines", lines, false, true},
+        {"message_box_long_question", paragraph, true, true},
+        {"message_box_short", QStringLiteral("Macrofile gone.cmd cannot be found."), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.text.size(), c.scrolls ? 5600 : 0);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            KeepPicture(GrabShownWidget(box), QLatin1String(c.name));
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->height() << " " << screen.height();
+            const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+            EXPECT_EQ(buttons.size(), c.question ? 2 : 1);
+            for (const QPushButton *button : buttons) {
+                EXPECT_TRUE(button->isVisible());
+                EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+            }
+            // The whole text is there, beyond the box's height in a scroll.
+            const auto *area = box->findChild<QScrollArea *>();
+            const auto *text = area ? qobject_cast<const QLabel *>(area->widget()) : nullptr;
+            EXPECT_TRUE(text && text->text() == QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            if (area) {
+                EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (c.question)
+            EXPECT_FALSE(DesktopPrompter().Question(QStringLiteral("Question"), c.text));
+        else
+            DesktopPrompter().MessageBox(QStringLiteral("Error"), c.text, BoxIcon::Critical);
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace
