@@ -161,6 +161,13 @@ long open_quote(const char *line, const char *from, const char *end, const tab_o
     }
 }
 
+// As open_quote for the cells after the one that p lies in.
+long open_quote_after(const char *line, const char *p, const char *end, const tab_options &opt)
+{
+    p = field_end(p, end, static_cast<unsigned char>(opt.separator));
+    return p == end ? -1 : open_quote(line, p + 1, end, opt);
+}
+
 bool holds_nul(const char *line, std::size_t length)
 {
     return std::memchr(line, '\0', length) != nullptr;
@@ -236,6 +243,9 @@ private:
         joined_.assign(*line, *length);
         long open_line = lines;
         for (;;) {
+            // The cell is open up to here: its closing quote is sought in
+            // the new line alone, so a long cell costs no second look.
+            const std::size_t from = joined_.size();
             char *more;
             std::size_t n;
             if (!take_line(&more, &n)) {
@@ -249,12 +259,14 @@ private:
             joined_ += '\n';
             joined_.append(more, n);
             const char *begin = joined_.data();
-            const long again = open_quote(begin, begin + open, begin + joined_.size(), opt_);
-            if (again < 0)
+            const char *end = begin + joined_.size();
+            const char *closing = closing_quote(begin + from - 1, end);
+            if (closing == end)
+                continue;
+            open = open_quote_after(begin, closing + 1, end, opt_);
+            if (open < 0)
                 break;
-            if (again != open)
-                open_line = lines;
-            open = again;
+            open_line = lines;
         }
         if (spanning++ == 0) {
             first_spanning = record_line;

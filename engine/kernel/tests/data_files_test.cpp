@@ -395,7 +395,11 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
 // cells, a column that turns float and one that turns text in the last
 // lines, lines longer than a share, identical lines, the record range with
 // and without names, and blank lines, lines with values past the last
-// field and a whole number beyond the int range in the last lines.
+// field and a whole number beyond the int range in the last lines; quoted
+// cells over lines (read by one thread, as a share may start inside one), a
+// float beyond the range, and a NUL byte or a quote never closed, which
+// refuse the file (an early open quote over the rest of the file is read in
+// one pass, not once per line).
 TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
 {
     struct share_case {
@@ -440,6 +444,8 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         {"a NUL byte late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
          -323},
+        {"a quote never closed early", 1, -1, -1, nullptr,
+         [&](long n) { return n == 10 ? std::string("1\t2\t\"open\t3\n") : mixed(n) + "\n"; }, 60000, "", -323},
     };
     int k = 0;
     for (const share_case &c : cases) {
