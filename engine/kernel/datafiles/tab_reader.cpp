@@ -1042,19 +1042,22 @@ bool tab_text_needs_quotes(const char *text)
 
 bool tab_texts_load_as_numbers(char *const *texts, long count)
 {
+    // The column's class as the reader makes it of the cells as written:
+    // empty ones and quoted numbers in their plain form keep it numeric.
+    // A field of nothing but empty texts is written as "" cells: text.
+    int column = CLASS_NONE;
     bool any = false;
     for (long i = 0; i < count; i++) {
         const char *text = texts[i];
         const std::size_t length = text ? std::strlen(text) : 0;
-        if (length == 0)
-            continue;
-        const int cls = saved_cell_class(text, length);
+        any = any || length > 0;
+        int cls = length == 0 ? CLASS_INT : saved_cell_class(text, length);
         const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-        if ((cls != CLASS_INT && cls != CLASS_FLOAT) || !is_plain_number(p, p + length))
-            return false;
-        any = true;
+        if ((cls == CLASS_INT || cls == CLASS_FLOAT) && length > 0 && !is_plain_number(p, p + length))
+            cls = CLASS_STRING;
+        column = std::max(column, cls);
     }
-    return any;
+    return any && (column == CLASS_INT || column == CLASS_FLOAT);
 }
 
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)

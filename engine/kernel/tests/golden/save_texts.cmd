@@ -21,6 +21,14 @@ getdata backtab.zip
 # keeps them strings.
 setdata -f n.ids -vals 0=1 1=2.5; -len 2 -t string
 save n -t text -o n.txt
+# A whole number beyond 32 bits makes a column of whole numbers text, but
+# beside a number with a point the column is float.
+setdata -f w.ids -vals 0=3000000000 1=2.5; -len 2 -t string
+save w -t text -o w.txt
+setdata -f w2.ids -vals 0=3000000000 1=2; -len 2 -t string
+save w2 -t text -o w2.txt
+load w2.txt -n w2back
+ls -fr w2back -t
 save n -t tab -o n.tab
 save n -o n.dat
 load n.dat -n nback
