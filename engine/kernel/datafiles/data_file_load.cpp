@@ -9,6 +9,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/engine_hooks.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/invariants.h"
 
 namespace ril {
@@ -88,6 +89,20 @@ bool tab_options_from(const char *separator, const char *missing, long first, lo
     return true;
 }
 
+// A file whose lines end in CR alone, as old systems wrote text, reads as
+// one line holding CRs.
+bool ends_lines_with_cr_alone(const char *line, std::size_t length, const line_reader &in)
+{
+    return in.remaining() == 0 && std::memchr(line, '\r', length) != nullptr;
+}
+
+int refuse_cr_line_ends(const char *file)
+{
+    note_error_detail(ERR_RECORD_COUNT, std::string("Cannot read ") + file +
+                                            ": its lines end in CR alone (old line ends); save it with LF or CR LF line ends");
+    return ERR_RECORD_COUNT;
+}
+
 }  // namespace
 
 int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
@@ -107,6 +122,8 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
     std::size_t length;
     if (!in.next(&line, &length))
         return ERR_END_OF_LINE;
+    if (ends_lines_with_cr_alone(line, length, in))
+        return refuse_cr_line_ends(file);
     if (starts_with(line, "ril_cldata")) {
         in.close();
         return read_cldata_file(root, file, name);

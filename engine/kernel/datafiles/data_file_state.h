@@ -63,17 +63,27 @@ struct tab_options {
     bool header = true;
     bool has_missing = false;
     int missing = 0;
-    bool notations = false;  // "NA", "NaN" and "." read as missing too
+    bool notations = false;  // "NA", "NaN", "." and "-" read as missing too
     long first = -1;  // -1: from the first record
     long last = -1;   // -1: to the last record
     long column_limit = -1;
     bool whitespace[256] = {};
 };
 // Whether the value text is one of the usual notations of a missing value:
-// "NA", "NaN" or ".".
+// "NA", "NaN", "." or "-".
 bool is_missing_notation(const char *text, std::size_t length);
 // Reads tab text from the start of the file.
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);
+// Whether a non-empty text, written into tab text as it is, would load back
+// as something else: a number ("007" as 7, "inf"), a quoted cell (it starts
+// with a quote) or a text without its last CR. Quoted, it reads back as it
+// was.
+bool tab_text_needs_quotes(const char *text);
+// Whether a column of these texts, written quoted where they need it, loads
+// back as numbers all the same: every text that is not empty is a number in
+// the form programs write numbers in ("7", "1.5"), as quoted numbers are
+// read as numbers.
+bool tab_texts_load_as_numbers(char *const *texts, long count);
 
 // Field types and usages a file may give: int, float or string vectors of a
 // usage that no name-space machinery treats as a directory, link, "/sys" or

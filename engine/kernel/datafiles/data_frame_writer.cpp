@@ -1,11 +1,13 @@
 // Writing a data frame as "ril_data", tab text or the old format.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/datafiles/text_file_writer.h"
+#include "kernel/numbers/numbers.h"
 #include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 
@@ -53,23 +55,47 @@ void write_ril_data(text_file_writer &w, const std::string &name, name_entry **f
     }
 }
 
-// A text that starts with a double quote is written quoted, its quotes
-// doubled, since the reader takes such a cell for a quoted one: it reads
-// back as it was.
-void append_tab_cell(std::string &t, const char *text)
+// Whether a text is white space alone (or nothing): as the one value of its
+// line, the line would be blank, which is no record.
+bool is_blank_text(const char *text)
 {
-    if (!text || text[0] != '"') {
+    for (const char *c = text; c && *c; c++)
+        if (!is_c_space(*c))
+            return false;
+    return true;
+}
+
+// A text is written quoted, its quotes doubled, when as it is it would load
+// back as something else (a number, a quoted cell, a text without its last
+// CR), and so are the empty texts of a field that holds nothing else, since
+// a column of empty cells loads as numbers, and a blank text that would make
+// its line blank: each reads back as it was.
+void append_tab_cell(std::string &t, const char *text, bool quote_empty = false, bool alone_on_line = false)
+{
+    const bool empty = !text || !text[0];
+    const bool quoted = (alone_on_line && is_blank_text(text)) || (empty ? quote_empty : tab_text_needs_quotes(text));
+    if (!quoted) {
         if (text)
             t += text;
         return;
     }
     t += '"';
-    for (const char *c = text; *c; c++) {
+    for (const char *c = text; c && *c; c++) {
         if (*c == '"')
             t += '"';
         t += *c;
     }
     t += '"';
+}
+
+// Whether every text of a string field is empty (or null).
+bool holds_empty_texts_alone(const name_entry *field)
+{
+    char *const *texts = static_cast<char *const *>(field->data);
+    for (int i = 0; i < field->count; i++)
+        if (texts[i] && texts[i][0])
+            return false;
+    return true;
 }
 
 // Tab text; the engine's own form ends every value with a TAB, the form
@@ -78,7 +104,9 @@ void append_tab_cell(std::string &t, const char *text)
 void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing)
 {
     std::string &t = w.text();
+    std::vector<bool> empty_texts(static_cast<std::size_t>(n));
     for (int f = 0; f < n; f++) {
+        empty_texts[f] = fields[f]->type == TYPE_STRING && holds_empty_texts_alone(fields[f]);
         if (f > 0)
             t += '\t';
         append_tab_cell(t, fields[f]->name);
@@ -91,7 +119,7 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
             if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING)
-                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i]);
+                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], n == 1 && !trailing);
             else
                 append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             if (trailing)
@@ -124,6 +152,22 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
         t += '\n';
         w.spill();
     }
+}
+
+// A string field whose texts all read as numbers, quoted or not ("1",
+// "2.5"), would load back from tab text as a number field: refused, with a
+// detail naming it, before the file is made.
+int refuse_number_texts(name_entry **fields, int n)
+{
+    for (int f = 0; f < n; f++) {
+        if (fields[f]->type != TYPE_STRING ||
+            !tab_texts_load_as_numbers(static_cast<char *const *>(fields[f]->data), fields[f]->count))
+            continue;
+        note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name +
+                                                   "> holds texts that all read as numbers, which tab text would load back as a number field: save it as ril");
+        return ERR_SAVE_FIELD_TYPE;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -165,8 +209,10 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     // them at tabs (and makes a blank "_").
     const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
     const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", "\t\n"};
-    const int rc = check_saved_texts(fields, n, rule);
+    int rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
+        return rc;
+    if (tab_text && (rc = refuse_number_texts(fields, n)) != 0)
         return rc;
 
     text_file_writer w;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -35,6 +36,8 @@ bool line_reader::open(const char *path)
         return false;
     }
     size_ = static_cast<long long>(st.st_size);
+    origin_ = skip_byte_order_mark(file_) ? 3 : 0;
+    consumed_ = origin_;
     if (capacity_ == 0) {
         buffer_.reset(new (std::nothrow) char[initial_buffer + 1]);
         if (!buffer_) {
@@ -133,26 +136,26 @@ bool line_reader::next(char **line, std::size_t *length)
 
 bool line_reader::rewind()
 {
-    if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0)
+    if (!file_ || std::fseek(file_, static_cast<long>(origin_), SEEK_SET) != 0)
         return false;
     std::clearerr(file_);
     start_ = end_ = 0;
     at_eof_ = failed_ = out_of_memory_ = false;
-    consumed_ = 0;
+    consumed_ = origin_;
     return true;
 }
 
 bool line_reader::seek_line(long long offset)
 {
-    const long long before = offset > 0 ? offset - 1 : 0;
+    if (offset <= origin_)
+        return rewind();
+    const long long before = offset - 1;
     if (!file_ || std::fseek(file_, static_cast<long>(before), SEEK_SET) != 0)
         return false;
     std::clearerr(file_);
     start_ = end_ = 0;
     at_eof_ = failed_ = out_of_memory_ = false;
     consumed_ = before;
-    if (offset <= 0)
-        return true;
     // The rest of the line the byte before offset lies in; an LF there is a
     // line of its own, so a line starting at offset is kept.
     char *line;

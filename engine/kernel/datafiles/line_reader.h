@@ -1,6 +1,8 @@
 // Reading text files line by line, in binary, lines of any length. A CR
 // before the LF belongs to the line end, so files written on either system
-// read alike; readers that treat the CR as text of the line keep it.
+// read alike; readers that treat the CR as text of the line keep it. A
+// UTF-8 byte-order mark at the start of the file (as spreadsheet programs
+// write "UTF-8 CSV") is no part of the first line.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +28,8 @@ public:
     // False at the end of the file or after a read error.
     bool next(char **line, std::size_t *length);
 
-    // Back to the first line. False when the file cannot be repositioned.
+    // Back to the first line (past a byte-order mark). False when the file
+    // cannot be repositioned.
     bool rewind();
     // To the first line that starts at or after byte offset of the file (a
     // line begins after each LF); the next line handed out is that one.
@@ -61,6 +64,7 @@ private:
     bool out_of_memory_ = false;
     bool keep_cr_ = false;
     long long size_ = 0;      // file size when opened
+    long long origin_ = 0;    // offset of the first line: 3 after a byte-order mark
     long long consumed_ = 0;  // bytes handed out as lines and line ends
 };
 

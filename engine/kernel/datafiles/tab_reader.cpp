@@ -3,11 +3,15 @@
 // a large file both passes are shared among threads by parts of the file.
 // Blank lines are no records; a line with values past the last field is
 // told, and so is a column of whole numbers beyond the int range, which is
-// read as text so that no two of them become one.
+// read as text so that no two of them become one, and a float column with
+// numbers beyond the float range. A quoted cell may hold line breaks: a
+// file with one is read by one thread, since a part of it may start inside
+// such a record.
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,6 +23,7 @@
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/worker_threads.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
@@ -131,26 +136,166 @@ bool next_record_line(line_reader &in, const tab_options &opt, char **line, std:
     return false;
 }
 
-// The line of the names (the file's first) or, without them, the first
-// record line.
-bool next_first_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
+// Where a quoted cell in [from, end) opens without closing before end, as
+// an offset from line, else -1; from is the start of a cell. Such a cell
+// goes on in the next line, as CSV allows line breaks inside quotes.
+long open_quote(const char *line, const char *from, const char *end, const tab_options &opt)
 {
-    if (!opt.header)
-        return next_record_line(in, opt, line, length, lines);
-    if (!in.next(line, length))
-        return false;
-    ++*lines;
-    return true;
+    if (!std::memchr(from, '"', static_cast<std::size_t>(end - from)))
+        return -1;
+    const unsigned char separator = static_cast<unsigned char>(opt.separator);
+    const char *p = from;
+    for (;;) {
+        while (p < end && opt.whitespace[static_cast<unsigned char>(*p)])
+            p++;
+        if (is_quoted(p, end)) {
+            const char *closing = closing_quote(p, end);
+            if (closing == end)
+                return static_cast<long>(p - line);
+            p = closing + 1;
+        }
+        p = field_end(p, end, separator);
+        if (p == end)
+            return -1;
+        p++;
+    }
 }
 
-bool skip_records(line_reader &in, const tab_options &opt, long count, long *lines)
+// As open_quote for the cells after the one that p lies in.
+long open_quote_after(const char *line, const char *p, const char *end, const tab_options &opt)
 {
-    char *line;
-    std::size_t length;
-    for (long i = 0; i < count; i++)
-        if (!next_record_line(in, opt, &line, &length, lines))
+    p = field_end(p, end, static_cast<unsigned char>(opt.separator));
+    return p == end ? -1 : open_quote(line, p + 1, end, opt);
+}
+
+bool holds_nul(const char *line, std::size_t length)
+{
+    return std::memchr(line, '\0', length) != nullptr;
+}
+
+// The records of tab text one after another: a line, or more when a quoted
+// cell holds line breaks (kept in its text as LF). A NUL byte, which would
+// cut the text it lies in, and a quote that never closes refuse the file,
+// naming the line.
+class record_reader {
+public:
+    record_reader(line_reader &in, const tab_options &opt, const std::string &file)
+        : in_(in), opt_(opt), file_(file)
+    {
+    }
+
+    // The next record; blank lines before it are skipped unless asked not
+    // to (the names line). False at the end of the file or on a failure
+    // (code() tells which).
+    bool next(char **line, std::size_t *length, bool skip_blank = true)
+    {
+        for (;;) {
+            if (!take_line(line, length))
+                return false;
+            if (!skip_blank || !is_blank_line(*line, *length, opt_))
+                break;
+        }
+        record_line = lines;
+        const long open = open_quote(*line, *line, *line + *length, opt_);
+        return open < 0 || join(line, length, open);
+    }
+
+    // Skips count records; false when the file has fewer.
+    bool skip(long count)
+    {
+        char *line;
+        std::size_t length;
+        for (long i = 0; i < count; i++)
+            if (!next(&line, &length))
+                return false;
+        return true;
+    }
+
+    // 0 at the end of the file, else the code of what stopped the reading.
+    int code() const { return code_; }
+
+    long lines = 0;            // the file's lines read
+    long record_line = 0;      // the line the last record starts on
+    long spanning = 0;         // records read over more than one line
+    long first_spanning = -1;  // the first of them: where it starts
+    long first_spanning_end = -1;
+
+private:
+    bool take_line(char **line, std::size_t *length)
+    {
+        if (!in_.next(line, length)) {
+            code_ = in_.failed() ? read_failure(in_) : 0;
             return false;
-    return true;
+        }
+        lines++;
+        if (!holds_nul(*line, *length))
+            return true;
+        note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": line " + std::to_string(lines) +
+                                            " holds a NUL byte (as UTF-16 text does: save it as UTF-8)");
+        code_ = ERR_TAB_FILE;
+        return false;
+    }
+
+    // The record whose quoted cell at offset open of the line goes on in
+    // the lines after it, joined into one text.
+    bool join(char **line, std::size_t *length, long open)
+    {
+        joined_.assign(*line, *length);
+        long open_line = lines;
+        for (;;) {
+            // The cell is open up to here: its closing quote is sought in
+            // the new line alone, so a long cell costs no second look.
+            const std::size_t from = joined_.size();
+            char *more;
+            std::size_t n;
+            if (!take_line(&more, &n)) {
+                if (code_ == 0) {
+                    note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": the quoted cell that opens on line " +
+                                                        std::to_string(open_line) + " is never closed");
+                    code_ = ERR_TAB_FILE;
+                }
+                return false;
+            }
+            joined_ += '\n';
+            joined_.append(more, n);
+            const char *begin = joined_.data();
+            const char *end = begin + joined_.size();
+            const char *closing = closing_quote(begin + from - 1, end);
+            if (closing == end)
+                continue;
+            open = open_quote_after(begin, closing + 1, end, opt_);
+            if (open < 0)
+                break;
+            open_line = lines;
+        }
+        if (spanning++ == 0) {
+            first_spanning = record_line;
+            first_spanning_end = lines;
+        }
+        *line = joined_.data();
+        *length = joined_.size();
+        return true;
+    }
+
+    line_reader &in_;
+    const tab_options &opt_;
+    const std::string &file_;
+    std::string joined_;
+    int code_ = 0;
+};
+
+// Records whose quoted cells hold line breaks are read whole: say so, as
+// the file has fewer records than lines.
+void warn_spanning_records(const record_reader &records)
+{
+    if (records.spanning == 0)
+        return;
+    std::string text = "Warning: a quoted cell holds line breaks: the record on line " +
+                       std::to_string(records.first_spanning) + " runs to line " +
+                       std::to_string(records.first_spanning_end) + " and is read as one";
+    if (records.spanning > 1)
+        text += " (" + std::to_string(records.spanning) + " records span lines)";
+    msg_print(text.c_str());
 }
 
 // Number of columns of a name line: one more than its separators outside
@@ -279,17 +424,40 @@ int whole_number_class(const unsigned char *begin, const unsigned char *end)
     return r.ec == std::errc::result_out_of_range ? CLASS_WIDE : CLASS_INT;
 }
 
+// The words the engine writes for the floats that are no numbers, which
+// read back as floats: "inf", "-inf", "nan" (and "-nan", as C prints a
+// NaN with its sign bit set).
+bool is_float_word(const unsigned char *p, const unsigned char *end)
+{
+    const std::string_view word(reinterpret_cast<const char *>(p), static_cast<std::size_t>(end - p));
+    return word == "inf" || word == "-inf" || word == "nan" || word == "-nan";
+}
+
+// The class of a value that is no number: a float word, else a text; p is
+// left past the value's last byte.
+int classify_word(const unsigned char *begin, const unsigned char *&p, const unsigned char *end,
+                  const byte_kinds &bytes)
+{
+    while (p < end && bytes.kind[*p] != KIND_STOP)
+        p++;
+    return is_float_word(begin, p) ? CLASS_FLOAT : CLASS_STRING;
+}
+
 // The class of one value, scanned from p up to the separator, a white-space
-// code or the line end; p is left where the scan stopped. A minus counts
-// first or after an exponent mark, a point before any, an exponent mark
-// after the first character; anything else makes a text. Runs of digits,
-// most of a number, take the short loop.
+// code or the line end; p is left where the scan stopped. A number is a
+// minus (optional), digits with a point among or after them (or a point and
+// digits), and an exponent mark with a sign (optional) and digits; anything
+// else, an incomplete number too ("-", ".", "1e", "-e"), is a text. Runs of
+// digits, most of a number, take the short loop. An empty value is an int.
 int classify_value(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes)
 {
     const unsigned char *begin = p;
     int cls = CLASS_INT;
     bool first = true;
     bool after_e = false;
+    bool in_exponent = false;
+    bool mantissa_digits = false;
+    bool exponent_digits = false;
     while (p < end) {
         const uint8_t k = bytes.kind[*p];
         if (k == KIND_DIGIT) {
@@ -299,6 +467,7 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
             while (run < end && bytes.kind[*run] == KIND_DIGIT)
                 run++;
             p = run;
+            (in_exponent ? exponent_digits : mantissa_digits) = true;
             first = after_e = false;
             continue;
         }
@@ -308,18 +477,45 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
         if (k == KIND_MINUS && first) {
         } else if (k == KIND_POINT && cls == CLASS_INT) {
             cls = CLASS_FLOAT;
-        } else if (k == KIND_E && !first) {
+        } else if (k == KIND_E && mantissa_digits && !in_exponent) {
             cls = CLASS_FLOAT;
-            is_e = true;
+            is_e = in_exponent = true;
         } else if ((k == KIND_MINUS || k == KIND_PLUS) && after_e) {
         } else {
-            return CLASS_STRING;
+            return classify_word(begin, p, end, bytes);
         }
         after_e = is_e;
         first = false;
         p++;
     }
+    if (p == begin)
+        return CLASS_INT;
+    if (!mantissa_digits || (in_exponent && !exponent_digits))
+        return CLASS_STRING;
     return cls == CLASS_INT ? whole_number_class(begin, p) : cls;
+}
+
+// Whether a number's text is the one a program writes for it: no exponent,
+// no leading zero before other digits, no "-0", digits on both sides of a
+// point. A quoted cell holding any other number ("007", "1e3", ".5") was
+// quoted to keep it a text.
+bool is_plain_number(const unsigned char *p, const unsigned char *end)
+{
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const unsigned char *digits = p;
+    while (p < end && is_digit(*p))
+        p++;
+    const std::size_t whole = static_cast<std::size_t>(p - digits);
+    if (whole == 0 || (whole > 1 && *digits == '0'))
+        return false;
+    if (p == end)
+        return !(negative && whole == 1 && *digits == '0');
+    if (*p++ != '.' || p == end)
+        return false;
+    while (p < end && is_digit(*p))
+        p++;
+    return p == end;
 }
 
 // The length of the value at p: up to the separator, a white-space code or
@@ -341,19 +537,22 @@ bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_o
 
 // The class of a quoted cell's text, p at its opening quote and left past
 // its closing one. A text holding a quote, or a cell that goes on after
-// its closing quote, is a text; an empty one stays int; otherwise the text
-// between the quotes is classified whole ("1 2" is a text).
+// its closing quote, is a text; an empty one gives the column no class of
+// its own (a column of nothing but "" is text); a number stays one only in
+// the form a program writes numbers in, as some quote every cell ("1.5"),
+// while a number in another form ("007", "1e3", "-0") was quoted to stay a
+// text. A quote that opens and never closes makes a text.
 int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab_options &opt,
                     const byte_kinds &bytes)
 {
     const unsigned char *open = p;
     const unsigned char *closing = closing_quote(open, end);
     p = closing < end ? closing + 1 : end;
-    if (p < end && bytes.kind[*p] != KIND_STOP)
+    if (closing == end || (p < end && bytes.kind[*p] != KIND_STOP))
         return CLASS_STRING;
     const unsigned char *text = open + 1;
     if (text == closing)
-        return CLASS_INT;
+        return CLASS_NONE;
     const std::size_t length = static_cast<std::size_t>(closing - text);
     if (std::memchr(text, '"', length))
         return CLASS_STRING;
@@ -361,7 +560,11 @@ int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab
         return CLASS_INT;
     const unsigned char *q = text;
     const int cls = classify_value(q, closing, bytes);
-    return q == closing ? cls : CLASS_STRING;
+    if (q != closing)
+        return CLASS_STRING;
+    if (cls == CLASS_INT || cls == CLASS_FLOAT)
+        return is_plain_number(text, closing) ? cls : CLASS_STRING;
+    return cls;
 }
 
 // Whether [p, end) holds a value after a separator: the line has more
@@ -434,10 +637,23 @@ bool classify_line(const char *line, std::size_t length, const tab_options &opt,
             p++;
         // A noted missing value counts as an empty one.
         const unsigned char *value = p;
-        int cls = is_quoted(p, end)        ? classify_quoted(p, end, opt, bytes)
-                  : notes_missing(p, end, opt) ? CLASS_INT
-                                               : classify_value(p, end, bytes);
-        scan.note(col, cls, line_number, value, p);
+        int cls;
+        if (is_quoted(p, end)) {
+            cls = classify_quoted(p, end, opt, bytes);
+        } else if (notes_missing(p, end, opt)) {
+            cls = CLASS_INT;
+            p += value_length(p, end, opt);
+        } else {
+            cls = classify_value(p, end, bytes);
+        }
+        const unsigned char *value_end = p;
+        // A value stopped by white space is whole only when nothing but
+        // white space follows it in its cell ("1 2" is a text).
+        while (p < end && opt.whitespace[*p])
+            p++;
+        if (p < end && *p != separator)
+            cls = CLASS_STRING;
+        scan.note(col, cls, line_number, value, value_end);
     }
     return holds_more_values(p, end, separator);
 }
@@ -468,12 +684,17 @@ void warn_extra_values(const extra_values &extra, long fields)
 
 // The cells of the text columns that read as numbers and those that do not,
 // so that a numeric column made text by a few cells ("NA") can be named
-// with the first of them.
+// with the first of them; and the numbers of the float columns beyond the
+// float range, read as inf.
 struct text_cells {
     long numbers = 0;
     long texts = 0;
+    long marks = 0;        // texts that are usual marks of a missing value
     long first_line = -1;  // of the first text cell
     std::string first_text;
+    long beyond = 0;
+    long first_beyond_line = -1;
+    std::string first_beyond_text;
 };
 
 struct text_tally {
@@ -481,7 +702,9 @@ struct text_tally {
     std::vector<text_cells> columns;
 };
 
-void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, long line)
+// A quoted cell that reads as a number was quoted to stay a text: it counts
+// as neither.
+void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
 {
     if (n == 0 || !tally.bytes)
         return;
@@ -489,12 +712,22 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *end = p + n;
     if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end) {
-        c.numbers++;
+        c.numbers += !quoted;
         return;
     }
+    c.marks += is_missing_notation(text, n);
     if (c.texts++ == 0) {
         c.first_line = line;
         c.first_text.assign(text, std::min<std::size_t>(n, 40));
+    }
+}
+
+void tally_beyond_float(text_tally &tally, std::size_t col, const char *text, std::size_t n, long line)
+{
+    text_cells &c = tally.columns[col];
+    if (c.beyond++ == 0) {
+        c.first_beyond_line = line;
+        c.first_beyond_text.assign(text, std::min<std::size_t>(n, 40));
     }
 }
 
@@ -508,8 +741,14 @@ void merge_tally(text_tally &into, const text_tally &later)
             a.first_line = b.first_line;
             a.first_text = b.first_text;
         }
+        if (a.beyond == 0 && b.beyond > 0) {
+            a.first_beyond_line = b.first_beyond_line;
+            a.first_beyond_text = b.first_beyond_text;
+        }
         a.numbers += b.numbers;
         a.texts += b.texts;
+        a.marks += b.marks;
+        a.beyond += b.beyond;
     }
 }
 
@@ -527,13 +766,14 @@ void warn_wide_columns(const column_scan &scan, const data_file_state &st)
     }
 }
 
-// One warning per text column whose cells are mostly numbers: the field,
-// the file's line and the cell that made it text.
+// One warning per text column whose cells are mostly numbers, or numbers
+// and marks of missing values alone: the field, the file's line and the
+// cell that made it text.
 void warn_text_columns(const text_tally &tally, const data_file_state &st)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
-        if (c.texts == 0 || c.numbers <= c.texts)
+        if (c.texts == 0 || c.numbers == 0 || (c.numbers <= c.texts && c.marks < c.texts))
             continue;
         std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " +
                            std::to_string(c.first_line) + " holds \"" + c.first_text + "\"";
@@ -543,6 +783,33 @@ void warn_text_columns(const text_tally &tally, const data_file_state &st)
             text += "; load with -md CODE -na to read it as missing";
         msg_print(text.c_str());
     }
+}
+
+// One warning per float column with numbers beyond the float range: the
+// field, the first such number's line and text.
+void warn_beyond_floats(const text_tally &tally, const data_file_state &st)
+{
+    for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
+        const text_cells &c = tally.columns[col];
+        if (c.beyond == 0)
+            continue;
+        std::string text = "Warning: field " + st.columns[col].name + " holds numbers beyond the float range, read as inf: line " +
+                           std::to_string(c.first_beyond_line) + " holds " + c.first_beyond_text;
+        if (c.beyond > 1)
+            text += " (" + std::to_string(c.beyond) + " cells)";
+        msg_print(text.c_str());
+    }
+}
+
+// The float of a value's text; *beyond tells a number too large for a float
+// (which becomes inf), as opposed to the words "inf" and "-inf".
+float read_float_value(const char *text, std::size_t n, bool *beyond)
+{
+    const double value = read_double_text(text, n);
+    const float f = static_cast<float>(value);
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    *beyond = std::isinf(f) && !is_float_word(p, p + n);
+    return f;
 }
 
 // One record line (the file's line line_number) into item `record` of every
@@ -564,7 +831,8 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         char *last = stop;
         char *kept = p;  // the trim stops here: a quoted text keeps its blanks
-        if (is_quoted(p, stop))
+        const bool quoted = is_quoted(p, stop);
+        if (quoted)
             last = unquote_cell(p, stop, &kept);
         while (last > kept && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
                                last[-1] == '\n'))
@@ -578,18 +846,21 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         case TYPE_INT:
             static_cast<int32_t *>(c.items)[record] = use_missing ? opt.missing : read_long(p);
             break;
-        case TYPE_FLOAT:
+        case TYPE_FLOAT: {
+            bool beyond = false;
             static_cast<float *>(c.items)[record] =
-                use_missing ? static_cast<float>(opt.missing)
-                            : static_cast<float>(read_double_text(p, n));
+                use_missing ? static_cast<float>(opt.missing) : read_float_value(p, n, &beyond);
+            if (beyond)
+                tally_beyond_float(tally, col, p, n, line_number);
             break;
+        }
         default: {
             char *text = use_missing ? copy_text(missing_text.data(), missing_text.size())
                                      : copy_text(p, n);
             if (!text)
                 return ERR_NO_MEMORY;
             if (!use_missing)
-                tally_text_cell(tally, col, p, n, line_number);
+                tally_text_cell(tally, col, p, n, quoted, line_number);
             static_cast<char **>(c.items)[record] = text;
             break;
         }
@@ -617,6 +888,7 @@ struct line_share {
     extra_values extra;
     text_tally tally;
     int code = 0;
+    bool one_reader = false;  // a line the shares cannot read alone: see read_tab_text
 };
 
 // The shares of [begin, end) for the threads the engine may use; none when
@@ -683,6 +955,10 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
     std::size_t length;
     while (r.position() < s.end && r.next(&line, &length)) {
         s.all_lines++;
+        if (holds_nul(line, length) || open_quote(line, line, line + length, opt) >= 0) {
+            s.one_reader = true;
+            return;
+        }
         if (is_blank_line(line, length, opt))
             continue;
         if (classify_line(line, length, opt, bytes, s.scan, s.all_lines))
@@ -716,34 +992,94 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
     }
 }
 
+// Whether any share met a line that a share cannot read on its own: a
+// quoted cell going on in the next line (a share may start inside it) or a
+// NUL byte, which one reader names with its line.
+bool shares_need_one_reader(const std::vector<line_share> &shares)
+{
+    for (const line_share &s : shares)
+        if (s.one_reader)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool is_missing_notation(const char *text, std::size_t length)
 {
     const std::string_view value(text, length);
-    return value == "NA" || value == "NaN" || value == ".";
+    return value == "NA" || value == "NaN" || value == "." || value == "-";
+}
+
+namespace {
+
+// The byte kinds of the engine's own tab text: TAB-separated, no white-space
+// codes.
+const byte_kinds &saved_text_bytes()
+{
+    static const byte_kinds bytes{tab_options{}};
+    return bytes;
+}
+
+// The class a text takes as an unquoted cell of the engine's tab text.
+int saved_cell_class(const char *text, std::size_t length)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *end = p + length;
+    const int cls = classify_value(p, end, saved_text_bytes());
+    return p == end ? cls : CLASS_STRING;
+}
+
+}  // namespace
+
+bool tab_text_needs_quotes(const char *text)
+{
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (length == 0)
+        return false;
+    return text[0] == '"' || text[length - 1] == '\r' || saved_cell_class(text, length) != CLASS_STRING;
+}
+
+bool tab_texts_load_as_numbers(char *const *texts, long count)
+{
+    // The column's class as the reader makes it of the cells as written:
+    // empty ones and quoted numbers in their plain form keep it numeric.
+    // A field of nothing but empty texts is written as "" cells: text.
+    int column = CLASS_NONE;
+    bool any = false;
+    for (long i = 0; i < count; i++) {
+        const char *text = texts[i];
+        const std::size_t length = text ? std::strlen(text) : 0;
+        any = any || length > 0;
+        int cls = length == 0 ? CLASS_INT : saved_cell_class(text, length);
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+        if ((cls == CLASS_INT || cls == CLASS_FLOAT) && length > 0 && !is_plain_number(p, p + length))
+            cls = CLASS_STRING;
+        column = std::max(column, cls);
+    }
+    return any && (column == CLASS_INT || column == CLASS_FLOAT);
 }
 
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
 {
     if (!in.rewind())
         return ERR_FILE_READ;
+    record_reader records(in, opt, st.file_name);
     char *line;
     std::size_t length;
     long start = opt.first > 0 ? opt.first : 0;
-    long lines_read = 0;  // the file's lines up to the one last read
     // Without a header the first "start" records are skipped before the line
     // that counts the columns; that line is a record too.
     long first_index = 0;
     if (!opt.header) {
-        if (!skip_records(in, opt, start, &lines_read))
-            return ERR_END_OF_LINE;
+        if (!records.skip(start))
+            return records.code() ? records.code() : ERR_END_OF_LINE;
         first_index = start;
     }
     const long long names_at = in.position();
-    const long lines_before_names = lines_read;
-    if (!next_first_line(in, opt, &line, &length, &lines_read))
-        return ERR_END_OF_LINE;
+    const long lines_before_names = records.lines;
+    if (!records.next(&line, &length, !opt.header))
+        return records.code() ? records.code() : ERR_END_OF_LINE;
     int rc = read_names(line, length, opt, st);
     if (rc != 0)
         return rc;
@@ -753,7 +1089,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     // The lines classified: after the names, or from the names on when they
     // are a record too.
     const long long lines_at = opt.header ? in.position() : names_at;
-    const long lines_before = opt.header ? lines_read : lines_before_names;
+    const long lines_before = opt.header ? records.lines : lines_before_names;
     std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size());
     column_scan scan(st.columns.size());
     const byte_kinds bytes(opt);
@@ -763,6 +1099,10 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         run_shares(shares, [&](line_share &s) { classify_share(s, st, opt, bytes); });
         if ((rc = share_code(shares)) != 0)
             return rc;
+        if (shares_need_one_reader(shares))
+            shares.clear();
+    }
+    if (!shares.empty()) {
         long line_number = lines_before;
         for (line_share &s : shares) {
             s.first_line = classified;
@@ -775,21 +1115,21 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             line_number += s.all_lines;
         }
     } else {
-        if (!opt.header) {
-            if (classify_line(line, length, opt, bytes, scan, lines_read))
-                extra.note(lines_read);
+        if (!in.seek_line(lines_at))
+            return ERR_FILE_READ;
+        records.lines = lines_before;
+        while (records.next(&line, &length)) {
+            if (classify_line(line, length, opt, bytes, scan, records.record_line))
+                extra.note(records.record_line);
             classified++;
         }
-        while (next_record_line(in, opt, &line, &length, &lines_read)) {
-            if (classify_line(line, length, opt, bytes, scan, lines_read))
-                extra.note(lines_read);
-            classified++;
-        }
-        if (in.failed())
-            return read_failure(in);
+        if (records.code() != 0)
+            return records.code();
     }
-    if (classified == 0)
+    if (classified == 0) {
+        note_error_detail(ERR_RECORD_COUNT, "Cannot read " + st.file_name + ": it holds no records after its line of names");
         return ERR_RECORD_COUNT;
+    }
     for (std::size_t i = 0; i < scan.classes.size(); i++)
         st.columns[i].type = scan.classes[i] == CLASS_INT     ? TYPE_INT
                              : scan.classes[i] == CLASS_FLOAT ? TYPE_FLOAT
@@ -797,6 +1137,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     if (tell_extra)
         warn_extra_values(extra, static_cast<long>(st.columns.size()));
     warn_wide_columns(scan, st);
+    warn_spanning_records(records);
 
     long total = first_index + classified;  // records, numbered from the file's first
     if (start >= total)
@@ -828,20 +1169,21 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
         warn_text_columns(tally, st);
+        warn_beyond_floats(tally, st);
         return 0;
     }
-    lines_read = 0;
-    if (!in.rewind() || (opt.header && !next_first_line(in, opt, &line, &length, &lines_read)) ||
-        !skip_records(in, opt, start, &lines_read))
+    records.lines = 0;
+    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || !records.skip(start))
         return ERR_END_OF_FILE;
     for (long record = 0; record < st.records; record++) {
-        if (!next_record_line(in, opt, &line, &length, &lines_read))
-            return read_failure(in);
-        rc = read_values(line, length, opt, st, record, lines_read, missing_text, tally);
+        if (!records.next(&line, &length))
+            return records.code() ? records.code() : read_failure(in);
+        rc = read_values(line, length, opt, st, record, records.record_line, missing_text, tally);
         if (rc != 0)
             return rc;
     }
     warn_text_columns(tally, st);
+    warn_beyond_floats(tally, st);
     return 0;
 }
 

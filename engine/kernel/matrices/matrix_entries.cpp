@@ -15,6 +15,7 @@
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/file_status.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -62,6 +63,7 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
     if (!in)
         return ERR_GENERAL;
     std::unique_ptr<FILE, int (*)(FILE *)> closer(in, fclose);
+    skip_byte_order_mark(in);
     matrix_header h;
     for (size_t want = 4096;; want *= 2) {
         if (!read_up_to(in, want, bytes))

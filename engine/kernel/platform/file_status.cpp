@@ -108,6 +108,16 @@ std::FILE *open_regular_file(const char *path, const char *mode, int *error)
     return f;
 }
 
+bool skip_byte_order_mark(std::FILE *f)
+{
+    unsigned char first[3] = {};
+    if (std::fread(first, 1, 3, f) == 3 && first[0] == 0xEF && first[1] == 0xBB && first[2] == 0xBF)
+        return true;
+    std::clearerr(f);
+    std::fseek(f, 0, SEEK_SET);
+    return false;
+}
+
 bool read_file_bytes(const char *path, std::string &out, std::size_t most, bool *cut)
 {
     out.clear();

@@ -33,6 +33,11 @@ constexpr int not_a_regular_file = -1;
 // system's reason or not_a_regular_file; nothing is noted.
 std::FILE *open_regular_file(const char *path, const char *mode, int *error);
 
+// Moves past a UTF-8 byte-order mark at the start of the file f, as editors
+// and spreadsheet programs may write one before the text; answers whether
+// there was one. Otherwise the file is back at its start.
+bool skip_byte_order_mark(std::FILE *f);
+
 // Reads the whole file as bytes, or its first `most` bytes when it holds
 // more (*cut, when given, tells); false when it cannot be opened or read
 // (the reason is noted as the line's error detail).

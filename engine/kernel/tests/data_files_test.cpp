@@ -215,49 +215,71 @@ TEST_F(DataFiles, WritersRefuseWhatTheyCannotWrite)
 
 // A string or name that a format would read back cut, or that would shift
 // the values after it, refuses the save (-308) before the file is opened;
-// every other text comes back as it was.
+// every other text comes back as it was, in a field beside other texts and
+// in a field of its own, where a text that reads as a number decides the
+// column's type. In tab text, texts that all read as numbers written as
+// programs write them ("1.5") would come back as numbers, quoted or not:
+// such a field alone refuses those formats.
 TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
 {
     struct text_case {
         const char *format;
         std::string text;
-        bool refused;
+        bool refused;        // beside "x" and "z"
+        bool refused_alone;  // as the field's one text
     };
     const text_case cases[] = {
-        {"ril", "a\tb", true},  {"ril", "a\nb", true},  {"ril", "a b", false},  {"ril", "a\rb", false},
-        {"ril", "", false},      {"tab", "a\tb", true},  {"tab", "a\nb", true},  {"tab", " a b ", false},
-        {"tab", "a\rb", false}, {"row", "a b", true},    {"row", "a\nb", true},  {"row", "a\tb", false},
-        {"row", "a\rb", false}, {"row", "", false},       {"text", "a\tb", true}, {"text", "a\nb", true},
-        {"text", " a b ", false}, {"tab", "\"q\" x", false}, {"text", "\"", false},
-        {"text", "\"a\tb\"", true}, {"text", "say \"hi\"", false}, {"text", "\"\"", false},
+        {"ril", "a\tb", true, true},      {"ril", "a\nb", true, true},     {"ril", "a b", false, false},
+        {"ril", "a\rb", false, false},    {"ril", "", false, false},        {"ril", "007", false, false},
+        {"tab", "a\tb", true, true},      {"tab", "a\nb", true, true},     {"tab", " a b ", false, false},
+        {"tab", "a\rb", false, false},    {"row", "a b", true, true},       {"row", "a\nb", true, true},
+        {"row", "a\tb", false, false},    {"row", "a\rb", false, false},   {"row", "", false, false},
+        {"text", "a\tb", true, true},     {"text", "a\nb", true, true},    {"text", " a b ", false, false},
+        {"tab", "\"q\" x", false, false}, {"text", "\"", false, false},    {"text", "\"a\tb\"", true, true},
+        {"text", "say \"hi\"", false, false}, {"text", "\"\"", false, false},
+        // Texts that read as numbers, or as nothing, unquoted.
+        {"text", "007", false, false},     {"tab", "01234", false, false},   {"text", "1e3", false, false},
+        {"tab", "-0", false, false},       {"text", ".5", false, false},     {"tab", "-", false, false},
+        {"text", ".", false, false},       {"tab", "inf", false, false},     {"text", "nan", false, false},
+        {"text", "3000000000", false, false}, {"text", "a\r", false, false}, {"tab", "a\r", false, false},
+        {"text", "", false, false},        {"tab", "", false, false},        {"text", "1.5", false, true},
+        {"tab", "-12", false, true},       {"text", "0", false, true},
     };
     for (const text_case &c : cases) {
-        SCOPED_TRACE(std::string(c.format) + " \"" + c.text + "\"");
-        remove_path(sys(), "d");
-        remove_path(sys(), "back");
-        ASSERT_EQ(0, run("setdata -f d.s -vals 0=x 2=z; -len 3 -t string").result);
-        name_entry *field = nullptr;
-        ASSERT_EQ(0, find_entry(sys(), "d.s", &field));
-        char **items = static_cast<char **>(field->data);
-        std::free(items[1]);
-        items[1] = copy_text(c.text.data(), c.text.size());
-        const std::string path = file(std::string("t.") + c.format);
-        write(std::string("t.") + c.format, "kept");
-        const int rc = save_data_entry(sys(), "d", path.c_str(), c.format, nullptr);
-        if (c.refused) {
-            EXPECT_EQ(-308, rc);
-            EXPECT_EQ("kept", read(std::string("t.") + c.format));
-            continue;
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(std::string(c.format) + " \"" + c.text + "\"" + (alone ? " alone" : " beside others"));
+            remove_path(sys(), "d");
+            remove_path(sys(), "back");
+            if (alone)
+                ASSERT_EQ(0, run("setdata -f d.s -vals 0=x; -len 1 -t string").result);
+            else
+                ASSERT_EQ(0, run("setdata -f d.s -vals 0=x 2=z; -len 3 -t string").result);
+            const int at = alone ? 0 : 1;
+            name_entry *field = nullptr;
+            ASSERT_EQ(0, find_entry(sys(), "d.s", &field));
+            char **items = static_cast<char **>(field->data);
+            std::free(items[at]);
+            items[at] = copy_text(c.text.data(), c.text.size());
+            const std::string path = file(std::string("t.") + c.format);
+            write(std::string("t.") + c.format, "kept");
+            const int rc = save_data_entry(sys(), "d", path.c_str(), c.format, nullptr);
+            if (alone ? c.refused_alone : c.refused) {
+                EXPECT_EQ(-308, rc);
+                EXPECT_EQ("kept", read(std::string("t.") + c.format));
+                continue;
+            }
+            ASSERT_EQ(0, rc);
+            ASSERT_EQ(0, load(path, "back"));
+            name_entry *back = nullptr;
+            ASSERT_EQ(0, find_entry(sys(), "back.s", &back));
+            ASSERT_EQ(alone ? 1 : 3, back->count);
+            ASSERT_EQ(TYPE_STRING, back->type);
+            const char *got = static_cast<char **>(back->data)[at];
+            EXPECT_EQ(c.text, got ? got : "");
+            if (!alone) {
+                EXPECT_STREQ("z", static_cast<char **>(back->data)[2]);
+            }
         }
-        ASSERT_EQ(0, rc);
-        ASSERT_EQ(0, load(path, "back"));
-        name_entry *back = nullptr;
-        ASSERT_EQ(0, find_entry(sys(), "back.s", &back));
-        ASSERT_EQ(3, back->count);
-        ASSERT_EQ(TYPE_STRING, back->type);
-        const char *got = static_cast<char **>(back->data)[1];
-        EXPECT_EQ(c.text, got ? got : "");
-        EXPECT_STREQ("z", static_cast<char **>(back->data)[2]);
     }
     // A name that ends at a blank in the header of "ril_data" and vector data.
     ASSERT_EQ(0, run("setdata -f \"n.a b\" -vals 0=1; -len 1 -t int").result);
@@ -484,13 +506,55 @@ TEST_F(DataFiles, WhiteSpaceCodes)
     }
 }
 
+// The type one cell gives a column of its own: only a complete number is a
+// number; a quoted one stays a number in the form programs write numbers
+// in, and makes a text in any other; a cell with more after white space is
+// a text.
+TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
+{
+    struct cell_case {
+        const char *cell;
+        int type;
+    };
+    const cell_case cases[] = {
+        {"7", TYPE_INT},          {"-7", TYPE_INT},           {"007", TYPE_INT},         {"-0", TYPE_INT},
+        {"1.5", TYPE_FLOAT},      {".5", TYPE_FLOAT},         {"1.", TYPE_FLOAT},        {"1e3", TYPE_FLOAT},
+        {"-1.5e-2", TYPE_FLOAT},  {"2E+7", TYPE_FLOAT},       {"inf", TYPE_FLOAT},       {"-inf", TYPE_FLOAT},
+        {"nan", TYPE_FLOAT},      {"-", TYPE_STRING},         {".", TYPE_STRING},        {"-.", TYPE_STRING},
+        {"1e", TYPE_STRING},      {"1e+", TYPE_STRING},       {".e1", TYPE_STRING},      {"-e", TYPE_STRING},
+        {"2e", TYPE_STRING},      {"3.e-", TYPE_STRING},      {"1e5e3", TYPE_STRING},    {"+5", TYPE_STRING},
+        {"Inf", TYPE_STRING},     {"infinity", TYPE_STRING},  {"\"7\"", TYPE_INT},     {"\"-7\"", TYPE_INT},
+        {"\"0\"", TYPE_INT},    {"\"1.5\"", TYPE_FLOAT},  {"\"-0.25\"", TYPE_FLOAT}, {"\"007\"", TYPE_STRING},
+        {"\"-0\"", TYPE_STRING}, {"\".5\"", TYPE_STRING}, {"\"1.\"", TYPE_STRING}, {"\"1e3\"", TYPE_STRING},
+        {"\"inf\"", TYPE_STRING}, {"\"\"", TYPE_STRING},  {"\"x\"", TYPE_STRING},   {"3000000000", TYPE_STRING},
+    };
+    int k = 0;
+    for (const cell_case &c : cases) {
+        SCOPED_TRACE(c.cell);
+        const std::string name = "c" + std::to_string(k++);
+        ASSERT_EQ(0, load(write(name + ".txt", std::string("v\n") + c.cell + "\n"), name.c_str()));
+        EXPECT_EQ(c.type, find((name + ".v").c_str())->type);
+    }
+    // With blanks as white space, a number is whole only up to its cell's end.
+    const int blank = ' ';
+    const std::string path = write("blanks.txt", "a\tb\tc\n 1 \t1 2\t\"3\" x\n");
+    ASSERT_EQ(0, load_data_file(sys(), path.c_str(), "blanks", nullptr, nullptr, -1, -1, 1, -1, &blank, 1));
+    EXPECT_EQ(TYPE_INT, find("blanks.a")->type);
+    EXPECT_EQ(TYPE_STRING, find("blanks.b")->type);
+    EXPECT_EQ(TYPE_STRING, find("blanks.c")->type);
+}
+
 // Threads share the lines of a large tab file; what they load is what one
 // thread loads: every field's type, length and items. The files hold
 // megabytes so the shares start inside lines, CR LF ends, empty lines and
 // cells, a column that turns float and one that turns text in the last
 // lines, lines longer than a share, identical lines, the record range with
 // and without names, and blank lines, lines with values past the last
-// field and a whole number beyond the int range in the last lines.
+// field and a whole number beyond the int range in the last lines; quoted
+// cells over lines (read by one thread, as a share may start inside one), a
+// float beyond the range, and a NUL byte or a quote never closed, which
+// refuse the file (an early open quote over the rest of the file is read in
+// one pass, not once per line).
 TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
 {
     struct share_case {
@@ -501,6 +565,7 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         std::function<std::string(long)> line;  // line n after the names
         long lines;
         const char *end;  // after the last line
+        int code = 0;
     };
     auto mixed = [](long n) {
         const unsigned h = static_cast<unsigned>(n) * 2654435761u;
@@ -527,6 +592,15 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
                                      : mixed(n) + "\n";
          },
          60000, "\n\n"},
+        {"quoted line breaks", 1, -1, -1, nullptr,
+         [&](long n) { return n % 5000 == 7 ? std::string("1\t2.5\t\"two\nlines\"\t3\n") : mixed(n) + "\n"; }, 60000, ""},
+        {"a float beyond the range late", 1, -1, -1, nullptr,
+         [&](long n) { return n == 59990 ? std::string("1\t3.5e38\tr\t4\n") : mixed(n) + "\n"; }, 60000, ""},
+        {"a NUL byte late", 1, -1, -1, nullptr,
+         [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
+         -323},
+        {"a quote never closed early", 1, -1, -1, nullptr,
+         [&](long n) { return n == 10 ? std::string("1\t2\t\"open\t3\n") : mixed(n) + "\n"; }, 60000, "", -323},
     };
     int k = 0;
     for (const share_case &c : cases) {
@@ -574,8 +648,24 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
                       one_printed.find("Warning: field d is read as text: line 59992 holds \"7y\" (2 cells are not numbers)"))
                 << one_printed;
         }
+        if (std::string(c.what) == "quoted line breaks") {
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: a quoted cell holds line breaks: the record on line 9 "
+                                                          "runs to line 10 and is read as one (12 records span lines)"))
+                << one_printed;
+            const std::string field = "f" + std::to_string(k) + "_1.c";
+            ASSERT_NE(nullptr, find(field.c_str()));
+            EXPECT_EQ(60000, find(field.c_str())->count);
+            EXPECT_STREQ("two\nlines", static_cast<char **>(find(field.c_str())->data)[7]);
+        }
+        if (std::string(c.what) == "a float beyond the range late") {
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: field b holds numbers beyond the float range, read "
+                                                          "as inf: line 59992 holds 3.5e38"))
+                << one_printed;
+        }
         set_worker_threads(0);
-        ASSERT_EQ(0, one_code);
+        ASSERT_EQ(c.code, one_code);
+        if (c.code != 0)
+            continue;
         const name_entry *one = find(names[0].c_str());
         ASSERT_NE(nullptr, one);
         for (size_t t = 1; t < names.size(); t++) {

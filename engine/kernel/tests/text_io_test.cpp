@@ -89,6 +89,35 @@ TEST_F(LineReaderTest, RewindAndWhatTheRestCanHold)
     EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), read_all(in));
 }
 
+// A UTF-8 byte-order mark before the first line is no part of it, after a
+// rewind or a seek to the first line too; later offsets stay the file's.
+TEST_F(LineReaderTest, ByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    write("\xEF\xBB\xBFid\tv\n1\t2\n");
+    line_reader in;
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ(3, in.position());
+    EXPECT_EQ(9, in.remaining());
+    EXPECT_EQ((std::vector<std::string>{"id\tv", "1\t2"}), read_all(in));
+    ASSERT_TRUE(in.rewind());
+    EXPECT_EQ((std::vector<std::string>{"id\tv", "1\t2"}), read_all(in));
+    for (long long offset : {0, 3}) {
+        ASSERT_TRUE(in.seek_line(offset));
+        EXPECT_EQ((std::vector<std::string>{"id\tv", "1\t2"}), read_all(in)) << offset;
+    }
+    ASSERT_TRUE(in.seek_line(4));
+    EXPECT_EQ((std::vector<std::string>{"1\t2"}), read_all(in));
+    ASSERT_TRUE(in.seek_line(8));
+    EXPECT_EQ((std::vector<std::string>{"1\t2"}), read_all(in));
+    // A mark later in the file, or a part of one, is text.
+    write("\xEF\xBB");
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"\xEF\xBB"}), read_all(in));
+    write("a\n\xEF\xBB\xBF");
+    ASSERT_TRUE(in.open(path_.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"a", "\xEF\xBB\xBF"}), read_all(in));
+}
+
 TEST_F(LineReaderTest, OnlyRegularFilesOpen)
 {
     line_reader in;

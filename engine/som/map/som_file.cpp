@@ -29,6 +29,7 @@
 #include "kernel/namespace/scratch.h"
 #include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/file_status.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
 
@@ -544,6 +545,7 @@ int read_som_file(root_handle root, const char *file, const char *name)
         note_file_error(file, false, EISDIR);
         return ERR_FILE_READ;
     }
+    skip_byte_order_mark(in.get());
     try {
         som_file_contents map;
         map.file = file;

@@ -1,0 +1,35 @@
+# Strings that look like numbers come back as the same strings from tab
+# text: the save quotes them, and load keeps a quoted cell text unless it
+# is a number as programs write numbers. Each field holds such strings
+# alone, so nothing else makes it a string field.
+setdata -f t.zip -vals 0=007 1=01234; -len 2 -t string
+setdata -f t.sci -vals 0=1e3 1=-1.5e-2; -len 2 -t string
+setdata -f t.neg -vals 0=-0 1=-; -len 2 -t string
+setdata -f t.half -vals 0=.5 1=inf; -len 2 -t string
+setdata -f t.none -vals 0=""; -len 2 -t string
+setdata -f t.mixed -vals 0=1.5 1=x; -len 2 -t string
+save t -t text -o t.txt
+load t.txt -n back
+ls -fr back -t
+getdata back
+save t -t tab -o t.tab
+load t.tab -n backtab
+ls -fr backtab -t
+getdata backtab.zip
+# Strings that all read as numbers written as programs write them load as
+# numbers, quoted or not: tab text refuses them, naming the field; ril
+# keeps them strings.
+setdata -f n.ids -vals 0=1 1=2.5; -len 2 -t string
+save n -t text -o n.txt
+# A whole number beyond 32 bits makes a column of whole numbers text, but
+# beside a number with a point the column is float.
+setdata -f w.ids -vals 0=3000000000 1=2.5; -len 2 -t string
+save w -t text -o w.txt
+setdata -f w2.ids -vals 0=3000000000 1=2; -len 2 -t string
+save w2 -t text -o w2.txt
+load w2.txt -n w2back
+ls -fr w2back -t
+save n -t tab -o n.tab
+save n -o n.dat
+load n.dat -n nback
+ls -fr nback -t
