@@ -103,6 +103,7 @@ SETS = {
     "mtcars": lambda: r_dataset("mtcars"),
     "USJudgeRatings": lambda: r_dataset("USJudgeRatings"),
     "state_x77": lambda: r_dataset("state.x77"),
+    "longley": lambda: r_dataset("longley"),
 }
 
 
