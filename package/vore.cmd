@@ -220,7 +220,9 @@ EndMacro
 ## Loading data.
 
 ## vore_Install: the data just loaded into /vore/new take the place of the
-## old data; everything made from the old data goes.
+## old data; everything made from the old data goes. The missing code they
+## were read with is kept with them in /vore/md, and how their file marks
+## gaps in /vore/gapmark ("code" when nothing says otherwise).
 BeginMacro vore_Install
 @vore_ClearResults
 @vore_Drop /vore/data
@@ -234,7 +236,11 @@ BeginMacro vore_Install
 @select /ui/vore_Settings -f
 @expr -fout /ui/vore_Truth -expr "";
 @expr -fout /ui/vore_RuleCounts -expr "";
+@vore_Drop /vore/md
+@vore_Drop /vore/gapmark
 @ren /vore/new data
+@expr -fout /vore/md -expr INT(${/ui/vore_MD});
+@if -exist /vore/new_gapmark -cmd @ren /vore/new_gapmark gapmark: -else @expr -fout /vore/gapmark -expr "code";:
 @if -exist /vore/new_rowfield -cmd @ren /vore/new_rowfield rowfield:
 @vore_ShowFrames
 @vore_AfterLoad
@@ -301,7 +307,7 @@ EndMacro
 ## vore_UseIfFilled i: item i of the Use list unchecked when its field
 ## holds no value.
 BeginMacro vore_UseIfFilled
-@mvalcnt -f /vore/data.${/ui/vore_Use.items[$1]} -fout /vore/work/usemissing -md ${/ui/vore_MD}
+@mvalcnt -f /vore/data.${/ui/vore_Use.items[$1]} -fout /vore/work/usemissing -md ${/vore/md}
 @if -expr ${/vore/work/usemissing} = ${/vore/work/nrecords}; -cmd @setdata -f /ui/vore_Use.checked -vals $1=0;:
 @rm /vore/work/usemissing
 EndMacro
@@ -319,13 +325,13 @@ BeginMacro vore_SummaryRow
 @if -expr ${/vore/work/row/type} = 0; -cmd @setdata -f /ui/vore_Summary.type -vals $1=int;:
 @if -expr ${/vore/work/row/type} = 1; -cmd @setdata -f /ui/vore_Summary.type -vals $1=float;:
 @select /vore/work/numeric -f /vore/data.${/vore/work/row/name}
-@mvalcnt -f /vore/data.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/ui/vore_MD}
+@mvalcnt -f /vore/data.${/vore/work/row/name} -fout /vore/work/row/missing -md ${/vore/md}
 @setdata -f /ui/vore_Summary.missing -vals $1=${/vore/work/row/missing};
 @expr -fout /vore/work/nmissing -expr '/vore/work/nmissing' + ${/vore/work/row/missing};
 @if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @vore_EmptyField $1:
 @if -expr ${/vore/work/row/missing} = ${/vore/work/nrecords}; -cmd @return:
 @select /vore/work/row/one -f /vore/data.${/vore/work/row/name}
-@fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/ui/vore_MD} -min -max
+@fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/vore/md} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
 @setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
 EndMacro
@@ -344,12 +350,36 @@ EndMacro
 ## vore_LayersForData: the Layers the data's size asks for: the last layer
 ## of a map of the dimension chosen holds about one neuron for every two
 ## records (measured on real data sets: smaller maps average too much,
-## larger ones leave neurons without records).
+## larger ones leave neurons without records), and never fewer layers than
+## vore_SmallestLayers.
 BeginMacro vore_LayersForData
 @expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 2.0 + 1.0) / LN(2 ^ ${/ui/vore_Dim})) + 1;
-@if -expr ${/vore/work/layers} < 1; -cmd @expr -fout /vore/work/layers -expr 1;:
+@vore_SmallestLayers
+@if -expr ${/vore/work/layers} < ${/vore/work/minlayers}; -cmd @expr -fout /vore/work/layers -expr ${/vore/work/minlayers};:
 @if -expr ${/vore/work/layers} > 8; -cmd @expr -fout /vore/work/layers -expr 8;:
 @expr -fout /ui/vore_Layers -expr ${/vore/work/layers};
+EndMacro
+
+## vore_SmallestLayers: into /vore/work/minlayers the fewest layers whose
+## last layer, at the dimension chosen, has 16 neurons or more. A gap is
+## filled in from the few neurons nearest its record: in a last layer of 4
+## those are all of them, and every gap of a field gets about the same
+## value, near the field's mean (measured on public data sets of under 30
+## records, to which one neuron for every two records gave 4: see the help
+## page).
+BeginMacro vore_SmallestLayers
+@expr -fout /vore/work/minlayers -expr 1;
+@if -expr ${/ui/vore_Dim} >= 1; -cmd @expr -fout /vore/work/minlayers -expr INT(LN(16) / LN(2 ^ ${/ui/vore_Dim}) + 0.999) + 1;:
+EndMacro
+
+## vore_FewNeurons: a warning after a training whose map has fewer layers
+## than vore_SmallestLayers: its gaps were filled in with about the means.
+BeginMacro vore_FewNeurons
+@vore_SmallestLayers
+@if -expr ${/ui/vore_Layers} >= ${/vore/work/minlayers}; -cmd @return:
+@expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
+@expr -fout /vore/work/text -expr "The map's last layer has only ${/vore/work/neurons} neurons, and a gap is filled in from the few nearest its record, here about all of them: the gaps of a field got about the same value, near the field's mean. A map of ${/vore/work/minlayers} layers or more fills them in from the records like theirs.";
+@vore_Message warning '/vore/work/text'
 EndMacro
 
 ## vore_TextField: the field of the Summary row being made holds text: its
@@ -375,62 +405,103 @@ BeginMacro vore_LoadEvent
 @if -expr STRLEN('/ui/vore_File') = 0; -cmd @return:
 @vore_Work
 @vore_Name /ui/vore_File
-@vore_Number /ui/vore_MD "The missing code must be a number."
-@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NaN and . are read as it."
+@vore_BoxCode
 @if -file "${/ui/vore_File}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} cannot be read.";
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
 @if -expr ${/vore/work/readable} = 0; -cmd @return:
 @vore_Separator /ui/vore_File
 @vore_Drop /vore/new
+@vore_Drop /vore/new_gapmark
 @vore_ReadTable /vore/new /ui/vore_File
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_File} is no table of text with a line of field names.";
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
-@vore_CodesAmongGaps
+@vore_GapsOfFile
 @vore_Install
 EndMacro
 
-## vore_CodesAmongGaps: a warning naming, per numeric field of /vore/new,
-## how many of its values the file writes as the missing code itself, when
-## the field also has gaps written otherwise (empty cells, NA, NaN, "."):
-## in such a file the code may well be a real value, and it is imputed
-## over like the gaps. The file is read again with another code for the
-## gaps, so that only the values written as the code keep it.
-BeginMacro vore_CodesAmongGaps
-@expr -fout /vore/work/othercode -expr ${/ui/vore_MD} + 1;
+## vore_BoxCode: the missing code in its box, a whole number, into
+## /vore/work/md, the code a file is read with; a warning, and the event
+## ends, when it is none.
+BeginMacro vore_BoxCode
+@vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NaN and . are read as it."
+@expr -fout /vore/work/md -expr INT(${/ui/vore_MD});
+EndMacro
+
+## vore_LoadedCode: a warning, and the event ends, when the missing code in
+## its box is no longer the one the data were loaded with: their gaps were
+## read as that code and hold it, and another code takes a new Load.
+BeginMacro vore_LoadedCode
+@vore_Number /ui/vore_MD "The missing code must be a number."
+@if -expr FLOAT(${/ui/vore_MD}) = FLOAT(${/vore/md}); -cmd @return:
+@expr -fout /vore/work/text -expr "The missing code is ${/ui/vore_MD} now, but the data were loaded with ${/vore/md}, which their gaps hold: load the data again to read them with ${/ui/vore_MD}, or put ${/vore/md} back.";
+@vore_Message warning '/vore/work/text'
+@stop
+EndMacro
+
+## vore_GapsOfFile: how the file of /vore/new marks its gaps, into
+## /vore/new_gapmark, so that Save writes the gaps left the same way:
+## "code" when it writes every gap as the missing code, else "NA" when it
+## writes some as NA, NaN or ".", else "empty" (empty cells). When it marks
+## gaps otherwise anywhere, a warning names per field how many of its
+## values the file writes as the code itself: in such a file they may well
+## be real values, and they are read as missing like the gaps. The file is
+## read again with another code for its empty cells and NA as text, so
+## that only the values written as the code keep it.
+BeginMacro vore_GapsOfFile
+@expr -fout /vore/new_gapmark -expr "code";
+@expr -fout /vore/work/othercode -expr ${/vore/work/md} + 1;
 @vore_Drop /vore/work/other
 @stop -off
-@load "${/ui/vore_File}" -n /vore/work/other -md ${/vore/work/othercode} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@load "${/ui/vore_File}" -n /vore/work/other -md ${/vore/work/othercode} -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
 @stop -on
 @if -notexist /vore/work/other.var1 -cmd @return:
 @ls -fr /vore/new -f -fout /vore/work/newnames
 @len -n /vore/work/newnames -fout /vore/work/nnew
 @expr -fout /vore/work/codes -expr "";
+@expr -fout /vore/work/othergaps -expr 0;
+@expr -fout /vore/work/textgaps -expr 0;
 @expr -fout /vore/work/i -expr 0;
-@while -expr '/vore/work/i' < ${/vore/work/nnew}; -cmd @vore_CodesOfField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@while -expr '/vore/work/i' < ${/vore/work/nnew}; -cmd @vore_GapsOfField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_Drop /vore/work/other
+@vore_Drop /vore/work/g
+@if -expr ${/vore/work/othergaps} = 0; -cmd @return:
+@expr -fout /vore/new_gapmark -expr (${/vore/work/textgaps} > 0) ? "NA" : "empty";
 @if -expr STRLEN('/vore/work/codes') = 0; -cmd @return:
-@expr -fout /vore/work/codestext -expr "The file writes values as the missing code ${/ui/vore_MD} beside gaps of other kinds (empty cells, NA): " + '/vore/work/codes' + ". They are read as missing and imputed over; if they are real values, choose another missing code and load again.";
+@expr -fout /vore/work/codestext -expr "The file writes values as the missing code ${/vore/work/md} beside gaps of other kinds (empty cells, NA): " + '/vore/work/codes' + ". They are read as missing and imputed over; if they are real values, choose another missing code and load again.";
 @vore_Message warning '/vore/work/codestext'
 EndMacro
 
-## vore_CodesOfField i: field i of /vore/new joins /vore/work/codes with
-## the number of its values written as the code, when it has gaps of other
-## kinds too.
-BeginMacro vore_CodesOfField
-@vore_Drop /vore/work/codetype
-@getfieldtype -d /vore/new -i $1 -o /vore/work/codetype
-@if -expr ${/vore/work/codetype} = 2; -cmd @return:
+## vore_GapsOfField i: field i of /vore/new beside its column read again:
+## its gaps written otherwise than as the code join /vore/work/othergaps,
+## those written as NA, NaN or "." /vore/work/textgaps, and the field
+## joins /vore/work/codes with the number of its values written as the
+## code. A number column read again holds a text where the file wrote NA.
+BeginMacro vore_GapsOfField
 @expr -fout /vore/work/column -expr $1 + 1;
 @if -notexist /vore/work/other.var${/vore/work/column} -cmd @return:
-@vore_Drop /vore/work/gaps
-@mvalcnt -f /vore/new.${/vore/work/newnames[$1]} -fout /vore/work/gaps -md ${/ui/vore_MD}
-@vore_Drop /vore/work/coded
-@mvalcnt -f /vore/work/other.var${/vore/work/column} -fout /vore/work/coded -md ${/ui/vore_MD}
-@if -expr ${/vore/work/coded} = 0 OR ${/vore/work/coded} = ${/vore/work/gaps}; -cmd @return:
+@vore_Drop /vore/work/g
+@md /vore/work/g
+@expr -fout /vore/work/g/was -expr "/vore/new.${/vore/work/newnames[$1]}";
+@expr -fout /vore/work/g/read -expr "/vore/work/other.var${/vore/work/column}";
+@getfieldtype -d /vore/new -i $1 -o /vore/work/g/type
+@getfieldtype -d /vore/work/other -i $1 -o /vore/work/g/readtype
+@if -expr ${/vore/work/g/type} = 2; -cmd @expr -dout /vore/work/g/n -fout gap -expr '${/vore/work/g/was}' = "${/vore/work/md}";: -else @expr -dout /vore/work/g/n -fout gap -expr '${/vore/work/g/was}' = ${/vore/work/md};:
+@expr -dout /vore/work/g/n -fout text -expr '/vore/work/g/n.gap' * 0;
+@if -expr ${/vore/work/g/readtype} = 2; -cmd @expr -dout /vore/work/g/n -fout text -expr '${/vore/work/g/read}' = "NA" OR '${/vore/work/g/read}' = "NaN" OR '${/vore/work/g/read}' = ".";:
+@if -expr ${/vore/work/g/readtype} != 2; -cmd @expr -dout /vore/work/g/n -fout coded -expr '${/vore/work/g/read}' = ${/vore/work/md};:
+@if -expr ${/vore/work/g/readtype} = 2 AND ${/vore/work/g/type} = 2; -cmd @expr -dout /vore/work/g/n -fout coded -expr '${/vore/work/g/read}' = "${/vore/work/md}";:
+@if -expr ${/vore/work/g/readtype} = 2 AND ${/vore/work/g/type} != 2; -cmd @expr -dout /vore/work/g/n -fout coded -expr '/vore/work/g/n.text' = 0 AND FLOAT('${/vore/work/g/read}') = ${/vore/work/md};:
+@mvalcnt -f /vore/work/g/n.gap -fout /vore/work/g/gaps -md 1
+@mvalcnt -f /vore/work/g/n.text -fout /vore/work/g/texts -md 1
+@mvalcnt -f /vore/work/g/n.coded -fout /vore/work/g/coded -md 1
+@expr -fout /vore/work/othergaps -expr '/vore/work/othergaps' + ${/vore/work/g/gaps} - ${/vore/work/g/coded};
+@expr -fout /vore/work/textgaps -expr '/vore/work/textgaps' + ${/vore/work/g/texts};
+@if -expr ${/vore/work/g/coded} = 0; -cmd @return:
 @if -expr STRLEN('/vore/work/codes') > 0; -cmd @expr -fout /vore/work/codes -expr '/vore/work/codes' + ", ";:
-@expr -fout /vore/work/codes -expr '/vore/work/codes' + "${/vore/work/newnames[$1]} ${/vore/work/coded}";
+@expr -fout /vore/work/codes -expr '/vore/work/codes' + "${/vore/work/newnames[$1]} ${/vore/work/g/coded}";
 EndMacro
 
 ## vore_Separator entry: the character code that splits the columns of the
@@ -464,23 +535,24 @@ BeginMacro vore_Columns
 EndMacro
 
 ## vore_ReadTable frame entry: the file the entry names, read into the
-## frame as Load reads it (gaps, NA, NaN and "." as the missing code), its
-## fields under names the macros can carry; no frame when it cannot be
-## read. The names are read first, as the file holds them (its first line
-## read as a record, a quoted name without its quotes), as data only,
-## never put into a line. A character other than letters, digits, "_",
-## "-" and those past ASCII (a quote, "#", "$", a blank, "." ...) would end
-## a quote, start a comment or a substitution where the macros put it: it
-## becomes "_". A name longer than 30 characters, the longest the
-## application's own entries leave room for, is cut to 30; one of 49 or
-## more, which no field can have, makes the file no table. An empty name
-## is "row" in the first column (the row names R writes; the field is
-## named in /vore/new_rowfield, and Install leaves it unchecked) and
-## "_field" and its column's number from 0 elsewhere; a name taken already
-## gets "_" and its column's number from 1. When any name changes, or the
-## file does not load under its own names, the file is read without its
-## line of names, each column under its new name, and a warning names each
-## change, the old name as the file has it.
+## frame as Load reads it (gaps, NA, NaN and "." as the missing code
+## /vore/work/md), its fields under names the macros can carry; no frame
+## when it cannot be read. The names are read first, as the file holds them
+## (its first line read as a record, a quoted name without its quotes, a
+## byte-order mark before the first dropped), as data only, never put into
+## a line. A character other than letters, digits, "_", "-" and those past
+## ASCII (a quote, "#", "$", a blank, "." ...) would end a quote, start a
+## comment or a substitution where the macros put it: it becomes "_". A
+## name longer than 30 characters, the longest the application's own
+## entries leave room for, is cut to 30; one of 49 or more, which no field
+## can have, makes the file no table. An empty name is "row" in the first
+## column (the row names R writes; the field is named in
+## /vore/new_rowfield, and Install leaves it unchecked) and "_field" and
+## its column's number from 0 elsewhere; a name taken already gets "_" and
+## its column's number from 1. When any name changes, or the file does not
+## load under its own names, the file is read without its line of names,
+## each column under its new name, and a warning names each change, the old
+## name as the file has it.
 BeginMacro vore_ReadTable
 @vore_Drop /vore/work/nm
 @vore_Drop $1_rowfield
@@ -488,6 +560,7 @@ BeginMacro vore_ReadTable
 @if -notexist /vore/work/nm -cmd @vore_LoadNamed $1 $2:
 @if -notexist /vore/work/nm -cmd @return:
 @serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
+@vore_NoByteOrderMark
 @expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
 @expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
 @vore_Largest /vore/work/nm.length /vore/work/longest
@@ -497,11 +570,12 @@ BeginMacro vore_ReadTable
 @expr -dout /vore/work/nm -fout clean -expr ('/vore/work/nm.length' > 0) ? '/vore/work/nm.clean' : (('/vore/work/nm.at' = 0) ? "row" : "_field" + STRING('/vore/work/nm.at'));
 @expr -dout /vore/work/nm -fout renamed -expr '/vore/work/nm.clean' != '/vore/work/nm.rawnames';
 @vore_Largest /vore/work/nm.renamed /vore/work/anyrenamed
+@if -expr ${/vore/work/hasbom} = 1; -cmd @expr -fout /vore/work/anyrenamed -expr 1;:
 @if -expr ${/vore/work/anyrenamed} = 0; -cmd @vore_LoadNamed $1 $2:
 @if -exist $1 -cmd @return:
 @vore_Drop /vore/work/plain
 @stop -off
-@load "${$2}" -n /vore/work/plain -md ${/ui/vore_MD} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@load "${$2}" -n /vore/work/plain -md ${/vore/work/md} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
 @stop -on
 @if -notexist /vore/work/plain -cmd @return:
 @vore_Drop $1
@@ -516,11 +590,23 @@ BeginMacro vore_ReadTable
 @if -expr ${/vore/work/nm.length[0]} = 0 AND "$1" = "/vore/new"; -cmd @vore_RowNames $1:
 EndMacro
 
+## vore_NoByteOrderMark: the byte-order mark some programs write at the
+## start of a UTF-8 file (the three bytes between the quotes below, which
+## show as nothing) is no part of the first name; /vore/work/hasbom says
+## whether there was one, since the file must then be read under the names
+## without it.
+BeginMacro vore_NoByteOrderMark
+@expr -dout /vore/work/nm -fout bom -expr '/vore/work/nm.at' = 0 AND ('/vore/work/nm.rawnames' SUBSTR 0 : 3) = "﻿";
+@vore_Largest /vore/work/nm.bom /vore/work/hasbom
+@if -expr ${/vore/work/hasbom} = 0; -cmd @return:
+@expr -dout /vore/work/nm -fout rawnames -expr '/vore/work/nm.rawnames' SUBSTR ('/vore/work/nm.bom' * 3) : (STRLEN('/vore/work/nm.rawnames') - '/vore/work/nm.bom' * 3);
+EndMacro
+
 ## vore_LoadNamed frame entry: the file the entry names read into the
 ## frame under the names of its first line.
 BeginMacro vore_LoadNamed
 @stop -off
-@load "${$2}" -n $1 -md ${/ui/vore_MD} -na -delim ${/vore/work/delim}
+@load "${$2}" -n $1 -md ${/vore/work/md} -na -delim ${/vore/work/delim}
 @stop -on
 EndMacro
 
@@ -809,10 +895,10 @@ BeginMacro vore_CheckEvent
 @vore_Need /vore/data "Load data first."
 @vore_Need /ui/vore_Rules "Write or open the edit rules first."
 @vore_Work
-@vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_LoadedCode
 @vore_RulesInUse
 @stop -off
-@editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
+@editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/rulepr -md ${/vore/md} -edit 1 -dataout /vore/work/checked -fout /vore/work/nedit -fout2 /vore/work/nmark
 @stop -on
 @if -notexist /vore/work/nmark -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
 @if -notexist /vore/work/nmark -cmd @vore_Message error "The edit rules cannot be read: the console says why.":
@@ -866,7 +952,7 @@ BeginMacro vore_TrainEvent
 @vore_Need /vore/work/method.items "Choose a method."
 @vore_Chosen vore_EStep step
 @if -expr "${/vore/work/method.items}" != "map"; -cmd @vore_Need /vore/work/step.items "Choose an imputation step.":
-@vore_Number /ui/vore_MD "The missing code must be a number."
+@vore_LoadedCode
 @vore_Number /ui/vore_Stop "The stop value must be a number."
 @len -n /vore/work/used.items -fout /vore/work/nused
 @len -n /vore/data.${/vore/work/used.items[0]} -fout /vore/work/nrecords
@@ -878,8 +964,10 @@ BeginMacro vore_TrainEvent
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @return:
 @expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
 @expr -fout /vore/work/text -expr "The map's last layer has ${/vore/work/neurons} neurons for ${/vore/work/nrecords} records, so most neurons will hold no record and the training may take long. Train all the same? Fewer layers make a smaller map.";
-@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @vore_Ask '/vore/work/text' vore_Train:
-@if -expr ${/vore/work/neurons} > ${/vore/work/nrecords}; -cmd @return:
+@vore_SmallestLayers
+@expr -fout /vore/work/large -expr ${/vore/work/neurons} > ${/vore/work/nrecords} AND ${/ui/vore_Layers} > ${/vore/work/minlayers};
+@if -expr ${/vore/work/large} = 1; -cmd @vore_Ask '/vore/work/text' vore_Train:
+@if -expr ${/vore/work/large} = 1; -cmd @return:
 @vore_Train
 EndMacro
 
@@ -887,7 +975,7 @@ EndMacro
 ## holds no value.
 BeginMacro vore_FilledField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@mvalcnt -f /vore/data.${/vore/work/name} -fout /vore/work/fieldmissing -md ${/ui/vore_MD}
+@mvalcnt -f /vore/data.${/vore/work/name} -fout /vore/work/fieldmissing -md ${/vore/md}
 @if -expr ${/vore/work/fieldmissing} < ${/vore/work/nrecords}; -cmd @rm /vore/work/fieldmissing:
 @if -notexist /vore/work/fieldmissing -cmd @return:
 @rm /vore/work/fieldmissing
@@ -911,8 +999,8 @@ BeginMacro vore_Train
 @select /vore/work/fields -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@fldstat -d /vore/work/fields -dout /vore/range -md ${/ui/vore_MD} -min -max
-@equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/ui/vore_MD}
+@fldstat -d /vore/work/fields -dout /vore/range -md ${/vore/md} -min -max
+@equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/vore/md}
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_ScaledGap \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @if -expr "${/vore/work/method.items}" = "map"; -cmd @vore_TrainMap: -else @vore_TrainMissing:
@@ -927,6 +1015,7 @@ BeginMacro vore_Train
 @expr -fout /vore/unsaved -expr 1;
 @vore_ShowFrames
 @vore_Passed
+@vore_FewNeurons
 @vore_DrawChosen
 EndMacro
 
@@ -942,7 +1031,7 @@ EndMacro
 BeginMacro vore_EditByRules
 @vore_RulesInUse
 @stop -off
-@editrules -d /vore/data -erd /vore/rulesui -dout /vore/rulepr -md ${/ui/vore_MD} -edit 1 -dataout /vore/edited -fout /vore/work/nedited -fout2 /vore/work/nmarked
+@editrules -d /vore/data -erd /vore/rulesui -dout /vore/rulepr -md ${/vore/md} -edit 1 -dataout /vore/edited -fout /vore/work/nedited -fout2 /vore/work/nmarked
 @stop -on
 @if -exist /vore/work/nmarked -cmd @return:
 @vore_ClearResults
@@ -964,7 +1053,7 @@ EndMacro
 BeginMacro vore_TrainField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
-@expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/ui/vore_MD} ? 1 : 0);
+@expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/vore/md} ? 1 : 0);
 @if -notexist /vore/fstat -cmd @select /vore/fstat -f:
 @if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
 EndMacro
@@ -974,7 +1063,7 @@ EndMacro
 ## values are (a code of 0 would make every smallest value missing).
 BeginMacro vore_ScaledGap
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fields.${/vore/work/name}' = ${/ui/vore_MD}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fields.${/vore/work/name}' = ${/vore/md}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
@@ -1050,8 +1139,8 @@ BeginMacro vore_FillField
 @expr -fout /vore/work/v -expr ('/vore/work/values.${/vore/work/name}' < '/vore/work/low') ? '/vore/work/low' : '/vore/work/values.${/vore/work/name}';
 @expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
 @if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
-@expr -fout /vore/work/v -expr ('/vore/work/v' = ${/ui/vore_MD}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
-@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr ('/vore/work/filled.${/vore/work/name}' = ${/ui/vore_MD} OR '/vore/work/impsc.${/vore/work/name}' != '/vore/work/before.${/vore/work/name}') ? '/vore/work/v' : '/vore/work/filled.${/vore/work/name}';
+@expr -fout /vore/work/v -expr ('/vore/work/v' = ${/vore/md}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
+@expr -dout /vore/work/filled -fout ${/vore/work/name} -expr ('/vore/work/filled.${/vore/work/name}' = ${/vore/md} OR '/vore/work/impsc.${/vore/work/name}' != '/vore/work/before.${/vore/work/name}') ? '/vore/work/v' : '/vore/work/filled.${/vore/work/name}';
 EndMacro
 
 ## vore_Round field: the field's values rounded to the nearest whole number.
@@ -1070,11 +1159,11 @@ BeginMacro vore_TruthOpenEvent
 EndMacro
 
 ## vore_LoadTruth: the true data from the file the True data box names into
-## /vore/truth, read as Load reads the data; an error, and the event ends,
-## when it cannot be read.
+## /vore/truth, read as Load read the data (with their missing code); an
+## error, and the event ends, when it cannot be read.
 BeginMacro vore_LoadTruth
 @vore_Name /ui/vore_Truth
-@vore_Number /ui/vore_MD "The missing code must be a number."
+@if -exist /vore/md -cmd @expr -fout /vore/work/md -expr ${/vore/md};: -else @vore_BoxCode:
 @expr -fout /vore/work/text -expr "The file ${/ui/vore_Truth} cannot be read.";
 @if -file "${/ui/vore_Truth}" -cmd @expr -fout /vore/work/readable -expr 1;: -else @expr -fout /vore/work/readable -expr 0;:
 @if -expr ${/vore/work/readable} = 0; -cmd @vore_Message error '/vore/work/text':
@@ -1132,21 +1221,21 @@ BeginMacro vore_EvalRow
 @select /vore/row/est -f /vore/completed.${/vore/row/name}
 @select /vore/row/true -f /vore/truth.${/vore/row/name}
 @select /vore/row/seen -f /vore/edited.${/vore/row/name}
-@mvalcnt -f /vore/edited.${/vore/row/name} -fout /vore/row/missing -md ${/ui/vore_MD}
+@mvalcnt -f /vore/edited.${/vore/row/name} -fout /vore/row/missing -md ${/vore/md}
 @setdata -f /ui/vore_Eval.missing -vals $1=${/vore/row/missing};
 @if -expr ${/vore/row/missing} = 0; -cmd @return:
 ## Only the missing values whose true value is known are compared: the
 ## others are no longer missing in /vore/row/judged.
-@expr -dout /vore/row/judged -fout ${/vore/row/name} -expr ('/vore/truth.${/vore/row/name}' = ${/ui/vore_MD}) ? FLOAT(${/ui/vore_MD} + 1) : FLOAT('/vore/edited.${/vore/row/name}');
-@mvalcnt -f /vore/row/judged.${/vore/row/name} -fout /vore/row/known -md ${/ui/vore_MD}
+@expr -dout /vore/row/judged -fout ${/vore/row/name} -expr ('/vore/truth.${/vore/row/name}' = ${/vore/md}) ? FLOAT(${/vore/md} + 1) : FLOAT('/vore/edited.${/vore/row/name}');
+@mvalcnt -f /vore/row/judged.${/vore/row/name} -fout /vore/row/known -md ${/vore/md}
 @setdata -f /ui/vore_Eval.known -vals $1=${/vore/row/known};
 @if -expr ${/vore/row/known} = 0; -cmd @return:
-@mdatadist -d /vore/row/est -d2 /vore/row/true -d3 /vore/row/judged -md ${/ui/vore_MD} -fout /vore/row/error
-@fldavg -d /vore/row/seen -fout /vore/row/avg -md ${/ui/vore_MD}
+@mdatadist -d /vore/row/est -d2 /vore/row/true -d3 /vore/row/judged -md ${/vore/md} -fout /vore/row/error
+@fldavg -d /vore/row/seen -fout /vore/row/avg -md ${/vore/md}
 @expr -dout /vore/row/mean -fout ${/vore/row/name} -expr '/vore/edited.${/vore/row/name}' * 0.0 + ${/vore/row/avg};
-@mdatadist -d /vore/row/mean -d2 /vore/row/true -d3 /vore/row/judged -md ${/ui/vore_MD} -fout /vore/row/base
-@selrec -d /vore/row/est -dout /vore/row/ks_est -expr '/vore/row/judged.${/vore/row/name}' = ${/ui/vore_MD};
-@selrec -d /vore/row/true -dout /vore/row/ks_true -expr '/vore/row/judged.${/vore/row/name}' = ${/ui/vore_MD};
+@mdatadist -d /vore/row/mean -d2 /vore/row/true -d3 /vore/row/judged -md ${/vore/md} -fout /vore/row/base
+@selrec -d /vore/row/est -dout /vore/row/ks_est -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
+@selrec -d /vore/row/true -dout /vore/row/ks_true -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
 @ksdist -f1 /vore/row/ks_est.${/vore/row/name} -f2 /vore/row/ks_true.${/vore/row/name} -fout /vore/row/ks
 @setdata -f /ui/vore_Eval.error -vals $1=${/vore/row/error};
 @setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/row/base};
@@ -1170,9 +1259,11 @@ BeginMacro vore_AddFlags
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 EndMacro
 
+## vore_AddFlag i: the flag of trained field i, as text: a number equal to
+## the missing code (0 or 1) would be saved as a gap.
 BeginMacro vore_AddFlag
 @expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr '/vore/edited.${/vore/work/name}' = ${/ui/vore_MD};
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? "1" : "0";
 EndMacro
 
 BeginMacro vore_SaveDataEvent
@@ -1191,17 +1282,44 @@ EndMacro
 ## vore_SaveData: the completed data, with a 0/1 field per imputed field
 ## when asked, into the file chosen, as tab text that other programs read
 ## (the shell runs it when the question about saving over the data file is
-## answered Yes).
+## answered Yes). The gaps left are written as the data's file marks gaps:
+## as empty cells or NA, or as the missing code when it wrote every gap so.
 BeginMacro vore_SaveData
 @echo -off
 @vore_Drop /vore/out
 @copy /vore/completed /vore/out
+@expr -fout /vore/work/gapopts -expr "";
+@if -expr "${/vore/gapmark}" != "code"; -cmd @vore_GapsAsFile:
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
 @vore_Saving /ui/vore_SaveData.items
-@save /vore/out -o "${/ui/vore_SaveData.items}" -t text
+@save /vore/out -o "${/ui/vore_SaveData.items}" -t text ${/vore/work/gapopts}
 @vore_Drop /vore/out
 @vore_Written /ui/vore_SaveData.items
 @vore_Drop /vore/unsaved
+EndMacro
+
+## vore_GapsAsFile: the save's options that write the numbers equal to
+## the missing code as empty cells or NA, and the same in the text fields
+## of /vore/out, whose gaps were read as the code's text.
+BeginMacro vore_GapsAsFile
+@expr -fout /vore/work/gapopts -expr "-md ${/vore/md}";
+@expr -fout /vore/work/gaptext -expr "";
+@if -expr "${/vore/gapmark}" = "NA"; -cmd @expr -fout /vore/work/gapopts -expr "-md ${/vore/md} -na";:
+@if -expr "${/vore/gapmark}" = "NA"; -cmd @expr -fout /vore/work/gaptext -expr "NA";:
+@ls -fr /vore/out -f -fout /vore/work/outnames
+@len -n /vore/work/outnames -fout /vore/work/nout
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nout}; -cmd @vore_TextGaps \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_TextGaps i: field i of /vore/out, when it holds text, with its
+## gaps as /vore/work/gaptext.
+BeginMacro vore_TextGaps
+@vore_Drop /vore/work/outtype
+@getfieldtype -d /vore/out -i $1 -o /vore/work/outtype
+@if -expr ${/vore/work/outtype} != 2; -cmd @return:
+@expr -fout /vore/work/name -expr "${/vore/work/outnames[$1]}";
+@expr -dout /vore/out -fout ${/vore/work/name} -expr ('/vore/out.${/vore/work/name}' = "${/vore/md}") ? "${/vore/work/gaptext}" : '/vore/out.${/vore/work/name}';
 EndMacro
 
 ## vore_SameFile entry entry2 result: 1 into the result when both entries

@@ -4,7 +4,8 @@ sets, beside the imputers a statistician already has.
 
 The data sets, 6 to 30 numeric fields each: R's airquality (153 days, 6
 fields, 44 gaps of its own), swiss (47 provinces, 6), mtcars (32 cars, 11),
-USJudgeRatings (43 judges, 12) and state.x77 (50 states, 8), and
+USJudgeRatings (43 judges, 12), state.x77 (50 states, 8) and longley (16
+years, 7 strongly related), and
 scikit-learn's diabetes (442 patients, 10 measurements and the outcome,
 unscaled), wine (178 wines, 13 measurements) and breast_cancer (569
 tumours, 30 strongly correlated measurements), written out as tab text with
@@ -103,6 +104,7 @@ SETS = {
     "mtcars": lambda: r_dataset("mtcars"),
     "USJudgeRatings": lambda: r_dataset("USJudgeRatings"),
     "state_x77": lambda: r_dataset("state.x77"),
+    "longley": lambda: r_dataset("longley"),
 }
 
 

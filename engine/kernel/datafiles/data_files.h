@@ -35,13 +35,22 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
                    const char *missing, long first, long last, int header, long column_limit,
                    const int *whitespace, int whitespace_count, bool notations = false);
 
+// How tab text writes a missing value, as load reads one back: with
+// `written` set, an int or float value equal to `code` is an empty cell,
+// or NA with `as_na`. Other programs would read the code as a value.
+struct saved_gaps {
+    bool written = false;
+    long code = 0;
+    bool as_na = false;
+};
+
 // Writes the entry at `entry` into `file` (null: the entry path with "."
 // replaced by "_" and ".dat", ".cld" or ".som"); `type` is "ril", "tab",
 // "old", "row", "text" or null, `decimals` the digits of every float of a
-// data frame or vector data as text, or null. Answers 0 or the writer's
-// code.
+// data frame or vector data as text, or null, `gaps` how tab text writes
+// missing values. Answers 0 or the writer's code.
 int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
-                    const char *decimals);
+                    const char *decimals, const saved_gaps &gaps = {});
 
 // The individual readers, for callers that know the format.
 int read_vdata_file(root_handle root, const char *file, const char *name);
@@ -51,7 +60,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name);
 // many decimals; any other value writes each as the shortest text that
 // reads back as the same float ("inf", "-inf" and "nan" as such).
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
-                          data_save_format format, int decimals);
+                          data_save_format format, int decimals, const saved_gaps &gaps = {});
 int write_vdata_file(root_handle root, const char *frame, const char *file, int usage, int decimals);
 int write_cldata_file(root_handle root, const char *cldata, const char *file);
 

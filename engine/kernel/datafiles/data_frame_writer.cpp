@@ -98,10 +98,24 @@ bool holds_empty_texts_alone(const name_entry *field)
     return true;
 }
 
+// Whether record i of the field is a missing value the tab text writes as
+// a gap: a number equal to the code (a float as the reader stores it).
+bool is_written_gap(const name_entry *field, int i, const saved_gaps &gaps)
+{
+    if (!gaps.written)
+        return false;
+    if (field->type == TYPE_INT)
+        return static_cast<const int32_t *>(field->data)[i] == gaps.code;
+    if (field->type == TYPE_FLOAT)
+        return static_cast<const float *>(field->data)[i] == static_cast<float>(gaps.code);
+    return false;
+}
+
 // Tab text; the engine's own form ends every value with a TAB, the form
 // other programs read ("text") has TABs only between values, as its line
 // of names does. Floats are written as append_file_float writes them.
-void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing)
+void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing,
+                    const saved_gaps &gaps)
 {
     std::string &t = w.text();
     std::vector<bool> empty_texts(static_cast<std::size_t>(n));
@@ -116,7 +130,9 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
-            if (fields[f]->type == TYPE_FLOAT)
+            if (is_written_gap(fields[f], i, gaps))
+                t += gaps.as_na ? "NA" : "";
+            else if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING)
                 append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], n == 1 && !trailing);
@@ -173,7 +189,7 @@ int refuse_number_texts(name_entry **fields, int n)
 }  // namespace
 
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
-                          data_save_format format, int decimals)
+                          data_save_format format, int decimals, const saved_gaps &gaps)
 {
     if (format == SAVE_ROW)
         return write_vdata_file(root, frame, file, USAGE_DATA, decimals);
@@ -222,7 +238,7 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     switch (format) {
     case SAVE_TAB:
     case SAVE_TEXT:
-        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB);
+        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB, gaps);
         break;
     case SAVE_OLD:
         write_old_format(w, fields, n, records, decimals);

@@ -87,19 +87,34 @@ int cmd_load(const module_call &call, const command_args &a)
                           a.integer("-na") != 0);
 }
 
-// save entry [-o file] [-t type] [-decimals digits]: the type and the
-// digits go to the writer as texts.
-constexpr option_spec save_options[] = {opt_text("-o"), opt_text("-t"), opt_text("-decimals")};
+// save entry [-o file] [-t type] [-decimals digits] [-md code [-na]]: the
+// type and the digits go to the writer as texts.
+constexpr option_spec save_options[] = {opt_text("-o"), opt_text("-t"), opt_text("-decimals"), opt_text("-md"),
+                                        opt_flag("-na")};
 
-// The digits are a whole number (the writer keeps them within 0 to 9).
+// The digits are a whole number (the writer keeps them within 0 to 9), the
+// missing code one as load takes, which -na needs.
 int check_save(const command_args &a)
 {
-    return check_whole(a, "-decimals", INT32_MIN, INT32_MAX, "a whole number");
+    const long any = INT32_MAX;
+    int code = 0;
+    if ((code = check_whole(a, "-decimals", INT32_MIN, INT32_MAX, "a whole number")) != 0 ||
+        (code = check_whole(a, "-md", -any - 1, any, "a whole number")) != 0)
+        return code;
+    if (a.has("-na") && !a.has("-md"))
+        return refuse_missing_option(ERR_BAD_PARAMETERS, "save", "-md");
+    return 0;
 }
 
 int cmd_save(const module_call &call, const command_args &a)
 {
-    return save_data_entry(call.root, a.positional(0), a.text("-o"), a.text("-t"), a.text("-decimals"));
+    saved_gaps gaps;
+    if (a.has("-md")) {
+        gaps.written = true;
+        gaps.code = read_long(a.text("-md"));
+        gaps.as_na = a.integer("-na") != 0;
+    }
+    return save_data_entry(call.root, a.positional(0), a.text("-o"), a.text("-t"), a.text("-decimals"), gaps);
 }
 
 // wrps -o file -n name [-t view] [-x0 n] [-y0 n] [-w n] [-h n] [-fh n]:

@@ -30,7 +30,8 @@ load r_completed.txt -n /saved
 pwd
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 ## A blank and an underscore: "a b" and "a_b" load as two fields, the
-## warning names the blank's change.
+## warning names the blank's change (and the -9 in a_b beside the empty
+## cell in c).
 expr -fout /ui/vore_File -expr "blank_twin.txt";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
 getdata /ui/warningmessage
@@ -39,8 +40,23 @@ getdata /ui/errormessage
 getdata /ui/vore_Status
 getdata /ui/vore_Use.items
 ## Real values equal to the missing code beside gaps of other kinds: a
-## warning counts them per field.
+## warning counts them per field, also where the other gaps are in other
+## fields (y's six -9 beside z's NA).
 expr -fout /ui/vore_File -expr "codes.txt";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
 getdata /ui/warningmessage
 getdata /ui/vore_Status
+rm /ui/warningmessage
+expr -fout /ui/vore_File -expr "codes_apart.txt";
+@if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+getdata /ui/warningmessage
+@if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
+## A byte-order mark before the first name, as spreadsheets write UTF-8
+## files: no part of the name, and no change of name to warn about.
+expr -fout /ui/vore_File -expr "bom.csv";
+@if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+getdata /ui/warningmessage
+getdata /ui/vore_Use.items
+expr -fout /namelengths -expr STRLEN('/ui/vore_Use.items');
+getdata /namelengths
+getdata /vore/data.x

@@ -49,7 +49,9 @@ ls -fr /ui/vore_CopyEval
 getdata /ui/vore_CopyEval.known
 getdata /ui/warningmessage
 getdata /ui/errormessage
-## Saved as other programs read tab text, with a 0/1 field per imputed field.
+## Saved as other programs read tab text, with a 0/1 field per imputed
+## field; the text field's gap (the short line) as NA, as the file writes
+## gaps.
 expr -fout /ui/vore_SaveFlags -expr "true";
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="real_completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
