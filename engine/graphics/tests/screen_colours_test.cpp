@@ -8,9 +8,13 @@ namespace {
 
 constexpr rgb_colour fallback = {1, 2, 3};
 
-// The ramp's ends are compile-time facts too.
-static_assert(colour_ramp(0) == rgb_colour{0, 0, 255});
-static_assert(colour_ramp(63) == rgb_colour{255, 0, 0});
+// The mapping lives in C functions a C host can call too, so the ramp's
+// ends are checked at run time.
+TEST(ScreenColours, TheRampRunsFromBlueToRed)
+{
+    EXPECT_EQ(colour_ramp(0), (rgb_colour{0, 0, 255}));
+    EXPECT_EQ(colour_ramp(63), (rgb_colour{255, 0, 0}));
+}
 
 TEST(ScreenColours, CodesMapToGreysTheRampNamedColoursOrTheDefault)
 {
