@@ -6,7 +6,9 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "graphics/platform/window_layer.h"
@@ -73,6 +75,24 @@ void read_atoms(x_connection &x)
     x.utf8_string = atoms[3];
 }
 
+// A server that is starting, or resetting as one does when its last client
+// leaves, may close a new connection at once: the open is tried a few
+// times, a little longer apart each time (about a second and a half in
+// all), before the windows go headless.
+Display *open_display(const char *name)
+{
+    constexpr int tries = 6;
+    auto pause = std::chrono::milliseconds(50);
+    for (int attempt = 1;; attempt++) {
+        if (Display *display = XOpenDisplay(name))
+            return display;
+        if (attempt == tries)
+            return nullptr;
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
+    }
+}
+
 // What a lost connection leaves: nothing may touch it again (Cairo would
 // spin flushing a surface over it), so it is kept as it is, reachable.
 Display *lost_display = nullptr;
@@ -119,7 +139,7 @@ x_connection *x_open()
     if (!name || !*name)
         return nullptr;
     install_handlers();
-    Display *display = XOpenDisplay(name);
+    Display *display = open_display(name);
     if (!display)
         return nullptr;
     XSetIOErrorExitHandler(display, keep_running, nullptr);

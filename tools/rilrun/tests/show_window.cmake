@@ -14,12 +14,13 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/ril.ini "[RIL]\nRILHOME=${WORK}/\n")
 set(ENV{RIL_PROFILE} ${WORK}/ril.ini)
 
+# The window comes when rilrun has started and run the lines before it,
+# which takes a busy machine a while: the lines wait up to a minute.
 set(feed [=[
 cat "$0"
-tries=0
+end=$(($(date +%s) + 60))
 until xwininfo -root -tree | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    if [ "$tries" -ge 200 ]; then
+    if [ "$(date +%s)" -ge "$end" ]; then
         echo "no window showing $1:" >&2
         xwininfo -root -tree >&2
         exit 1

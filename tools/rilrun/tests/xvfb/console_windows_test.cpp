@@ -26,10 +26,11 @@ unsigned long screen_pixel(Display *display, int x, int y)
     return pixel;
 }
 
-// Waits until the screen shows that colour there.
+// Waits until the screen shows that colour there: the window is mapped and
+// drawn.
 bool shows(Display *display, int x, int y, unsigned long colour)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + deadline;
     while (screen_pixel(display, x, y) != colour) {
         if (std::chrono::steady_clock::now() >= until)
             return false;
