@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "console.h"
+#include "picture_requests.h"
 #include "ril.h"
 #include "windows.h"
 
@@ -76,50 +77,28 @@ static int print_message(const char *text)
 }
 
 /* Without a display the picture words say so and print what they were
- * asked, as a line that would ask it again: the options left at their
- * defaults are left out. */
-static void print_number_option(const char *option, int value)
-{
-    if (value != 0)
-        printf(" %s %d", option, value);
-}
+ * asked. */
+static const char *no_display = "No display";
 
 static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
                          const char *macro, const char *params, int hidden)
 {
     (void)root;
-    printf("No display: show %s", text_or_null(path));
-    print_number_option("-x", x);
-    print_number_option("-y", y);
-    print_number_option("-w", width);
-    print_number_option("-h", height);
-    if (macro)
-        printf(" -mac %s", macro);
-    if (params)
-        printf(" -params %s;", params);
-    if (hidden)
-        fputs(" -hide", stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    print_show_request(no_display, path, x, y, width, height, macro, params, hidden);
     return 0;
 }
 
 static int showfz_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("No display: showfz %s\n", text_or_null(name));
-    fflush(stdout);
+    print_showfz_request(no_display, name);
     return 0;
 }
 
 static int update_callback(root_handle root, const char *name)
 {
     (void)root;
-    if (name)
-        printf("No display: draw %s\n", name);
-    else
-        fputs("No display: draw\n", stdout);
-    fflush(stdout);
+    print_draw_request(no_display, name);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/platform/x_display.h"
 
 #include <cairo.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -120,10 +121,22 @@ void close_connection()
     connection = x_connection{};
 }
 
+// The server closed the connection (it ended, or cut this client off):
+// seen on the socket before Xlib is asked anything more, since Xlib's own
+// handling of a lost connection, met inside a drawing, can leave the
+// display locked and the next call waiting on it for ever.
+bool closed_by_server(Display *display)
+{
+    pollfd watch{ConnectionNumber(display), POLLRDHUP, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL));
+}
+
 }  // namespace
 
 x_connection *x_open()
 {
+    if (state == display_state::open && !lost && closed_by_server(connection.display))
+        lost = true;
     if (state == display_state::open && lost) {
         if (holds > 0)
             return nullptr;
