@@ -32,6 +32,10 @@ constexpr int not_a_regular_file = -1;
 // engine. Other modes open as fopen does. Null on failure with *error the
 // system's reason or not_a_regular_file; nothing is noted.
 std::FILE *open_regular_file(const char *path, const char *mode, int *error);
+// Opens a regular file to write it from the start ("wb"): made when
+// missing, emptied when there. A file of another kind is refused as
+// open_regular_file refuses it, at once and without being written to.
+std::FILE *open_regular_file_to_write(const char *path, int *error);
 
 // Reads the whole file as bytes, or its first `most` bytes when it holds
 // more (*cut, when given, tells); false when it cannot be opened or read
