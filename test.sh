@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ and runs every test; then builds
-# the shell's windows with clang's UndefinedBehaviorSanitizer in
-# build-shell-check/ and runs them.
+# UndefinedBehaviorSanitizer in build-asan/, checks the test programs'
+# sources once more as a build without the sanitizers has them, and runs
+# every test; then builds the shell's windows with clang's
+# UndefinedBehaviorSanitizer in build-shell-check/ and runs them.
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
@@ -11,6 +12,11 @@ ril_make_locale de_DE.UTF-8
 
 cmake -S . -B build-asan -G Ninja -DRIL_SANITIZE=ON >/dev/null
 cmake --build build-asan
+# clang's diagnostics of the test programs' sources without the sanitizers
+# and with NDEBUG (tools/plain_check.sh): what only the sanitizer builds
+# use, or only a checked invariant reads, fails here and not in a Release
+# build with tests.
+tools/plain_check.sh build-asan
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -57,6 +57,10 @@ echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "test.sh exit status $status, total $((end - start)) s (log: $dir/test.log)"
 awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
     END { printf "build: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-asan/.ninja_log"
+if [ -f "$dir/build-asan/plain-check/.ninja_log" ]; then
+    awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
+        END { printf "plain check: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-asan/plain-check/.ninja_log"
+fi
 if [ -f "$dir/build-shell-check/.ninja_log" ]; then
     awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
         END { printf "shell check build: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-shell-check/.ninja_log"

@@ -18,7 +18,8 @@
  * The display. The engine opens the display that DISPLAY names, on its own
  * connection, on first use (the first RilWindowEventFd call or the first
  * window), and no other: without DISPLAY, or when that display cannot be
- * opened, the windows are headless (their surfaces are all there is) and
+ * opened (it is tried six times over about a second and a half), the
+ * windows are headless (their surfaces are all there is) and
  * every export answers as it does with a display. A host's X windows given
  * as parents must be on that display. Its events (repaints, sizes, clicks,
  * closes) reach the windows only when the host calls RilHandleWindowEvents,

@@ -6,6 +6,7 @@
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "console.h"
+#include "picture_requests.h"
 #include "ril.h"
 #include "windows.h"
 
@@ -20,7 +22,8 @@ static const char *usage_text =
     "usage: rilrun [options] [-e LINE]... [-f FILE]... [-x FILE [ARGS...]]\n"
     "  -e LINE           run one command line (repeatable)\n"
     "  -f FILE           run every line of FILE as if typed at the console; a\n"
-    "                    failing line is named by FILE and its line number\n"
+    "                    failing line is named by FILE and its line number;\n"
+    "                    FILE is a regular file of at most 64 MB\n"
     "  -x FILE [ARGS]    run the command file FILE with arguments (runcmd)\n"
     "  -H DIR            engine home directory (help file, PostScript pieces)\n"
     "  -I LIST           command-file search path, entries separated by ';'\n"
@@ -76,50 +79,28 @@ static int print_message(const char *text)
 }
 
 /* Without a display the picture words say so and print what they were
- * asked, as a line that would ask it again: the options left at their
- * defaults are left out. */
-static void print_number_option(const char *option, int value)
-{
-    if (value != 0)
-        printf(" %s %d", option, value);
-}
+ * asked. */
+static const char *no_display = "No display";
 
 static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
                          const char *macro, const char *params, int hidden)
 {
     (void)root;
-    printf("No display: show %s", text_or_null(path));
-    print_number_option("-x", x);
-    print_number_option("-y", y);
-    print_number_option("-w", width);
-    print_number_option("-h", height);
-    if (macro)
-        printf(" -mac %s", macro);
-    if (params)
-        printf(" -params %s;", params);
-    if (hidden)
-        fputs(" -hide", stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    print_show_request(no_display, path, x, y, width, height, macro, params, hidden);
     return 0;
 }
 
 static int showfz_callback(root_handle root, const char *name)
 {
     (void)root;
-    printf("No display: showfz %s\n", text_or_null(name));
-    fflush(stdout);
+    print_showfz_request(no_display, name);
     return 0;
 }
 
 static int update_callback(root_handle root, const char *name)
 {
     (void)root;
-    if (name)
-        printf("No display: draw %s\n", name);
-    else
-        fputs("No display: draw\n", stdout);
-    fflush(stdout);
+    print_draw_request(no_display, name);
     return 0;
 }
 
@@ -192,20 +173,35 @@ struct line_reader {
     size_t cap;
     long lines;
     int after_cr;
+    long most;  /* the most bytes it reads; 0: no bound */
+    long taken;
+    int over;   /* the stream held more than that */
 };
 
+/* The next byte; EOF too once more than r->most bytes were read. */
+static int next_byte(struct line_reader *r)
+{
+    int c = getc_unlocked(r->in);
+    if (c != EOF && r->most > 0 && ++r->taken > r->most) {
+        r->over = 1;
+        return EOF;
+    }
+    return c;
+}
+
 /* The next line, without its end, in r->text; its length, or -1 at the
- * end of the stream (or when memory runs out). */
+ * end of the stream, past its bound (a line cut there is not answered) or
+ * when memory runs out. */
 static long read_line(struct line_reader *r)
 {
     size_t n = 0;
-    int c = getc_unlocked(r->in);
+    int c = next_byte(r);
     if (r->after_cr && c == '\n')
-        c = getc_unlocked(r->in);
+        c = next_byte(r);
     r->after_cr = 0;
     if (c == EOF)
         return -1;
-    for (; c != EOF && c != '\n' && c != '\r'; c = getc_unlocked(r->in)) {
+    for (; c != EOF && c != '\n' && c != '\r'; c = next_byte(r)) {
         if (n + 1 >= r->cap) {
             size_t cap = r->cap ? 2 * r->cap : 256;
             char *text = realloc(r->text, cap);
@@ -216,6 +212,8 @@ static long read_line(struct line_reader *r)
         }
         r->text[n++] = (char)c;
     }
+    if (r->over)
+        return -1;
     r->after_cr = c == '\r';
     if (!r->text && !(r->text = malloc(r->cap = 256)))
         return -1;
@@ -227,11 +225,17 @@ static long read_line(struct line_reader *r)
     return (long)n;
 }
 
+/* The most -f reads of one file. Command files are far smaller; a file
+ * that grows while it runs (a line that logs into it) ends here. */
+#define MOST_FILE_BYTES (64L << 20)
+static const char *too_large = "more than 64 MB, the most -f reads";
+
 /* Runs every line of a stream, read from the file named (NULL for standard
- * input); answers 1 when --fail-on-error stopped it. */
-static int run_stream(root_handle root, FILE *in, const char *file)
+ * input) up to most bytes (0: all); answers 1 when --fail-on-error stopped
+ * it, -1 when the stream held more. */
+static int run_stream(root_handle root, FILE *in, const char *file, long most)
 {
-    struct line_reader reader = {in, NULL, 0, 0, 0};
+    struct line_reader reader = {in, NULL, 0, 0, 0, most, 0, 0};
     int stopped = 0;
     struct place at = {file, 0};
     while (read_line(&reader) >= 0) {
@@ -242,31 +246,51 @@ static int run_stream(root_handle root, FILE *in, const char *file)
         }
     }
     free(reader.text);
-    return stopped;
+    return reader.over ? -1 : stopped;
 }
 
-/* A folder opens as a stream that reads nothing: it is refused with the
- * reason a read of it gives. */
+static void report_unreadable(const char *path, const char *reason)
+{
+    fprintf(stderr, "rilrun: cannot read %s: %s\n", path, reason);
+}
+
+/* Only a regular file of at most MOST_FILE_BYTES is run: a folder reads
+ * nothing, a FIFO would hold the open until a writer comes and a device
+ * may never end. It is opened without waiting and its kind tested on the
+ * descriptor. */
 static FILE *open_line_file(const char *path)
 {
-    FILE *in = fopen(path, "rb");
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat kind;
-    if (in && fstat(fileno(in), &kind) == 0 && S_ISDIR(kind.st_mode)) {
-        fclose(in);
-        in = NULL;
-        errno = EISDIR;
+    const char *reason = NULL;
+    if (fd < 0 || fstat(fd, &kind) != 0)
+        reason = strerror(errno);
+    else if (S_ISDIR(kind.st_mode))
+        reason = strerror(EISDIR);
+    else if (!S_ISREG(kind.st_mode))
+        reason = "not a regular file";
+    else if (kind.st_size > MOST_FILE_BYTES)
+        reason = too_large;
+    FILE *in = NULL;
+    if (!reason && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb"))))
+        reason = strerror(errno);
+    if (reason) {
+        if (fd >= 0)
+            close(fd);
+        report_unreadable(path, reason);
     }
-    if (!in)
-        fprintf(stderr, "rilrun: cannot read %s: %s\n", path, strerror(errno));
     return in;
 }
 
+/* Answers as run_stream; -1 also when the file cannot be read. */
 static int run_file(root_handle root, const char *path)
 {
     FILE *in = open_line_file(path);
     if (!in)
         return -1;
-    int stopped = run_stream(root, in, path);
+    int stopped = run_stream(root, in, path, MOST_FILE_BYTES);
+    if (stopped < 0)
+        report_unreadable(path, too_large);
     fclose(in);
     return stopped;
 }
@@ -414,7 +438,7 @@ int main(int argc, char **argv)
     if (at_console)
         stopped = run_console(run_console_line, &root, windows ? &engine_windows : NULL);
     else if (!stopped && njobs == 0 && !script_at)
-        stopped = run_stream(&root, stdin, NULL);
+        stopped = run_stream(&root, stdin, NULL, 0);
 
     RIL_delete_sys_entry(&root);
     RIL_delete_rootdir(&root);

@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "picture_requests.h"
 #include "ril_graphics.h"
 #include "ril_windows.h"
 
@@ -195,30 +196,42 @@ static int redraw_open_windows(root_handle root)
     return first_failure;
 }
 
+/* Once the display has gone away (its server ended, or it cut rilrun off)
+ * the windows are headless for good: the picture words say so, as without
+ * a display, and answer that the host shows no windows. The engine notices
+ * the loss while the console waits or when a word draws. */
+static const char *display_lost = "Display lost";
+
+static int display_is_lost(void)
+{
+    return RilWindowEventFd() < 0;
+}
+
 /* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
  * given; the macro becomes the window's event macro. */
 static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
                           const char *macro, const char *params, int hidden)
 {
-    (void)params;
-    (void)hidden;
     if (!path)
         return 0;
-    int rc = open_picture(root, path);
-    if (rc != 0)
-        return rc;
-    if (macro)
-        SetGraphicsMacro(path, macro);
-    if (width > 0 && height > 0)
-        SetRILWindowLoc(path, x, y, width, height);
-    return 0;
+    int rc = 0;
+    if (!display_is_lost()) {
+        rc = open_picture(root, path);
+        if (rc == 0 && macro)
+            SetGraphicsMacro(path, macro);
+        if (rc == 0 && width > 0 && height > 0)
+            SetRILWindowLoc(path, x, y, width, height);
+    }
+    if (display_is_lost()) {
+        print_show_request(display_lost, path, x, y, width, height, macro, params, hidden);
+        return ERR_NO_CALLBACK;
+    }
+    return rc;
 }
 
-/* "showfz NAME": the fuzzy sets' graphic, NAME.grp. */
-static int showfz_in_window(root_handle root, const char *name)
+/* The fuzzy sets' graphic NAME.grp built and shown. */
+static int open_fuzzy_picture(root_handle root, const char *name)
 {
-    if (!name)
-        return 0;
     if (name[0] == '/')
         name++;
     const char *suffix = strstr(name, ".grp") ? "" : ".grp";
@@ -233,15 +246,41 @@ static int showfz_in_window(root_handle root, const char *name)
     return rc;
 }
 
+/* "showfz NAME": the fuzzy sets' graphic, NAME.grp. */
+static int showfz_in_window(root_handle root, const char *name)
+{
+    if (!name)
+        return 0;
+    int rc = 0;
+    if (!display_is_lost())
+        rc = open_fuzzy_picture(root, name);
+    if (display_is_lost()) {
+        print_showfz_request(display_lost, name);
+        return ERR_NO_CALLBACK;
+    }
+    return rc;
+}
+
+/* One picture built again and shown. */
+static int redraw_named(root_handle root, const char *name)
+{
+    char *path = absolute_path(root, name);
+    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    free(path);
+    return rc;
+}
+
 /* "draw NAME": the picture built again and shown; "draw" alone: every open
  * window's. */
 static int redraw_in_window(root_handle root, const char *name)
 {
-    if (!name)
-        return redraw_open_windows(root);
-    char *path = absolute_path(root, name);
-    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
-    free(path);
+    int rc = 0;
+    if (!display_is_lost())
+        rc = name ? redraw_named(root, name) : redraw_open_windows(root);
+    if (display_is_lost()) {
+        print_draw_request(display_lost, name);
+        return ERR_NO_CALLBACK;
+    }
     return rc;
 }
 

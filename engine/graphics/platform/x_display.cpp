@@ -5,8 +5,11 @@
 #include "graphics/platform/x_display.h"
 
 #include <cairo.h>
+#include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "graphics/platform/window_layer.h"
@@ -73,6 +76,24 @@ void read_atoms(x_connection &x)
     x.utf8_string = atoms[3];
 }
 
+// A server that is starting, or resetting as one does when its last client
+// leaves, may close a new connection at once: the open is tried a few
+// times, a little longer apart each time (about a second and a half in
+// all), before the windows go headless.
+Display *open_display(const char *name)
+{
+    constexpr int tries = 6;
+    auto pause = std::chrono::milliseconds(50);
+    for (int attempt = 1;; attempt++) {
+        if (Display *display = XOpenDisplay(name))
+            return display;
+        if (attempt == tries)
+            return nullptr;
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
+    }
+}
+
 // What a lost connection leaves: nothing may touch it again (Cairo would
 // spin flushing a surface over it), so it is kept as it is, reachable.
 Display *lost_display = nullptr;
@@ -100,10 +121,22 @@ void close_connection()
     connection = x_connection{};
 }
 
+// The server closed the connection (it ended, or cut this client off):
+// seen on the socket before Xlib is asked anything more, since Xlib's own
+// handling of a lost connection, met inside a drawing, can leave the
+// display locked and the next call waiting on it for ever.
+bool closed_by_server(Display *display)
+{
+    pollfd watch{ConnectionNumber(display), POLLRDHUP, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL));
+}
+
 }  // namespace
 
 x_connection *x_open()
 {
+    if (state == display_state::open && !lost && closed_by_server(connection.display))
+        lost = true;
     if (state == display_state::open && lost) {
         if (holds > 0)
             return nullptr;
@@ -119,7 +152,7 @@ x_connection *x_open()
     if (!name || !*name)
         return nullptr;
     install_handlers();
-    Display *display = XOpenDisplay(name);
+    Display *display = open_display(name);
     if (!display)
         return nullptr;
     XSetIOErrorExitHandler(display, keep_running, nullptr);

@@ -4,7 +4,6 @@
 // click's command runs as any other command would.
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
-#include <poll.h>
 
 #include "graphics/platform/window_layer.h"
 #include "graphics/platform/x_display.h"
@@ -204,26 +203,13 @@ void dispatch(const x_connection &x, XEvent &event)
 
 }  // namespace
 
-// A server that went away closes the connection: seen here, it never
-// reaches Xlib's own handling of a lost connection.
-bool connection_closed(const x_connection &x)
-{
-    pollfd watch{ConnectionNumber(x.display), POLLIN, 0};
-    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL));
-}
-
 int x_handle_events()
 {
     if (handling || command_nesting_depth() > 0)
         return 0;
-    const x_connection *x = x_open();
+    const x_connection *x = x_open();  // null too once the server closed the connection
     if (!x)
         return 0;
-    if (connection_closed(*x)) {
-        x_mark_lost();
-        x_open();
-        return 0;
-    }
     handling = true;
     int handled = 0;
     {

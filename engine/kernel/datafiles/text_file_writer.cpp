@@ -12,7 +12,7 @@ text_file_writer::~text_file_writer()
 
 bool text_file_writer::open(const char *path)
 {
-    file_ = open_file(path, "wb");
+    file_ = open_file_to_write(path);
     buffer_.clear();
     // Small files are the common case: start small and let the buffer grow
     // towards the spill size instead of taking a megabyte for every file.

@@ -189,7 +189,7 @@ int save_matrix_file(root_handle root, const char *file, const char *name)
     int rc = get_struct_data(root, name, &usage, &record);
     if (rc != 0)
         return rc;
-    FILE *out = open_file(file, "wb");
+    FILE *out = open_file_to_write(file);
     if (!out)
         return ERR_FILE_OPEN;
     rc = write_matrix_text(out, name, static_cast<const matrix_record *>(record));

@@ -85,4 +85,13 @@ std::FILE *open_file(const char *path, const char *mode)
     return f;
 }
 
+std::FILE *open_file_to_write(const char *path)
+{
+    int error_number = 0;
+    std::FILE *f = open_regular_file_to_write(path, &error_number);
+    if (!f)
+        note_file_error(path, true, error_number);
+    return f;
+}
+
 }  // namespace ril

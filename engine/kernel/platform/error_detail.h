@@ -42,6 +42,10 @@ private:
 // appending open regular files only, without blocking on a FIFO or a
 // device (open_regular_file); the reason is then "not a regular file".
 std::FILE *open_file(const char *path, const char *mode);
+// open_file for a file written from the start ("wb") that must be a regular
+// file (open_regular_file_to_write): a FIFO or a device is refused at once
+// with "Cannot write FILE: not a regular file".
+std::FILE *open_file_to_write(const char *path);
 
 // Notes the system's reason (errno, or not_a_regular_file) why `path` could
 // not be read or written, for the openings that do not go through open_file.

@@ -67,21 +67,12 @@ int read_or_append_flags(const char *mode)
     return -1;
 }
 
-}  // namespace
-
-std::FILE *open_regular_file(const char *path, const char *mode, int *error)
+// Opens path with the open(2) flags, only when it is a regular file, and
+// emptied first when asked. Non-blocking, so that neither a FIFO without
+// its other end nor a device holds the open; a FIFO opened for writing
+// without a reader says ENXIO. A file of another kind is left untouched.
+std::FILE *open_without_waiting(const char *path, int flags, const char *mode, bool empty, int *error)
 {
-    *error = ENOENT;
-    if (!path || !mode)
-        return nullptr;
-    const int flags = read_or_append_flags(mode);
-    if (flags < 0) {
-        std::FILE *f = std::fopen(path, mode);
-        *error = f ? 0 : errno;
-        return f;
-    }
-    // Non-blocking, so that neither a FIFO without its other end nor a
-    // device holds the open; a FIFO appended to without a reader says ENXIO.
     const int fd = open(path, flags | O_NONBLOCK, 0666);
     if (fd < 0) {
         *error = errno == ENXIO ? not_a_regular_file : errno;
@@ -92,6 +83,8 @@ std::FILE *open_regular_file(const char *path, const char *mode, int *error)
         *error = errno;
     else if (!S_ISREG(st.st_mode))
         *error = S_ISDIR(st.st_mode) ? EISDIR : not_a_regular_file;
+    else if (empty && ftruncate(fd, 0) != 0)
+        *error = errno;
     else
         *error = 0;
     if (*error != 0) {
@@ -106,6 +99,30 @@ std::FILE *open_regular_file(const char *path, const char *mode, int *error)
     }
     *error = 0;
     return f;
+}
+
+}  // namespace
+
+std::FILE *open_regular_file(const char *path, const char *mode, int *error)
+{
+    *error = ENOENT;
+    if (!path || !mode)
+        return nullptr;
+    const int flags = read_or_append_flags(mode);
+    if (flags < 0) {
+        std::FILE *f = std::fopen(path, mode);
+        *error = f ? 0 : errno;
+        return f;
+    }
+    return open_without_waiting(path, flags, mode, false, error);
+}
+
+std::FILE *open_regular_file_to_write(const char *path, int *error)
+{
+    *error = ENOENT;
+    if (!path)
+        return nullptr;
+    return open_without_waiting(path, O_WRONLY | O_CREAT, "wb", true, error);
 }
 
 bool skip_byte_order_mark(std::FILE *f)

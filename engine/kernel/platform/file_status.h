@@ -32,6 +32,10 @@ constexpr int not_a_regular_file = -1;
 // engine. Other modes open as fopen does. Null on failure with *error the
 // system's reason or not_a_regular_file; nothing is noted.
 std::FILE *open_regular_file(const char *path, const char *mode, int *error);
+// Opens a regular file to write it from the start ("wb"): made when
+// missing, emptied when there. A file of another kind is refused as
+// open_regular_file refuses it, at once and without being written to.
+std::FILE *open_regular_file_to_write(const char *path, int *error);
 
 // Moves past a UTF-8 byte-order mark at the start of the file f, as editors
 // and spreadsheet programs may write one before the text; answers whether

@@ -13,11 +13,14 @@ extern "C" size_t __sanitizer_get_allocated_size(const volatile void *p);
 namespace ril {
 namespace {
 
-constexpr int64_t header_bytes = 16;
-
 std::atomic<bool> measuring{false};
 std::atomic<int64_t> weight{0};
 std::atomic<int64_t> highest{0};
+
+// Only the sanitizer's allocator reports blocks: without it the meter
+// weighs nothing, and the hooks and what they add are not built.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t header_bytes = 16;
 
 void add_weight(int64_t change)
 {
@@ -27,7 +30,6 @@ void add_weight(int64_t change)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
 void on_malloc(const volatile void *, size_t size)
 {
     if (measuring)

@@ -520,7 +520,7 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     if (code != 0)
         return code;
 
-    file_ptr out(open_file(file, "w"));
+    file_ptr out(open_file_to_write(file));
     if (!out)
         return ERR_SOM_FILE_WRITE;
     bool ok;

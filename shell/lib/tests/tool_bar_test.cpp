@@ -143,7 +143,10 @@ TEST_F(ToolBarTest, EachToggleSendsItsWordOnAndThenOffAndARightClickNothing)
         {Bar::RLAB, kind("reclab")},  {Bar::FLAB, kind("rlab")},
         {Bar::TRAJ, kind("traj")},    {Bar::CONT, kind("cntr")},
     };
-    for (const auto &[button, show] : cases) {
+    for (const auto &toggle : cases) {
+        // Named, not bound: clang 14 lets no lambda capture a structured binding.
+        const int button = toggle.first;
+        const std::function<void(bool)> &show = toggle.second;
         SCOPED_TRACE(bar.SpeedButtons[button]->toolTip().toStdString());
         engine.lines.clear();
         Press(button, Qt::RightButton);

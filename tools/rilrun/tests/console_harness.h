@@ -1,6 +1,7 @@
 // rilrun's console as a user meets it at a terminal: rilrun runs on a
 // pseudo-terminal, the test types keys and reads what the terminal shows.
-// Each child has a deadline; one still running then is killed.
+// Each wait for what the terminal shows has a deadline of its own, long
+// enough for a busy machine; a child still running at the end is killed.
 #pragma once
 
 #include <fcntl.h>
@@ -21,7 +22,7 @@
 
 namespace rilrun_console {
 
-constexpr auto deadline = std::chrono::seconds(20);
+constexpr auto deadline = std::chrono::seconds(60);
 const std::string up = "\033[A", down = "\033[B", left = "\033[D";
 
 // A folder that stands in for the user's home, removed with the object.
@@ -61,7 +62,6 @@ public:
                 execl(RILRUN_PATH, "rilrun", static_cast<char *>(nullptr));
             _exit(127);
         }
-        until_ = std::chrono::steady_clock::now() + deadline;
     }
     ~console()
     {
@@ -86,9 +86,10 @@ public:
     // false at the deadline or when the console ends first.
     bool expect(const std::string &text)
     {
+        const auto until = std::chrono::steady_clock::now() + deadline;
         size_t at;
         while ((at = shown_.find(text, seen_)) == std::string::npos)
-            if (!read_more())
+            if (!read_more(until))
                 return false;
         seen_ = at + text.size();
         return true;
@@ -100,9 +101,10 @@ public:
     {
         if (!expect("> "))
             return false;
+        const auto until = std::chrono::steady_clock::now() + deadline;
         termios mode{};
         while (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON)) {
-            if (std::chrono::steady_clock::now() >= until_)
+            if (std::chrono::steady_clock::now() >= until)
                 return false;
             usleep(1000);
         }
@@ -122,11 +124,12 @@ public:
     // still running at the deadline.
     int exit_status()
     {
+        const auto until = std::chrono::steady_clock::now() + deadline;
         while (status_ < 0) {
             int raw = 0;
             if (waitpid(pid_, &raw, WNOHANG) == pid_)
                 status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            else if (!read_more() && std::chrono::steady_clock::now() >= until_)
+            else if (!read_more(until) && std::chrono::steady_clock::now() >= until)
                 break;
         }
         return status_;
@@ -135,10 +138,10 @@ public:
     const std::string &shown() const { return shown_; }
 
 private:
-    bool read_more()
+    bool read_more(std::chrono::steady_clock::time_point until)
     {
         auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until_ - std::chrono::steady_clock::now()).count();
+            until - std::chrono::steady_clock::now()).count();
         pollfd p{master_, POLLIN, 0};
         if (left_ms <= 0 || poll(&p, 1, static_cast<int>(left_ms)) <= 0)
             return false;
@@ -157,7 +160,6 @@ private:
     int status_ = -1;
     std::string shown_;
     size_t seen_ = 0;
-    std::chrono::steady_clock::time_point until_;
 };
 
 }  // namespace rilrun_console

@@ -9,13 +9,18 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -531,6 +536,130 @@ TEST_F(DisplayWindows, AWindowBecomesAChildOfAHostsWindow)
     settle();
     EXPECT_EQ(nullptr, find_graphics_window("a"));
     EXPECT_EQ(0, graphics_windows_on_screen());
+}
+
+// A display number of the test's own in front of its server, as a server
+// that is resetting (as one does when its last client leaves) meets a new
+// client: the first connection is closed at once, every later one is
+// joined to the real server byte for byte. It listens on an abstract
+// socket, which Xlib tries first and which leaves no file behind.
+class resetting_front {
+public:
+    explicit resetting_front(const std::string &real_display)
+    {
+        real_ = "/tmp/.X11-unix/X" + real_display.substr(real_display.find(':') + 1);
+        for (int number = 7000 + getpid() % 1000; number < 8100 && listener_ < 0; number += 97) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            sockaddr_un where{};
+            where.sun_family = AF_UNIX;
+            std::memcpy(where.sun_path + 1, name.data(), name.size());
+            // The name's length is part of it: Xlib gives no trailing zeros.
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (bind(fd, reinterpret_cast<const sockaddr *>(&where), length) == 0 && listen(fd, 8) == 0) {
+                listener_ = fd;
+                display_ = ":" + std::to_string(number);
+            } else {
+                close(fd);
+            }
+        }
+        if (listener_ >= 0)
+            acceptor_ = std::thread([this] { serve(); });
+    }
+    ~resetting_front()
+    {
+        stop_ = true;
+        if (acceptor_.joinable())
+            acceptor_.join();
+        for (std::thread &t : pumps_)
+            t.join();
+        if (listener_ >= 0)
+            close(listener_);
+    }
+    resetting_front(const resetting_front &) = delete;
+    resetting_front &operator=(const resetting_front &) = delete;
+
+    const std::string &display() const { return display_; }
+    int connections() const { return connections_; }
+
+private:
+    void serve()
+    {
+        while (!stop_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            if (connections_++ == 0) {
+                close(client);
+                continue;
+            }
+            pumps_.emplace_back([this, client] { join_to_server(client); });
+        }
+    }
+
+    void join_to_server(int client)
+    {
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        std::strncpy(where.sun_path, real_.c_str(), sizeof where.sun_path - 1);
+        if (connect(server, reinterpret_cast<const sockaddr *>(&where), sizeof where) == 0) {
+            pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            char block[65536];
+            while (!stop_) {
+                if (poll(ends, 2, 50) <= 0)
+                    continue;
+                bool open = true;
+                for (int i = 0; i < 2 && open; i++) {
+                    if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const ssize_t n = read(ends[i].fd, block, sizeof block);
+                    open = n > 0 && write(ends[1 - i].fd, block, static_cast<size_t>(n)) == n;
+                }
+                if (!open)
+                    break;
+            }
+        }
+        close(server);
+        close(client);
+    }
+
+    std::string real_;
+    std::string display_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread acceptor_;
+    std::vector<std::thread> pumps_;
+};
+
+// A server that closes a new connection at once is tried again: the
+// windows come on the display instead of going headless.
+TEST_F(DisplayWindows, AConnectionClosedAtOnceIsTriedAgain)
+{
+    const std::string earlier = std::getenv("DISPLAY");
+    resetting_front front(earlier);
+    ASSERT_NE("", front.display());
+    forget_windows();
+    x_reset_display();
+    setenv("DISPLAY", front.display().c_str(), 1);
+    map_graphics();
+    const place p{30, 40, 240, 240};
+    open_at("a", p);
+    EXPECT_GE(RilWindowEventFd(), 0);
+    EXPECT_NE(0u, x_window_of("a"));
+    EXPECT_EQ(2, front.connections());
+    settle();
+    {
+        const screen_grab grab(probe_, "after_a_closed_connection");
+        expect_nodes_on_screen(grab, "a", p);
+    }
+    forget_windows();
+    x_reset_display();
+    setenv("DISPLAY", earlier.c_str(), 1);
 }
 
 // An X server of the test's own, which it can stop.

@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <sys/wait.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -26,10 +28,11 @@ unsigned long screen_pixel(Display *display, int x, int y)
     return pixel;
 }
 
-// Waits until the screen shows that colour there.
+// Waits until the screen shows that colour there: the window is mapped and
+// drawn.
 bool shows(Display *display, int x, int y, unsigned long colour)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + deadline;
     while (screen_pixel(display, x, y) != colour) {
         if (std::chrono::steady_clock::now() >= until)
             return false;
@@ -296,6 +299,98 @@ TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
     EXPECT_TRUE(c.expect("No entry named /nosuch")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     XCloseDisplay(probe);
+}
+
+// An X server of the test's own, which it can stop.
+class own_server {
+public:
+    own_server()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char text[32] = {};
+        size_t n = 0;
+        while (n < sizeof text - 1) {
+            const ssize_t got = read(fds[0], text + n, sizeof text - 1 - n);
+            if (got <= 0 || std::memchr(text, '\n', n + static_cast<size_t>(got)))
+                break;
+            n += static_cast<size_t>(got);
+        }
+        close(fds[0]);
+        if (text[0] >= '0' && text[0] <= '9')
+            display_ = ":" + std::to_string(std::atoi(text));
+    }
+    ~own_server() { stop(); }
+    own_server(const own_server &) = delete;
+    own_server &operator=(const own_server &) = delete;
+    const std::string &display() const { return display_; }
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The X server ends while the prompt waits: the console goes on, and show
+// and draw, which have no display to show on any more, say that it is lost
+// and answer that the host shows no windows, instead of answering 0 with
+// nothing shown.
+TEST(RilrunConsoleWindows, ShowAndDrawFailOnceTheDisplayIsLost)
+{
+    own_server server;
+    ASSERT_NE("", server.display());
+    const std::string earlier = std::getenv("DISPLAY");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    scratch_home home;
+    console c(home);
+    setenv("DISPLAY", earlier.c_str(), 1);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    {
+        Display *probe = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(nullptr, probe);
+        const bool shown = shows(probe, red_x, red_y, 0xFF0000);
+        XCloseDisplay(probe);  // before the server goes: Xlib's own handler would end the test
+        ASSERT_TRUE(shown) << "no red node at the top right";
+    }
+    server.stop();
+    const struct {
+        const char *line;
+        const char *said;
+    } cases[] = {
+        {"show g -x 10 -y 20 -w 60 -h 60", "Display lost: show /g -x 10 -y 20 -w 60 -h 60\r\n"},
+        {"draw g", "Display lost: draw g\r\n"},
+        {"draw", "Display lost: draw\r\n"},
+        {"showfz g", "Display lost: showfz g\r\n"},
+    };
+    for (const auto &k : cases) {
+        ASSERT_TRUE(c.enter(k.line)) << c.shown();
+        EXPECT_TRUE(c.expect(k.said)) << c.shown();
+        EXPECT_TRUE(c.expect(" Returned error -1000")) << c.shown();
+    }
+    ASSERT_TRUE(c.enter("echo still here")) << c.shown();
+    EXPECT_TRUE(c.expect("\r\nstill here\r\n")) << c.shown();
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
 }
 
 }  // namespace
