@@ -3,7 +3,6 @@
 // after each word is the structure's name; a token that is no option of the
 // word answers -3, and a text option at the line's end without its value
 // counts as not given.
-#include <cstring>
 #include <string>
 
 #include "data/fuzzy_sets/fuzzy_sets.h"
@@ -15,13 +14,12 @@
 namespace ril {
 namespace {
 
-// mkfz name [-f field]: only a -f right after the name is read; the rest of
-// the line is not looked at.
+// mkfz name [-f field]
+constexpr option_spec mkfz_options[] = {opt_text("-f")};
+
 int cmd_mkfz(const module_call &call, const command_args &a)
 {
-    const char *option = a.positional(1);
-    const char *field = option && std::strcmp(option, "-f") == 0 ? a.positional(2) : nullptr;
-    return fuzzy_create(call.root, a.positional(0), field);
+    return fuzzy_create(call.root, a.positional(0), a.text("-f"));
 }
 
 // addfzs name -fs set -t type
@@ -86,7 +84,7 @@ int cmd_calcfz(const module_call &call, const command_args &a)
 }
 
 constexpr command_word fuzzy_words[] = {
-    arguments_range_row("mkfz", 1, any_count, cmd_mkfz),
+    positional_row("mkfz", 1, mkfz_options, cmd_mkfz),
     positional_row("addfzs", 1, addfzs_options, cmd_addfzs, check_addfzs),
     positional_row("initfz", 1, initfz_options, cmd_initfz),
     positional_row("setfzs", 1, setfzs_options, cmd_setfzs),

@@ -74,9 +74,14 @@ constexpr int FLDSTAT_SUM = 4;
 constexpr int FLDSTAT_AVG = 8;
 constexpr int FLDSTAT_VAR = 16;
 constexpr int FLDSTAT_DEV = 32;
+// The statistics that have none for a field without a value: with md, the
+// missing code stands in their place.
+constexpr int FLDSTAT_CODED = FLDSTAT_AVG | FLDSTAT_VAR | FLDSTAT_DEV;
 
 // One field per statistic bit, named after the statistic, into the data
-// frame dout. No bit: nothing is made, 0.
+// frame dout; with md, the FLDSTAT_CODED statistics of a number field
+// without a value (every one missing, or none) hold the code. No bit:
+// nothing is made, 0.
 int fldstat_run(root_handle root, const char *d, const char *dout, const char *md,
                 const char *weight_path, int statistics);
 

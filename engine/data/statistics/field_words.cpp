@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "data/frames/data_frame.h"
@@ -12,6 +13,7 @@
 #include "data/statistics/field_stats.h"
 #include "data/sorting/sorting.h"
 #include "kernel/interpreter/messages.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -65,6 +67,15 @@ float member_statistic(const name_entry *member, statistic_kind s, const char *m
         break;
     }
     return value;
+}
+
+// Whether every value of a number field is missing (or it has none).
+bool has_no_value(const name_entry *field, const missing_code &md)
+{
+    for (int k = 0; k < field->count; k++)
+        if (!is_missing_item(md, field, k))
+            return false;
+    return true;
 }
 
 // Inserts a float vector of the caller's at frame.name (or the path name when
@@ -243,9 +254,12 @@ int get_weight_field(root_handle root, const char *path, const float **weights, 
     return 0;
 }
 
-int field_statistic(root_handle root, const char *source, const char *result_name,
-                    const char *target, const char *statistic, const char *md,
-                    const char *weight_path)
+namespace {
+
+// field_statistic, where a number member without a value holds *none_value
+// instead of the statistic of nothing, when one is given.
+int statistic_field(root_handle root, const char *source, const char *result_name, const char *target,
+                    const char *statistic, const char *md, const char *weight_path, const float *none_value)
 {
     statistic_kind s = statistic_of(statistic);
     if (s == STAT_NONE)
@@ -275,8 +289,13 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
     if (code != 0)
         return code;
     float *values = static_cast<float *>(data);
-    for (int k = 0; k < frame.count(); k++)
-        values[k] = member_statistic(frame.fields[k], s, md, uses_weights(s) ? weights : nullptr);
+    const missing_code missing = make_missing_code(md);
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *member = frame.fields[k];
+        values[k] = none_value && is_number_kind(member->type) && has_no_value(member, missing)
+                        ? *none_value
+                        : member_statistic(member, s, md, uses_weights(s) ? weights : nullptr);
+    }
 
     if (!target)
         return insert_floats(root, nullptr, result_name, frame.count(), data);
@@ -284,16 +303,29 @@ int field_statistic(root_handle root, const char *source, const char *result_nam
     return insert_floats(root, target, result_name, frame.count(), data);
 }
 
+}  // namespace
+
+int field_statistic(root_handle root, const char *source, const char *result_name,
+                    const char *target, const char *statistic, const char *md,
+                    const char *weight_path)
+{
+    return statistic_field(root, source, result_name, target, statistic, md, weight_path, nullptr);
+}
+
 int fldstat_run(root_handle root, const char *d, const char *dout, const char *md,
                 const char *weight_path, int statistics)
 {
     constexpr int bits[] = {FLDSTAT_MIN, FLDSTAT_MAX, FLDSTAT_SUM,
                             FLDSTAT_AVG, FLDSTAT_VAR, FLDSTAT_DEV};
+    // An average or a spread of no value is none: the missing code stands
+    // in its place, as it stands for the values themselves.
+    const float missing = make_missing_code(md).value;
     for (int s = STAT_MIN; s < STAT_NONE; s++) {
         if (!(statistics & bits[s]))
             continue;
-        int code = field_statistic(root, d, statistic_names[s], dout, statistic_names[s], md,
-                                   weight_path);
+        const bool coded = md && (bits[s] & FLDSTAT_CODED) != 0;
+        int code = statistic_field(root, d, statistic_names[s], dout, statistic_names[s], md, weight_path,
+                                   coded ? &missing : nullptr);
         if (code < 0)
             return code;
     }
@@ -333,18 +365,10 @@ int said_skipped_fields(int code, const command_args &a, root_handle root, const
     return 0;
 }
 
-// Whether every value of a number field is missing (or it has none).
-bool has_no_value(const name_entry *field, const missing_code &md)
-{
-    for (int k = 0; k < field->count; k++)
-        if (!is_missing_item(md, field, k))
-            return false;
-    return true;
-}
-
-// The minimum and maximum of a field without a value are the bounds they
-// start from: once the word has run, each such field is named.
-int said_fields_without_values(int code, const command_args &a, root_handle root, const char *extremes)
+// Once the word has run, each field without a value is named with what
+// stands in its place: the bounds a minimum and a maximum start from, the
+// missing code for fldstat's average and spread.
+int said_fields_without_values(int code, const command_args &a, root_handle root, const std::string &stands)
 {
     data_frame frame;
     if (code != 0 || read_frame_members(root, a.text("-d"), USAGE_ANY, frame) != 0)
@@ -353,8 +377,60 @@ int said_fields_without_values(int code, const command_args &a, root_handle root
     for (int k = 0; k < frame.count(); k++) {
         const name_entry *member = frame.fields[k];
         if (is_number_kind(member->type) && has_no_value(member, md))
-            msg_printf("Warning: %s finds no value in %s%s: its %s for none", a.word(), member->name,
-                       member->count > 0 ? " that is not missing" : "", extremes);
+            msg_printf("Warning: %s finds no value in %s%s: %s", a.word(), member->name,
+                       member->count > 0 ? " that is not missing" : "", stands.c_str());
+    }
+    return 0;
+}
+
+// The names of the statistics of the bits, in fldstat's order: "avg",
+// "avg and dev", "avg, var and dev".
+std::string statistics_text(int statistics)
+{
+    constexpr int bits[] = {FLDSTAT_MIN, FLDSTAT_MAX, FLDSTAT_SUM, FLDSTAT_AVG, FLDSTAT_VAR, FLDSTAT_DEV};
+    std::vector<std::string> names;
+    for (int s = STAT_MIN; s < STAT_NONE; s++)
+        if (statistics & bits[s])
+            names.emplace_back(statistic_names[s]);
+    std::string text;
+    for (size_t k = 0; k < names.size(); k++)
+        text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    return text;
+}
+
+bool is_one_statistic(int statistics) { return (statistics & (statistics - 1)) == 0; }
+
+// What stands for fldstat's statistics of a field without a value.
+std::string fldstat_stands(int statistics, const char *md)
+{
+    const int extremes = statistics & (FLDSTAT_MIN | FLDSTAT_MAX);
+    const int coded = statistics & FLDSTAT_CODED;
+    std::string text;
+    if (extremes != 0)
+        text = "its " + statistics_text(extremes) + (is_one_statistic(extremes) ? " stands" : " stand") + " for none";
+    if (coded != 0 && md)
+        text += (text.empty() ? "its " : ", its ") + statistics_text(coded) +
+                (is_one_statistic(coded) ? " holds" : " hold") + " the missing code " + md;
+    return text;
+}
+
+// Without -md an average or spread of a field of no items has nothing to
+// stand in its place: the line is refused before anything is made.
+int refuse_fields_without_items(const command_args &a, root_handle root, int statistics)
+{
+    const int coded = statistics & FLDSTAT_CODED;
+    data_frame frame;
+    if (coded == 0 || a.text("-md") || read_frame_members(root, a.text("-d"), USAGE_ANY, frame) != 0)
+        return 0;
+    for (int k = 0; k < frame.count(); k++) {
+        const name_entry *member = frame.fields[k];
+        if (is_number_kind(member->type) && member->count == 0) {
+            note_error_detail(ERR_LENGTH_MISMATCH, std::string(a.word()) + " finds no value in " + member->name +
+                                                       " for its " + statistics_text(coded) +
+                                                       ": without -md no code stands in " +
+                                                       (is_one_statistic(coded) ? "its" : "their") + " place");
+            return ERR_LENGTH_MISMATCH;
+        }
     }
     return 0;
 }
@@ -373,27 +449,28 @@ int cmd_fldstat(const module_call &call, const command_args &a)
     int statistics = 0;
     for (const char *flag : {"-min", "-max", "-sum", "-var", "-avg", "-dev"})
         statistics |= a.integer(flag);
-    const int code = fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"),
-                                 statistics);
+    int code = refuse_fields_without_items(a, call.root, statistics);
+    if (code != 0)
+        return code;
+    code = fldstat_run(call.root, a.text("-d"), a.text("-dout"), a.text("-md"), a.text("-sw"), statistics);
     if (statistics == 0)
         return code;
-    const int extremes = statistics & (FLDSTAT_MIN | FLDSTAT_MAX);
-    if (extremes != 0)
-        said_fields_without_values(code, a, call.root,
-                                   extremes == FLDSTAT_MIN   ? "min stands"
-                                   : extremes == FLDSTAT_MAX ? "max stands"
-                                                             : "min and max stand");
+    const std::string stands = fldstat_stands(statistics, a.text("-md"));
+    if (!stands.empty())
+        said_fields_without_values(code, a, call.root, stands);
     return said_skipped_fields(code, a, call.root, "-d");
 }
 
 int cmd_fldmin(const module_call &call, const command_args &a)
 {
-    return said_fields_without_values(field_word(a, call.root, "min", false), a, call.root, "min stands");
+    return said_fields_without_values(field_word(a, call.root, "min", false), a, call.root,
+                                      "its min stands for none");
 }
 
 int cmd_fldmax(const module_call &call, const command_args &a)
 {
-    return said_fields_without_values(field_word(a, call.root, "max", false), a, call.root, "max stands");
+    return said_fields_without_values(field_word(a, call.root, "max", false), a, call.root,
+                                      "its max stands for none");
 }
 
 int cmd_fldsum(const module_call &call, const command_args &a)

@@ -7,6 +7,7 @@
 #include "data/frames/class_ops.h"
 #include "data/statistics/field_stats.h"
 #include "data/tests/data_host.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -171,6 +172,41 @@ TEST_F(FieldStats, WeightFieldMustMatchTheMembersItWeights)
     EXPECT_EQ(floats({2, 3}), floats_at("vm.max"));
     EXPECT_EQ(ERR_LENGTH_MISMATCH, run("fldstat -d v -dout vm2 -min -avg -sw w2.w"));
     EXPECT_EQ(std::vector<std::string>({"min"}), members_of("vm2"));  // what was made stays
+}
+
+// An average or a spread of no value is none: with -md the code stands in
+// its place (a sum of nothing is 0); without -md a field of no items has no
+// code to give, and the line is refused before anything is made.
+TEST_F(FieldStats, FldstatGivesTheMissingCodeForStatisticsOfNoValue)
+{
+    add_floats("m", "gone", {-9, -9, -9});
+    add_ints("m", "kept", {-9, 4, 6});
+    ASSERT_EQ(0, run("fldstat -d m -dout s -md -9 -sum -avg -var -dev"));
+    EXPECT_EQ(floats({0, 10}), floats_at("s.sum"));
+    EXPECT_EQ(floats({-9, 5}), floats_at("s.avg"));
+    EXPECT_EQ(floats({-9, 2}), floats_at("s.var"));
+    EXPECT_EQ(floats({-9, std::sqrt(2.0f)}), floats_at("s.dev"));
+    EXPECT_NE(std::string::npos, printed_text().find("Warning: fldstat finds no value in gone that is not missing: "
+                                                     "its avg, var and dev hold the missing code -9"));
+
+    add_floats("e", "v", {});
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"fldstat -d e -dout t -min -avg", "fldstat finds no value in v for its avg: without -md no code stands in its place"},
+        {"fldstat -d e -dout t -var -dev", "fldstat finds no value in v for its var and dev: without -md no code stands in their place"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(ERR_LENGTH_MISMATCH, run(c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(ERR_LENGTH_MISMATCH)) << c.line;
+        EXPECT_FALSE(exists("t")) << c.line;
+    }
+    ASSERT_EQ(0, run("fldstat -d e -dout t -min -sum"));  // the bounds and an empty sum stand
+    EXPECT_EQ(floats({1e12f}), floats_at("t.min"));
+    EXPECT_EQ(floats({0}), floats_at("t.sum"));
+    ASSERT_EQ(0, run("fldstat -d e -dout u -md -9 -avg"));
+    EXPECT_EQ(floats({-9}), floats_at("u.avg"));
 }
 
 TEST_F(FieldStats, FldstatMakesOneFieldPerFlagInFixedOrder)

@@ -154,7 +154,7 @@ TEST_F(FuzzyWords, MkfzReadsTheFieldNameOnlyAsAName)
 TEST_F(FuzzyWords, MkfzWithoutAUsableFieldKeepsTheUnitRange)
 {
     add_floats("d", "v", {4, 9});
-    const char *lines[] = {"mkfz A -f nosuch", "mkfz B -f", "mkfz C d.v -f d.v", "mkfz D -lock -f d.v"};
+    const char *lines[] = {"mkfz A -f nosuch", "mkfz B -f"};
     for (const char *line : lines) {
         ASSERT_EQ(0, run(line)) << line;
         const std::string name(1, line[5]);
@@ -163,6 +163,11 @@ TEST_F(FuzzyWords, MkfzWithoutAUsableFieldKeepsTheUnitRange)
         graphic_structure *g = graphic((name + ".grp").c_str());
         ASSERT_NE(nullptr, g) << line;
         EXPECT_EQ(SCALING_ABS, g->specs.back()->scaling) << line;
+    }
+    // A word or an option mkfz does not know is refused before anything is made.
+    for (const char *line : {"mkfz C d.v -f d.v", "mkfz D -lock -f d.v", "mkfz E -f d.v -nn 7"}) {
+        EXPECT_EQ(ERR_BAD_PARAMETERS, run(line)) << line;
+        EXPECT_FALSE(exists(std::string(1, line[5]))) << line;
     }
 }
 

@@ -2,10 +2,12 @@
 // renderers test the bits; masks 0 .. 3 have words, mask 4 has none.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/structures/graphic_settings.h"
 #include "graphics/settings/settings_replies.h"
 #include "graphics/builders/update_cycle.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/tokens.h"
 
 namespace ril {
@@ -36,7 +38,15 @@ void switch_bits(root_handle root, const char *name, int mask_number, uint32_t b
 
 int set_display_modes(root_handle root, const char *name, int on)
 {
+    // The whole line is read first: an option is no mode word.
+    std::vector<std::string> words;
     for (const char *word = next_token(); word; word = next_token()) {
+        if (looks_like_option(word))
+            return refuse_option_token(ERR_BAD_PARAMETERS, on ? "en" : "dis", word);
+        words.emplace_back(word);
+    }
+    for (const std::string &text : words) {
+        const char *word = text.c_str();
         const bool every = std::strcmp(word, "all") == 0;
         for (const display_mode_word &entry : display_mode_words) {
             if (every)

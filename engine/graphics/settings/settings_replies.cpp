@@ -11,6 +11,7 @@
 #include "graphics/structures/graphic_settings.h"
 #include "graphics/structures/memory_guard.h"
 #include "graphics/settings/settings_replies.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/frames.h"
@@ -55,6 +56,8 @@ int read_getg_words(getg_words &w)
         } else if (std::strcmp(word, "colors") == 0) {
             w.colors = true;
         } else {
+            if (looks_like_option(word))
+                return refuse_option_token(ERR_BAD_PARAMETERS, "getg", word);
             if (w.has_kind)
                 return ERR_BAD_PARAMETERS;
             w.kind = word;

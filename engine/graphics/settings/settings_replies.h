@@ -24,7 +24,8 @@ extern const display_mode_word display_mode_words[display_mode_word_count];
 
 // Reads the remaining words of the line from the token cursor and sets (on
 // 1) or clears (on 0) their bits; "all" every bit of masks 0 .. 3; other
-// words are ignored. Then the update; its answer.
+// words are ignored, but one written as an option is refused (-3) before
+// anything changes. Then the update; its answer.
 int set_display_modes(root_handle root, const char *name, int on);
 // Every enabled word of the table, in table order, each followed by a blank.
 // 0; the lookup's code.

@@ -7,6 +7,7 @@
 #include "graphics/structures/graphics_services.h"
 #include "graphics/structures/memory_guard.h"
 #include "kernel/executor/executor.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/interpreter/tokens.h"
 #include "kernel/numbers/numbers.h"
@@ -45,6 +46,9 @@ int read_event_words(event_words &w)
             continue;
         }
         const char *y = next_token();
+        for (const char *coordinate : {token, y})
+            if (coordinate && looks_like_option(coordinate))
+                return refuse_option_token(ERR_BAD_PARAMETERS, "runevent", coordinate);
         if (!y)
             return ERR_BAD_PARAMETERS;
         w.points.push_back(static_cast<float>(read_double(token)));

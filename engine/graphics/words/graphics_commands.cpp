@@ -31,6 +31,9 @@ int refuse_unless(bool ok) { return ok ? 0 : static_cast<int>(ERR_BAD_PARAMETERS
 constexpr option_spec mkgrp_options[] = {opt_text("-s"), opt_text("-d")};
 int check_mkgrp(const command_args &a) { return refuse_unless(!(a.has("-s") && a.has("-d"))); }
 
+constexpr option_spec setgdat_options[] = {opt_text("-d", R)};
+constexpr option_spec setgcld_options[] = {opt_text("-c", R)};
+
 constexpr option_spec setsg_options[] = {opt_int("-inx", -1, R), opt_int("-rec", -1, R)};
 int check_setsg(const command_args &a)
 {
@@ -71,6 +74,13 @@ constexpr option_spec ndatplc_options[] = {
 int check_ndatplc(const command_args &a)
 {
     return refuse_unless(a.has("-n") && (a.has("-rm") || (a.has("-ax") && a.has("-f") && a.has("-c"))));
+}
+
+// sons: -on or -off, the last one given.
+constexpr option_spec sons_options[] = {opt_flag("-on", 1, -1), opt_flag_into("-off", 0, "-on")};
+int check_sons(const command_args &a)
+{
+    return a.integer("-on") == -1 ? refuse_missing_option(ERR_BAD_PARAMETERS, "sons", "-on or -off") : 0;
 }
 
 // Layers index the scale table and give the lattice side 2^L: 0 .. 30.
@@ -224,6 +234,10 @@ constexpr option_spec viewp_options[] = {
 constexpr option_spec bgimg_options[] = {
     opt_int("-x0", 0), opt_int("-y0", 0), opt_int("-w", -1), opt_int("-h", -1), opt_text("-img"), opt_flag("-rm")};
 
+constexpr option_spec savegrp_options[] = {opt_text("-o", R)};
+
+constexpr option_spec frame_options[] = {opt_text("-gf", R)};
+
 constexpr option_spec addgf_options[] = {opt_text("-gf"), opt_text("-g"), opt_flag("-noname", 0, 1)};
 int check_frame_member(const command_args &a) { return refuse_unless(a.has("-gf") && a.has("-g")); }
 
@@ -236,10 +250,10 @@ constexpr option_spec setgfplc_options[] = {
 
 constexpr command_word graphics_words[] = {
     positional_row("mkgrp", 1, mkgrp_options, cmd_mkgrp, check_mkgrp),
-    own_grammar_row("setgdat", cmd_setgdat),
-    own_grammar_row("setgcld", cmd_setgcld),
+    positional_row("setgdat", 1, setgdat_options, cmd_setgdat),
+    positional_row("setgcld", 1, setgcld_options, cmd_setgcld),
     own_grammar_row("gproj", cmd_gproj),
-    own_grammar_row("addsg", cmd_addsg),
+    arguments_row("addsg", 1, cmd_addsg),
     positional_row("setsg", 1, setsg_options, cmd_setsg, check_setsg),
     positional_row("rmsg", 1, rmsg_options, cmd_rmsg, check_rmsg),
     positional_row("axis", 1, axis_options, cmd_axis, check_axis),
@@ -249,7 +263,7 @@ constexpr command_word graphics_words[] = {
     positional_row("ndatplc", 1, ndatplc_options, cmd_ndatplc, check_ndatplc),
     positional_row("layer", 1, layer_options, cmd_layer, check_layer),
     own_grammar_row("topo", cmd_topo),
-    own_grammar_row("sons", cmd_sons),
+    positional_row("sons", 1, sons_options, cmd_sons, check_sons),
     positional_row("traj", 1, traj_options, cmd_traj, check_traj),
     positional_row("nconn", 1, nconn_options, cmd_nconn, check_nconn),
     positional_row("cntr", 1, cntr_options, cmd_cntr, check_cntr),
@@ -279,17 +293,17 @@ constexpr command_word graphics_words[] = {
     positional_row("viewp", 1, viewp_options, cmd_viewp),
     own_grammar_row("updgr", cmd_updgr),
     own_grammar_row("setimg", cmd_setimg),
-    own_grammar_row("rmimg", cmd_rmimg),
-    own_grammar_row("fndpnt", cmd_fndpnt),
+    arguments_row("rmimg", 1, cmd_rmimg),
+    arguments_row("fndpnt", 3, cmd_fndpnt),
     own_grammar_row("fndreg", cmd_fndreg),
     own_grammar_row("runevent", cmd_runevent),
     own_grammar_row("getg", cmd_getg),
-    own_grammar_row("savegrp", cmd_savegrp),
+    positional_row("savegrp", 1, savegrp_options, cmd_savegrp),
     positional_row("bgimg", 1, bgimg_options, cmd_bgimg),
-    own_grammar_row("mkgf", cmd_mkgf),
+    word_row("mkgf", frame_options, cmd_mkgf),
     word_row("addgf", addgf_options, cmd_addgf, check_frame_member),
     word_row("setgfplc", setgfplc_options, cmd_setgfplc, check_frame_member),
-    own_grammar_row("setgfimg", cmd_setgfimg),
+    word_row("setgfimg", frame_options, cmd_setgfimg),
     positional_row("pmat", 1, pmat_options, cmd_pmat, check_pmat),
     positional_row("vecfld", 1, vecfld_options, cmd_vecfld, check_vecfld),
     positional_row("freetext", 1, freetext_options, cmd_freetext, check_freetext),

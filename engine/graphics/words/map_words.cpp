@@ -104,20 +104,11 @@ int cmd_topo(const module_call &call, const command_args &)
                        set_topo_spec(call.root, name.c_str(), has_cldata ? cldata.c_str() : nullptr, on, all));
 }
 
-// sons name -on|-off: exactly that token; the rest of the line is not read.
-int cmd_sons(const module_call &call, const command_args &)
+// sons name -on|-off
+int cmd_sons(const module_call &call, const command_args &a)
 {
-    const char *token = next_token();
-    if (!token)
-        return ERR_BAD_PARAMETERS;
-    const std::string name = token;
-    token = next_token();
-    if (!token)
-        return refuse_missing_option(ERR_BAD_PARAMETERS, "sons", "-on or -off");
-    const int on = std::strcmp(token, "-on") == 0 ? 1 : 0;
-    if (!on && std::strcmp(token, "-off") != 0)
-        return refuse_option_token(ERR_BAD_PARAMETERS, "sons", token);
-    return then_update(call, name.c_str(), set_sons_spec(call.root, name.c_str(), on));
+    const char *name = structure_name(a);
+    return then_update(call, name, set_sons_spec(call.root, name, a.integer("-on")));
 }
 
 // traj name -n path -min first -max last [-c class-data] [-d offsets] [-co colour]

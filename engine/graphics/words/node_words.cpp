@@ -18,7 +18,7 @@ int cmd_nvsbl(const module_call &call, const command_args &a)
 }
 
 // nshape name word [-expr expression;]: any token but -expr is the shape
-// word, the last one counting.
+// word, the last one counting; one written as an option is refused.
 int cmd_nshape(const module_call &call, const command_args &)
 {
     const char *token = next_token();
@@ -27,6 +27,8 @@ int cmd_nshape(const module_call &call, const command_args &)
     const std::string name = token;
     std::optional<std::string> shape, expression;
     for (token = next_token(); token; token = next_token()) {
+        if (std::strcmp(token, "-expr") != 0 && looks_like_option(token))
+            return refuse_option_token(ERR_BAD_PARAMETERS, "nshape", token);
         if (std::strcmp(token, "-expr") != 0) {
             shape = token;
             continue;

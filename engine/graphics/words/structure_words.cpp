@@ -21,24 +21,6 @@ void reset_net_view_flags()
     net_view_sort = 1;
 }
 
-namespace {
-
-// "name -x value": the structure, then exactly the option and its value;
-// the rest of the line is not read. 0 or -3.
-int read_name_and_value(const char *option, std::string &name, std::string &value)
-{
-    const char *n = next_token();
-    const char *o = n ? next_token() : nullptr;
-    const char *v = o && std::strcmp(o, option) == 0 ? next_token() : nullptr;
-    if (!v)
-        return ERR_BAD_PARAMETERS;
-    name = n;
-    value = v;
-    return 0;
-}
-
-}  // namespace
-
 const char *structure_name(const command_args &a) { return a.positional(0); }
 
 int32_t colour_option(const command_args &a, const char *option)
@@ -73,19 +55,15 @@ int cmd_mkgrp(const module_call &call, const command_args &a)
 }
 
 // setgdat name -d frame
-int cmd_setgdat(const module_call &call, const command_args &)
+int cmd_setgdat(const module_call &call, const command_args &a)
 {
-    std::string name, frame;
-    int r = read_name_and_value("-d", name, frame);
-    return r ? r : set_data_source(call.root, name.c_str(), frame.c_str());
+    return set_data_source(call.root, structure_name(a), a.text("-d"));
 }
 
 // setgcld name -c class-data (stored without a lookup)
-int cmd_setgcld(const module_call &call, const command_args &)
+int cmd_setgcld(const module_call &call, const command_args &a)
 {
-    std::string name, cldata;
-    int r = read_name_and_value("-c", name, cldata);
-    return r ? r : set_cldata_source(call.root, name.c_str(), cldata.c_str());
+    return set_cldata_source(call.root, structure_name(a), a.text("-c"));
 }
 
 // gproj [+rotate|-rotate] [+sort|-sort] ...: applied as read, so a bad word
@@ -102,20 +80,17 @@ int cmd_gproj(const module_call &, const command_args &)
         else if (std::strcmp(word, "-sort") == 0)
             net_view_sort = 0;
         else
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "gproj", word);
     }
     return 0;
 }
 
-// addsg name: replies the new subgraph's index; the rest of the line is not
-// read, and the next update builds the settings for it.
-int cmd_addsg(const module_call &call, const command_args &)
+// addsg name: replies the new subgraph's index; the next update builds the
+// settings for it.
+int cmd_addsg(const module_call &call, const command_args &a)
 {
-    const char *name = next_token();
-    if (!name)
-        return ERR_BAD_PARAMETERS;
     int index = -1;
-    int r = add_subgraph(call.root, name, &index);
+    int r = add_subgraph(call.root, structure_name(a), &index);
     return r ? r : ret_buffer_put_int(call.reply, index);
 }
 

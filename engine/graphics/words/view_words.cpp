@@ -23,17 +23,6 @@ namespace {
 // The kind list of "updgr" is kept in this many bytes.
 constexpr size_t kind_list_size = 2048;
 
-// The token after the word must be option, followed by its value.
-int read_option_value(const char *option, std::string &value)
-{
-    const char *o = next_token();
-    const char *v = o && std::strcmp(o, option) == 0 ? next_token() : nullptr;
-    if (!v)
-        return ERR_BAD_PARAMETERS;
-    value = v;
-    return 0;
-}
-
 int switch_display_modes(const module_call &call, int on)
 {
     const char *token = next_token();
@@ -73,6 +62,8 @@ int cmd_updgr(const module_call &call, const command_args &)
     const std::string name = token;
     std::string kinds;
     for (const char *word = next_token(); word; word = next_token()) {
+        if (looks_like_option(word))
+            return refuse_option_token(ERR_BAD_PARAMETERS, "updgr", word);
         if (kinds.size() + std::strlen(word) + 2 > kind_list_size - 1)
             return ERR_LINE_TOO_LONG;
         if (!kinds.empty())
@@ -95,7 +86,7 @@ int cmd_setimg(const module_call &call, const command_args &)
     bool has_type = false;
     for (const char *option = next_token(); option; option = next_token()) {
         if (std::strcmp(option, "-t") != 0)
-            return ERR_BAD_PARAMETERS;
+            return refuse_option_token(ERR_BAD_PARAMETERS, "setimg", option);
         const char *value = next_token();
         has_type = value != nullptr;
         if (value)
@@ -105,22 +96,22 @@ int cmd_setimg(const module_call &call, const command_args &)
 }
 
 // rmimg name
-int cmd_rmimg(const module_call &call, const command_args &)
+int cmd_rmimg(const module_call &call, const command_args &a)
 {
-    const char *name = next_token();
-    return name ? clear_graphic_image(call.root, name) : static_cast<int>(ERR_BAD_PARAMETERS);
+    return clear_graphic_image(call.root, structure_name(a));
 }
 
-// fndpnt name x y: the id of the object at the point.
-int cmd_fndpnt(const module_call &call, const command_args &)
+// fndpnt name x y: the id of the object at the point. A coordinate is read
+// as far as it is a number; one written as an option is refused.
+int cmd_fndpnt(const module_call &call, const command_args &a)
 {
-    const char *name = next_token();
-    const char *x = name ? next_token() : nullptr;
-    const char *y = x ? next_token() : nullptr;
-    if (!y)
-        return ERR_BAD_PARAMETERS;
+    const char *x = a.positional(1);
+    const char *y = a.positional(2);
+    for (const char *coordinate : {x, y})
+        if (looks_like_option(coordinate))
+            return refuse_option_token(ERR_BAD_PARAMETERS, "fndpnt", coordinate);
     int32_t id = -1;
-    int r = find_graphic_point(call.root, name, static_cast<float>(read_double(x)),
+    int r = find_graphic_point(call.root, structure_name(a), static_cast<float>(read_double(x)),
                                static_cast<float>(read_double(y)), &id);
     return r ? r : ret_buffer_put_int(call.reply, id);
 }
@@ -136,6 +127,9 @@ int cmd_fndreg(const module_call &call, const command_args &)
         std::vector<float> corners;
         for (const char *x = next_token(); x; x = next_token()) {
             const char *y = next_token();
+            for (const char *coordinate : {x, y})
+                if (coordinate && looks_like_option(coordinate))
+                    return refuse_option_token(ERR_BAD_PARAMETERS, "fndreg", coordinate);
             if (!y)
                 return static_cast<int>(ERR_BAD_PARAMETERS);
             corners.push_back(static_cast<float>(read_double(x)));
@@ -155,15 +149,9 @@ int cmd_runevent(const module_call &call, const command_args &) { return run_gra
 int cmd_getg(const module_call &call, const command_args &) { return get_graphic_settings(call.root, call.reply); }
 
 // savegrp name -o file
-int cmd_savegrp(const module_call &call, const command_args &)
+int cmd_savegrp(const module_call &call, const command_args &a)
 {
-    const char *token = next_token();
-    if (!token)
-        return ERR_BAD_PARAMETERS;
-    const std::string name = token;
-    std::string file;
-    int r = read_option_value("-o", file);
-    return r ? r : save_graphic_settings(call.root, name.c_str(), file.c_str());
+    return save_graphic_settings(call.root, structure_name(a), a.text("-o"));
 }
 
 // bgimg name [-x0 n -y0 n -w n -h n] [-img image] [-rm]: with neither -rm
@@ -187,11 +175,9 @@ int cmd_bgimg(const module_call &call, const command_args &a)
 }
 
 // mkgf -gf frame
-int cmd_mkgf(const module_call &call, const command_args &)
+int cmd_mkgf(const module_call &call, const command_args &a)
 {
-    std::string frame;
-    int r = read_option_value("-gf", frame);
-    return r ? r : create_graphic_frame(call.root, frame.c_str());
+    return create_graphic_frame(call.root, a.text("-gf"));
 }
 
 // addgf -gf frame -g structure [-noname]
@@ -208,11 +194,9 @@ int cmd_setgfplc(const module_call &call, const command_args &a)
 }
 
 // setgfimg -gf frame
-int cmd_setgfimg(const module_call &call, const command_args &)
+int cmd_setgfimg(const module_call &call, const command_args &a)
 {
-    std::string frame;
-    int r = read_option_value("-gf", frame);
-    return r ? r : render_graphic_frame(call.root, frame.c_str());
+    return render_graphic_frame(call.root, a.text("-gf"));
 }
 
 }  // namespace ril

@@ -3,7 +3,8 @@
 // edge frequency, fractal measures and graphs kept as a vertex frame and an
 // edge frame. Words are compared in table order, whole and with case; a name
 // at the line's end counts as not given; a word without any option is
-// refused. "delaunay" is recognised and passed on down the chain.
+// refused, but tolpex, which takes none. "delaunay" is recognised and passed
+// on down the chain.
 #include "image/analysis/counting_frame.h"
 #include "image/analysis/edge_maps.h"
 #include "image/analysis/extreme_points.h"
@@ -22,7 +23,6 @@ namespace ril {
 namespace {
 
 // tolpex: a data frame "tolpex" with the float field "testi" holding 42.0.
-// Nothing after the word is read.
 int cmd_tolpex(const module_call &call, const command_args &)
 {
     int rc = create_data_frame(call.root, "tolpex");
@@ -176,8 +176,12 @@ constexpr option_spec arclength_options[] = {opt_text("-vdata", required), opt_t
                                              opt_text("-fout", required), opt_text("-dout", required),
                                              opt_int("-val", -3)};
 
+// tolpex takes nothing: its line is the word alone, where the module's other
+// words refuse an empty line.
+constexpr option_policy tolpex_policy{};
+
 constexpr command_word image_analysis_words[] = {
-    own_grammar_row("tolpex", cmd_tolpex),
+    with_policy(bare_row("tolpex", cmd_tolpex), tolpex_policy),
     word_row("uasd", uasd_options, cmd_uasd),
     word_row("uad", uad_options, cmd_uad),
     word_row("negative", in_out_options, cmd_negative),

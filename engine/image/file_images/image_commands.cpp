@@ -87,8 +87,8 @@ int refuse_minus_one(const command_args &a, std::initializer_list<const char *> 
     return 0;
 }
 
-// photohisto pic [-fout h]: nothing after the -fout value is read.
-constexpr option_spec photohisto_options[] = {ends_line(opt_text("-fout"))};
+// photohisto pic [-fout h]
+constexpr option_spec photohisto_options[] = {opt_text("-fout")};
 
 int cmd_photohisto(const module_call &call, const command_args &a)
 {
@@ -441,7 +441,7 @@ constexpr command_word image_words[] = {
     word_row("grayhst", in_out_options, cmd_grayhst),
     word_row("savem", in_out_options, cmd_savem),
     word_row("loadm", in_out_options, cmd_loadm),
-    own_grammar_row("textures", cmd_textures),  // reads nothing of its line
+    bare_row("textures", cmd_textures),
     word_row("energy", in_out_options, cmd_energy),
     word_row("entropy", in_out_options, cmd_entropy),
     word_row("mmax", in_out_options, cmd_mmax),

@@ -106,7 +106,9 @@ TEST_F(ImageAnalysisCommands, DelaunayIsDeclinedWithTheCursorUnmoved)
 
 TEST_F(ImageAnalysisCommands, TolpexMakesItsFrameOnce)
 {
-    ASSERT_EQ(0, run("tolpex -ignored tokens"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("tolpex -zz 3"));  // an option it does not know
+    EXPECT_FALSE(exists("tolpex"));
+    ASSERT_EQ(0, run("tolpex"));
     EXPECT_EQ((std::vector<float>{42.0f}), floats_at("tolpex.testi"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("tolpex"));
     EXPECT_EQ((std::vector<std::string>{"testi"}), members_of("tolpex"));

@@ -167,7 +167,8 @@ TEST_F(ImageCommands, WordsOfLaterWorkCheckTheirOptionsFirst)
         {"contrast -in a -out b -lambda 2 -kappa 3", ERR_NOT_FOUND},
         {"idm -in a -out b -kappa", -3},
         {"correlation -in a -out b -lambda 07", ERR_NOT_FOUND},
-        {"textures -anything at all", ERR_REPORTED},  // its first line loads a missing file
+        {"textures -anything at all", -3},
+        {"textures", ERR_REPORTED},  // its first line loads a missing file
         {"pixeldata -in a -dout b", ERR_NOT_FOUND},
         {"pixeldata -gray 200 -dout b", -3},
         {"mosaic -out m -c c -f f -l 1 -w 128 -h 128 -frame 0 -corner", ERR_NOT_FOUND},

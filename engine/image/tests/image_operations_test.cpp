@@ -723,7 +723,9 @@ TEST_F(ImageOperations, GreyHistogram)
     EXPECT_EQ(3, bins[5]);
     EXPECT_EQ(1, bins[255]);
 
-    ASSERT_EQ(0, run("photohisto pic -fout h -x -y"));  // tokens after the -fout value are not read
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run("photohisto pic -fout h -x -y"));  // the line goes on after -fout's value
+    EXPECT_FALSE(exists("h"));
+    ASSERT_EQ(0, run("photohisto pic -fout h"));
     EXPECT_EQ(bins, int_field("h"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("photohisto pic -fout h"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run("photohisto pic -x"));

@@ -13,6 +13,7 @@
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -152,7 +153,10 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
         rc = insert_class(root, target.c_str(), c.name.c_str(), c.count, c.indexes);
         if (rc != 0) {
             remove_entry_with_references(root, made.c_str());
-            return rc == ERR_ENTRY_EXISTS ? ERR_DUPLICATE_FIELD : rc;
+            if (rc != ERR_ENTRY_EXISTS)
+                return rc;
+            note_error_detail(ERR_DUPLICATE_FIELD, "Two classes make the class " + target + "." + c.name);
+            return ERR_DUPLICATE_FIELD;
         }
         c.indexes = nullptr;
         c.count = 0;

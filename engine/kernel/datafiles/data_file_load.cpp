@@ -2,6 +2,7 @@
 // data file into a frame of fields.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/datafiles/data_files.h"
@@ -23,6 +24,17 @@ std::string name_from_file(const char *file)
     return base.substr(0, base.find('.'));
 }
 
+// -305: two columns make one field. A tab-text names line makes blanks,
+// dots, slashes, backslashes and commas "_", so "a b" and "a.b" meet there.
+int refuse_duplicate_field(const data_file_state &st, const std::string &frame, const std::string &field)
+{
+    std::string text = "Two columns make the field " + frame + "." + field;
+    if (st.kind == KIND_TAB && field.find('_') != std::string::npos)
+        text += " (blanks, dots, slashes, backslashes and commas in a name become \"_\")";
+    note_error_detail(ERR_DUPLICATE_FIELD, std::move(text));
+    return ERR_DUPLICATE_FIELD;
+}
+
 // Creates the frame and inserts every column; a failure removes the frame
 // again. Old-format labels follow as a field of their own.
 int insert_loaded_frame(root_handle root, const std::string &name, data_file_state &st)
@@ -40,7 +52,7 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
                           col.items);
         if (rc != 0) {
             remove_entry_with_references(root, made.c_str());
-            return rc == ERR_ENTRY_EXISTS ? ERR_DUPLICATE_FIELD : rc;
+            return rc == ERR_ENTRY_EXISTS ? refuse_duplicate_field(st, name, col.name) : rc;
         }
         col.items = nullptr;
     }

@@ -186,7 +186,7 @@ int cmd_echo(const module_call &call, const command_args &a)
     return 0;
 }
 
-// stop [-on | -off]: the first word decides, later ones are not read.
+// stop [-on | -off]
 int cmd_stop(const module_call &, const command_args &a)
 {
     const char *word = a.positional(0);
@@ -251,8 +251,8 @@ constexpr command_word control_words[] = {
     own_grammar_row("if", cmd_if),
     own_grammar_row("while", cmd_while),
     arguments_range_row("echo", 0, any_count, cmd_echo),
-    arguments_range_row("stop", 0, any_count, cmd_stop),
-    arguments_range_row("return", 0, any_count, cmd_return),
+    arguments_range_row("stop", 0, 1, cmd_stop),
+    bare_row("return", cmd_return),
     arguments_range_row("cwd", 0, 1, cmd_cwd),
     bare_row("randomize", cmd_randomize),
     arguments_range_row("srand", 0, 1, cmd_srand),

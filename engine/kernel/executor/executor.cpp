@@ -271,11 +271,17 @@ void stop_command_log()
     }
 }
 
-// cmdlog -o [file] | cmdlog -off: the first word decides, later ones are not read.
+// cmdlog -o [file] | cmdlog -off
 int cmd_cmdlog(const module_call &, const command_args &a)
 {
     const char *mode = a.positional(0);
-    if (std::strcmp(mode, "-o") == 0) {
+    const char *second = a.positional(1);
+    const bool log = std::strcmp(mode, "-o") == 0;
+    if (!log && std::strcmp(mode, "-off") != 0)
+        return refuse_option_token(ERR_BAD_PARAMETERS, "cmdlog", mode);
+    if (second && (!log || looks_like_option(second)))
+        return refuse_option_token(ERR_BAD_PARAMETERS, "cmdlog", second);
+    if (log) {
         const char *name = a.positional(1) ? a.positional(1) : cmdlog_file_name;
         if (std::strlen(name) >= static_cast<size_t>(cmdlog_file_name_size))
             return ERR_PATH_TOO_LONG;
@@ -287,11 +293,8 @@ int cmd_cmdlog(const module_call &, const command_args &a)
         start_command_log();
         return 0;
     }
-    if (std::strcmp(mode, "-off") == 0) {
-        stop_command_log();
-        return 0;
-    }
-    return ERR_BAD_PARAMETERS;
+    stop_command_log();
+    return 0;
 }
 
 // help [topic ...]: the general section, or each topic's in turn.
@@ -313,16 +316,9 @@ constexpr command_word executor_words[] = {
     arguments_range_row("help", 0, any_count, cmd_help),
 };
 
-// cmdlog does not read past its file name.
-constexpr option_policy executor_policy = [] {
-    option_policy p;
-    p.ignore_unknown = true;
-    return p;
-}();
-
 }  // namespace
 
-constexpr word_table executor_table = make_word_table("executor", executor_words, executor_policy);
+constexpr word_table executor_table = make_word_table("executor", executor_words);
 
 int executor_commands(const module_call &call)
 {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kernel/expression/expression_internal.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
@@ -56,7 +57,7 @@ int int_power(expression_node *node, int64_t base, int64_t exponent)
     if (exponent < 0) {
         double value = std::trunc(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
         if (!(value >= INT32_MIN && value <= INT32_MAX))
-            return ERR_EXPR_ILLEGAL_VALUE;  // 0 to a negative power, or NaN
+            return expr_refuse_value(node, " has no value");  // 0 to a negative power, or NaN
         return expr_set_int(node, static_cast<int64_t>(value));
     }
     if (base == 0 || base == 1)
@@ -67,7 +68,7 @@ int int_power(expression_node *node, int64_t base, int64_t exponent)
     for (int64_t i = 0; i < exponent; i++) {
         result *= base;  // |base| >= 2: out of range within 32 steps
         if (result > INT32_MAX || result < INT32_MIN)
-            return ERR_EXPR_ILLEGAL_VALUE;
+            return expr_set_int(node, result);
     }
     return expr_set_int(node, result);
 }
@@ -237,7 +238,7 @@ int eval_substr(expression_node *node)
     int32_t start = node->right->pair[0].int_value;
     int32_t count = node->right->pair[1].int_value;
     if (start < 0 || count < 0)
-        return ERR_EXPR_ILLEGAL_VALUE;
+        return expr_refuse_value(node, " needs a start and a length of 0 or more");
     size_t length = std::strlen(s);
     size_t from = static_cast<size_t>(start) < length ? static_cast<size_t>(start) : length;
     size_t n = length - from < static_cast<size_t>(count) ? length - from : static_cast<size_t>(count);
@@ -331,9 +332,39 @@ int eval_operator(root_handle root, expression_node *node)
 int expr_set_int(expression_node *node, int64_t value)
 {
     if (value < INT32_MIN || value > INT32_MAX)
-        return ERR_EXPR_ILLEGAL_VALUE;
+        return expr_refuse_value(node, " leaves the 32-bit range of whole numbers; with a float operand "
+                                       "(written as 1.0) it is computed in floats");
     node->int_value = static_cast<int32_t>(value);
     return 0;
+}
+
+std::string expr_operation_text(const expression_node *node)
+{
+    const expr_operator_word *op = expr_operator_of(node->op);
+    const std::string word = op != nullptr ? op->word : "?";
+    std::string text;
+    if (node->left != nullptr) {
+        expr_append_value(&text, node->left);
+        text += " " + word + " ";
+    } else {
+        text += word + "(";
+    }
+    if (node->right != nullptr && node->right->op == OP_PAIR) {
+        expr_append_value(&text, node->right->left);
+        text += " : ";
+        expr_append_value(&text, node->right->right);
+    } else if (node->right != nullptr) {
+        expr_append_value(&text, node->right);
+    }
+    if (node->left == nullptr)
+        text += ")";
+    return text;
+}
+
+int expr_refuse_value(const expression_node *node, const char *what)
+{
+    note_error_detail(ERR_EXPR_ILLEGAL_VALUE, expr_operation_text(node) + what);
+    return ERR_EXPR_ILLEGAL_VALUE;
 }
 
 int expr_set_owned_string(expression_node *node, char *text)

@@ -21,15 +21,17 @@ double as_double(const expression_node *node)
                                           : static_cast<double>(node->int_value);
 }
 
-// Truncates toward zero; -411 for NaN, infinities and values outside int32.
-int truncate_to_int(double value, int32_t *out)
+// Truncates toward zero; false for NaN, infinities and values outside int32.
+bool truncate_to_int(double value, int32_t *out)
 {
     double whole = std::trunc(value);
     if (!(whole >= INT32_MIN && whole <= INT32_MAX))
-        return ERR_EXPR_ILLEGAL_VALUE;
+        return false;
     *out = static_cast<int32_t>(whole);
-    return 0;
+    return true;
 }
+
+constexpr const char *beyond_whole_numbers = " leaves the 32-bit range of whole numbers";
 
 int set_float(expression_node *node, double value)
 {
@@ -108,10 +110,13 @@ int to_int(expression_node *node, const expression_node *operand)
 {
     switch (operand->value_type) {
     case EXPR_FLOAT:
-        return truncate_to_int(operand->float_value, &node->int_value);
+        return truncate_to_int(operand->float_value, &node->int_value) ? 0
+                                                                        : expr_refuse_value(node, beyond_whole_numbers);
     case EXPR_STRING:
         // A text whose number does not fit fails the record as a float would.
-        return read_int32(expr_text(operand), &node->int_value) ? 0 : ERR_EXPR_ILLEGAL_VALUE;
+        return read_int32(expr_text(operand), &node->int_value)
+                   ? 0
+                   : expr_refuse_value(node, " is no whole number within 32 bits");
     default:
         node->int_value = operand->int_value;
         return 0;
@@ -134,28 +139,32 @@ int entry_query(root_handle root, expression_node *node, const char *path)
 int random_float(expression_node *node, double x)
 {
     if (x <= 0.0)
-        return ERR_EXPR_ILLEGAL_VALUE;
+        return expr_refuse_value(node, " needs an operand above 0");
     return set_float(node, next_random() / 32768.0 * x);
 }
 
 int random_int(expression_node *node, double x)
 {
     int32_t n = 0;
-    if (x < 1.0 || truncate_to_int(x, &n) != 0)
-        return ERR_EXPR_ILLEGAL_VALUE;
+    if (x < 1.0 || !truncate_to_int(x, &n))
+        return expr_refuse_value(node, " needs an operand of 1 or more within 32 bits");
     node->int_value = next_random() % n;
     return 0;
 }
+
+constexpr const char *below_zero = " has no value: its operand is below 0";
+constexpr const char *not_above_zero = " has no value: its operand is not above 0";
+constexpr const char *outside_one = " has no value: its operand lies outside -1 to 1";
 
 int eval_numeric(expression_node *node, double x)
 {
     switch (node->op) {
     case OP_SQRT:
-        return x < 0.0 ? ERR_EXPR_ILLEGAL_VALUE : set_float(node, std::sqrt(x));
+        return x < 0.0 ? expr_refuse_value(node, below_zero) : set_float(node, std::sqrt(x));
     case OP_LN:
-        return x <= 0.0 ? ERR_EXPR_ILLEGAL_VALUE : set_float(node, std::log(x));
+        return x <= 0.0 ? expr_refuse_value(node, not_above_zero) : set_float(node, std::log(x));
     case OP_LOG:
-        return x <= 0.0 ? ERR_EXPR_ILLEGAL_VALUE : set_float(node, std::log10(x));
+        return x <= 0.0 ? expr_refuse_value(node, not_above_zero) : set_float(node, std::log10(x));
     case OP_EXP:
         return set_float(node, std::exp(x));
     case OP_SIN:
@@ -165,9 +174,9 @@ int eval_numeric(expression_node *node, double x)
     case OP_TAN:
         return set_float(node, std::tan(x));
     case OP_ARCSIN:
-        return x < -1.0 || x > 1.0 ? ERR_EXPR_ILLEGAL_VALUE : set_float(node, std::asin(x));
+        return x < -1.0 || x > 1.0 ? expr_refuse_value(node, outside_one) : set_float(node, std::asin(x));
     case OP_ARCCOS:
-        return x < -1.0 || x > 1.0 ? ERR_EXPR_ILLEGAL_VALUE : set_float(node, std::acos(x));
+        return x < -1.0 || x > 1.0 ? expr_refuse_value(node, outside_one) : set_float(node, std::acos(x));
     case OP_ARCTAN:
         return set_float(node, std::atan(x));
     case OP_RAND:

@@ -49,6 +49,13 @@ int expr_eval_function(root_handle root, expression_node *node);
 // Stores an int result, -411 when it leaves the int32 range.
 int expr_set_int(expression_node *node, int64_t value);
 
+// node's operation with its operands' values, as a detail line names it:
+// "2147483647 + 1", "SQRT(-1)".
+std::string expr_operation_text(const expression_node *node);
+
+// Fails the record with -411, noting why: node's operation and then what.
+int expr_refuse_value(const expression_node *node, const char *what);
+
 // Hands node a string it now owns for this record (null: -2).
 int expr_set_owned_string(expression_node *node, char *text);
 

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "kernel/expression/expression_internal.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
@@ -107,6 +109,15 @@ bool makes_strings(const expression_node *node)
     return makes_strings(node->left) || makes_strings(node->right);
 }
 
+// A record that fails says which one it is, after what its operation noted.
+int at_record(int code, int record)
+{
+    const std::string detail = take_error_detail(code);
+    if (!detail.empty())
+        note_error_detail(code, "Record " + std::to_string(record) + ": " + detail);
+    return code;
+}
+
 int evaluate_records(root_handle root, expression *expr, int type, void *vector, int verbose,
                      const char *failure_text)
 {
@@ -125,7 +136,7 @@ int evaluate_records(root_handle root, expression *expr, int type, void *vector,
         if (rc != 0) {
             expr_release_results(expr->root);
             free_vector(type, vector, i);
-            return rc;
+            return expr->record_count > 1 ? at_record(rc, i) : rc;
         }
         if (verbose)
             rc = print_tree(expr->root);

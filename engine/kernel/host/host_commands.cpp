@@ -74,13 +74,24 @@ int cmd_show(const module_call &call, const command_args &)
                           a.integer("-h"), a.text("-mac"), a.text("-params"), a.integer("-hide"));
 }
 
-// showfz name: the host is asked for first; words after the name are not read.
+// A name written as an option ("-x") is one the word does not know.
+int refuse_option_names(const command_args &a)
+{
+    for (int k = 0; k < a.positional_count(); k++)
+        if (looks_like_option(a.positional(k)))
+            return refuse_option_token(ERR_BAD_PARAMETERS, a.word(), a.positional(k));
+    return 0;
+}
+
+// showfz name: the host is asked for first.
 int cmd_showfz(const module_call &call, const command_args &a)
 {
     if (!callbacks.showfz)
         return ERR_NO_CALLBACK;
     if (a.positional_count() == 0)
         return ERR_BAD_PARAMETERS;
+    if (int rc = refuse_option_names(a))
+        return rc;
     return callbacks.showfz(call.root, a.positional(0));
 }
 
@@ -92,6 +103,8 @@ int cmd_draw(const module_call &call, const command_args &a)
 {
     if (!callbacks.update)
         return ERR_NO_CALLBACK;
+    if (int rc = refuse_option_names(a))
+        return rc;
     if (a.positional_count() == 0)
         return callbacks.update(call.root, nullptr);
     for (int k = 0; k < a.positional_count(); k++) {
@@ -104,7 +117,7 @@ int cmd_draw(const module_call &call, const command_args &a)
 
 constexpr command_word host_words[] = {
     own_grammar_row("show", cmd_show),
-    arguments_range_row("showfz", 0, any_count, cmd_showfz),
+    arguments_range_row("showfz", 0, 1, cmd_showfz),
     arguments_range_row("draw", 0, any_count, cmd_draw),
 };
 

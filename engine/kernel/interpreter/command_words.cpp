@@ -66,8 +66,6 @@ bool reads_as_number(const char *text)
 // "1e3" reads as a number elsewhere; here its notation is what is refused.
 bool has_exponent(const char *value) { return strpbrk(value, "eE") && reads_as_number(value); }
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
 bool is_list_option(const char *name)
 {
@@ -81,7 +79,7 @@ bool is_option_not_value(const option_spec &option, const char *value)
 {
     const bool names = option.kind == option_kind::text || option.kind == option_kind::path ||
                        option.kind == option_kind::word;
-    return names && value[0] == '-' && is_letter(value[1]) && !is_list_option(option.name);
+    return names && looks_like_option(value) && !is_list_option(option.name);
 }
 
 int option_index(const command_word &row, const char *name)
@@ -251,6 +249,12 @@ int take_colour(const option_policy &policy, const char *const *tokens, int coun
 }
 
 }  // namespace
+
+bool looks_like_option(const char *token)
+{
+    const char c = token[0] == '-' ? token[1] : '\0';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // ---- What a refused line names ---------------------------------------------------
 
@@ -443,7 +447,7 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
         }
         if (option.kind == option_kind::values) {
             std::string joined;
-            for (; at < count && option_index(row, tokens[at]) < 0; at++)
+            for (; at < count && option_index(row, tokens[at]) < 0 && !looks_like_option(tokens[at]); at++)
                 joined += (joined.empty() ? "" : " ") + std::string(tokens[at]);
             if (joined.empty())
                 return refuse_missing_value(policy.value_code, row, option);

@@ -54,8 +54,8 @@ enum class option_kind : uint8_t {
     text_or_flag,  // the next token as it is; followed by another option of the word or by
                    // the line's end, the option stands alone and reads as its flag value
     number_text,   // the next token, a number (an exponent allowed), kept as it is written
-    values,        // the tokens up to the next option of the word (one at least), joined
-                   // by blanks ("-net 2 5 1")
+    values,        // the tokens up to the next one written as an option (one at least),
+                   // joined by blanks ("-net 2 5 1")
 };
 
 enum class need : uint8_t { optional, required };
@@ -108,7 +108,7 @@ constexpr option_spec opt_number_text(const char *name, need n = optional, const
 }
 
 // Several values after one option ("-dim 2 480 640"): the tokens up to the
-// next option of the word.
+// next one written as an option, the word's or not (looks_like_option).
 constexpr option_spec opt_values(const char *name, need n = optional)
 {
     return {name, option_kind::values, n, nullptr, 0, 0, nullptr, false, 0, 0, false};
@@ -169,14 +169,6 @@ constexpr option_spec in_range(option_spec o, double min, double max)
     o.ranged = true;
     o.min = min;
     o.max = max;
-    return o;
-}
-
-// Any option after whose value (or, for a flag, after which) the reader
-// stops and leaves the rest of the line unread ("photohisto pic -fout h ...").
-constexpr option_spec ends_line(option_spec o)
-{
-    o.ends_options = true;
     return o;
 }
 
@@ -361,6 +353,12 @@ int read_command_args(const command_word &row, const option_policy &policy, cons
 // read_command_args does: for a word with its own grammar that reads its
 // first tokens itself and its options through the row.
 int read_line_args(const command_word &row, const option_policy &policy, command_args &args);
+
+// Whether a token is written as an option: "-" and a letter ("-dout"), never
+// a negative number ("-3", "-.5"). No value is such a token: words that read
+// names, values or coordinates themselves refuse it as an option they do not
+// know (refuse_option_token), as the reader does.
+bool looks_like_option(const char *token);
 
 // The detail lines the reader notes when it refuses a line, for the words
 // that check options of their own (a rule across options, a value read

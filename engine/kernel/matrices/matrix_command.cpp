@@ -1,6 +1,8 @@
 // matrix name [ list ]: a float matrix from a bracketed list on the command line.
+#include <cstring>
 #include <string>
 
+#include "kernel/interpreter/command_words.h"
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/interpreter/tokens.h"
@@ -21,7 +23,11 @@ int read_matrix_line(root_handle root)
     const std::string path = name;
     std::string text;
     bool first = true;
+    bool closed = false;  // the list's "]" came: nothing may follow
     for (const char *piece = next_token(); piece; piece = next_token()) {
+        if (closed || looks_like_option(piece))
+            return refuse_option_token(ERR_BAD_PARAMETERS, "matrix", piece);
+        closed = std::strchr(piece, ']') != nullptr;
         if (!first)
             text.push_back(' ');
         first = false;

@@ -7,6 +7,7 @@
 #include "kernel/namespace/name_index.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -107,6 +108,13 @@ void destroy_list(name_entry *head)
     head->next = nullptr;
 }
 
+// A removal of "/sys" answers code and says why nothing was removed.
+int keep_sys(int code)
+{
+    note_error_detail(code, "/sys is kept: the engine's current folder and its state live there");
+    return code;
+}
+
 }  // namespace
 
 int delete_entry(name_entry *e, int forced)
@@ -116,7 +124,7 @@ int delete_entry(name_entry *e, int forced)
     if (e->ref_count > 0) {
         // "/sys" stays whatever frame links it: without it no line runs.
         if (forced && e->usage == USAGE_SYS)
-            return ERR_NO_DELETE_FUNCTION;
+            return keep_sys(ERR_NO_DELETE_FUNCTION);
         if (forced)
             list_unlink(e);
         return 0;
@@ -141,7 +149,7 @@ int delete_entry(name_entry *e, int forced)
         break;
     case TYPE_STRUCT: {
         if (!e->delete_fn)
-            return ERR_NO_DELETE_FUNCTION;
+            return e->usage == USAGE_SYS ? keep_sys(ERR_NO_DELETE_FUNCTION) : ERR_NO_DELETE_FUNCTION;
         int r = e->delete_fn(e->data);
         if (r < 0)
             return r;
@@ -249,7 +257,9 @@ int remove_path(root_handle root, const char *path)
     int r = find_entry(root, path, &e);
     if (r)
         return r;
-    if ((e->type == TYPE_DIR && e->usage == USAGE_DIR_LINK) || e->usage == USAGE_SYS)
+    if (e->usage == USAGE_SYS)
+        return keep_sys(ERR_NOT_ALLOWED);
+    if (e->type == TYPE_DIR && e->usage == USAGE_DIR_LINK)
         return ERR_NOT_ALLOWED;
     if (e->type == TYPE_DIR && e->usage == USAGE_DIR) {
         if (directory_in_use(root, e))

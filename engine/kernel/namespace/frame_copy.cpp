@@ -252,10 +252,14 @@ int cmd_select(const module_call &call, const command_args &a)
         if (std::strcmp(a.positional(1), k.word) == 0)
             usage = k.usage;
     if (usage < 0)
-        return ERR_BAD_PARAMETERS;
+        return refuse_option_token(ERR_BAD_PARAMETERS, "select", a.positional(1));
     std::vector<const char *> sources;
-    for (int k = 2; k < a.positional_count(); k++)
+    for (int k = 2; k < a.positional_count(); k++) {
+        // A source written as an option is one select does not know.
+        if (looks_like_option(a.positional(k)))
+            return refuse_option_token(ERR_BAD_PARAMETERS, "select", a.positional(k));
         sources.push_back(a.positional(k));
+    }
     return link_sources(call.root, a.positional(0), sources, usage);
 }
 

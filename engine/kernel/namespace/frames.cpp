@@ -287,6 +287,19 @@ int create_parent_frames(root_handle root, const char *path, int usage)
     return r == ERR_ENTRY_EXISTS ? 0 : r;
 }
 
+namespace {
+
+// -211, naming the field and the limit.
+int refuse_long_field_name(const std::string &full)
+{
+    note_error_detail(ERR_BAD_FIELD_NAME, "The field name " + full + " has " + std::to_string(full.size()) +
+                                              " characters: a field's full name holds " +
+                                              std::to_string(max_field_name_length - 1) + " at most");
+    return ERR_BAD_FIELD_NAME;
+}
+
+}  // namespace
+
 int insert_field(root_handle root, const char *frame_path, const char *name, int type, int usage,
                  int count, void *data)
 {
@@ -295,12 +308,10 @@ int insert_field(root_handle root, const char *frame_path, const char *name, int
     std::string full;
     size_t length = 0;
     int r = full_field_name(frame_path, name, full, &length);
-    if (r == ERR_PATH_TOO_LONG && length >= static_cast<size_t>(max_field_name_length))
-        return ERR_BAD_FIELD_NAME;
+    if (length >= static_cast<size_t>(max_field_name_length) && (r == 0 || r == ERR_PATH_TOO_LONG))
+        return refuse_long_field_name(full);
     if (r)
         return r;
-    if (length >= static_cast<size_t>(max_field_name_length))
-        return ERR_BAD_FIELD_NAME;
     r = check_record_count(root, frame_of_full_name(full), count);
     if (r)
         return r;

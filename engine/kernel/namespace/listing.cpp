@@ -90,7 +90,7 @@ int read_listing_options(listing_options &o, const char **directory)
         } else if (!std::strcmp(t, "-fout")) {
             if (!(o.fout = next_token()))
                 return refuse_option_without_value(ERR_BAD_PARAMETERS, "ls", "-fout");
-        } else if (*directory) {
+        } else if (*directory || looks_like_option(t)) {
             return refuse_option_token(ERR_BAD_PARAMETERS, "ls", t);
         } else {
             *directory = t;

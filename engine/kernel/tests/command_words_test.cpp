@@ -221,7 +221,8 @@ TEST_F(CommandWords, AnOptionWithoutItsValueDoesNotTakeTheNextOption)
 }
 
 // A number kept as written is refused when it is no number; a list of values
-// runs to the next option of the word.
+// runs to the next token written as an option, which is refused when the
+// word does not know it.
 TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
 {
     ASSERT_EQ(0, run(strict_table, "valued -md -9 -dim 2 480 640 -x"));
@@ -231,6 +232,8 @@ TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
     ASSERT_EQ(0, run(strict_table, "valued -md 1e-3 -dim 7"));
     EXPECT_STREQ("1e-3", last_args.text("-md"));
     EXPECT_STREQ("7", last_args.text("-dim"));
+    ASSERT_EQ(0, run(strict_table, "valued -dim 2 -1 -.5"));
+    EXPECT_STREQ("2 -1 -.5", last_args.text("-dim"));
 
     const struct {
         const char *line;
@@ -241,6 +244,8 @@ TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
         {"valued -md", "Option -md of valued needs a value"},
         {"valued -dim -x", "Option -dim of valued needs a value"},
         {"valued -dim", "Option -dim of valued needs a value"},
+        {"valued -dim 2 2 3 -zz 3", "Unknown option -zz for valued"},
+        {"valued -dim -zz 3", "Option -dim of valued needs a value"},
     };
     for (const auto &c : refused) {
         EXPECT_EQ(ERR_BAD_PARAMETERS, run(strict_table, c.line)) << c.line;
@@ -416,7 +421,7 @@ TEST_F(CommandWords, AStopFlagEndsTheLine)
     EXPECT_EQ(5, last_args.integer("-n"));
 }
 
-constexpr option_spec histogram_options[] = {ends_line(opt_text("-fout")), opt_int("-n", 0)};
+constexpr option_spec histogram_options[] = {opt_text("-fout"), opt_int("-n", 0)};
 constexpr command_word histogram_words[] = {positional_row("histo", 1, histogram_options, keep_args)};
 constexpr option_policy exact_policy = [] {
     option_policy p;
@@ -427,13 +432,19 @@ constexpr option_policy exact_policy = [] {
 constexpr word_table exact_table = make_word_table("exact", histogram_words, exact_policy);
 constexpr word_table clamping_table = make_word_table("clamping", histogram_words);
 
-TEST_F(CommandWords, AValuedOptionMayEndTheLine)
+// The line goes on after an option's value: what follows is read and
+// checked as any option is.
+TEST_F(CommandWords, TheLineGoesOnAfterAnOptionsValue)
 {
-    ASSERT_EQ(0, run(exact_table, "histo pic -n 3 -fout h -n x stray"));
+    ASSERT_EQ(0, run(exact_table, "histo pic -n 3 -fout h"));
     EXPECT_STREQ("h", last_args.text("-fout"));
     EXPECT_EQ(3, last_args.integer("-n"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(exact_table, "histo pic -n 3 -fout h -n x"));
+    EXPECT_EQ("Invalid value x for option -n of histo", take_error_detail(ERR_BAD_PARAMETERS));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, run(exact_table, "histo pic -fout h stray"));
+    EXPECT_EQ("Unexpected word stray for histo", take_error_detail(ERR_BAD_PARAMETERS));
     EXPECT_EQ(ERR_BAD_PARAMETERS, run(exact_table, "histo pic stray -fout h"));
-    ASSERT_EQ(0, run(exact_table, "histo pic -fout"));  // no value: not given, nothing after it
+    ASSERT_EQ(0, run(exact_table, "histo pic -fout"));  // no value: not given
     EXPECT_FALSE(last_args.has("-fout"));
 }
 

@@ -119,7 +119,13 @@ TEST_F(Control, EchoAndStopSwitches)
     EXPECT_EQ(0, stop_on_error);
     EXPECT_EQ(0, run("stop -on").result);
     EXPECT_EQ(1, stop_on_error);
-    EXPECT_EQ(ERR_RETURN, run("return with words").result);
+    EXPECT_EQ(ERR_RETURN, run("return").result);
+    // A word after return, or after stop's switch, is refused, not passed over.
+    EXPECT_EQ(lines({" Returned error -3: Invalid parameter(s) for command", "  Unexpected word with for return"}),
+              said("return with words"));
+    EXPECT_EQ(lines({" Returned error -3: Invalid parameter(s) for command", "  Unknown option -zz for stop"}),
+              said("stop -off -zz"));
+    EXPECT_EQ(1, stop_on_error) << "the refused line changed nothing";
     EXPECT_EQ(ERR_UNKNOWN_COMMAND, control_commands(module_call{sys(), "other", nullptr, "", nullptr, 0}));
 }
 

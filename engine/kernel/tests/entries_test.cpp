@@ -285,10 +285,9 @@ TEST_F(Entries, RemovePathRefusesSystemEntries)
 }
 
 // "/sys" stays whatever removes it, also while a frame links it: without
-// it no later line would run.
+// it no later line would run. The detail line says so.
 TEST_F(Entries, SysStaysWhenAFrameLinksIt)
 {
-    ASSERT_EQ(0, run("select x -n /sys").result);
     const struct {
         const char *line;
         const char *report;
@@ -297,13 +296,19 @@ TEST_F(Entries, SysStaysWhenAFrameLinksIt)
         {"rm -ref /sys", " Returned error -121: Unable to delete structure (no delete function specified)"},
         {"rm -r /sys", " Returned error -125: Deletion of item is not allowed"},
     };
-    for (const auto &c : cases) {
-        const line_run r = run(c.line);
-        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
-        ASSERT_EQ(2u, r.printed.size()) << c.line;
-        EXPECT_EQ(c.report, r.printed[1]) << c.line;
-        EXPECT_NE(nullptr, find("/sys")) << c.line;
-        EXPECT_EQ(std::vector<std::string>({"RIL> echo still", "still"}), run("echo still").printed) << c.line;
+    for (bool linked : {false, true}) {
+        if (linked) {
+            ASSERT_EQ(0, run("select x -n /sys").result);
+        }
+        for (const auto &c : cases) {
+            const line_run r = run(c.line);
+            EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+            ASSERT_EQ(3u, r.printed.size()) << c.line;
+            EXPECT_EQ(c.report, r.printed[1]) << c.line;
+            EXPECT_EQ("  /sys is kept: the engine's current folder and its state live there", r.printed[2]) << c.line;
+            EXPECT_NE(nullptr, find("/sys")) << c.line;
+            EXPECT_EQ(std::vector<std::string>({"RIL> echo still", "still"}), run("echo still").printed) << c.line;
+        }
     }
 }
 

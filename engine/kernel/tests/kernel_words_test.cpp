@@ -70,12 +70,14 @@ TEST_F(KernelWords, AModeWordSetsHowManyWordsFollow)
     EXPECT_EQ(nullptr, find("f.a"));
 }
 
-TEST_F(KernelWords, WordsAfterTheDecidingOneAreNotRead)
+// A word after the deciding one is refused and changes nothing; echo alone
+// takes the rest of its line as its text.
+TEST_F(KernelWords, WordsAfterTheDecidingOneAreRefused)
 {
-    EXPECT_EQ(0, module(control_commands, "stop -off -on"));
+    EXPECT_EQ(0, module(control_commands, "stop -off"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, module(control_commands, "stop -on anything"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, module(control_commands, "stop -off -on"));
     EXPECT_EQ(0, stop_on_error);
-    EXPECT_EQ(0, module(control_commands, "stop -on anything"));
-    EXPECT_EQ(1, stop_on_error);
     EXPECT_EQ(ERR_BAD_PARAMETERS, module(control_commands, "stop anything -on"));
 
     clear_printed();
@@ -83,7 +85,8 @@ TEST_F(KernelWords, WordsAfterTheDecidingOneAreNotRead)
     EXPECT_EQ(1, echo_flag);
     EXPECT_EQ(std::vector<std::string>{" words \"as typed\" -off"}, printed());
 
-    EXPECT_EQ(0, module(executor_commands, "cmdlog -off and more"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, module(executor_commands, "cmdlog -off and more"));
+    EXPECT_EQ(ERR_BAD_PARAMETERS, module(executor_commands, "cmdlog -off -on"));
     EXPECT_EQ(ERR_BAD_PARAMETERS, module(executor_commands, "cmdlog more -off"));
 }
 

@@ -62,7 +62,7 @@ topo g -on -all
 topo g -off
 topo g -x
 topo g -on -c d
-# sons: exactly -on or -off; the rest of the line is not read.
+# sons: -on or -off, the last one given; anything else is refused.
 sons g
 sons g -on anything at all
 sons g -up

@@ -12,8 +12,9 @@ mkgrp g -s m
 # -s without its value makes a vector structure; a second one of that name is refused.
 mkgrp v -s
 mkgrp v
-# setgdat: exactly "-d frame"; the rest of the line is not read.
+# setgdat: the name, then "-d frame"; anything else is refused.
 setdata -f f.x -len 3 -t float -vals 0=1 1=2 2=3;
+setgdat v -d f
 setgdat v -d f anything -at all
 setgdat v -d f.x
 setgdat v -c f
@@ -28,7 +29,7 @@ ls
 gproj
 gproj +rotate -sort +sort -rotate
 gproj -rotate sideways
-# addsg replies the new index; further tokens are not read.
+# addsg replies the new index; a token after the name is refused.
 addsg v
 addsg v -anything 7
 addsg v

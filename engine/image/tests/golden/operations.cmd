@@ -20,7 +20,7 @@ histoeq -in t -out eq
 threshold -in t -out tc -corr -val -1
 photohisto t
 cnvimg -in t -out grey -gray
-photohisto grey -fout gh these tokens are not read
+photohisto grey -fout gh tokens after the value
 photohisto grey -fout gh
 histoeq -in rows -out rows_eq
 saveimg rows_eq
@@ -40,4 +40,5 @@ threshold -in rows -out x -val -1
 fft -d a -dout b
 fft -d a -dout b -nulls 2
 textures whatever follows
+textures
 FFT -d a -dout b

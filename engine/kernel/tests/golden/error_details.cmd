@@ -32,6 +32,18 @@ save nosuch -o nosuch.txt
 loadimg sq.gif d
 expr -fout e -expr 'd.z' + 1;
 expr -fout e -expr 'd' + 1;
+# Names that do not fit: two columns named alike once "_" replaces blanks
+# and dots, a field name beyond the limit with its frame's.
+load alike.txt
+load long.txt -n data
+# Expressions: a whole-number result beyond 32 bits, at a record of a field.
+expr -fout e -expr 2147483647 + 1;
+setdata -f big.v -len 3 -t int -vals 0=1 1=2147483647 2=3;
+expr -fout e -expr 'big.v' * 2;
+expr -fout e -expr SQRT(-1);
+# The entry the engine cannot run without.
+rm /sys
+rm -r /sys
 # Images of a kind a word does not take, and the conversion that helps.
 cnvimg -in sq -out g -gray
 cnvimg -in sq -out tc -true
