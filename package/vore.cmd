@@ -116,24 +116,25 @@
 ## the help page).
 @if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
 
-## Every list control's entry, so the first pull finds its items (fields
-## only once data load), and its default choice: the descriptions make none.
-@if -notexist /ui/vore_Example -cmd @setdata -f /ui/vore_Example.items -len 2 -t string -vals 0=survey 1=clusters;:
+## Every list control's items, so the first pull finds them (fields only
+## once data load), and its default choice: the descriptions make none (the
+## shell makes each list's entry, an empty frame).
+@if -notexist /ui/vore_Example.items -cmd @setdata -f /ui/vore_Example.items -len 2 -t string -vals 0=survey 1=clusters;:
 @setdata -f /ui/vore_Example.selected -len 2 -t int -vals 0=1 1=0;
-@if -notexist /ui/vore_Imp -cmd @setdata -f /ui/vore_Imp.items -len 7 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND 6=IMP_AVG;:
+@if -notexist /ui/vore_Imp.items -cmd @setdata -f /ui/vore_Imp.items -len 7 -t string -vals 0=IMP_NONE 1=IMP_NEIB 2=IMP_DONOR 3=IMP_MEAN 4=IMP_URAND 5=IMP_NRAND 6=IMP_AVG;:
 @setdata -f /ui/vore_Imp.selected -len 7 -t int -vals 0=0 1=0 2=0 3=0 4=0 5=0 6=1;
-@if -notexist /ui/vore_Edit -cmd @setdata -f /ui/vore_Edit.items -len 3 -t string -vals 0=EDIT_CATEGORIAL 1=EDIT_CONTINUOUS 2=EDIT_NONE;:
+@if -notexist /ui/vore_Edit.items -cmd @setdata -f /ui/vore_Edit.items -len 3 -t string -vals 0=EDIT_CATEGORIAL 1=EDIT_CONTINUOUS 2=EDIT_NONE;:
 @setdata -f /ui/vore_Edit.selected -len 3 -t int -vals 0=0 1=1 2=0;
-@if -notexist /ui/vore_Method -cmd @setdata -f /ui/vore_Method.items -len 2 -t string -vals 0=map 1="map with missing values";:
+@if -notexist /ui/vore_Method.items -cmd @setdata -f /ui/vore_Method.items -len 2 -t string -vals 0=map 1="map with missing values";:
 @setdata -f /ui/vore_Method.selected -len 2 -t int -vals 0=1 1=0;
 ## The imputation steps of the map with missing values, by name, and the
 ## number mdsomtr takes for each; the neighbourhood's mean was measured
 ## best (see the help page).
 @if -notexist /vore/steps -cmd @setdata -f /vore/steps.name -len 6 -t string -vals 0="field means" 1="own node" 2="father node" 3="neighbourhood" 4="drawn node" 5="drawn node, noise";:
 @if -notexist /vore/steps.estep -cmd @setdata -f /vore/steps.estep -len 6 -t int -vals 0=0 1=1 2=2 3=3 4=4 5=5;:
-@if -notexist /ui/vore_EStep -cmd @setdata -f /ui/vore_EStep.items -len 6 -t string -vals 0="field means" 1="own node" 2="father node" 3="neighbourhood" 4="drawn node" 5="drawn node, noise";:
+@if -notexist /ui/vore_EStep.items -cmd @setdata -f /ui/vore_EStep.items -len 6 -t string -vals 0="field means" 1="own node" 2="father node" 3="neighbourhood" 4="drawn node" 5="drawn node, noise";:
 @setdata -f /ui/vore_EStep.selected -len 6 -t int -vals 0=0 1=0 2=0 3=1 4=0 5=0;
-@if -notexist /ui/vore_Colour -cmd @setdata -f /ui/vore_Colour.items -len 3 -t string -vals 0=hits 1=U-matrix 2=weight;:
+@if -notexist /ui/vore_Colour.items -cmd @setdata -f /ui/vore_Colour.items -len 3 -t string -vals 0=hits 1=U-matrix 2=weight;:
 @setdata -f /ui/vore_Colour.selected -len 3 -t int -vals 0=1 1=0 2=0;
 @if -notexist /ui/vore_Use -cmd @select /ui/vore_Use -f:
 @if -notexist /ui/vore_Field -cmd @select /ui/vore_Field -f:

@@ -140,26 +140,56 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-// A field whose value holds a key in upper case right after a blank
-// ("LEFT=8 TOP=16;") lacks the ";" before it.
-bool holdsSecondKey(const QString &field)
+// A key's "KEY=" inside another field's value, where its reader finds it.
+struct KeyInValue {
+    QString Key;
+    qsizetype At = -1;
+    // The field that holds it, as written.
+    QString Field;
+};
+
+// Whether the folded line has a field that begins with Key and "=".
+bool hasOwnField(const QString &folded, const QString &key)
 {
-    const qsizetype equals = field.indexOf(u'=');
-    for (qsizetype at = field.indexOf(u' ', equals); at >= 0; at = field.indexOf(u' ', at + 1)) {
-        const QStringView rest = QStringView(field).sliced(at + 1);
-        for (const QString &key : AllDescKeys())
-            if (rest.startsWith(key) && rest.sliced(key.size()).startsWith(u'='))
-                return true;
-    }
+    for (const QString &field : folded.split(u';'))
+        if (TrimControls(field).startsWith(key + u'='))
+            return true;
     return false;
+}
+
+// A reader finds its key at the first "KEY=" anywhere in the folded line,
+// also inside another field's value: a ";" left out ("LEFT=8 TOP=16;"), or
+// a text written before the key's own field ("CAPTION=Your NAME=;NAME=x;").
+// After the key's own field, or for a key the kind does not read, such a
+// text is only text. The first such key in the line, if any.
+std::optional<KeyInValue> keyReadFromAValue(const KindBuild &build)
+{
+    const QString written = WrittenText(build.Line);
+    const QString folded = FoldAscii(written);
+    std::optional<KeyInValue> first;
+    for (const QString &key : AllDescKeys()) {
+        if (!KindReadsKey(build.Kind, key))
+            continue;
+        const qsizetype at = folded.indexOf(key + u'=');
+        if (at < 0 || (first && first->At < at))
+            continue;
+        const qsizetype fieldStart = folded.lastIndexOf(u';', at) + 1;
+        const qsizetype equals = folded.indexOf(u'=', fieldStart);
+        if (at <= equals)
+            continue;
+        const qsizetype fieldEnd = folded.indexOf(u';', at);
+        const QString field = written.sliced(fieldStart, (fieldEnd < 0 ? written.size() : fieldEnd) - fieldStart);
+        first = KeyInValue{key, at, field.trimmed()};
+    }
+    return first;
 }
 
 // The fields of a line: each "KEY=value" and ended by its own ";" (the
 // pass's appended ";" ends nothing, so a last field without one would read
 // as empty).
-std::optional<QString> checkFields(const DescLine &line)
+std::optional<QString> checkFields(const KindBuild &build)
 {
-    const QStringList fields = WrittenText(line).split(u';');
+    const QStringList fields = WrittenText(build.Line).split(u';');
     for (qsizetype i = 0; i < fields.size(); i++) {
         const QString field = fields[i].trimmed();
         if (field.isEmpty())
@@ -168,10 +198,17 @@ std::optional<QString> checkFields(const DescLine &line)
             return QStringLiteral("Error: Field %1 has no \"=\".").arg(quoted(field));
         if (i == fields.size() - 1)
             return QStringLiteral("Error: Field %1 does not end with \";\".").arg(quoted(field));
-        if (holdsSecondKey(field))
-            return QStringLiteral("Error: Field %1 holds a second key: a \";\" is missing.").arg(quoted(field));
     }
-    return std::nullopt;
+    const std::optional<KeyInValue> inValue = keyReadFromAValue(build);
+    if (!inValue)
+        return std::nullopt;
+    const QString text = WrittenText(build.Line).sliced(inValue->At, inValue->Key.size() + 1);
+    if (hasOwnField(FoldAscii(WrittenText(build.Line)), inValue->Key))
+        return QStringLiteral("Error: Field %1 holds %2, which the key %3 would be read from: write the %3 "
+                              "field before it.")
+            .arg(quoted(inValue->Field), quoted(text), inValue->Key);
+    return QStringLiteral("Error: Field %1 holds a second key %2: a \";\" is missing.")
+        .arg(quoted(inValue->Field), quoted(text));
 }
 
 // The key of a field as written, and its value. Blanks before a key are no
@@ -282,7 +319,6 @@ int uiSuffixLength(TComponentKind kind)
     case K::TANIMATE:
     case K::TRILCOMMANDVIEW:
     case K::TRILGRAPHICVIEW:
-    case K::TRILGRIDVIEW:
         return -1;
     default:
         return 0;
@@ -407,7 +443,7 @@ std::optional<QString> checkLine(KindBuild &build, const QString &prefix)
         return QStringLiteral("Error: Defined NAME %1 is already in use.").arg(quoted(build.Name));
     if (std::optional<QString> error = checkNameLength(build))
         return error;
-    if (std::optional<QString> error = checkFields(line))
+    if (std::optional<QString> error = checkFields(build))
         return error;
     if (std::optional<QString> error = checkKeys(build))
         return error;

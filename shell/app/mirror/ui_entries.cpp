@@ -116,7 +116,9 @@ void WriteList(const QString &Name, const QStringList &Items, const QList<bool> 
 {
     const QString path = UiPath(Name);
     RemoveIfExists(path, LineRun::Echoed);
-    if (!Items.isEmpty())
+    if (Items.isEmpty())
+        MakeEmptyFrame(path);
+    else
         writeListFields(path, Items, Selected, Checked);
 }
 

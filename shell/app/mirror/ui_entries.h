@@ -20,7 +20,8 @@ void WriteChecked(const QString &Name, bool Checked);
 // The entry removed, then one string per line (none: no entry).
 void WriteLines(const QString &Name, const QStringList &Lines);
 // The frame removed, then the fields .checked (with Checked only),
-// .selected and .items, one value per item (no items: no frame).
+// .selected and .items, one value per item (no items: an empty frame, which
+// a macro fills with fields of its own).
 void WriteList(const QString &Name, const QStringList &Items, const QList<bool> &Selected,
                const QList<bool> *Checked = nullptr);
 // The cells of the data rows into the existing field Grid.Header, as its type

@@ -9,6 +9,7 @@
 #include "script/component_places.h"
 #include "script/script_components.h"
 #include "script/script_host.h"
+#include "graphic/ril_graphic_view.h"
 #include "views/ril_grid_view.h"
 
 #include <QAbstractButton>
@@ -469,6 +470,18 @@ void pullHandlePanel(const QString &path, QWidget *panel)
         panel->resize(panel->width(), *height);
 }
 
+// The frame /ui names is shown (then the entry is removed); either way the
+// event may have made, changed or removed the frames the view lists and
+// shows.
+void pullGridView(const QString &path, TRILGridView *view)
+{
+    if (const std::optional<QString> frame = readSingle(path)) {
+        view->ShowFrame(*frame);
+        RemoveIfExists(path, LineRun::Captured);
+    }
+    view->RefreshView();
+}
+
 // The one-shot entries: read, acted on, then removed whatever they held.
 void pullOneShot(ScriptHost &main, const QString &path, const ScriptComponent &entry)
 {
@@ -624,9 +637,10 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         pullGrid(path, ofKind<QTableWidget>(component));
         break;
     case K::TRILGRIDVIEW:
-        // An engine view, never read from /ui; the event may have made,
-        // changed or removed the frames it lists and shows.
-        ofKind<TRILGridView>(component)->RefreshView();
+        pullGridView(path, ofKind<TRILGridView>(component));
+        break;
+    case K::TRILGRAPHICVIEW:
+        ofKind<TRILGraphicView>(component)->ShowCurrentGraphic();
         break;
     case K::TIMAGE:
     case K::TTIMER:

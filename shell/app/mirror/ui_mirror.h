@@ -14,7 +14,10 @@
 //   TTABBEDFORM a page of a QTabWidget (its tab's text), TPANEL any QObject
 //   with a "Caption" property.
 //
-// Every other kind (windows, menus, views, decorations) is not mirrored.
+// The engine views are pulled only: TRILGRIDVIEW shows the frame its entry
+// names (then removed) and lists its frames again, TRILGRAPHICVIEW draws
+// its graphic /ui/NAME as it is now. Every other kind (windows, menus,
+// command views, decorations) is not mirrored.
 #pragma once
 
 class ScriptHost;

@@ -110,19 +110,52 @@ TEST_F(FormPassTest, AFieldWithoutItsEqualsSignOrItsSemicolonIsRefused)
           "#COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;\n"
           "#COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello\n"
           "#COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;\n"
-          // A value may hold "=" and blanks, and a key in lower case is text.
-          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;ITEMS=|*=ALL|a b;HINT=set top=1 or Width=2;\n"
+          // A value may hold "=" and blanks.
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;ITEMS=|*=ALL|a b;HINT=x = y;\n"
           "# A comment line names no kind: it is no description\n");
     EXPECT_THAT(ParseErrors(),
                 ElementsAre("Error: Field \"CAPTION Hello\" has no \"=\". | Line: "
                             "COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION Hello;",
                             "Error: Field \"CAPTION=Hello\" does not end with \";\". | Line: "
                             "COMPONENT=TLABEL;PARENT=W;NAME=B;CAPTION=Hello",
-                            "Error: Field \"LEFT=8 TOP=16\" holds a second key: a \";\" is missing. | Line: "
-                            "COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;"));
+                            "Error: Field \"LEFT=8 TOP=16\" holds a second key \"TOP=\": a \";\" is missing. | "
+                            "Line: COMPONENT=TLABEL;PARENT=W;NAME=C;LEFT=8 TOP=16;"));
     for (const char *refused : {"A", "B", "C"})
         EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
     EXPECT_NE(Find(QStringLiteral("D")), nullptr);
+}
+
+// A key is read from its first "KEY=" anywhere in the line, in any case. A
+// value that holds one is text where that is not where its key is read:
+// after the key's own field, or a key its kind does not read. Where the
+// key would be read from inside the value, the line is refused.
+TEST_F(FormPassTest, AKeyInsideAValueIsTextUnlessItsKeyWouldBeReadFromThere)
+{
+    StartRecording();
+    Parse("#COMPONENT=TFORM;NAME=W;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=A;CAPTION=Your NAME=here;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=B;LEFT=8;CAPTION=Set LEFT=5 or INTERVAL=2;\n"
+          "#COMPONENT=TLABEL;PARENT=W;CAPTION=Your NAME=here;NAME=C;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;HINT=set top=1 or Width=2;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;HINT=a=b TEXT=c;TEXT=d;\n");
+    EXPECT_THAT(ParseErrors(),
+                ElementsAre("Error: Field \"CAPTION=Your NAME=here\" holds \"NAME=\", which the key NAME would be "
+                            "read from: write the NAME field before it. | Line: "
+                            "COMPONENT=TLABEL;PARENT=W;CAPTION=Your NAME=here;NAME=C;",
+                            "Error: Field \"HINT=set top=1 or Width=2\" holds a second key \"top=\": a \";\" is "
+                            "missing. | Line: COMPONENT=TCOMBOBOX;PARENT=W;NAME=D;HINT=set top=1 or Width=2;",
+                            "Error: Field \"HINT=a=b TEXT=c\" holds \"TEXT=\", which the key TEXT would be read "
+                            "from: write the TEXT field before it. | Line: "
+                            "COMPONENT=TEDIT;PARENT=W;NAME=E;HINT=a=b TEXT=c;TEXT=d;"));
+    const auto *a = qobject_cast<QLabel *>(Find(QStringLiteral("A")));
+    const auto *b = qobject_cast<QLabel *>(Find(QStringLiteral("B")));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->text(), QStringLiteral("Your NAME=here"));
+    EXPECT_EQ(b->text(), QStringLiteral("Set LEFT=5 or INTERVAL=2"));
+    EXPECT_EQ(b->x(), 8);
+    for (const char *refused : {"C", "here", "D", "E"})
+        EXPECT_EQ(Find(QLatin1String(refused)), nullptr) << refused;
 }
 
 // The engine's full field names hold 49 characters: "/ui/" and the name and
@@ -269,7 +302,7 @@ TEST_F(FormPassTest, KeysTheKindDoesNotReadAndNumbersThatDoNotReadAreRefused)
         {"COMPONENT=TTRACKBAR;PARENT=W;NAME=B;MIN=-2147483648;MAX=$7FFFFFFF;POSITION= -5;FREQUENCY=0;", nullptr},
         {"COMPONENT=TFORM;NAME=C;WINDOWSTATE=wsNormal;POSITION=poDesigned;SAVESETTINGS=False;VISIBLE=False;",
          nullptr},
-        {"COMPONENT=TEDIT;PARENT=W;NAME=D;TEXT=WIDTH=12px;HINT=x;", nullptr},
+        {"COMPONENT=TEDIT;PARENT=W;NAME=D;WIDTH=40;TEXT=WIDTH=12px;HINT=x;", nullptr},
         {"COMPONENT=TSHOWFORMMENUITEM;PARENT=W;NAME=E;FORM=W;CAPTION=Show;APPNAME=;", nullptr},
         {"COMPONENT=TRILGRIDVIEW;PARENT=W;NAME=F;WIDTH=100;HEIGHT=80;FOLDER=/frames;", nullptr},
     };

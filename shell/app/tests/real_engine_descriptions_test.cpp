@@ -1,7 +1,7 @@
 // Form descriptions on the real libril.so, in process: what the described
-// controls show is in /ui before any line runs, the reference's example
-// application works as written, and the longest names the description pass
-// takes reach the engine.
+// controls show is in /ui before any line runs, and the longest names the
+// description pass takes reach the engine. The reference's example
+// application runs in application/reference_page_test.cpp.
 #include "forms/main_form.h"
 #include "host/ril_core.h"
 #include "mirror/control_values.h"
@@ -11,8 +11,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,38 +124,6 @@ TEST_F(RealEngineDescriptionsTest, WhatTheDescriptionsShowIsInUiBeforeTheFileAnd
     qobject_cast<QPushButton *>(Find("Go"))->click();
     EXPECT_THAT(Captured("@getdata /ui/copied"), ElementsAre("3", "5"));
     EXPECT_THAT(ConsoleLinesWith(QStringLiteral("rror")), IsEmpty());
-}
-
-// The application writers' reference shows a whole application: its
-// example builds without a box, and its event macro loads the file typed
-// into the edit and writes the label's caption.
-TEST_F(RealEngineDescriptionsTest, TheReferencesExampleApplicationBuildsAndItsEventRuns)
-{
-    QFile page(QStringLiteral(RIL_PACKAGE_DIR "rilshellhelp/index.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(page.readAll());
-    const qsizetype macro = html.indexOf(QStringLiteral("\nBeginMacro "));
-    ASSERT_GE(macro, 0);
-    const qsizetype start = html.lastIndexOf(QStringLiteral("<pre>"), macro) + 5;
-    QString example = html.sliced(start, html.indexOf(QStringLiteral("</pre>"), macro) - start);
-    example.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    Describe(example.toUtf8() + "\n");
-    ASSERT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
-    Run("@app.cmd");
-    Pull();
-    auto *edit = qobject_cast<QLineEdit *>(Find("kov_File"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral(RIL_PACKAGE_DIR "datasets/survey.txt"));
-    for (int click = 0; click < 2; click++) {
-        qobject_cast<QPushButton *>(Find("kov_Load"))->click();
-        form->TimerTimer();
-        EXPECT_EQ(qobject_cast<QLabel *>(Find("kov_Note"))->text(), QStringLiteral("Loaded")) << click;
-        EXPECT_EQ(Captured("@getdata survey.age").value(0), QStringLiteral("1")) << click;
-    }
-    EXPECT_THAT(prompts.events, IsEmpty()) << prompts.events.join(u'\n').toStdString();
 }
 
 // The longest names the description pass takes: their entries and event

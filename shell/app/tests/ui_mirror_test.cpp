@@ -9,6 +9,8 @@
 #include "protocol/name_space.h"
 #include "testing/main_form_fixture.h"
 #include "views/ril_command_view.h"
+#include "views/drop_down_combo_box.h"
+#include "views/ril_grid_view.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -143,6 +145,7 @@ TEST_F(UiMirrorTest, APushWritesEveryKindWithItsLinesAndStoresTheTextsThroughThe
                   MakeIntField(u"/ui/CL.selected"_s, 1);
                   MakeStringField(u"/ui/CL.items"_s, 1);
                   RemoveIfExists(u"/ui/Empty"_s, LineRun::Echoed);
+                  MakeEmptyFrame(u"/ui/Empty"_s);
               }));
     EXPECT_THAT(Stores(), ElementsAre("RIL_set_string /ui/E 0 a$b\"c\\d;e", "RIL_set_string /ui/M 0 x",
                                       "RIL_set_string /ui/M 1 $y", "RIL_set_int /ui/L.selected 0 0",
@@ -426,6 +429,29 @@ TEST_F(UiMirrorTest, OneShotEntriesActAndAreRemovedWhateverTheyHeld)
                             RemoveIfExists(u"/ui/"_s + QLatin1String(name), LineRun::Captured);
                         })));
     }
+}
+
+// A grid view shows the frame its entry names, and the entry goes; without
+// one the view keeps its frame.
+TEST_F(UiMirrorTest, AGridViewShowsTheFrameItsEntryNamesAndTheEntryIsRemoved)
+{
+    engine.AddFrame("/stats");
+    engine.AddIntField("/stats", "n", {1, 2, 3});
+    auto *view = Add<TRILGridView>(K::TRILGRIDVIEW, "GV");
+    Reply("/ui/GV", {"3", "/stats"});
+    ClearLogs();
+    form->TimerTimer();
+    form->PullUIFromEngine();
+    EXPECT_EQ(view->FrameBox->currentText(), u"/stats"_s);
+    EXPECT_EQ(view->Grid->rowCount(), 3);
+    EXPECT_THAT(engine.lines, Contains(Line([] { RemoveIfExists(u"/ui/GV"_s, LineRun::Captured); })));
+
+    Reply("/ui/GV", {});
+    form->TimerTimer();
+    ClearLogs();
+    form->PullUIFromEngine();
+    EXPECT_EQ(view->FrameBox->currentText(), u"/stats"_s);
+    EXPECT_THAT(engine.lines, Not(Contains(Line([] { RemoveIfExists(u"/ui/GV"_s, LineRun::Captured); }))));
 }
 
 TEST_F(UiMirrorTest, AMessageOfOneValueIsShownAndRemovedAndOneOfTwoStays)

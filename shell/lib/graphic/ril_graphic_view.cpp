@@ -147,6 +147,20 @@ void TRILGraphicView::RefreshView()
     PaintBox->update();
 }
 
+void TRILGraphicView::ShowCurrentGraphic()
+{
+    if (FFullPath.isEmpty())
+        return;
+    // The engine's draw comes back through the update callback, which
+    // reloads every view that shows the graphic.
+    if (FindGraphic(&EngineRoot, FFullPath) != GraphicKind::None) {
+        DrawGraphic(FFullPath);
+        return;
+    }
+    QPainter(&BackBuffer).fillRect(BackBuffer.rect(), Qt::white);
+    RefreshView();
+}
+
 void TRILGraphicView::ShowPopupMenu(QWidget *Source, QPoint Position)
 {
     PopupMenu->popup(Source->mapToGlobal(Position));

@@ -42,6 +42,10 @@ public:
     void SetMouseEventFlags(int Value);
 
     void RefreshView() override;
+    // Draws the graphic of FullPath again as the engine holds it now, or
+    // shows white when it is gone: an application's event may have made,
+    // changed or removed it without drawing.
+    void ShowCurrentGraphic();
 
     // Fetches the display list of Path and draws it: 0, -2 without a path,
     // else the engine's code (the picture stays as it was).

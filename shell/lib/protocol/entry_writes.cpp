@@ -44,3 +44,8 @@ int MakeTruth(const QString &Path, bool Value)
     return SendLine(QStringLiteral("@expr -fout %1 -expr \"%2\";")
                         .arg(Path, Value ? QStringLiteral("true") : QStringLiteral("false")));
 }
+
+int MakeEmptyFrame(const QString &Path)
+{
+    return SendLine(QStringLiteral("@select %1 -f").arg(Path));
+}

@@ -17,3 +17,5 @@ int MakeEmptyText(const QString &Path);
 int MakeNumber(const QString &Path, int Value);
 // "@expr -fout PATH -expr \"true\";" or "false".
 int MakeTruth(const QString &Path, bool Value);
+// "@select PATH -f": a data frame without fields.
+int MakeEmptyFrame(const QString &Path);

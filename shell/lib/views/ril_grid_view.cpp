@@ -126,6 +126,14 @@ void TRILGridView::RefreshView()
     FillGrid(records == FRecords ? static_cast<QObject *>(this) : FrameBox);
 }
 
+void TRILGridView::ShowFrame(const QString &Path)
+{
+    if (FrameBox->currentText() == Path)
+        FillGrid(FrameBox);
+    else
+        FrameBox->setEditText(Path);
+}
+
 void TRILGridView::ListFrames()
 {
     QStringList names;

@@ -27,6 +27,9 @@ public:
     void SetRILName(const QString &Value) override;
     // Lists the frames again and shows the chosen one as it is now.
     void RefreshView() override;
+    // Shows the frame Path from its first record, as when it is typed into
+    // the frame box.
+    void ShowFrame(const QString &Path);
 
     // The frame box lists the data frames of the current directory, or
     // with a folder set those of the folder, by their full paths: a view
