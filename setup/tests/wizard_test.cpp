@@ -25,6 +25,7 @@
 
 using namespace ril::setup;
 using ril::setup::testing::installed_tree;
+using ril::setup::testing::raw_package;
 using ril::setup::testing::Scratch;
 using ril::setup::testing::tree_below;
 using ril::setup::testing::tree_file;
@@ -186,6 +187,8 @@ private slots:
              QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
             {scratch.write("short", "0123456789a"), QStringLiteral("Install program is corrupted")},
             {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
+            {scratch.write("twice", raw_package().entry("bin\\rilshell", "1").entry("bin/rilshell", "2").file()),
+             QStringLiteral("Install program is corrupted: more than one of its files would be installed as bin/rilshell")},
         };
         for (const auto &[path, message] : cases) {
             cleanup();
@@ -198,6 +201,7 @@ private slots:
             QCOMPARE(ended.count(), 1);
             QCOMPARE(wizard->exitStatus(), 1);
             QVERIFY(!wizard->form3rd()->Timer->isActive());
+            QVERIFY(tree_below(scratch.path() + "/RIL").empty());
         }
     }
 

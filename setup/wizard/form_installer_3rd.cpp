@@ -76,7 +76,7 @@ void TFormInstaller3rd::FormShow()
     package_index index;
     package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
     if (status != package_status::ok) {
-        m_installer->showError(QString::fromUtf8(package_message(status)));
+        m_installer->showError(QString::fromStdString(package_message(status, index.clash)));
         m_installer->endProgram(1);
         return;
     }
