@@ -85,7 +85,7 @@ private slots:
         QVERIFY(isBold(wizard->formMain()->LabelLine1));
         QVERIFY(!isBold(wizard->formMain()->LabelLine2));
         QCOMPARE(wizard->formMain()->BitBtn2->text(), QStringLiteral("&Next >"));
-        QCOMPARE(wizard->form2nd()->LabelRequiresSpaceMB->text(), QStringLiteral("3 MB"));
+        QCOMPARE(wizard->form2nd()->LabelRequiresSpaceMB->text(), QStringLiteral("0 MB"));
         QCOMPARE(wizard->form3rd()->ProgressBarFile->toolTip(), QStringLiteral("Portition of current file installed"));
         QCOMPARE(wizard->form3rd()->Timer->interval(), 20);
         QVERIFY(isBold(wizard->form4th()->LabelLine2));
@@ -132,8 +132,7 @@ private slots:
         TFormInstaller2nd *target = wizard->form2nd();
         const QString T = q(scratch.path() + "/no/such/RIL");
 
-        target->showDiskSpace(disk_space{10 << 20, required_bytes - 1});
-        QCOMPARE(target->LabelFreeSpaceMB->text(), QStringLiteral("2 MB"));
+        target->showDiskSpace(disk_space{10 << 20, target->requiredSpace() - 1});
         QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("ERROR: Not enough diskspace for installation."));
         target->BitBtn2->click();
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Not enough diskspace"));
@@ -164,6 +163,37 @@ private slots:
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
         QCOMPARE(wizard->currentPage(), target);
         QVERIFY(!wizard->hasEnded());
+    }
+
+    // The space asked for is what the package holds: a library of 3.99 MB
+    // (in a folder of its own) does not fit 4 MB free.
+    void theSpaceAskedForIsWhatThePackageHolds()
+    {
+        Scratch scratch;
+        raw_package p;
+        p.entry("lib\\libril.so", std::string(4183000, 'l'));
+        wizard->setPackagePath(q(scratch.write("installer", p.file())));
+        dialogs->folders << q(scratch.path());
+        wizard->formMain()->BitBtn2->click();
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(target->LabelRequiresSpaceMB->text(), QStringLiteral("5 MB"));
+
+        target->showDiskSpace(disk_space{100 << 20, 4 << 20});
+        QCOMPARE(target->LabelFreeSpaceMB->text(), QStringLiteral("4 MB"));
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("ERROR: Not enough diskspace for installation."));
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Not enough diskspace"));
+        QCOMPARE(wizard->currentPage(), target);
+
+        // The file's 1,022 blocks, the folder's, the target's and the
+        // settings file's: 4,198,400 bytes.
+        target->showDiskSpace(disk_space{100 << 20, 4198400});
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("Enough diskspace for installation."));
+        dialogs->answers << false;   // do not make the target
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.size(), 2);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
     }
 
     void aMissingTargetIsMadeAndTheCopyStarts()
