@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -266,12 +268,45 @@ private slots:
         QCOMPARE(wizard->exitStatus(), 0);
     }
 
+    // Ten thousand tiny files take a few ticks of the timer, not two each
+    // (20,000 ticks of 20 ms): a tick copies for its slice, whatever the files.
+    void manyTinyFilesTakeFewTicks()
+    {
+        Scratch scratch;
+        const int files = 10000;
+        raw_package p;
+        for (int i = 0; i < files; i++)
+            p.entry("d" + std::to_string(i % 10) + "\\f" + std::to_string(i), std::string(1, char('a' + i % 26)));
+        wizard->setPackagePath(q(scratch.write("installer", p.file())));
+        enterCopyPage(scratch.path());
+        TFormInstaller3rd *copy = wizard->form3rd();
+        copy->Timer->stop();
+        int ticks = 0;
+        while (ticks < 2 * files && !copy->isDone() && !wizard->hasEnded()) {
+            copy->TimerTimer();
+            ticks++;
+        }
+        qInfo("%d files in %d ticks", files, ticks);
+        QVERIFY(copy->isDone());
+        QVERIFY2(ticks <= files / 10, qPrintable(QString::number(ticks)));
+        QCOMPARE(copy->ListBoxLog->count(), files + 10);
+        const std::string T = scratch.path() + "/RIL";
+        QCOMPARE(copy->ListBoxLog->item(files + 9)->text(), q("File " + T + "/d9/f9999 installed"));
+        QCOMPARE(copy->ProgressBarInstallationProcess->value(), 100);
+        std::size_t made = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(T); it != decltype(it)(); ++it)
+            made++;
+        QCOMPARE(made, std::size_t(files + 10));
+        QCOMPARE(ril::setup::testing::read_file(T + "/d9/f9999"), std::string("p"));
+    }
+
     // The timer copies on while the cancel question is open.
     void cancelAsksWhileCopyingGoesOn()
     {
         Scratch scratch;
         enterCopyPage(scratch.path());
         TFormInstaller3rd *copy = wizard->form3rd();
+        copy->setSliceLength(std::chrono::seconds(0));   // the package stays unfinished while asked
         std::uint64_t before = copy->copyState().copied;
         std::uint64_t during = before;
         dialogs->whileAsking = [&] {
