@@ -1,12 +1,15 @@
 // The setup package as the installer finds it at the end of its executable:
 // an index that reads must describe entries lying back to back from the
-// first-entry offset up to the trailer, each with a safe name, and sizes
-// that add up to the total; a refused package leaves no entry behind.
+// first-entry offset up to the trailer, each with a safe name and a path of
+// its own (no file where another's folder goes), and sizes that add up to
+// the total; a refused package leaves no entry behind.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "core/entry_name.h"
 #include "core/file_io.h"
@@ -43,6 +46,20 @@ void check_index(const uint8_t *data, size_t size, const package_index &index)
     }
     if (pos != size - trailer_bytes || sum != index.total || sum != get_u32le(data + size - 12))
         std::abort();
+    std::set<std::string> files, folders;
+    for (const package_entry &e : index.entries) {
+        std::string path = shown_name(e.name);
+        files.insert(path);
+        while (path.find('/') != std::string::npos) {
+            path.erase(path.rfind('/'));
+            folders.insert(path);
+        }
+    }
+    if (files.size() != index.entries.size())
+        std::abort();
+    for (const std::string &folder : folders)
+        if (files.count(folder) != 0)
+            std::abort();
 }
 
 }  // namespace
@@ -53,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     package_status status = read_package_index(input_file(data, size), index);
     if (status == package_status::ok)
         check_index(data, size, index);
-    else if (!index.entries.empty())
+    else if (!index.entries.empty() || (status == package_status::name_clash) == index.clash.empty())
         std::abort();
     if (status == package_status::not_found && get_u32le(data + size - 4) == package_magic)
         std::abort();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "core/entry_name.h"
@@ -155,6 +156,22 @@ void copy_chunk(copy_state &s, tick_report &r)
     s.complete = r.file_bar == 100;
 }
 
+// Adds a later step's report to the slice's.
+void add_report(tick_report &slice, tick_report step)
+{
+    slice.log.insert(slice.log.end(), std::make_move_iterator(step.log.begin()),
+                     std::make_move_iterator(step.log.end()));
+    if (!step.file_label.empty())
+        slice.file_label = std::move(step.file_label);
+    if (step.file_bar >= 0)
+        slice.file_bar = step.file_bar;
+    if (step.overall_bar >= 0)
+        slice.overall_bar = step.overall_bar;
+    slice.done = slice.done || step.done;
+    if (!step.error.empty())
+        slice.error = std::move(step.error);
+}
+
 }  // namespace
 
 int percent(std::uint64_t done, std::uint64_t whole)
@@ -196,6 +213,15 @@ tick_report copy_tick(copy_state &state)
     if (!state.file.valid() && !open_file(state, report))
         return report;
     copy_chunk(state, report);
+    return report;
+}
+
+tick_report copy_slice(copy_state &state, std::chrono::steady_clock::duration slice)
+{
+    const auto end = std::chrono::steady_clock::now() + slice;
+    tick_report report = copy_tick(state);
+    while (state.copying && std::chrono::steady_clock::now() < end)
+        add_report(report, copy_tick(state));
     return report;
 }
 

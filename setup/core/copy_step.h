@@ -1,4 +1,5 @@
-// Copying the package into the target folder, one step per timer tick.
+// Copying the package into the target folder in steps of one chunk or one
+// finished file, as many as fit the slice of a timer tick.
 //
 // Every file and folder is made through directory descriptors below the
 // target's, and none of them follows a symbolic link: a link to a folder
@@ -9,6 +10,7 @@
 // and a copy that stops leaves no partial file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@
 
 namespace ril::setup {
 
-// The most bytes one tick copies.
+// The most bytes one step copies.
 inline constexpr std::uint32_t chunk_bytes = 8192;
 
 struct copy_state {
@@ -37,7 +39,7 @@ struct copy_state {
     std::vector<unsigned char> chunk = std::vector<unsigned char>(chunk_bytes);
 };
 
-// What one tick changed, for the copy page to show.
+// What one step or slice changed, for the copy page to show.
 struct tick_report {
     std::vector<std::string> log;   // lines added to the log, in order
     std::string file_label;         // the file label's new text, when not empty
@@ -55,6 +57,10 @@ bool start_copy(copy_state &state, package_index index, unique_fd package, const
 // chunk of the current entry (making its folders and file first). Does
 // nothing once copying is off.
 tick_report copy_tick(copy_state &state);
+
+// Steps until the slice's time is up, copying ends or fails; at least one
+// step. The report holds every step's log lines and the last bars and label.
+tick_report copy_slice(copy_state &state, std::chrono::steady_clock::duration slice);
 
 // Stops copying (the window's Cancel): the current file's temporary file is
 // removed and the package released.

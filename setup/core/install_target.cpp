@@ -3,7 +3,21 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <unordered_set>
+
+#include "core/entry_name.h"
+#include "core/settings_file.h"
+
 namespace ril::setup {
+
+namespace {
+
+std::uint64_t in_blocks(std::uint64_t bytes)
+{
+    return (bytes + disk_block_bytes - 1) / disk_block_bytes * disk_block_bytes;
+}
+
+}  // namespace
 
 std::string install_target(const std::string &folder)
 {
@@ -28,7 +42,27 @@ disk_space disk_space_at(const std::string &target)
     }
 }
 
+std::uint64_t required_space(const package_index &index)
+{
+    std::uint64_t bytes = disk_block_bytes + in_blocks(settings_text().size());
+    std::unordered_set<std::string> folders;
+    for (const package_entry &e : index.entries) {
+        bytes += in_blocks(e.size);
+        std::string path = shown_name(e.name);
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            if (folders.insert(path.substr(0, slash)).second)
+                bytes += disk_block_bytes;
+        }
+    }
+    return bytes;
+}
+
 std::string megabytes_text(std::uint64_t bytes) { return std::to_string(bytes / 1048576) + " MB"; }
+
+std::string megabytes_up_text(std::uint64_t bytes)
+{
+    return std::to_string(bytes / 1048576 + (bytes % 1048576 != 0 ? 1 : 0)) + " MB";
+}
 
 bool folder_exists(const std::string &path)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/entry_name.h"
 #include "core/file_io.h"
@@ -64,6 +65,26 @@ std::uint64_t read_entry(entry_window &w, std::uint64_t pos, package_index &inde
     return data + size;
 }
 
+// The first path in package order that a second entry would be installed
+// on, as a file or as a folder; empty when every entry has a path of its
+// own. Names are safe here, so the shown name is the path itself.
+std::string clashing_path(const package_index &index)
+{
+    std::unordered_set<std::string> files, folders;
+    for (const package_entry &e : index.entries) {
+        std::string path = shown_name(e.name);
+        if (folders.count(path) != 0 || !files.insert(path).second)
+            return path;
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            std::string folder = path.substr(0, slash);
+            if (files.count(folder) != 0)
+                return folder;
+            folders.insert(std::move(folder));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 package_status read_package_index(int fd, package_index &index)
@@ -97,17 +118,25 @@ package_status read_package_index(int fd, package_index &index)
         index = package_index{};
         return package_status::corrupted;
     }
+    std::string clash = clashing_path(index);
+    if (!clash.empty()) {
+        index = package_index{};
+        index.clash = std::move(clash);
+        return package_status::name_clash;
+    }
     index.total = total;
     return package_status::ok;
 }
 
-const char *package_message(package_status status)
+std::string package_message(package_status status, const std::string &clash)
 {
     switch (status) {
     case package_status::ok:
         return "";
     case package_status::not_found:
         return "Install package not found (please run pakjoin.exe prior running install)";
+    case package_status::name_clash:
+        return "Install program is corrupted: more than one of its files would be installed as " + clash;
     case package_status::corrupted:
         break;
     }

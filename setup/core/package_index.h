@@ -26,18 +26,24 @@ struct package_entry {
 struct package_index {
     std::vector<package_entry> entries;
     std::uint32_t total = 0;    // the trailer's sum of the sizes
+    std::string clash;          // of a name_clash: the path ("/" between folders)
 };
 
-enum class package_status { ok, corrupted, not_found };
+enum class package_status { ok, corrupted, not_found, name_clash };
 
 // Indexes the package at the end of the open file fd. Entries are read until
 // the trailer; the package is corrupted when the file is shorter than the
 // trailer, an entry runs into the trailer, a name is unsafe or longer than the
 // read limit, the sizes do not add up to the total, or there is no entry.
+// It is a name_clash when two entries would be installed on one path: the
+// same name ("a\b" and "a/b" alike; "A" and "a" stay two files, as the
+// file system keeps them) or a file's name that another entry takes as a
+// folder ("a" beside "a\b"); the second would silently replace or break the
+// first.
 package_status read_package_index(int fd, package_index &index);
 
-// The message box text of a failed read.
-const char *package_message(package_status status);
+// The message box text of a failed read; clash is the index's.
+std::string package_message(package_status status, const std::string &clash = {});
 
 // The path by which the installer reads its own package: its executable, which
 // stays readable through this path when the file is renamed or replaced.

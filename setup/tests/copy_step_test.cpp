@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -105,6 +106,54 @@ TEST(CopyStep, TwentyThousandBytesTakeThreeChunks)
     r = copy_tick(run.state);
     EXPECT_TRUE(r.log.empty());
     EXPECT_EQ(-1, r.file_bar);
+}
+
+// A slice steps on until its time is up: a zero slice takes one step (a
+// chunk of a big file, so a huge file never holds the window), a long one
+// the rest of the package, its report holding every step's log lines and
+// the last bars and label.
+TEST(CopyStep, ASliceStepsUntilItsTimeIsUp)
+{
+    const std::string big = pattern(20000);
+    CopyRun run(raw_package().entry("big.bin", big).entry("d\\a", "1").entry("d\\b", "").entry("z", "zz"));
+    const std::string &T = run.target;
+    tick_report r = copy_slice(run.state, std::chrono::seconds(0));
+    EXPECT_EQ("File->big.bin", r.file_label);
+    EXPECT_EQ(40, r.file_bar);
+    EXPECT_EQ(8192u, unfinished_bytes(T));
+
+    r = copy_slice(run.state, std::chrono::minutes(1));
+    EXPECT_EQ((std::vector<std::string>{
+                  "File " + T + "/big.bin installed",
+                  "Created directory " + T + "/d",
+                  "File " + T + "/d/a installed",
+                  "File " + T + "/d/b installed",
+                  "File " + T + "/z installed",
+              }),
+              r.log);
+    EXPECT_EQ("File->z", r.file_label);
+    EXPECT_EQ(100, r.file_bar);
+    EXPECT_EQ(100, r.overall_bar);
+    EXPECT_TRUE(r.done);
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_FALSE(run.state.copying);
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{{"big.bin", {big, 0644}},
+                                                         {"d/", {"", 0755}},
+                                                         {"d/a", {"1", 0644}},
+                                                         {"d/b", {"", 0644}},
+                                                         {"z", {"zz", 0644}}}),
+              tree_below(T));
+    EXPECT_TRUE(copy_slice(run.state, std::chrono::minutes(1)).log.empty());
+
+    // An error ends the slice at once, after the lines of the steps before it.
+    CopyRun failing(raw_package().entry("first", "1").entry("f", "data").entry("after", "3"));
+    ::mkdir((failing.target + "/f").c_str(), 0755);
+    r = copy_slice(failing.state, std::chrono::minutes(1));
+    EXPECT_EQ(std::vector<std::string>{"File " + failing.target + "/first installed"}, r.log);
+    EXPECT_EQ("Unable to write to file " + failing.target + "/f", r.error);
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(failing.state.copying);
+    EXPECT_NE(0, ::access((failing.target + "/after").c_str(), F_OK));
 }
 
 TEST(CopyStep, FoldersAreMadeOutermostFirstAndLogged)

@@ -105,9 +105,9 @@ TEST(PackageIndex, BrokenPackagesAreRefused)
         EXPECT_EQ(c.status, index_of(c.bytes, index)) << c.what;
         EXPECT_TRUE(index.entries.empty()) << c.what;
     }
-    EXPECT_STREQ("Install program is corrupted", package_message(package_status::corrupted));
-    EXPECT_STREQ("Install package not found (please run pakjoin.exe prior running install)",
-                 package_message(package_status::not_found));
+    EXPECT_EQ("Install program is corrupted", package_message(package_status::corrupted));
+    EXPECT_EQ("Install package not found (please run pakjoin.exe prior running install)",
+              package_message(package_status::not_found));
 }
 
 // A name that would leave the target folder spoils the whole package before
@@ -136,6 +136,44 @@ TEST(PackageIndex, NamesThatLeaveTheTargetAreRefused)
         EXPECT_EQ(package_status::ok, index_of(p.file(), index)) << name;
     }
     EXPECT_EQ("a/b/c.txt", shown_name("a\\b\\c.txt"));
+}
+
+// Two entries that would be installed on one path spoil the package: the
+// second would replace the first, or find a file where its folder goes. The
+// message names the path.
+TEST(PackageIndex, EntriesOnOnePathAreRefused)
+{
+    struct clash {
+        const char *what;
+        std::vector<std::string> names;
+        std::string path;
+    } clashes[] = {
+        {"one name twice", {"a.txt", "b", "a.txt"}, "a.txt"},
+        {"one name twice in a folder", {"d\\x", "d\\y", "d\\x"}, "d/x"},
+        {"both separators", {"d\\e\\x", "d/e\\x"}, "d/e/x"},
+        {"a file, then a folder of its name", {"a", "a\\b"}, "a"},
+        {"a folder, then a file of its name", {"d\\e\\f", "d\\e"}, "d/e"},
+    };
+    for (const clash &c : clashes) {
+        raw_package p;
+        for (const std::string &name : c.names)
+            p.entry(name, "x");
+        package_index index;
+        EXPECT_EQ(package_status::name_clash, index_of(p.file(), index)) << c.what;
+        EXPECT_TRUE(index.entries.empty()) << c.what;
+        EXPECT_EQ(c.path, index.clash) << c.what;
+    }
+    EXPECT_EQ("Install program is corrupted: more than one of its files would be installed as d/e",
+              package_message(package_status::name_clash, "d/e"));
+
+    // Names that only look alike keep paths of their own.
+    raw_package apart;
+    apart.entry("A", "1").entry("a", "2").entry("a.txt", "3").entry("ab\\c", "4").entry("a-b\\c", "5")
+        .entry("d\\x", "6").entry("d/y", "7").entry("d\\D\\x", "8");
+    package_index index;
+    EXPECT_EQ(package_status::ok, index_of(apart.file(), index));
+    EXPECT_EQ(8u, index.entries.size());
+    EXPECT_TRUE(index.clash.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/file_io.h"
 #include "core/install_target.h"
@@ -40,9 +41,44 @@ TEST(InstallTarget, DiskSpaceIsReadAtTheNearestExistingFolder)
     EXPECT_GT(disk_space_at("/RIL").total, 0u);
     EXPECT_EQ(0u, disk_space_at("").total);
 
-    EXPECT_EQ("3 MB", megabytes_text(required_bytes));
     EXPECT_EQ("0 MB", megabytes_text(1048575));
     EXPECT_EQ("5120 MB", megabytes_text(5ull << 30));
+    EXPECT_EQ("0 MB", megabytes_up_text(0));
+    EXPECT_EQ("1 MB", megabytes_up_text(1));
+    EXPECT_EQ("1 MB", megabytes_up_text(1048576));
+    EXPECT_EQ("2 MB", megabytes_up_text(1048577));
+}
+
+// The space asked for is what the package holds, each file in whole blocks,
+// with a block for each folder made, the target's and the settings file's.
+TEST(InstallTarget, TheSpaceAskedForIsWhatThePackageHolds)
+{
+    const std::uint64_t block = 4096, fixed = 2 * block;   // the target and rilshell.ini
+    struct sized {
+        const char *name;
+        std::uint32_t size;
+    };
+    struct asked {
+        const char *what;
+        std::vector<sized> entries;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"no entry", {}, fixed},
+        {"an empty file", {{"e", 0}}, fixed},
+        {"one byte", {{"a", 1}}, fixed + block},
+        {"a whole block", {{"a", 4096}}, fixed + block},
+        {"a byte past it", {{"a", 4097}}, fixed + 2 * block},
+        {"folders, each counted once", {{"d\\x", 1}, {"d/y", 1}, {"d\\e\\z", 1}}, fixed + 3 * block + 2 * block},
+        {"a library of 3.99 MB", {{"libril.so", 4183000}}, fixed + 4186112},
+        {"2 GiB", {{"big", 1u << 31}}, fixed + (1ull << 31)},
+        {"two of 4 GiB less a byte", {{"a", 0xffffffff}, {"b", 0xffffffff}}, fixed + (2ull << 32)},
+    };
+    for (const asked &c : cases) {
+        package_index index;
+        for (const sized &e : c.entries)
+            index.entries.push_back(package_entry{e.name, 0, e.size, e.size});
+        EXPECT_EQ(c.bytes, required_space(index)) << c.what;
+    }
 }
 
 TEST(InstallTarget, TheTargetIsMadeOneLevelDeep)

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -25,6 +27,7 @@
 
 using namespace ril::setup;
 using ril::setup::testing::installed_tree;
+using ril::setup::testing::raw_package;
 using ril::setup::testing::Scratch;
 using ril::setup::testing::tree_below;
 using ril::setup::testing::tree_file;
@@ -84,7 +87,7 @@ private slots:
         QVERIFY(isBold(wizard->formMain()->LabelLine1));
         QVERIFY(!isBold(wizard->formMain()->LabelLine2));
         QCOMPARE(wizard->formMain()->BitBtn2->text(), QStringLiteral("&Next >"));
-        QCOMPARE(wizard->form2nd()->LabelRequiresSpaceMB->text(), QStringLiteral("3 MB"));
+        QCOMPARE(wizard->form2nd()->LabelRequiresSpaceMB->text(), QStringLiteral("0 MB"));
         QCOMPARE(wizard->form3rd()->ProgressBarFile->toolTip(), QStringLiteral("Portition of current file installed"));
         QCOMPARE(wizard->form3rd()->Timer->interval(), 20);
         QVERIFY(isBold(wizard->form4th()->LabelLine2));
@@ -131,8 +134,7 @@ private slots:
         TFormInstaller2nd *target = wizard->form2nd();
         const QString T = q(scratch.path() + "/no/such/RIL");
 
-        target->showDiskSpace(disk_space{10 << 20, required_bytes - 1});
-        QCOMPARE(target->LabelFreeSpaceMB->text(), QStringLiteral("2 MB"));
+        target->showDiskSpace(disk_space{10 << 20, target->requiredSpace() - 1});
         QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("ERROR: Not enough diskspace for installation."));
         target->BitBtn2->click();
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Not enough diskspace"));
@@ -165,6 +167,37 @@ private slots:
         QVERIFY(!wizard->hasEnded());
     }
 
+    // The space asked for is what the package holds: a library of 3.99 MB
+    // (in a folder of its own) does not fit 4 MB free.
+    void theSpaceAskedForIsWhatThePackageHolds()
+    {
+        Scratch scratch;
+        raw_package p;
+        p.entry("lib\\libril.so", std::string(4183000, 'l'));
+        wizard->setPackagePath(q(scratch.write("installer", p.file())));
+        dialogs->folders << q(scratch.path());
+        wizard->formMain()->BitBtn2->click();
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(target->LabelRequiresSpaceMB->text(), QStringLiteral("5 MB"));
+
+        target->showDiskSpace(disk_space{100 << 20, 4 << 20});
+        QCOMPARE(target->LabelFreeSpaceMB->text(), QStringLiteral("4 MB"));
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("ERROR: Not enough diskspace for installation."));
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Not enough diskspace"));
+        QCOMPARE(wizard->currentPage(), target);
+
+        // The file's 1,022 blocks, the folder's, the target's and the
+        // settings file's: 4,198,400 bytes.
+        target->showDiskSpace(disk_space{100 << 20, 4198400});
+        QCOMPARE(target->LabelDiskSpaceStatus->text(), QStringLiteral("Enough diskspace for installation."));
+        dialogs->answers << false;   // do not make the target
+        target->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.size(), 2);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
+    }
+
     void aMissingTargetIsMadeAndTheCopyStarts()
     {
         Scratch scratch;
@@ -186,6 +219,8 @@ private slots:
              QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
             {scratch.write("short", "0123456789a"), QStringLiteral("Install program is corrupted")},
             {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
+            {scratch.write("twice", raw_package().entry("bin\\rilshell", "1").entry("bin/rilshell", "2").file()),
+             QStringLiteral("Install program is corrupted: more than one of its files would be installed as bin/rilshell")},
         };
         for (const auto &[path, message] : cases) {
             cleanup();
@@ -198,6 +233,7 @@ private slots:
             QCOMPARE(ended.count(), 1);
             QCOMPARE(wizard->exitStatus(), 1);
             QVERIFY(!wizard->form3rd()->Timer->isActive());
+            QVERIFY(tree_below(scratch.path() + "/RIL").empty());
         }
     }
 
@@ -232,12 +268,45 @@ private slots:
         QCOMPARE(wizard->exitStatus(), 0);
     }
 
+    // Ten thousand tiny files take a few ticks of the timer, not two each
+    // (20,000 ticks of 20 ms): a tick copies for its slice, whatever the files.
+    void manyTinyFilesTakeFewTicks()
+    {
+        Scratch scratch;
+        const int files = 10000;
+        raw_package p;
+        for (int i = 0; i < files; i++)
+            p.entry("d" + std::to_string(i % 10) + "\\f" + std::to_string(i), std::string(1, char('a' + i % 26)));
+        wizard->setPackagePath(q(scratch.write("installer", p.file())));
+        enterCopyPage(scratch.path());
+        TFormInstaller3rd *copy = wizard->form3rd();
+        copy->Timer->stop();
+        int ticks = 0;
+        while (ticks < 2 * files && !copy->isDone() && !wizard->hasEnded()) {
+            copy->TimerTimer();
+            ticks++;
+        }
+        qInfo("%d files in %d ticks", files, ticks);
+        QVERIFY(copy->isDone());
+        QVERIFY2(ticks <= files / 10, qPrintable(QString::number(ticks)));
+        QCOMPARE(copy->ListBoxLog->count(), files + 10);
+        const std::string T = scratch.path() + "/RIL";
+        QCOMPARE(copy->ListBoxLog->item(files + 9)->text(), q("File " + T + "/d9/f9999 installed"));
+        QCOMPARE(copy->ProgressBarInstallationProcess->value(), 100);
+        std::size_t made = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(T); it != decltype(it)(); ++it)
+            made++;
+        QCOMPARE(made, std::size_t(files + 10));
+        QCOMPARE(ril::setup::testing::read_file(T + "/d9/f9999"), std::string("p"));
+    }
+
     // The timer copies on while the cancel question is open.
     void cancelAsksWhileCopyingGoesOn()
     {
         Scratch scratch;
         enterCopyPage(scratch.path());
         TFormInstaller3rd *copy = wizard->form3rd();
+        copy->setSliceLength(std::chrono::seconds(0));   // the package stays unfinished while asked
         std::uint64_t before = copy->copyState().copied;
         std::uint64_t during = before;
         dialogs->whileAsking = [&] {

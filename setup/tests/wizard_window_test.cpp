@@ -214,7 +214,9 @@ private slots:
             QCOMPARE(wizard->currentPage(), copy);
         }
         if (page == QStringLiteral("copy")) {
-            // Past the FIFO; then the timer copies on while Cancel is pressed.
+            // Past the FIFO; then the timer copies on while Cancel is pressed,
+            // a step a tick so that the copy is not over first.
+            copy->setSliceLength(std::chrono::seconds(0));
             const QString passed = QString::fromStdString("File " + fifo + " installed");
             for (int i = 0; i < 100000 && copy->copyState().copying &&
                             copy->ListBoxLog->findItems(passed, Qt::MatchExactly).isEmpty();

@@ -1,16 +1,35 @@
 #include "form_installer_2nd.h"
 
+#include <fcntl.h>
+
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/file_io.h"
 #include "form_installer_4th.h"
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "page_widgets.h"
 
 using namespace ril::setup;
+
+namespace {
+
+// The space the package at path asks for. A package that cannot be read asks
+// for the settings file alone: the copy page names its fault.
+std::uint64_t packageRequiredSpace(const QString &path)
+{
+    unique_fd package(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    package_index index;
+    if (package.valid())
+        read_package_index(package.get(), index);
+    return required_space(index);
+}
+
+}  // namespace
 
 TFormInstaller2nd::TFormInstaller2nd(InstallerWizard *installer)
     : m_installer(installer)
@@ -23,7 +42,7 @@ TFormInstaller2nd::TFormInstaller2nd(InstallerWizard *installer)
     LabelFreeSpace = makeLabel(this, "LabelFreeSpace", "Free space:");
     LabelFreeSpaceMB = makeLabel(this, "LabelFreeSpaceMB", "0 MB");
     LabelRequiredSpace = makeLabel(this, "LabelRequiredSpace", "Required space:");
-    LabelRequiresSpaceMB = makeLabel(this, "LabelRequiresSpaceMB", "3 MB");
+    LabelRequiresSpaceMB = makeLabel(this, "LabelRequiresSpaceMB", "0 MB");
     LabelDiskSpaceStatus = makeLabel(this, "LabelDiskSpaceStatus", "", true);
     BitBtn1 = makeButton(this, "BitBtn1", "< &Back");
     BitBtn2 = makeButton(this, "BitBtn2", "&Next >");
@@ -59,6 +78,7 @@ void TFormInstaller2nd::setCandidate(const QString &target)
 
 void TFormInstaller2nd::RefreshDiskSpace()
 {
+    m_required = packageRequiredSpace(m_installer->packagePath());
     showDiskSpace(disk_space_at(m_candidate.toStdString()));
 }
 
@@ -67,7 +87,8 @@ void TFormInstaller2nd::showDiskSpace(const disk_space &space)
     m_space = space;
     LabelTotalSpaceMB->setText(QString::fromStdString(megabytes_text(space.total)));
     LabelFreeSpaceMB->setText(QString::fromStdString(megabytes_text(space.free)));
-    LabelDiskSpaceStatus->setText(space.free < required_bytes
+    LabelRequiresSpaceMB->setText(QString::fromStdString(megabytes_up_text(m_required)));
+    LabelDiskSpaceStatus->setText(space.free < m_required
                                       ? QStringLiteral("ERROR: Not enough diskspace for installation.")
                                       : QStringLiteral("Enough diskspace for installation."));
 }
@@ -89,7 +110,7 @@ void TFormInstaller2nd::BitBtn2Click()
 {
     InstallerDialogs &dialogs = m_installer->dialogs();
     const QString info = QStringLiteral("Information");
-    if (m_space.free < required_bytes) {
+    if (m_space.free < m_required) {
         dialogs.tell(this, QStringLiteral("Not enough diskspace"),
                      QStringLiteral("Please free some diskspace or select another drive"));
         return;

@@ -20,9 +20,13 @@ public:
     QString candidate() const { return m_candidate; }
     void setCandidate(const QString &target);
 
+    // Reads the space the package asks for and the space of the target's disk.
     void RefreshDiskSpace();
-    // Shows the space of the target's disk, and keeps it for Next.
+    // Shows the space of the target's disk beside the space asked for, and
+    // keeps it for Next.
     void showDiskSpace(const ril::setup::disk_space &space);
+    // The space the package asks for, as read by the last refresh.
+    std::uint64_t requiredSpace() const { return m_required; }
 
     QLabel *LabelInstallDirectory;
     QPushButton *ButtonInstallDirectory;
@@ -45,4 +49,5 @@ private:
     InstallerWizard *m_installer;
     QString m_candidate;
     ril::setup::disk_space m_space;
+    std::uint64_t m_required = 0;
 };

@@ -46,6 +46,9 @@ TFormInstaller3rd::TFormInstaller3rd(InstallerWizard *installer)
     ListBoxLog = new QListWidget(this);
     ListBoxLog->setObjectName(QStringLiteral("ListBoxLog"));
     ListBoxLog->setToolTip(QStringLiteral("List of files which have been installed already"));
+    // One line of text each: the list never measures its thousands of lines
+    // again when a tick adds some.
+    ListBoxLog->setUniformItemSizes(true);
     BitBtn1 = makeButton(this, "BitBtn1", "&Cancel");
     Timer = new QTimer(this);
     Timer->setInterval(20);
@@ -76,7 +79,7 @@ void TFormInstaller3rd::FormShow()
     package_index index;
     package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
     if (status != package_status::ok) {
-        m_installer->showError(QString::fromUtf8(package_message(status)));
+        m_installer->showError(QString::fromStdString(package_message(status, index.clash)));
         m_installer->endProgram(1);
         return;
     }
@@ -94,7 +97,7 @@ void TFormInstaller3rd::TimerTimer()
     if (!m_state.copying || m_busy)
         return;
     m_busy = true;
-    tick_report report = copy_tick(m_state);
+    tick_report report = copy_slice(m_state, m_slice);
     showReport(report);
     if (!report.error.empty()) {
         Timer->stop();
@@ -106,8 +109,11 @@ void TFormInstaller3rd::TimerTimer()
 
 void TFormInstaller3rd::showReport(const tick_report &report)
 {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(report.log.size()));
     for (const std::string &line : report.log)
-        ListBoxLog->addItem(QString::fromStdString(line));
+        lines << QString::fromStdString(line);
+    ListBoxLog->addItems(lines);
     if (!report.log.empty())
         ListBoxLog->scrollToBottom();
     if (!report.file_label.empty())

@@ -1,6 +1,8 @@
 // The copy page: opens the package when shown, then copies it into the target
-// folder one chunk per timer tick, with two progress bars and a log.
+// folder for a slice of each timer tick, with two progress bars and a log.
 #pragma once
+
+#include <chrono>
 
 #include <QWizardPage>
 
@@ -31,6 +33,10 @@ public:
     // The copy state, for tests and for the settings file.
     const ril::setup::copy_state &copyState() const { return m_state; }
     bool isDone() const { return m_done; }
+    // How long one tick copies: most of the timer's 20 ms, the rest left to
+    // the window, so Cancel and repainting wait at most one slice. Tests
+    // that need a copy to stay unfinished set 0, one chunk or file a tick.
+    void setSliceLength(std::chrono::steady_clock::duration slice) { m_slice = slice; }
 
     QLabel *LabelHeadline;
     QLabel *LabelFile;
@@ -52,6 +58,7 @@ private:
 
     InstallerWizard *m_installer;
     ril::setup::copy_state m_state;
+    std::chrono::steady_clock::duration m_slice = std::chrono::milliseconds(15);
     bool m_busy = false;
     bool m_done = false;
     bool m_settingsFailed = false;
