@@ -1260,11 +1260,23 @@ BeginMacro vore_AddFlags
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 EndMacro
 
-## vore_AddFlag i: the flag of trained field i, as text: a number equal to
-## the missing code (0 or 1) would be saved as a gap.
+## vore_AddFlag i: the flag of trained field i, 1 where its value was
+## imputed, else 0. With a missing code of 0 or 1 a flag equal to the code
+## would be saved as a gap: then the texts "yes" and "no" (texts of digits
+## alone would load back as numbers).
 BeginMacro vore_AddFlag
 @expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? "1" : "0";
+@expr -fout /vore/work/flagtexts -expr FLOAT(${/vore/md}) * (FLOAT(${/vore/md}) + -1) = 0;
+@if -expr ${/vore/work/flagtexts} = 1; -cmd @vore_FlagTexts:
+@if -expr ${/vore/work/flagtexts} = 0; -cmd @vore_FlagNumbers:
+EndMacro
+
+BeginMacro vore_FlagNumbers
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? 1 : 0;
+EndMacro
+
+BeginMacro vore_FlagTexts
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? "yes" : "no";
 EndMacro
 
 BeginMacro vore_SaveDataEvent

@@ -21,7 +21,9 @@ int MakeStringField(const QString &Path, qsizetype Count)
 
 int MakeIntField(const QString &Path, qsizetype Count, quint32 First)
 {
-    return makeField(Path, Count, QLatin1String("int"), QString::number(First));
+    // The engine's whole numbers are signed 32-bit and it refuses a wider
+    // one: an unsigned number (a window handle) goes as the same 32 bits.
+    return makeField(Path, Count, QLatin1String("int"), QString::number(static_cast<qint32>(First)));
 }
 
 int MakeEmptyText(const QString &Path)

@@ -160,7 +160,12 @@ TEST_F(ProtocolContract, TheMirrorsEntriesAreMadeAsTheyAreRead)
          [] { EXPECT_THAT(ReadEntryData(QStringLiteral("/i")), ElementsAre("1", "0", "0", "0")); }},
         {"a handle panel's number, unsigned",
          [] { return MakeIntField(QStringLiteral("/h"), 1, 4000000000u); },
-         [] { EXPECT_EQ(ReadEntryData(QStringLiteral("/h")).size(), 2); }},
+         [] {
+             // Kept as its 32 bits, which a reader takes back unsigned.
+             const std::optional<QString> value = SingleValue(ReadEntryData(QStringLiteral("/h")));
+             ASSERT_TRUE(value);
+             EXPECT_EQ(static_cast<quint32>(value->toInt()), 4000000000u);
+         }},
         {"an empty text", [] { return MakeEmptyText(QStringLiteral("/t")); },
          [] { EXPECT_EQ(SingleValue(ReadEntryData(QStringLiteral("/t"))), QString()); }},
         {"a number", [] { return MakeNumber(QStringLiteral("/k"), -7); },

@@ -334,8 +334,9 @@ TEST_F(ProtocolLines, EveryFunctionSendsItsLines)
          {"@setdata -f /ui/m -len 2 -t string -vals 0=\"\";"}},
         {"flags", [] { MakeIntField(QStringLiteral("/ui/l.selected"), 3); },
          {"@setdata -f /ui/l.selected -len 3 -t int -vals 0=0;"}},
+        // An unsigned number beyond the engine's whole numbers keeps its bits.
         {"handle", [] { MakeIntField(QStringLiteral("/ui/h.handle"), 1, 4000000000u); },
-         {"@setdata -f /ui/h.handle -len 1 -t int -vals 0=4000000000;"}},
+         {"@setdata -f /ui/h.handle -len 1 -t int -vals 0=-294967296;"}},
         {"empty text", [] { MakeEmptyText(QStringLiteral("/ui/e")); }, {"@expr -fout /ui/e -expr \"\";"}},
         {"number", [] { MakeNumber(QStringLiteral("/ui/s"), -3); }, {"@expr -fout /ui/s -expr -3;"}},
         {"truths", [] {

@@ -49,8 +49,8 @@ ls -fr /ui/vore_CopyEval
 getdata /ui/vore_CopyEval.known
 getdata /ui/warningmessage
 getdata /ui/errormessage
-## Saved as other programs read tab text, with a 0/1 field per imputed
-## field; the text field's gap (the short line) as NA, as the file writes
+## Saved as other programs read tab text, with a flag field per imputed
+## field (yes and no, as the missing code is 0); the text field's gap (the short line) as NA, as the file writes
 ## gaps.
 expr -fout /ui/vore_SaveFlags -expr "true";
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="real_completed.txt";

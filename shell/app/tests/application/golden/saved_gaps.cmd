@@ -2,8 +2,9 @@
 ## them, never as the missing code, which other programs would read as a
 ## value: NA where the file writes NA (an unticked field, "id", a text
 ## field, a field of gaps alone), empty cells where it leaves cells empty;
-## a file that writes every gap as the code gets them back so. The 0/1
-## fields stay 0 and 1 when the missing code is 0.
+## a file that writes every gap as the code gets them back so. With the
+## missing code 0 the flags of imputed values are "yes" and "no", which no
+## gap can be taken for.
 mkdir ui
 runcmd tools.cmd
 runcmd vore.cmd
@@ -18,7 +19,7 @@ getdata /ui/vore_Counts
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="air_completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
 getdata /ui/errormessage
-## Gaps left empty, missing code 0, a 0/1 field per imputed field; c
+## Gaps left empty, missing code 0, a flag field per imputed field; c
 ## unticked.
 expr -fout /ui/vore_MD -expr "0";
 expr -fout /ui/vore_File -expr "blanks.txt";
