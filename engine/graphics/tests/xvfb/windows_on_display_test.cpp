@@ -36,6 +36,7 @@
 #include "graphics/windows/graphics_windows.h"
 #include "graphics/windows/rotator_window.h"
 #include "testing/field_fixtures.h"
+#include "testing/own_x_server.h"
 
 // When a write finds the server gone, Xlib unlocks its display lock twice
 // on the way back from the engine's handler of a lost connection (glibc's
@@ -662,56 +663,6 @@ TEST_F(DisplayWindows, AConnectionClosedAtOnceIsTriedAgain)
     setenv("DISPLAY", earlier.c_str(), 1);
 }
 
-// An X server of the test's own, which it can stop.
-class own_server {
-public:
-    own_server()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char text[32] = {};
-        size_t n = 0;
-        while (n < sizeof text - 1) {
-            const ssize_t got = read(fds[0], text + n, sizeof text - 1 - n);
-            if (got <= 0 || std::memchr(text, '\n', n + static_cast<size_t>(got)))
-                break;
-            n += static_cast<size_t>(got);
-        }
-        close(fds[0]);
-        const int number = std::atoi(text);
-        if (text[0] >= '0' && text[0] <= '9')
-            display_ = ":" + std::to_string(number);
-    }
-    ~own_server() { stop(); }
-    own_server(const own_server &) = delete;
-    own_server &operator=(const own_server &) = delete;
-    const std::string &display() const { return display_; }
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 // The server ends while the windows are open: noticed while the host waits
 // (the connection is closed) or by the next drawing (writing fails), after
 // which every export answers as without a display, at once.
@@ -721,7 +672,7 @@ TEST_F(DisplayWindows, ADisplayThatGoesAwayLeavesTheWindowsHeadless)
     for (const bool drawing_first : {false, true}) {
         SCOPED_TRACE(drawing_first ? "noticed by drawing" : "noticed while waiting");
         forget_windows();
-        own_server server;
+        ril::own_x_server server;
         ASSERT_NE("", server.display());
         x_reset_display();
         setenv("DISPLAY", server.display().c_str(), 1);

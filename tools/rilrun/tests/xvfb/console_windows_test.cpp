@@ -4,6 +4,7 @@
 // its own before the prompt and the half-typed line are shown again.
 // Google Test first: Xlib defines None, a name Google Test uses.
 #include "../console_harness.h"
+#include "testing/own_x_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -301,60 +302,13 @@ TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
     XCloseDisplay(probe);
 }
 
-// An X server of the test's own, which it can stop.
-class own_server {
-public:
-    own_server()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char text[32] = {};
-        size_t n = 0;
-        while (n < sizeof text - 1) {
-            const ssize_t got = read(fds[0], text + n, sizeof text - 1 - n);
-            if (got <= 0 || std::memchr(text, '\n', n + static_cast<size_t>(got)))
-                break;
-            n += static_cast<size_t>(got);
-        }
-        close(fds[0]);
-        if (text[0] >= '0' && text[0] <= '9')
-            display_ = ":" + std::to_string(std::atoi(text));
-    }
-    ~own_server() { stop(); }
-    own_server(const own_server &) = delete;
-    own_server &operator=(const own_server &) = delete;
-    const std::string &display() const { return display_; }
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 // The X server ends while the prompt waits: the console goes on, and show
 // and draw, which have no display to show on any more, say that it is lost
 // and answer that the host shows no windows, instead of answering 0 with
 // nothing shown.
 TEST(RilrunConsoleWindows, ShowAndDrawFailOnceTheDisplayIsLost)
 {
-    own_server server;
+    ril::own_x_server server;
     ASSERT_NE("", server.display());
     const std::string earlier = std::getenv("DISPLAY");
     setenv("DISPLAY", server.display().c_str(), 1);
