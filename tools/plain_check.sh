@@ -11,8 +11,9 @@
 # fuzz/ (but what moc makes), and every other source that itself names what
 # differs between the two builds (NDEBUG, assert, RIL_ASSERT, SHELL_ASSERT,
 # the sanitizers' macros); the others read the same in both builds, and the
-# sanitizer build has compiled them already. A source the sanitizer build compiles with a
-# precompiled header gets one too, made by clang from the same header.
+# sanitizer build has compiled them already. The precompiled header of the
+# sanitizer builds is left out, as the optimised builds leave it out: a
+# test source must include what it uses.
 # clang warns of three things GCC's warnings let pass, which are left out:
 # a sign change under -Wconversion (GCC has -Wsign-conversion for that), a
 # format that is a constant but no literal, a lambda capture not used.
@@ -36,8 +37,7 @@ sed -n 's/^  "file": "\(.*\)",\{0,1\}$/\1/p' "$commands" | sort -u |
         >"$work/differing.txt" || true
 
 # compile_commands.json as CMake writes it: one key per line. Each source
-# checked becomes a Ninja edge whose stamp is named after its object; each
-# precompiled header, with each set of flags it is used with, one more.
+# checked becomes a Ninja edge whose stamp is named after its object.
 awk -v work="$work" -v source="$source" '
 function unescape(s) {
     gsub(/\\\\/, "\001", s)
@@ -52,19 +52,17 @@ function value(line) {
 }
 # The flags of the command without what the sanitizer build adds and
 # without its source (the last word): CMake quotes no word of these
-# commands with blanks inside. Sets `object` and `header` (its precompiled
-# header, or "").
+# commands with blanks inside. Sets `object`.
 function plain_flags(c,    n, t, i, out) {
     n = split(c, t, " ")
     out = t[1] ~ /\+\+$/ ? "clang++" : "clang"
-    header = ""
     for (i = 2; i < n; i++) {
         if (t[i] == "-o") {
             object = t[++i]
             continue
         }
         if (t[i] == "-include" && t[i + 1] ~ /cmake_pch/) {
-            header = t[++i]
+            i++
             continue
         }
         if (t[i] ~ /^-(fsanitize=|fno-sanitize-recover=|O|g)/ || t[i] ~ /^-(c|fno-omit-frame-pointer|Winvalid-pch)$/)
@@ -82,15 +80,10 @@ function checked(file) {
 FNR == NR { differing[$0] = 1; next }
 FNR == 1 {
     print "rule check"
-    print "  command = cd $dir && $flags $pch -fsyntax-only $in -MD -MF $out.d && touch $out"
+    print "  command = cd $dir && $flags -fsyntax-only $in -MD -MF $out.d && touch $out"
     print "  depfile = $out.d"
     print "  deps = gcc"
     print "  description = plain $in"
-    print "rule header"
-    print "  command = cd $dir && $flags -Wno-pragma-system-header-outside-header -x c++-header $in -o $out -MD -MF $out.d"
-    print "  depfile = $out.d"
-    print "  deps = gcc"
-    print "  description = plain precompiled header for $in"
 }
 /^  "directory": / { dir = value($0) }
 /^  "command": / { cmd = value($0) }
@@ -100,18 +93,7 @@ FNR == 1 {
         next
     flags = plain_flags(cmd)
     gsub(/\$/, "$$", flags)
-    pch = ""
-    if (header != "") {
-        key = header " " flags
-        if (!(key in made)) {
-            made[key] = work "/pch/" ++headers ".pch"
-            printf "build %s: header %s\n  dir = %s\n  flags = %s\n", made[key], header, dir, flags
-        }
-        pch = made[key]
-    }
-    printf "build %s/%s.ok: check %s%s\n  dir = %s\n  flags = %s\n", work, object, file, pch == "" ? "" : " | " pch, dir, flags
-    if (pch != "")
-        printf "  pch = -include-pch %s\n", pch
+    printf "build %s/%s.ok: check %s\n  dir = %s\n  flags = %s\n", work, object, file, dir, flags
 }
 ' "$work/differing.txt" "$commands" >"$work/build.ninja.new"
 mv "$work/build.ninja.new" "$work/build.ninja"

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <string_view>
 
 #include "core/entry_name.h"
@@ -183,7 +184,11 @@ int percent(std::uint64_t done, std::uint64_t whole)
 
 bool start_copy(copy_state &state, package_index index, unique_fd package, const std::string &target)
 {
-    state = copy_state{};
+    // A fresh state; the old one (its open files) ends with `fresh`. Not an
+    // assignment from a temporary, of which GCC 12 at -O3 wrongly warns
+    // that a string of it may be used uninitialised.
+    copy_state fresh;
+    std::swap(state, fresh);
     state.target_dir = unique_fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!state.target_dir.valid())
         return false;

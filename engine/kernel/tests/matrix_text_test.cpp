@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <math.h>
 #include <stdio.h>
 
 #include <string>
