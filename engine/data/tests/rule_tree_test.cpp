@@ -351,7 +351,7 @@ TEST_F(RuleTexts, DecimalCommaLocaleKeepsThePoint)
     ASSERT_EQ(0, code);
     std::string text = file_text("r.txt");
     EXPECT_NE(std::string::npos, text.find("error 12.500000"));
-    EXPECT_NE(std::string::npos, text.find("IN [0.500   ,1.500   ] (90.000)"));
+    EXPECT_NE(std::string::npos, text.find("IN [0.5     ,1.5     ] (90.000)"));
 }
 
 TEST_F(RuleTexts, Errors)

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -234,13 +235,21 @@ TEST_F(SammonInDecimalComma, TraceAndOptionsKeepThePoint)
     const std::vector<std::string> lines = printed();
     ASSERT_GE(lines.size(), 1u);
     EXPECT_LT(lines.size(), 30u);
+    // The trace holds the shortest text of each error, the console six
+    // decimals: both with a point, read and written here in no locale.
     std::ifstream in(dir.file("t.txt"));
     std::string line;
     for (const std::string &shown : lines) {
         ASSERT_TRUE(std::getline(in, line));
-        EXPECT_EQ(shown, line + " ");
         EXPECT_EQ(std::string::npos, line.find(','));
-        EXPECT_NE(std::string::npos, line.find('.'));
+        float error = 0;
+        const std::from_chars_result read = std::from_chars(line.data(), line.data() + line.size(), error);
+        ASSERT_EQ(read.ec, std::errc()) << line;
+        ASSERT_EQ(read.ptr, line.data() + line.size()) << line;
+        char six[64];
+        const std::to_chars_result written =
+            std::to_chars(six, six + sizeof six, static_cast<double>(error), std::chars_format::fixed, 6);
+        EXPECT_EQ(shown, std::string(six, written.ptr) + " ");
     }
 }
 
