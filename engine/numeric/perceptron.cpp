@@ -14,12 +14,58 @@
 
 namespace ril {
 
+namespace {
+
+// e^r for the sigmoid, written once for one value and once for eight side by
+// side with the same operations in the same order, so that both give the
+// same bits: r = k ln2 + s with |s| <= ln2 / 2 (ln2 in two parts, k ln2_hi
+// exact), e^s by its Taylor series to the 13th power, times 2^k made in the
+// exponent's bits. Within a few units in the last place of a double, which
+// the sigmoid's rounding to float does not see, and several times as fast
+// as the library's exp eight at a time. For r from -708 to 701 (the caller
+// takes the sigmoid's net inputs from -700 up); below -708, where e^r is
+// subnormal and adds nothing to 1, 0; a NaN stays NaN.
+constexpr double log2_e = 1.4426950408889634;
+constexpr double ln2_hi = 6.93147180369123816490e-01;  // 32 bits: k * ln2_hi is exact
+constexpr double ln2_lo = 1.90821492927058770002e-10;
+constexpr double round_shift = 6755399441055744.0;    // 1.5 * 2^52: adding it rounds to a whole number
+constexpr double smallest_exponent = -708.0;
+constexpr double taylor[] = {1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0,
+                             1.0 / 362880.0,     1.0 / 40320.0,     1.0 / 5040.0,      1.0 / 720.0,
+                             1.0 / 120.0,        1.0 / 24.0,        1.0 / 6.0,         0.5,
+                             1.0,                1.0};
+
+int64_t bits_of(double v)
+{
+    int64_t b;
+    memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+double sigmoid_exp(double r)
+{
+    if (!(r >= smallest_exponent))
+        return r != r ? r : 0.0;
+    const double shifted = r * log2_e + round_shift;
+    const double k = shifted - round_shift;
+    const double s = (r - k * ln2_hi) - k * ln2_lo;
+    double p = taylor[0];
+    for (int i = 1; i < 14; i++)
+        p = p * s + taylor[i];
+    const int64_t scale_bits = (bits_of(shifted) - bits_of(round_shift) + 1023) << 52;
+    double scale;
+    memcpy(&scale, &scale_bits, sizeof scale);
+    return p * scale;
+}
+
+}  // namespace
+
 float sigmoid_activation(float x)
 {
     // Below -700 the exponential would overflow a double; the output is 0.
     if (x < -700.0f)
         return 0.0f;
-    return static_cast<float>(1.0 / (1.0 + exp(-static_cast<double>(x))));
+    return static_cast<float>(1.0 / (1.0 + sigmoid_exp(-static_cast<double>(x))));
 }
 
 float sigmoid_derivative(float y) { return y * (1.0f - y); }
@@ -128,8 +174,48 @@ __attribute__((target("avx512f"))) void sigmoid_divisions_wide(const double *e, 
         out[t] = static_cast<float>(1.0 / (1.0 + e[t]));
 }
 
+using eight_int64 = int64_t __attribute__((vector_size(8 * sizeof(int64_t))));
+
+// e[t] = e^-net[t] as sigmoid_exp gives it, eight at a time in the wide
+// registers; infinity for a net input below -700 (no exponential
+// evaluated), which gives the output 0 through the same division.
+__attribute__((target("avx512f"))) void sigmoid_exps_wide(const float *net, double *e, int count)
+{
+    const eight_doubles lowest = {smallest_exponent, smallest_exponent, smallest_exponent, smallest_exponent,
+                                  smallest_exponent, smallest_exponent, smallest_exponent, smallest_exponent};
+    const eight_doubles shift = {round_shift, round_shift, round_shift, round_shift,
+                                 round_shift, round_shift, round_shift, round_shift};
+    const eight_doubles zero = {}, huge = zero + HUGE_VAL;
+    const eight_int64 shift_bits = eight_int64{} + bits_of(round_shift);
+    int t = 0;
+    for (; t + 8 <= count; t += 8) {
+        eight_floats x;
+        memcpy(&x, net + t, sizeof x);
+        const eight_doubles r = -__builtin_convertvector(x, eight_doubles);
+        const eight_int64 in_range = r >= lowest;
+        const eight_doubles rr = in_range ? r : zero;
+        const eight_doubles shifted = rr * log2_e + shift;
+        const eight_doubles k = shifted - shift;
+        const eight_doubles s = (rr - k * ln2_hi) - k * ln2_lo;
+        eight_doubles p = zero + taylor[0];
+        for (int i = 1; i < 14; i++)
+            p = p * s + taylor[i];
+        eight_int64 scale_bits;
+        memcpy(&scale_bits, &shifted, sizeof scale_bits);
+        scale_bits = (scale_bits - shift_bits + 1023) << 52;
+        eight_doubles scale;
+        memcpy(&scale, &scale_bits, sizeof scale);
+        const eight_doubles below = r != r ? r : zero;
+        eight_doubles v = in_range ? p * scale : below;
+        v = r > 700.0 ? huge : v;
+        memcpy(e + t, &v, sizeof v);
+    }
+    for (; t < count; t++)
+        e[t] = net[t] < -700.0f ? HUGE_VAL : sigmoid_exp(-static_cast<double>(net[t]));
+}
+
 // The sigmoid of every net input, as sigmoid_activation gives it: the
-// exponentials first, one call each, then the divisions side by side.
+// exponentials first, then the divisions side by side.
 void sigmoid_layer(const float *net, float *out, int n)
 {
     constexpr int group = 16;
@@ -137,11 +223,15 @@ void sigmoid_layer(const float *net, float *out, int n)
     const bool wide = use_wide_lanes();
     for (int j0 = 0; j0 < n; j0 += group) {
         const int count = n - j0 < group ? n - j0 : group;
-        // Below -700 no exponential is evaluated: infinity in its place
-        // gives the output 0 through the same division.
-        for (int t = 0; t < count; t++) {
-            const float x = net[j0 + t];
-            e[t] = x < -700.0f ? HUGE_VAL : exp(-static_cast<double>(x));
+        if (wide) {
+            sigmoid_exps_wide(net + j0, e, count);
+        } else {
+            // Below -700 no exponential is evaluated: infinity in its place
+            // gives the output 0 through the same division.
+            for (int t = 0; t < count; t++) {
+                const float x = net[j0 + t];
+                e[t] = x < -700.0f ? HUGE_VAL : sigmoid_exp(-static_cast<double>(x));
+            }
         }
         if (wide) {
             sigmoid_divisions_wide(e, out + j0, count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,60 @@ TEST(PerceptronActivation, ValuesAndDerivativesFromTheOutput)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.expected, c.f(c.x)) << c.x;
+}
+
+// The sigmoid's own exponential against the library's: over the whole
+// range of net inputs the output is the same float or its neighbour, and
+// nearly always the same.
+TEST(PerceptronActivation, SigmoidAgreesWithTheLibraryExponential)
+{
+    int same = 0, count = 0;
+    for (double x = -700.0; x <= 760.0; x += 0.0137) {
+        const float in = static_cast<float>(x);
+        const float want = static_cast<float>(1.0 / (1.0 + std::exp(-static_cast<double>(in))));
+        const float got = sigmoid_activation(in);
+        count++;
+        same += got == want;
+        ASSERT_TRUE(got == want || got == std::nextafter(want, 0.0f) || got == std::nextafter(want, 2.0f))
+            << in << ": " << got << " against " << want;
+    }
+    EXPECT_GE(same, count - count / 1000);
+    EXPECT_EQ(1.0f, sigmoid_activation(INFINITY));
+    EXPECT_TRUE(std::isnan(sigmoid_activation(NAN)));
+}
+
+// A layer of sigmoids gives every neuron what sigmoid_activation gives its
+// net input, bit for bit, eight or four lanes at a time and in the last
+// few: 37 neurons, one input of 1, each neuron's weight its net input.
+TEST_F(Perceptron, ALayerOfSigmoidsIsTheActivationOfEachNeuronInEveryLaneWidth)
+{
+    std::vector<float> nets = {0.0f, -0.0f, 1e-3f, -700.0f, -700.5f, -3e38f, 744.0f, 760.0f, INFINITY,
+                               -INFINITY, NAN, 2.0f, -2.0f, 36.7f, -36.7f, 0.5f};
+    for (int j = 0; static_cast<int>(nets.size()) < 37; j++)
+        nets.push_back(static_cast<float>(j * 7 % 53) * 1.37f - 30.0f);
+    const int n = static_cast<int>(nets.size());
+    for (const bool four_lanes : {true, false}) {
+        perceptron_four_lanes_only(four_lanes);
+        mlp_network net = network_of({n}, {activation_sigmoid}, 1);
+        std::vector<float> weights;
+        for (float v : nets) {
+            weights.push_back(v);
+            weights.push_back(0.0f);
+        }
+        set_weights(net, weights);
+        const float one = 1.0f;
+        std::vector<float> out(static_cast<size_t>(n));
+        forward_network(net, &one, out.data());
+        for (int j = 0; j < n; j++) {
+            const float want = sigmoid_activation(nets[static_cast<size_t>(j)]);
+            const float got = out[static_cast<size_t>(j)];
+            // A NaN's sign means nothing.
+            EXPECT_TRUE(std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof got) == 0)
+                << "neuron " << j << " of net input " << nets[static_cast<size_t>(j)] << ": " << got << " against "
+                << want << (four_lanes ? ", four lanes" : ", widest");
+        }
+    }
+    perceptron_four_lanes_only(false);
 }
 
 TEST_F(Perceptron, BuildDrawsEveryWeightInOrderAndClearsTheRest)
