@@ -31,8 +31,8 @@ loadm -in beyond.txt -out beyond
 loadm -in wide.txt -out wide
 loadm -in type3.txt -out type3
 loadm -in huge.txt -out huge
-loadm -in special.txt -out special
-savem -in special -out special_again.txt
+loadm -in nonfinite.txt -out nonfinite
+savem -in nonfinite -out nonfinite_again.txt
 savem -in mistyped -out kept.txt
 savem -in m -out no/such/dir/m.txt
 print short
