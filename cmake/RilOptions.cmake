@@ -22,3 +22,16 @@ if(RIL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${RIL_CCACHE_PROGRAM})
   endif()
 endif()
+
+# LLVM's linker, when installed, links in about half the processor time of
+# the default one; the many sanitizer test programs, each linked with the
+# whole engine, are a good part of a test build. A machine without it links
+# the same programs with the default linker.
+option(RIL_LLD "Link with ld.lld when it is installed" ON)
+if(RIL_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld RIL_HAVE_LLD)
+  if(RIL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
