@@ -5,13 +5,17 @@
 #   engine the tests drive stays at -O1;
 # - under the sanitizers, a precompiled header of GoogleTest and the standard
 #   headers the tests use most. The engine's test executables share one
-#   (ril_test_pch); a target built with other flags (a Qt test) names its own
-#   headers with PCH_HEADERS. The optimised builds go without: there GCC 12
+#   (ril_test_pch); a target built with other flags names its own headers
+#   with PCH_HEADERS. The optimised builds go without: there GCC 12
 #   inlines std::string differently behind the header and reports false
 #   overflows, and they check that every test source includes what it uses;
 # - the engine's test executables are linked as fixed-address programs
 #   (-no-pie): CTest starts one process per test case, and the loader's
 #   relocations of a position-independent one were a third of its start-up.
+# A test target built with other flags than the engine's (the Qt tests, the
+# setup program's) takes the test code's optimisation alone (CODE_ONLY): Qt's
+# headers ask for position-independent code, and the engine tests' header
+# is made with the engine's flags.
 
 set(RIL_TEST_PCH_HEADERS
   <gtest/gtest.h>
@@ -28,10 +32,13 @@ else()
   set(RIL_TEST_PCH OFF)
 endif()
 
-# ril_test_code(<target> [PCH_HEADERS <header>...])
+# ril_test_code(<target> [CODE_ONLY] [PCH_HEADERS <header>...])
 function(ril_test_code target)
-  cmake_parse_arguments(PARSE_ARGV 1 _t "" "" "PCH_HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 1 _t "CODE_ONLY" "" "PCH_HEADERS")
   target_compile_options(${target} PRIVATE ${RIL_TEST_CODE_OPTIONS})
+  if(_t_CODE_ONLY)
+    return()
+  endif()
   if(_t_PCH_HEADERS)
     if(RIL_TEST_PCH)
       target_precompile_headers(${target} PRIVATE ${_t_PCH_HEADERS})
