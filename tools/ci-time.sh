@@ -6,10 +6,13 @@
 #                                     DIR: new folder for the clone (default:
 #                                     a temporary one), CORES: default 0,1
 #
-# Prints the total, the build (the ninja log's span), the tests (CTest's total)
-# and the ten slowest tests; the rest of the total is the package check and
-# the configure. With --run-sh it times what a user's first ./run.sh costs
-# instead (its release build, then the runner), and three later starts.
+# Prints the total and its processor time, the build (the ninja log's span),
+# the plain check's and the shell check build's spans, which run beside the
+# tests, the tests (CTest's total) and the ten slowest tests; the rest of the
+# total is the package check, the configure and the shell check's tests. The
+# processor time tells what the run costs whatever else shares the machine.
+# With --run-sh it times what a user's first ./run.sh costs instead (its
+# release build, then the runner), and three later starts.
 # Give the load average beside the figures when other work shares the
 # machine.
 set -eu
@@ -55,15 +58,17 @@ end=$(date +%s)
 
 echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "test.sh exit status $status, total $((end - start)) s (log: $dir/test.log)"
+times >"$dir/times.txt"
+echo "processor time of test.sh (user, system): $(tail -n 1 "$dir/times.txt")"
 awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
     END { printf "build: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-asan/.ninja_log"
 if [ -f "$dir/build-asan/plain-check/.ninja_log" ]; then
     awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
-        END { printf "plain check: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-asan/plain-check/.ninja_log"
+        END { printf "plain check: %d s (ninja log, beside the tests)\n", (last - first) / 1000 }' "$dir/build-asan/plain-check/.ninja_log"
 fi
 if [ -f "$dir/build-shell-check/.ninja_log" ]; then
     awk -F'\t' '!/^#/ { if (first == "" || $1 < first) first = $1; if ($2 > last) last = $2 }
-        END { printf "shell check build: %d s (ninja log)\n", (last - first) / 1000 }' "$dir/build-shell-check/.ninja_log"
+        END { printf "shell check build: %d s (ninja log, beside the tests)\n", (last - first) / 1000 }' "$dir/build-shell-check/.ninja_log"
 fi
 grep 'Total Test time' "$dir/test.log" | sed 's/^/tests: /'
 echo "ten slowest tests:"
