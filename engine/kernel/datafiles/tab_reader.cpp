@@ -18,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
@@ -200,15 +201,16 @@ public:
         return open < 0 || join(line, length, open);
     }
 
-    // Skips count records; false when the file has fewer.
-    bool skip(long count)
+    // Skips count records; answers how many it skipped, fewer when the
+    // file has fewer.
+    long skip(long count)
     {
         char *line;
         std::size_t length;
         for (long i = 0; i < count; i++)
             if (!next(&line, &length))
-                return false;
-        return true;
+                return i;
+        return count;
     }
 
     // 0 at the end of the file, else the code of what stopped the reading.
@@ -337,10 +339,15 @@ void warn_one_field(const char *line, std::size_t length, char separator)
                mark, mark, mark);
 }
 
-int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st)
+int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number)
 {
     const char separator = static_cast<char>(opt.separator);
-    if (length == 0 || line[0] == separator)
+    if (length == 0) {
+        note_error_detail(ERR_BAD_FIELD_NAME, "Cannot read " + st.file_name + ": line " + std::to_string(line_number) +
+                                                  ", which should hold the names of the fields, is empty");
+        return ERR_BAD_FIELD_NAME;
+    }
+    if (line[0] == separator)
         return ERR_BAD_FIELD_NAME;
     long columns = count_columns(line, length, separator);
     if (opt.column_limit > 0 && opt.column_limit < columns)
@@ -1003,6 +1010,19 @@ bool shares_need_one_reader(const std::vector<line_share> &shares)
     return false;
 }
 
+// -start beyond the file's records (count of them): code, with a detail.
+int refuse_start_past_end(const data_file_state &st, long start, long count, int code)
+{
+    std::string text = "Cannot read " + st.file_name + ": ";
+    if (count == 0)
+        text += "it holds no records";
+    else
+        text += "-start " + std::to_string(start) + " lies past its last record, " + std::to_string(count - 1) +
+                " (records count from 0)";
+    note_error_detail(code, std::move(text));
+    return code;
+}
+
 }  // namespace
 
 bool is_missing_notation(const char *text, std::size_t length)
@@ -1072,15 +1092,17 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     // that counts the columns; that line is a record too.
     long first_index = 0;
     if (!opt.header) {
-        if (!records.skip(start))
-            return records.code() ? records.code() : ERR_END_OF_LINE;
+        const long skipped = records.skip(start);
+        if (skipped < start)
+            return records.code() ? records.code() : refuse_start_past_end(st, start, skipped, ERR_END_OF_LINE);
         first_index = start;
     }
     const long long names_at = in.position();
     const long lines_before_names = records.lines;
+    // With a names line this is the file's first line, which is there.
     if (!records.next(&line, &length, !opt.header))
-        return records.code() ? records.code() : ERR_END_OF_LINE;
-    int rc = read_names(line, length, opt, st);
+        return records.code() ? records.code() : refuse_start_past_end(st, start, start, ERR_END_OF_LINE);
+    int rc = read_names(line, length, opt, st, records.lines);
     if (rc != 0)
         return rc;
     // Values past a column limit the load asked for are no surprise.
@@ -1141,7 +1163,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
 
     long total = first_index + classified;  // records, numbered from the file's first
     if (start >= total)
-        return ERR_END_OF_FILE;
+        return refuse_start_past_end(st, start, total, ERR_END_OF_FILE);
     long last = total - 1;
     if (opt.last >= 0 && opt.last < last)
         last = opt.last;
@@ -1173,7 +1195,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         return 0;
     }
     records.lines = 0;
-    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || !records.skip(start))
+    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || records.skip(start) < start)
         return ERR_END_OF_FILE;
     for (long record = 0; record < st.records; record++) {
         if (!records.next(&line, &length))
