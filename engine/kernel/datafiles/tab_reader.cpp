@@ -339,6 +339,8 @@ void warn_one_field(const char *line, std::size_t length, char separator)
                mark, mark, mark);
 }
 
+// The names line; an empty first name, as data-frame libraries write the
+// column of their row index, is made up as every empty one is.
 int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number)
 {
     const char separator = static_cast<char>(opt.separator);
@@ -347,8 +349,6 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
                                                   ", which should hold the names of the fields, is empty");
         return ERR_BAD_FIELD_NAME;
     }
-    if (line[0] == separator)
-        return ERR_BAD_FIELD_NAME;
     long columns = count_columns(line, length, separator);
     if (opt.column_limit > 0 && opt.column_limit < columns)
         columns = opt.column_limit;
@@ -622,22 +622,43 @@ struct column_scan {
     }
 };
 
-// Classifies the values of the file's line `line_number` into scan;
-// answers whether it holds values past the last field.
-bool classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
-                   column_scan &scan, long line_number)
+// What a line holds past its last field, p at the separator that ends the
+// field's cell (or at the line end): 0 nothing but empty cells, 1 a value
+// in the next cell and nothing after it, 2 more values.
+int values_past(const unsigned char *p, const unsigned char *end, unsigned char separator)
+{
+    if (p >= end)
+        return 0;
+    const unsigned char *next = cell_end(p + 1, end, separator);
+    if (holds_more_values(next, end, separator))
+        return 2;
+    for (const unsigned char *q = p + 1; q < next; q++)
+        if (!is_c_space(static_cast<char>(*q)))
+            return 1;
+    return 0;
+}
+
+// Classifies the values of the file's line `line_number` into scan, whose
+// last column is the cell after the last field of the names line (so that
+// a file whose every record holds one value more than its names can be
+// read with row names in front); answers values_past for the last field.
+int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
+                  column_scan &scan, long line_number)
 {
     std::vector<int> &classes = scan.classes;
     const unsigned char separator = static_cast<unsigned char>(opt.separator);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(line);
     const unsigned char *end = p + length;
+    const unsigned char *fields_end = end;
     while (p < end && opt.whitespace[*p])
         p++;
     for (std::size_t col = 0; col < classes.size(); col++) {
         if (col > 0) {
             p = field_end(p, end, separator);
+            if (col + 1 == classes.size())
+                fields_end = p;
             if (p == end)
-                return false;
+                return 0;
             p++;
         }
         while (p < end && opt.whitespace[*p])
@@ -662,21 +683,38 @@ bool classify_line(const char *line, std::size_t length, const tab_options &opt,
             cls = CLASS_STRING;
         scan.note(col, cls, line_number, value, value_end);
     }
-    return holds_more_values(p, end, separator);
+    return values_past(fields_end, end, separator);
 }
 
-// Lines with values past the last field: how many, and the first one's
-// number (counted from the share's first line until the shares are joined).
+// Lines with values past the last field: how many, the first one's number
+// (counted from the share's first line until the shares are joined), and
+// how many hold exactly one value more.
 struct extra_values {
     long lines = 0;
     long first_line = -1;
+    long one_more = 0;
 
-    void note(long line)
+    void note(long line, int past)
     {
+        if (past == 0)
+            return;
+        one_more += past == 1;
         if (lines++ == 0)
             first_line = line;
     }
 };
+
+// The field of the row names in front of a names line one name short.
+constexpr const char *row_names_field = "_rownames";
+
+void take_row_names(data_file_state &st)
+{
+    data_column names;
+    names.name = row_names_field;
+    st.columns.insert(st.columns.begin(), std::move(names));
+    msg_printf("Warning: every record holds one value more than the line of names: the first column holds row names, read as field %s, and the names go to the columns after it",
+               row_names_field);
+}
 
 void warn_extra_values(const extra_values &extra, long fields)
 {
@@ -968,8 +1006,7 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
         }
         if (is_blank_line(line, length, opt))
             continue;
-        if (classify_line(line, length, opt, bytes, s.scan, s.all_lines))
-            s.extra.note(s.all_lines);
+        s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines));
         s.lines++;
     }
     if (r.failed())
@@ -1112,8 +1149,9 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     // are a record too.
     const long long lines_at = opt.header ? in.position() : names_at;
     const long lines_before = opt.header ? records.lines : lines_before_names;
-    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size());
-    column_scan scan(st.columns.size());
+    // One column more than the names: the cell after the last field.
+    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size() + 1);
+    column_scan scan(st.columns.size() + 1);
     const byte_kinds bytes(opt);
     long classified = 0;
     extra_values extra;
@@ -1132,6 +1170,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             if (s.extra.lines > 0 && extra.lines == 0)
                 extra.first_line = line_number + s.extra.first_line;
             extra.lines += s.extra.lines;
+            extra.one_more += s.extra.one_more;
             classified += s.lines;
             scan.add(s.scan, line_number);
             line_number += s.all_lines;
@@ -1141,8 +1180,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return ERR_FILE_READ;
         records.lines = lines_before;
         while (records.next(&line, &length)) {
-            if (classify_line(line, length, opt, bytes, scan, records.record_line))
-                extra.note(records.record_line);
+            extra.note(records.record_line, classify_line(line, length, opt, bytes, scan, records.record_line));
             classified++;
         }
         if (records.code() != 0)
@@ -1152,11 +1190,16 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         note_error_detail(ERR_RECORD_COUNT, "Cannot read " + st.file_name + ": it holds no records after its line of names");
         return ERR_RECORD_COUNT;
     }
-    for (std::size_t i = 0; i < scan.classes.size(); i++)
+    // A names line one name short of every record names the columns after
+    // the first, which holds row names.
+    const bool row_names = opt.header && tell_extra && extra.one_more == classified;
+    if (row_names)
+        take_row_names(st);
+    for (std::size_t i = 0; i < st.columns.size(); i++)
         st.columns[i].type = scan.classes[i] == CLASS_INT     ? TYPE_INT
                              : scan.classes[i] == CLASS_FLOAT ? TYPE_FLOAT
                                                               : TYPE_STRING;
-    if (tell_extra)
+    if (tell_extra && !row_names)
         warn_extra_values(extra, static_cast<long>(st.columns.size()));
     warn_wide_columns(scan, st);
     warn_spanning_records(records);

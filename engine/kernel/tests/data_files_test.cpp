@@ -596,6 +596,8 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
          [&](long n) { return n % 5000 == 7 ? std::string("1\t2.5\t\"two\nlines\"\t3\n") : mixed(n) + "\n"; }, 60000, ""},
         {"a float beyond the range late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59990 ? std::string("1\t3.5e38\tr\t4\n") : mixed(n) + "\n"; }, 60000, ""},
+        {"row names", 1, -1, -1, nullptr, [&](long n) { return "r" + std::to_string(n) + "\t" + mixed(n) + "\n"; },
+         60000, ""},
         {"a NUL byte late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
          -323},
@@ -656,6 +658,12 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             ASSERT_NE(nullptr, find(field.c_str()));
             EXPECT_EQ(60000, find(field.c_str())->count);
             EXPECT_STREQ("two\nlines", static_cast<char **>(find(field.c_str())->data)[7]);
+        }
+        if (std::string(c.what) == "row names") {
+            EXPECT_NE(std::string::npos, one_printed.find("read as field _rownames")) << one_printed;
+            const std::string field = "f" + std::to_string(k) + "_1._rownames";
+            ASSERT_NE(nullptr, find(field.c_str()));
+            EXPECT_STREQ("r59999", static_cast<char **>(find(field.c_str())->data)[59999]);
         }
         if (std::string(c.what) == "a float beyond the range late") {
             EXPECT_NE(std::string::npos, one_printed.find("Warning: field b holds numbers beyond the float range, read "
