@@ -502,10 +502,11 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
     return cls == CLASS_INT ? whole_number_class(begin, p) : cls;
 }
 
-// Whether a number's text is the one a program writes for it: no exponent,
-// no leading zero before other digits, no "-0", digits on both sides of a
-// point. A quoted cell holding any other number ("007", "1e3", ".5") was
-// quoted to keep it a text.
+// Whether a number's text is the one a program writes for it: no leading
+// zero before other digits, no "-0", digits on both sides of a point, and
+// an exponent only as printf's %e and %g and repr write one, a sign and two
+// digits or more ("1e-06", "2.5e+20"). A quoted cell holding any other
+// number ("007", "1e3", ".5") was quoted to keep it a text.
 bool is_plain_number(const unsigned char *p, const unsigned char *end)
 {
     const bool negative = p < end && *p == '-';
@@ -518,11 +519,21 @@ bool is_plain_number(const unsigned char *p, const unsigned char *end)
         return false;
     if (p == end)
         return !(negative && whole == 1 && *digits == '0');
-    if (*p++ != '.' || p == end)
+    if (*p == '.') {
+        const unsigned char *fraction = ++p;
+        while (p < end && is_digit(*p))
+            p++;
+        if (p == fraction)
+            return false;
+        if (p == end)
+            return true;
+    }
+    if ((*p != 'e' && *p != 'E') || ++p == end || (*p != '+' && *p != '-'))
         return false;
+    const unsigned char *exponent = ++p;
     while (p < end && is_digit(*p))
         p++;
-    return p == end;
+    return p == end && p - exponent >= 2;
 }
 
 // The length of the value at p: up to the separator, a white-space code or
@@ -546,9 +557,9 @@ bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_o
 // its closing one. A text holding a quote, or a cell that goes on after
 // its closing quote, is a text; an empty one gives the column no class of
 // its own (a column of nothing but "" is text); a number stays one only in
-// the form a program writes numbers in, as some quote every cell ("1.5"),
-// while a number in another form ("007", "1e3", "-0") was quoted to stay a
-// text. A quote that opens and never closes makes a text.
+// the form a program writes numbers in, as some quote every cell ("1.5",
+// "1e-06"), while a number in another form ("007", "1e3", "-0") was quoted
+// to stay a text. A quote that opens and never closes makes a text.
 int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab_options &opt,
                     const byte_kinds &bytes)
 {
@@ -747,8 +758,9 @@ struct text_tally {
     std::vector<text_cells> columns;
 };
 
-// A quoted cell that reads as a number was quoted to stay a text: it counts
-// as neither.
+// A quoted cell that reads as a number in a form programs write is counted
+// as a number; one in another form ("007") was quoted to stay a text and
+// counts as neither.
 void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
 {
     if (n == 0 || !tally.bytes)
@@ -757,7 +769,8 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *end = p + n;
     if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end) {
-        c.numbers += !quoted;
+        const unsigned char *begin = reinterpret_cast<const unsigned char *>(text);
+        c.numbers += !quoted || is_plain_number(begin, end);
         return;
     }
     c.marks += is_missing_notation(text, n);

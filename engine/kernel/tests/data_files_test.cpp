@@ -244,6 +244,10 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
         {"text", "3000000000", false, false}, {"text", "a\r", false, false}, {"tab", "a\r", false, false},
         {"text", "", false, false},        {"tab", "", false, false},        {"text", "1.5", false, true},
         {"tab", "-12", false, true},       {"text", "0", false, true},
+        // Exponents as programs print them read as numbers when quoted;
+        // other forms stay texts.
+        {"text", "1e-06", false, true},    {"tab", "2.5E+20", false, true},  {"text", "1e+3", false, false},
+        {"tab", "1.e+05", false, false},   {"text", "-0e+00", false, true},
     };
     for (const text_case &c : cases) {
         for (const bool alone : {false, true}) {
@@ -527,6 +531,12 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
         {"\"0\"", TYPE_INT},    {"\"1.5\"", TYPE_FLOAT},  {"\"-0.25\"", TYPE_FLOAT}, {"\"007\"", TYPE_STRING},
         {"\"-0\"", TYPE_STRING}, {"\".5\"", TYPE_STRING}, {"\"1.\"", TYPE_STRING}, {"\"1e3\"", TYPE_STRING},
         {"\"inf\"", TYPE_STRING}, {"\"\"", TYPE_STRING},  {"\"x\"", TYPE_STRING},   {"3000000000", TYPE_STRING},
+        // Quoted exponents: as printf and repr write them (a sign, two
+        // digits or more) a number, in any other form a text.
+        {"\"1e-06\"", TYPE_FLOAT}, {"\"2.5E+20\"", TYPE_FLOAT}, {"\"9.9999999999999995e-07\"", TYPE_FLOAT},
+        {"\"1e+100\"", TYPE_FLOAT}, {"\"1e+3\"", TYPE_STRING}, {"\"1e06\"", TYPE_STRING},
+        {"\".5e-06\"", TYPE_STRING}, {"\"1.e-06\"", TYPE_STRING}, {"\"01e-06\"", TYPE_STRING},
+        {"\"1e-0x\"", TYPE_STRING},
     };
     int k = 0;
     for (const cell_case &c : cases) {
