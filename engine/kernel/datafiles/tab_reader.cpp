@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/float_digits.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
@@ -738,19 +739,53 @@ void warn_extra_values(const extra_values &extra, long fields)
     msg_print(text.c_str());
 }
 
-// The cells of the text columns that read as numbers and those that do not,
-// so that a numeric column made text by a few cells ("NA") can be named
-// with the first of them; and the numbers of the float columns beyond the
-// float range, read as inf.
+// Cells of one kind in a column: how many, and the first one's line, text
+// and float.
+struct noted_cells {
+    long count = 0;
+    long first_line = -1;
+    std::string first_text;
+    float first_value = 0.0f;
+
+    void note(const char *text, std::size_t n, long line, float value = 0.0f)
+    {
+        if (count++ == 0) {
+            first_line = line;
+            first_text.assign(text, std::min<std::size_t>(n, 40));
+            first_value = value;
+        }
+    }
+
+    // The cells of later records (a later share).
+    void add(const noted_cells &later)
+    {
+        if (count == 0 && later.count > 0) {
+            first_line = later.first_line;
+            first_text = later.first_text;
+            first_value = later.first_value;
+        }
+        count += later.count;
+    }
+
+    // " (N cells)" when there is more than one.
+    std::string count_text() const { return count > 1 ? " (" + std::to_string(count) + " cells)" : ""; }
+};
+
+// What the values of a column met: in a text column the cells that read
+// as numbers and those that do not, so that a numeric column made text by
+// a few cells ("NA") can be named with the first of them; in a number
+// column the empty cells read as 0, and in a float column the numbers
+// beyond the float range (read as inf), the nans, and the numbers a float
+// does not keep (digits lost, or too small and read as 0).
 struct text_cells {
     long numbers = 0;
-    long texts = 0;
-    long marks = 0;        // texts that are usual marks of a missing value
-    long first_line = -1;  // of the first text cell
-    std::string first_text;
-    long beyond = 0;
-    long first_beyond_line = -1;
-    std::string first_beyond_text;
+    long marks = 0;  // texts that are usual marks of a missing value
+    noted_cells texts;
+    noted_cells empty;
+    noted_cells beyond;
+    noted_cells nans;
+    noted_cells lost;
+    noted_cells underflow;
 };
 
 struct text_tally {
@@ -774,19 +809,7 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
         return;
     }
     c.marks += is_missing_notation(text, n);
-    if (c.texts++ == 0) {
-        c.first_line = line;
-        c.first_text.assign(text, std::min<std::size_t>(n, 40));
-    }
-}
-
-void tally_beyond_float(text_tally &tally, std::size_t col, const char *text, std::size_t n, long line)
-{
-    text_cells &c = tally.columns[col];
-    if (c.beyond++ == 0) {
-        c.first_beyond_line = line;
-        c.first_beyond_text.assign(text, std::min<std::size_t>(n, 40));
-    }
+    c.texts.note(text, n, line);
 }
 
 // The tallies of later records (a later share) added to those of earlier ones.
@@ -795,18 +818,14 @@ void merge_tally(text_tally &into, const text_tally &later)
     for (std::size_t col = 0; col < into.columns.size() && col < later.columns.size(); col++) {
         text_cells &a = into.columns[col];
         const text_cells &b = later.columns[col];
-        if (a.texts == 0 && b.texts > 0) {
-            a.first_line = b.first_line;
-            a.first_text = b.first_text;
-        }
-        if (a.beyond == 0 && b.beyond > 0) {
-            a.first_beyond_line = b.first_beyond_line;
-            a.first_beyond_text = b.first_beyond_text;
-        }
         a.numbers += b.numbers;
-        a.texts += b.texts;
         a.marks += b.marks;
-        a.beyond += b.beyond;
+        a.texts.add(b.texts);
+        a.empty.add(b.empty);
+        a.beyond.add(b.beyond);
+        a.nans.add(b.nans);
+        a.lost.add(b.lost);
+        a.underflow.add(b.underflow);
     }
 }
 
@@ -824,49 +843,125 @@ void warn_wide_columns(const column_scan &scan, const data_file_state &st)
     }
 }
 
-// One warning per text column whose cells are mostly numbers, or numbers
-// and marks of missing values alone: the field, the file's line and the
-// cell that made it text.
-void warn_text_columns(const text_tally &tally, const data_file_state &st)
+// A text column whose cells are mostly numbers, or numbers and marks of
+// missing values alone: the field, the file's line and the cell that made
+// it text.
+void warn_text_column(const text_cells &c, const std::string &field)
+{
+    const noted_cells &t = c.texts;
+    if (t.count == 0 || c.numbers == 0 || (c.numbers <= t.count && c.marks < t.count))
+        return;
+    std::string text = "Warning: field " + field + " is read as text: line " + std::to_string(t.first_line) +
+                       " holds \"" + t.first_text + "\"";
+    if (t.count > 1)
+        text += " (" + std::to_string(t.count) + " cells are not numbers)";
+    if (is_missing_notation(t.first_text.data(), t.first_text.size()))
+        text += "; load with -md CODE -na to read it as missing";
+    msg_print(text.c_str());
+}
+
+// A number column's empty cells, read as 0 without -md.
+void warn_empty_cells(const noted_cells &empty, const std::string &field)
+{
+    if (empty.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds " +
+                             (empty.count > 1 ? std::to_string(empty.count) + " empty cells" : "an empty cell") +
+                             ", read as 0 (line " + std::to_string(empty.first_line) +
+                             (empty.count > 1 ? " is the first" : "") +
+                             "); load with -md CODE to read " + (empty.count > 1 ? "them" : "it") + " as missing";
+    msg_print(text.c_str());
+}
+
+// A float column's numbers beyond the float range, read as inf.
+void warn_beyond_floats(const noted_cells &beyond, const std::string &field)
+{
+    if (beyond.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds numbers beyond the float range, read as inf: line " +
+                             std::to_string(beyond.first_line) + " holds " + beyond.first_text + beyond.count_text();
+    msg_print(text.c_str());
+}
+
+// A float column's nans, which statistics over the field would answer.
+void warn_nans(const noted_cells &nans, const std::string &field)
+{
+    if (nans.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds nan, which is no number: line " +
+                             std::to_string(nans.first_line) + " holds " + nans.first_text + nans.count_text() +
+                             "; load with -md CODE -na to read it as missing";
+    msg_print(text.c_str());
+}
+
+std::string shortest_float_text(float value)
+{
+    std::string text;
+    append_shortest_float(text, value);
+    return text;
+}
+
+// A float column's numbers the float does not keep, in one line: those
+// that lose digits and those too small, read as 0.
+void warn_float_digits(const text_cells &c, const std::string &field)
+{
+    if (c.lost.count == 0 && c.underflow.count == 0)
+        return;
+    std::string text = "Warning: field " + field + " holds ";
+    if (c.lost.count > 0) {
+        text += "numbers with more digits than a 32-bit float keeps (about 7): line " +
+                std::to_string(c.lost.first_line) + " holds " + c.lost.first_text + ", read as " +
+                shortest_float_text(c.lost.first_value) + c.lost.count_text();
+        if (c.underflow.count > 0)
+            text += ", and ";
+    }
+    if (c.underflow.count > 0)
+        text += "numbers too small for a 32-bit float, read as 0: line " + std::to_string(c.underflow.first_line) +
+                " holds " + c.underflow.first_text + c.underflow.count_text();
+    msg_print(text.c_str());
+}
+
+// What the values of every column met, one line per field and kind.
+void warn_read_values(const text_tally &tally, const data_file_state &st)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
-        if (c.texts == 0 || c.numbers == 0 || (c.numbers <= c.texts && c.marks < c.texts))
-            continue;
-        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " +
-                           std::to_string(c.first_line) + " holds \"" + c.first_text + "\"";
-        if (c.texts > 1)
-            text += " (" + std::to_string(c.texts) + " cells are not numbers)";
-        if (is_missing_notation(c.first_text.data(), c.first_text.size()))
-            text += "; load with -md CODE -na to read it as missing";
-        msg_print(text.c_str());
+        const std::string &field = st.columns[col].name;
+        warn_text_column(c, field);
+        warn_empty_cells(c.empty, field);
+        warn_beyond_floats(c.beyond, field);
+        warn_nans(c.nans, field);
+        warn_float_digits(c, field);
     }
 }
 
-// One warning per float column with numbers beyond the float range: the
-// field, the first such number's line and text.
-void warn_beyond_floats(const text_tally &tally, const data_file_state &st)
-{
-    for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
-        const text_cells &c = tally.columns[col];
-        if (c.beyond == 0)
-            continue;
-        std::string text = "Warning: field " + st.columns[col].name + " holds numbers beyond the float range, read as inf: line " +
-                           std::to_string(c.first_beyond_line) + " holds " + c.first_beyond_text;
-        if (c.beyond > 1)
-            text += " (" + std::to_string(c.beyond) + " cells)";
-        msg_print(text.c_str());
-    }
-}
-
-// The float of a value's text; *beyond tells a number too large for a float
-// (which becomes inf), as opposed to the words "inf" and "-inf".
-float read_float_value(const char *text, std::size_t n, bool *beyond)
+// The float of a value's text, noting in the column's tally a number
+// beyond the float range (read as inf), a nan, and a number the float does
+// not keep. The words inf and -inf are floats as they stand.
+float read_float_cell(const char *text, std::size_t n, text_cells &c, long line)
 {
     const double value = read_double_text(text, n);
     const float f = static_cast<float>(value);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    *beyond = std::isinf(f) && !is_float_word(p, p + n);
+    if (is_float_word(p, p + n)) {
+        if (std::isnan(f))
+            c.nans.note(text, n, line);
+        return f;
+    }
+    if (std::isinf(f)) {
+        c.beyond.note(text, n, line);
+        return f;
+    }
+    switch (fit_in_float(text, n, value, f)) {
+    case float_fit::digits_lost:
+        c.lost.note(text, n, line, f);
+        break;
+    case float_fit::underflow:
+        c.underflow.note(text, n, line);
+        break;
+    case float_fit::kept:
+        break;
+    }
     return f;
 }
 
@@ -900,18 +995,18 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         char saved = *last;
         *last = '\0';
         data_column &c = st.columns[col];
+        // An empty cell of a number column reads as 0, as it always has.
+        if (n == 0 && !use_missing && c.type != TYPE_STRING)
+            tally.columns[col].empty.note(p, n, line_number);
         switch (c.type) {
         case TYPE_INT:
             static_cast<int32_t *>(c.items)[record] = use_missing ? opt.missing : read_long(p);
             break;
-        case TYPE_FLOAT: {
-            bool beyond = false;
-            static_cast<float *>(c.items)[record] =
-                use_missing ? static_cast<float>(opt.missing) : read_float_value(p, n, &beyond);
-            if (beyond)
-                tally_beyond_float(tally, col, p, n, line_number);
+        case TYPE_FLOAT:
+            static_cast<float *>(c.items)[record] = use_missing ? static_cast<float>(opt.missing)
+                                                    : n == 0    ? 0.0f
+                                                                : read_float_cell(p, n, tally.columns[col], line_number);
             break;
-        }
         default: {
             char *text = use_missing ? copy_text(missing_text.data(), missing_text.size())
                                      : copy_text(p, n);
@@ -1073,12 +1168,24 @@ int refuse_start_past_end(const data_file_state &st, long start, long count, int
     return code;
 }
 
+// "nan" in any case, with a sign or without, as programs write a float
+// that is no number.
+bool is_nan_word(std::string_view value)
+{
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    if (value.size() != 3)
+        return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return lower(value[0]) == 'n' && lower(value[1]) == 'a' && lower(value[2]) == 'n';
+}
+
 }  // namespace
 
 bool is_missing_notation(const char *text, std::size_t length)
 {
     const std::string_view value(text, length);
-    return value == "NA" || value == "NaN" || value == "." || value == "-";
+    return value == "NA" || value == "." || value == "-" || is_nan_word(value);
 }
 
 namespace {
@@ -1246,8 +1353,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return rc;
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
-        warn_text_columns(tally, st);
-        warn_beyond_floats(tally, st);
+        warn_read_values(tally, st);
         return 0;
     }
     records.lines = 0;
@@ -1260,8 +1366,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         if (rc != 0)
             return rc;
     }
-    warn_text_columns(tally, st);
-    warn_beyond_floats(tally, st);
+    warn_read_values(tally, st);
     return 0;
 }
 

@@ -608,6 +608,14 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
          [&](long n) { return n == 59990 ? std::string("1\t3.5e38\tr\t4\n") : mixed(n) + "\n"; }, 60000, ""},
         {"row names", 1, -1, -1, nullptr, [&](long n) { return "r" + std::to_string(n) + "\t" + mixed(n) + "\n"; },
          60000, ""},
+        {"nan, empty cells and lost digits late", 1, -1, -1, nullptr,
+         [&](long n) {
+             return n == 59990   ? std::string("1\tnan\tr\t\n")
+                    : n == 59991 ? std::string("2\t123456789.123\tr\t5\n")
+                    : n == 59995 ? std::string("\t1e-50\tr\t3\n")
+                                 : mixed(n) + "\n";
+         },
+         60000, ""},
         {"a NUL byte late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
          -323},
@@ -674,6 +682,14 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             const std::string field = "f" + std::to_string(k) + "_1._rownames";
             ASSERT_NE(nullptr, find(field.c_str()));
             EXPECT_STREQ("r59999", static_cast<char **>(find(field.c_str())->data)[59999]);
+        }
+        if (std::string(c.what) == "nan, empty cells and lost digits late") {
+            for (const char *warning :
+                 {"Warning: field a holds an empty cell, read as 0 (line 59997)",
+                  "Warning: field b holds nan, which is no number: line 59992 holds nan",
+                  "and numbers too small for a 32-bit float, read as 0: line 59997 holds 1e-50\n",
+                  "Warning: field d holds an empty cell, read as 0 (line 59992)"})
+                EXPECT_NE(std::string::npos, one_printed.find(warning)) << warning << "\n" << one_printed;
         }
         if (std::string(c.what) == "a float beyond the range late") {
             EXPECT_NE(std::string::npos, one_printed.find("Warning: field b holds numbers beyond the float range, read "
