@@ -39,14 +39,28 @@ struct cldata_read {
     }
 };
 
-int read_cldata_header(line_reader &in, cldata_read &cl)
+// The code of a line that could not be read, with a detail naming the
+// file and where it ends (`where`), or the line that could not be read.
+int refuse_cut_cldata(const line_reader &in, const char *file, const std::string &where)
+{
+    const int code = read_failure(in);
+    if (code == ERR_END_OF_FILE)
+        note_error_detail(code, std::string("Cannot read ") + file + ": it ends after line " +
+                                    std::to_string(in.line_number()) + ", " + where);
+    else if (code == ERR_END_OF_LINE)
+        note_error_detail(code, std::string("Cannot read ") + file + ": line " + std::to_string(in.line_number() + 1) +
+                                    " cannot be read");
+    return code;
+}
+
+int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
 {
     long kind = 0, contents = 0;
     char *line;
     for (;;) {
         int rc = next_header_line(in, &line);
         if (rc != 0)
-            return rc;
+            return refuse_cut_cldata(in, file, "inside its header (no class_info line)");
         if (starts_with(line, "class_info"))
             break;
         if (starts_with(line, "name:")) {
@@ -128,7 +142,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
         return ERR_FILE_READ;
     msg_printf(" Loading cldata '%s':", file);
     cldata_read cl;
-    int rc = read_cldata_header(in, cl);
+    int rc = read_cldata_header(in, file, cl);
     if (rc != 0)
         return rc;
     char *line;
@@ -136,9 +150,13 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
     cl.list.reserve(static_cast<std::size_t>(cl.classes));
     for (long i = 0; i < cl.classes; i++) {
         if (!in.next(&line, &length))
-            return read_failure(in);
+            return refuse_cut_cldata(in, file, "after " + std::to_string(i) + " of the " + std::to_string(cl.classes) +
+                                                   " classes its header gives");
         cl.list.emplace_back();
         rc = read_class_line(line, length, static_cast<char>(cl.delimiter), cl.list.back());
+        if (rc == ERR_END_OF_LINE)
+            note_error_detail(rc, std::string("Cannot read ") + file + ": line " + std::to_string(in.line_number()) +
+                                      " is no whole class line: two values, the class name, the count of its indexes and as many indexes");
         if (rc != 0)
             return rc;
     }

@@ -2,6 +2,7 @@
 // data file into a frame of fields.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "kernel/datafiles/data_file_state.h"
@@ -108,6 +109,29 @@ bool ends_lines_with_cr_alone(const char *line, std::size_t length, const line_r
     return in.remaining() == 0 && std::memchr(line, '\r', length) != nullptr;
 }
 
+// Whether the line is the word, blanks after it aside.
+bool is_word_alone(const char *line, std::size_t length, const char *word)
+{
+    std::string_view text(line, length);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text == word;
+}
+
+// A file without a first line: empty, a byte-order mark alone, or one that
+// could not be read.
+int refuse_missing_first_line(const char *file, const line_reader &in)
+{
+    const int code = in.failed() ? read_failure(in) : ERR_END_OF_LINE;
+    if (code == ERR_NO_MEMORY)
+        return code;
+    const char *what = in.failed()                ? "line 1 cannot be read"
+                       : in.has_byte_order_mark() ? "it holds a byte-order mark alone: line 1, which tells the format, is missing"
+                                                  : "it is empty: line 1, which tells the format, is missing";
+    note_error_detail(code, std::string("Cannot read ") + file + ": " + what);
+    return code;
+}
+
 int refuse_cr_line_ends(const char *file)
 {
     note_error_detail(ERR_RECORD_COUNT, std::string("Cannot read ") + file +
@@ -133,7 +157,7 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
     char *line;
     std::size_t length;
     if (!in.next(&line, &length))
-        return ERR_END_OF_LINE;
+        return refuse_missing_first_line(file, in);
     if (ends_lines_with_cr_alone(line, length, in))
         return refuse_cr_line_ends(file);
     if (starts_with(line, "ril_cldata")) {
@@ -154,9 +178,11 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
     int rc;
     if (starts_with(line, "ril_data")) {
         st.kind = KIND_RIL_DATA;
+        st.marker_alone = is_word_alone(line, length, "ril_data");
         rc = read_ril_data(in, st);
     } else if (starts_with(line, "begin_hdr")) {
         st.kind = KIND_OLD;
+        st.marker_alone = is_word_alone(line, length, "begin_hdr");
         rc = read_old_data(in, st);
     } else {
         st.kind = KIND_TAB;

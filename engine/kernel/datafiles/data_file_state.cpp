@@ -91,6 +91,59 @@ void cut_header_line(char *line)
     line[std::strcspn(line, "\r\n")] = '\0';
 }
 
+namespace {
+
+// The word of the first line that chose the reader.
+const char *format_marker(const data_file_state &st)
+{
+    return st.kind == KIND_OLD ? "begin_hdr" : "ril_data";
+}
+
+}  // namespace
+
+int refuse_cut_header(const line_reader &in, const data_file_state &st)
+{
+    const int code = read_failure(in);
+    if (code == ERR_NO_MEMORY)
+        return code;
+    const std::string line = std::to_string(in.line_number() + (code == ERR_END_OF_FILE ? 0 : 1));
+    std::string text = "Cannot read " + st.file_name + ": ";
+    if (code == ERR_END_OF_FILE)
+        text += "it ends after line " + line + ", inside its header (no end_of_hdr line)";
+    else
+        text += "line " + line + " of its header cannot be read";
+    // Tab text whose first name begins with the word is read as such a file.
+    if (!st.marker_alone)
+        text += std::string("; its first line begins ") + format_marker(st) +
+                ", which marks a data file: tab text whose first name begins so is read as one (rename that column)";
+    note_error_detail(code, std::move(text));
+    return code;
+}
+
+int refuse_cut_records(const line_reader &in, const data_file_state &st, long record)
+{
+    const int code = read_failure(in);
+    if (code == ERR_NO_MEMORY)
+        return code;
+    const std::string records = std::to_string(st.records);
+    std::string text = "Cannot read " + st.file_name + ": ";
+    if (record >= st.capacity)
+        text += "its header gives " + records + " records, more than the rest of the file can hold";
+    else if (code == ERR_END_OF_FILE)
+        text += "it ends after line " + std::to_string(in.line_number()) + ", after " + std::to_string(record) +
+                " of the " + records + " records its header gives";
+    else
+        text += "line " + std::to_string(in.line_number() + 1) + " cannot be read";
+    note_error_detail(code, std::move(text));
+    return code;
+}
+
+int refuse_line(const data_file_state &st, long line, const std::string &what)
+{
+    note_error_detail(ERR_END_OF_LINE, "Cannot read " + st.file_name + ": line " + std::to_string(line) + " " + what);
+    return ERR_END_OF_LINE;
+}
+
 int next_header_line(line_reader &in, char **line)
 {
     std::size_t length;
@@ -132,9 +185,11 @@ int read_field_lines(line_reader &in, data_file_state &st,
     st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
     for (data_column &col : st.columns) {
         char *line;
-        int rc = next_header_line(in, &line);
-        if (rc == 0)
-            rc = read_column(line, col);
+        if (next_header_line(in, &line) != 0)
+            return refuse_cut_header(in, st);
+        int rc = read_column(line, col);
+        if (rc == ERR_END_OF_LINE)
+            return refuse_line(st, in.line_number(), "gives no field name, as a field line of its header must");
         if (rc != 0)
             return rc;
     }

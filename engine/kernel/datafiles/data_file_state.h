@@ -33,6 +33,7 @@ struct data_file_state {
     int delimiter = ' ';
     int usage = USAGE_DATA;
     int kind = 0;
+    bool marker_alone = true;  // the first line is the format's word alone
     long fields = 0;
     long records = 0;
     long capacity = 0;  // items allocated per column (and labels)
@@ -54,6 +55,15 @@ int allocate_columns(data_file_state &st, long long rest, long min_bytes, bool w
 // error, -300 the end of the file.
 int read_failure(const line_reader &in);
 
+// The code of read_failure for a header line that could not be read, with
+// a detail naming the file and the line it ends after.
+int refuse_cut_header(const line_reader &in, const data_file_state &st);
+// The code of read_failure for record line `record` (from 0) that could not
+// be read, with a detail naming the records the header gives.
+int refuse_cut_records(const line_reader &in, const data_file_state &st, long record);
+// -301 with a detail naming the file, the line and what is wrong with it.
+int refuse_line(const data_file_state &st, long line, const std::string &what);
+
 // Readers of a file whose first line has been read.
 int read_ril_data(line_reader &in, data_file_state &st);
 int read_old_data(line_reader &in, data_file_state &st);
@@ -63,14 +73,15 @@ struct tab_options {
     bool header = true;
     bool has_missing = false;
     int missing = 0;
-    bool notations = false;  // "NA", "NaN", "." and "-" read as missing too
+    bool notations = false;  // "NA", "nan" in any case, "." and "-" read as missing too
     long first = -1;  // -1: from the first record
     long last = -1;   // -1: to the last record
     long column_limit = -1;
     bool whitespace[256] = {};
 };
 // Whether the value text is one of the usual notations of a missing value:
-// "NA", "NaN", "." or "-".
+// "NA", "nan" in any case and with a sign or without ("NaN", "-nan"), "."
+// or "-".
 bool is_missing_notation(const char *text, std::size_t length);
 // Reads tab text from the start of the file.
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);
@@ -133,12 +144,11 @@ int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
 {
     for (;;) {
         char *line;
-        int rc = next_header_line(in, &line);
-        if (rc != 0)
-            return rc;
+        if (next_header_line(in, &line) != 0)
+            return refuse_cut_header(in, st);
         if (starts_with(line, "end_of_hdr"))
             return check_header_counts(st);
-        rc = read_count_line(line, st);
+        int rc = read_count_line(line, st);
         if (rc == 0)
             rc = read_line(line);
         if (rc != 0)
@@ -148,7 +158,7 @@ int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
 
 // Reads the st.records record lines after a header, each handed to
 // read_record(line, length, record) (0 or an error code). The first failure's
-// code; the code of read_failure when a line is missing or lies beyond the
+// code; that of refuse_cut_records when a line is missing or lies beyond the
 // allocated capacity.
 template <typename ReadRecord>
 int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord read_record)
@@ -157,7 +167,7 @@ int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord rea
     std::size_t length;
     for (long record = 0; record < st.records; record++) {
         if (record >= st.capacity || !in.next(&line, &length))
-            return read_failure(in);
+            return refuse_cut_records(in, st, record);
         int rc = read_record(line, length, record);
         if (rc != 0)
             return rc;

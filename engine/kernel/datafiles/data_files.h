@@ -27,7 +27,7 @@ enum data_save_format {
 //   header           tab text: 1 when the first line holds the names
 //   column_limit     tab text: columns to keep, 0 or -1 for all
 //   whitespace       tab text: character codes read as white space, or null
-//   notations        tab text: "NA", "NaN", "." and "-" read as missing too (the
+//   notations        tab text: "NA", "nan" in any case, "." and "-" read as missing too (the
 //                    `missing` value, which must be given)
 // A failed load leaves no new frame or class data (vector data keeps the
 // members inserted so far). Answers 0 or an error code.

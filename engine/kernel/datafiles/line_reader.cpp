@@ -57,6 +57,7 @@ void line_reader::close()
     start_ = end_ = 0;
     at_eof_ = failed_ = out_of_memory_ = false;
     consumed_ = 0;
+    lines_ = 0;
 }
 
 // Moves the unread bytes to the front, grows the buffer when it is full, and
@@ -112,6 +113,7 @@ bool line_reader::next(char **line, std::size_t *length)
             begin[n] = '\0';
             *line = begin;
             *length = n;
+            lines_++;
             return true;
         }
         scanned = avail;
@@ -129,6 +131,7 @@ bool line_reader::next(char **line, std::size_t *length)
             begin[n] = '\0';
             *line = begin;
             *length = n;
+            lines_++;
             return true;
         }
     }
@@ -142,6 +145,7 @@ bool line_reader::rewind()
     start_ = end_ = 0;
     at_eof_ = failed_ = out_of_memory_ = false;
     consumed_ = origin_;
+    lines_ = 0;
     return true;
 }
 
@@ -160,7 +164,9 @@ bool line_reader::seek_line(long long offset)
     // line of its own, so a line starting at offset is kept.
     char *line;
     std::size_t length;
-    return next(&line, &length) || !failed_;
+    const bool sought = next(&line, &length) || !failed_;
+    lines_ = 0;
+    return sought;
 }
 
 long long line_reader::remaining() const

@@ -37,6 +37,11 @@ public:
     bool seek_line(long long offset);
     // The file offset of the next line's first byte.
     long long position() const { return consumed_; }
+    // Lines handed out since the file was opened or rewound: the number of
+    // the last one, from 1 (after seek_line, counted from the line sought).
+    long line_number() const { return lines_; }
+    // Whether the file begins with a byte-order mark.
+    bool has_byte_order_mark() const { return origin_ > 0; }
 
     // Keep a CR before the LF (and at the end of the file) as the line's
     // last character instead of dropping it with the line end.
@@ -66,6 +71,7 @@ private:
     long long size_ = 0;      // file size when opened
     long long origin_ = 0;    // offset of the first line: 3 after a byte-order mark
     long long consumed_ = 0;  // bytes handed out as lines and line ends
+    long lines_ = 0;
 };
 
 }  // namespace ril

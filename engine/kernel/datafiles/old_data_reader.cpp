@@ -54,7 +54,7 @@ int read_old_record(char *line, long line_number, data_file_state &st, long reco
 {
     char *blank = std::strchr(line, ' ');
     if (!blank)
-        return ERR_END_OF_LINE;
+        return refuse_line(st, line_number, "holds no blank: a record line is a label, two values and one value per field");
     char *label = copy_text(line, static_cast<std::size_t>(blank - line));
     if (!label)
         return ERR_NO_MEMORY;
@@ -64,7 +64,7 @@ int read_old_record(char *line, long line_number, data_file_state &st, long reco
         const char *end = p;
         read_double(p, &end);
         if (end == p)
-            return ERR_END_OF_LINE;
+            return refuse_line(st, line_number, "lacks the two values after its label");
         p = end;
     }
     for (std::size_t c = 0; c < st.columns.size(); c++) {

@@ -18,9 +18,11 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/float_digits.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
@@ -200,15 +202,16 @@ public:
         return open < 0 || join(line, length, open);
     }
 
-    // Skips count records; false when the file has fewer.
-    bool skip(long count)
+    // Skips count records; answers how many it skipped, fewer when the
+    // file has fewer.
+    long skip(long count)
     {
         char *line;
         std::size_t length;
         for (long i = 0; i < count; i++)
             if (!next(&line, &length))
-                return false;
-        return true;
+                return i;
+        return count;
     }
 
     // 0 at the end of the file, else the code of what stopped the reading.
@@ -337,11 +340,16 @@ void warn_one_field(const char *line, std::size_t length, char separator)
                mark, mark, mark);
 }
 
-int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st)
+// The names line; an empty first name, as data-frame libraries write the
+// column of their row index, is made up as every empty one is.
+int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number)
 {
     const char separator = static_cast<char>(opt.separator);
-    if (length == 0 || line[0] == separator)
+    if (length == 0) {
+        note_error_detail(ERR_BAD_FIELD_NAME, "Cannot read " + st.file_name + ": line " + std::to_string(line_number) +
+                                                  ", which should hold the names of the fields, is empty");
         return ERR_BAD_FIELD_NAME;
+    }
     long columns = count_columns(line, length, separator);
     if (opt.column_limit > 0 && opt.column_limit < columns)
         columns = opt.column_limit;
@@ -495,10 +503,11 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
     return cls == CLASS_INT ? whole_number_class(begin, p) : cls;
 }
 
-// Whether a number's text is the one a program writes for it: no exponent,
-// no leading zero before other digits, no "-0", digits on both sides of a
-// point. A quoted cell holding any other number ("007", "1e3", ".5") was
-// quoted to keep it a text.
+// Whether a number's text is the one a program writes for it: no leading
+// zero before other digits, no "-0", digits on both sides of a point, and
+// an exponent only as printf's %e and %g and repr write one, a sign and two
+// digits or more ("1e-06", "2.5e+20"). A quoted cell holding any other
+// number ("007", "1e3", ".5") was quoted to keep it a text.
 bool is_plain_number(const unsigned char *p, const unsigned char *end)
 {
     const bool negative = p < end && *p == '-';
@@ -511,11 +520,21 @@ bool is_plain_number(const unsigned char *p, const unsigned char *end)
         return false;
     if (p == end)
         return !(negative && whole == 1 && *digits == '0');
-    if (*p++ != '.' || p == end)
+    if (*p == '.') {
+        const unsigned char *fraction = ++p;
+        while (p < end && is_digit(*p))
+            p++;
+        if (p == fraction)
+            return false;
+        if (p == end)
+            return true;
+    }
+    if ((*p != 'e' && *p != 'E') || ++p == end || (*p != '+' && *p != '-'))
         return false;
+    const unsigned char *exponent = ++p;
     while (p < end && is_digit(*p))
         p++;
-    return p == end;
+    return p == end && p - exponent >= 2;
 }
 
 // The length of the value at p: up to the separator, a white-space code or
@@ -539,9 +558,9 @@ bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_o
 // its closing one. A text holding a quote, or a cell that goes on after
 // its closing quote, is a text; an empty one gives the column no class of
 // its own (a column of nothing but "" is text); a number stays one only in
-// the form a program writes numbers in, as some quote every cell ("1.5"),
-// while a number in another form ("007", "1e3", "-0") was quoted to stay a
-// text. A quote that opens and never closes makes a text.
+// the form a program writes numbers in, as some quote every cell ("1.5",
+// "1e-06"), while a number in another form ("007", "1e3", "-0") was quoted
+// to stay a text. A quote that opens and never closes makes a text.
 int classify_quoted(const unsigned char *&p, const unsigned char *end, const tab_options &opt,
                     const byte_kinds &bytes)
 {
@@ -615,22 +634,43 @@ struct column_scan {
     }
 };
 
-// Classifies the values of the file's line `line_number` into scan;
-// answers whether it holds values past the last field.
-bool classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
-                   column_scan &scan, long line_number)
+// What a line holds past its last field, p at the separator that ends the
+// field's cell (or at the line end): 0 nothing but empty cells, 1 a value
+// in the next cell and nothing after it, 2 more values.
+int values_past(const unsigned char *p, const unsigned char *end, unsigned char separator)
+{
+    if (p >= end)
+        return 0;
+    const unsigned char *next = cell_end(p + 1, end, separator);
+    if (holds_more_values(next, end, separator))
+        return 2;
+    for (const unsigned char *q = p + 1; q < next; q++)
+        if (!is_c_space(static_cast<char>(*q)))
+            return 1;
+    return 0;
+}
+
+// Classifies the values of the file's line `line_number` into scan, whose
+// last column is the cell after the last field of the names line (so that
+// a file whose every record holds one value more than its names can be
+// read with row names in front); answers values_past for the last field.
+int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
+                  column_scan &scan, long line_number)
 {
     std::vector<int> &classes = scan.classes;
     const unsigned char separator = static_cast<unsigned char>(opt.separator);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(line);
     const unsigned char *end = p + length;
+    const unsigned char *fields_end = end;
     while (p < end && opt.whitespace[*p])
         p++;
     for (std::size_t col = 0; col < classes.size(); col++) {
         if (col > 0) {
             p = field_end(p, end, separator);
+            if (col + 1 == classes.size())
+                fields_end = p;
             if (p == end)
-                return false;
+                return 0;
             p++;
         }
         while (p < end && opt.whitespace[*p])
@@ -655,21 +695,38 @@ bool classify_line(const char *line, std::size_t length, const tab_options &opt,
             cls = CLASS_STRING;
         scan.note(col, cls, line_number, value, value_end);
     }
-    return holds_more_values(p, end, separator);
+    return values_past(fields_end, end, separator);
 }
 
-// Lines with values past the last field: how many, and the first one's
-// number (counted from the share's first line until the shares are joined).
+// Lines with values past the last field: how many, the first one's number
+// (counted from the share's first line until the shares are joined), and
+// how many hold exactly one value more.
 struct extra_values {
     long lines = 0;
     long first_line = -1;
+    long one_more = 0;
 
-    void note(long line)
+    void note(long line, int past)
     {
+        if (past == 0)
+            return;
+        one_more += past == 1;
         if (lines++ == 0)
             first_line = line;
     }
 };
+
+// The field of the row names in front of a names line one name short.
+constexpr const char *row_names_field = "_rownames";
+
+void take_row_names(data_file_state &st)
+{
+    data_column names;
+    names.name = row_names_field;
+    st.columns.insert(st.columns.begin(), std::move(names));
+    msg_printf("Warning: every record holds one value more than the line of names: the first column holds row names, read as field %s, and the names go to the columns after it",
+               row_names_field);
+}
 
 void warn_extra_values(const extra_values &extra, long fields)
 {
@@ -682,19 +739,53 @@ void warn_extra_values(const extra_values &extra, long fields)
     msg_print(text.c_str());
 }
 
-// The cells of the text columns that read as numbers and those that do not,
-// so that a numeric column made text by a few cells ("NA") can be named
-// with the first of them; and the numbers of the float columns beyond the
-// float range, read as inf.
+// Cells of one kind in a column: how many, and the first one's line, text
+// and float.
+struct noted_cells {
+    long count = 0;
+    long first_line = -1;
+    std::string first_text;
+    float first_value = 0.0f;
+
+    void note(const char *text, std::size_t n, long line, float value = 0.0f)
+    {
+        if (count++ == 0) {
+            first_line = line;
+            first_text.assign(text, std::min<std::size_t>(n, 40));
+            first_value = value;
+        }
+    }
+
+    // The cells of later records (a later share).
+    void add(const noted_cells &later)
+    {
+        if (count == 0 && later.count > 0) {
+            first_line = later.first_line;
+            first_text = later.first_text;
+            first_value = later.first_value;
+        }
+        count += later.count;
+    }
+
+    // " (N cells)" when there is more than one.
+    std::string count_text() const { return count > 1 ? " (" + std::to_string(count) + " cells)" : ""; }
+};
+
+// What the values of a column met: in a text column the cells that read
+// as numbers and those that do not, so that a numeric column made text by
+// a few cells ("NA") can be named with the first of them; in a number
+// column the empty cells read as 0, and in a float column the numbers
+// beyond the float range (read as inf), the nans, and the numbers a float
+// does not keep (digits lost, or too small and read as 0).
 struct text_cells {
     long numbers = 0;
-    long texts = 0;
-    long marks = 0;        // texts that are usual marks of a missing value
-    long first_line = -1;  // of the first text cell
-    std::string first_text;
-    long beyond = 0;
-    long first_beyond_line = -1;
-    std::string first_beyond_text;
+    long marks = 0;  // texts that are usual marks of a missing value
+    noted_cells texts;
+    noted_cells empty;
+    noted_cells beyond;
+    noted_cells nans;
+    noted_cells lost;
+    noted_cells underflow;
 };
 
 struct text_tally {
@@ -702,8 +793,9 @@ struct text_tally {
     std::vector<text_cells> columns;
 };
 
-// A quoted cell that reads as a number was quoted to stay a text: it counts
-// as neither.
+// A quoted cell that reads as a number in a form programs write is counted
+// as a number; one in another form ("007") was quoted to stay a text and
+// counts as neither.
 void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
 {
     if (n == 0 || !tally.bytes)
@@ -712,23 +804,12 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *end = p + n;
     if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end) {
-        c.numbers += !quoted;
+        const unsigned char *begin = reinterpret_cast<const unsigned char *>(text);
+        c.numbers += !quoted || is_plain_number(begin, end);
         return;
     }
     c.marks += is_missing_notation(text, n);
-    if (c.texts++ == 0) {
-        c.first_line = line;
-        c.first_text.assign(text, std::min<std::size_t>(n, 40));
-    }
-}
-
-void tally_beyond_float(text_tally &tally, std::size_t col, const char *text, std::size_t n, long line)
-{
-    text_cells &c = tally.columns[col];
-    if (c.beyond++ == 0) {
-        c.first_beyond_line = line;
-        c.first_beyond_text.assign(text, std::min<std::size_t>(n, 40));
-    }
+    c.texts.note(text, n, line);
 }
 
 // The tallies of later records (a later share) added to those of earlier ones.
@@ -737,18 +818,14 @@ void merge_tally(text_tally &into, const text_tally &later)
     for (std::size_t col = 0; col < into.columns.size() && col < later.columns.size(); col++) {
         text_cells &a = into.columns[col];
         const text_cells &b = later.columns[col];
-        if (a.texts == 0 && b.texts > 0) {
-            a.first_line = b.first_line;
-            a.first_text = b.first_text;
-        }
-        if (a.beyond == 0 && b.beyond > 0) {
-            a.first_beyond_line = b.first_beyond_line;
-            a.first_beyond_text = b.first_beyond_text;
-        }
         a.numbers += b.numbers;
-        a.texts += b.texts;
         a.marks += b.marks;
-        a.beyond += b.beyond;
+        a.texts.add(b.texts);
+        a.empty.add(b.empty);
+        a.beyond.add(b.beyond);
+        a.nans.add(b.nans);
+        a.lost.add(b.lost);
+        a.underflow.add(b.underflow);
     }
 }
 
@@ -766,49 +843,125 @@ void warn_wide_columns(const column_scan &scan, const data_file_state &st)
     }
 }
 
-// One warning per text column whose cells are mostly numbers, or numbers
-// and marks of missing values alone: the field, the file's line and the
-// cell that made it text.
-void warn_text_columns(const text_tally &tally, const data_file_state &st)
+// A text column whose cells are mostly numbers, or numbers and marks of
+// missing values alone: the field, the file's line and the cell that made
+// it text.
+void warn_text_column(const text_cells &c, const std::string &field)
+{
+    const noted_cells &t = c.texts;
+    if (t.count == 0 || c.numbers == 0 || (c.numbers <= t.count && c.marks < t.count))
+        return;
+    std::string text = "Warning: field " + field + " is read as text: line " + std::to_string(t.first_line) +
+                       " holds \"" + t.first_text + "\"";
+    if (t.count > 1)
+        text += " (" + std::to_string(t.count) + " cells are not numbers)";
+    if (is_missing_notation(t.first_text.data(), t.first_text.size()))
+        text += "; load with -md CODE -na to read it as missing";
+    msg_print(text.c_str());
+}
+
+// A number column's empty cells, read as 0 without -md.
+void warn_empty_cells(const noted_cells &empty, const std::string &field)
+{
+    if (empty.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds " +
+                             (empty.count > 1 ? std::to_string(empty.count) + " empty cells" : "an empty cell") +
+                             ", read as 0 (line " + std::to_string(empty.first_line) +
+                             (empty.count > 1 ? " is the first" : "") +
+                             "); load with -md CODE to read " + (empty.count > 1 ? "them" : "it") + " as missing";
+    msg_print(text.c_str());
+}
+
+// A float column's numbers beyond the float range, read as inf.
+void warn_beyond_floats(const noted_cells &beyond, const std::string &field)
+{
+    if (beyond.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds numbers beyond the float range, read as inf: line " +
+                             std::to_string(beyond.first_line) + " holds " + beyond.first_text + beyond.count_text();
+    msg_print(text.c_str());
+}
+
+// A float column's nans, which statistics over the field would answer.
+void warn_nans(const noted_cells &nans, const std::string &field)
+{
+    if (nans.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " holds nan, which is no number: line " +
+                             std::to_string(nans.first_line) + " holds " + nans.first_text + nans.count_text() +
+                             "; load with -md CODE -na to read it as missing";
+    msg_print(text.c_str());
+}
+
+std::string shortest_float_text(float value)
+{
+    std::string text;
+    append_shortest_float(text, value);
+    return text;
+}
+
+// A float column's numbers the float does not keep, in one line: those
+// that lose digits and those too small, read as 0.
+void warn_float_digits(const text_cells &c, const std::string &field)
+{
+    if (c.lost.count == 0 && c.underflow.count == 0)
+        return;
+    std::string text = "Warning: field " + field + " holds ";
+    if (c.lost.count > 0) {
+        text += "numbers with more digits than a 32-bit float keeps (about 7): line " +
+                std::to_string(c.lost.first_line) + " holds " + c.lost.first_text + ", read as " +
+                shortest_float_text(c.lost.first_value) + c.lost.count_text();
+        if (c.underflow.count > 0)
+            text += ", and ";
+    }
+    if (c.underflow.count > 0)
+        text += "numbers too small for a 32-bit float, read as 0: line " + std::to_string(c.underflow.first_line) +
+                " holds " + c.underflow.first_text + c.underflow.count_text();
+    msg_print(text.c_str());
+}
+
+// What the values of every column met, one line per field and kind.
+void warn_read_values(const text_tally &tally, const data_file_state &st)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
-        if (c.texts == 0 || c.numbers == 0 || (c.numbers <= c.texts && c.marks < c.texts))
-            continue;
-        std::string text = "Warning: field " + st.columns[col].name + " is read as text: line " +
-                           std::to_string(c.first_line) + " holds \"" + c.first_text + "\"";
-        if (c.texts > 1)
-            text += " (" + std::to_string(c.texts) + " cells are not numbers)";
-        if (is_missing_notation(c.first_text.data(), c.first_text.size()))
-            text += "; load with -md CODE -na to read it as missing";
-        msg_print(text.c_str());
+        const std::string &field = st.columns[col].name;
+        warn_text_column(c, field);
+        warn_empty_cells(c.empty, field);
+        warn_beyond_floats(c.beyond, field);
+        warn_nans(c.nans, field);
+        warn_float_digits(c, field);
     }
 }
 
-// One warning per float column with numbers beyond the float range: the
-// field, the first such number's line and text.
-void warn_beyond_floats(const text_tally &tally, const data_file_state &st)
-{
-    for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
-        const text_cells &c = tally.columns[col];
-        if (c.beyond == 0)
-            continue;
-        std::string text = "Warning: field " + st.columns[col].name + " holds numbers beyond the float range, read as inf: line " +
-                           std::to_string(c.first_beyond_line) + " holds " + c.first_beyond_text;
-        if (c.beyond > 1)
-            text += " (" + std::to_string(c.beyond) + " cells)";
-        msg_print(text.c_str());
-    }
-}
-
-// The float of a value's text; *beyond tells a number too large for a float
-// (which becomes inf), as opposed to the words "inf" and "-inf".
-float read_float_value(const char *text, std::size_t n, bool *beyond)
+// The float of a value's text, noting in the column's tally a number
+// beyond the float range (read as inf), a nan, and a number the float does
+// not keep. The words inf and -inf are floats as they stand.
+float read_float_cell(const char *text, std::size_t n, text_cells &c, long line)
 {
     const double value = read_double_text(text, n);
     const float f = static_cast<float>(value);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    *beyond = std::isinf(f) && !is_float_word(p, p + n);
+    if (is_float_word(p, p + n)) {
+        if (std::isnan(f))
+            c.nans.note(text, n, line);
+        return f;
+    }
+    if (std::isinf(f)) {
+        c.beyond.note(text, n, line);
+        return f;
+    }
+    switch (fit_in_float(text, n, value, f)) {
+    case float_fit::digits_lost:
+        c.lost.note(text, n, line, f);
+        break;
+    case float_fit::underflow:
+        c.underflow.note(text, n, line);
+        break;
+    case float_fit::kept:
+        break;
+    }
     return f;
 }
 
@@ -842,18 +995,18 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         char saved = *last;
         *last = '\0';
         data_column &c = st.columns[col];
+        // An empty cell of a number column reads as 0, as it always has.
+        if (n == 0 && !use_missing && c.type != TYPE_STRING)
+            tally.columns[col].empty.note(p, n, line_number);
         switch (c.type) {
         case TYPE_INT:
             static_cast<int32_t *>(c.items)[record] = use_missing ? opt.missing : read_long(p);
             break;
-        case TYPE_FLOAT: {
-            bool beyond = false;
-            static_cast<float *>(c.items)[record] =
-                use_missing ? static_cast<float>(opt.missing) : read_float_value(p, n, &beyond);
-            if (beyond)
-                tally_beyond_float(tally, col, p, n, line_number);
+        case TYPE_FLOAT:
+            static_cast<float *>(c.items)[record] = use_missing ? static_cast<float>(opt.missing)
+                                                    : n == 0    ? 0.0f
+                                                                : read_float_cell(p, n, tally.columns[col], line_number);
             break;
-        }
         default: {
             char *text = use_missing ? copy_text(missing_text.data(), missing_text.size())
                                      : copy_text(p, n);
@@ -961,8 +1114,7 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
         }
         if (is_blank_line(line, length, opt))
             continue;
-        if (classify_line(line, length, opt, bytes, s.scan, s.all_lines))
-            s.extra.note(s.all_lines);
+        s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines));
         s.lines++;
     }
     if (r.failed())
@@ -1003,12 +1155,37 @@ bool shares_need_one_reader(const std::vector<line_share> &shares)
     return false;
 }
 
+// -start beyond the file's records (count of them): code, with a detail.
+int refuse_start_past_end(const data_file_state &st, long start, long count, int code)
+{
+    std::string text = "Cannot read " + st.file_name + ": ";
+    if (count == 0)
+        text += "it holds no records";
+    else
+        text += "-start " + std::to_string(start) + " lies past its last record, " + std::to_string(count - 1) +
+                " (records count from 0)";
+    note_error_detail(code, std::move(text));
+    return code;
+}
+
+// "nan" in any case, with a sign or without, as programs write a float
+// that is no number.
+bool is_nan_word(std::string_view value)
+{
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    if (value.size() != 3)
+        return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return lower(value[0]) == 'n' && lower(value[1]) == 'a' && lower(value[2]) == 'n';
+}
+
 }  // namespace
 
 bool is_missing_notation(const char *text, std::size_t length)
 {
     const std::string_view value(text, length);
-    return value == "NA" || value == "NaN" || value == "." || value == "-";
+    return value == "NA" || value == "." || value == "-" || is_nan_word(value);
 }
 
 namespace {
@@ -1072,15 +1249,17 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     // that counts the columns; that line is a record too.
     long first_index = 0;
     if (!opt.header) {
-        if (!records.skip(start))
-            return records.code() ? records.code() : ERR_END_OF_LINE;
+        const long skipped = records.skip(start);
+        if (skipped < start)
+            return records.code() ? records.code() : refuse_start_past_end(st, start, skipped, ERR_END_OF_LINE);
         first_index = start;
     }
     const long long names_at = in.position();
     const long lines_before_names = records.lines;
+    // With a names line this is the file's first line, which is there.
     if (!records.next(&line, &length, !opt.header))
-        return records.code() ? records.code() : ERR_END_OF_LINE;
-    int rc = read_names(line, length, opt, st);
+        return records.code() ? records.code() : refuse_start_past_end(st, start, start, ERR_END_OF_LINE);
+    int rc = read_names(line, length, opt, st, records.lines);
     if (rc != 0)
         return rc;
     // Values past a column limit the load asked for are no surprise.
@@ -1090,8 +1269,9 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     // are a record too.
     const long long lines_at = opt.header ? in.position() : names_at;
     const long lines_before = opt.header ? records.lines : lines_before_names;
-    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size());
-    column_scan scan(st.columns.size());
+    // One column more than the names: the cell after the last field.
+    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size() + 1);
+    column_scan scan(st.columns.size() + 1);
     const byte_kinds bytes(opt);
     long classified = 0;
     extra_values extra;
@@ -1110,6 +1290,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             if (s.extra.lines > 0 && extra.lines == 0)
                 extra.first_line = line_number + s.extra.first_line;
             extra.lines += s.extra.lines;
+            extra.one_more += s.extra.one_more;
             classified += s.lines;
             scan.add(s.scan, line_number);
             line_number += s.all_lines;
@@ -1119,8 +1300,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return ERR_FILE_READ;
         records.lines = lines_before;
         while (records.next(&line, &length)) {
-            if (classify_line(line, length, opt, bytes, scan, records.record_line))
-                extra.note(records.record_line);
+            extra.note(records.record_line, classify_line(line, length, opt, bytes, scan, records.record_line));
             classified++;
         }
         if (records.code() != 0)
@@ -1130,18 +1310,23 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         note_error_detail(ERR_RECORD_COUNT, "Cannot read " + st.file_name + ": it holds no records after its line of names");
         return ERR_RECORD_COUNT;
     }
-    for (std::size_t i = 0; i < scan.classes.size(); i++)
+    // A names line one name short of every record names the columns after
+    // the first, which holds row names.
+    const bool row_names = opt.header && tell_extra && extra.one_more == classified;
+    if (row_names)
+        take_row_names(st);
+    for (std::size_t i = 0; i < st.columns.size(); i++)
         st.columns[i].type = scan.classes[i] == CLASS_INT     ? TYPE_INT
                              : scan.classes[i] == CLASS_FLOAT ? TYPE_FLOAT
                                                               : TYPE_STRING;
-    if (tell_extra)
+    if (tell_extra && !row_names)
         warn_extra_values(extra, static_cast<long>(st.columns.size()));
     warn_wide_columns(scan, st);
     warn_spanning_records(records);
 
     long total = first_index + classified;  // records, numbered from the file's first
     if (start >= total)
-        return ERR_END_OF_FILE;
+        return refuse_start_past_end(st, start, total, ERR_END_OF_FILE);
     long last = total - 1;
     if (opt.last >= 0 && opt.last < last)
         last = opt.last;
@@ -1168,12 +1353,11 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
             return rc;
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
-        warn_text_columns(tally, st);
-        warn_beyond_floats(tally, st);
+        warn_read_values(tally, st);
         return 0;
     }
     records.lines = 0;
-    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || !records.skip(start))
+    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || records.skip(start) < start)
         return ERR_END_OF_FILE;
     for (long record = 0; record < st.records; record++) {
         if (!records.next(&line, &length))
@@ -1182,8 +1366,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         if (rc != 0)
             return rc;
     }
-    warn_text_columns(tally, st);
-    warn_beyond_floats(tally, st);
+    warn_read_values(tally, st);
     return 0;
 }
 

@@ -188,6 +188,19 @@ int read_member(root_handle root, const char *file, const std::string &frame, wo
     return rc;
 }
 
+// -300 or -301 for member m (from 0) that the file ends inside, or whose
+// line ends before its items, with a detail naming the file and the line.
+int refuse_cut_member(int code, const char *file, const line_reader &in, long m, long members)
+{
+    const std::string member = "member " + std::to_string(m + 1) + " of its " + std::to_string(members);
+    const std::string line = std::to_string(in.line_number());
+    note_error_detail(code, std::string("Cannot read ") + file + ": " +
+                                (code == ERR_END_OF_FILE ? "it ends after line " + line + ", inside " + member
+                                                         : "line " + line + " ends inside " + member +
+                                                               ", before all its items"));
+    return code;
+}
+
 }  // namespace
 
 int read_vdata_file(root_handle root, const char *file, const char *name)
@@ -218,6 +231,8 @@ int read_vdata_file(root_handle root, const char *file, const char *name)
     word_scanner words(in);
     for (long m = 0; m < members; m++) {
         rc = read_member(root, file, frame, words);
+        if (rc == ERR_END_OF_FILE || rc == ERR_END_OF_LINE)
+            return refuse_cut_member(rc, file, in, m, members);
         if (rc != 0)
             return rc;
     }

@@ -244,6 +244,10 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
         {"text", "3000000000", false, false}, {"text", "a\r", false, false}, {"tab", "a\r", false, false},
         {"text", "", false, false},        {"tab", "", false, false},        {"text", "1.5", false, true},
         {"tab", "-12", false, true},       {"text", "0", false, true},
+        // Exponents as programs print them read as numbers when quoted;
+        // other forms stay texts.
+        {"text", "1e-06", false, true},    {"tab", "2.5E+20", false, true},  {"text", "1e+3", false, false},
+        {"tab", "1.e+05", false, false},   {"text", "-0e+00", false, true},
     };
     for (const text_case &c : cases) {
         for (const bool alone : {false, true}) {
@@ -527,6 +531,12 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
         {"\"0\"", TYPE_INT},    {"\"1.5\"", TYPE_FLOAT},  {"\"-0.25\"", TYPE_FLOAT}, {"\"007\"", TYPE_STRING},
         {"\"-0\"", TYPE_STRING}, {"\".5\"", TYPE_STRING}, {"\"1.\"", TYPE_STRING}, {"\"1e3\"", TYPE_STRING},
         {"\"inf\"", TYPE_STRING}, {"\"\"", TYPE_STRING},  {"\"x\"", TYPE_STRING},   {"3000000000", TYPE_STRING},
+        // Quoted exponents: as printf and repr write them (a sign, two
+        // digits or more) a number, in any other form a text.
+        {"\"1e-06\"", TYPE_FLOAT}, {"\"2.5E+20\"", TYPE_FLOAT}, {"\"9.9999999999999995e-07\"", TYPE_FLOAT},
+        {"\"1e+100\"", TYPE_FLOAT}, {"\"1e+3\"", TYPE_STRING}, {"\"1e06\"", TYPE_STRING},
+        {"\".5e-06\"", TYPE_STRING}, {"\"1.e-06\"", TYPE_STRING}, {"\"01e-06\"", TYPE_STRING},
+        {"\"1e-0x\"", TYPE_STRING},
     };
     int k = 0;
     for (const cell_case &c : cases) {
@@ -596,6 +606,16 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
          [&](long n) { return n % 5000 == 7 ? std::string("1\t2.5\t\"two\nlines\"\t3\n") : mixed(n) + "\n"; }, 60000, ""},
         {"a float beyond the range late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59990 ? std::string("1\t3.5e38\tr\t4\n") : mixed(n) + "\n"; }, 60000, ""},
+        {"row names", 1, -1, -1, nullptr, [&](long n) { return "r" + std::to_string(n) + "\t" + mixed(n) + "\n"; },
+         60000, ""},
+        {"nan, empty cells and lost digits late", 1, -1, -1, nullptr,
+         [&](long n) {
+             return n == 59990   ? std::string("1\tnan\tr\t\n")
+                    : n == 59991 ? std::string("2\t123456789.123\tr\t5\n")
+                    : n == 59995 ? std::string("\t1e-50\tr\t3\n")
+                                 : mixed(n) + "\n";
+         },
+         60000, ""},
         {"a NUL byte late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
          -323},
@@ -656,6 +676,20 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             ASSERT_NE(nullptr, find(field.c_str()));
             EXPECT_EQ(60000, find(field.c_str())->count);
             EXPECT_STREQ("two\nlines", static_cast<char **>(find(field.c_str())->data)[7]);
+        }
+        if (std::string(c.what) == "row names") {
+            EXPECT_NE(std::string::npos, one_printed.find("read as field _rownames")) << one_printed;
+            const std::string field = "f" + std::to_string(k) + "_1._rownames";
+            ASSERT_NE(nullptr, find(field.c_str()));
+            EXPECT_STREQ("r59999", static_cast<char **>(find(field.c_str())->data)[59999]);
+        }
+        if (std::string(c.what) == "nan, empty cells and lost digits late") {
+            for (const char *warning :
+                 {"Warning: field a holds an empty cell, read as 0 (line 59997)",
+                  "Warning: field b holds nan, which is no number: line 59992 holds nan",
+                  "and numbers too small for a 32-bit float, read as 0: line 59997 holds 1e-50\n",
+                  "Warning: field d holds an empty cell, read as 0 (line 59992)"})
+                EXPECT_NE(std::string::npos, one_printed.find(warning)) << warning << "\n" << one_printed;
         }
         if (std::string(c.what) == "a float beyond the range late") {
             EXPECT_NE(std::string::npos, one_printed.find("Warning: field b holds numbers beyond the float range, read "

@@ -187,7 +187,7 @@ header_word classify_word(std::string_view word)
 
 // What a map file holds, as read.
 struct som_file_contents {
-    std::string file;  // for the warning of a weight beyond the float range
+    std::string file;  // for the lines that name it
     bool warned = false;
     std::string name;
     bool name_given = false;
@@ -202,6 +202,21 @@ struct som_file_contents {
     std::vector<float> values;  // neuron after neuron, data_dim values each
 };
 
+// -300 or -301 for a map file cut short or a line it cannot read, with a
+// detail naming the file, the line and what is wrong.
+int refuse_map_line(int code, const som_file_contents &map, long line, const std::string &what)
+{
+    note_error_detail(code, "Cannot read " + map.file + ": line " + std::to_string(line) + " " + what);
+    return code;
+}
+
+int refuse_cut_map(int code, const som_file_contents &map, const line_reader &reader, const char *inside)
+{
+    note_error_detail(code, "Cannot read " + map.file + ": it ends after line " + std::to_string(reader.number()) +
+                                ", " + inside);
+    return code;
+}
+
 int read_weight_names(line_reader &reader, som_file_contents &map)
 {
     map.weight_names.clear();
@@ -213,14 +228,13 @@ int read_weight_names(line_reader &reader, som_file_contents &map)
             return ERR_SOM_FILE_READ;
         // "<position> <name>": the position is not read, names come in order.
         const size_t blank = line.find_first_of(" \t");
-        if (blank == std::string_view::npos)
-            return ERR_END_OF_LINE;
-        const std::string_view name = skip_blanks(line.substr(blank));
+        const std::string_view name = skip_blanks(line.substr(blank == std::string_view::npos ? line.size() : blank));
         if (name.empty())
-            return ERR_END_OF_LINE;
+            return refuse_map_line(ERR_END_OF_LINE, map, reader.number(),
+                                   "gives no weight name: a weight line is a position and a name");
         map.weight_names.emplace_back(name);
     }
-    return ERR_END_OF_LINE;
+    return refuse_cut_map(ERR_END_OF_LINE, map, reader, "inside its weight names (no end_of_weight_info line)");
 }
 
 // Once per file: the first weight read as infinity though it is a number.
@@ -244,15 +258,20 @@ int read_neuron_line(std::string_view line, long line_number, som_file_contents 
     const std::string_view number = take_word(line);
     const std::string_view layer = take_word(line);
     if (number.empty() || layer.empty())
-        return ERR_END_OF_LINE;
+        return refuse_map_line(ERR_END_OF_LINE, map, line_number, "lacks the number and layer of a neuron");
     map.numbers.push_back(read_leading_int(number));
     map.layers.push_back(read_leading_int(layer));
     for (int32_t k = 0; k < map.data_dim; k++) {
         const std::string_view word = take_word(line);
         float value = 0;
         bool beyond = false;
-        if (word.empty() || !read_weight(word, &value, &beyond))
-            return ERR_END_OF_LINE;
+        if (word.empty())
+            return refuse_map_line(ERR_END_OF_LINE, map, line_number,
+                                   "holds " + std::to_string(k) + " of the " + std::to_string(map.data_dim) +
+                                       " weights of a neuron");
+        if (!read_weight(word, &value, &beyond))
+            return refuse_map_line(ERR_END_OF_LINE, map, line_number,
+                                   "holds " + shown_value_text(word.data(), word.size()) + ", which is no weight");
         if (beyond)
             warn_beyond_range(map, line_number, k, word, value);
         map.values.push_back(value);
@@ -278,7 +297,9 @@ int read_neurons(line_reader &reader, som_file_contents &map)
         if (code != 0)
             return code;
     }
-    return ERR_END_OF_LINE;
+    const std::string inside = "after " + std::to_string(map.numbers.size()) + " of its " +
+                               std::to_string(map.neuron_count) + " neurons (no end_of_neurons line)";
+    return refuse_cut_map(ERR_END_OF_LINE, map, reader, inside.c_str());
 }
 
 // One header line; 1 when it ends the header, 0 to go on, or an error.
@@ -361,7 +382,7 @@ int read_contents(line_reader &reader, som_file_contents &map)
         return ERR_TSSOM_FILE;
     for (;;) {
         if (!reader.next(line))
-            return ERR_END_OF_FILE;
+            return refuse_cut_map(ERR_END_OF_FILE, map, reader, "before its end_of_ril_som line");
         const int code = read_header_line(line, reader, map);
         if (code < 0)
             return code;

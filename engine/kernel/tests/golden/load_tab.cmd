@@ -51,8 +51,10 @@ getdata wide
 # Blank lines are no records; values past the last field are told
 load blank.txt
 getdata blank
-# Failures leave no frame
+# A names line that begins with the separator has an empty first name,
+# made up as every empty one is (_field0)
 load bad_header.txt
+# Failures leave no frame
 load empty_header.txt
 load only_header.txt
 load names.txt

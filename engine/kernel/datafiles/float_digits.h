@@ -1,0 +1,25 @@
+// Whether a number of a file keeps what its text says once it is a 32-bit
+// float, as float fields hold it: about 7 significant digits, and nothing
+// below 1.4e-45. Internal to the data-file sources.
+#pragma once
+
+#include <cstddef>
+
+namespace ril {
+
+enum class float_fit {
+    kept,         // the float gives the file's digits back
+    digits_lost,  // the file wrote digits the float does not keep
+    underflow,    // a number that is not 0 became 0
+};
+
+// The number text[0..length) (a sign, digits, a point, an exponent), which
+// reads as the double `value` and is stored as the float `stored`. The
+// float keeps the number when, at as many significant digits as the file
+// wrote, either its own value or its shortest text reads as the file's
+// number: so 0.1 and 152.7 are kept, and so are a double's 17 digits of
+// 0.1 and a float written with 9 decimals, while 2345678.12 (2345678.0 as a
+// float) and 123456789.123 are not. Infinities and NaNs are kept.
+float_fit fit_in_float(const char *text, std::size_t length, double value, float stored);
+
+}  // namespace ril
