@@ -1,8 +1,10 @@
 // Data files through "load": the first line picks the format (ril_data,
 // "begin_hdr", ril_vdata, ril_cldata, else tab text). The input's length picks
 // one of a few option sets, so the tab reader's options are reached too; a
-// loaded frame is saved again.
+// loaded entry is saved in every format that takes it and loaded again, and
+// must come back as it was.
 #include "fuzz_host.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         engine_session engine;
         if (engine.run(load_lines[size % 4]) == 0)
-            engine.run("save d -o copy.dat");
+            check_data_round_trip(engine, "d");
     }
     clear_scratch_folder();
     return 0;

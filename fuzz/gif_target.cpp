@@ -1,7 +1,9 @@
 // GIF images through "loadimg"; a loaded image of modest size is written
 // back, so a record whose sizes disagree with its pixels shows up too (large
-// ones only cost encoding time: their reading is what is under test).
+// ones only cost encoding time: their reading is what is under test) and
+// loaded again: its pixels and colours must come back as they were.
 #include "fuzz_host.h"
+#include "round_trip.h"
 #include "image/core/image_entries.h"
 
 namespace {
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         engine_session engine;
         if (engine.run("loadimg input.gif pic") == 0 && small_enough_to_write_back(engine))
-            engine.run("saveimg pic copy.gif");
+            check_image_round_trip(engine, "pic");
     }
     clear_scratch_folder();
     return 0;

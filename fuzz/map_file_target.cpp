@@ -1,5 +1,7 @@
-// Map files ("ril_som") through "load", then written back with "save".
+// Map files ("ril_som") through "load", then written back with "save" and
+// loaded again: the map must come back as it was.
 #include "fuzz_host.h"
+#include "round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -9,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         engine_session engine;
         if (engine.run("load input.som -n m") == 0)
-            engine.run("save m -o copy.som");
+            check_map_round_trip(engine, "m");
     }
     clear_scratch_folder();
     return 0;

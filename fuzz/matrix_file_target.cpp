@@ -1,5 +1,7 @@
-// Matrix files through "loadm"; a loaded matrix is written back with "savem".
+// Matrix files through "loadm"; a loaded matrix is written back with "savem"
+// and loaded again: it must come back as it was.
 #include "fuzz_host.h"
+#include "round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -9,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         engine_session engine;
         if (engine.run("loadm -in input.txt -out m") == 0)
-            engine.run("savem -in m -out copy.txt");
+            check_matrix_round_trip(engine, "m");
     }
     clear_scratch_folder();
     return 0;

@@ -1,6 +1,9 @@
 // Document files through "loadtext"; the input's length picks the separator
-// and whether attributes and sentence splitting are asked for.
+// and whether attributes and sentence splitting are asked for. The frames
+// it makes are saved in every format that takes them and loaded again:
+// texts of any bytes must come back as they were.
 #include "fuzz_host.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -20,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     write_scratch_file("input.txt", data, size);
     {
         engine_session engine;
-        engine.run(loadtext_lines[size % 4]);
+        if (engine.run(loadtext_lines[size % 4]) == 0) {
+            check_data_round_trip(engine, "w");
+            check_data_round_trip(engine, "a");
+        }
     }
     clear_scratch_folder();
     return 0;

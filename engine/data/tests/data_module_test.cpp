@@ -140,7 +140,8 @@ TEST(DataOptions, NumberTexts)
     const number_case floats[] = {
         {"-5", 0, -5.0f}, {"50.5.1", 0, 50.5f}, {"", ERR_BAD_PARAMETERS, 0}, {"7", 0, 7.0f},
         {".5", 0, 0.5f}, {".", 0, 0.0f}, {"..", 0, 0.0f},
-        {"-0.25", 0, -0.25f}, {"-.5", ERR_BAD_PARAMETERS, 0}, {"5e1", ERR_BAD_PARAMETERS, 0},
+        {"-0.25", 0, -0.25f}, {"-.5", ERR_BAD_PARAMETERS, 0}, {"5e1", 0, 50.0f},
+        {"5e", ERR_BAD_PARAMETERS, 0}, {"-2.5E-1", 0, -0.25f},
         {"+5", ERR_BAD_PARAMETERS, 0}, {"-", ERR_BAD_PARAMETERS, 0}, {"--5", ERR_BAD_PARAMETERS, 0},
         {"5,5", ERR_BAD_PARAMETERS, 0}, {" 5", ERR_BAD_PARAMETERS, 0},
     };

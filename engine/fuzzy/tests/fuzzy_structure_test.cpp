@@ -37,7 +37,7 @@ TEST_F(FuzzyWords, RefuseLinesTheirGrammarDoesNotTake)
         "setfzs S -vals 1=0.5;", "setfzs S -fs a", "setfzs S -fs a -lock", "calcfz S -f x",
         "calcfz S -dout o", "calcfz S -f x -dout",
         // Malformed numbers.
-        "getfzpnt S -v 1e2", "getfzpnt S -v -.5", "getfzpnt S -v +1", "getfzpnt S -v",
+        "getfzpnt S -v 1e", "getfzpnt S -v -.5", "getfzpnt S -v +1", "getfzpnt S -v",
     };
     for (const char *line : refused)
         EXPECT_EQ(ERR_BAD_PARAMETERS, run(line)) << line;

@@ -31,15 +31,15 @@ TEST_F(Getfzpnt, RepliesThePointItsSetAndItsIndex)
         texts expected;
     };
     const point_case cases[] = {
-        {"", {"0.000000", "a", "0"}},
-        {"-v 0.3", {"0.250000", "a", "1"}},  // the first of the equally near points
-        {"-v 0.74", {"0.750000", "b", "2"}},
-        {"-v 0.9", {"1.000000", "c", "2"}},
-        {"-v 77", {"1.000000", "c", "2"}},
-        {"-lock", {"0.250000", "a", "1"}},
-        {"-v 0.6 -lock", {"0.500000", "b", "1"}},
-        {"-v 0.65 -lock", {"0.750000", "c", "1"}},
-        {"-v .", {"0.000000", "a", "0"}},  // "." alone reads 0
+        {"", {"0.0", "a", "0"}},
+        {"-v 0.3", {"0.25", "a", "1"}},  // the first of the equally near points
+        {"-v 0.74", {"0.75", "b", "2"}},
+        {"-v 0.9", {"1.0", "c", "2"}},
+        {"-v 77", {"1.0", "c", "2"}},
+        {"-lock", {"0.25", "a", "1"}},
+        {"-v 0.6 -lock", {"0.5", "b", "1"}},
+        {"-v 0.65 -lock", {"0.75", "c", "1"}},
+        {"-v .", {"0.0", "a", "0"}},  // "." alone reads 0
     };
     for (const point_case &c : cases)
         EXPECT_EQ(c.expected, reply("getfzpnt S " + std::string(c.options))) << c.options;
@@ -48,19 +48,19 @@ TEST_F(Getfzpnt, RepliesThePointItsSetAndItsIndex)
 TEST_F(Getfzpnt, LockedSmoothedTrapezoidsOfferTheirInnerPointsOnly)
 {
     make_family(8, 2, true);  // a: p2 -1e10, p4 1/3; b: p2 2/3, p4 1e10
-    EXPECT_EQ((texts{"0.333333", "a", "4"}), reply("getfzpnt S -v -5 -lock"));
-    EXPECT_EQ((texts{"0.666667", "b", "2"}), reply("getfzpnt S -v 5 -lock"));
+    EXPECT_EQ((texts{"0.33333334", "a", "4"}), reply("getfzpnt S -v -5 -lock"));
+    EXPECT_EQ((texts{"0.6666667", "b", "2"}), reply("getfzpnt S -v 5 -lock"));
     // Unlocked, every break point counts, but never the height.
-    EXPECT_EQ((texts{"0.000000", "a", "3"}), reply("getfzpnt S -v 0.05"));
-    EXPECT_EQ((texts{"-10000000000.000000", "a", "2"}), reply("getfzpnt S -v -9000000000"));
+    EXPECT_EQ((texts{"0.0", "a", "3"}), reply("getfzpnt S -v 0.05"));
+    EXPECT_EQ((texts{"-1e+10", "a", "2"}), reply("getfzpnt S -v -9000000000"));
 }
 
 TEST_F(Getfzpnt, AGaussianSetOffersItsWidth)
 {
     ASSERT_EQ(0, run("mkfz S"));
     run_all({"addfzs S -fs g -t 2", "setfzs S -fs g -vals 0=5 1=0.5;"});
-    EXPECT_EQ((texts{"0.500000", "g", "1"}), reply("getfzpnt S -v 1 -lock"));
-    EXPECT_EQ((texts{"5.000000", "g", "0"}), reply("getfzpnt S -v 3"));
+    EXPECT_EQ((texts{"0.5", "g", "1"}), reply("getfzpnt S -v 1 -lock"));
+    EXPECT_EQ((texts{"5.0", "g", "0"}), reply("getfzpnt S -v 3"));
 }
 
 TEST_F(Getfzpnt, NoCandidatePoint)
@@ -93,7 +93,7 @@ using GetfzpntUnderDecimalComma = DecimalCommaHost<Getfzpnt>;
 TEST_F(GetfzpntUnderDecimalComma, TheValueIsReadInTheCLocale)
 {
     make_family(3, 3, true);
-    EXPECT_EQ((texts{"0.750000", "b", "2"}), reply("getfzpnt S -v 0.74"));
+    EXPECT_EQ((texts{"0.75", "b", "2"}), reply("getfzpnt S -v 0.74"));
 }
 
 }  // namespace

@@ -176,13 +176,13 @@ TEST_F(Densities, RefusedOneDimensionalLines)
         {"imknn1d -v v -p p -dout d -pins -3", ERR_BAD_PARAMETERS},
         {"imkernel1d -v v -dout d", ERR_BAD_PARAMETERS},
         {"imkernel1d -v v -p none -dout d", -104},
-        {"imkernel1d -v v -p p -dout d -c 1e11", ERR_BAD_PARAMETERS},  // toolbox numbers take no exponent
+        {"imkernel1d -v v -p p -dout d -pins 1e2", ERR_BAD_PARAMETERS},  // a whole number has no exponent
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.code, run(c.line)) << c.line;
         EXPECT_FALSE(exists("d")) << c.line;
     }
-    ASSERT_EQ(0, run("imkernel1d -v v -p p -dout d -c 100000000000"));
+    ASSERT_EQ(0, run("imkernel1d -v v -p p -dout d -c 1e11"));  // a real may have one
     EXPECT_EQ(-100, run("imknn1d -v v -p p -dout d"));
     // impnn1d reads its options and makes nothing.
     EXPECT_EQ(0, run("impnn1d -v v -p short -dout e -s 2"));

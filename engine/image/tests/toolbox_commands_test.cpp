@@ -159,7 +159,8 @@ TEST_F(Toolbox, FloatOptionsAndFeatureMasks)
         {{"-f", ".5", "-a", "-b"}, 0, 0.5, 5},
         {{"-f", "."}, 0, 0.0, 0xffff},  // digits and "." only: a lone "." is a number
         {{"-f", "-.5"}, ERR_BAD_PARAMETERS, 0, 0},
-        {{"-f", "1e3"}, ERR_BAD_PARAMETERS, 0, 0},
+        {{"-f", "1e3"}, 0, 1000, 0xffff},  // an exponent, as a float is substituted
+        {{"-f", "1e"}, ERR_BAD_PARAMETERS, 0, 0},
         {{"-f", "+1"}, ERR_BAD_PARAMETERS, 0, 0},
         {{"-f", "--1"}, ERR_BAD_PARAMETERS, 0, 0},
         {{"-f"}, ERR_BAD_PARAMETERS, 0, 0},

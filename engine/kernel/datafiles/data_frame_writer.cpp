@@ -1,5 +1,6 @@
 // Writing a data frame as "ril_data", tab text or the old format.
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,20 +66,10 @@ bool is_blank_text(const char *text)
     return true;
 }
 
-// A text is written quoted, its quotes doubled, when as it is it would load
-// back as something else (a number, a quoted cell, a text without its last
-// CR), and so are the empty texts of a field that holds nothing else, since
-// a column of empty cells loads as numbers, and a blank text that would make
-// its line blank: each reads back as it was.
-void append_tab_cell(std::string &t, const char *text, bool quote_empty = false, bool alone_on_line = false)
+// A text in double quotes, its quotes doubled, as the reader reads a
+// quoted cell.
+void append_quoted_text(std::string &t, const char *text)
 {
-    const bool empty = !text || !text[0];
-    const bool quoted = (alone_on_line && is_blank_text(text)) || (empty ? quote_empty : tab_text_needs_quotes(text));
-    if (!quoted) {
-        if (text)
-            t += text;
-        return;
-    }
     t += '"';
     for (const char *c = text; c && *c; c++) {
         if (*c == '"')
@@ -86,6 +77,36 @@ void append_tab_cell(std::string &t, const char *text, bool quote_empty = false,
         t += *c;
     }
     t += '"';
+}
+
+// A text is written quoted, its quotes doubled, when as it is it would load
+// back as something else (a number, a quoted cell, a text without its last
+// CR, a text cut at its tab or line break), and so are the empty texts of a
+// field that holds nothing else, since a column of empty cells loads as
+// numbers, and a blank text that would make its line blank: each reads
+// back as it was, a quoted cell running over its line breaks.
+void append_tab_cell(std::string &t, const char *text, bool quote_empty = false, bool alone_on_line = false)
+{
+    const bool empty = !text || !text[0];
+    const bool quoted = (alone_on_line && is_blank_text(text)) ||
+                        (empty ? quote_empty : tab_text_needs_quotes(text) || std::strpbrk(text, "\t\n"));
+    if (!quoted) {
+        if (text)
+            t += text;
+        return;
+    }
+    append_quoted_text(t, text);
+}
+
+// Whether the names line, starting with this name, would make load take
+// the file for another format: load chooses its reader by the first line's
+// beginning. Quoted, the name reads back as it was.
+bool starts_like_other_format(const char *name)
+{
+    for (const char *word : {"ril_data", "ril_vdata", "ril_cldata", "ril_som", "begin_hdr"})
+        if (std::strncmp(name, word, std::strlen(word)) == 0)
+            return true;
+    return false;
 }
 
 // Whether every text of a string field is empty (or null).
@@ -123,7 +144,10 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
         empty_texts[f] = fields[f]->type == TYPE_STRING && holds_empty_texts_alone(fields[f]);
         if (f > 0)
             t += '\t';
-        append_tab_cell(t, fields[f]->name);
+        if (f == 0 && starts_like_other_format(fields[f]->name))
+            append_quoted_text(t, fields[f]->name);
+        else
+            append_tab_cell(t, fields[f]->name);
     }
     t += '\n';
     for (int i = 0; i < records; i++) {
@@ -170,6 +194,67 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
     }
 }
 
+// The reader drops a CR at a line's end, inside a quoted cell too: a text
+// with a CR before a line break cannot come back from tab text. Refused,
+// naming the field and the item, before the file is made.
+int refuse_cr_before_line_break(name_entry *const *fields, int n)
+{
+    for (int f = 0; f < n; f++) {
+        if (fields[f]->type != TYPE_STRING || !fields[f]->data)
+            continue;
+        char *const *texts = static_cast<char *const *>(fields[f]->data);
+        for (int i = 0; i < fields[f]->count; i++) {
+            if (!texts[i] || !std::strstr(texts[i], "\r\n"))
+                continue;
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name + ">, item " +
+                                                       std::to_string(i) +
+                                                       ": its text holds a carriage return before a line break, which this format cannot read back");
+            return ERR_SAVE_FIELD_TYPE;
+        }
+    }
+    return 0;
+}
+
+// The old format's reader makes every field float: an int field whose
+// value a float cannot hold (16777217, beyond 2^24) would come back
+// another number. Refused, naming the field and the value.
+int refuse_ints_beyond_floats(name_entry *const *fields, int n)
+{
+    for (int f = 0; f < n; f++) {
+        if (fields[f]->type != TYPE_INT)
+            continue;
+        const int32_t *values = static_cast<const int32_t *>(fields[f]->data);
+        for (int i = 0; i < fields[f]->count; i++) {
+            const float as_float = static_cast<float>(values[i]);
+            if (static_cast<double>(as_float) == static_cast<double>(values[i]))
+                continue;
+            std::string read_back;
+            append_shortest_float(read_back, as_float);
+            note_error_detail(ERR_SAVE_FIELD_TYPE,
+                              std::string("Field <") + fields[f]->name + "> holds " + std::to_string(values[i]) +
+                                  ", which -t old would read back as " + read_back +
+                                  " (it reads every field as floats, exact to 2^24): save it as ril or tab");
+            return ERR_SAVE_FIELD_TYPE;
+        }
+    }
+    return 0;
+}
+
+// ril and the old format say how many fields they hold in their header,
+// and their reader takes at most max_file_fields; tab text names its fields
+// in one line, which it reads at any length.
+int refuse_field_count(int n, data_save_format format)
+{
+    if (n > 0 && (n <= max_file_fields || format == SAVE_TAB || format == SAVE_TEXT))
+        return 0;
+    if (n <= 0)
+        return ERR_FIELD_COUNT;
+    note_error_detail(ERR_FIELD_COUNT, "The frame holds " + std::to_string(n) + " fields; -t " +
+                                           (format == SAVE_OLD ? "old" : "ril") + " holds at most " +
+                                           std::to_string(max_file_fields) + ": save it as tab, text or row");
+    return ERR_FIELD_COUNT;
+}
+
 // A string field whose texts all read as numbers, quoted or not ("1",
 // "2.5"), would load back from tab text as a number field: refused, with a
 // detail naming it, before the file is made.
@@ -181,6 +266,39 @@ int refuse_number_texts(name_entry **fields, int n)
             continue;
         note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name +
                                                    "> holds texts that all read as numbers, which tab text would load back as a number field: save it as ril");
+        return ERR_SAVE_FIELD_TYPE;
+    }
+    return 0;
+}
+
+// The name tab text loads a field back under: its blanks, dots, slashes,
+// backslashes and commas "_", as the reader makes names of a names line.
+std::string tab_loaded_name(const char *name)
+{
+    std::string loaded = name;
+    for (char &c : loaded)
+        if (c == ' ' || c == '.' || c == '/' || c == '\\' || c == ',')
+            c = '_';
+    return loaded;
+}
+
+// Two fields that tab text would load back under one name ("a,b" and
+// "a_b") make a file that does not load: refused, naming both.
+int refuse_names_that_meet(name_entry *const *fields, int n)
+{
+    std::set<std::string> names;
+    for (int f = 0; f < n; f++) {
+        const std::string loaded = tab_loaded_name(fields[f]->name);
+        if (names.insert(loaded).second)
+            continue;
+        for (int g = 0; g < f; g++) {
+            if (tab_loaded_name(fields[g]->name) != loaded)
+                continue;
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Fields <") + fields[g]->name + "> and <" +
+                                                       fields[f]->name + "> would load back from tab text as one field " +
+                                                       loaded + ": rename one, or save it as ril");
+            break;
+        }
         return ERR_SAVE_FIELD_TYPE;
     }
     return 0;
@@ -198,8 +316,9 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     name_entry **fields = nullptr;
     if (!frame || get_frame_items(root, frame, &usage, &n, &fields) != 0)
         return refuse_missing_frame(root, frame, USAGE_DATA);
-    if (n <= 0 || n > max_file_fields)
-        return ERR_FIELD_COUNT;
+    int rc = refuse_field_count(n, format);
+    if (rc != 0)
+        return rc;
     for (int f = 0; f < n; f++) {
         int type = fields[f]->type;
         if (format == SAVE_OLD && type == TYPE_STRING) {
@@ -220,15 +339,19 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
         if (fields[f]->count != records)
             return ERR_LENGTH_MISMATCH;
 
-    // Values end at a tab and records at a line end; the header lines of
-    // "ril_data" and the old format split names at blanks, tab text splits
-    // them at tabs (and makes a blank "_").
+    // Values end at a tab and records at a line end, but tab text quotes a
+    // text holding either; the header lines of "ril_data" and the old format
+    // split names at blanks, tab text splits them at tabs (and makes a blank
+    // "_").
     const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
-    const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", "\t\n"};
-    int rc = check_saved_texts(fields, n, rule);
+    const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", tab_text ? "" : "\t\n"};
+    rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
         return rc;
-    if (tab_text && (rc = refuse_number_texts(fields, n)) != 0)
+    if (tab_text && ((rc = refuse_names_that_meet(fields, n)) != 0 || (rc = refuse_cr_before_line_break(fields, n)) != 0 ||
+                     (rc = refuse_number_texts(fields, n)) != 0))
+        return rc;
+    if (format == SAVE_OLD && (rc = refuse_ints_beyond_floats(fields, n)) != 0)
         return rc;
 
     text_file_writer w;

@@ -12,6 +12,7 @@
 
 #include "kernel/executor/executor.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 
 namespace ril {
@@ -267,10 +268,11 @@ number_text int_text(long v)
 
 number_text float_text(float v)
 {
+    // The text reads back as the same float, so a value substituted into a
+    // line goes back into the name space unchanged.
+    static_assert(sizeof(number_text::buf) >= shortest_float_room);
     number_text t;
-    auto r = std::to_chars(t.buf, t.buf + sizeof t.buf, static_cast<double>(v),
-                           std::chars_format::fixed, 6);
-    t.length = static_cast<size_t>(r.ptr - t.buf);
+    t.length = static_cast<size_t>(write_shortest_float(t.buf, v) - t.buf);
     return t;
 }
 

@@ -30,7 +30,8 @@ int substitute_line(root_handle root, const char *line, std::string &out, char *
 
 // The value text of the entry at path: with index 0 its first item, with
 // index n > 0 item n, with a negative index all items, joined by blanks.
-// Fields give ints as "%ld", floats as "%f", strings as they are (null as
+// Fields give ints as "%ld", floats as the shortest text that reads back as
+// the same float ("0.1", "1e-07", "3.0"), strings as they are (null as
 // ""); classes their record numbers; data frames and class data their member
 // names. Other usages: -209. An index at or past the count: -1200. A text
 // that would pass 8180 characters: -5 (ERR_LINE_TOO_LONG) with a detail.

@@ -108,6 +108,25 @@ int lex_group(const char *text, size_t start, size_t *end)
     return ERR_EXPR_PARENTHESES;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the word at text[start], which ended at `end`: a number whose
+// exponent has a sign ("1.5e-07") goes on past the sign, which would end
+// any other word.
+size_t word_end(const char *text, size_t start, size_t end)
+{
+    if (end - start < 2 || (text[end - 1] != 'e' && text[end - 1] != 'E') ||
+        (text[end] != '-' && text[end] != '+') || !is_digit(text[end + 1]))
+        return end;
+    bool digit = false;
+    for (size_t i = start; i < end - 1; i++) {
+        if (!is_digit(text[i]) && text[i] != '.')
+            return end;
+        digit = digit || is_digit(text[i]);
+    }
+    return digit ? end + 1 + std::strcspn(text + end + 1, word_stops) : end;
+}
+
 size_t lex_symbol(const char *text, size_t start)
 {
     for (const char *symbol : symbol_tokens) {
@@ -144,7 +163,7 @@ int expr_lex(const char *text, size_t *pos, std::string *token)
     default:
         end = start + lex_symbol(text, start);
         if (end == start)
-            end = start + std::strcspn(text + start, word_stops);
+            end = word_end(text, start, start + std::strcspn(text + start, word_stops));
         break;
     }
     if (rc != 0)

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "kernel/expression/expression_internal.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 #include "kernel/namespace/typed_vectors.h"
 
@@ -126,35 +128,33 @@ int expr_add_group(expression *expr, expression_node *group)
     return attach_operand(expr, group, ERR_EXPR_PARENTHESES);
 }
 
-// Digits (with a ".") and an "e": a number in exponent notation, which the
-// language does not read ("1e3"; "1e-3" reaches here as "1e").
-bool is_exponent_number(const std::string &token)
-{
-    size_t i = 0;
-    while (i < token.size() && ((token[i] >= '0' && token[i] <= '9') || token[i] == '.'))
-        i++;
-    if (i == 0 || i == token.size() || (token[i] != 'e' && token[i] != 'E'))
-        return false;
-    for (i++; i < token.size(); i++)
-        if (token[i] < '0' || token[i] > '9')
-            return false;
-    return true;
-}
-
 // A bare word is neither a number nor a quoted text: most often a field
-// written without its quotes, or a number written with an exponent.
+// written without its quotes.
 int refuse_unquoted(const std::string &token)
 {
-    if (is_exponent_number(token)) {
-        const char last = token.back();
-        const std::string shown = last == 'e' || last == 'E' ? token + "..." : token;
-        note_error_detail(ERR_EXPR_UNQUOTED, "Exponent notation (" + shown +
-                                                 ") is not read in expressions: write the number's digits");
-    }
-    else
-        note_error_detail(ERR_EXPR_UNQUOTED, token + " is no number: write a field in single quotes ('" + token +
-                                                 "'), a text in double quotes (\"" + token + "\")");
+    note_error_detail(ERR_EXPR_UNQUOTED, token + " is no number: write a field in single quotes ('" + token +
+                                             "'), a text in double quotes (\"" + token + "\")");
     return ERR_EXPR_UNQUOTED;
+}
+
+// Where the exponent of a number begins ("1.5e-07", as a float is shown and
+// substituted): digits and points before an "e" or "E", a sign (optional)
+// and digits after it to the token's end; npos when there is none.
+size_t exponent_start(const std::string &token)
+{
+    const size_t e = token.find_first_of("eE");
+    if (e == std::string::npos || token.find_first_not_of("0123456789.") < e ||
+        token.find_first_of("0123456789") > e)
+        return std::string::npos;
+    size_t i = e + 1;
+    if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+        i++;
+    if (i == token.size())
+        return std::string::npos;
+    for (; i < token.size(); i++)
+        if (token[i] < '0' || token[i] > '9')
+            return std::string::npos;
+    return e;
 }
 
 // A token that is no keyword: string literal, field reference, boolean or number.
@@ -187,8 +187,9 @@ int make_operand(const std::string &token, expression_node **out)
     bool is_true = token == "TRUE" || token == "true";
     bool is_false = token == "FALSE" || token == "false";
     int digits = 0, dots = 0;
+    const size_t exponent = exponent_start(token);
     if (!is_true && !is_false) {
-        for (char c : token) {
+        for (char c : std::string_view(token).substr(0, exponent)) {
             if (c >= '0' && c <= '9')
                 digits++;
             else if (c == '.')
@@ -202,7 +203,9 @@ int make_operand(const std::string &token, expression_node **out)
     // A whole number is an int: one beyond its range is refused, never
     // taken as the nearest int.
     int32_t whole = 0;
-    if (!is_true && !is_false && dots == 0 && !read_int32(token.c_str(), &whole)) {
+    // A number with an exponent is a float, as C reads it.
+    const bool real = dots == 1 || exponent != std::string::npos;
+    if (!is_true && !is_false && !real && !read_int32(token.c_str(), &whole)) {
         note_error_detail(ERR_EXPR_ILLEGAL_VALUE, "The whole number " + token +
                                                       " does not fit 32 bits; write it with a decimal point to "
                                                       "use it as a float");
@@ -214,9 +217,11 @@ int make_operand(const std::string &token, expression_node **out)
     if (is_true || is_false) {
         node->value_type = EXPR_BOOLEAN;
         node->int_value = is_true ? 1 : 0;
-    } else if (dots == 1) {
+    } else if (real) {
         node->value_type = EXPR_FLOAT;
-        node->float_value = static_cast<float>(read_double(token.c_str()));
+        float value = 0.0f;
+        read_float_text(token.data(), token.size(), &value);
+        node->float_value = value;
     } else {
         node->value_type = EXPR_INT;
         node->int_value = whole;

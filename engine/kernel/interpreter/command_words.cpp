@@ -63,7 +63,8 @@ bool reads_as_number(const char *text)
     return error == std::errc() && stop == end && end != text;
 }
 
-// "1e3" reads as a number elsewhere; here its notation is what is refused.
+// "1e3" reads as a number elsewhere; as an integer its notation is what is
+// refused.
 bool has_exponent(const char *value) { return strpbrk(value, "eE") && reads_as_number(value); }
 
 // The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
@@ -143,7 +144,7 @@ int refuse_value(int code, const command_word &row, const option_spec &option, c
         allowed = range_text(option);
     else if (option.kind == option_kind::number_text)
         allowed = "a number";
-    if (is_number(option.kind) && has_exponent(value))
+    if (option.kind == option_kind::integer && has_exponent(value))
         allowed += allowed.empty() ? "written without an exponent" : ", written without an exponent";
     return refuse_option_value(code, row.word, option.name, value, allowed);
 }

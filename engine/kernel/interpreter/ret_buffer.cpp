@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/text_copy.h"
 
 namespace ril {
@@ -381,7 +382,9 @@ int ret_buffer_read_strings(const ret_buffer *reply, int32_t *pos, int32_t *coun
 
 namespace {
 
-// One value as text, into a small buffer: "%ld" or "%f" in the "C" locale.
+// One value as text, into a small buffer: an int as "%ld", a float as the
+// shortest text that reads back as the same float (as data files write it),
+// in the "C" locale.
 struct number_text {
     char buf[64];
     size_t length;
@@ -397,10 +400,9 @@ number_text int_text(int32_t v)
 
 number_text float_text(float v)
 {
+    static_assert(sizeof(number_text::buf) > shortest_float_room);
     number_text t;
-    auto r = std::to_chars(t.buf, t.buf + sizeof t.buf - 1, static_cast<double>(v),
-                           std::chars_format::fixed, 6);
-    t.length = static_cast<size_t>(r.ptr - t.buf);
+    t.length = static_cast<size_t>(write_shortest_float(t.buf, v) - t.buf);
     t.buf[t.length] = '\0';
     return t;
 }

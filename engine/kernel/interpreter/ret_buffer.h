@@ -72,8 +72,10 @@ int ret_buffer_read_strings(const ret_buffer *reply, int32_t *pos, int32_t *coun
 // so does an unknown mode. A null reply formats as the empty text.
 int format_ret_buffer(const ret_buffer *reply, char *out, int length, int mode);
 
-// Hands every value as one text to fn: ints "%ld", floats "%f", strings as
-// they are; vector elements one by one. No separators, no line ends.
+// Hands every value as one text to fn: ints "%ld", floats as the shortest
+// text that reads back as the same float ("0.1", "1.2345679e-07", "3.0",
+// "nan"), strings as they are; vector elements one by one. No separators,
+// no line ends.
 void print_ret_buffer_items(const ret_buffer *reply, ril_reply_print_fn fn);
 
 // print_ret_buffer_items, then frees the reply and nulls the pointer. A null

@@ -252,13 +252,23 @@ bool is_real_text(const char *text)
     if (!p)
         return false;
     bool digit = false;
-    for (; *p; p++) {
+    for (; *p && *p != 'e' && *p != 'E'; p++) {
         if (is_digit(*p))
             digit = true;
         else if (*p != '.')
             return false;
     }
-    return digit;
+    if (!digit || !*p)
+        return digit;
+    // The exponent, as a float is written back to a line ("1.5e-07").
+    p++;
+    if (*p == '+' || *p == '-')
+        p++;
+    if (!is_digit(*p))
+        return false;
+    while (is_digit(*p))
+        p++;
+    return *p == '\0';
 }
 
 }  // namespace ril

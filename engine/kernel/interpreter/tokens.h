@@ -66,8 +66,10 @@ void reset_tokens();
 
 // Option values of numbers: an integer is decimal digits, optionally after
 // one "-" that a digit follows; a real is digits and "." characters in any
-// order (at least one digit), optionally after one "-" that a digit follows.
-// "+", exponents and empty texts are no numbers.
+// order (at least one digit), optionally after one "-" that a digit follows,
+// and optionally an exponent: "e" or "E", a sign and digits ("1.5e-07", as
+// a float is shown and substituted). A leading "+", an exponent in an
+// integer and empty texts are no numbers.
 bool is_integer_text(const char *text);
 bool is_real_text(const char *text);
 

@@ -6,6 +6,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/interpreter/tokens.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -18,8 +19,13 @@ constexpr size_t longest_list_text = 8191;
 int read_matrix_line(root_handle root)
 {
     const char *name = next_token();
-    if (!name)
+    if (!name) {
+        note_error_detail(ERR_BAD_PARAMETERS, "Missing argument 1 of matrix, its name, as in matrix m [1, 2; 3, 4]");
         return ERR_BAD_PARAMETERS;
+    }
+    // A name written as an option is an option matrix does not know.
+    if (looks_like_option(name))
+        return refuse_option_token(ERR_BAD_PARAMETERS, "matrix", name);
     const std::string path = name;
     std::string text;
     bool first = true;
@@ -32,8 +38,11 @@ int read_matrix_line(root_handle root)
             text.push_back(' ');
         first = false;
         text.append(piece);
-        if (text.size() > longest_list_text)
+        if (text.size() > longest_list_text) {
+            note_error_detail(ERR_LINE_TOO_LONG, "The list of matrix is longer than " +
+                                                     std::to_string(longest_list_text) + " characters");
             return ERR_LINE_TOO_LONG;
+        }
     }
     matrix_record *m;
     int rc = parse_matrix_list(text.c_str(), &m);

@@ -1,18 +1,21 @@
 // The bracketed list of the "matrix" command: "[1, 2; 3, 4]".
 //
-// A value is an optional "-" and digits with at most one "."; values are
+// A value is an optional "-", digits with at most one "." and optionally an
+// exponent ("1.5e-07", as a float is shown and substituted); values are
 // separated by "," and/or white space, ";" ends a row and "]" the list
-// (what follows it is not read). "+1", "1e5" and any other character are
-// refused.
+// (what follows it is not read). "+1" and any other character are refused,
+// each with a detail line that names what is wrong.
 #include <stdlib.h>
 #include <string.h>
 
-#include <charconv>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -22,9 +25,37 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads one value at *at; false when the text there is no value or runs on
-// into something that is neither a separator nor the end of a row or list.
-bool read_list_value(const char **at, float *value)
+int refuse_list(const std::string &what)
+{
+    note_error_detail(ERR_BAD_PARAMETERS, what);
+    return ERR_BAD_PARAMETERS;
+}
+
+// What follows a value: a separator, the end of a row or of the list.
+bool ends_value(char c)
+{
+    return c == '\0' || is_c_space(c) || c == ',' || c == ';' || c == ']';
+}
+
+// The end of the exponent at p ("e-07"), or p when there is none.
+const char *exponent_end(const char *p)
+{
+    if (*p != 'e' && *p != 'E')
+        return p;
+    const char *q = p + 1;
+    if (*q == '+' || *q == '-')
+        q++;
+    if (!is_digit(*q))
+        return p;
+    while (is_digit(*q))
+        q++;
+    return q;
+}
+
+// Reads one value at *at; refuses, naming the value, text there that is no
+// value or runs on into something that is neither a separator nor the end
+// of a row or list.
+int read_list_value(const char **at, float *value)
 {
     const char *start = *at;
     const char *p = start;
@@ -37,21 +68,19 @@ bool read_list_value(const char **at, float *value)
         else
             digits++;
     }
-    if (digits == 0 || points > 1)
-        return false;
-    if (*p != '\0' && !is_c_space(*p) && *p != ',' && *p != ';' && *p != ']')
-        return false;
-    // from_chars takes no "+" and treats "-" itself; the text is plain here.
-    auto result = std::from_chars(start, p, *value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) {
-        double wide;
-        std::from_chars(start, p, wide, std::chars_format::fixed);
-        *value = static_cast<float>(wide);
-    } else if (result.ec != std::errc() || result.ptr != p) {
-        return false;
+    if (digits > 0)
+        p = exponent_end(p);
+    if (digits == 0 || points > 1 || !ends_value(*p)) {
+        const char *word_end = p;
+        while (!ends_value(*word_end))
+            word_end++;
+        return refuse_list("Invalid value " + shown_value_text(start, static_cast<size_t>(word_end - start)) +
+                           " in the list of matrix (a number such as 2, -0.5 or 1e-07)");
     }
+    // A number beyond the float range is the infinity of its sign.
+    read_float_text(start, static_cast<size_t>(p - start), value);
     *at = p;
-    return true;
+    return 0;
 }
 
 int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
@@ -59,8 +88,10 @@ int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
     const char *p = text;
     while (is_c_space(*p))
         p++;
+    if (*p == '\0')
+        return refuse_list("Missing list of matrix, as in matrix m [1, 2; 3, 4]");
     if (*p++ != '[')
-        return ERR_BAD_PARAMETERS;
+        return refuse_list("The list of matrix begins with [, as in matrix m [1, 2; 3, 4]");
     std::vector<float> row;
     bool value_owed = false;  // after a ","
     for (;;) {
@@ -69,7 +100,7 @@ int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
         const char c = *p;
         if (c == ']' || c == ';') {
             if (value_owed)
-                return ERR_BAD_PARAMETERS;
+                return refuse_list(std::string("A value is missing after , in the list of matrix, before ") + c);
             rows.push_back(std::move(row));
             row.clear();
             p++;
@@ -77,19 +108,38 @@ int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
                 return 0;
         } else if (c == ',') {
             if (value_owed || row.empty())
-                return ERR_BAD_PARAMETERS;
+                return refuse_list("A value is missing before , in the list of matrix");
             value_owed = true;
             p++;
         } else if (c == '-' || c == '.' || is_digit(c)) {
             float value;
-            if (!read_list_value(&p, &value))
-                return ERR_BAD_PARAMETERS;
+            if (int rc = read_list_value(&p, &value); rc != 0)
+                return rc;
             row.push_back(value);
             value_owed = false;
+        } else if (c == '\0') {
+            return refuse_list("The list of matrix has no closing ]");
         } else {
-            return ERR_BAD_PARAMETERS;  // any other character, or no "]"
+            return refuse_list("Invalid value " + shown_value_text(p, strcspn(p, " \t\n\r\v\f,;]")) +
+                               " in the list of matrix (a number such as 2, -0.5 or 1e-07)");
         }
     }
+}
+
+// Every row as long as the first, which holds a value.
+int check_row_lengths(const std::vector<std::vector<float>> &rows)
+{
+    const size_t columns = rows[0].size();
+    for (size_t r = 0; r < rows.size(); r++) {
+        if (rows[r].empty())
+            return refuse_list(rows.size() == 1 ? std::string("The list of matrix holds no values")
+                                                : "Row " + std::to_string(r + 1) + " of the list of matrix holds no values");
+        if (rows[r].size() != columns)
+            return refuse_list("Row " + std::to_string(r + 1) + " of the list of matrix holds " +
+                               std::to_string(rows[r].size()) + (rows[r].size() == 1 ? " value" : " values") +
+                               ", row 1 " + std::to_string(columns));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -104,14 +154,11 @@ int parse_matrix_list(const char *text, matrix_record **out)
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
+    if (rc == 0)
+        rc = check_row_lengths(rows);
     if (rc != 0)
         return rc;
     const size_t columns = rows[0].size();
-    if (columns == 0)
-        return ERR_BAD_PARAMETERS;
-    for (const std::vector<float> &row : rows)
-        if (row.size() != columns)
-            return ERR_BAD_PARAMETERS;
 
     matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
     if (!m)

@@ -13,6 +13,7 @@
 #include "kernel/namespace/namespace_words.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/ret_buffer.h"
+#include "kernel/interpreter/tokens.h"
 #include "kernel/namespace/typed_vectors.h"
 #include "kernel/numbers/value_text.h"
 
@@ -35,13 +36,17 @@ int put_typed_vector(ret_buffer **reply, const name_entry *e)
     }
 }
 
-// One printed line per item.
+// One printed line per item; a float as the shortest text that reads back
+// as the same float, as getdata answers it.
 void print_items(const name_entry *e)
 {
     std::string text;
     for (int i = 0; i < e->count; i++) {
         text.clear();
-        append_vector_item(text, e->type, e->data, i, 6);
+        if (e->type == TYPE_FLOAT)
+            append_shortest_float(text, static_cast<const float *>(e->data)[i]);
+        else
+            append_vector_item(text, e->type, e->data, i, 0);
         msg_printf("%s", text.c_str());
     }
 }
@@ -110,6 +115,15 @@ int refuse_pair(const char *start, const std::string &allowed)
     return refuse_option_value(ERR_BAD_PARAMETERS, "setdata", "-vals", pair_text(start).c_str(), allowed);
 }
 
+// A float value as getdata and substitution write one: a number as the
+// option reader takes reals, an exponent allowed ("1.2345679e-07"), and
+// "-.5" too; or inf, -inf or nan.
+bool is_float_value_text(const std::string &value)
+{
+    const char *number = value[0] == '-' ? value.c_str() + 1 : value.c_str();
+    return (*number != '-' && is_real_text(number)) || value == "inf" || value == "-inf" || value == "nan";
+}
+
 // The value of one pair, read by the entry's type; p ends after it. A
 // number ends at white space or the list's end ("0=12abc" is refused) and
 // fits its type (3000000000 is no int). `start` is where the pair begins.
@@ -126,29 +140,25 @@ int read_pair_value(const char *start, const char *&p, int type, std::string &va
         }
         return quoted ? refuse_pair(start, "a string with its closing double quote") : 0;
     }
-    if (*p == '-')
-        value += *p++;
-    bool digits = false;
-    for (; is_digit(*p) || (type == TYPE_FLOAT && *p == '.'); p++) {
-        digits = digits || is_digit(*p);
+    for (; *p && !is_white(*p); p++)
         value += *p;
-    }
-    const char *kind = type == TYPE_INT ? "index=value, the value a whole number"
-                                        : "index=value, the value digits and a point without an exponent";
-    if (!digits || (*p && !is_white(*p)))
-        return refuse_pair(start, kind);
     if (type == TYPE_INT) {
+        if (!is_integer_text(value.c_str()))
+            return refuse_pair(start, "index=value, the value a whole number");
         int32_t whole = 0;
         if (read_int32_text(value.data(), value.size(), &whole) != number_reading::number)
             return refuse_pair(start, "a whole number that fits 32 bits");
-    } else {
-        float real = 0.0f;
-        const number_reading reading = read_float_text(value.data(), value.size(), &real);
-        if (reading == number_reading::no_number)
-            return refuse_pair(start, kind);
-        if (reading == number_reading::beyond_range)
-            return refuse_pair(start, "a number within the float range");
+        return 0;
     }
+    const char *kind = "index=value, the value a number (2.5, 1e-07), inf, -inf or nan";
+    if (!is_float_value_text(value))
+        return refuse_pair(start, kind);
+    float real = 0.0f;
+    const number_reading reading = read_float_text(value.data(), value.size(), &real);
+    if (reading == number_reading::no_number)
+        return refuse_pair(start, kind);
+    if (reading == number_reading::beyond_range)
+        return refuse_pair(start, "a number within the float range");
     return 0;
 }
 
@@ -194,6 +204,15 @@ int read_pairs(const char *list, int type, int count, std::vector<pair_value> &p
     }
 }
 
+// A checked float value: the nearest float, as the files read it (a
+// number below the float range becomes the nearest denormal or 0).
+float read_pair_float(const std::string &value)
+{
+    float real = 0.0f;
+    read_float_text(value.data(), value.size(), &real);
+    return real;
+}
+
 int store_pairs(root_handle root, const char *path, const std::vector<pair_value> &pairs, int type)
 {
     for (const pair_value &pair : pairs) {
@@ -202,7 +221,7 @@ int store_pairs(root_handle root, const char *path, const std::vector<pair_value
         if (type == TYPE_INT)
             rc = set_int_item(root, path, pair.index, read_long(pair.value.c_str()));
         else if (type == TYPE_FLOAT)
-            rc = set_float_item(root, path, pair.index, static_cast<float>(read_double(pair.value.c_str())));
+            rc = set_float_item(root, path, pair.index, read_pair_float(pair.value));
         else
             rc = set_string_item(root, path, pair.index, pair.value.c_str());
         if (rc != 0)

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "kernel/numbers/numbers.h"
@@ -22,21 +23,28 @@ void append_long(std::string &out, long value)
     out.append(buf, r.ptr);
 }
 
-void append_shortest_float(std::string &out, float value)
+char *write_shortest_float(char *first, float value)
 {
     // The sign of a NaN means nothing to a reader ("-nan").
     if (std::isnan(value)) {
-        out += "nan";
-        return;
+        std::memcpy(first, "nan", 3);
+        return first + 3;
     }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
-    out += text;
+    auto r = std::to_chars(first, first + shortest_float_room - 2, value);
+    const std::string_view text(first, static_cast<size_t>(r.ptr - first));
     // A whole value keeps a point, so that a reader takes its column as
     // numbers with fractions, as the field was.
-    if (text.find_first_not_of("-0123456789") == std::string_view::npos)
-        out += ".0";
+    if (text.find_first_not_of("-0123456789") != std::string_view::npos)
+        return r.ptr;
+    r.ptr[0] = '.';
+    r.ptr[1] = '0';
+    return r.ptr + 2;
+}
+
+void append_shortest_float(std::string &out, float value)
+{
+    char buf[shortest_float_room];
+    out.append(buf, write_shortest_float(buf, value));
 }
 
 void append_file_float(std::string &out, float value, int decimals)

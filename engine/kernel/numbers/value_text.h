@@ -18,6 +18,10 @@ inline void append_float(std::string &out, double value) { append_fixed(out, val
 // "1e-07"); a whole value gets ".0" ("3.0"), the infinities are "inf" and
 // "-inf" and every NaN is "nan".
 void append_shortest_float(std::string &out, float value);
+// The same text written at first, which must have shortest_float_room
+// characters; answers its end (no NUL is written).
+constexpr std::size_t shortest_float_room = 24;
+char *write_shortest_float(char *first, float value);
 // Appends a float of a file: with `decimals` 1 to 9 as append_fixed (a NaN
 // as "nan"), else as append_shortest_float.
 void append_file_float(std::string &out, float value, int decimals);

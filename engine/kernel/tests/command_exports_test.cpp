@@ -88,7 +88,7 @@ TEST_F(CommandExports, PrintRetBufferHandsOutEveryValueThenFrees)
     ASSERT_EQ(0, ret_buffer_put_strings(&reply, texts, 2));
     EXPECT_EQ(0, RIL_print_ret_buffer(&reply, collect_value));
     EXPECT_EQ(nullptr, reply);
-    const std::vector<std::string> expected = {"5", "1.500000", "ab", "1", "-2", "x", "NULL"};
+    const std::vector<std::string> expected = {"5", "1.5", "ab", "1", "-2", "x", "NULL"};
     EXPECT_EQ(expected, reply_values);
 
     reply_values.clear();

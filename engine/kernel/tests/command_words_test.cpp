@@ -163,7 +163,9 @@ TEST_F(CommandWords, RefusalsFollowThePolicy)
         {strict_table, "probe -d a -n +3", ERR_BAD_PARAMETERS},
         {strict_table, "probe -d a -n 11", ERR_BAD_PARAMETERS},       // out of range
         {strict_table, "probe -d a -n 0", ERR_BAD_PARAMETERS},
-        {strict_table, "probe -d a -p 1e3", ERR_BAD_PARAMETERS},      // no exponents
+        {strict_table, "probe -d a -p 1e3", 0},                       // a real's exponent
+        {strict_table, "probe -d a -p 1e", ERR_BAD_PARAMETERS},       // ... needs its digits
+        {strict_table, "probe -d a -n 1e0", ERR_BAD_PARAMETERS},      // an integer has none
         {strict_table, "probe -d a -p -.5", ERR_BAD_PARAMETERS},
         {strict_table, "probe -d a -desc -dout x", -77},               // the row's check
         {strict_table, "pos one", ERR_BAD_PARAMETERS},                // too few positional tokens
@@ -253,15 +255,33 @@ TEST_F(CommandWords, NumberTextsAndValueListsAreChecked)
     }
 }
 
-// A number in exponent notation is refused for its notation, not only for a
-// range it may well be within.
-TEST_F(CommandWords, AnExponentIsNamedAsWhatIsRefused)
+// A real reads exponent notation, as floats are shown and substituted, so a
+// value moved through ${...} comes back unchanged; an integer in exponent
+// notation is refused for its notation, not only for a range it may well be
+// within.
+TEST_F(CommandWords, ARealTakesAnExponentAnIntegerNamesIt)
 {
+    const struct {
+        const char *line;
+        float value;
+    } read[] = {
+        {"probe -d a -p 1.2345679e-07", 1.2345679e-07f},
+        {"probe -d a -p -3.4028235e+38", -3.4028235e+38f},
+        {"probe -d a -p 2E3", 2000.0f},
+        {"probe -d a -p 3.0", 3.0f},
+    };
+    for (const auto &c : read) {
+        ASSERT_EQ(0, run(strict_table, c.line)) << c.line;
+        EXPECT_EQ(c.value, last_args.real("-p")) << c.line;
+    }
     const struct {
         const char *line;
         const char *detail;
     } refused[] = {
-        {"probe -d a -p 1e-3", "Invalid value 1e-3 for option -p of probe (written without an exponent)"},
+        {"probe -d a -p 1e+", "Invalid value 1e+ for option -p of probe"},
+        {"probe -d a -p 1e5x", "Invalid value 1e5x for option -p of probe"},
+        {"probe -d a -p e5", "Invalid value e5 for option -p of probe"},
+        {"probe -d a -p +1e5", "Invalid value +1e5 for option -p of probe"},
         {"probe -d a -n 5E0", "Invalid value 5E0 for option -n of probe (from 1 to 10, written without an exponent)"},
         {"probe -d a -n 5x", "Invalid value 5x for option -n of probe (from 1 to 10)"},
     };

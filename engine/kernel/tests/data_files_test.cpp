@@ -214,7 +214,8 @@ TEST_F(DataFiles, WritersRefuseWhatTheyCannotWrite)
 }
 
 // A string or name that a format would read back cut, or that would shift
-// the values after it, refuses the save (-308) before the file is opened;
+// the values after it, refuses the save (-308) before the file is opened
+// (tab text quotes a text with a tab or a line break instead);
 // every other text comes back as it was, in a field beside other texts and
 // in a field of its own, where a text that reads as a number decides the
 // column's type. In tab text, texts that all read as numbers written as
@@ -231,12 +232,17 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
     const text_case cases[] = {
         {"ril", "a\tb", true, true},      {"ril", "a\nb", true, true},     {"ril", "a b", false, false},
         {"ril", "a\rb", false, false},    {"ril", "", false, false},        {"ril", "007", false, false},
-        {"tab", "a\tb", true, true},      {"tab", "a\nb", true, true},     {"tab", " a b ", false, false},
+        {"tab", "a\tb", false, false},    {"tab", "a\nb", false, false},   {"tab", " a b ", false, false},
         {"tab", "a\rb", false, false},    {"row", "a b", true, true},       {"row", "a\nb", true, true},
         {"row", "a\tb", false, false},    {"row", "a\rb", false, false},   {"row", "", false, false},
-        {"text", "a\tb", true, true},     {"text", "a\nb", true, true},    {"text", " a b ", false, false},
-        {"tab", "\"q\" x", false, false}, {"text", "\"", false, false},    {"text", "\"a\tb\"", true, true},
+        {"text", "a\tb", false, false},   {"text", "a\nb", false, false},  {"text", " a b ", false, false},
+        {"tab", "\"q\" x", false, false}, {"text", "\"", false, false},    {"text", "\"a\tb\"", false, false},
         {"text", "say \"hi\"", false, false}, {"text", "\"\"", false, false},
+        // Tab text quotes a text holding a tab or a line break, its quotes
+        // doubled, and reads the quoted cell over its line breaks; a CR
+        // before a line break would go with the line end.
+        {"text", "a\n\"b\"\n", false, false}, {"tab", "\n", false, false},     {"text", "a\n\nb", false, false},
+        {"tab", "a\r\nb", true, true},       {"text", "\r\n", true, true},
         // Texts that read as numbers, or as nothing, unquoted.
         {"text", "007", false, false},     {"tab", "01234", false, false},   {"text", "1e3", false, false},
         {"tab", "-0", false, false},       {"text", ".5", false, false},     {"tab", "-", false, false},

@@ -70,7 +70,16 @@ TEST(Expression, KeywordsAndLiterals)
         {"5.", "float 5.000000"},
         {".", "error -402"},
         {"1.2.3", "error -402"},
-        {"1e3", "error -420"},
+        // A number with an exponent is a float, as floats are substituted;
+        // its sign stays in the word ("1e-2" is no subtraction).
+        {"1e3", "float 1000.000000"},
+        {"1.5e-2 * 2", "float 0.030000"},
+        {"2 - 1E+1", "float -8.000000"},
+        {"3000000000e0", "float 3000000000.000000"},
+        {"1e", "error -420"},
+        {"e3", "error -420"},
+        {"1e-", "error -420"},
+        {"1.2.3e4", "error -402"},
         {"99999999999", "error -411"},  // beyond int32: refused, not clamped
         {"0007", "int 7"},
     });

@@ -42,10 +42,10 @@ TEST_F(DecimalCommaLocale, RepliesUseAPoint)
     ASSERT_EQ(0, ret_buffer_put_floats(&reply, floats, 2));
     char text[128];
     EXPECT_EQ(0, RIL_print_buffer_to_string(reply, text, sizeof text, 1));
-    EXPECT_STREQ("2\t1.500000\r\n5\t0.500000\t-2.250000\t\r\n", text);
+    EXPECT_STREQ("2\t1.5\r\n5\t0.5\t-2.25\t\r\n", text);
     values.clear();
     EXPECT_EQ(0, RIL_print_ret_buffer(&reply, collect));
-    EXPECT_EQ((std::vector<std::string>{"1.500000", "0.500000", "-2.250000"}), values);
+    EXPECT_EQ((std::vector<std::string>{"1.5", "0.5", "-2.25"}), values);
 }
 
 TEST_F(DecimalCommaLocale, PrintedAndWrittenNumbersUseAPoint)
@@ -57,11 +57,11 @@ TEST_F(DecimalCommaLocale, PrintedAndWrittenNumbersUseAPoint)
     const std::string lines[] = {"cmdlog -o " + log, "@echo value ${f}", "cmdlog -off"};
     for (const std::string &line : lines)
         EXPECT_EQ(0, RIL_execute_command(host(), line.c_str(), nullptr, nullptr, 0, 1)) << line;
-    EXPECT_NE(std::string::npos, printed_text().find("value 1.500000"));
+    EXPECT_NE(std::string::npos, printed_text().find("value 1.5"));
     std::ifstream in(log);
     std::stringstream written;
     written << in.rdbuf();
-    EXPECT_NE(std::string::npos, written.str().find("value 1.500000\n")) << written.str();
+    EXPECT_NE(std::string::npos, written.str().find("value 1.5\n")) << written.str();
 }
 
 }  // namespace

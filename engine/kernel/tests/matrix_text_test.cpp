@@ -11,6 +11,7 @@
 
 #include "kernel/matrices/matrix.h"
 #include "kernel/matrices/matrix_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -273,6 +274,8 @@ TEST(MatrixList, ReadsRowsAndValues)
         {"  [ -1.5 .5,2. ]", {3}, {-1.5f, 0.5f, 2}},
         {"[1;2;3]", {3, 1}, {1, 2, 3}},
         {"[1 ,2 ;3,\t4] what follows is not read", {2, 2}, {1, 2, 3, 4}},
+        // Exponents, as floats are shown and substituted; beyond the range inf.
+        {"[1e5 -1.2345679e-07; 2.5E+3 1e39]", {2, 2}, {1e5f, -1.2345679e-07f, 2500, HUGE_VALF}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -291,13 +294,38 @@ TEST(MatrixList, ReadsRowsAndValues)
     }
 }
 
-TEST(MatrixList, RefusesBadLists)
+// Each refusal names what is wrong, the value when a value is.
+TEST(MatrixList, RefusesBadListsSayingWhy)
 {
-    for (const char *text : {"[1, 2; 3]", "[1, 2; 3, 4, 5, 6]", "[]", "[;]", "[1e5]", "[+1]",
-                             "[1,,2]", "[,1]", "[1,]", "[1 2", "1 2]", "[1 2;]", "[1-2]",
-                             "[1.2.3]", "[-]", "[.]", "[1 a]", ""}) {
+    const struct {
+        const char *text;
+        const char *detail;
+    } cases[] = {
+        {"[1, 2; 3]", "Row 2 of the list of matrix holds 1 value, row 1 2"},
+        {"[1, 2; 3, 4, 5, 6]", "Row 2 of the list of matrix holds 4 values, row 1 2"},
+        {"[]", "The list of matrix holds no values"},
+        {"[;]", "Row 1 of the list of matrix holds no values"},
+        {"[1 2;]", "Row 2 of the list of matrix holds no values"},
+        {"[+1]", "Invalid value +1 in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1, 2; 3 4x]", "Invalid value 4x in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1-2]", "Invalid value 1-2 in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1.2.3]", "Invalid value 1.2.3 in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1e]", "Invalid value 1e in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1e+5.5]", "Invalid value 1e+5.5 in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[-]", "Invalid value - in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[.]", "Invalid value . in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1 a]", "Invalid value a in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1,,2]", "A value is missing before , in the list of matrix"},
+        {"[,1]", "A value is missing before , in the list of matrix"},
+        {"[1,]", "A value is missing after , in the list of matrix, before ]"},
+        {"[1 2", "The list of matrix has no closing ]"},
+        {"1 2]", "The list of matrix begins with [, as in matrix m [1, 2; 3, 4]"},
+        {"", "Missing list of matrix, as in matrix m [1, 2; 3, 4]"},
+    };
+    for (const auto &c : cases) {
         matrix_owner m;
-        EXPECT_EQ(-3, parse_matrix_list(text, &m.m)) << text;
+        EXPECT_EQ(-3, parse_matrix_list(c.text, &m.m)) << c.text;
+        EXPECT_EQ(c.detail, take_error_detail(-3)) << c.text;
         EXPECT_EQ(nullptr, m.m);
     }
 }

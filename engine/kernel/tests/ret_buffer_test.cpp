@@ -73,11 +73,10 @@ TEST(RetBuffer, VectorsAndFloats)
     ASSERT_EQ(0, ret_buffer_put_float(&r.reply, 2.0f));
     ASSERT_EQ(0, ret_buffer_put_ints(&r.reply, nullptr, 0));
     EXPECT_EQ(5, ret_buffer_count(r.reply));
-    EXPECT_EQ("1\t-2\t\r\n1.500000\t-0.250000\t\r\nx\tNULL\t\t\r\n2.000000\r\n\r\n", format(r.reply, 0));
-    EXPECT_EQ("4\t1\t-2\t\r\n5\t1.500000\t-0.250000\t\r\n6\tx\tNULL\t\t\r\n2\t2.000000\r\n4\t\r\n",
-              format(r.reply, 1));
-    EXPECT_EQ((std::vector<std::string>{"1", "-2", "1.500000", "-0.250000", "x", "NULL", "", "2.000000"}),
-              print_items(r.reply));
+    // Floats as the shortest text that reads back as the same float.
+    EXPECT_EQ("1\t-2\t\r\n1.5\t-0.25\t\r\nx\tNULL\t\t\r\n2.0\r\n\r\n", format(r.reply, 0));
+    EXPECT_EQ("4\t1\t-2\t\r\n5\t1.5\t-0.25\t\r\n6\tx\tNULL\t\t\r\n2\t2.0\r\n4\t\r\n", format(r.reply, 1));
+    EXPECT_EQ((std::vector<std::string>{"1", "-2", "1.5", "-0.25", "x", "NULL", "", "2.0"}), print_items(r.reply));
 
     // The null string travels as "NULL" with its length 5.
     const unsigned char *b = r.bytes() + 8 + 13 + 13 + 5 + 6;

@@ -76,7 +76,7 @@ TEST_F(Substitution, EntryValues)
         {"${x[$2]}", "rc -3"},       // $2 is "b": no number
         {"${x[${n}]}", "3"},         // an index that begins with "$"
         {"${x[$?]}", "rc -1200"},
-        {"${f[-1]}", "1.500000 -2.000000"},
+        {"${f[-1]}", "1.5 -2.0"},  // floats as the shortest text that reads back
         {"${s[-1]}", "a  b  c"},     // inner blanks kept, a null string is empty
         {"${${name}[1]}", "2"},      // a name that holds a reference
         {"${${n}}", "b"},            // ... and becomes a number: argument 2

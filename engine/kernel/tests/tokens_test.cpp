@@ -151,7 +151,10 @@ TEST(Tokens, NumberTexts)
         {"12", true, true},   {"-3", true, true},  {"1.5", false, true}, {"-0.5", false, true},
         {".5", false, true},  {"1.", false, true}, {"1.2.3", false, true}, {"-.5", false, false},
         {"-", false, false},  {"", false, false},  {".", false, false},  {"+1", false, false},
-        {"1e5", false, false}, {"--1", false, false}, {"1-", false, false}, {"a", false, false},
+        {"1e5", false, true}, {"--1", false, false}, {"1-", false, false}, {"a", false, false},
+        {"1.5e-07", false, true}, {"-2E+3", false, true}, {".5e1", false, true}, {"1e", false, false},
+        {"1e+", false, false}, {"e5", false, false}, {"1e5.0", false, false}, {"1e5e5", false, false},
+        {"1e 5", false, false}, {"-e5", false, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.integer, is_integer_text(c.text)) << c.text;

@@ -11,6 +11,7 @@
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/platform/c_locale.h"
 
 namespace ril {
@@ -93,9 +94,9 @@ int get_float_option(const char *line, const char *option, float *result)
     std::string_view value;
     if (!numeric_value(line, option, value) || check_float_text(value) != 0)
         return 1;
+    // The nearest float, 1e-50 as 0 too; beyond the float range is absent.
     float number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size())
+    if (read_float_text(value.data(), value.size(), &number) != number_reading::number)
         return 1;
     *result = number;
     return 0;
@@ -178,14 +179,32 @@ int check_digits(std::string_view text)
 
 int check_float_text(std::string_view text)
 {
-    int points = 0;
-    for (char c : text) {
-        if (c == '.')
+    int points = 0, digits = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; i++) {
+        if (text[i] == '.')
             points++;
-        else if (!is_digit(c))
+        else if (is_digit(text[i]))
+            digits++;
+        else
             return 1;
     }
-    return points > 1 ? 1 : 0;
+    if (points > 1)
+        return 1;
+    if (i == text.size())
+        return 0;
+    // An exponent, as a float is substituted into a line ("1.5e-07"): the
+    // digits before it, a sign (optional) and digits after it.
+    if (digits == 0)
+        return 1;
+    if (++i < text.size() && (text[i] == '-' || text[i] == '+'))
+        i++;
+    if (i == text.size())
+        return 1;
+    for (; i < text.size(); i++)
+        if (!is_digit(text[i]))
+            return 1;
+    return 0;
 }
 
 int msg_format(std::string &out, const char *format, ...)

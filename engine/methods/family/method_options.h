@@ -23,8 +23,9 @@ namespace ril {
 // counts as absent. An option with no word after it is absent.
 int get_int_option(const char *line, const char *option, int32_t *result);
 int get_long_option(const char *line, const char *option, int32_t *result);
-// Values are digits with at most one "." (no sign, no exponent); a value
-// that is no number (".") or beyond the float range counts as absent.
+// Values are digits with at most one "." (no sign), an exponent allowed
+// ("1.5e-07"); a value that is no number (".") or beyond the float range
+// counts as absent, one below it reads as the nearest float.
 int get_float_option(const char *line, const char *option, float *result);
 // 0 whenever the option's text occurs in the line; the value word is copied
 // only when there is one and the option word has the option's length.
@@ -46,7 +47,8 @@ std::string trim_blanks(std::string_view text);
 // 0 when the text is non-empty and decimal digits only; else 1.
 int check_digits(std::string_view text);
 // 0 when the text is decimal digits with at most one "." (the empty text
-// too); else 1.
+// too), optionally followed by an exponent ("e" or "E", a sign and digits)
+// after at least one digit; else 1.
 int check_float_text(std::string_view text);
 
 // Formats into out as a message of the family is printed ("C" locale, cut at

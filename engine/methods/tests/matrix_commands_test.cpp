@@ -126,9 +126,11 @@ TEST_F(MatrixWords, OptionsAreReadBeforeTheHandlerRuns)
         {"mxm -m1 a -mout c", ERR_BAD_PARAMETERS},
         {"trans a b", ERR_BAD_PARAMETERS},
         {"plan -full -dout p", ERR_BAD_PARAMETERS},
-        // Number syntax: a leading digit after the "-", no exponent.
+        // Number syntax: a leading digit after the "-", an exponent after
+        // the digits.
         {"mxnum -m a -mout b -num .5", ERR_BAD_PARAMETERS},
-        {"mxnum -m a -mout b -num 1e-3", ERR_BAD_PARAMETERS},
+        {"mxnum -m a -mout b -num .5e-3", ERR_BAD_PARAMETERS},
+        {"mxnum -m a -mout b -num 1e", ERR_BAD_PARAMETERS},
         {"mxnum -m a -mout b -num -.5", ERR_BAD_PARAMETERS},
         {"mxnum -m a -mout b -num - ", ERR_BAD_PARAMETERS},
         {"mxnum -m a -mout b -num x", ERR_BAD_PARAMETERS},
@@ -170,7 +172,8 @@ TEST_F(MatrixWords, OptionsAreReadBeforeTheHandlerRuns)
 TEST_F(MatrixWords, ValuesOfOptions)
 {
     put("a", {{1, 2}, {3, 4}});
-    // Negative numbers, 5. and a repeated option (the last value counts).
+    // Negative numbers, 5., an exponent and a repeated option (the last value
+    // counts).
     ASSERT_EQ(0, run("mxnum -m a -mout n -num -2"));
     EXPECT_EQ((rows{{-2, -4}, {-6, -8}}), get("n"));
     ASSERT_EQ(0, run("mxnum -num 5. -mout f -m a"));
@@ -178,6 +181,9 @@ TEST_F(MatrixWords, ValuesOfOptions)
     ASSERT_EQ(0, run("mxnum -m a -mout r -num 3 -num 0.5 -mout r2"));
     EXPECT_FALSE(exists("r"));
     EXPECT_EQ((rows{{0.5f, 1}, {1.5f, 2}}), get("r2"));
+    // An exponent, as a float is substituted into a line.
+    ASSERT_EQ(0, run("mxnum -m a -mout e -num 2.5E-1"));
+    EXPECT_EQ((rows{{0.25f, 0.5f}, {0.75f, 1}}), get("e"));
     // -num defaults to 0.
     ASSERT_EQ(0, run("mxnum -m a -mout z"));
     EXPECT_EQ((rows{{0, 0}, {0, 0}}), get("z"));

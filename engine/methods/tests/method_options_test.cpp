@@ -64,7 +64,10 @@ TEST(MethodOptions, FloatOptions)
         {"bp -bs 3", 0, 3.0f},
         {"bp -bs -0.5", 1, d},   // no sign
         {"bp -bs 1.2.3", 1, d},  // one point at most
-        {"bp -bs 1e-3", 1, d},   // no exponent
+        {"bp -bs 1e-3", 0, 1e-3f},              // an exponent, as a float is substituted
+        {"bp -bs 1.2345679e-07", 0, 1.2345679e-07f},
+        {"bp -bs 1e-50", 0, 0.0f},              // below the float range: the nearest
+        {"bp -bs 1e", 1, d},
         {"bp -bs .", 1, d},      // no number
         {"bp -bs0.5", 1, d},     // attached
         {"bp -bs", 1, d},
@@ -175,9 +178,9 @@ TEST(MethodOptions, TextChecks)
     EXPECT_EQ(0, check_digits("0123456789"));
     for (const char *t : {"", "-1", "+1", "1.0", "1 ", "a"})
         EXPECT_EQ(1, check_digits(t)) << t;
-    for (const char *t : {"", "12", ".5", "5.", "0.25", "."})
+    for (const char *t : {"", "12", ".5", "5.", "0.25", ".", "1e-3", "2.5E+07", ".5e1"})
         EXPECT_EQ(0, check_float_text(t)) << t;
-    for (const char *t : {"-0.5", "1.2.3", "1e-3", "+1", "1,5", " 1"})
+    for (const char *t : {"-0.5", "1.2.3", "+1", "1,5", " 1", "1e", "1e+", "e5", ".e5", "1e5.0", "1e-3x"})
         EXPECT_EQ(1, check_float_text(t)) << t;
 
     EXPECT_EQ("a b", trim_blanks("   a b  "));

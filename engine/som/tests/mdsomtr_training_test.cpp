@@ -85,7 +85,7 @@ TEST_F(MdTraining, OptionErrorsComeBeforeTheMapEntry)
         {"-l 2x", ERR_BAD_PARAMETERS},
         {"-estep 1.5", ERR_BAD_PARAMETERS},
         {"-md +1", ERR_BAD_PARAMETERS},
-        {"-mmin .5e1", ERR_BAD_PARAMETERS},
+        {"-mmin .5e", ERR_BAD_PARAMETERS},
         {"-l 0", ERR_BAD_PARAMETERS},
         {"-D 0", ERR_BAD_PARAMETERS},
         {"-D 31", ERR_BAD_PARAMETERS},

@@ -39,7 +39,7 @@ TEST_F(SequenceModule, OptionErrorsGiveMinusThree)
         "clseq -cout c -f",                   // value missing
         "clseq -f d.v -cout c -len 1.5",      // an integer with a point
         "clseq -f d.v -cout c -len +1",
-        "clseq -f d.v -cout c -step 1e2",
+        "clseq -f d.v -cout c -step 1e+",
         "clseq -f d.v -cout c -step -.5",
         "clseq -f d.v -cout c -x 1",          // no option of the word
         "cutseq -f d.v -cout c -len 1",

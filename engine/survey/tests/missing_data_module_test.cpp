@@ -70,7 +70,8 @@ TEST_F(MissingDataModule, OptionReading)
         {"mfbs -d x -dout m1 -scalar -0.5", 0},
         {"mfbs -d x -dout m2 -scalar 2.", 0},
         {"mfbs -d x -dout m3 -scalar -.5", ERR_BAD_PARAMETERS},
-        {"mfbs -d x -dout m3 -scalar 1e3", ERR_BAD_PARAMETERS},
+        {"mfbs -d x -dout m3 -scalar 1e", ERR_BAD_PARAMETERS},
+        {"mfbs -d x -dout m4 -scalar 1e3", 0},  // a real's exponent is read
         {"mfbs -d x -dout m3 -scalar +2", ERR_BAD_PARAMETERS},
         {"mfbs -d x -dout m3 -scalar -", ERR_BAD_PARAMETERS},
         {"mfbs -d x -dout m3 -scalar", ERR_BAD_PARAMETERS},

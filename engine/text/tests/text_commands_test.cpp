@@ -56,7 +56,8 @@ TEST_F(TextCommands, OptionRulesOfTheWordsNotBuiltYet)
         {"scalecod -d a -range -.5", ERR_BAD_PARAMETERS},
         {"scalecod -d a -range .", ERR_NOT_FOUND},
         {"scalecod -d a -range 1.2.3 -base 2.", ERR_NOT_FOUND},
-        {"scalecod -d a -range 1e3", ERR_BAD_PARAMETERS},
+        {"scalecod -d a -range 1e3", ERR_NOT_FOUND},  // a real's exponent is read
+        {"scalecod -d a -range 1e", ERR_BAD_PARAMETERS},
         {"scalecod -d a -base", ERR_BAD_PARAMETERS},
         {"optacc -s m -d d -fout f", ERR_BAD_PARAMETERS},  // -s needs -c
         {"optacc -s m -c c -d d -fout f", ERR_NOT_FOUND},

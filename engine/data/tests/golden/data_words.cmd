@@ -2,6 +2,6 @@
 CLMIN -d d -c c -dout o
 # Options are checked before a word runs.
 fldmin -d a
-clquar -d d -c c -dout o -v 5e1
+clquar -d d -c c -dout o -v 5e
 noise -d d -dout o
 loccode -f f -fout p -l 0

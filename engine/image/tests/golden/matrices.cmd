@@ -10,7 +10,17 @@ print frame.sub.m
 matrix x [1, 2; 3]
 matrix y [1, 2; 3, 4, 5, 6]
 matrix z []
-matrix e [1e5]
+# A value may have an exponent, as a float is substituted into a line; each
+# refusal names what is wrong
+matrix e [1e5, -2.5E-3]
+savem -in e -out e.txt
+matrix -zz
+matrix
+matrix m3
+matrix m3 [1, 2; 3 4x]
+matrix m3 [1,, 2]
+matrix m3 [1 2
+matrix m3 (1 2)
 matrix m [5]
 savem -in m -out m.txt
 savem -in frame.sub.m -out sub.txt

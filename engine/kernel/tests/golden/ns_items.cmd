@@ -31,7 +31,7 @@ setdata -f d.f -vals 0 1;
 setdata -f d.f -vals 0=;
 setdata -f d.f -vals 0=-;
 setdata -f d.f -vals 0=1.5x;
-setdata -f d.f -vals 0=1e5;
+setdata -f d.f -vals 0=1e;
 setdata -f d.i -vals 0=12abc;
 setdata -f d.i -vals 1=3000000000;
 setdata -f d.i -vals 1=-2147483649;
@@ -48,7 +48,7 @@ setdata -f d
 setdata -f d -vals 0=1;
 setdata -f new.sub.x -vals 0=1 2=3; -len 3 -t int
 # a failing setdata makes no field (nor its frames) and changes no item
-setdata -f nan.x -vals 0=0 1=1 2=nan; -len 3 -t float
+setdata -f nan.x -vals 0=0 1=1 2=nan1; -len 3 -t float
 setdata -f d.s -vals 0=z 1="open;
 getdata d.s
 ls -d -sz

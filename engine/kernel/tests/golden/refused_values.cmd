@@ -32,8 +32,9 @@ stop -zzq
 expr -fout e -expr 'd.x' + 1
 expr -fout e -expr
 echo "open
-# Expressions: a field without its quotes, a number with an exponent.
+# Expressions: a field without its quotes, a number whose exponent has no
+# digits; one with its digits is a float.
 expr -fout e -expr d.x + 1;
-expr -fout e -expr 'd.x' + 1e3;
+expr -fout e -expr 'd.x' + 1e;
 expr -fout e -expr 'd.x' + 2.5E-4;
 ls

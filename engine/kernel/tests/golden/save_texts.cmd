@@ -33,3 +33,33 @@ save n -t tab -o n.tab
 save n -o n.dat
 load n.dat -n nback
 ls -fr nback -t
+# A text holding a line break or a tab is written quoted in tab text, as
+# load reads a quoted cell over its line breaks, and comes back as it was;
+# ril and row cannot hold it
+load breaks.txt -n br
+save br -t text -o br.txt
+save br -t tab -o br.tab
+load br.txt -n brtext
+load br.tab -n brtab
+expr -dout brtext -fout same -expr 'brtext.note' = 'br.note';
+getdata brtext.same
+expr -dout brtab -fout same -expr 'brtab.note' = 'br.note';
+getdata brtab.same
+getdata brtext.note
+save br -o br.dat
+save br -t row -o br.row
+# A CR before a line break would be dropped with the line end: refused
+load crlf.txt -n cr
+save cr -t text -o cr.txt
+# A first field named as a format's first line begins is written quoted,
+# so load takes the file for tab text
+setdata -f hd.begin_hdr -len 2 -t float -vals 0=1.5 1=2;
+setdata -f hd.x -len 2 -t int -vals 0=3 1=4;
+save hd -t text -o hd.txt
+load hd.txt -n hdback
+getdata hdback
+# Tab text loads blanks, commas and backslashes in a name as "_": two
+# names that would meet refuse the save, naming both
+setdata -f nm.a,b -len 1 -t int -vals 0=1;
+setdata -f nm.a_b -len 1 -t int -vals 0=2;
+save nm -t text -o nm.txt

@@ -57,7 +57,7 @@ print atp
 SVD -m s
 mxm -m1 a -m2 a -mout x
 mxnum -m a -mout x -num .5
-mxnum -m a -mout x -num 1e-3
+mxnum -m a -mout x -num 1e-
 trans -m a -out x
 lu -m a
 inverse -m nothing -mout x

@@ -1,7 +1,7 @@
 # The family's words refuse what their line cannot mean, with the detail
 # lines of the command words' reader: an option that takes the next option
 # as its value, an option the word does not know, a value that is no number
-# of its kind (or one its reader would pass over: a sign, an exponent), a
+# of its kind (or one its reader would pass over: a sign), a
 # missing required option, a word beyond the operands.
 setdata -f F.v -vals 0=0 1=1 2=10 3=11; -len 4 -t float
 setdata -f F.w -vals 0=1 1=1 2=2 3=2; -len 4 -t float
@@ -12,7 +12,7 @@ kmeans -d F -cout K -dout C -k 0
 kmeans -d F -cout K -dout C -k abc
 covar -d F -dout V -xx
 pca -d V -dout P -dim -2
-fcm -d F -dout C -nclu 2 -eps 1e-6
+fcm -d F -dout C -nclu 2 -eps 1e-
 plus F.v F.w S T
 sqrt F.v
 hclust -al -d F -dout T -cut

@@ -26,5 +26,5 @@ save t -t tab -o masked.txt
 bmim -d s
 load short.txt -n short
 fmd -d s -d2 short -dout x -md -9
-mfbs -d s -dout y -scalar 1e3
+mfbs -d s -dout y -scalar 1e
 bmim -d s -dout ind -md -9
