@@ -14,9 +14,12 @@
 @if -expr "$1" != "survey" AND "$1" != "clusters"; -cmd @return:
 @if -exist /vore/new -cmd @rm -r /vore/new:
 @if -exist /vore/new_rowfield -cmd @rm /vore/new_rowfield:
+@if -exist /vore/new_cells -cmd @rm -r /vore/new_cells:
 @load "datasets/$1.txt" -n /vore/new -md -9 -na
 @expr -fout /ui/vore_File -expr "datasets/$1.txt";
 @expr -fout /ui/vore_MD -expr "-9";
+@vore_Work
+@vore_ReadCells /vore/new /ui/vore_File 9
 @vore_Install
 @if -expr "$1" = "survey"; -cmd @load "datasets/survey_true.txt" -n /vore/truth:
 @if -expr "$1" = "survey"; -cmd @load "datasets/survey_rules.txt" -n /vore/rules:

@@ -222,8 +222,10 @@ EndMacro
 
 ## vore_Install: the data just loaded into /vore/new take the place of the
 ## old data; everything made from the old data goes. The missing code they
-## were read with is kept with them in /vore/md, and how their file marks
-## gaps in /vore/gapmark ("code" when nothing says otherwise).
+## were read with is kept with them in /vore/md, how their file marks
+## gaps in /vore/gapmark ("code" when nothing says otherwise), and the
+## file's cells as it writes them in /vore/cells when they were read
+## (vore_ReadCells).
 BeginMacro vore_Install
 @vore_ClearResults
 @vore_Drop /vore/data
@@ -239,10 +241,12 @@ BeginMacro vore_Install
 @expr -fout /ui/vore_RuleCounts -expr "";
 @vore_Drop /vore/md
 @vore_Drop /vore/gapmark
+@vore_Drop /vore/cells
 @ren /vore/new data
 @expr -fout /vore/md -expr INT(${/ui/vore_MD});
 @if -exist /vore/new_gapmark -cmd @ren /vore/new_gapmark gapmark: -else @expr -fout /vore/gapmark -expr "code";:
 @if -exist /vore/new_rowfield -cmd @ren /vore/new_rowfield rowfield:
+@if -exist /vore/new_cells -cmd @ren /vore/new_cells cells:
 @vore_ShowFrames
 @vore_AfterLoad
 EndMacro
@@ -419,6 +423,7 @@ BeginMacro vore_LoadEvent
 @if -notexist /vore/new -cmd @vore_Message error '/vore/work/text':
 @if -notexist /vore/new -cmd @return:
 @vore_GapsOfFile
+@vore_ReadCells /vore/new /ui/vore_File ${/vore/work/delim}
 @vore_Install
 EndMacro
 
@@ -503,6 +508,40 @@ BeginMacro vore_GapsOfField
 @if -expr ${/vore/work/g/coded} = 0; -cmd @return:
 @if -expr STRLEN('/vore/work/codes') > 0; -cmd @expr -fout /vore/work/codes -expr '/vore/work/codes' + ", ";:
 @expr -fout /vore/work/codes -expr '/vore/work/codes' + "${/vore/work/newnames[$1]} ${/vore/work/g/coded}";
+EndMacro
+
+## vore_ReadCells frame entry delim: the cells of the file the entry names
+## (columns split at the character code delim), each as the file writes
+## it, into <frame>_cells: string fields var1, var2 ... whose record 0 is
+## the line of names, each further record the frame's record before it.
+## Save writes back from there every cell the application did not fill in,
+## so that the file's own text stays (a float field holds 32-bit floats:
+## 14.0041067761807 would come back 14.0041065, 8 as 8.0). None when the
+## file is no tab text (its first line, read as a record, gives no field
+## var1) or its cells do not stand beside the frame's fields and records
+## one for one; Save then writes the values.
+BeginMacro vore_ReadCells
+@vore_Drop $1_cells
+@vore_Drop /vore/work/rc
+@md /vore/work/rc
+@stop -off
+@load "${$2}" -n /vore/work/rc/head -noheader -start 0 -end 0 -delim $3
+@stop -on
+@if -notexist /vore/work/rc/head.var1 -cmd @rm -r /vore/work/rc:
+@if -notexist /vore/work/rc/head.var1 -cmd @return:
+@stop -off
+@load "${$2}" -n $1_cells -raw -noheader -delim $3
+@stop -on
+@if -notexist $1_cells -cmd @rm -r /vore/work/rc:
+@if -notexist $1_cells -cmd @return:
+@ls -fr $1 -f -fout /vore/work/rc/fields
+@ls -fr $1_cells -f -fout /vore/work/rc/columns
+@len -n /vore/work/rc/fields -fout /vore/work/rc/nfields
+@len -n /vore/work/rc/columns -fout /vore/work/rc/ncolumns
+@len -n $1.${/vore/work/rc/fields[0]} -fout /vore/work/rc/nrecords
+@len -n $1_cells.var1 -fout /vore/work/rc/nlines
+@if -expr ${/vore/work/rc/ncolumns} < ${/vore/work/rc/nfields} OR ${/vore/work/rc/nlines} != ${/vore/work/rc/nrecords} + 1; -cmd @rm -r $1_cells:
+@rm -r /vore/work/rc
 EndMacro
 
 ## vore_Separator entry: the character code that splits the columns of the
@@ -1128,10 +1167,12 @@ EndMacro
 
 ## vore_FillField i: the imputed values of trained field i into the
 ## imputed records: inside the field's observed range, whole where the
-## field holds whole numbers, and never the missing code (a value that
-## rounds to it moves one step into the range). Only the values that were
-## missing, or that the map changed (flagged values it imputed), are
-## replaced: the others stay as read, not scaled there and back.
+## field holds whole numbers alone (an int field, or a float field whose
+## values are all whole, as a file writes 41.0 for an int field with gaps),
+## and never the missing code (a value that rounds to it moves one step
+## into the range). Only the values that were missing, or that the map
+## changed (flagged values it imputed), are replaced: the others stay as
+## read, not scaled there and back.
 BeginMacro vore_FillField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @expr -fout /vore/work/type -expr type("/vore/edited.${/vore/work/name}");
@@ -1139,7 +1180,10 @@ BeginMacro vore_FillField
 @expr -fout /vore/work/high -expr ${/vore/range.max[$1]};
 @expr -fout /vore/work/v -expr ('/vore/work/values.${/vore/work/name}' < '/vore/work/low') ? '/vore/work/low' : '/vore/work/values.${/vore/work/name}';
 @expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
+@expr -fout /vore/work/whole -expr ${/vore/work/type} = 1;
 @if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
+@if -expr ${/vore/work/type} = 2; -cmd @vore_WholeFloats /vore/edited.${/vore/work/name}:
+@if -expr ${/vore/work/type} = 2 AND ${/vore/work/whole} = 1; -cmd @vore_RoundFloats /vore/work/v:
 @expr -fout /vore/work/v -expr ('/vore/work/v' = ${/vore/md}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
 @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr ('/vore/work/filled.${/vore/work/name}' = ${/vore/md} OR '/vore/work/impsc.${/vore/work/name}' != '/vore/work/before.${/vore/work/name}') ? '/vore/work/v' : '/vore/work/filled.${/vore/work/name}';
 EndMacro
@@ -1147,6 +1191,23 @@ EndMacro
 ## vore_Round field: the field's values rounded to the nearest whole number.
 BeginMacro vore_Round
 @expr -fout $1 -expr ('$1' >= 0) ? INT('$1' + 0.5) : -INT(0.5 - '$1');
+EndMacro
+
+## vore_WholeFloats field: 1 into /vore/work/whole when every value of the
+## float field is whole (its gaps hold the code, a whole number), else 0.
+## From 2^23 on every float is whole; INT takes only the smaller ones.
+BeginMacro vore_WholeFloats
+@expr -fout /vore/work/fraction -expr ((ABS('$1') < 8388608.0) ? '$1' : 0.0) != FLOAT(INT((ABS('$1') < 8388608.0) ? '$1' : 0.0));
+@vore_Largest /vore/work/fraction /vore/work/fractions
+@expr -fout /vore/work/whole -expr 1 - ${/vore/work/fractions};
+EndMacro
+
+## vore_RoundFloats field: the float field's values rounded to the nearest
+## whole number, floats still (from 2^23 on they are whole already).
+BeginMacro vore_RoundFloats
+@expr -fout /vore/work/small -expr (ABS('$1') < 8388608.0) ? '$1' : 0.0;
+@expr -fout /vore/work/rounded -expr FLOAT(('/vore/work/small' >= 0) ? INT('/vore/work/small' + 0.5) : -INT(0.5 - '/vore/work/small'));
+@expr -fout $1 -expr (ABS('$1') < 8388608.0) ? '/vore/work/rounded' : '$1';
 EndMacro
 
 ## Results.
@@ -1295,8 +1356,11 @@ EndMacro
 ## vore_SaveData: the completed data, with a 0/1 field per imputed field
 ## when asked, into the file chosen, as tab text that other programs read
 ## (the shell runs it when the question about saving over the data file is
-## answered Yes). The gaps left are written as the data's file marks gaps:
-## as empty cells or NA, or as the missing code when it wrote every gap so.
+## answered Yes). With the data file's cells at hand (/vore/cells) every
+## cell the application did not fill in is then written as that file has
+## it (vore_AsRead); else the values are, the gaps left as the data's file
+## marks gaps: as empty cells or NA, or as the missing code when it wrote
+## every gap so.
 BeginMacro vore_SaveData
 @echo -off
 @vore_Drop /vore/out
@@ -1306,9 +1370,58 @@ BeginMacro vore_SaveData
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
 @vore_Saving /ui/vore_SaveData.items
 @save /vore/out -o "${/ui/vore_SaveData.items}" -t text ${/vore/work/gapopts}
+@if -exist /vore/cells -cmd @vore_AsRead /ui/vore_SaveData.items:
 @vore_Drop /vore/out
 @vore_Written /ui/vore_SaveData.items
 @vore_Drop /vore/unsaved
+EndMacro
+
+## vore_AsRead entry: the file the entry names, just saved from /vore/out,
+## written again cell by cell: a cell whose value the application left as
+## Load read it (a gap left too) as the data's file has it, from
+## /vore/cells, line of names too; a filled-in or edited one, and a flag,
+## as the save wrote it (the shortest text of its value), read back as
+## text. Nothing changes when /vore/out's fields are not the data's, in
+## their order, with flags after them.
+BeginMacro vore_AsRead
+@vore_Drop /vore/work/ar
+@md /vore/work/ar
+@ls -fr /vore/data -f -fout /vore/work/ar/datanames
+@ls -fr /vore/completed -f -fout /vore/work/ar/names
+@len -n /vore/work/ar/datanames -fout /vore/work/ar/ndata
+@len -n /vore/work/ar/names -fout /vore/work/ar/ncompleted
+@if -expr ${/vore/work/ar/ncompleted} != ${/vore/work/ar/ndata}; -cmd @return:
+@expr -fout /vore/work/ar/moved -expr '/vore/work/ar/names' != '/vore/work/ar/datanames';
+@vore_Largest /vore/work/ar/moved /vore/work/ar/anymoved
+@if -expr ${/vore/work/ar/anymoved} = 1; -cmd @return:
+@load "${$1}" -n /vore/work/ar/saved -raw -noheader -delim 9
+@ls -fr /vore/work/ar/saved -f -fout /vore/work/ar/columns
+@len -n /vore/work/ar/columns -fout /vore/work/ar/ncolumns
+@serie -d /vore/cells -fout /vore/work/ar/line
+@selrec -d /vore/cells -dout /vore/work/ar/cellnames -expr '/vore/work/ar/line' = 0;
+@selrec -d /vore/cells -dout /vore/work/ar/cells -expr '/vore/work/ar/line' > 0;
+@selrec -d /vore/work/ar/saved -dout /vore/work/ar/savednames -expr '/vore/work/ar/line' = 0;
+@selrec -d /vore/work/ar/saved -dout /vore/work/ar/savedcells -expr '/vore/work/ar/line' > 0;
+@select /vore/work/ar/out -f
+@select /vore/work/ar/outcells -f
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ar/ncolumns}; -cmd @vore_AsReadColumn \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@attchdat -dout /vore/work/ar/out -d /vore/work/ar/outcells
+@save /vore/work/ar/out -o "${$1}" -t text -raw -noheader
+@vore_Drop /vore/work/ar
+EndMacro
+
+## vore_AsReadColumn i: column i of the file to write, its name and its
+## cells: a field of the data's from /vore/cells where the value is the one
+## read, a flag from the save.
+BeginMacro vore_AsReadColumn
+@expr -fout /vore/work/ar/var -expr "var" + STRING($1 + 1);
+@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savednames.${/vore/work/ar/var}';:
+@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savedcells.${/vore/work/ar/var}';:
+@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @return:
+@expr -fout /vore/work/ar/name -expr "${/vore/work/ar/datanames[$1]}";
+@expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/cellnames.${/vore/work/ar/var}';
+@expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr ('/vore/completed.${/vore/work/ar/name}' = '/vore/data.${/vore/work/ar/name}') ? '/vore/work/ar/cells.${/vore/work/ar/var}' : '/vore/work/ar/savedcells.${/vore/work/ar/var}';
 EndMacro
 
 ## vore_GapsAsFile: the save's options that write the numbers equal to

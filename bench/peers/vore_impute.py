@@ -23,7 +23,11 @@ in each field's mean.
 
 The figure is the mean absolute error of the held-out cells, each divided
 by its field's standard deviation (of the known values before the mask):
-MAE/SD, its mean and standard deviation over the 10 masks.
+MAE/SD, its mean and standard deviation over the 10 masks. Every cell the
+application did not fill in must come back as the file wrote it: each
+observed cell of the saved file is compared with the input's as text, and
+the observed cells that changed are counted per set (the script exits with
+status 1 when any did).
 
 Options: --rilrun (default build-bench's, else build's, else build-asan's
 tools/rilrun/rilrun), --masks (10), --quick (3 masks), --set LINE (a
@@ -135,8 +139,30 @@ def write_tab(frame, path):
             out.write("\t".join(cells) + "\n")
 
 
+def text_cells(path):
+    """The cells of a tab text file as the file writes them, line by line."""
+    with open(path, newline="") as f:
+        return [line.rstrip("\r\n").split("\t") for line in f]
+
+
+def changed_observed_cells(given, saved):
+    """The cells of the given file, names line too, that are no gap ("NA")
+    and whose text the saved file does not hold in the same place; a cell
+    the saved file lacks counts as changed."""
+    a, b = text_cells(given), text_cells(saved)
+    changed = 0
+    for i, row in enumerate(a):
+        for j, cell in enumerate(row):
+            if cell == "NA":
+                continue
+            if i >= len(b) or j >= len(b[i]) or b[i][j] != cell:
+                changed += 1
+    return changed
+
+
 def application(rilrun, folder, frame, settings, method):
-    """The completed data as the application saves them, or None."""
+    """The completed data as the application saves them and the number of
+    observed cells whose text the saved file changed, or None and 0."""
     import pandas as pd
     write_tab(frame, os.path.join(folder, "data.txt"))
     lines = ["mkdir ui", "runcmd tools.cmd", "runcmd vore.cmd",
@@ -158,10 +184,11 @@ def application(rilrun, folder, frame, settings, method):
     run = subprocess.run([rilrun, "-f", "run.cmd"], cwd=folder, capture_output=True, text=True, env=env)
     if not os.path.exists(saved):
         sys.stderr.write(run.stdout[-3000:] + run.stderr[-2000:])
-        return None
+        return None, 0
+    changed = changed_observed_cells(os.path.join(folder, "data.txt"), saved)
     completed = pd.read_csv(saved, sep="\t", index_col=False)
     # By place: the application may have renamed fields ("/" becomes "_").
-    return completed.iloc[:, :frame.shape[1]].to_numpy(dtype=float)
+    return completed.iloc[:, :frame.shape[1]].to_numpy(dtype=float), changed
 
 
 def knn(x):
@@ -237,17 +264,20 @@ def main():
                                       "mean fill"]
     methods = [labels[m] for m in app_methods] + peers
     table = {}
+    all_changed = 0
     for set_name, make in sets.items():
         frame = make().astype(float)
         truth = frame.to_numpy(dtype=float)
         sd = np.nanstd(truth, axis=0, ddof=1)
         scores = {m: [] for m in methods}
+        changed = 0
         for seed in range(masks):
             mask = hold_out(frame, seed)
             x = np.where(mask, np.nan, truth)
             masked = frame.mask(mask)
             for m in app_methods:
-                completed = application(rilrun, folder, masked, args.settings, m)
+                completed, cells = application(rilrun, folder, masked, args.settings, m)
+                changed += cells
                 scores[labels[m]].append(mae_sd(completed, truth, mask, sd))
             if args.ril_only:
                 continue
@@ -259,7 +289,9 @@ def main():
         cells = int(hold_out(frame, 0).sum())
         print("%s: %d records, %d fields, %d gaps of its own, %d cells held out per mask, %d masks; " %
               (set_name, len(frame), frame.shape[1], int(frame.isna().to_numpy().sum()), cells, masks) +
-              ", ".join("%s %.3f" % (m, table[set_name][m][0]) for m in methods), flush=True)
+              ", ".join("%s %.3f" % (m, table[set_name][m][0]) for m in methods) +
+              "; observed cells the saved files changed: %d" % changed, flush=True)
+        all_changed += changed
     print()
     print("MAE/SD of the held-out cells (mean +- sd over the masks)")
     print("%-28s" % "method" + "".join("%-16s" % s for s in table))
@@ -268,6 +300,9 @@ def main():
     if args.settings:
         print("settings: " + " | ".join(args.settings))
     shutil.rmtree(folder)
+    if all_changed:
+        print("The saved files changed %d observed cells: they must come back as the input wrote them." % all_changed)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

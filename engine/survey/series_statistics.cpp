@@ -4,8 +4,10 @@
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "kernel/namespace/frames.h"
@@ -185,20 +187,44 @@ int cmd_grad1d(const module_call &call, const command_args &args)
     return md_insert_field(root, nullptr, fout, out);
 }
 
+namespace {
+
+// Set when the engine is loaded: times counts wall seconds from here.
+const std::chrono::steady_clock::time_point engine_started = std::chrono::steady_clock::now();
+
+float seconds_of(const timeval &t)
+{
+    return static_cast<float>(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6);
+}
+
+}  // namespace
+
+// The wall seconds since the engine started and the processor seconds the
+// process has spent, in user and system mode: two calls time what ran
+// between them.
 int cmd_times(const module_call &call, const command_args &args)
 {
     root_handle root = call.root;
     const char *dout = args.text("-dout");
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - engine_started;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const struct {
+        const char *name;
+        float seconds;
+    } fields[] = {{"elapsed_secs", static_cast<float>(wall.count())},
+                  {"user_secs", seconds_of(usage.ru_utime)},
+                  {"system_secs", seconds_of(usage.ru_stime)}};
     int code = create_data_frame(root, dout);
     if (code)
         return code;
-    const char *names[] = {"elapsed_secs", "user_secs", "system_secs"};
-    for (const char *name : names) {
-        md_vector zero;
-        code = zero.alloc(TYPE_FLOAT, 1);
+    for (const auto &f : fields) {
+        md_vector value;
+        code = value.alloc(TYPE_FLOAT, 1);
         if (code)
             return code;
-        code = md_insert_field(root, dout, name, zero);
+        value.floats()[0] = f.seconds;
+        code = md_insert_field(root, dout, f.name, value);
         if (code)
             return code;
     }

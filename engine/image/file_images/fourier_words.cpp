@@ -160,6 +160,11 @@ int read_fft2_inputs(root_handle root, const char *frame, int32_t columns, int32
             return rc;
         if (find_member(f, "imag"))
             rc = read_member(root, frame, "imag", columns, rows, &in.imag);
+        // An imaginary part of zeros alone, as convmatrix makes, is none:
+        // the transform for real values then does half the work, and one
+        // pass to see it costs little beside the transform.
+        if (rc == 0 && in.imag && matrix_block_is_zero(in.imag, rows, columns))
+            in.imag = nullptr;
         return rc;
     }
     if (!find_member(f, "spec") || !find_member(f, "angle"))
@@ -185,8 +190,8 @@ void zero_outside_block(float **to, int32_t n, int32_t m, int32_t rows, int32_t 
     }
 }
 
-// Whether the input has no imaginary part: the transform for real values
-// takes it, and the imaginary arrays are its output alone.
+// Whether the input has no imaginary part, or one of zeros: the transform
+// for real values takes it, and the imaginary arrays are its output alone.
 bool real_input(const fft2_inputs &in)
 {
     return in.real && !in.imag;

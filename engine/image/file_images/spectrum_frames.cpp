@@ -128,6 +128,25 @@ void copy_matrix_block(const matrix_record *m, int32_t rows, int32_t columns, fl
         memcpy(to[row_offset + r] + column_offset, from[r], static_cast<size_t>(columns) * sizeof(float));
 }
 
+bool matrix_block_is_zero(const matrix_record *m, int32_t rows, int32_t columns)
+{
+    if (m->layout == MATRIX_FLAT) {
+        const float *values = static_cast<const float *>(m->values);
+        const size_t height = static_cast<size_t>(m->dims[0]);
+        for (int32_t c = 0; c < columns; c++)
+            for (int32_t r = 0; r < rows; r++)
+                if (values[static_cast<size_t>(c) * height + static_cast<size_t>(r)] != 0.0f)
+                    return false;
+        return true;
+    }
+    const float *const *from = static_cast<const float *const *>(m->values);
+    for (int32_t r = 0; r < rows; r++)
+        for (int32_t c = 0; c < columns; c++)
+            if (from[r][c] != 0.0f)
+                return false;
+    return true;
+}
+
 int write_spectrum_frame(root_handle root, float **real, float **imag, const char *frame, int parts,
                          int32_t columns, int32_t rows)
 {

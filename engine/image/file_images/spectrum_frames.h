@@ -49,6 +49,10 @@ int check_matrix_size(const matrix_record *m, int32_t columns, int32_t rows);
 void copy_matrix_block(const matrix_record *m, int32_t rows, int32_t columns, float **to, int32_t row_offset,
                        int32_t column_offset);
 
+// Whether the first rows x columns elements of a float matrix of either
+// layout all equal 0 (-0 too; a NaN is no zero).
+bool matrix_block_is_zero(const matrix_record *m, int32_t rows, int32_t columns);
+
 // Makes the data frame `frame` (usage 100), then its members by the bits of
 // parts, in this order: "real" and "imag" from the row arrays, "angle" =
 // atan(imag / real) (right_angle where real is 0), "spec" = the magnitude;

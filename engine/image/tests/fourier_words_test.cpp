@@ -405,6 +405,81 @@ TEST_F(FourierWords, Fft2PaddingIsZeroWhereverTheBlockStands)
         }
 }
 
+// fft2's output for W x H inputs at the start of N x M zeroed arrays, by
+// the transform given: fft_2d, or fft_2d_real of the real part alone.
+struct padded_transform {
+    matrix_rows real, imag;
+};
+
+padded_transform transform_padded(const matrix_rows &re_in, const matrix_rows &im_in, int32_t m, int32_t n,
+                                  bool real_transform)
+{
+    padded_transform t{matrix_rows(static_cast<size_t>(n), std::vector<float>(static_cast<size_t>(m), 0.0f)),
+                       matrix_rows(static_cast<size_t>(n), std::vector<float>(static_cast<size_t>(m), 0.0f))};
+    for (size_t i = 0; i < re_in.size(); i++)
+        for (size_t j = 0; j < re_in[i].size(); j++) {
+            t.real[i][j] = re_in[i][j];
+            t.imag[i][j] = real_transform ? 0.0f : im_in[i][j];
+        }
+    std::vector<float *> re_rows, im_rows;
+    for (size_t i = 0; i < static_cast<size_t>(n); i++) {
+        re_rows.push_back(t.real[i].data());
+        im_rows.push_back(t.imag[i].data());
+    }
+    EXPECT_EQ(0, (real_transform ? fft_2d_real : fft_2d)(re_rows.data(), im_rows.data(), 1, m, n));
+    return t;
+}
+
+// An imaginary part of zeros alone, as convmatrix of a grey image makes
+// (the help's path), takes the transform for real values: fft2 gives its
+// bits, within float roundings of the complex transform's. Zeros written
+// -0 count, in either matrix layout; one element that is not zero keeps
+// the complex transform.
+TEST_F(FourierWords, Fft2OfAnImaginaryPartOfZerosTakesTheRealTransform)
+{
+    std::vector<std::vector<int>> bytes(7, std::vector<int>(11));
+    for (size_t y = 0; y < bytes.size(); y++)
+        for (size_t x = 0; x < bytes[y].size(); x++)
+            bytes[y][x] = static_cast<int>((y * 37 + x * 91 + x * y * 13) % 256);
+    put_grey("img", bytes);
+    ASSERT_EQ(0, run("convmatrix -in img -out S"));
+    const matrix_rows re = rows_at("S.real"), zeros = rows_at("S.imag");
+    matrix_rows negative = zeros, one = zeros;
+    for (auto &row : negative)
+        for (float &v : row)
+            v = -0.0f;
+    one[3][4] = 1e-30f;
+    put("N.real", re);
+    put("N.imag", negative);
+    put("F.real", re);
+    put_flat("F.imag", zeros);
+    put("O.real", re);
+    put("O.imag", one);
+
+    const padded_transform by_real = transform_padded(re, zeros, 16, 8, true);
+    const padded_transform by_complex = transform_padded(re, zeros, 16, 8, false);
+    const padded_transform with_one = transform_padded(re, one, 16, 8, false);
+    const struct {
+        const char *input;
+        const padded_transform &expected;
+    } cases[] = {{"S", by_real}, {"N", by_real}, {"F", by_real}, {"O", with_one}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, run(std::string("fft2 -in ") + c.input + " -out T"));
+        EXPECT_EQ(c.expected.real, rows_at("T.real")) << c.input;
+        EXPECT_EQ(c.expected.imag, rows_at("T.imag")) << c.input;
+        const matrix_rows tr = rows_at("T.real"), ti = rows_at("T.imag");
+        for (size_t i = 0; i < tr.size(); i++)
+            for (size_t j = 0; j < tr[i].size(); j++) {
+                EXPECT_NEAR(by_complex.real[i][j], tr[i][j], 1e-4) << c.input << " " << i << " " << j;
+                EXPECT_NEAR(by_complex.imag[i][j], ti[i][j], 1e-4) << c.input << " " << i << " " << j;
+            }
+        ASSERT_EQ(0, remove_entry(sys(), "T"));
+    }
+    // The two transforms differ in last bits here: the bits above tell
+    // which one ran.
+    EXPECT_NE(by_real.real, by_complex.real);
+}
+
 // Without "real" the input is spec (cos angle, sin angle) over the W x H of
 // the members; only those elements are read (the arrays are padded to 8 x 8).
 TEST_F(FourierWords, Fft2PolarPathReadsOnlyTheMembers)

@@ -70,12 +70,14 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
 
 bool tab_options_from(const char *separator, const char *missing, long first, long last,
                       int header, long column_limit, const int *whitespace, int whitespace_count,
-                      bool notations, tab_options &opt)
+                      bool notations, bool raw, tab_options &opt)
 {
-    // The notations stand for the missing value, which must be known.
-    if (notations && !missing)
+    // The notations stand for the missing value, which must be known; cells
+    // read as they stand know no missing value.
+    if ((notations && !missing) || (raw && missing))
         return false;
     opt.notations = notations;
+    opt.raw = raw;
     if (separator) {
         long code = read_long(separator);
         if (code < 0 || code > 255)
@@ -132,6 +134,14 @@ int refuse_missing_first_line(const char *file, const line_reader &in)
     return code;
 }
 
+// The cells as they stand are those of tab text alone.
+int refuse_raw_format(const char *file, const char *format)
+{
+    note_error_detail(ERR_BAD_PARAMETERS, std::string("Cannot read ") + file + " with -raw: it is a " + format +
+                                              " file, and -raw reads tab text");
+    return ERR_BAD_PARAMETERS;
+}
+
 int refuse_cr_line_ends(const char *file)
 {
     note_error_detail(ERR_RECORD_COUNT, std::string("Cannot read ") + file +
@@ -143,13 +153,13 @@ int refuse_cr_line_ends(const char *file)
 
 int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
                    const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count, bool notations)
+                   const int *whitespace, int whitespace_count, bool notations, bool raw)
 {
     if (!file)
         return ERR_BAD_PARAMETERS;
     tab_options opt;
     if (!tab_options_from(separator, missing, first, last, header, column_limit, whitespace,
-                          whitespace_count, notations, opt))
+                          whitespace_count, notations, raw, opt))
         return ERR_BAD_PARAMETERS;
     line_reader in;
     if (!in.open(file))
@@ -160,6 +170,10 @@ int load_data_file(root_handle root, const char *file, const char *name, const c
         return refuse_missing_first_line(file, in);
     if (ends_lines_with_cr_alone(line, length, in))
         return refuse_cr_line_ends(file);
+    static const char *const formats[] = {"ril_cldata", "ril_vdata", "ril_som", "ril_data", "begin_hdr"};
+    for (const char *format : formats)
+        if (raw && starts_with(line, format))
+            return refuse_raw_format(file, format);
     if (starts_with(line, "ril_cldata")) {
         in.close();
         return read_cldata_file(root, file, name);

@@ -51,14 +51,18 @@ const char *default_extension(int usage)
 }  // namespace
 
 int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
-                    const char *decimals, const saved_gaps &gaps)
+                    const char *decimals, const saved_gaps &gaps, const saved_text_form &form)
 {
     data_save_format format;
     if (!format_from_word(type, &format))
         return refuse_option_value(ERR_BAD_PARAMETERS, "save", "-t", type, "ril, tab, old, row or text");
-    if (gaps.written && format != SAVE_TAB && format != SAVE_TEXT)
+    const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
+    if (gaps.written && !tab_text)
         return refuse_option_value(ERR_BAD_PARAMETERS, "save", "-md", std::to_string(gaps.code).c_str(),
                                    "only with -t tab or text");
+    if ((form.raw_texts || !form.names_line) && !tab_text)
+        return refuse_option_value(ERR_BAD_PARAMETERS, "save", "-t", type ? type : "ril",
+                                   std::string(form.raw_texts ? "-raw" : "-noheader") + " takes tab or text");
     int digits = decimals ? read_long(decimals) : 0;
     if (digits < 0)
         digits = 0;
@@ -86,7 +90,7 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
     case USAGE_VDATA:
         return write_vdata_file(root, entry, target.c_str(), USAGE_VDATA, digits);
     case USAGE_DATA:
-        return write_data_frame_file(root, entry, target.c_str(), format, digits, gaps);
+        return write_data_frame_file(root, entry, target.c_str(), format, digits, gaps, form);
     case USAGE_CLDATA:
         return write_cldata_file(root, entry, target.c_str());
     default:

@@ -78,6 +78,7 @@ struct tab_options {
     long last = -1;   // -1: to the last record
     long column_limit = -1;
     bool whitespace[256] = {};
+    bool raw = false;  // every column text, each cell as the file writes it, quotes too
 };
 // Whether the value text is one of the usual notations of a missing value:
 // "NA", "nan" in any case and with a sign or without ("NaN", "-nan"), "."
@@ -90,6 +91,10 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);
 // with a quote) or a text without its last CR. Quoted, it reads back as it
 // was.
 bool tab_text_needs_quotes(const char *text);
+// Whether a text written into tab text as it stands reads back as one
+// whole cell: a quoted part that closes, and no tab or line break outside
+// it; nothing outside quotes ends in a CR, which the reader drops.
+bool tab_text_is_one_cell(const char *text);
 // Whether a column of these texts, written quoted where they need it, loads
 // back as numbers all the same: every text that is not empty is a number in
 // the form programs write numbers in ("7", "1.5"), as quoted numbers are

@@ -29,11 +29,14 @@ enum data_save_format {
 //   whitespace       tab text: character codes read as white space, or null
 //   notations        tab text: "NA", "nan" in any case, "." and "-" read as missing too (the
 //                    `missing` value, which must be given)
+//   raw              tab text: every column a string field, each cell its
+//                    text as the file writes it, quotes too (no `missing`);
+//                    any other format is refused
 // A failed load leaves no new frame or class data (vector data keeps the
 // members inserted so far). Answers 0 or an error code.
 int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
                    const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count, bool notations = false);
+                   const int *whitespace, int whitespace_count, bool notations = false, bool raw = false);
 
 // How tab text writes a missing value, as load reads one back: with
 // `written` set, an int or float value equal to `code` is an empty cell,
@@ -44,13 +47,23 @@ struct saved_gaps {
     bool as_na = false;
 };
 
+// How tab text writes strings and names: with `raw_texts` every string as
+// it stands, no quotes added (the cells load -raw read, quoted where the
+// file quoted them); without `names_line` no line of names, as load
+// -noheader reads a file.
+struct saved_text_form {
+    bool raw_texts = false;
+    bool names_line = true;
+};
+
 // Writes the entry at `entry` into `file` (null: the entry path with "."
 // replaced by "_" and ".dat", ".cld" or ".som"); `type` is "ril", "tab",
 // "old", "row", "text" or null, `decimals` the digits of every float of a
 // data frame or vector data as text, or null, `gaps` how tab text writes
-// missing values. Answers 0 or the writer's code.
+// missing values, `form` how it writes strings and names. Answers 0 or the
+// writer's code.
 int save_data_entry(root_handle root, const char *entry, const char *file, const char *type,
-                    const char *decimals, const saved_gaps &gaps = {});
+                    const char *decimals, const saved_gaps &gaps = {}, const saved_text_form &form = {});
 
 // The individual readers, for callers that know the format.
 int read_vdata_file(root_handle root, const char *file, const char *name);
@@ -60,7 +73,8 @@ int read_cldata_file(root_handle root, const char *file, const char *name);
 // many decimals; any other value writes each as the shortest text that
 // reads back as the same float ("inf", "-inf" and "nan" as such).
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
-                          data_save_format format, int decimals, const saved_gaps &gaps = {});
+                          data_save_format format, int decimals, const saved_gaps &gaps = {},
+                          const saved_text_form &form = {});
 int write_vdata_file(root_handle root, const char *frame, const char *file, int usage, int decimals);
 int write_cldata_file(root_handle root, const char *cldata, const char *file);
 

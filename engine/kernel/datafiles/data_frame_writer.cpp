@@ -132,16 +132,27 @@ bool is_written_gap(const name_entry *field, int i, const saved_gaps &gaps)
     return false;
 }
 
+// A string as it stands: a blank one alone on its line is quoted all the
+// same, since a blank line is no record.
+void append_raw_cell(std::string &t, const char *text, bool alone_on_line)
+{
+    if (alone_on_line && is_blank_text(text))
+        append_tab_cell(t, text, false, true);
+    else if (text)
+        t += text;
+}
+
 // Tab text; the engine's own form ends every value with a TAB, the form
 // other programs read ("text") has TABs only between values, as its line
 // of names does. Floats are written as append_file_float writes them.
 void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records, int decimals, bool trailing,
-                    const saved_gaps &gaps)
+                    const saved_gaps &gaps, const saved_text_form &form)
 {
     std::string &t = w.text();
     std::vector<bool> empty_texts(static_cast<std::size_t>(n));
-    for (int f = 0; f < n; f++) {
-        empty_texts[f] = fields[f]->type == TYPE_STRING && holds_empty_texts_alone(fields[f]);
+    for (int f = 0; f < n; f++)
+        empty_texts[f] = !form.raw_texts && fields[f]->type == TYPE_STRING && holds_empty_texts_alone(fields[f]);
+    for (int f = 0; f < n && form.names_line; f++) {
         if (f > 0)
             t += '\t';
         if (f == 0 && starts_like_other_format(fields[f]->name))
@@ -149,17 +160,21 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
         else
             append_tab_cell(t, fields[f]->name);
     }
-    t += '\n';
+    if (form.names_line)
+        t += '\n';
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
+            const bool alone_on_line = n == 1 && !trailing;
             if (is_written_gap(fields[f], i, gaps))
                 t += gaps.as_na ? "NA" : "";
             else if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
+            else if (fields[f]->type == TYPE_STRING && form.raw_texts)
+                append_raw_cell(t, static_cast<char *const *>(fields[f]->data)[i], alone_on_line);
             else if (fields[f]->type == TYPE_STRING)
-                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], n == 1 && !trailing);
+                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], alone_on_line);
             else
                 append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             if (trailing)
@@ -304,10 +319,32 @@ int refuse_names_that_meet(name_entry *const *fields, int n)
     return 0;
 }
 
+// Strings written as they stand must each read back as one cell: refused,
+// with a detail naming the first that would not, before the file is made.
+int refuse_split_cells(name_entry **fields, int n)
+{
+    for (int f = 0; f < n; f++) {
+        if (fields[f]->type != TYPE_STRING || !fields[f]->data)
+            continue;
+        char *const *texts = static_cast<char *const *>(fields[f]->data);
+        for (int i = 0; i < fields[f]->count; i++) {
+            if (tab_text_is_one_cell(texts[i]))
+                continue;
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name + ">, item " +
+                                                       std::to_string(i) +
+                                                       ": written as it stands, its text would not read back as one cell "
+                                                       "(a tab or a line break outside quotes, a quote that does not close)");
+            return ERR_SAVE_FIELD_TYPE;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int write_data_frame_file(root_handle root, const char *frame, const char *file,
-                          data_save_format format, int decimals, const saved_gaps &gaps)
+                          data_save_format format, int decimals, const saved_gaps &gaps,
+                          const saved_text_form &form)
 {
     if (format == SAVE_ROW)
         return write_vdata_file(root, frame, file, USAGE_DATA, decimals);
@@ -342,14 +379,20 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     // Values end at a tab and records at a line end, but tab text quotes a
     // text holding either; the header lines of "ril_data" and the old format
     // split names at blanks, tab text splits them at tabs (and makes a blank
-    // "_").
+    // "_"). Strings written as they stand are checked cell by cell instead,
+    // and are meant to load back as numbers where they are numbers.
     const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
+    const bool raw = tab_text && form.raw_texts;
     const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", tab_text ? "" : "\t\n"};
     rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
         return rc;
-    if (tab_text && ((rc = refuse_names_that_meet(fields, n)) != 0 || (rc = refuse_cr_before_line_break(fields, n)) != 0 ||
-                     (rc = refuse_number_texts(fields, n)) != 0))
+    if (raw && (rc = refuse_split_cells(fields, n)) != 0)
+        return rc;
+    if (tab_text && (rc = refuse_names_that_meet(fields, n)) != 0)
+        return rc;
+    if (tab_text && !raw &&
+        ((rc = refuse_cr_before_line_break(fields, n)) != 0 || (rc = refuse_number_texts(fields, n)) != 0))
         return rc;
     if (format == SAVE_OLD && (rc = refuse_ints_beyond_floats(fields, n)) != 0)
         return rc;
@@ -361,7 +404,7 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     switch (format) {
     case SAVE_TAB:
     case SAVE_TEXT:
-        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB, gaps);
+        write_tab_text(w, fields, n, records, decimals, format == SAVE_TAB, gaps, form);
         break;
     case SAVE_OLD:
         write_old_format(w, fields, n, records, decimals);

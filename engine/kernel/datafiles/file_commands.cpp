@@ -20,7 +20,7 @@ namespace {
 constexpr option_spec load_options[] = {
     opt_path("-n"),      opt_text("-delim"),  opt_text("-md"),          opt_text("-start"),
     opt_text("-end"),    opt_text("-fields"), opt_path("-fwhitespace"), opt_flag("-noheader", 0, 1),
-    opt_flag("-na"),
+    opt_flag("-na"),     opt_flag("-raw"),
 };
 
 // A whole number within min..max, or the reader's refusal of the value.
@@ -34,7 +34,8 @@ int check_whole(const command_args &a, const char *option, long min, long max, c
 
 // The numbers are whole, the separator a character code; -start and -end
 // come together, neither negative, the end not before the start; -fields is
-// not negative; -na stands for the missing value, which -md gives.
+// not negative; -na stands for the missing value, which -md gives, and
+// which -raw, reading every cell as its text, does not take.
 int check_load(const command_args &a)
 {
     const long any = INT32_MAX;
@@ -51,6 +52,9 @@ int check_load(const command_args &a)
         return refuse_option_value(ERR_BAD_PARAMETERS, "load", "-end", a.text("-end"), "not before -start");
     if (a.has("-na") && !a.has("-md"))
         return refuse_missing_option(ERR_BAD_PARAMETERS, "load", "-md");
+    if (a.has("-raw") && a.has("-md"))
+        return refuse_option_value(ERR_BAD_PARAMETERS, "load", "-md", a.text("-md"),
+                                   "not with -raw, which reads every cell as its text");
     return 0;
 }
 
@@ -84,13 +88,13 @@ int cmd_load(const module_call &call, const command_args &a)
     }
     return load_data_file(call.root, a.positional(0), a.text("-n"), a.text("-delim"), a.text("-md"), first,
                           last, a.integer("-noheader"), limit, codes.data(), static_cast<int>(codes.size()),
-                          a.integer("-na") != 0);
+                          a.integer("-na") != 0, a.integer("-raw") != 0);
 }
 
-// save entry [-o file] [-t type] [-decimals digits] [-md code [-na]]: the
-// type and the digits go to the writer as texts.
+// save entry [-o file] [-t type] [-decimals digits] [-md code [-na]] [-raw]
+// [-noheader]: the type and the digits go to the writer as texts.
 constexpr option_spec save_options[] = {opt_text("-o"), opt_text("-t"), opt_text("-decimals"), opt_text("-md"),
-                                        opt_flag("-na")};
+                                        opt_flag("-na"), opt_flag("-raw"), opt_flag("-noheader")};
 
 // The digits are a whole number (the writer keeps them within 0 to 9), the
 // missing code one as load takes, which -na needs.
@@ -114,7 +118,10 @@ int cmd_save(const module_call &call, const command_args &a)
         gaps.code = read_long(a.text("-md"));
         gaps.as_na = a.integer("-na") != 0;
     }
-    return save_data_entry(call.root, a.positional(0), a.text("-o"), a.text("-t"), a.text("-decimals"), gaps);
+    saved_text_form form;
+    form.raw_texts = a.integer("-raw") != 0;
+    form.names_line = a.integer("-noheader") == 0;
+    return save_data_entry(call.root, a.positional(0), a.text("-o"), a.text("-t"), a.text("-decimals"), gaps, form);
 }
 
 // wrps -o file -n name [-t view] [-x0 n] [-y0 n] [-w n] [-h n] [-fh n]:

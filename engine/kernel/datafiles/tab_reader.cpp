@@ -984,7 +984,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         char *last = stop;
         char *kept = p;  // the trim stops here: a quoted text keeps its blanks
-        const bool quoted = is_quoted(p, stop);
+        const bool quoted = !opt.raw && is_quoted(p, stop);
         if (quoted)
             last = unquote_cell(p, stop, &kept);
         while (last > kept && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
@@ -1012,7 +1012,7 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
                                      : copy_text(p, n);
             if (!text)
                 return ERR_NO_MEMORY;
-            if (!use_missing)
+            if (!use_missing && !opt.raw)
                 tally_text_cell(tally, col, p, n, quoted, line_number);
             static_cast<char **>(c.items)[record] = text;
             break;
@@ -1217,6 +1217,19 @@ bool tab_text_needs_quotes(const char *text)
     return text[0] == '"' || text[length - 1] == '\r' || saved_cell_class(text, length) != CLASS_STRING;
 }
 
+bool tab_text_is_one_cell(const char *text)
+{
+    const char *p = text ? text : "";
+    const char *end = p + std::strlen(p);
+    if (is_quoted(p, end)) {
+        p = closing_quote(p, end);
+        if (p == end)
+            return false;
+        p++;
+    }
+    return std::strpbrk(p, "\t\n") == nullptr && (p == end || end[-1] != '\r');
+}
+
 bool tab_texts_load_as_numbers(char *const *texts, long count)
 {
     // The column's class as the reader makes it of the cells as written:
@@ -1316,12 +1329,14 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     if (row_names)
         take_row_names(st);
     for (std::size_t i = 0; i < st.columns.size(); i++)
-        st.columns[i].type = scan.classes[i] == CLASS_INT     ? TYPE_INT
+        st.columns[i].type = opt.raw                          ? TYPE_STRING
+                             : scan.classes[i] == CLASS_INT   ? TYPE_INT
                              : scan.classes[i] == CLASS_FLOAT ? TYPE_FLOAT
                                                               : TYPE_STRING;
     if (tell_extra && !row_names)
         warn_extra_values(extra, static_cast<long>(st.columns.size()));
-    warn_wide_columns(scan, st);
+    if (!opt.raw)
+        warn_wide_columns(scan, st);
     warn_spanning_records(records);
 
     long total = first_index + classified;  // records, numbered from the file's first

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -223,13 +225,40 @@ TEST_F(SeriesStatistics, Grad1dSlopes)
     EXPECT_FALSE(exists("bad"));
 }
 
-TEST_F(SeriesStatistics, TimesMakesThreeZeroFields)
+// Processor seconds of this process as the system counts them.
+double process_seconds()
 {
-    ASSERT_EQ(0, run("times -dout t"));
-    EXPECT_EQ((names{"elapsed_secs", "user_secs", "system_secs"}), members_of("t"));
-    for (const char *f : {"t.elapsed_secs", "t.user_secs", "t.system_secs"})
-        EXPECT_EQ((floats{0.0f}), floats_at(f)) << f;
-    EXPECT_EQ(ERR_ENTRY_EXISTS, run("times -dout t"));
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Two calls around some work: the wall seconds grow by at least the time
+// the work took, the processor seconds by about what it spent, neither
+// ever goes back.
+TEST_F(SeriesStatistics, TimesCountsTheSecondsBetweenTwoCalls)
+{
+    ASSERT_EQ(0, run("times -dout t0"));
+    EXPECT_EQ((names{"elapsed_secs", "user_secs", "system_secs"}), members_of("t0"));
+    const double start = process_seconds();
+    volatile double sink = 0;
+    while (process_seconds() - start < 0.2)
+        for (int i = 0; i < 10000; i++)
+            sink = sink + std::sqrt(static_cast<double>(i));
+    const double spent = process_seconds() - start;
+    ASSERT_EQ(0, run("times -dout t1"));
+    const auto value = [&](const char *path) { return static_cast<double>(floats_at(path).at(0)); };
+    const double elapsed = value("t1.elapsed_secs") - value("t0.elapsed_secs");
+    const double user = value("t1.user_secs") - value("t0.user_secs");
+    const double system = value("t1.system_secs") - value("t0.system_secs");
+    EXPECT_GT(value("t0.elapsed_secs"), 0.0);
+    EXPECT_GE(elapsed, spent - 0.01);
+    EXPECT_GE(user, 0.0);
+    EXPECT_GE(system, 0.0);
+    // The system splits the processor time between the two modes by ticks.
+    EXPECT_NEAR(spent, user + system, 0.05);
+    EXPECT_GT(user, 0.1);
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("times -dout t1"));
 }
 
 }  // namespace

@@ -30,5 +30,12 @@ getdata slope
 grad1d -fx s.b -fy s.x -fout back
 grad1d -fx s.a -fy s.y -fout typed
 times -dout t
-viewdata t
+ls -fr t -f
+gen -N 0 1 -dout work -s 100000 -dim 4
+fldstat -d work -dout workstat -avg -dev
+times -dout t2
+expr -fout counted -expr 't.elapsed_secs' > 0.0 AND ('t.user_secs' + 't.system_secs') > 0.0;
+expr -fout grown -expr 't2.elapsed_secs' > 't.elapsed_secs' AND 't2.user_secs' >= 't.user_secs' AND 't2.system_secs' >= 't.system_secs';
+getdata counted
+getdata grown
 rowstat -d s -fout bad -statfunc 9

@@ -34,7 +34,9 @@ expr -fout /ui/vore_SaveFlags -expr "true";
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="wine_completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
 getdata /ui/errormessage
-load wine_completed.txt -n /saved
+## The saved file has the data file's own names, the long one too: like
+## the data file it loads under a short frame name.
+load wine_completed.txt -n /s
 ## The Map page coloured by the weight of the long field.
 setdata -f /ui/vore_Colour.selected -vals 0=0 2=1;
 setdata -f /ui/vore_WField.selected -vals 0=0 1=1;

@@ -50,8 +50,9 @@ getdata /ui/vore_CopyEval.known
 getdata /ui/warningmessage
 getdata /ui/errormessage
 ## Saved as other programs read tab text, with a flag field per imputed
-## field (yes and no, as the missing code is 0); the text field's gap (the short line) as NA, as the file writes
-## gaps.
+## field (yes and no, as the missing code is 0); every cell not filled in
+## as the file writes it, the text field's gap of the short line, where
+## the file writes nothing, as an empty cell.
 expr -fout /ui/vore_SaveFlags -expr "true";
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="real_completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
