@@ -224,6 +224,9 @@ TEST_F(ReferenceExampleTest, EveryControlShowsWhatItsMacrosMade)
     EXPECT_EQ(stats->Grid->horizontalHeaderItem(0)->text(), QStringLiteral("min"));
     EXPECT_EQ(stats->Grid->horizontalHeaderItem(2)->text(), QStringLiteral("avg"));
     EXPECT_EQ(stats->Grid->rowCount(), 8);
+    // The survey's missing values, coded -9, are no field's smallest value.
+    for (int row = 0; row < stats->Grid->rowCount(); row++)
+        EXPECT_NE(stats->Grid->item(row, 0)->text().toDouble(), -9.0) << "row " << row;
     EXPECT_THAT(app.Values(QStringLiteral("/ui/kov_Stats")), IsEmpty());
 
     ASSERT_TRUE(app.Click(QStringLiteral("kov_Train")));
