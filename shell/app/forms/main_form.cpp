@@ -19,7 +19,6 @@
 #include "views/console_history.h"
 #include "views/ril_command_view.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -243,82 +242,12 @@ bool isTextFieldKey(const QKeyEvent *key, const QObject *watched)
     return isEditKey(key) || (key->matches(QKeySequence::SelectAll) && !inConsole(watched));
 }
 
-// A click, a key or a turn of the wheel: what a person does to a control.
-bool isUserInput(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
-
-bool TMainForm::HoldKey(QObject *Watched, QEvent *Event)
-{
-    switch (Event->type()) {
-    case QEvent::ShortcutOverride:
-        // No shortcut acts now: the key comes as a key press, which waits
-        // and is offered to the shortcuts when it is sent again.
-        Event->accept();
-        return true;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        break;
-    default:
-        return false;
-    }
-    // A window hands its key on to its focused control, where it waits.
-    if (!Watched->isWidgetType())
-        return false;
-    Event->accept();
-    // A key on a button clicks it: while an event runs it is dropped as a
-    // click is, so Space on Train during a training starts no second one.
-    if (FRunningEvent && qobject_cast<QAbstractButton *>(Watched))
-        return true;
-    // Made anew, so not spontaneous: sent again, it goes to the shortcuts
-    // first, as a typed key does.
-    const auto *key = static_cast<const QKeyEvent *>(Event);
-    FHeldKeys.push_back({Watched, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
-                                                              key->nativeScanCode(), key->nativeVirtualKey(),
-                                                              key->nativeModifiers(), key->text(),
-                                                              key->isAutoRepeat(), key->count())});
-    return true;
-}
-
-void TMainForm::ReplayHeldKeys()
-{
-    while (!FHeldKeys.empty() && !FBusy && !FRunningEvent) {
-        const HeldKey key = std::move(FHeldKeys.front());
-        FHeldKeys.pop_front();
-        if (key.Target)
-            QCoreApplication::sendEvent(key.Target, key.Event.get());
-    }
-}
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    // While an event runs or its pull settles, keys wait; a click while an
-    // event runs is dropped, as acting once the event is over would start
-    // it again (a second Train click during a training). A box the event
-    // shows takes its own input.
-    if ((FRunningEvent || FBusy) && isUserInput(Event) && !QApplication::activeModalWidget()) {
-        if (HoldKey(Watched, Event))
-            return true;
-        if (FRunningEvent) {
-            Event->accept();
-            return true;
-        }
-    }
+    if (TakeInput(Watched, Event))
+        return true;
     switch (Event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

@@ -21,7 +21,7 @@
 class ConsoleHistory;
 class IniFile;
 class QAction;
-class QKeyEvent;
+class QEvent;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -81,9 +81,11 @@ public:
     // FEventUpdate set and FBusy clear, and leaves FBusy set until Timer.
     bool PushUIToEngine();
     void PullUIFromEngine();
+    // Whence an event comes: a person's click, key or choice, or a timer.
+    enum class EventCause { User, Timer };
     // Runs /macros/<Name>Event when it exists, with the pushes and pulls the
     // flags ask for.
-    void RunEventMacro(const QString &Name);
+    void RunEventMacro(const QString &Name, EventCause Cause = EventCause::User);
     void TimerTimer();
     // The question an event left in /ui/questionmessage, asked with Yes and
     // No at the end of the pull; Yes runs the macro /ui/questionmacro names
@@ -188,9 +190,12 @@ public:
     bool FEchoEvents = false;
     bool FEventUpdate = false;
     bool FBusy = false;
-    // Set while an event's line runs: clicks on the windows are dropped,
-    // keys wait until the event is over.
+    // Set while an event's line runs: the windows' input waits until the
+    // event is over, but for the clicks while an event the user started
+    // runs, which are dropped.
     bool FRunningEvent = false;
+    // The running event was started by the user, not by a timer.
+    bool FUserEvent = false;
     QStringList FCaptureLines;
     bool FDelayedUpdate = false;
     int FFontSize = 0;
@@ -240,31 +245,39 @@ private:
     void ControlChanged(QObject *Sender);
     // The event of a button, menu item or timer; of a window or page with
     // "Show" or "Hide" after its name.
-    void ComponentEvent(QObject *Sender, const QString &Suffix = {});
+    void ComponentEvent(QObject *Sender, const QString &Suffix = {}, EventCause Cause = EventCause::User);
     // The show and hide kinds: Act on the component at the sender's Tag,
     // then the event macro, always.
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
-    // echoed or captured, the clicks that came meanwhile dropped, pull.
-    void RunEventLine(const std::function<EngineReply(LineRun)> &Run);
+    // echoed or captured, the input that came meanwhile held (its clicks
+    // dropped when the user started the event), pull.
+    void RunEventLine(const std::function<EngineReply(LineRun)> &Run, EventCause Cause = EventCause::User);
     void EndEventLine();
-    // A key that comes while an event runs or its pull settles waits, so
-    // no handler misses it and no pull overwrites what it typed; true when
-    // the event is taken (kept, or dropped as a click on a button).
-    bool HoldKey(QObject *Watched, QEvent *Event);
-    // Sends the keys that waited, in their order, until an event starts
+    // Input that comes while an event runs or its pull settles, or while
+    // earlier input still waits, waits too, so no handler misses it, no
+    // pull overwrites what it typed and none overtakes another; a click
+    // (or a key on a button) while an event the user started runs is
+    // dropped, as acting on it afterwards would start the event again (a
+    // second Train click during a training). True when the input is taken.
+    bool TakeInput(QObject *Watched, QEvent *Event);
+    bool HoldInput(QObject *Watched, QEvent *Event);
+    // Sends the input that waited, in its order, until an event starts
     // again.
-    void ReplayHeldKeys();
+    void ReplayHeldInput();
     void RunFileDialog(QObject *Sender, bool Save);
 
-    struct HeldKey {
+    // A key, a click, a turn of the wheel or an input method's text, as it
+    // came to a window or control.
+    struct HeldInput {
         QPointer<QObject> Target;
-        std::unique_ptr<QKeyEvent> Event;
+        std::unique_ptr<QEvent> Event;
     };
 
     ShellConfig FConfig;
     std::unique_ptr<ConsoleHistory> FHistory;
-    std::deque<HeldKey> FHeldKeys;
+    std::deque<HeldInput> FHeldInput;
+    bool FReplaying = false;
     // The end's keys as the start left them, each marked whether the
     // settings file held it.
     QList<EndKey> FStartKeys;

@@ -48,14 +48,15 @@ void TMainForm::PullUIFromEngine()
     AskUiQuestion();
 }
 
-void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
+void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run, EventCause Cause)
 {
-    // While the line runs no handler acts, the windows' clicks are dropped
-    // and their keys wait (eventFilter); the cursor shows at once that the
-    // window is busy, also through a long training that prints nothing.
+    // While the line runs no handler acts and the windows' input waits
+    // (TakeInput); the cursor shows at once that the window is busy, also
+    // through a long training that prints nothing.
     Timer->stop();
     FBusy = true;
     FRunningEvent = true;
+    FUserEvent = Cause == EventCause::User;
     SetBusyCursor();
     QGuiApplication::sync();
     // A grid cell that is no number ends the event, as its box says.
@@ -76,21 +77,23 @@ void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run)
 
 void TMainForm::EndEventLine()
 {
-    // The clicks that came while the line ran are taken from the window
-    // system now and dropped: none of them runs afterwards (a second Train
-    // click during a training starts no second training); the keys wait
-    // until the pull has settled, or without a pull until now.
+    // The input that came while the line ran is taken from the window
+    // system now: the clicks of an event the user started are dropped, so
+    // none of them runs afterwards (a second Train click during a training
+    // starts no second training); the rest waits until the pull has
+    // settled, or without a pull until now.
     QGuiApplication::sync();
     FRunningEvent = false;
+    FUserEvent = false;
     FBusy = false;
-    if (!FHeldKeys.empty())
-        QTimer::singleShot(0, this, &TMainForm::ReplayHeldKeys);
+    if (!FHeldInput.empty())
+        QTimer::singleShot(0, this, &TMainForm::ReplayHeldInput);
 }
 
-void TMainForm::RunEventMacro(const QString &Name)
+void TMainForm::RunEventMacro(const QString &Name, EventCause Cause)
 {
     const QString macro = Name + QStringLiteral("Event");
-    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); });
+    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); }, Cause);
 }
 
 void TMainForm::TimerTimer()
@@ -98,7 +101,7 @@ void TMainForm::TimerTimer()
     Timer->stop();
     FBusy = false;
     SetDefaultCursor();
-    ReplayHeldKeys();
+    ReplayHeldInput();
 }
 
 const ScriptComponent *TMainForm::ScriptEntry(QObject *Sender) const
@@ -121,12 +124,12 @@ void TMainForm::ControlChanged(QObject *Sender)
         RunEventMacro(Sender->objectName());
 }
 
-void TMainForm::ComponentEvent(QObject *Sender, const QString &Suffix)
+void TMainForm::ComponentEvent(QObject *Sender, const QString &Suffix, EventCause Cause)
 {
     if (FBusy)
         return;
     if (const ScriptComponent *entry = ScriptEntry(Sender); entry && entry->Tag == 1)
-        RunEventMacro(Sender->objectName() + Suffix);
+        RunEventMacro(Sender->objectName() + Suffix, Cause);
 }
 
 void TMainForm::ScriptEditChange(QObject *Sender)
@@ -230,7 +233,7 @@ void TMainForm::ScriptMenuItemClick(QObject *Sender)
 
 void TMainForm::ScriptTimerTimer(QObject *Sender)
 {
-    ComponentEvent(Sender);
+    ComponentEvent(Sender, {}, EventCause::Timer);
 }
 
 void TMainForm::ScriptFormShow(QObject *Sender)

@@ -472,11 +472,15 @@ void pullHandlePanel(const QString &path, QWidget *panel)
 
 // The frame /ui names is shown (then the entry is removed); either way the
 // event may have made, changed or removed the frames the view lists and
-// shows.
+// shows. A path of no frame is said in a box: the empty grid alone would
+// not tell the writer of the macro why.
 void pullGridView(const QString &path, TRILGridView *view)
 {
     if (const std::optional<QString> frame = readSingle(path)) {
-        view->ShowFrame(*frame);
+        if (!view->ShowFrame(*frame) && !frame->trimmed().isEmpty())
+            Prompts().MessageBox(QStringLiteral("Error"),
+                                 QStringLiteral("The data frame %1 that %2 names does not exist.").arg(*frame, path),
+                                 BoxIcon::Critical);
         RemoveIfExists(path, LineRun::Captured);
     }
     view->RefreshView();

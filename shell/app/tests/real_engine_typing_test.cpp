@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -216,6 +217,39 @@ TEST_F(RealEngineTypingTest, KeysTypedWhileATimersEventRunsArriveInTheirOrder)
     EXPECT_EQ(line->text(), QStringLiteral("abababc"));
     EXPECT_EQ(edit->text(), QStringLiteral("xyxyxyz"));
     EXPECT_THAT(Entry(QStringLiteral("/ui/E")), ElementsAre("3", "xyxyxyz"));
+}
+
+// An input method's text (a composed letter) given among keys while a
+// timer's event runs lands between them, as it was given, not before the
+// keys that wait.
+TEST_F(RealEngineTypingTest, AnInputMethodsTextWaitsInItsOrderAmongTheKeys)
+{
+    Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=200;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=1;EVENT=True;\n"
+          "BeginMacro TickEvent\n"
+          "echo tick\n"
+          "EndMacro\n");
+    auto *edit = Find<QLineEdit>("E");
+    edit->setFocus();
+    bool given = false;
+    const QMetaObject::Connection typing =
+        QObject::connect(form->FConsole->OutputList->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (!form->FRunningEvent || given)
+                return;
+            given = true;
+            QTest::keyClicks(edit, QStringLiteral("ab"));
+            QInputMethodEvent composed;
+            composed.setCommitString(QStringLiteral("\u00e9"));
+            QApplication::sendEvent(edit, &composed);
+            QTest::keyClicks(edit, QStringLiteral("cd"));
+        });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return given; }, 5000));
+    QObject::disconnect(typing);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text().size() == 5; }, 5000));
+    Settle();
+    EXPECT_EQ(edit->text().toStdString(), "ab\u00e9cd");
+    EXPECT_THAT(Entry(QStringLiteral("/ui/E")), ElementsAre("3", QStringLiteral("ab\u00e9cd")));
 }
 
 // The lowest number a spin edit or a track bar holds reaches /ui: at the

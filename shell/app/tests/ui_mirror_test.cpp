@@ -454,6 +454,36 @@ TEST_F(UiMirrorTest, AGridViewShowsTheFrameItsEntryNamesAndTheEntryIsRemoved)
     EXPECT_THAT(engine.lines, Not(Contains(Line([] { RemoveIfExists(u"/ui/GV"_s, LineRun::Captured); }))));
 }
 
+// A path that names no data frame (none there, or a field) leaves the grid
+// empty: a box says which path /ui named, and the entry goes all the same.
+TEST_F(UiMirrorTest, AGridViewEntryThatNamesNoFrameSaysSoInABox)
+{
+    engine.AddFrame("/stats");
+    engine.AddIntField("/stats", "n", {1, 2, 3});
+    auto *view = Add<TRILGridView>(K::TRILGRIDVIEW, "GV");
+    struct Case {
+        const char *path;
+        int rows;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"/t31/nosuchframe", 0, {"critical Error: The data frame /t31/nosuchframe that /ui/GV names does not exist."}},
+        {"/stats.n", 0, {"critical Error: The data frame /stats.n that /ui/GV names does not exist."}},
+        {"/stats", 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        Reply("/ui/GV", {"3", c.path});
+        prompts.events.clear();
+        ClearLogs();
+        form->TimerTimer();
+        form->PullUIFromEngine();
+        EXPECT_EQ(view->Grid->rowCount(), c.rows);
+        EXPECT_EQ(prompts.events, c.boxes);
+        EXPECT_THAT(engine.lines, Contains(Line([] { RemoveIfExists(u"/ui/GV"_s, LineRun::Captured); })));
+    }
+}
+
 TEST_F(UiMirrorTest, AMessageOfOneValueIsShownAndRemovedAndOneOfTwoStays)
 {
     Reply("/ui/errormessage", {"3", "bad $input"});

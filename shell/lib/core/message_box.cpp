@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -18,41 +19,75 @@ namespace {
 // A line wider than this wraps, as in the desktop's own boxes.
 constexpr int wrapWidth = 500;
 
-QLabel *makeText(QWidget *box, const QString &text)
+// The focus a label of these flags takes: a text taken by the mouse is
+// copied with Ctrl+C once clicked.
+Qt::FocusPolicy focusFor(Qt::TextInteractionFlags flags)
 {
-    auto *label = new QLabel(box);
-    label->setObjectName(QStringLiteral("Text"));
-    label->setTextFormat(Qt::PlainText);
+    if (flags & (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard))
+        return Qt::StrongFocus;
+    if (flags & (Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse))
+        return Qt::ClickFocus;
+    return Qt::NoFocus;
+}
+
+// Read-only text that looks like a label on the box's background. It wraps
+// between words, and inside a word wider than the box (a long path), so the
+// end of every line can be read.
+QTextEdit *makeText(QWidget *box, const QString &text)
+{
+    auto *edit = new QTextEdit(box);
+    edit->setObjectName(QStringLiteral("Text"));
     // Messages may end their lines with CR LF.
-    label->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    edit->setReadOnly(true);
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->viewport()->setAutoFillBackground(false);
+    edit->document()->setDocumentMargin(0);
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As the style lets a message box's text be taken (by the mouse, mostly).
-    label->setTextInteractionFlags(Qt::TextInteractionFlags(
-        box->style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, box)));
-    return label;
+    const auto flags = Qt::TextInteractionFlags(
+        box->style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, box));
+    edit->setTextInteractionFlags(flags);
+    edit->setFocusPolicy(focusFor(flags));
+    return edit;
 }
 
 // The text at its own width up to the wrap width, as high as its lines
 // then; within Room, beyond which it scrolls.
-void sizeTextArea(QScrollArea *area, const QLabel *text, const QSize &room)
+void sizeText(QTextEdit *text, const QSize &room)
 {
-    // Measured in fractions of a pixel, as the label lays its text out.
+    // Measured in fractions of a pixel, as the text is laid out, with a
+    // pixel or two to spare so that a line as wide as that does not wrap.
     const QFontMetricsF metrics(text->font());
-    int longest = 0;
-    for (const QString &line : text->text().split(u'\n'))
-        longest = std::max(longest, int(std::ceil(metrics.horizontalAdvance(line))));
-    const int width = std::max(1, std::min({longest + 1, wrapWidth, room.width()}));
-    const int height = text->heightForWidth(width);
+    qreal longest = 0;
+    for (const QString &line : text->toPlainText().split(u'\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int width = std::max(1, std::min({int(std::ceil(longest)) + 2, wrapWidth, room.width()}));
+    // Its height laid out at that width as the box lays it out, in a
+    // document of its own, laid out at once.
+    QTextDocument laidOut;
+    laidOut.setDefaultFont(text->font());
+    laidOut.setDocumentMargin(text->document()->documentMargin());
+    QTextOption wrapping = text->document()->defaultTextOption();
+    wrapping.setWrapMode(text->wordWrapMode());
+    laidOut.setDefaultTextOption(wrapping);
+    laidOut.setPlainText(text->toPlainText());
+    laidOut.setTextWidth(width);
+    const int height = int(std::ceil(laidOut.size().height()));
+    // The box wraps at that width whatever size the widget has before it
+    // is shown.
+    text->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text->setLineWrapColumnOrWidth(width);
     // The scroll bar is there or not from the start: one that came and went
     // with the layout would narrow the text it made room for.
     if (height <= room.height()) {
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setFixedSize(width, height);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setFixedSize(width, std::max(1, height));
         return;
     }
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setFixedSize(width + area->verticalScrollBar()->sizeHint().width(), std::max(1, room.height()));
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setFixedSize(width + text->verticalScrollBar()->sizeHint().width(), std::max(1, room.height()));
 }
 
 }  // namespace
@@ -68,13 +103,7 @@ std::unique_ptr<QDialog> MakeMessageBox(QWidget *Parent, QStyle::StandardPixmap 
     QStyle *style = box->style();
     const int iconSize = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
     icon->setPixmap(style->standardIcon(Icon, nullptr, box.get()).pixmap(iconSize, iconSize));
-    QLabel *text = makeText(box.get(), Text);
-    auto *area = new QScrollArea(box.get());
-    area->setObjectName(QStringLiteral("TextArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->setWidget(text);
+    QTextEdit *text = makeText(box.get(), Text);
     auto *buttons = new QDialogButtonBox(Buttons, box.get());
     QDialog *dialog = box.get();
     QObject::connect(buttons, &QDialogButtonBox::clicked, dialog,
@@ -85,7 +114,7 @@ std::unique_ptr<QDialog> MakeMessageBox(QWidget *Parent, QStyle::StandardPixmap 
     }
     auto *layout = new QGridLayout(dialog);
     layout->addWidget(icon, 0, 0, Qt::AlignTop);
-    layout->addWidget(area, 0, 1);
+    layout->addWidget(text, 0, 1);
     layout->addWidget(buttons, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -98,6 +127,6 @@ std::unique_ptr<QDialog> MakeMessageBox(QWidget *Parent, QStyle::StandardPixmap 
     const QSize around(
         margins.left() + margins.right() + icon->sizeHint().width() + std::max(0, layout->horizontalSpacing()),
         margins.top() + margins.bottom() + buttons->sizeHint().height() + std::max(0, layout->verticalSpacing()));
-    sizeTextArea(area, text, available - around);
+    sizeText(text, available - around);
     return box;
 }

@@ -1,6 +1,7 @@
 // A modal box of a message: its icon beside the text, a row of buttons
-// below. The text wraps at a readable width; where the box would be taller
-// than the screen the text scrolls, so the box and its buttons stay on it.
+// below. The text wraps at a readable width, inside a word wider than that
+// too (a long path); where the box would be taller than the screen the
+// text scrolls, so the box and its buttons stay on it.
 #pragma once
 
 #include <QDialogButtonBox>

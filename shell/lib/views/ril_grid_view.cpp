@@ -126,12 +126,13 @@ void TRILGridView::RefreshView()
     FillGrid(records == FRecords ? static_cast<QObject *>(this) : FrameBox);
 }
 
-void TRILGridView::ShowFrame(const QString &Path)
+bool TRILGridView::ShowFrame(const QString &Path)
 {
     if (FrameBox->currentText() == Path)
         FillGrid(FrameBox);
     else
         FrameBox->setEditText(Path);
+    return LookUpDataFrame(FramePath()).has_value();
 }
 
 void TRILGridView::ListFrames()

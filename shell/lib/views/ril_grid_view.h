@@ -28,8 +28,9 @@ public:
     // Lists the frames again and shows the chosen one as it is now.
     void RefreshView() override;
     // Shows the frame Path from its first record, as when it is typed into
-    // the frame box.
-    void ShowFrame(const QString &Path);
+    // the frame box; false when no data frame has that path (the grid is
+    // then empty).
+    bool ShowFrame(const QString &Path);
 
     // The frame box lists the data frames of the current directory, or
     // with a folder set those of the folder, by their full paths: a view

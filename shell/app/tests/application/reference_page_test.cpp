@@ -58,10 +58,15 @@ QStringList capitalWords(const QString &text)
 struct KindRow {
     QStringList kinds;
     QStringList keys;
+    // Keys the row says the kinds do not read ("no HINT"), and whether it
+    // says they read "no other key".
+    QStringList refused;
+    bool noOtherKey = false;
 };
 
 // The rows of the table of kinds and their keys: the first cell's kinds,
-// the second cell's keys (kind words there name no key).
+// the second cell's keys (kind words there name no key), but the ones
+// after "no".
 QList<KindRow> kindRows(const QString &page)
 {
     const qsizetype start = page.indexOf(QStringLiteral("<th>its keys</th>"));
@@ -74,12 +79,15 @@ QList<KindRow> kindRows(const QString &page)
     for (const QString &row : page.sliced(start, end - start).split(QStringLiteral("<tr>")).mid(1)) {
         QStringList cells;
         for (const QRegularExpressionMatch &match : cell.globalMatch(row))
-            cells.append(plainText(match.captured(1)));
+            cells.append(plainText(match.captured(1)).simplified());
         if (cells.size() < 2)
             continue;
-        KindRow kinds{capitalWords(cells[0]), {}};
+        KindRow kinds{capitalWords(cells[0]), {}, {}, cells[1].contains(QStringLiteral("no other key"))};
+        static const QRegularExpression refused(QStringLiteral("\\bno ([A-Z]{2,})\\b"));
+        for (const QRegularExpressionMatch &match : refused.globalMatch(cells[1]))
+            kinds.refused.append(match.captured(1));
         for (const QString &word : capitalWords(cells[1]))
-            if (FindComponentKind(word) == TComponentKind::None)
+            if (FindComponentKind(word) == TComponentKind::None && !kinds.refused.contains(word))
                 kinds.keys.append(word);
         rows.append(kinds);
     }
@@ -92,7 +100,8 @@ const QStringList commonKeys{"COMPONENT", "NAME",  "APPNAME", "PARENT", "FORM", 
 
 // A key the page names for a kind that refuses it sends a writer to a
 // "Parse error!" box; a key a kind reads that the page leaves out is never
-// found. Every kind has its row.
+// found; HINT, which the page says every control reads, is refused only
+// where the kind's row says so. Every kind has its row.
 TEST(ReferencePageTest, TheKindsTableNamesForEachKindTheKeysItReads)
 {
     const QList<KindRow> rows = kindRows(referencePage());
@@ -104,7 +113,14 @@ TEST(ReferencePageTest, TheKindsTableNamesForEachKindTheKeysItReads)
             for (const QString &key : row.keys)
                 EXPECT_TRUE(KindReadsKey(FindComponentKind(kind), key))
                     << "the page names " << key.toStdString() << " for " << kind.toStdString();
+            for (const QString &key : row.refused)
+                EXPECT_FALSE(KindReadsKey(FindComponentKind(kind), key))
+                    << "the page says " << kind.toStdString() << " reads no " << key.toStdString();
             named[kind] += row.keys;
+            if (!KindReadsKey(FindComponentKind(kind), QStringLiteral("HINT"))) {
+                EXPECT_TRUE(row.noOtherKey || row.refused.contains(QStringLiteral("HINT")))
+                    << "the page says every control reads HINT, but " << kind.toStdString() << " refuses it";
+            }
         }
     for (int k = int(TComponentKind::None) + 1; k <= int(TComponentKind::TRILGRIDVIEW); k++) {
         const auto kind = TComponentKind(k);
@@ -208,6 +224,9 @@ TEST_F(ReferenceExampleTest, EveryControlShowsWhatItsMacrosMade)
     EXPECT_EQ(stats->Grid->horizontalHeaderItem(0)->text(), QStringLiteral("min"));
     EXPECT_EQ(stats->Grid->horizontalHeaderItem(2)->text(), QStringLiteral("avg"));
     EXPECT_EQ(stats->Grid->rowCount(), 8);
+    // The survey's missing values, coded -9, are no field's smallest value.
+    for (int row = 0; row < stats->Grid->rowCount(); row++)
+        EXPECT_NE(stats->Grid->item(row, 0)->text().toDouble(), -9.0) << "row " << row;
     EXPECT_THAT(app.Values(QStringLiteral("/ui/kov_Stats")), IsEmpty());
 
     ASSERT_TRUE(app.Click(QStringLiteral("kov_Train")));

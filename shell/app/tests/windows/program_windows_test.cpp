@@ -13,18 +13,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -158,11 +158,12 @@ TEST_F(ProgramWindowsTest, AMessageBoxStaysOnTheScreenWithItsButtons)
         QString text;
         bool question;
         bool scrolls;
+        bool oneLine;
     };
     const Case cases[] = {
-        {"message_box_long_lines", lines, false, true},
-        {"message_box_long_question", paragraph, true, true},
-        {"message_box_short", QStringLiteral("Macrofile gone.cmd cannot be found."), false, false},
+        {"message_box_long_lines", lines, false, true, false},
+        {"message_box_long_question", paragraph, true, true, false},
+        {"message_box_short", QStringLiteral("Macrofile gone.cmd cannot be found."), false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,11 +184,15 @@ TEST_F(ProgramWindowsTest, AMessageBoxStaysOnTheScreenWithItsButtons)
                 EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
             }
             // The whole text is there, beyond the box's height in a scroll.
-            const auto *area = box->findChild<QScrollArea *>();
-            const auto *text = area ? qobject_cast<const QLabel *>(area->widget()) : nullptr;
-            EXPECT_TRUE(text && text->text() == QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            if (area) {
-                EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
+            const auto *text = box->findChild<QTextEdit *>(QStringLiteral("Text"));
+            EXPECT_TRUE(text && text->toPlainText() ==
+                                    QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            if (text) {
+                EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, c.scrolls);
+                // A short message is not wrapped.
+                if (c.oneLine) {
+                    EXPECT_LT(text->height(), 2 * text->fontMetrics().lineSpacing());
+                }
             }
             QTest::keyClick(box, Qt::Key_Escape);
         });
@@ -197,6 +202,52 @@ TEST_F(ProgramWindowsTest, AMessageBoxStaysOnTheScreenWithItsButtons)
             DesktopPrompter().MessageBox(QStringLiteral("Error"), c.text, BoxIcon::Critical);
         EXPECT_TRUE(seen);
     }
+}
+
+// The ink of Text drawn on one line in Font, wherever it is cut.
+int InkOfOneLine(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage picture(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    return DarkPixels(picture, picture.rect());
+}
+
+// A message of one word wider than the box, a long path, shows the whole
+// word, its end too: the box has as much ink in its text as the text has on
+// one line. Words of their own still wrap between them.
+TEST_F(ProgramWindowsTest, AMessageOfALongPathShowsItsEnd)
+{
+    const QString path = QStringLiteral("/home/survey/") + QStringLiteral("results_of_the_yearly_survey_").repeated(12) +
+                         QStringLiteral("/survey_true.txt");
+    const QString message = QStringLiteral("Cannot read ") + path + QStringLiteral(": No such file or directory");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        seen = true;
+        const QImage picture = GrabShownWidget(box);
+        KeepPicture(picture, QStringLiteral("message_box_long_path"));
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->frameGeometry()));
+        const auto *text = box->findChild<QWidget *>(QStringLiteral("Text"));
+        ASSERT_NE(text, nullptr);
+        const QRect area = QRect(text->mapTo(box, QPoint(0, 0)), text->size()).intersected(box->rect());
+        EXPECT_LE(area.width(), 600);
+        const int shown = DarkPixels(picture, area);
+        const int whole = InkOfOneLine(message, text->font());
+        EXPECT_GT(shown, whole * 9 / 10) << "of " << whole;
+        EXPECT_LT(shown, whole * 11 / 10) << "of " << whole;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    DesktopPrompter().MessageBox(QStringLiteral("Error"), message, BoxIcon::Critical);
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

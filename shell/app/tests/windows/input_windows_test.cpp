@@ -1,0 +1,377 @@
+// A person's keys and clicks as the X server brings them, on the real
+// libril.so, while described timers run their events: every key reaches
+// the control that had the focus, in its order, and every click runs its
+// button's event, but for the clicks and keys on a button given while an
+// event the user started runs, which are dropped.
+#include "forms/main_form.h"
+#include "host/ril_core.h"
+#include "testing/fake_prompter.h"
+#include "testing/shell_test.h"
+#include "testing/window_system_input.h"
+#include "views/ril_command_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <thread>
+
+namespace {
+
+// The text of every key press the window system brought, by the window it
+// came to: what the controls must show, auto-repeated keys included.
+class KeysFromTheServer : public QObject {
+public:
+    KeysFromTheServer() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Watched->isWindowType() && Event->type() == QEvent::KeyPress && Event->spontaneous())
+            typed[Watched] += static_cast<QKeyEvent *>(Event)->text();
+        return false;
+    }
+
+    QHash<QObject *, QString> typed;
+};
+
+// The clicks the window system brought to a window: how many, and how many
+// of them came, press or release, while an event the user started ran,
+// where they are dropped by design (on a loaded machine a click held
+// through a timer's event may run its event late enough to meet the next).
+class ClicksFromTheServer : public QObject {
+public:
+    ClicksFromTheServer(const TMainForm &Form, QObject *Window) : form(Form), window(Window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Watched != window || !Event->spontaneous())
+            return false;
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            duringOwnEvent = duringOwnEvent || (form.FRunningEvent && form.FUserEvent);
+            break;
+        case QEvent::MouseButtonRelease:
+            clicks++;
+            if (duringOwnEvent || (form.FRunningEvent && form.FUserEvent))
+                dropped++;
+            duringOwnEvent = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    int clicks = 0;
+    int dropped = 0;
+
+private:
+    const TMainForm &form;
+    QObject *window;
+    bool duringOwnEvent = false;
+};
+
+class InputWindowsTest : public ShellTest {
+protected:
+    ~InputWindowsTest() override { form.reset(); }
+
+    void Write(const char *name, const QByteArray &text)
+    {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // The main window with its console and the described window W, both
+    // shown.
+    void Start(const QByteArray &macroFile)
+    {
+        ASSERT_TRUE(input.Ready());
+        Write("rilshell.ini", "[MAIN]\nMacrofile=app.cmd\n");
+        Write("app.cmd", macroFile);
+        // F1's help, as installed beside the program.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RIL_PACKAGE_DIR "help.txt"), folder.filePath(QStringLiteral("help.txt"))));
+        form = std::make_unique<TMainForm>(ShellConfig{folder.path() + u'/', {}});
+        form->FormCreate();
+        ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+        form->setGeometry(0, 0, 640, 480);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QWidget *window = Find<QWidget>("W");
+        ASSERT_NE(window, nullptr);
+        window->move(660, 0);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        keys = std::make_unique<KeysFromTheServer>();
+    }
+
+    template <typename T> T *Find(const char *name) const
+    {
+        return qobject_cast<T *>(form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
+    }
+
+    // The window of Control active, the control with the focus.
+    static void Focus(QWidget *Control)
+    {
+        QWidget *window = Control->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        Control->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Control->hasFocus(); }, 5000));
+    }
+
+    // Send runs on a thread of its own, as a person's hands do, while the
+    // windows go on with their events here.
+    void WhileRunning(const std::function<void(WindowSystemInput &)> &Send)
+    {
+        std::atomic<bool> sent{false};
+        std::thread hands([&] {
+            Send(input);
+            input.Sync();
+            sent = true;
+        });
+        const bool ended = QTest::qWaitFor([&] { return sent.load(); }, 120000);
+        hands.join();
+        ASSERT_TRUE(ended);
+    }
+
+    QStringList ConsoleLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < form->FConsole->OutputList->count(); i++)
+            lines.append(form->FConsole->OutputList->item(i)->text());
+        return lines;
+    }
+
+    QStringList Entry(const QString &path)
+    {
+        QStringList lines;
+        form->RILCore->RunCommandCaptured(QStringLiteral("@getdata ") + path, lines);
+        return lines;
+    }
+
+    // Once Done holds, a while longer: nothing more may come.
+    static void WaitUntil(const std::function<bool()> &Done)
+    {
+        // A wait that runs out shows in the checks after it.
+        static_cast<void>(QTest::qWaitFor(Done, 20000));
+        QTest::qWait(300);
+    }
+
+    QTemporaryDir folder;
+    FakePrompter prompts;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<KeysFromTheServer> keys;
+    WindowSystemInput input;
+};
+
+struct Pace {
+    const char *name;
+    int interval;
+    int minGap, maxGap;
+    bool overlapping;
+};
+
+// A person at 60 to 80 ms a key, and a fast typist at 5 to 12 ms whose
+// keys overlap, each while a timer's event comes every 100 ms or all the
+// time.
+const Pace paces[] = {
+    {"human_100ms_timer", 100, 60, 80, false},
+    {"human_1ms_timer", 1, 60, 80, false},
+    {"fast_100ms_timer", 100, 5, 12, true},
+    {"fast_1ms_timer", 1, 5, 12, true},
+};
+
+// The pace by its name in the tests' names.
+void PrintTo(const Pace &pace, std::ostream *out)
+{
+    *out << pace.name;
+}
+
+class TypingWindowsTest : public InputWindowsTest, public ::testing::WithParamInterface<Pace> {};
+
+QList<KeyStroke> Keys(std::initializer_list<KeyStroke> strokes)
+{
+    return strokes;
+}
+
+QList<KeyStroke> Repeated(const KeyStroke &stroke, int times)
+{
+    return QList<KeyStroke>(times, stroke);
+}
+
+// A timer's event writes a label; meanwhile the console runs typed lines,
+// recalls one with Up and Down, shows a word's help with F1 and ends with
+// Ctrl-D on the emptied line, and the window's edit takes a sentence and a
+// key held down until it repeats.
+TEST_P(TypingWindowsTest, EveryKeyReachesItsControlInItsOrder)
+{
+    const Pace pace = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(QByteArrayLiteral("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=120;\n"
+                            "#COMPONENT=TEDIT;PARENT=W;NAME=E;WIDTH=280;HEIGHT=24;\n"
+                            "#COMPONENT=TLABEL;PARENT=W;NAME=L;TOP=40;WIDTH=200;HEIGHT=24;\n"
+                            "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=") +
+          QByteArray::number(pace.interval) +
+          ";EVENT=True;\n"
+          "BeginMacro TickEvent\n"
+          "@expr -fout /ui/L -expr \"tick\";\n"
+          "EndMacro\n"));
+    const QString sentence = QStringLiteral("the quick brown fox jumps over the lazy dog");
+    std::mt19937 random(7);
+    const auto type = [&](WindowSystemInput &hands, const QList<KeyStroke> &strokes) {
+        hands.Type(strokes, pace.minGap, pace.maxGap, pace.overlapping, random);
+    };
+
+    QLineEdit *line = form->FConsole->CommandLine;
+    ASSERT_NO_FATAL_FAILURE(Focus(line));
+    WhileRunning([&](WindowSystemInput &hands) {
+        type(hands, TypedStrokes(QStringLiteral("echo H1 ") + sentence) + Keys({{Qt::Key_Return, {}}}));
+        type(hands, TypedStrokes(QStringLiteral("echo H2")) + Keys({{Qt::Key_Return, {}}}));
+        type(hands, TypedStrokes(QStringLiteral("echo H3")) + Keys({{Qt::Key_Return, {}}}));
+        type(hands, Keys({{Qt::Key_Up, {}}, {Qt::Key_Up, {}}, {Qt::Key_Down, {}}, {Qt::Key_Return, {}}}));
+        type(hands, TypedStrokes(QStringLiteral("fldstat")) + Keys({{Qt::Key_F1, {}}}));
+        type(hands, Repeated({Qt::Key_Backspace, {}}, 7) + Keys({{Qt::Key_D, Qt::ControlModifier}}));
+    });
+    WaitUntil([&] { return quits > 0; });
+    const QStringList lines = ConsoleLines();
+    EXPECT_EQ(lines.count(QStringLiteral("H1 ") + sentence), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("H2")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("H3")), 2);
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Returned error"))) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, QStringLiteral("Help"));
+    EXPECT_TRUE(boxes[0].second.startsWith(QStringLiteral("fldstat"))) << boxes[0].second.toStdString();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(line->text().toStdString(), "");
+
+    auto *edit = Find<QLineEdit>("E");
+    ASSERT_NO_FATAL_FAILURE(Focus(edit));
+    WhileRunning([&](WindowSystemInput &hands) {
+        type(hands, TypedStrokes(sentence));
+        hands.Hold({Qt::Key_X, {}}, 1200);
+    });
+    const QString typed = keys->typed.value(edit->window()->windowHandle());
+    WaitUntil([&] { return edit->text() == typed; });
+    EXPECT_EQ(edit->text().toStdString(), typed.toStdString());
+    EXPECT_TRUE(typed.startsWith(sentence + QStringLiteral("xx"))) << typed.toStdString();
+    EXPECT_EQ(typed.mid(sentence.size()).count(u'x'), typed.size() - sentence.size());
+    EXPECT_THAT(Entry(QStringLiteral("/ui/E")), ::testing::ElementsAre(QStringLiteral("3"), typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, TypingWindowsTest, ::testing::ValuesIn(paces),
+                         [](const ::testing::TestParamInfo<Pace> &pace) { return std::string(pace.param.name); });
+
+// Clicks 0.3 s apart on a button of a window whose timer's event runs all
+// the time: each one runs the button's event once it is over, but for one
+// that comes while the button's own event still runs.
+TEST_F(InputWindowsTest, ClicksDuringATimersEventsEachRunTheButtonsEvent)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=120;\n"
+          "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;WIDTH=100;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
+          "#COMPONENT=TLABEL;PARENT=W;NAME=L;TOP=40;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=1;EVENT=True;\n"
+          "BeginMacro TickEvent\n"
+          "@expr -fout /ui/L -expr \"tick\";\n"
+          "EndMacro\n"
+          "BeginMacro GoEvent\n"
+          "@echo go\n"
+          "EndMacro\n"));
+    auto *go = Find<QAbstractButton>("Go");
+    const QPoint centre = go->mapToGlobal(go->rect().center());
+    const ClicksFromTheServer seen(*form, go->window()->windowHandle());
+    const int clicks = 12;
+    WhileRunning([&](WindowSystemInput &hands) {
+        for (int i = 0; i < clicks; i++) {
+            hands.Click(centre);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    WaitUntil([&] {
+        return seen.clicks == clicks && ConsoleLines().count(QStringLiteral("go")) >= clicks - seen.dropped;
+    });
+    EXPECT_EQ(seen.clicks, clicks);
+    EXPECT_EQ(ConsoleLines().count(QStringLiteral("go")), clicks - seen.dropped);
+    EXPECT_LE(seen.dropped, clicks / 4);
+}
+
+// A click or Space on the button, given while an event runs: after a
+// timer's event it runs the button's event; during the button's own event
+// it is dropped, so a second click starts no second run.
+TEST_F(InputWindowsTest, AClickWaitsForATimersEventButIsDroppedDuringTheUsersOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=120;\n"
+          "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;WIDTH=100;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=50;EVENT=True;\n"
+          "BeginMacro TickEvent\n"
+          "@echo tick\n"
+          "EndMacro\n"
+          "BeginMacro GoEvent\n"
+          "@echo go\n"
+          "EndMacro\n"));
+    auto *go = Find<QAbstractButton>("Go");
+    ASSERT_NO_FATAL_FAILURE(Focus(go));
+    const QPoint centre = go->mapToGlobal(go->rect().center());
+    struct Case {
+        const char *name;
+        // The event during which the input comes, by the line it prints.
+        const char *during;
+        bool space;
+        int runs;
+    };
+    const Case cases[] = {
+        {"click_during_timer", "tick", false, 1},
+        {"space_during_timer", "tick", true, 1},
+        {"click_during_own_event", "go", false, 1},
+        {"space_during_own_event", "go", true, 1},
+    };
+    // The input is given from inside the event, once its line is printed,
+    // and has reached the application's connection before the event ends.
+    QString armed;
+    bool space = false;
+    std::mt19937 random;
+    const QMetaObject::Connection giving =
+        QObject::connect(form->FConsole->OutputList->model(), &QAbstractItemModel::rowsInserted, [&] {
+            const QStringList lines = ConsoleLines();
+            if (armed.isEmpty() || !form->FRunningEvent || lines.last() != armed)
+                return;
+            armed.clear();
+            if (space)
+                input.Type(Keys({{Qt::Key_Space, {}}}), 0, 0, false, random);
+            else
+                input.Click(centre);
+            input.Sync();
+        });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = ConsoleLines().count(QStringLiteral("go"));
+        space = c.space;
+        armed = QLatin1String(c.during);
+        if (armed == u"go")
+            input.Click(centre);
+        WaitUntil([&] { return armed.isEmpty() && ConsoleLines().count(QStringLiteral("go")) >= before + c.runs; });
+        EXPECT_TRUE(armed.isEmpty());
+        EXPECT_EQ(ConsoleLines().count(QStringLiteral("go")), before + c.runs);
+    }
+    QObject::disconnect(giving);
+}
+
+}  // namespace
