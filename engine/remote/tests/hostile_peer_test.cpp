@@ -328,6 +328,67 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
     }
 }
 
+// Names a peer sends beyond what this engine keeps are refused with their
+// length and the limit; up to the limit, and a long name the receiver
+// replaces by its own, they pass.
+TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
+{
+    const std::string name_256(256, 'n');
+    const std::string name_5k(5120, 'n');
+    const auto frame_with_member = [](const std::string &member) {
+        return wire_text("fr") + be32(1) + std::string("\0\x65", 2) + wire_text(member) + one_int(1);
+    };
+    const std::string image_head = be32(1) + be32(1) + be32(0) + be32(8) + be32(1) + be32(0);
+    struct long_name_case {
+        const char *what;
+        int kind;
+        std::string bytes;
+        const char *line;
+        const char *said;
+    };
+    const long_name_case cases[] = {
+        {"a name of 256 bytes", KIND_FIELD, wire_text(name_256) + one_int(1), "receive -a * -sout st",
+         "sent by the peer: 256 bytes long, and a received item's name takes at most 255 bytes"},
+        {"a name of 5 KB", KIND_FIELD, wire_text(name_5k) + one_int(1), "receive -a * -sout st",
+         "Refused the name of 5120 bytes sent by the peer: a received item's name takes at most 255 bytes"},
+        {"a name of 5 KB for an item named here", KIND_FIELD, wire_text(name_5k) + one_int(1),
+         "receive -f got -sout st",
+         "Refused the name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+        {"a member name of 5 KB", KIND_DATA_FRAME, frame_with_member(std::string(5120, 'm')),
+         "receive -a * -sout st",
+         "Refused the member name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+        {"a macro named 300 bytes after its folder", KIND_MACRO,
+         wire_text("dir/" + std::string(300, 'm')) + std::string("\0\3", 2) + be32(1) + wire_text("0"),
+         "receive -m * -sout st",
+         "300 bytes long, and a received macro's name after its last \"/\" takes at most 255 bytes"},
+        {"an image's file name of 5 KB", KIND_IMAGE, wire_text("img") + wire_text(name_5k) + image_head,
+         "receive -i * -sout st",
+         "Refused the image file name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+    };
+    for (const long_name_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        offer(c.kind, c.bytes);
+        std::string all;
+        for (const std::string &text : take_printed(c.line))
+            all += text;
+        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
+        EXPECT_NE(std::string::npos, all.find(c.said)) << all;
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    }
+    EXPECT_FALSE(exists("got"));
+    EXPECT_FALSE(exists("fr"));
+
+    // A frame's own name may take 255 bytes (a field's the name space holds
+    // to less, and says so).
+    const std::string name_255(255, 'n');
+    offer(KIND_DATA_FRAME, wire_text(name_255) + be32(0));
+    ASSERT_EQ(0, take("receive -a * -sout st"));
+    EXPECT_TRUE(exists(name_255.c_str()));
+    offer(KIND_FIELD, wire_text(std::string(4095, 'n')) + one_int(6));
+    ASSERT_EQ(0, take("receive -f kept -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{6}), ints_at("kept"));
+}
+
 TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
 {
     socket_fd listener(open_tcp_listener(loopback_address));
