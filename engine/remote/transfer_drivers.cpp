@@ -38,7 +38,9 @@ int send_command(root_handle root, const char *name, int *id, int *kind, int *st
     int offered = XFER_FAILED;
     socket_fd connection(service.offer_item(&address, &port, *kind, &offered, blocking));
     if (!connection.valid()) {
-        if (!blocking && offered != XFER_FAILED) {
+        // A peer that says nobody waits for the offer, at once or after it
+        // dropped it from its queue, ends a blocking offer too.
+        if (offered != XFER_FAILED && (!blocking || service.peer_said_nobody_waits())) {
             *status = offered;
             return 0;
         }

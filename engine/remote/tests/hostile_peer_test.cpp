@@ -5,9 +5,13 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
@@ -60,8 +64,9 @@ protected:
     }
 
     // Offers an item of the kind from the fake peer (a blocking offer, so it
-    // is queued though nobody waits), then serves `bytes` to whoever connects.
-    void offer(int kind, const std::string &bytes)
+    // is queued though nobody waits), then serves `bytes` to whoever connects
+    // within accept_ms (negative: without limit).
+    void offer(int kind, const std::string &bytes, int accept_ms = -1)
     {
         socket_fd listener(open_tcp_listener(loopback_address));
         int transfer_port = local_port(listener.get());
@@ -74,9 +79,9 @@ protected:
         ASSERT_TRUE(peer.receive(&ack));
         ASSERT_EQ(DG_ACK, ack.decoded.type);
         ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
-        server = std::thread([fd = listener.release(), bytes] {
+        server = std::thread([fd = listener.release(), bytes, accept_ms] {
             socket_fd l(fd);
-            socket_fd c(accept_from(l.get(), loopback_address));
+            socket_fd c(accept_from(l.get(), loopback_address, accept_ms));
             if (c.valid())
                 send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         });
@@ -326,6 +331,71 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
         EXPECT_EQ(0, take("send -d x -id 0 -sout st"));
         EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
     }
+}
+
+// A peer that drops a queued offer says so: send and sendb then end at once
+// with status 2, as when nobody waits, instead of waiting for a connect.
+TEST_F(HostilePeer, AnOfferThePeerDropsEndsWithStatus2)
+{
+    add_ints("t", "ID", {0});
+    add_strings("t", "IP", {std::string("127.0.0.1")});
+    add_ints("t", "PORT", {peer.port()});
+    add_ints("x", "v", {1, 2});
+    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    for (const char *line : {"sendb -d x -id 0 -sout st", "send -d x -id 0 -sout st"}) {
+        SCOPED_TRACE(line);
+        std::atomic<bool> ended{false};
+        server = std::thread([this, &ended] {
+            received_datagram dg;
+            if (!peer.receive(&dg, 5000))
+                return;
+            peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
+            peer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, engine_service().service_port());
+            const int64_t deadline = steady_now_ms() + 3000;
+            while (!ended && steady_now_ms() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!ended) {
+                // Let the offer go, so that the test ends.
+                socket_fd release(connect_tcp(loopback_address, word_port(dg.decoded.words[2]), 1000));
+            }
+        });
+        const int64_t start = steady_now_ms();
+        const int rc = run(line);
+        ended = true;
+        server.join();
+        EXPECT_EQ(0, rc);
+        EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+        EXPECT_LT(steady_now_ms() - start, 2000);
+    }
+}
+
+// One host floods the engine with silent offers, 200 a second, while
+// receiveb waits; a real offer from another address a second later is taken
+// at once, though a connect may wait 5 s.
+TEST_F(HostilePeer, ReceivebTakesARealOfferWhileSilentOnesFloodIn)
+{
+    silent_flood flood(engine_service().service_port(), KIND_FIELD, 0, 200);
+    auto received = std::async(std::launch::async, [this] { return run("receiveb -a * -sout st"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    offer(KIND_FIELD, wire_text("real") + one_int(3), 8000);
+    const int64_t offered = steady_now_ms();
+    const bool ended = received.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    const int64_t took = steady_now_ms() - offered;
+    flood.stop();
+    EXPECT_TRUE(ended) << "the real offer was starved or pushed out";
+    if (!ended) {
+        // The flood's port refuses now, so the queue drains; once the real
+        // sender gave up, a second offer ends a receive still waiting.
+        server.join();
+        if (received.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            offer(KIND_FIELD, wire_text("spare") + one_int(4), 8000);
+    }
+    EXPECT_EQ(0, received.get());
+    if (server.joinable())
+        server.join();
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+    EXPECT_EQ((std::vector<int32_t>{3}), ints_at("real"));
+    EXPECT_LT(took, 1500);
 }
 
 // Names a peer sends beyond what this engine keeps are refused with their
