@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,9 @@ public:
     // connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
 
+    // Why the last offer_item or take_offer gave no connection, for the
+    // command's detail line; empty when there is nothing to add.
+    const std::string &last_failure() const { return failure_; }
     // Whether the last offer_item ended because the peer said nobody waits
     // for the offer: in its acknowledgement, or later, having dropped it.
     bool peer_said_nobody_waits() const { return nobody_waits_; }
@@ -145,6 +149,10 @@ private:
         uint16_t port = 0;
         bool dropped = false;
     };
+    struct connect_counts {
+        int timed_out = 0;
+        int refused = 0;
+    };
 
     void listen();
     void answer_datagram(const datagram &dg, uint32_t from, uint16_t from_port);
@@ -171,7 +179,7 @@ private:
     // out of time leave the queue (the latter into *timed_out), the one
     // made is *taken, the others keep their place once another was made.
     void settle_connects(connect_race &race, std::vector<offer_record> &tried, offer_record *taken,
-                         std::vector<offer_record> *timed_out);
+                         connect_counts *counts, std::vector<offer_record> *timed_out);
     bool wait_for_answer(int fd, int64_t deadline_ms, uint32_t *address, uint16_t *port);
     // The sender's side of a drop: set before the offer goes, read after.
     void watch_for_drop(uint32_t address, uint16_t port);
@@ -204,6 +212,7 @@ private:
     socket_fd wake_write_;  // peer says it dropped the offer: ends the accept
 
     // Command thread only.
+    std::string failure_;
     bool nobody_waits_ = false;
 };
 

@@ -2,12 +2,65 @@
 // and the two sides of one transfer's connection.
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
 
 namespace ril {
+namespace {
+
+// "5 s", "200 ms".
+std::string duration_text(int ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+std::string peer_text(uint32_t address, uint16_t port)
+{
+    char dotted[16];
+    dotted_address(address, dotted);
+    return std::string(dotted) + " port " + std::to_string(port);
+}
+
+// Why an offer got no acknowledgement it could use (send_offer's result).
+std::string offer_failure_text(int result, const offer_record &to, int reply_ms)
+{
+    const std::string peer = "the peer at " + peer_text(to.address, to.service_port);
+    switch (result) {
+    case ACK_NO_LIST:
+        return "The offer was not queued: " + peer + " has no queue of offers";
+    case -2:
+        return "No acknowledgement of the offer came from " + peer + " within " + duration_text(reply_ms);
+    case -4:
+    case -5:
+        return "The reply to the offer came from another " + std::string(result == -4 ? "port" : "address") +
+               " than " + peer;
+    default:
+        return "The reply of " + peer + " to the offer was no acknowledgement";
+    }
+}
+
+std::string plural(int n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string connects_failure_text(int timed_out, int refused, int reply_ms)
+{
+    std::string text = "No sender answered the connect to its offer:";
+    if (timed_out)
+        text += " " + plural(timed_out, "connect", "connects") + " timed out (each has " + duration_text(reply_ms) + ")";
+    if (timed_out && refused)
+        text += ",";
+    if (refused)
+        text += " " + plural(refused, "was", "were") + " refused (the sender no longer waits)";
+    return text;
+}
+
+}  // namespace
+
 int RendezvousService::send_offer(int type, const offer_record &record)
 {
     socket_fd fd(open_udp_socket());
@@ -90,8 +143,10 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
             to.service_port = peer_port;
             watch_for_drop(to.address, to.service_port);
             int result = send_offer(type, to);
-            if (result < 0)
+            if (result < 0) {
+                failure_ = offer_failure_text(result, to, config_.reply_timeout_ms);
                 return -4;
+            }
             if (result == ACK_QUEUED) {
                 *record = to;
                 return 1;
@@ -109,13 +164,16 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
                                   int *status, bool blocking)
 {
     *status = XFER_FAILED;
+    failure_.clear();
     nobody_waits_ = false;
     if (!started_)
         return -1;
     socket_fd listener(open_tcp_listener(config_.bind_address));
     int transfer_port = listener.valid() ? local_port(listener.get()) : -1;
-    if (transfer_port < 0)
+    if (transfer_port < 0) {
+        failure_ = "No port could be opened for the transfer";
         return -1;
+    }
     offer_record record{*service_port, *address, static_cast<uint16_t>(transfer_port), kind};
     *status = XFER_NOTHING;
 
@@ -124,6 +182,8 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     if (record.address != 0) {
         watch_for_drop(record.address, record.service_port);
         result = send_offer(blocking ? DG_BLOCKING_OFFER : DG_OFFER, record);
+        if (result != ACK_QUEUED && result != ACK_NOT_WAITED_FOR)
+            failure_ = offer_failure_text(result, record, config_.reply_timeout_ms);
     } else if (blocking) {
         do
             result = discover_and_offer(DG_BLOCKING_OFFER, &record);
@@ -136,6 +196,8 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         if (result >= 0)
             *status = result;
         nobody_waits_ = result == XFER_NOTHING;
+        if (result == -1)
+            failure_ = "No socket could be opened for the discovery";
         return -1;
     }
 
@@ -151,6 +213,12 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         if (dropped) {
             *status = XFER_NOTHING;
             nobody_waits_ = true;
+        } else if (connection == -1 && !blocking) {
+            failure_ = "The peer at " + peer_text(record.address, record.service_port) +
+                       " said it waits for the item but did not connect within " +
+                       duration_text(config_.accept_timeout_ms);
+        } else {
+            failure_ = "Accepting the connection of the peer failed";
         }
         return -1;
     }
@@ -164,6 +232,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
                                   int *status, bool blocking)
 {
     *status = XFER_NOTHING;
+    failure_.clear();
     if (!started_)
         return -1;
     const bool any = *address == 0 || *service_port == 0;
@@ -192,6 +261,7 @@ int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blockin
     const int look_again_ms = race.stagger_ms;
     std::vector<offer_record> tried;  // the offer of each of the race's targets
     size_t started = 0;
+    connect_counts counts;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(list_mutex_);
@@ -212,8 +282,11 @@ int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blockin
             if (!blocking && started + untried > max_offers_per_round)
                 close_filter();
             if (!next && race_over(race)) {
-                if (!blocking)
+                if (!blocking) {
+                    if (started)
+                        failure_ = connects_failure_text(counts.timed_out, counts.refused, config_.reply_timeout_ms);
                     return -1;
+                }
                 waiting_ = true;
                 arrival_.wait(lock, [&] { return fairest_untried_offer(wanted) != nullptr; });
                 waiting_ = false;
@@ -224,7 +297,7 @@ int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blockin
             *status = XFER_FAILED;
         const int connection = race_run(race, look_again_ms);
         std::vector<offer_record> timed_out;
-        settle_connects(race, tried, connection >= 0 ? taken : nullptr, &timed_out);
+        settle_connects(race, tried, connection >= 0 ? taken : nullptr, &counts, &timed_out);
         tell_dropped(timed_out);
         if (connection >= 0)
             return connection;
@@ -232,7 +305,8 @@ int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blockin
 }
 
 void RendezvousService::settle_connects(connect_race &race, std::vector<offer_record> &tried,
-                                        offer_record *taken, std::vector<offer_record> *timed_out)
+                                        offer_record *taken, connect_counts *counts,
+                                        std::vector<offer_record> *timed_out)
 {
     const int64_t now = steady_now_ms();
     for (size_t i = tried.size(); i-- > 0;) {
@@ -244,9 +318,11 @@ void RendezvousService::settle_connects(connect_race &race, std::vector<offer_re
             remove_offer(tried[i]);
             break;
         case CONNECT_FAILED:
+            counts->refused++;
             remove_offer(tried[i]);
             break;
         case CONNECT_TIMED_OUT:
+            counts->timed_out++;
             timed_out->push_back(tried[i]);
             remove_offer(tried[i]);
             break;

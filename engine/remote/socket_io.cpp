@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -402,6 +403,12 @@ bool join_group(int fd, uint32_t group)
 bool is_multicast_address(uint32_t address)
 {
     return (address >> 28) == 0xE;
+}
+
+void dotted_address(uint32_t address, char out[16])
+{
+    std::snprintf(out, 16, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
+                  (address >> 8) & 0xFF, address & 0xFF);
 }
 
 uint32_t resolve_host(const char *text)

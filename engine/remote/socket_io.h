@@ -117,6 +117,9 @@ bool join_group(int fd, uint32_t group);
 // 224.0.0.0 to 239.255.255.255.
 bool is_multicast_address(uint32_t address);
 
+// "a.b.c.d" of a host-order address.
+void dotted_address(uint32_t address, char out[16]);
+
 // Dotted text read as an address, a name looked up for IPv4; the first address,
 // or 0 when the text is neither.
 uint32_t resolve_host(const char *text);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <thread>
@@ -444,6 +445,45 @@ TEST_F(Exchange, AnAwaitedOfferWhoseTakerNeverConnectsEnds)
     offer_result r = given.get();
     EXPECT_EQ(-1, r.fd);
     EXPECT_EQ(XFER_FAILED, r.status);
+}
+
+// An offer that gives no connection says what happened, for the command's
+// detail line: more than "Socket creation failed".
+TEST_F(Exchange, AnOfferThatFailsSaysWhy)
+{
+    RendezvousService &giver = started_service();
+    constexpr int no_reply = -1;
+    struct failure_case {
+        const char *what;
+        int ack;  // the status acknowledged, or no_reply
+        bool blocking;
+        int status;
+        const char *said;  // %u: the peer's port
+    };
+    const failure_case cases[] = {
+        {"no acknowledgement", no_reply, true, XFER_NOTHING,
+         "No acknowledgement of the offer came from the peer at 127.0.0.1 port %u within 200 ms"},
+        {"no queue there", ACK_NO_LIST, true, XFER_FAILED,
+         "The offer was not queued: the peer at 127.0.0.1 port %u has no queue of offers"},
+        {"awaited but never taken", ACK_QUEUED, false, XFER_FAILED,
+         "The peer at 127.0.0.1 port %u said it waits for the item but did not connect within 500 ms"},
+    };
+    for (const failure_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_peer peer;
+        auto played = std::async(std::launch::async, [&] {
+            received_datagram dg;
+            if (peer.receive(&dg, 5000) && c.ack != no_reply)
+                peer.send(datagram{DG_ACK, {static_cast<int16_t>(c.ack), 0, 0}}, dg.from_port);
+        });
+        offer_result r = offer(giver, loopback_address, peer.port(), KIND_FIELD, c.blocking);
+        played.get();
+        EXPECT_EQ(-1, r.fd);
+        EXPECT_EQ(c.status, r.status);
+        char said[200];
+        std::snprintf(said, sizeof said, c.said, static_cast<unsigned>(peer.port()));
+        EXPECT_EQ(said, giver.last_failure());
+    }
 }
 
 // Whoever connects first does not get the item: only the peer that took

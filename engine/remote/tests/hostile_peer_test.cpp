@@ -459,6 +459,40 @@ TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
     EXPECT_EQ((std::vector<int32_t>{6}), ints_at("kept"));
 }
 
+// A receive whose connects all fail says why instead of "Socket creation
+// failed" alone: how many timed out (the sender of such an offer is told
+// it was dropped) and how many were refused.
+TEST_F(HostilePeer, AReceiveWhoseConnectsFailSaysWhy)
+{
+    uint16_t dead_port;
+    {
+        socket_fd gone(open_tcp_listener(loopback_address));
+        dead_port = static_cast<uint16_t>(local_port(gone.get()));
+    }
+    silent_port silent;
+    fake_peer dead, quiet;
+    for (auto [sender, transfer_port] : {std::pair<fake_peer *, uint16_t>{&dead, dead_port}, {&quiet, silent.port}}) {
+        sender->send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(sender->port()), port_word(transfer_port)}},
+                     engine_service().service_port());
+        received_datagram ack;
+        ASSERT_TRUE(sender->receive(&ack));
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+    }
+    std::string all;
+    for (const std::string &text : KernelHost::run("receive -a * -sout st").printed)
+        all += text;
+    EXPECT_NE(std::string::npos, all.find("Returned error -1402")) << all;
+    EXPECT_NE(std::string::npos, all.find("No sender answered the connect to its offer: 1 connect timed out "
+                                          "(each has 5 s), 1 was refused (the sender no longer waits)"))
+        << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    received_datagram told;
+    ASSERT_TRUE(quiet.receive(&told, 1000));
+    EXPECT_EQ(DG_ACK, told.decoded.type);
+    EXPECT_EQ(ACK_NOT_WAITED_FOR, told.decoded.words[0]);
+    EXPECT_FALSE(dead.receive(&told, 100));
+}
+
 TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
 {
     socket_fd listener(open_tcp_listener(loopback_address));
