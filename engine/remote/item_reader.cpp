@@ -50,7 +50,7 @@ constexpr size_t shown_name_bytes = 64;
 
 // Notes why a name the peer sent is refused, its control characters
 // written out.
-void note_refused_name(const char *what, const std::string &name, const char *why)
+void note_refused_name(const char *what, const std::string &name, const std::string &why)
 {
     note_error_detail(ERR_SOCKET_RECEIVE, std::string("Refused the ") + what + " \"" +
                                               printable_peer_text(name, shown_name_bytes) +
@@ -58,6 +58,53 @@ void note_refused_name(const char *what, const std::string &name, const char *wh
 }
 
 constexpr const char *no_control_characters = "a name holds no control characters";
+
+// What a name taken from the peer may be at most, in bytes (its NUL not
+// counted), and how the refusal says so.
+struct name_limit {
+    const char *what;   // "name", "member name", ...
+    size_t bytes;
+    const char *whose;  // "a received item's name"
+};
+
+// The longest name read at all. A sender's name for the item is held to an
+// entry's name, a macro's after its last "/"; a member's is held by the
+// name space, which says so itself; an image's file name, and a name the
+// receiver replaces by its own, to no more.
+constexpr size_t longest_sent_name = max_name_bytes - 1;
+constexpr name_limit entry_name_limit{"name", static_cast<size_t>(max_path_length), "a received item's name"};
+constexpr name_limit macro_name_limit{"name", static_cast<size_t>(max_path_length),
+                                      "a received macro's name after its last \"/\""};
+constexpr name_limit sent_name_limit{"name", longest_sent_name, "a name from a peer"};
+constexpr name_limit member_name_limit{"member name", longest_sent_name, "a name from a peer"};
+constexpr name_limit file_name_limit{"image file name", longest_sent_name, "a name from a peer"};
+
+void note_name_too_long(const name_limit &limit, const std::string &name, size_t length)
+{
+    note_refused_name(limit.what, name,
+                      std::to_string(length) + " bytes long, and " + limit.whose + " takes at most " +
+                          std::to_string(limit.bytes) + " bytes");
+}
+
+// Reads a name the peer sent. One longer than a name is read at all is
+// refused unread, the detail naming its length and the limit (the one the
+// caller keeps, which is never more).
+int read_sent_name(wire_stream &s, const name_limit &limit, char **name)
+{
+    *name = nullptr;
+    uint32_t length = 0;
+    int rc = get_u32(s, &length);
+    if (rc || length == 0)
+        return rc;
+    if (length - 1 > longest_sent_name) {
+        note_error_detail(ERR_SOCKET_RECEIVE, std::string("Refused the ") + limit.what + " of " +
+                                                  std::to_string(length - 1) + " bytes sent by the peer: " +
+                                                  limit.whose + " takes at most " + std::to_string(limit.bytes) +
+                                                  " bytes");
+        return ERR_SOCKET_RECEIVE;
+    }
+    return get_text_body(s, length, name);
+}
 
 // A frame member as it arrived, kept off the name space until the frame is whole.
 struct arrived_member {
@@ -86,7 +133,7 @@ int read_member(wire_stream &s, arrived_member &m)
     if (m.usage != USAGE_FIELD && m.usage != USAGE_CLASS)
         return ERR_SOCKET_RECEIVE;
     char *member = nullptr;
-    if ((rc = get_name(s, &member)) != 0)
+    if ((rc = read_sent_name(s, member_name_limit, &member)) != 0)
         return rc;
     m.name = member ? member : "";
     std::free(member);
@@ -398,7 +445,7 @@ int read_palette(wire_stream &s, uint32_t entries, image_palette **out)
 int read_image(wire_stream &s, root_handle root, const char *name)
 {
     char *file = nullptr;
-    int rc = get_name(s, &file);
+    int rc = read_sent_name(s, file_name_limit, &file);
     if (rc)
         return rc;
     image_head h{};
@@ -470,8 +517,11 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
                  int kind)
 {
     received->clear();
+    // A sender's name becomes an entry unless the receiver named the item
+    // (a macro's, after its last "/").
+    const bool kept = !given_name && kind != KIND_MACRO;
     char *sent = nullptr;
-    int rc = get_name(s, &sent);
+    int rc = read_sent_name(s, kept ? entry_name_limit : sent_name_limit, &sent);
     if (rc)
         return rc;
     if (!sent)
@@ -480,6 +530,15 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
     std::free(sent);
     if (has_control_characters(*received)) {
         note_refused_name("name", *received, no_control_characters);
+        return ERR_SOCKET_RECEIVE;
+    }
+    if (kept && received->size() > entry_name_limit.bytes) {
+        note_name_too_long(entry_name_limit, *received, received->size());
+        return ERR_SOCKET_RECEIVE;
+    }
+    const size_t macro_entry = kind == KIND_MACRO ? macro_name_of(received->c_str()).size() : 0;
+    if (!given_name && macro_entry > macro_name_limit.bytes) {
+        note_name_too_long(macro_name_limit, *received, macro_entry);
         return ERR_SOCKET_RECEIVE;
     }
     const std::string name = given_name ? given_name : *received;

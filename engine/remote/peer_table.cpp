@@ -1,6 +1,5 @@
 #include "remote/peer_table.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -106,12 +105,6 @@ int load_peer_table(root_handle root, const char *frame)
             return 0;
     }
     return 1;
-}
-
-void dotted_address(uint32_t address, char out[16])
-{
-    std::snprintf(out, 16, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
-                  (address >> 8) & 0xFF, address & 0xFF);
 }
 
 int write_peer_frame(root_handle root, const char *frame)

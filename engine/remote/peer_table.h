@@ -42,7 +42,4 @@ int load_peer_table(root_handle root, const char *frame);
 // (dotted) and PORT, in table order. 0, -1407 without a table, name-space codes.
 int write_peer_frame(root_handle root, const char *frame);
 
-// "a.b.c.d" of a host-order address.
-void dotted_address(uint32_t address, char out[16]);
-
 }  // namespace ril

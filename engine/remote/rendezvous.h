@@ -7,9 +7,11 @@
 // one if asked to) and connects to the offering instance.
 //
 // Threads: the command thread runs start, stop, offers and takes; the
-// listener only receives, queues and acknowledges. The list mutex is taken
-// before the filter mutex, never the reverse, and the listener never holds
-// both. The arrival signal is a condition variable on the list mutex.
+// listener only receives, queues and acknowledges, and notes a peer's word
+// that it dropped this engine's offer. The list mutex is taken before the
+// filter mutex, never the reverse, and the listener never holds both; the
+// watch mutex is held alone. The arrival signal is a condition variable on
+// the list mutex.
 #pragma once
 
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,13 +44,19 @@ rendezvous_config engine_rendezvous_config();
 
 // Offers queued although no take waited for them when they came: at most
 // this many (an unsolicited flood must not grow the queue without bound).
-// When they are full the oldest of them makes room for a new one, so
-// offers nobody takes never keep a later one out.
 constexpr size_t max_unsolicited_offers = 64;
-// Offers queued in all, awaited ones included; when full, the oldest
-// unsolicited offer goes (the oldest of all when every one was awaited).
+// Offers queued in all, awaited ones included.
 constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
-// Offers a take connects to in one round; the rest wait for the next.
+// When either is full, an offer goes to make room: one of the address that
+// holds the most of them (the newcomer counted), of its sender (address and
+// service port) that holds the most, the oldest; an offer being connected
+// to stays. So one address cannot push out the offers of every other. Its
+// sender is told (an acknowledgement saying nobody waits, sent to its
+// service port), as is every sender whose offer is dropped later.
+
+// A take's connects start this many to one reply timeout apart, so that
+// at most this many wait at once; a take that does not wait tries at most
+// this many offers.
 constexpr size_t max_offers_per_round = max_unsolicited_offers;
 
 // Status values of offer_item and take_offer.
@@ -80,23 +89,35 @@ public:
     // connected socket, with the peer filled in and *status 1; or -1 with
     // *status 0 (failed after acceptance, also when the taker of a
     // non-blocking offer does not connect within accept_timeout_ms), 2
-    // (nobody waits) or 3 (nobody answered). The accept takes only the
-    // peer; for a blocking offer it waits without limit.
+    // (nobody waits, also when the peer says later that it dropped the
+    // offer) or 3 (nobody answered). The accept takes only the peer; for a
+    // blocking offer it waits until the peer connects or says it dropped
+    // the offer.
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
     // macro); blocking: waits for one. The filter stays open while the take
-    // runs, so an offer that comes meanwhile is awaited. The offers found,
-    // and those that come while it connects, are connected to in queue
-    // order (up to max_offers_per_round in a round), each after the one
-    // before has waited a share of the reply timeout (the timeout over
-    // max_offers_per_round) and each for up to the reply timeout from its
-    // own start; the first that answers is taken. Every offer tried that did
-    // not answer by then is dropped, so offers nobody answers cost about one
-    // reply timeout together, once. The connected socket, with peer and kind
-    // filled in and *status 1; or -1 with *status 2 (nothing found) or 0
-    // (every offer tried failed to connect).
+    // runs, so an offer that comes meanwhile is awaited. Connects start one
+    // at a time, each once the one before has waited a share of the reply
+    // timeout (the timeout over max_offers_per_round), to the offer whose
+    // address has the fewest connects waiting, then whose sender has, then
+    // the oldest: an address whose offers never answer cannot keep
+    // another's waiting. Each connect waits up to the reply timeout from
+    // its own start, less what earlier takes spent on it; the first that
+    // answers is taken. An offer whose connect was refused or ran out of
+    // time is dropped (its sender told when the time ran out); one still
+    // waiting when another answered keeps its place for the next take. The
+    // connected socket, with peer and kind filled in and *status 1; or -1
+    // with *status 2 (nothing found) or 0 (every offer tried failed to
+    // connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
+
+    // Why the last offer_item or take_offer gave no connection, for the
+    // command's detail line; empty when there is nothing to add.
+    const std::string &last_failure() const { return failure_; }
+    // Whether the last offer_item ended because the peer said nobody waits
+    // for the offer: in its acknowledgement, or later, having dropped it.
+    bool peer_said_nobody_waits() const { return nobody_waits_; }
 
     // One offer datagram of the type to the record's peer, and its
     // acknowledgement's status; -2 no reply in time (or no socket), -3 the
@@ -116,27 +137,54 @@ public:
 private:
     struct queued_offer {
         offer_record offer;
-        bool unsolicited;  // did not pass the filter when it came
+        bool unsolicited;     // did not pass the filter when it came
+        bool trying = false;  // a take's connect to it runs
+        int spent_ms = 0;     // connect time used by takes that took another
+    };
+    // The peer an offer of this engine waits on, and whether it said it
+    // dropped the offer.
+    struct drop_watch {
+        bool active = false;
+        uint32_t address = 0;
+        uint16_t port = 0;
+        bool dropped = false;
+    };
+    struct connect_counts {
+        int timed_out = 0;
+        int refused = 0;
     };
 
     void listen();
     void answer_datagram(const datagram &dg, uint32_t from, uint16_t from_port);
-    int queue_offer(const offer_record &offer, bool passes);
+    int queue_offer(const offer_record &offer, bool passes, std::vector<offer_record> *dropped);
     void reply(int type, int16_t word1, int16_t word2, uint32_t to, uint16_t to_port);
+    // Tells each sender (once) that its offer was dropped.
+    void tell_dropped(const std::vector<offer_record> &offers);
     bool passes_filter(const offer_record &offer);
-    void set_filter(bool any, uint32_t address, uint16_t port, int kind);
+    void set_filter(const wait_filter &filter);
     void close_filter();
-    // Under the list mutex: the queued offers that pass the filter and are
-    // not in racing, oldest first, as many as the round has room for; false
-    // when there is none.
-    bool find_new_offers(const std::vector<offer_record> &racing, std::vector<offer_record> *found);
-    // Under the list mutex: removes the oldest offer (only an unsolicited
-    // one when asked).
-    void drop_oldest_offer(bool unsolicited_only);
+    // Under the list mutex: drops one offer (only an unsolicited one when
+    // asked) to make room for the newcomer, into *dropped; false when the
+    // newcomer is the one to give way.
+    bool make_room(const offer_record &newcomer, bool unsolicited_only, std::vector<offer_record> *dropped);
+    // Under the list mutex: the queued offer a take for what is wanted
+    // connects to next, or null; *untried (when given) counts the offers it
+    // chose from.
+    queued_offer *fairest_untried_offer(const wait_filter &wanted, size_t *untried = nullptr);
+    queued_offer *find_queued(const offer_record &offer);
     void remove_offer(const offer_record &offer);
-    // The rounds of connects of a take; the connection and the offer taken.
-    int connect_to_offers(bool blocking, offer_record *taken, int *status);
+    // The connects of a take; the connection and the offer taken.
+    int connect_to_offers(const wait_filter &wanted, bool blocking, offer_record *taken, int *status);
+    // Takes the finished connects out of the race: the offers refused or
+    // out of time leave the queue (the latter into *timed_out), the one
+    // made is *taken, the others keep their place once another was made.
+    void settle_connects(connect_race &race, std::vector<offer_record> &tried, offer_record *taken,
+                         connect_counts *counts, std::vector<offer_record> *timed_out);
     bool wait_for_answer(int fd, int64_t deadline_ms, uint32_t *address, uint16_t *port);
+    // The sender's side of a drop: set before the offer goes, read after.
+    void watch_for_drop(uint32_t address, uint16_t port);
+    bool stop_watching();
+    void note_drop_notice(const datagram &dg, uint32_t from, uint16_t from_port);
     void release_sockets();
 
     const rendezvous_config config_;
@@ -157,6 +205,15 @@ private:
 
     std::mutex filter_mutex_;
     wait_filter filter_{false, 0, 0, FILTER_CLOSED};
+
+    std::mutex watch_mutex_;
+    drop_watch watch_;
+    socket_fd wake_read_;   // a pipe the listener writes to when the watched
+    socket_fd wake_write_;  // peer says it dropped the offer: ends the accept
+
+    // Command thread only.
+    std::string failure_;
+    bool nobody_waits_ = false;
 };
 
 }  // namespace ril

@@ -2,12 +2,64 @@
 // and the two sides of one transfer's connection.
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
 
 namespace ril {
+namespace {
+
+// "5 s", "200 ms".
+std::string duration_text(int ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+std::string peer_text(uint32_t address, uint16_t port)
+{
+    char dotted[16];
+    dotted_address(address, dotted);
+    return std::string(dotted) + " port " + std::to_string(port);
+}
+
+// Why an offer got no acknowledgement it could use (send_offer's result).
+std::string offer_failure_text(int result, const offer_record &to, int reply_ms)
+{
+    const std::string peer = "the peer at " + peer_text(to.address, to.service_port);
+    switch (result) {
+    case ACK_NO_LIST:
+        return "The offer was not queued: " + peer + " has no queue of offers";
+    case -2:
+        return "No acknowledgement of the offer came from " + peer + " within " + duration_text(reply_ms);
+    case -4:
+    case -5:
+        return "The reply to the offer came from another " + std::string(result == -4 ? "port" : "address") +
+               " than " + peer;
+    default:
+        return "The reply of " + peer + " to the offer was no acknowledgement";
+    }
+}
+
+std::string plural(int n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string connects_failure_text(int timed_out, int refused, int reply_ms)
+{
+    std::string text = "No sender answered the connect to its offer:";
+    if (timed_out)
+        text += " " + plural(timed_out, "connect", "connects") + " timed out (each has " + duration_text(reply_ms) + ")";
+    if (timed_out && refused)
+        text += ",";
+    if (refused)
+        text += " " + plural(refused, "was", "were") + " refused (the sender no longer waits)";
+    return text;
+}
+
+}  // namespace
 
 int RendezvousService::send_offer(int type, const offer_record &record)
 {
@@ -89,9 +141,12 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
             offer_record to = *record;
             to.address = peer;
             to.service_port = peer_port;
+            watch_for_drop(to.address, to.service_port);
             int result = send_offer(type, to);
-            if (result < 0)
+            if (result < 0) {
+                failure_ = offer_failure_text(result, to, config_.reply_timeout_ms);
                 return -4;
+            }
             if (result == ACK_QUEUED) {
                 *record = to;
                 return 1;
@@ -109,18 +164,26 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
                                   int *status, bool blocking)
 {
     *status = XFER_FAILED;
+    failure_.clear();
+    nobody_waits_ = false;
     if (!started_)
         return -1;
     socket_fd listener(open_tcp_listener(config_.bind_address));
     int transfer_port = listener.valid() ? local_port(listener.get()) : -1;
-    if (transfer_port < 0)
+    if (transfer_port < 0) {
+        failure_ = "No port could be opened for the transfer";
         return -1;
+    }
     offer_record record{*service_port, *address, static_cast<uint16_t>(transfer_port), kind};
     *status = XFER_NOTHING;
 
+    // The watch is set before the offer goes: the peer may drop it at once.
     int result;
     if (record.address != 0) {
+        watch_for_drop(record.address, record.service_port);
         result = send_offer(blocking ? DG_BLOCKING_OFFER : DG_OFFER, record);
+        if (result != ACK_QUEUED && result != ACK_NOT_WAITED_FOR)
+            failure_ = offer_failure_text(result, record, config_.reply_timeout_ms);
     } else if (blocking) {
         do
             result = discover_and_offer(DG_BLOCKING_OFFER, &record);
@@ -129,18 +192,36 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         result = discover_and_offer(DG_OFFER, &record);
     }
     if (result != 1) {
+        stop_watching();
         if (result >= 0)
             *status = result;
+        nobody_waits_ = result == XFER_NOTHING;
+        if (result == -1)
+            failure_ = "No socket could be opened for the discovery";
         return -1;
     }
 
-    // A blocking offer may wait in the peer's queue until a take there; an
-    // offer that was acknowledged as awaited is taken at once, so a peer
-    // that never connects must not hold the command.
+    // A blocking offer may wait in the peer's queue until a take there, and
+    // ends early only when the peer says it dropped the offer; an offer that
+    // was acknowledged as awaited is taken at once, so a peer that never
+    // connects must not hold the command.
     *status = XFER_FAILED;
-    int connection = accept_from(listener.get(), record.address, blocking ? -1 : config_.accept_timeout_ms);
-    if (connection < 0)
+    int connection = accept_from(listener.get(), record.address, blocking ? -1 : config_.accept_timeout_ms,
+                                 wake_read_.get());
+    const bool dropped = stop_watching();
+    if (connection < 0) {
+        if (dropped) {
+            *status = XFER_NOTHING;
+            nobody_waits_ = true;
+        } else if (connection == -1 && !blocking) {
+            failure_ = "The peer at " + peer_text(record.address, record.service_port) +
+                       " said it waits for the item but did not connect within " +
+                       duration_text(config_.accept_timeout_ms);
+        } else {
+            failure_ = "Accepting the connection of the peer failed";
+        }
         return -1;
+    }
     *address = record.address;
     *service_port = record.service_port;
     *status = XFER_CONNECTED;
@@ -151,11 +232,14 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
                                   int *status, bool blocking)
 {
     *status = XFER_NOTHING;
+    failure_.clear();
     if (!started_)
         return -1;
-    set_filter(*address == 0 || *service_port == 0, *address, *service_port, *kind);
+    const bool any = *address == 0 || *service_port == 0;
+    const wait_filter wanted{any, any ? 0 : *address, static_cast<uint16_t>(any ? 0 : *service_port), *kind};
+    set_filter(wanted);
     offer_record taken{};
-    const int connection = connect_to_offers(blocking, &taken, status);
+    const int connection = connect_to_offers(wanted, blocking, &taken, status);
     close_filter();
     if (connection < 0)
         return -1;  // status 2, or 0 after offers whose peers never answered
@@ -166,62 +250,103 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     return connection;
 }
 
-int RendezvousService::connect_to_offers(bool blocking, offer_record *taken, int *status)
+int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blocking, offer_record *taken,
+                                         int *status)
 {
-    const int round_count = static_cast<int>(max_offers_per_round);
     connect_race race;
     race.timeout_ms = config_.reply_timeout_ms;
-    race.stagger_ms = std::max(1, config_.reply_timeout_ms / round_count);
-    // How long the race runs before the queue is looked at again for offers
-    // that came meanwhile.
-    const int look_again_ms = std::max(10, race.stagger_ms);
-    std::vector<offer_record> racing;  // the offer of each of the race's targets
-    std::vector<bool> dropped;
+    race.stagger_ms = std::max(1, config_.reply_timeout_ms / static_cast<int>(max_offers_per_round));
+    // How long the race runs before the queue is looked at again: the next
+    // connect is due by then.
+    const int look_again_ms = race.stagger_ms;
+    std::vector<offer_record> tried;  // the offer of each of the race's targets
+    size_t started = 0;
+    connect_counts counts;
     for (;;) {
-        std::vector<offer_record> joining;
         {
             std::unique_lock<std::mutex> lock(list_mutex_);
-            if (!find_new_offers(racing, &joining) && race_over(race)) {
-                if (!blocking)
+            // One connect not yet started at a time: the next is chosen when
+            // it is due, among the offers there are then.
+            const bool room = race.next >= race.targets.size() && (blocking || started < max_offers_per_round);
+            size_t untried = 0;
+            queued_offer *next = room ? fairest_untried_offer(wanted, &untried) : nullptr;
+            if (next) {
+                next->trying = true;
+                tried.push_back(next->offer);
+                race_add(race, next->offer.address, next->offer.transfer_port,
+                         std::max(0, config_.reply_timeout_ms - next->spent_ms));
+                started++;
+            }
+            // A take that does not wait tries one round: once the offers
+            // there are fill it, a sender is told at once that nobody waits.
+            if (!blocking && started + untried > max_offers_per_round)
+                close_filter();
+            if (!next && race_over(race)) {
+                if (!blocking) {
+                    if (started)
+                        failure_ = connects_failure_text(counts.timed_out, counts.refused, config_.reply_timeout_ms);
                     return -1;
-                // A new round, once an offer comes; every offer of the last
-                // one failed and is gone.
-                race.targets.clear();
-                race.sockets.clear();
-                race.next = 0;
-                racing.clear();
-                dropped.clear();
+                }
                 waiting_ = true;
-                arrival_.wait(lock, [&] { return find_new_offers(racing, &joining); });
+                arrival_.wait(lock, [&] { return fairest_untried_offer(wanted) != nullptr; });
                 waiting_ = false;
+                continue;
             }
         }
-        for (const offer_record &offer : joining) {
-            racing.push_back(offer);
-            dropped.push_back(false);
-            race_add(race, offer.address, offer.transfer_port);
-        }
-        // A take that does not wait has no later round: once this one is
-        // full, a sender is told at once that nobody waits.
-        if (!blocking && racing.size() >= max_offers_per_round)
-            close_filter();
-        if (!racing.empty())
+        if (started)
             *status = XFER_FAILED;
         const int connection = race_run(race, look_again_ms);
-        for (size_t i = 0; i < racing.size(); i++) {
-            // An offer nobody answered for (its sender gone, or an offer that
-            // was never meant) would stand first in every later take: it goes,
-            // as does the one taken.
-            const connect_outcome outcome = race.targets[i].outcome;
-            if (!dropped[i] && outcome != CONNECT_NOT_TRIED && outcome != CONNECT_WAITING) {
-                remove_offer(racing[i]);
-                dropped[i] = true;
-            }
-            if (outcome == CONNECT_MADE)
-                *taken = racing[i];
-        }
+        std::vector<offer_record> timed_out;
+        settle_connects(race, tried, connection >= 0 ? taken : nullptr, &counts, &timed_out);
+        tell_dropped(timed_out);
         if (connection >= 0)
             return connection;
+    }
+}
+
+void RendezvousService::settle_connects(connect_race &race, std::vector<offer_record> &tried,
+                                        offer_record *taken, connect_counts *counts,
+                                        std::vector<offer_record> *timed_out)
+{
+    const int64_t now = steady_now_ms();
+    for (size_t i = tried.size(); i-- > 0;) {
+        const connect_target &target = race.targets[i];
+        switch (target.outcome) {
+        case CONNECT_MADE:
+            if (taken)
+                *taken = tried[i];
+            remove_offer(tried[i]);
+            break;
+        case CONNECT_FAILED:
+            counts->refused++;
+            remove_offer(tried[i]);
+            break;
+        case CONNECT_TIMED_OUT:
+            counts->timed_out++;
+            timed_out->push_back(tried[i]);
+            remove_offer(tried[i]);
+            break;
+        case CONNECT_NOT_TRIED:
+            if (!taken)
+                continue;  // due later
+            [[fallthrough]];
+        case CONNECT_ABANDONED: {
+            // Another answered first: this one keeps its place, and the
+            // time it has left, for the next take.
+            std::lock_guard<std::mutex> lock(list_mutex_);
+            queued_offer *left = pending_ ? find_queued(tried[i]) : nullptr;
+            if (left) {
+                left->trying = false;
+                if (target.outcome == CONNECT_ABANDONED)
+                    left->spent_ms += static_cast<int>(std::min<int64_t>(now - target.started_ms, target.timeout_ms));
+            }
+            break;
+        }
+        case CONNECT_WAITING:
+            continue;
+        }
+        race_remove(race, i);
+        tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

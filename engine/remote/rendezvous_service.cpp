@@ -1,9 +1,13 @@
 // The service's life (start, stop), its listener thread, and the queue and
 // filter that the listener shares with the command thread.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <new>
 #include <system_error>
+#include <unordered_map>
 
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
@@ -48,7 +52,12 @@ int RendezvousService::start_service(uint16_t port)
     int bound = service_socket_.valid() ? local_port(service_socket_.get()) : -1;
     stop_socket_.reset(open_bound_udp_socket(loopback_address, 0));
     int stop_port = stop_socket_.valid() ? local_port(stop_socket_.get()) : -1;
-    if (bound < 0 || stop_port < 0) {
+    int wake[2] = {-1, -1};
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wake_read_.reset(wake[0]);
+        wake_write_.reset(wake[1]);
+    }
+    if (bound < 0 || stop_port < 0 || !wake_read_.valid()) {
         release_sockets();
         return -4;
     }
@@ -97,7 +106,10 @@ int RendezvousService::stop_service()
     } catch (const std::system_error &) {
         return -2;
     }
-    release_sockets();  // the queued offers go with the list
+    // The queued offers go with the list: a sender still waiting for its
+    // offer to be taken is told.
+    tell_dropped(pending_offers());
+    release_sockets();
     started_ = false;
     port_ = 0;
     return 0;
@@ -107,6 +119,8 @@ void RendezvousService::release_sockets()
 {
     service_socket_.reset();
     stop_socket_.reset();
+    wake_read_.reset();
+    wake_write_.reset();
     std::lock_guard<std::mutex> lock(list_mutex_);
     pending_.reset();
     unsolicited_count_ = 0;
@@ -143,8 +157,10 @@ void RendezvousService::listen()
 
 void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint16_t from_port)
 {
-    if (dg.type == DG_ACK)
+    if (dg.type == DG_ACK) {
+        note_drop_notice(dg, from, from_port);  // never answered
         return;
+    }
     offer_record offer{word_port(dg.words[1]), from, word_port(dg.words[2]), dg.words[0]};
     switch (dg.type) {
     case DG_QUERY:
@@ -152,14 +168,15 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
             reply(DG_ANSWER, 0, port_word(port_), from, from_port);
         return;
     case DG_BLOCKING_OFFER:
-        reply(DG_ACK, static_cast<int16_t>(queue_offer(offer, passes_filter(offer))), 0, from,
-              from_port);
-        return;
     case DG_OFFER: {
+        // A blocking offer is queued also when no take waits for it.
+        const bool passes = passes_filter(offer);
+        std::vector<offer_record> dropped;
         int status = ACK_NOT_WAITED_FOR;
-        if (passes_filter(offer))
-            status = queue_offer(offer, true);
+        if (passes || dg.type == DG_BLOCKING_OFFER)
+            status = queue_offer(offer, passes, &dropped);
         reply(DG_ACK, static_cast<int16_t>(status), 0, from, from_port);
+        tell_dropped(dropped);
         return;
     }
     default:
@@ -169,23 +186,23 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
 }
 
 // The acknowledgement's status: queued (also when it already was), not
-// queued (a kind no item has, or no transfer port), or no list. A full
-// queue makes room by dropping its oldest unsolicited offer, so offers that
-// nobody takes never keep a new one out.
-int RendezvousService::queue_offer(const offer_record &offer, bool passes)
+// queued (a kind no item has, no transfer port, or no room that its own
+// address could give), or no list. The offers that made room go into
+// *dropped, their senders to be told.
+int RendezvousService::queue_offer(const offer_record &offer, bool passes,
+                                   std::vector<offer_record> *dropped)
 {
     if (!is_offer_kind(offer.kind) || offer.transfer_port == 0)
         return ACK_NOT_WAITED_FOR;
     std::lock_guard<std::mutex> lock(list_mutex_);
     if (!pending_)
         return ACK_NO_LIST;
-    for (auto *n = pending_->head(); n; n = n->next)
-        if (same_offer(n->record.offer, offer))
-            return ACK_QUEUED;
-    if (!passes && unsolicited_count_ >= max_unsolicited_offers)
-        drop_oldest_offer(true);
-    if (pending_->size() >= max_queued_offers)
-        drop_oldest_offer(unsolicited_count_ > 0);
+    if (find_queued(offer))
+        return ACK_QUEUED;
+    if (!passes && unsolicited_count_ >= max_unsolicited_offers && !make_room(offer, true, dropped))
+        return ACK_NOT_WAITED_FOR;
+    if (pending_->size() >= max_queued_offers && !make_room(offer, false, dropped))
+        return ACK_NOT_WAITED_FOR;
     if (!pending_->append(queued_offer{offer, !passes}))
         return ACK_NO_LIST;
     if (!passes)
@@ -196,15 +213,67 @@ int RendezvousService::queue_offer(const offer_record &offer, bool passes)
     return ACK_QUEUED;
 }
 
-void RendezvousService::drop_oldest_offer(bool unsolicited_only)
+namespace {
+
+uint64_t sender_key(const offer_record &offer)
 {
+    return (static_cast<uint64_t>(offer.address) << 16) | offer.service_port;
+}
+
+}  // namespace
+
+bool RendezvousService::make_room(const offer_record &newcomer, bool unsolicited_only,
+                                  std::vector<offer_record> *dropped)
+{
+    std::unordered_map<uint32_t, size_t> by_address;
+    std::unordered_map<uint64_t, size_t> by_sender;
+    by_address[newcomer.address]++;
+    by_sender[sender_key(newcomer)]++;
     for (auto *n = pending_->head(); n; n = n->next) {
         if (unsolicited_only && !n->record.unsolicited)
             continue;
-        if (n->record.unsolicited)
-            unsolicited_count_--;
-        pending_->remove(n);
-        return;
+        by_address[n->record.offer.address]++;
+        by_sender[sender_key(n->record.offer)]++;
+    }
+    // The oldest offer of the sender with the most offers at the address
+    // with the most.
+    cursor_list<queued_offer>::node *victim = nullptr;
+    size_t most_at_address = 0;
+    size_t most_of_sender = 0;
+    for (auto *n = pending_->head(); n; n = n->next) {
+        if ((unsolicited_only && !n->record.unsolicited) || n->record.trying)
+            continue;
+        const size_t at_address = by_address[n->record.offer.address];
+        const size_t of_sender = by_sender[sender_key(n->record.offer)];
+        if (!victim || at_address > most_at_address ||
+            (at_address == most_at_address && of_sender > most_of_sender)) {
+            victim = n;
+            most_at_address = at_address;
+            most_of_sender = of_sender;
+        }
+    }
+    // The newcomer gives way when its own address or sender outweighs the
+    // victim's: all its other offers are being connected to.
+    const size_t newcomer_at_address = by_address[newcomer.address];
+    const size_t newcomer_of_sender = by_sender[sender_key(newcomer)];
+    if (!victim || newcomer_at_address > most_at_address ||
+        (newcomer_at_address == most_at_address && newcomer_of_sender > most_of_sender))
+        return false;
+    dropped->push_back(victim->record.offer);
+    if (victim->record.unsolicited)
+        unsolicited_count_--;
+    pending_->remove(victim);
+    return true;
+}
+
+void RendezvousService::tell_dropped(const std::vector<offer_record> &offers)
+{
+    for (size_t i = 0; i < offers.size(); i++) {
+        bool told = false;
+        for (size_t k = 0; k < i && !told; k++)
+            told = sender_key(offers[k]) == sender_key(offers[i]);
+        if (!told)
+            reply(DG_ACK, ACK_NOT_WAITED_FOR, 0, offers[i].address, offers[i].service_port);
     }
 }
 
@@ -225,10 +294,10 @@ bool RendezvousService::passes_filter(const offer_record &offer)
     return filter_passes(filter_, offer);
 }
 
-void RendezvousService::set_filter(bool any, uint32_t address, uint16_t port, int kind)
+void RendezvousService::set_filter(const wait_filter &filter)
 {
     std::lock_guard<std::mutex> lock(filter_mutex_);
-    filter_ = wait_filter{any, any ? 0 : address, static_cast<uint16_t>(any ? 0 : port), kind};
+    filter_ = filter;
 }
 
 void RendezvousService::close_filter()
@@ -237,24 +306,47 @@ void RendezvousService::close_filter()
     filter_.kind = FILTER_CLOSED;
 }
 
-bool RendezvousService::find_new_offers(const std::vector<offer_record> &racing,
-                                        std::vector<offer_record> *found)
+RendezvousService::queued_offer *RendezvousService::fairest_untried_offer(const wait_filter &wanted,
+                                                                           size_t *untried)
 {
-    found->clear();
+    if (untried)
+        *untried = 0;
     if (!pending_)
-        return false;
-    std::lock_guard<std::mutex> lock(filter_mutex_);
-    for (auto *n = pending_->head(); n && racing.size() + found->size() < max_offers_per_round; n = n->next) {
-        const offer_record &offer = n->record.offer;
-        if (!filter_passes(filter_, offer))
+        return nullptr;
+    std::vector<const offer_record *> running;
+    for (auto *n = pending_->head(); n; n = n->next)
+        if (n->record.trying)
+            running.push_back(&n->record.offer);
+    queued_offer *best = nullptr;
+    size_t fewest_at_address = 0;
+    size_t fewest_of_sender = 0;
+    for (auto *n = pending_->head(); n; n = n->next) {
+        if (n->record.trying || !filter_passes(wanted, n->record.offer))
             continue;
-        bool in_race = false;
-        for (const offer_record &r : racing)
-            in_race = in_race || same_offer(r, offer);
-        if (!in_race)
-            found->push_back(offer);
+        if (untried)
+            (*untried)++;
+        size_t at_address = 0;
+        size_t of_sender = 0;
+        for (const offer_record *r : running) {
+            at_address += r->address == n->record.offer.address;
+            of_sender += sender_key(*r) == sender_key(n->record.offer);
+        }
+        if (!best || at_address < fewest_at_address ||
+            (at_address == fewest_at_address && of_sender < fewest_of_sender)) {
+            best = &n->record;
+            fewest_at_address = at_address;
+            fewest_of_sender = of_sender;
+        }
     }
-    return !found->empty();
+    return best;
+}
+
+RendezvousService::queued_offer *RendezvousService::find_queued(const offer_record &offer)
+{
+    for (auto *n = pending_->head(); n; n = n->next)
+        if (same_offer(n->record.offer, offer))
+            return &n->record;
+    return nullptr;
 }
 
 void RendezvousService::remove_offer(const offer_record &offer)
@@ -269,6 +361,41 @@ void RendezvousService::remove_offer(const offer_record &offer)
             pending_->remove(n);
             return;
         }
+    }
+}
+
+// ---- The sender's side of a drop ---------------------------------------------
+
+void RendezvousService::watch_for_drop(uint32_t address, uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(watch_mutex_);
+    watch_ = drop_watch{true, address, port, false};
+    char drained[16];
+    while (read(wake_read_.get(), drained, sizeof drained) > 0) {
+    }
+}
+
+bool RendezvousService::stop_watching()
+{
+    std::lock_guard<std::mutex> lock(watch_mutex_);
+    const bool dropped = watch_.dropped;
+    watch_ = drop_watch{};
+    return dropped;
+}
+
+// A peer says nobody waits for an offer, from its service socket: when it is
+// the peer this engine's offer waits on, the offer was dropped there.
+void RendezvousService::note_drop_notice(const datagram &dg, uint32_t from, uint16_t from_port)
+{
+    if (dg.words[0] != ACK_NOT_WAITED_FOR)
+        return;
+    std::lock_guard<std::mutex> lock(watch_mutex_);
+    if (!watch_.active || watch_.dropped || watch_.address != from || watch_.port != from_port)
+        return;
+    watch_.dropped = true;
+    const char wake = 1;
+    if (write(wake_write_.get(), &wake, 1) < 0) {
+        // The pipe is full only when a wake is already there.
     }
 }
 

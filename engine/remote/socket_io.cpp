@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -140,7 +141,7 @@ int64_t end_expired(connect_race &race, int64_t now)
         if (t.outcome != CONNECT_WAITING)
             continue;
         if (now >= t.deadline_ms) {
-            t.outcome = CONNECT_FAILED;
+            t.outcome = CONNECT_TIMED_OUT;
             race.sockets[i].reset();
         } else {
             earliest = std::min(earliest, t.deadline_ms);
@@ -168,6 +169,23 @@ int end_race(connect_race &race, size_t winner)
     }
     send_at_once(made.get());
     return made.release();
+}
+
+// Polls the listener and wake_fd (when not -1) until the deadline (when
+// limited): 1 the listener is readable, 2 wake_fd is, 0 the time ran out,
+// -1 error.
+int poll_listener(int listener, int wake_fd, int64_t deadline, bool limited)
+{
+    for (;;) {
+        pollfd p[2] = {{listener, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        int n = poll(p, wake_fd >= 0 ? 2 : 1, limited ? remaining_ms(deadline) : -1);
+        if (n > 0)
+            return p[1].revents ? 2 : 1;
+        if (n == 0)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+    }
 }
 
 bool is_dotted_text(const char *text)
@@ -230,10 +248,20 @@ int connect_tcp(uint32_t address, uint16_t port, int timeout_ms)
     return race_run(race, -1);
 }
 
-void race_add(connect_race &race, uint32_t address, uint16_t port)
+void race_add(connect_race &race, uint32_t address, uint16_t port, int timeout_ms)
 {
-    race.targets.push_back(connect_target{address, port});
+    race.targets.push_back(connect_target{address, port, timeout_ms < 0 ? race.timeout_ms : timeout_ms});
     race.sockets.emplace_back();
+}
+
+void race_remove(connect_race &race, size_t at)
+{
+    if (at >= race.targets.size() || race.targets[at].outcome == CONNECT_WAITING)
+        return;
+    race.targets.erase(race.targets.begin() + static_cast<std::ptrdiff_t>(at));
+    race.sockets.erase(race.sockets.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < race.next)
+        race.next--;
 }
 
 bool race_over(const connect_race &race)
@@ -256,7 +284,8 @@ int race_run(connect_race &race, int wait_ms)
         if (more && (now >= race.next_start_ms || earliest_end == INT64_MAX)) {
             const size_t at = race.next++;
             race.next_start_ms = now + race.stagger_ms;
-            race.targets[at].deadline_ms = now + race.timeout_ms;
+            race.targets[at].started_ms = now;
+            race.targets[at].deadline_ms = now + race.targets[at].timeout_ms;
             if (start_connect(race.targets[at], race.sockets[at]))
                 return end_race(race, at);
             if (race.targets[at].outcome == CONNECT_FAILED)
@@ -272,16 +301,23 @@ int race_run(connect_race &race, int wait_ms)
     }
 }
 
-int accept_from(int listener, uint32_t peer_address, int timeout_ms)
+int accept_from(int listener, uint32_t peer_address, int timeout_ms, int wake_fd)
 {
-    // A timed wait polls the listener, which then must not block the accept
-    // of a connection that went away in between.
-    const int64_t deadline = timeout_ms < 0 ? 0 : steady_now_ms() + timeout_ms;
-    if (timeout_ms >= 0 && !set_blocking(listener, false))
+    // A polled wait must not block in the accept of a connection that went
+    // away in between.
+    const bool limited = timeout_ms >= 0;
+    const bool polled = limited || wake_fd >= 0;
+    const int64_t deadline = limited ? steady_now_ms() + timeout_ms : 0;
+    if (polled && !set_blocking(listener, false))
         return -1;
     for (;;) {
-        if (timeout_ms >= 0 && poll_one(listener, POLLIN, remaining_ms(deadline)) != 1)
-            return -1;
+        if (polled) {
+            const int ready = poll_listener(listener, wake_fd, deadline, limited);
+            if (ready == 2)
+                return -2;
+            if (ready != 1)
+                return -1;
+        }
         sockaddr_in from;
         socklen_t size = sizeof from;
         int fd = accept4(listener, as_sockaddr(&from), &size, SOCK_CLOEXEC);
@@ -367,6 +403,12 @@ bool join_group(int fd, uint32_t group)
 bool is_multicast_address(uint32_t address)
 {
     return (address >> 28) == 0xE;
+}
+
+void dotted_address(uint32_t address, char out[16])
+{
+    std::snprintf(out, 16, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
+                  (address >> 8) & 0xFF, address & 0xFF);
 }
 
 uint32_t resolve_host(const char *text)

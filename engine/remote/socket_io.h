@@ -48,7 +48,8 @@ int connect_tcp(uint32_t address, uint16_t port, int timeout_ms);
 enum connect_outcome {
     CONNECT_NOT_TRIED,  // not started before another one answered
     CONNECT_WAITING,    // started, no answer yet
-    CONNECT_FAILED,     // refused, or no answer within its time
+    CONNECT_FAILED,     // refused (nobody listens there), or no socket
+    CONNECT_TIMED_OUT,  // no answer within its time
     CONNECT_ABANDONED,  // still waiting, or answered too, when another one won
     CONNECT_MADE,
 };
@@ -56,18 +57,21 @@ enum connect_outcome {
 struct connect_target {
     uint32_t address;
     uint16_t port;
+    int timeout_ms = 0;       // how long it may wait once started
     connect_outcome outcome = CONNECT_NOT_TRIED;
+    int64_t started_ms = 0;
     int64_t deadline_ms = 0;  // while waiting: when its time runs out
 };
 
 // Connects to several targets, the first to answer winning. The connects
 // start in the targets' order, each one once the one before has waited
 // stagger_ms without an answer (at once when none waits), and each waits
-// up to timeout_ms from its own start: targets that never answer cost
+// up to its timeout from its own start: targets that never answer cost
 // about one timeout together, and a slow one late in the order still gets
-// its whole time. Targets may be added while the race runs.
+// its whole time. Targets may be added, and finished ones removed, while
+// the race runs.
 struct connect_race {
-    int timeout_ms = 0;
+    int timeout_ms = 0;  // of a target added without one of its own
     int stagger_ms = 0;
     std::vector<connect_target> targets;
     std::vector<socket_fd> sockets;  // one per target
@@ -75,7 +79,10 @@ struct connect_race {
     int64_t next_start_ms = 0;       // when it is due
 };
 
-void race_add(connect_race &race, uint32_t address, uint16_t port);
+// timeout_ms negative: the race's.
+void race_add(connect_race &race, uint32_t address, uint16_t port, int timeout_ms = -1);
+// Takes a target that is not waiting out of the race (its socket closed).
+void race_remove(connect_race &race, size_t at);
 // Starts the connects that are due and waits up to wait_ms (negative:
 // until the race is over) for an answer. The connection of the winner (of
 // those that answered at once, the first in order), the others still
@@ -86,8 +93,9 @@ bool race_over(const connect_race &race);
 
 // Waits up to timeout_ms (negative: without limit) for a connection from
 // peer_address; one from any other address is closed at once and the wait
-// goes on. The connection, or -1 (also when the time ran out).
-int accept_from(int listener, uint32_t peer_address, int timeout_ms = -1);
+// goes on. The connection; -1 on failure or when the time ran out; -2 when
+// wake_fd (when not -1) became readable first.
+int accept_from(int listener, uint32_t peer_address, int timeout_ms = -1, int wake_fd = -1);
 
 // Sends one datagram; false when the system refused it.
 bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,
@@ -108,6 +116,9 @@ bool set_multicast_sending(int fd);
 bool join_group(int fd, uint32_t group);
 // 224.0.0.0 to 239.255.255.255.
 bool is_multicast_address(uint32_t address);
+
+// "a.b.c.d" of a host-order address.
+void dotted_address(uint32_t address, char out[16]);
 
 // Dotted text read as an address, a name looked up for IPv4; the first address,
 // or 0 when the text is neither.

@@ -1,5 +1,6 @@
 #include "remote/transfer_drivers.h"
 
+#include "kernel/platform/error_detail.h"
 #include "remote/engine_service.h"
 #include "remote/item_transfer.h"
 #include "remote/peer_table.h"
@@ -16,6 +17,14 @@ int known_peer(int id, uint32_t *address, uint16_t *port)
     if (!peer_lookup(id, address, port) || *address == 0 || *port == 0)
         return ERR_PEER_NO_ID;
     return 0;
+}
+
+// -1402, with the service's account of what failed as its detail line.
+int socket_failure(const RendezvousService &service)
+{
+    if (!service.last_failure().empty())
+        note_error_detail(ERR_SOCKET_CREATE, service.last_failure());
+    return ERR_SOCKET_CREATE;
 }
 
 }  // namespace
@@ -38,11 +47,13 @@ int send_command(root_handle root, const char *name, int *id, int *kind, int *st
     int offered = XFER_FAILED;
     socket_fd connection(service.offer_item(&address, &port, *kind, &offered, blocking));
     if (!connection.valid()) {
-        if (!blocking && offered != XFER_FAILED) {
+        // A peer that says nobody waits for the offer, at once or after it
+        // dropped it from its queue, ends a blocking offer too.
+        if (offered != XFER_FAILED && (!blocking || service.peer_said_nobody_waits())) {
             *status = offered;
             return 0;
         }
-        return ERR_SOCKET_CREATE;
+        return socket_failure(service);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
@@ -79,7 +90,7 @@ int receive_command(root_handle root, const char *name, std::string *received, i
             *status = XFER_NOTHING;
             return 0;
         }
-        return ERR_SOCKET_CREATE;
+        return socket_failure(service);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);

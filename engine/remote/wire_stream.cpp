@@ -438,6 +438,14 @@ int get_text(wire_stream &s, uint32_t max_bytes, char **text)
         return rc;
     if (length > max_bytes)
         return ERR_SOCKET_RECEIVE;
+    return get_text_body(s, length, text);
+}
+
+int get_text_body(wire_stream &s, uint32_t length, char **text)
+{
+    *text = nullptr;
+    if (length == 0)
+        return 0;
     char *buffer = nullptr;
     size_t have = 0;
     while (have < length) {
@@ -448,7 +456,7 @@ int get_text(wire_stream &s, uint32_t max_bytes, char **text)
             return ERR_NO_MEMORY;
         }
         buffer = grown;
-        rc = get_bytes(s, buffer + have, piece);
+        const int rc = get_bytes(s, buffer + have, piece);
         if (rc) {
             std::free(buffer);
             return rc;

@@ -79,6 +79,9 @@ int get_bytes(wire_stream &s, void *into, size_t length);
 // A text of at most max_bytes (its NUL included) whose last byte is its only
 // NUL; *text is a malloc block the caller frees, null for a null text.
 int get_text(wire_stream &s, uint32_t max_bytes, char **text);
+// The rest of a text whose length (its NUL included) was read already; the
+// caller has held it to a limit.
+int get_text_body(wire_stream &s, uint32_t length, char **text);
 // An item name: a text of at most max_name_bytes.
 int get_name(wire_stream &s, char **name);
 

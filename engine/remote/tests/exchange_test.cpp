@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <thread>
@@ -239,26 +240,6 @@ TEST_F(Exchange, DeadOffersAreDroppedAndTheNextTaken)
     }
 }
 
-// A transfer port that never answers a connect: its listener's queue of one
-// is taken by a connection nobody accepts, so later ones are dropped unseen.
-struct silent_port {
-    socket_fd listener;
-    socket_fd filler;
-    uint16_t port = 0;
-    silent_port()
-    {
-        listener.reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(loopback_address);
-        EXPECT_EQ(0, bind(listener.get(), reinterpret_cast<sockaddr *>(&at), sizeof at));
-        EXPECT_EQ(0, listen(listener.get(), 0));
-        port = static_cast<uint16_t>(local_port(listener.get()));
-        filler.reset(connect_tcp(loopback_address, port, 1000));
-        EXPECT_TRUE(filler.valid());
-    }
-};
-
 // Offers whose connects are never answered cost a take one reply timeout
 // together, not one each: the connects start one after another a share of
 // the timeout apart, and the first to answer is taken.
@@ -310,9 +291,12 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
         EXPECT_EQ(alive.port(), got.port);
         socket_fd accepted(accept_from(live.get(), loopback_address, 5000));
         EXPECT_TRUE(accepted.valid());
-        // The silent ones tried before it did not answer: they are gone, so
-        // the next take does not wait for them again.
-        EXPECT_TRUE(taker.pending_offers().empty());
+        // The silent ones still waiting when it answered keep their place,
+        // with the time they have left, for the next take.
+        std::vector<offer_record> left = taker.pending_offers();
+        EXPECT_FALSE(left.empty());
+        for (const offer_record &o : left)
+            EXPECT_EQ(silent.port, o.transfer_port);
     }
 }
 
@@ -340,8 +324,8 @@ private:
 };
 
 // A full queue of silent offers: a real offer that comes while a blocking
-// take tries them is still awaited, joins the take and is taken; none of
-// the silent ones stays behind.
+// take tries them is still awaited, joins the take and is taken; only
+// silent ones stay behind.
 TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
 {
     RendezvousService &taker = started_service();
@@ -367,7 +351,8 @@ TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
     socket_fd take_end(got.fd);
     EXPECT_EQ(XFER_CONNECTED, got.status);
     EXPECT_EQ(real_port, got.port);
-    EXPECT_TRUE(taker.pending_offers().empty());
+    for (const offer_record &o : taker.pending_offers())
+        EXPECT_EQ(silent.port, o.transfer_port);
 }
 
 // A take that does not wait, with a full round of silent offers, has no
@@ -462,6 +447,45 @@ TEST_F(Exchange, AnAwaitedOfferWhoseTakerNeverConnectsEnds)
     EXPECT_EQ(XFER_FAILED, r.status);
 }
 
+// An offer that gives no connection says what happened, for the command's
+// detail line: more than "Socket creation failed".
+TEST_F(Exchange, AnOfferThatFailsSaysWhy)
+{
+    RendezvousService &giver = started_service();
+    constexpr int no_reply = -1;
+    struct failure_case {
+        const char *what;
+        int ack;  // the status acknowledged, or no_reply
+        bool blocking;
+        int status;
+        const char *said;  // %u: the peer's port
+    };
+    const failure_case cases[] = {
+        {"no acknowledgement", no_reply, true, XFER_NOTHING,
+         "No acknowledgement of the offer came from the peer at 127.0.0.1 port %u within 200 ms"},
+        {"no queue there", ACK_NO_LIST, true, XFER_FAILED,
+         "The offer was not queued: the peer at 127.0.0.1 port %u has no queue of offers"},
+        {"awaited but never taken", ACK_QUEUED, false, XFER_FAILED,
+         "The peer at 127.0.0.1 port %u said it waits for the item but did not connect within 500 ms"},
+    };
+    for (const failure_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_peer peer;
+        auto played = std::async(std::launch::async, [&] {
+            received_datagram dg;
+            if (peer.receive(&dg, 5000) && c.ack != no_reply)
+                peer.send(datagram{DG_ACK, {static_cast<int16_t>(c.ack), 0, 0}}, dg.from_port);
+        });
+        offer_result r = offer(giver, loopback_address, peer.port(), KIND_FIELD, c.blocking);
+        played.get();
+        EXPECT_EQ(-1, r.fd);
+        EXPECT_EQ(c.status, r.status);
+        char said[200];
+        std::snprintf(said, sizeof said, c.said, static_cast<unsigned>(peer.port()));
+        EXPECT_EQ(said, giver.last_failure());
+    }
+}
+
 // Whoever connects first does not get the item: only the peer that took
 // the offer does.
 TEST_F(Exchange, StrangerAtTheTransferPortIsTurnedAway)
@@ -520,6 +544,245 @@ TEST_F(Exchange, BlockingTakeWakesForEveryArrival)
         socket_fd accepted(accept_from(transfer.get(), loopback_address));
     }
     EXPECT_TRUE(taker.pending_offers().empty());
+}
+
+// ---- Shares of the queue and dropped offers -----------------------------------------
+
+// One host offers silent items (a transfer port that never answers) without
+// pause while a blocking take waits; a real offer from another address, a
+// little later, is neither starved behind the flood nor pushed out of the
+// queue by it: it is taken within a connect or two.
+TEST_F(Exchange, ARealOfferGetsThroughAFloodOfSilentOnes)
+{
+    struct flood_shape {
+        const char *what;
+        int burst;
+        int per_second;
+    };
+    const flood_shape shapes[] = {
+        {"400 a second", 0, 400},
+        {"a burst of 300, then 30 a second", 300, 30},
+    };
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;  // 64 connects that never answer: 4 s
+    for (const flood_shape &shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        RendezvousService taker(config);
+        ASSERT_EQ(0, taker.start_service(0));
+        auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
+        silent_flood flood(taker.service_port(), KIND_DATA_FRAME, shape.burst, shape.per_second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+        socket_fd live(open_tcp_listener(loopback_address));
+        offer_queue real(taker);
+        EXPECT_EQ(ACK_QUEUED, real.offer(static_cast<uint16_t>(local_port(live.get())), KIND_DATA_FRAME));
+        const clock_type::time_point offered = clock_type::now();
+        const bool ended = taken.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        const auto took = clock_type::now() - offered;
+        flood.stop();
+        EXPECT_TRUE(ended) << "the real offer was starved or pushed out";
+        socket_fd spare(open_tcp_listener(loopback_address));
+        if (!ended) {
+            // The flood's port refuses now: let the take go, so that the test ends.
+            real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
+            taken.wait();
+        }
+        offer_result got = taken.get();
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(real.last_port(), got.port);
+        EXPECT_LT(took, std::chrono::milliseconds(1000));
+        EXPECT_EQ(0, taker.stop_service());
+    }
+}
+
+// A take that does not wait turns to an offer of another address before the
+// silent offers one host queued ahead of it; those were not given their
+// time, so they stay queued.
+TEST_F(Exchange, ATakeThatDoesNotWaitTurnsToAnotherAddressFirst)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    silent_port silent(stranger_address);
+    fake_peer host(stranger_address);
+    for (uint16_t claimed = 1; claimed < max_unsolicited_offers; claimed++) {
+        host.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(claimed), port_word(silent.port)}},
+                  taker.service_port());
+        received_datagram ack;
+        ASSERT_TRUE(host.receive(&ack));
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+    }
+    socket_fd live(open_tcp_listener(loopback_address));
+    offer_queue real(taker);
+    ASSERT_EQ(ACK_QUEUED, real.offer(static_cast<uint16_t>(local_port(live.get())), KIND_FIELD));
+
+    const clock_type::time_point start = clock_type::now();
+    offer_result got = take(taker, 0, 0, KIND_FIELD, false);
+    const auto took = clock_type::now() - start;
+    socket_fd take_end(got.fd);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(real.last_port(), got.port);
+    EXPECT_LT(took, std::chrono::milliseconds(500));  // behind the 63, it would start after 2 s
+    EXPECT_EQ(max_unsolicited_offers - 1, taker.pending_offers().size());
+    EXPECT_EQ(0, taker.stop_service());
+}
+
+// Two real peers, the first slow (its first SYN is lost, as when its
+// listener is busy): the fast one is taken, and the slow offer, still
+// connecting then, keeps its place; the next take gets it.
+TEST_F(Exchange, AnOfferStillConnectingWhenAnotherIsTakenKeepsItsPlace)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 3000;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    silent_port slow;
+    socket_fd fast(open_tcp_listener(loopback_address));
+    offer_queue offers(taker);
+    ASSERT_EQ(ACK_QUEUED, offers.offer(slow.port, KIND_FIELD));
+    const uint16_t slow_peer = offers.last_port();
+    ASSERT_EQ(ACK_QUEUED, offers.offer(static_cast<uint16_t>(local_port(fast.get())), KIND_FIELD));
+    const uint16_t fast_peer = offers.last_port();
+
+    offer_result first = take(taker, 0, 0, KIND_FIELD, false);
+    socket_fd first_end(first.fd);
+    EXPECT_EQ(XFER_CONNECTED, first.status);
+    EXPECT_EQ(fast_peer, first.port);
+    std::vector<offer_record> left = taker.pending_offers();
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(slow_peer, left[0].service_port);
+
+    // Its listener has room again: the next take reaches it.
+    socket_fd filler(accept(slow.listener.get(), nullptr, nullptr));
+    offer_result second = take(taker, 0, 0, KIND_FIELD, false);
+    socket_fd second_end(second.fd);
+    EXPECT_EQ(XFER_CONNECTED, second.status);
+    EXPECT_EQ(slow_peer, second.port);
+    EXPECT_TRUE(taker.pending_offers().empty());
+    EXPECT_EQ(0, taker.stop_service());
+}
+
+// An offer still connecting when another was taken keeps only the connect
+// time it has left: one that never answers is given up once its time in
+// all has run out, not after a whole time in every take.
+TEST_F(Exchange, AnOfferKeepsOnlyTheConnectTimeItHasLeft)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 1000;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    silent_port silent;
+    offer_queue offers(taker);
+    ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    socket_fd live(open_tcp_listener(loopback_address));
+    ASSERT_EQ(ACK_QUEUED, offers.offer(static_cast<uint16_t>(local_port(live.get())), KIND_FIELD));
+    ASSERT_EQ(std::future_status::ready, taken.wait_for(std::chrono::seconds(5)));
+    offer_result first = taken.get();
+    socket_fd first_end(first.fd);
+    EXPECT_EQ(offers.last_port(), first.port);
+    ASSERT_EQ(1u, taker.pending_offers().size());
+
+    const clock_type::time_point start = clock_type::now();
+    offer_result second = take(taker, 0, 0, KIND_FIELD, false);
+    const auto took = clock_type::now() - start;
+    EXPECT_EQ(XFER_FAILED, second.status);
+    EXPECT_GE(took, std::chrono::milliseconds(200));
+    EXPECT_LT(took, std::chrono::milliseconds(850));  // a whole connect time is 1000 ms
+    EXPECT_TRUE(taker.pending_offers().empty());
+    EXPECT_EQ(0, taker.stop_service());
+}
+
+// The peer's word that it dropped the offer (an acknowledgement saying
+// nobody waits, to this service's port) ends a blocking offer at once with
+// status 2, whether it comes after the offer's acknowledgement or before;
+// the same datagram from anyone else, or another status, does not.
+TEST_F(Exchange, APeerThatDropsTheOfferEndsIt)
+{
+    RendezvousService &giver = started_service();
+    enum notice_mode { after_ack, before_ack, from_other_port, from_other_address, status_queued };
+    struct notice_case {
+        const char *what;
+        notice_mode mode;
+        bool ends;
+    };
+    const notice_case cases[] = {
+        {"dropped after its acknowledgement", after_ack, true},
+        {"dropped before its acknowledgement came", before_ack, true},
+        {"the word from another port", from_other_port, false},
+        {"the word from another address", from_other_address, false},
+        {"an acknowledgement saying queued", status_queued, false},
+    };
+    for (const notice_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_peer peer;
+        uint16_t transfer_port = 0;
+        auto played = std::async(std::launch::async, [&] {
+            received_datagram dg;
+            if (!peer.receive(&dg, 5000))
+                return false;
+            transfer_port = word_port(dg.decoded.words[2]);
+            const datagram ack{DG_ACK, {ACK_QUEUED, 0, 0}};
+            const int16_t status = c.mode == status_queued ? ACK_QUEUED : ACK_NOT_WAITED_FOR;
+            const datagram notice{DG_ACK, {status, 0, 0}};
+            if (c.mode != before_ack)
+                peer.send(ack, dg.from_port);
+            if (c.mode == from_other_port)
+                fake_peer(loopback_address).send(notice, giver.service_port());
+            else if (c.mode == from_other_address)
+                fake_peer(stranger_address, peer.port()).send(notice, giver.service_port());
+            else
+                peer.send(notice, giver.service_port());
+            if (c.mode == before_ack) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                peer.send(ack, dg.from_port);
+            }
+            return true;
+        });
+        auto given = std::async(std::launch::async, [&] {
+            return offer(giver, loopback_address, peer.port(), KIND_FIELD, true);
+        });
+        const bool ended =
+            given.wait_for(std::chrono::milliseconds(c.ends ? 2000 : 300)) == std::future_status::ready;
+        ASSERT_TRUE(played.get());
+        EXPECT_EQ(c.ends, ended);
+        if (!ended) {
+            socket_fd taker_end(connect_tcp(loopback_address, transfer_port, 1000));
+            given.wait();
+        }
+        offer_result r = given.get();
+        socket_fd give_end(r.fd);
+        EXPECT_EQ(c.ends ? XFER_NOTHING : XFER_CONNECTED, r.status);
+    }
+}
+
+// A blocking offer queued where nobody takes it ends when that service
+// stops: the offers queued there are dropped, and their senders told.
+TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
+{
+    RendezvousService &giver = started_service();
+    RendezvousService &taker = started_service();
+    auto given = std::async(std::launch::async, [&] {
+        return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    });
+    for (int i = 0; i < 500 && taker.pending_offers().empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(1u, taker.pending_offers().size());
+    const uint16_t transfer_port = taker.pending_offers()[0].transfer_port;
+    EXPECT_EQ(0, taker.stop_service());
+    const bool ended = given.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        socket_fd release(connect_tcp(loopback_address, transfer_port, 1000));
+        given.wait();
+    }
+    offer_result r = given.get();
+    socket_fd give_end(r.fd);
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NOTHING, r.status);
 }
 
 // ---- Discovery -------------------------------------------------------------------

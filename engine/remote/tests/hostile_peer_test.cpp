@@ -5,9 +5,13 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
@@ -60,8 +64,9 @@ protected:
     }
 
     // Offers an item of the kind from the fake peer (a blocking offer, so it
-    // is queued though nobody waits), then serves `bytes` to whoever connects.
-    void offer(int kind, const std::string &bytes)
+    // is queued though nobody waits), then serves `bytes` to whoever connects
+    // within accept_ms (negative: without limit).
+    void offer(int kind, const std::string &bytes, int accept_ms = -1)
     {
         socket_fd listener(open_tcp_listener(loopback_address));
         int transfer_port = local_port(listener.get());
@@ -74,9 +79,9 @@ protected:
         ASSERT_TRUE(peer.receive(&ack));
         ASSERT_EQ(DG_ACK, ack.decoded.type);
         ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
-        server = std::thread([fd = listener.release(), bytes] {
+        server = std::thread([fd = listener.release(), bytes, accept_ms] {
             socket_fd l(fd);
-            socket_fd c(accept_from(l.get(), loopback_address));
+            socket_fd c(accept_from(l.get(), loopback_address, accept_ms));
             if (c.valid())
                 send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         });
@@ -326,6 +331,166 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
         EXPECT_EQ(0, take("send -d x -id 0 -sout st"));
         EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
     }
+}
+
+// A peer that drops a queued offer says so: send and sendb then end at once
+// with status 2, as when nobody waits, instead of waiting for a connect.
+TEST_F(HostilePeer, AnOfferThePeerDropsEndsWithStatus2)
+{
+    add_ints("t", "ID", {0});
+    add_strings("t", "IP", {std::string("127.0.0.1")});
+    add_ints("t", "PORT", {peer.port()});
+    add_ints("x", "v", {1, 2});
+    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    for (const char *line : {"sendb -d x -id 0 -sout st", "send -d x -id 0 -sout st"}) {
+        SCOPED_TRACE(line);
+        std::atomic<bool> ended{false};
+        server = std::thread([this, &ended] {
+            received_datagram dg;
+            if (!peer.receive(&dg, 5000))
+                return;
+            peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
+            peer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, engine_service().service_port());
+            const int64_t deadline = steady_now_ms() + 3000;
+            while (!ended && steady_now_ms() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!ended) {
+                // Let the offer go, so that the test ends.
+                socket_fd release(connect_tcp(loopback_address, word_port(dg.decoded.words[2]), 1000));
+            }
+        });
+        const int64_t start = steady_now_ms();
+        const int rc = run(line);
+        ended = true;
+        server.join();
+        EXPECT_EQ(0, rc);
+        EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+        EXPECT_LT(steady_now_ms() - start, 2000);
+    }
+}
+
+// One host floods the engine with silent offers, 200 a second, while
+// receiveb waits; a real offer from another address a second later is taken
+// at once, though a connect may wait 5 s.
+TEST_F(HostilePeer, ReceivebTakesARealOfferWhileSilentOnesFloodIn)
+{
+    silent_flood flood(engine_service().service_port(), KIND_FIELD, 0, 200);
+    auto received = std::async(std::launch::async, [this] { return run("receiveb -a * -sout st"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    offer(KIND_FIELD, wire_text("real") + one_int(3), 8000);
+    const int64_t offered = steady_now_ms();
+    const bool ended = received.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    const int64_t took = steady_now_ms() - offered;
+    flood.stop();
+    EXPECT_TRUE(ended) << "the real offer was starved or pushed out";
+    if (!ended) {
+        // The flood's port refuses now, so the queue drains; once the real
+        // sender gave up, a second offer ends a receive still waiting.
+        server.join();
+        if (received.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            offer(KIND_FIELD, wire_text("spare") + one_int(4), 8000);
+    }
+    EXPECT_EQ(0, received.get());
+    if (server.joinable())
+        server.join();
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st"));
+    EXPECT_EQ((std::vector<int32_t>{3}), ints_at("real"));
+    EXPECT_LT(took, 1500);
+}
+
+// Names a peer sends beyond what this engine keeps are refused with their
+// length and the limit; up to the limit, and a long name the receiver
+// replaces by its own, they pass.
+TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
+{
+    const std::string name_256(256, 'n');
+    const std::string name_5k(5120, 'n');
+    const auto frame_with_member = [](const std::string &member) {
+        return wire_text("fr") + be32(1) + std::string("\0\x65", 2) + wire_text(member) + one_int(1);
+    };
+    const std::string image_head = be32(1) + be32(1) + be32(0) + be32(8) + be32(1) + be32(0);
+    struct long_name_case {
+        const char *what;
+        int kind;
+        std::string bytes;
+        const char *line;
+        const char *said;
+    };
+    const long_name_case cases[] = {
+        {"a name of 256 bytes", KIND_FIELD, wire_text(name_256) + one_int(1), "receive -a * -sout st",
+         "sent by the peer: 256 bytes long, and a received item's name takes at most 255 bytes"},
+        {"a name of 5 KB", KIND_FIELD, wire_text(name_5k) + one_int(1), "receive -a * -sout st",
+         "Refused the name of 5120 bytes sent by the peer: a received item's name takes at most 255 bytes"},
+        {"a name of 5 KB for an item named here", KIND_FIELD, wire_text(name_5k) + one_int(1),
+         "receive -f got -sout st",
+         "Refused the name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+        {"a member name of 5 KB", KIND_DATA_FRAME, frame_with_member(std::string(5120, 'm')),
+         "receive -a * -sout st",
+         "Refused the member name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+        {"a macro named 300 bytes after its folder", KIND_MACRO,
+         wire_text("dir/" + std::string(300, 'm')) + std::string("\0\3", 2) + be32(1) + wire_text("0"),
+         "receive -m * -sout st",
+         "300 bytes long, and a received macro's name after its last \"/\" takes at most 255 bytes"},
+        {"an image's file name of 5 KB", KIND_IMAGE, wire_text("img") + wire_text(name_5k) + image_head,
+         "receive -i * -sout st",
+         "Refused the image file name of 5120 bytes sent by the peer: a name from a peer takes at most 4095 bytes"},
+    };
+    for (const long_name_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        offer(c.kind, c.bytes);
+        std::string all;
+        for (const std::string &text : take_printed(c.line))
+            all += text;
+        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
+        EXPECT_NE(std::string::npos, all.find(c.said)) << all;
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    }
+    EXPECT_FALSE(exists("got"));
+    EXPECT_FALSE(exists("fr"));
+
+    // A frame's own name may take 255 bytes (a field's the name space holds
+    // to less, and says so).
+    const std::string name_255(255, 'n');
+    offer(KIND_DATA_FRAME, wire_text(name_255) + be32(0));
+    ASSERT_EQ(0, take("receive -a * -sout st"));
+    EXPECT_TRUE(exists(name_255.c_str()));
+    offer(KIND_FIELD, wire_text(std::string(4095, 'n')) + one_int(6));
+    ASSERT_EQ(0, take("receive -f kept -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{6}), ints_at("kept"));
+}
+
+// A receive whose connects all fail says why instead of "Socket creation
+// failed" alone: how many timed out (the sender of such an offer is told
+// it was dropped) and how many were refused.
+TEST_F(HostilePeer, AReceiveWhoseConnectsFailSaysWhy)
+{
+    uint16_t dead_port;
+    {
+        socket_fd gone(open_tcp_listener(loopback_address));
+        dead_port = static_cast<uint16_t>(local_port(gone.get()));
+    }
+    silent_port silent;
+    fake_peer dead, quiet;
+    for (auto [sender, transfer_port] : {std::pair<fake_peer *, uint16_t>{&dead, dead_port}, {&quiet, silent.port}}) {
+        sender->send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(sender->port()), port_word(transfer_port)}},
+                     engine_service().service_port());
+        received_datagram ack;
+        ASSERT_TRUE(sender->receive(&ack));
+        ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
+    }
+    std::string all;
+    for (const std::string &text : KernelHost::run("receive -a * -sout st").printed)
+        all += text;
+    EXPECT_NE(std::string::npos, all.find("Returned error -1402")) << all;
+    EXPECT_NE(std::string::npos, all.find("No sender answered the connect to its offer: 1 connect timed out "
+                                          "(each has 5 s), 1 was refused (the sender no longer waits)"))
+        << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    received_datagram told;
+    ASSERT_TRUE(quiet.receive(&told, 1000));
+    EXPECT_EQ(DG_ACK, told.decoded.type);
+    EXPECT_EQ(ACK_NOT_WAITED_FOR, told.decoded.words[0]);
+    EXPECT_FALSE(dead.receive(&told, 100));
 }
 
 TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)

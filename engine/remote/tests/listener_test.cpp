@@ -119,7 +119,8 @@ TEST_F(Listener, AcknowledgesWhatArrives)
 }
 
 // Unsolicited offers of a kind nobody takes fill their share of the queue;
-// a later offer still queues, in place of the oldest of them.
+// a later offer still queues, in place of the oldest of them, whose sender
+// is told.
 TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
 {
     RendezvousService &service = started_service();
@@ -127,6 +128,10 @@ TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
     for (uint16_t port = 1; port <= max_unsolicited_offers; port++)
         ASSERT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_IMAGE, port));
     EXPECT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_DATA_FRAME, 1000));
+    received_datagram told;
+    ASSERT_TRUE(peer.receive(&told, 300));
+    EXPECT_EQ(DG_ACK, told.decoded.type);
+    EXPECT_EQ(ACK_NOT_WAITED_FOR, told.decoded.words[0]);
     std::vector<offer_record> queued = service.pending_offers();
     ASSERT_EQ(max_unsolicited_offers, queued.size());
     EXPECT_EQ(2, queued.front().transfer_port);
@@ -151,6 +156,46 @@ TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
     EXPECT_TRUE(accepted.valid());
     EXPECT_EQ((std::vector<int>{1, XFER_CONNECTED, KIND_MATRIX, 1, peer.port()}), take.get());
     EXPECT_EQ(max_unsolicited_offers, service.pending_offers().size());
+}
+
+// An address that floods the queue makes room with its own offers: an
+// earlier offer of another address stays, and the sender of each offer that
+// went is told, by an acknowledgement saying nobody waits, sent from the
+// service port to its own.
+TEST_F(Listener, AFloodingAddressMakesRoomWithItsOwnOffers)
+{
+    RendezvousService &service = started_service();
+    fake_peer early;
+    ASSERT_EQ(1, offer_acknowledgement(early, service, DG_BLOCKING_OFFER, KIND_IMAGE, 5000));
+    fake_peer host(stranger_address);
+    const int flood = 100;
+    int acks = 0;
+    int told = 0;
+    auto count = [&](received_datagram &dg) {
+        EXPECT_EQ(4u, dg.bytes.size());
+        EXPECT_EQ(DG_ACK, dg.decoded.type);
+        EXPECT_EQ(service.service_port(), dg.from_port);
+        (dg.decoded.words[0] == ACK_QUEUED ? acks : told)++;
+        return dg.decoded.words[0] == ACK_QUEUED;
+    };
+    for (int port = 1; port <= flood; port++) {
+        host.send_bytes(offer_bytes(DG_BLOCKING_OFFER, KIND_IMAGE, host.port(), static_cast<uint16_t>(port)),
+                        service.service_port());
+        received_datagram dg;
+        while (host.receive(&dg, 300) && !count(dg)) {
+        }
+    }
+    received_datagram dg;
+    while (host.receive(&dg, 300))
+        count(dg);
+    EXPECT_EQ(flood, acks);
+    EXPECT_EQ(flood - static_cast<int>(max_unsolicited_offers) + 1, told);
+
+    std::vector<offer_record> queued = service.pending_offers();
+    ASSERT_EQ(max_unsolicited_offers, queued.size());
+    EXPECT_EQ(early.port(), queued[0].service_port);
+    EXPECT_EQ(flood - static_cast<int>(max_unsolicited_offers) + 2, queued[1].transfer_port);  // the host's newest
+    EXPECT_FALSE(early.receive(&dg, 100));  // the early sender was told nothing
 }
 
 TEST_F(Listener, OnlyItsOwnStopEndsTheListener)

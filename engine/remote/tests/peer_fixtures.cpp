@@ -1,8 +1,11 @@
 #include "remote/tests/peer_fixtures.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 namespace ril {
@@ -45,6 +48,54 @@ bool fake_peer::receive(received_datagram *out, int timeout_ms)
     out->bytes.assign(bytes, bytes + n);
     out->complete = decode_datagram(bytes, static_cast<size_t>(n), &out->decoded);
     return true;
+}
+
+silent_port::silent_port(uint32_t address)
+{
+    listener.reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(address);
+    EXPECT_EQ(0, bind(listener.get(), reinterpret_cast<sockaddr *>(&at), sizeof at));
+    EXPECT_EQ(0, listen(listener.get(), 0));
+    port = static_cast<uint16_t>(local_port(listener.get()));
+    filler.reset(connect_tcp(address, port, 1000));
+    EXPECT_TRUE(filler.valid());
+}
+
+silent_flood::silent_flood(uint16_t to_port, int kind, int burst, int per_second, int max_ms)
+    : thread_(&silent_flood::run, this, to_port, kind, burst, per_second, max_ms)
+{
+}
+
+silent_flood::~silent_flood()
+{
+    stop();
+}
+
+void silent_flood::stop()
+{
+    stopped_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    silent_.listener.reset();
+    silent_.filler.reset();
+}
+
+void silent_flood::run(uint16_t to_port, int kind, int burst, int per_second, int max_ms)
+{
+    const int64_t start = steady_now_ms();
+    int64_t sent = 0;
+    while (!stopped_ && steady_now_ms() - start < max_ms) {
+        const int64_t due = burst + (steady_now_ms() - start) * per_second / 1000;
+        for (; sent < due; sent++) {
+            const uint16_t claimed = static_cast<uint16_t>(1000 + sent % 60000);
+            host_.send(datagram{DG_BLOCKING_OFFER,
+                                {static_cast<int16_t>(kind), port_word(claimed), port_word(silent_.port)}},
+                       to_port);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void PeerTest::TearDown()

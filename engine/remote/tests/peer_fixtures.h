@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "remote/rendezvous.h"
@@ -42,6 +44,35 @@ public:
 private:
     socket_fd fd_;
     uint16_t port_ = 0;
+};
+
+// A transfer port that never answers a connect: its listener's queue of one
+// is taken by a connection nobody accepts, so later ones are dropped unseen.
+struct silent_port {
+    socket_fd listener;
+    socket_fd filler;
+    uint16_t port = 0;
+    explicit silent_port(uint32_t address = loopback_address);
+};
+
+// A host that keeps offering items from a transfer port that never answers
+// (on 127.0.0.2), each offer from another claimed service port: at once
+// `burst` offers, then `per_second`, until stopped or after max_ms.
+class silent_flood {
+public:
+    silent_flood(uint16_t to_port, int kind, int burst, int per_second, int max_ms = 8000);
+    ~silent_flood();
+    // No more offers, and the transfer port closes: connects to it are
+    // refused from then on.
+    void stop();
+
+private:
+    void run(uint16_t to_port, int kind, int burst, int per_second, int max_ms);
+
+    silent_port silent_{stranger_address};
+    fake_peer host_{stranger_address};
+    std::atomic<bool> stopped_{false};
+    std::thread thread_;
 };
 
 // Services on 127.0.0.1; every one started is stopped in TearDown.
