@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(ended.count(), 1);
             QCOMPARE(wizard->exitStatus(), 1);
             QVERIFY(!wizard->form3rd()->Timer->isActive());
-            QVERIFY(tree_below(scratch.path() + "/RIL").empty());
+            QVERIFY(::access((scratch.path() + "/RIL").c_str(), F_OK) != 0);
         }
     }
 
@@ -300,59 +300,129 @@ private slots:
         QCOMPARE(ril::setup::testing::read_file(T + "/d9/f9999"), std::string("p"));
     }
 
-    // The timer copies on while the cancel question is open.
-    void cancelAsksWhileCopyingGoesOn()
+    // While the cancel question is open the copy waits, whether Cancel or
+    // closing the window asked it; No lets it go on by itself to the end,
+    // and Done writes the settings file as after any copy.
+    void theCancelQuestionPausesTheCopy()
     {
         Scratch scratch;
         enterCopyPage(scratch.path());
+        const std::string T = scratch.path() + "/RIL";
         TFormInstaller3rd *copy = wizard->form3rd();
-        copy->setSliceLength(std::chrono::seconds(0));   // the package stays unfinished while asked
-        std::uint64_t before = copy->copyState().copied;
-        std::uint64_t during = before;
+        copy->setSliceLength(std::chrono::seconds(0));   // a step a tick: the copy outlasts the question
+        QVERIFY(QTest::qWaitFor([&] { return copy->copyState().copied > 0; }, 5000));
+        QList<std::uint64_t> asked, answered;
         dialogs->whileAsking = [&] {
-            if (!QTest::qWaitFor([&] { return copy->copyState().copied > before; }, 5000))
-                return;
-            during = copy->copyState().copied;
+            asked << copy->copyState().copied;
+            QTest::qWait(10 * copy->Timer->interval());
+            answered << copy->copyState().copied;
         };
-        dialogs->answers << false;
+        dialogs->answers << false << false;
         copy->BitBtn1->click();
-        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
-        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Do you want to cancel install process?"));
-        QVERIFY(during > before);
+        wizard->close();
+        QCOMPARE(dialogs->boxes.size(), 3);
+        for (int i : {1, 2}) {
+            QCOMPARE(dialogs->boxes.at(i).caption, QStringLiteral("Information"));
+            QCOMPARE(dialogs->boxes.at(i).text, QStringLiteral("Do you want to cancel install process?"));
+        }
+        QCOMPARE(answered, asked);
+        QVERIFY(wizard->isVisible());
         QVERIFY(!wizard->hasEnded());
 
         dialogs->whileAsking = nullptr;
-        dialogs->answers << false;
-        wizard->close();                     // closing asks the same
-        QCOMPARE(dialogs->boxes.size(), 3);
-        QVERIFY(wizard->isVisible());
-
-        dialogs->answers << true;
+        copy->setSliceLength(std::chrono::milliseconds(15));
+        QVERIFY(QTest::qWaitFor([&] { return copy->isDone(); }, 30000));
         copy->BitBtn1->click();
-        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->currentPage(), wizard->form4th());
+        std::map<std::string, tree_file> expected = installed_tree(SETUP_TEST_STAGE);
+        expected["rilshell.ini"].bytes = settings_text();
+        QCOMPARE(tree_below(T), expected);
+        wizard->form4th()->ButtonExit->click();
         QCOMPARE(wizard->exitStatus(), 0);
-        QVERIFY(!copy->Timer->isActive());
-        // Files copied stay whole; nothing of the unfinished one stays.
-        const std::map<std::string, tree_file> whole = installed_tree(SETUP_TEST_STAGE);
-        for (const auto &[name, file] : tree_below(scratch.path() + "/RIL")) {
-            const auto staged = whole.find(name);
-            QVERIFY2(staged != whole.end() && staged->second == file, name.c_str());
-        }
     }
 
+    // Yes stops the copy and takes back what it installed, the unfinished
+    // file included. A target the wizard made goes with it; in a folder the
+    // user had, everything of the user's stays, and so do the files put in
+    // place of files of the same name (what they replaced is gone). The
+    // program ends with 1: nothing was installed.
+    void cancelTakesBackTheInstall_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a target the wizard made") << false;
+        QTest::newRow("a folder the user had") << true;
+    }
+
+    void cancelTakesBackTheInstall()
+    {
+        QFETCH(bool, existing);
+        Scratch scratch;
+        const std::string T = scratch.path() + "/RIL";
+        std::map<std::string, tree_file> before;
+        if (existing) {
+            scratch.write("RIL/mine.txt", "the user's");
+            scratch.write("RIL/datasets/own.dat", "the user's data");
+            scratch.write("RIL/readme.txt", "the user's readme");
+            before = tree_below(T);
+        }
+        enterCopyPage(scratch.path());
+        TFormInstaller3rd *copy = wizard->form3rd();
+        QVERIFY(copy->Timer->isActive());
+        copy->Timer->stop();
+        copy->setSliceLength(std::chrono::seconds(0));
+        // Up to the middle of rilshell.ini, the last file but one, with the
+        // timer running again when Cancel is pressed.
+        const auto &state = copy->copyState();
+        while (!wizard->hasEnded() &&
+               !(state.current < state.index.entries.size() &&
+                 state.index.entries[state.current].name == "rilshell.ini" && state.file.valid()))
+            copy->TimerTimer();
+        QVERIFY(!wizard->hasEnded());
+        QVERIFY(tree_below(T).size() > before.size() + 5);
+        copy->Timer->start();
+        dialogs->answers << true;
+        copy->BitBtn1->click();
+
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 1);
+        QVERIFY(!copy->Timer->isActive());
+        QCOMPARE(dialogs->boxes.at(1).text, QStringLiteral("Do you want to cancel install process?"));
+        QCOMPARE(dialogs->boxes.size(), 3);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
+        if (!existing) {
+            QVERIFY(!folder_exists(T));
+            QVERIFY(::access(T.c_str(), F_OK) != 0);
+            QCOMPARE(dialogs->boxes.last().text,
+                     q("Install process cancelled. The folder " + T + " and everything installed in it were removed."));
+            return;
+        }
+        std::map<std::string, tree_file> expected = before;
+        expected["readme.txt"] = installed_tree(SETUP_TEST_STAGE).at("readme.txt");
+        QCOMPARE(tree_below(T), expected);
+        QCOMPARE(dialogs->boxes.last().text,
+                 q("Install process cancelled. Everything installed in " + T +
+                   " was removed but for 1 file put in place of one of the same name."));
+    }
+
+    // A copy error ends the program and takes back what was installed; the
+    // box says so. Here the user's folder held a link where a folder goes.
     void aCopyErrorEndsTheProgram()
     {
         Scratch scratch;
         Scratch outside;
-        ::mkdir((scratch.path() + "/RIL").c_str(), 0755);
-        ::symlink(outside.path().c_str(), (scratch.path() + "/RIL/help").c_str());
+        const std::string T = scratch.path() + "/RIL";
+        ::mkdir(T.c_str(), 0755);
+        ::symlink(outside.path().c_str(), (T + "/help").c_str());
+        const auto before = tree_below(T);
         enterCopyPage(scratch.path());
         copyToTheEnd(*wizard);
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
-        QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + scratch.path() + "/RIL/help"));
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + T + "/help\n" +
+                                               "Everything installed in " + T + " was removed."));
         QVERIFY(wizard->hasEnded());
         QCOMPARE(wizard->exitStatus(), 1);
         QVERIFY(tree_below(outside.path()).empty());
+        QCOMPARE(tree_below(T), before);
     }
 
     void aSettingsFileThatCannotBeWrittenKeepsTheCopyPage()

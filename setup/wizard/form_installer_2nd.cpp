@@ -116,6 +116,7 @@ void TFormInstaller2nd::BitBtn2Click()
         return;
     }
     std::string target = m_candidate.toStdString();
+    bool made = false;
     if (folder_exists(target)) {
         if (!dialogs.askOkCancel(this, info, QStringLiteral("Target directory ") + m_candidate +
                                                  QStringLiteral(" already exists, do you still want to install to the selected directory?")))
@@ -128,8 +129,9 @@ void TFormInstaller2nd::BitBtn2Click()
             m_installer->showError(QStringLiteral("Unable to create target directory") + m_candidate);
             return;
         }
+        made = true;
     }
-    m_installer->setTarget(m_candidate);
+    m_installer->setTarget(m_candidate, made);
     m_installer->form4th()->showProgramPath(m_candidate + QStringLiteral("/rilshell"));
     m_installer->next();
 }

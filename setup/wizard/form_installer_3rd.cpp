@@ -94,14 +94,14 @@ void TFormInstaller3rd::FormShow()
 
 void TFormInstaller3rd::TimerTimer()
 {
-    if (!m_state.copying || m_busy)
+    if (!m_state.copying || m_busy || m_asking)
         return;
     m_busy = true;
     tick_report report = copy_slice(m_state, m_slice);
     showReport(report);
     if (!report.error.empty()) {
-        Timer->stop();
-        m_installer->showError(QString::fromStdString(report.error));
+        const QString takenBack = takeBackInstall();
+        m_installer->showError(QString::fromStdString(report.error) + QLatin1Char('\n') + takenBack);
         m_installer->endProgram(1);
     }
     m_busy = false;
@@ -156,14 +156,60 @@ void TFormInstaller3rd::FormClose()
 
 void TFormInstaller3rd::askToCancel()
 {
-    // The timer copies on while the question is open.
-    if (m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
-                                           QStringLiteral("Do you want to cancel install process?")))
-        m_installer->endProgram(0);
+    // The box runs its own event loop, in which the timer would copy on:
+    // the copy waits for the answer.
+    m_asking = true;
+    Timer->stop();
+    const bool cancel = m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
+                                                           QStringLiteral("Do you want to cancel install process?"));
+    m_asking = false;
+    if (m_installer->hasEnded())
+        return;
+    if (!cancel) {
+        if (m_state.copying)
+            Timer->start();
+        return;
+    }
+    const QString takenBack = takeBackInstall();
+    m_installer->dialogs().tell(this, QStringLiteral("Information"),
+                                QStringLiteral("Install process cancelled. ") + takenBack);
+    m_installer->endProgram(1);
 }
 
 void TFormInstaller3rd::stopCopying()
 {
     Timer->stop();
     stop_copy(m_state);
+}
+
+namespace {
+
+QString countOf(std::size_t n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+}  // namespace
+
+QString TFormInstaller3rd::takeBackInstall()
+{
+    Timer->stop();
+    const take_back_report back = take_back_copy(m_state);
+    const QString target = m_installer->target();
+    if (m_installer->takeBackTarget())
+        return QStringLiteral("The folder ") + target + QStringLiteral(" and everything installed in it were removed.");
+    if (back.removed == 0 && back.replaced == 0 && back.stuck == 0)
+        return QStringLiteral("Nothing had been installed in ") + target + QStringLiteral(" yet.");
+    QStringList kept;
+    if (back.replaced > 0)
+        kept << countOf(back.replaced, "file put in place of one of the same name",
+                        "files put in place of ones of the same name");
+    if (back.stuck > 0)
+        kept << countOf(back.stuck, "file or folder that could not be removed",
+                        "files or folders that could not be removed");
+    QString text = QStringLiteral("Everything installed in ") + target + QStringLiteral(" was removed");
+    if (!kept.isEmpty())
+        text += QStringLiteral(" but for ") + kept.join(QStringLiteral(" and "));
+    text += QLatin1Char('.');
+    return text;
 }

@@ -30,6 +30,10 @@ public:
     // Stops the timer and the copy: the unfinished file is removed, the
     // package released.
     void stopCopying();
+    // Stops a copy that has not ended and takes back what it installed, the
+    // target folder too when the wizard made it; answers what was done, for
+    // the user to be told. Nothing more happens when called again.
+    QString takeBackInstall();
     // The copy state, for tests and for the settings file.
     const ril::setup::copy_state &copyState() const { return m_state; }
     bool isDone() const { return m_done; }
@@ -60,6 +64,7 @@ private:
     ril::setup::copy_state m_state;
     std::chrono::steady_clock::duration m_slice = std::chrono::milliseconds(15);
     bool m_busy = false;
+    bool m_asking = false;      // the cancel question is open: the copy waits
     bool m_done = false;
     bool m_settingsFailed = false;
 };

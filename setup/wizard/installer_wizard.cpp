@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "core/install_target.h"
 #include "core/package_index.h"
 #include "form_installer_2nd.h"
 #include "form_installer_3rd.h"
@@ -43,9 +44,20 @@ void InstallerWizard::endProgram(int status)
         return;
     m_ended = true;
     m_exitStatus = status;
-    m_form3rd->stopCopying();
+    if (m_form3rd->isDone())
+        m_form3rd->stopCopying();
+    else
+        m_form3rd->takeBackInstall();
     hide();
     emit programEnded(status);
+}
+
+bool InstallerWizard::takeBackTarget()
+{
+    if (!m_targetMade || !ril::setup::remove_empty_folder(m_target.toStdString()))
+        return false;
+    m_targetMade = false;
+    return true;
 }
 
 void InstallerWizard::reject()

@@ -26,9 +26,17 @@ public:
     QString packagePath() const { return m_packagePath; }
     void setPackagePath(const QString &path) { m_packagePath = path; }
 
-    // The target folder, set when the copy page is entered.
+    // The target folder, set when the copy page is entered; made tells
+    // whether the wizard made it.
     QString target() const { return m_target; }
-    void setTarget(const QString &target) { m_target = target; }
+    void setTarget(const QString &target, bool made)
+    {
+        m_target = target;
+        m_targetMade = made;
+    }
+    // Removes the target folder when the wizard made it and it is empty;
+    // true when it did.
+    bool takeBackTarget();
 
     TFormInstallerMain *formMain() const { return m_formMain; }
     TFormInstaller2nd *form2nd() const { return m_form2nd; }
@@ -38,6 +46,7 @@ public:
     // An error box: caption "Error", OK.
     void showError(const QString &text);
     // Stops copying, closes the window and reports the exit status, once.
+    // An install that did not end is taken back first.
     void endProgram(int status);
     bool hasEnded() const { return m_ended; }
     int exitStatus() const { return m_exitStatus; }
@@ -54,6 +63,7 @@ private:
     InstallerDialogs &m_dialogs;
     QString m_packagePath;
     QString m_target;
+    bool m_targetMade = false;
     TFormInstallerMain *m_formMain;
     TFormInstaller2nd *m_form2nd;
     TFormInstaller3rd *m_form3rd;
