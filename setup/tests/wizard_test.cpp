@@ -211,6 +211,9 @@ private slots:
         QCOMPARE(wizard->form4th()->LabelLine2->text(), q(scratch.path() + "/RIL/rilshell"));
     }
 
+    // A package that cannot be installed is refused by the welcome page's
+    // Next, before a folder is asked for or made: so is one the copy step
+    // would refuse (two files on one path, a name that leaves the folder).
     void packageErrorsEndTheProgram()
     {
         Scratch scratch;
@@ -221,20 +224,63 @@ private slots:
             {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
             {scratch.write("twice", raw_package().entry("bin\\rilshell", "1").entry("bin/rilshell", "2").file()),
              QStringLiteral("Install program is corrupted: more than one of its files would be installed as bin/rilshell")},
+            {scratch.write("up", raw_package().entry("readme.txt", "1").entry("..\\outside", "2").file()),
+             QStringLiteral("Install program is corrupted")},
         };
         for (const auto &[path, message] : cases) {
             cleanup();
             init();
             wizard->setPackagePath(q(path));
             QSignalSpy ended(wizard, &InstallerWizard::programEnded);
-            enterCopyPage(scratch.path());
+            dialogs->folders << q(scratch.path());
+            dialogs->answers << true;
+            wizard->formMain()->BitBtn2->click();
+            QCOMPARE(dialogs->boxes.size(), 1);
             QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
             QCOMPARE(dialogs->boxes.last().text, message);
+            QVERIFY(dialogs->prompts.isEmpty());
             QCOMPARE(ended.count(), 1);
             QCOMPARE(wizard->exitStatus(), 1);
-            QVERIFY(!wizard->form3rd()->Timer->isActive());
+            QVERIFY(!wizard->isVisible());
             QVERIFY(::access((scratch.path() + "/RIL").c_str(), F_OK) != 0);
         }
+    }
+
+    // A package that the copy page refuses after all (it changed since the
+    // welcome page read it) ends the program: a target the wizard made goes,
+    // a folder the user had stays with everything in it.
+    void aStopAfterTheTargetPageRemovesOnlyAMadeTarget_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a target the wizard made") << false;
+        QTest::newRow("a folder the user had") << true;
+    }
+
+    void aStopAfterTheTargetPageRemovesOnlyAMadeTarget()
+    {
+        QFETCH(bool, existing);
+        Scratch scratch;
+        const std::string T = scratch.path() + "/RIL";
+        if (existing)
+            scratch.write("RIL/empty/.keep", "");
+        const auto before = existing ? tree_below(T) : std::map<std::string, tree_file>{};
+        const std::string package = scratch.write("installer", raw_package().entry("a", "1").file());
+        wizard->setPackagePath(q(package));
+        dialogs->folders << q(scratch.path());
+        wizard->formMain()->BitBtn2->click();
+        QCOMPARE(wizard->currentPage(), wizard->form2nd());
+        scratch.write("installer", raw_package().entry("a", "1").entry("a", "2").file());
+        dialogs->answers << true;
+        wizard->form2nd()->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->boxes.last().text,
+                 QStringLiteral("Install program is corrupted: more than one of its files would be installed as a"));
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 1);
+        if (existing)
+            QCOMPARE(tree_below(T), before);
+        else
+            QVERIFY(::access(T.c_str(), F_OK) != 0);
     }
 
     // The installed tree equals the staged folder byte for byte, programs

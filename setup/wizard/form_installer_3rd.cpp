@@ -1,8 +1,5 @@
 #include "form_installer_3rd.h"
 
-#include <fcntl.h>
-
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -74,12 +71,11 @@ void TFormInstaller3rd::initializePage()
 void TFormInstaller3rd::FormShow()
 {
     ListBoxLog->clear();
-    QByteArray path = QFile::encodeName(m_installer->packagePath());
-    unique_fd package(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    unique_fd package;
     package_index index;
-    package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
-    if (status != package_status::ok) {
-        m_installer->showError(QString::fromStdString(package_message(status, index.clash)));
+    const QString fault = m_installer->openPackage(package, index);
+    if (!fault.isEmpty()) {
+        m_installer->showError(fault);
         m_installer->endProgram(1);
         return;
     }

@@ -1,5 +1,8 @@
 #include "installer_wizard.h"
 
+#include <fcntl.h>
+
+#include <QFile>
 #include <QScreen>
 
 #include "core/install_target.h"
@@ -31,6 +34,30 @@ InstallerWizard::InstallerWizard(InstallerDialogs &dialogs, QWidget *parent)
     addPage(m_form2nd);
     addPage(m_form3rd);
     addPage(m_form4th);
+}
+
+QString InstallerWizard::openPackage(ril::setup::unique_fd &package, ril::setup::package_index &index) const
+{
+    using namespace ril::setup;
+    package = unique_fd(::open(QFile::encodeName(m_packagePath).constData(), O_RDONLY | O_CLOEXEC));
+    package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
+    if (status == package_status::ok)
+        return {};
+    return QString::fromStdString(package_message(status, index.clash));
+}
+
+bool InstallerWizard::checkPackage()
+{
+    ril::setup::unique_fd package;
+    ril::setup::package_index index;
+    const QString fault = openPackage(package, index);
+    if (!fault.isEmpty()) {
+        showError(fault);
+        endProgram(1);
+        return false;
+    }
+    m_requiredSpace = ril::setup::required_space(index);
+    return true;
 }
 
 void InstallerWizard::showError(const QString &text)

@@ -6,6 +6,10 @@
 
 #include <QString>
 #include <QWizard>
+#include <cstdint>
+
+#include "core/file_io.h"
+#include "core/package_index.h"
 
 class InstallerDialogs;
 class TFormInstallerMain;
@@ -25,6 +29,14 @@ public:
     // The file that carries the package: the installer's own executable.
     QString packagePath() const { return m_packagePath; }
     void setPackagePath(const QString &path) { m_packagePath = path; }
+
+    // Opens and indexes the package; answers the text of its fault, empty
+    // when it can be installed.
+    QString openPackage(ril::setup::unique_fd &package, ril::setup::package_index &index) const;
+    // Reads the package before a folder is asked for or made: a fault shows
+    // its box and ends the program. Keeps the space the package asks for.
+    bool checkPackage();
+    std::uint64_t requiredSpace() const { return m_requiredSpace; }
 
     // The target folder, set when the copy page is entered; made tells
     // whether the wizard made it.
@@ -62,6 +74,7 @@ protected:
 private:
     InstallerDialogs &m_dialogs;
     QString m_packagePath;
+    std::uint64_t m_requiredSpace = 0;
     QString m_target;
     bool m_targetMade = false;
     TFormInstallerMain *m_formMain;
