@@ -214,18 +214,42 @@ private slots:
     // A package that cannot be installed is refused by the welcome page's
     // Next, before a folder is asked for or made: so is one the copy step
     // would refuse (two files on one path, a name that leaves the folder).
+    // The box says what is wrong: a package cut short (the installer file
+    // was not copied whole) is not a missing one, and a corrupted one names
+    // the entry at fault.
     void packageErrorsEndTheProgram()
     {
         Scratch scratch;
+        const std::string whole = ril::setup::testing::read_file(SETUP_TEST_PACKAGE);
+        const std::size_t first = get_u32le(reinterpret_cast<const unsigned char *>(whole.data()) + whole.size() - 8);
+        const std::size_t pakjoin = ril::setup::testing::read_file(SETUP_TEST_STAGE "/bin/pakjoin").size();
+        const QString cut = QStringLiteral("Install package is incomplete, the installer file was cut short: ");
+        const QString again = QStringLiteral(" (please copy the installer again)");
         const std::pair<std::string, QString> cases[] = {
             {scratch.write("program", std::string(4000, 'p')),
              QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
-            {scratch.write("short", "0123456789a"), QStringLiteral("Install program is corrupted")},
-            {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
+            {scratch.write("unpacked", whole.substr(0, first)),
+             QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
+            {scratch.write("cut", whole.substr(0, first + std::string("bin\\pakjoin").size() + 5 + 1000)),
+             cut + q("it breaks off after 1000 of the " + std::to_string(pakjoin) +
+                     " bytes of bin/pakjoin; the rest of bin/pakjoin, any files after it and the package's end "
+                     "record are missing") + again},
+            {scratch.write("cut-end", whole.substr(0, whole.size() - 5)),
+             cut + QStringLiteral("its files are whole, but the last 5 bytes of the package's 12-byte end "
+                                  "record are missing") + again},
+            {scratch.write("short", "0123456789a"),
+             QStringLiteral("Install program is corrupted: it is only 11 bytes long, shorter than a package's "
+                            "end record (12 bytes)")},
+            {scratch.file("missing"),
+             q("Install program cannot be read: " + scratch.file("missing") + ": No such file or directory")},
             {scratch.write("twice", raw_package().entry("bin\\rilshell", "1").entry("bin/rilshell", "2").file()),
              QStringLiteral("Install program is corrupted: more than one of its files would be installed as bin/rilshell")},
             {scratch.write("up", raw_package().entry("readme.txt", "1").entry("..\\outside", "2").file()),
-             QStringLiteral("Install program is corrupted")},
+             QStringLiteral("Install program is corrupted: the name \"../outside\" of the entry after readme.txt "
+                            "has \"..\" in it, which leads out of the install folder")},
+            {scratch.write("oversized", raw_package().entry("a", "1").entry_sized("b\\c", 70000, "cc").file()),
+             QStringLiteral("Install program is corrupted: b/c holds 70000 bytes by its size, but only 2 are left "
+                            "before the package's end record")},
         };
         for (const auto &[path, message] : cases) {
             cleanup();

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QScreen>
 
@@ -40,10 +43,13 @@ QString InstallerWizard::openPackage(ril::setup::unique_fd &package, ril::setup:
 {
     using namespace ril::setup;
     package = unique_fd(::open(QFile::encodeName(m_packagePath).constData(), O_RDONLY | O_CLOEXEC));
-    package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
+    if (!package.valid())
+        return QStringLiteral("Install program cannot be read: ") + m_packagePath + QStringLiteral(": ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    package_status status = read_package_index(package.get(), index);
     if (status == package_status::ok)
         return {};
-    return QString::fromStdString(package_message(status, index.clash));
+    return QString::fromStdString(package_message(status, index));
 }
 
 bool InstallerWizard::checkPackage()
