@@ -183,15 +183,30 @@ unique_fd open_holder(const copy_state &s, const std::vector<std::string_view> &
     return dir;
 }
 
+// The folder that holds the names being removed, kept open while the next
+// name lies in it too (a package's names come folder by folder).
+struct held_folder {
+    std::string path;           // the name up to its last component
+    unique_fd dir;
+    int error = 0;              // why it could not be opened
+    bool opened = false;
+};
+
 // Removes the file or (empty) folder name below the target; true when it is
 // gone, also when it was gone already.
-bool remove_below(const copy_state &s, std::string_view name, int flags)
+bool remove_below(const copy_state &s, held_folder &held, std::string_view name, int flags)
 {
     const std::vector<std::string_view> parts = name_components(name);
-    unique_fd dir = open_holder(s, parts);
-    if (!dir.valid())
-        return errno == ENOENT;
-    return ::unlinkat(dir.get(), std::string(parts.back()).c_str(), flags) == 0 || errno == ENOENT;
+    const std::string_view path = name.substr(0, name.size() - parts.back().size());
+    if (!held.opened || held.path != path) {
+        held.dir = open_holder(s, parts);
+        held.error = held.dir.valid() ? 0 : errno;
+        held.path = std::string(path);
+        held.opened = true;
+    }
+    if (!held.dir.valid())
+        return held.error == ENOENT;
+    return ::unlinkat(held.dir.get(), std::string(parts.back()).c_str(), flags) == 0 || errno == ENOENT;
 }
 
 // Adds a later step's report to the slice's.
@@ -249,14 +264,16 @@ take_back_report take_back_copy(copy_state &state)
     take_back_report report;
     report.replaced = state.replaced_files;
     if (state.target_dir.valid()) {
+        held_folder files;
         for (auto it = state.added_files.rbegin(); it != state.added_files.rend(); ++it) {
-            if (remove_below(state, state.index.entries[*it].name, 0))
+            if (remove_below(state, files, state.index.entries[*it].name, 0))
                 report.removed++;
             else
                 report.stuck++;
         }
+        held_folder folders;
         for (auto it = state.made_folders.rbegin(); it != state.made_folders.rend(); ++it) {
-            if (remove_below(state, *it, AT_REMOVEDIR))
+            if (remove_below(state, folders, *it, AT_REMOVEDIR))
                 report.removed++;
             else
                 report.stuck++;
