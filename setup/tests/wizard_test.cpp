@@ -495,6 +495,20 @@ private slots:
         QCOMPARE(tree_below(T), before);
     }
 
+    // Closing the window once the copy is done ends the install as Done
+    // does: the settings file is written, the exit status 0.
+    void closingAfterTheCopyWritesTheSettingsFile()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        QVERIFY(copyToTheEnd(*wizard));
+        wizard->close();
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 0);
+        QCOMPARE(ril::setup::testing::read_file(scratch.path() + "/RIL/rilshell.ini"), settings_text());
+        QCOMPARE(dialogs->boxes.size(), 1);   // the question whether to make the target
+    }
+
     void aSettingsFileThatCannotBeWrittenKeepsTheCopyPage()
     {
         Scratch scratch;
@@ -508,8 +522,11 @@ private slots:
         QCOMPARE(dialogs->boxes.last().text, q("Unable to write to file " + ini));
         QCOMPARE(wizard->currentPage(), wizard->form3rd());
         QVERIFY(!wizard->hasEnded());
-        wizard->close();
+        wizard->close();                      // tries once more, and says so
+        QCOMPARE(dialogs->boxes.size(), 3);
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to write to file " + ini));
         QCOMPARE(wizard->exitStatus(), 1);
+        QVERIFY(folder_exists(scratch.path() + "/RIL/bin"));   // the files stay: the copy was done
     }
 };
 

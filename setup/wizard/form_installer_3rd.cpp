@@ -133,21 +133,28 @@ void TFormInstaller3rd::BitBtn1Click()
         askToCancel();
         return;
     }
-    QString target = m_installer->target();
-    m_settingsFailed = !write_settings_file(m_state.target_dir.get());
-    if (m_settingsFailed) {
-        m_installer->showError(QStringLiteral("Unable to write to file ") + target + QStringLiteral("/rilshell.ini"));
-        return;
-    }
-    m_installer->next();
+    if (writeSettings())
+        m_installer->next();
+}
+
+bool TFormInstaller3rd::writeSettings()
+{
+    if (write_settings_file(m_state.target_dir.get()))
+        return true;
+    m_installer->showError(QStringLiteral("Unable to write to file ") + m_installer->target() +
+                           QStringLiteral("/rilshell.ini"));
+    return false;
 }
 
 void TFormInstaller3rd::FormClose()
 {
-    if (m_state.copying)
+    if (m_state.copying) {
         askToCancel();
-    else
-        m_installer->endProgram(m_settingsFailed ? 1 : 0);
+        return;
+    }
+    // Closed once the files are in: the install ends as Done ends it, with
+    // its settings file.
+    m_installer->endProgram(m_done && writeSettings() ? 0 : 1);
 }
 
 void TFormInstaller3rd::askToCancel()

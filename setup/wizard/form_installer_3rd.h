@@ -25,7 +25,8 @@ public:
     void initializePage() override;
     // Opens the package and starts copying; an error ends the program.
     void FormShow();
-    // Closing the window: while copying, asks whether to cancel.
+    // Closing the window: while copying, asks whether to cancel; once the
+    // copy is done, writes the settings file as Done does.
     void FormClose();
     // Stops the timer and the copy: the unfinished file is removed, the
     // package released.
@@ -58,6 +59,8 @@ public slots:
 
 private:
     void showReport(const ril::setup::tick_report &report);
+    // Writes the settings file into the target; false after its error box.
+    bool writeSettings();
     void askToCancel();
 
     InstallerWizard *m_installer;
@@ -66,5 +69,4 @@ private:
     bool m_busy = false;
     bool m_asking = false;      // the cancel question is open: the copy waits
     bool m_done = false;
-    bool m_settingsFailed = false;
 };
