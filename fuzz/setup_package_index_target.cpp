@@ -2,7 +2,11 @@
 // an index that reads must describe entries lying back to back from the
 // first-entry offset up to the trailer, each with a safe name and a path of
 // its own (no file where another's folder goes), and sizes that add up to
-// the total; a refused package leaves no entry behind.
+// the total; a refused package leaves no entry behind and says what is
+// wrong (a clash its path, a corrupted or cut package its fault), and a
+// package without its magic number is never taken for a whole one. ELF
+// headers at the input's start tell where a package whose end is missing
+// would begin.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -70,9 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     package_status status = read_package_index(input_file(data, size), index);
     if (status == package_status::ok)
         check_index(data, size, index);
-    else if (!index.entries.empty() || (status == package_status::name_clash) == index.clash.empty())
+    else if (!index.entries.empty() || (status == package_status::name_clash) == index.clash.empty() ||
+             (status == package_status::corrupted || status == package_status::cut) == index.fault.empty())
         std::abort();
-    if (status == package_status::not_found && get_u32le(data + size - 4) == package_magic)
+    if ((status == package_status::not_found || status == package_status::cut) &&
+        get_u32le(data + size - 4) == package_magic)
+        std::abort();
+    if (package_message(status, index).empty() != (status == package_status::ok))
         std::abort();
     return 0;
 }

@@ -40,7 +40,13 @@ void fail(copy_state &s, tick_report &r, std::string message)
     r.error = std::move(message);
 }
 
-// The whole file takes the entry's name.
+bool name_is_free(int dir, const std::string &leaf)
+{
+    struct stat st;
+    return ::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// The whole file takes the entry's name; noted for a take-back.
 bool put_in_place(copy_state &s)
 {
     if (!s.file.reset())
@@ -48,7 +54,14 @@ bool put_in_place(copy_state &s)
     const std::string leaf(name_components(current_entry(s).name).back());
     const std::string temporary = std::move(s.temporary);
     s.temporary.clear();
-    return replace_with_temporary(s.folder.get(), temporary, leaf);
+    const bool added = name_is_free(s.folder.get(), leaf);
+    if (!replace_with_temporary(s.folder.get(), temporary, leaf))
+        return false;
+    if (added)
+        s.added_files.push_back(s.current);
+    else
+        s.replaced_files++;
+    return true;
 }
 
 void finish_file(copy_state &s, tick_report &r)
@@ -77,13 +90,16 @@ void finish_file(copy_state &s, tick_report &r)
 unique_fd open_folders(copy_state &s, tick_report &r, const std::vector<std::string_view> &parts)
 {
     std::string path = s.target;
+    std::string below;
     unique_fd dir(::fcntl(s.target_dir.get(), F_DUPFD_CLOEXEC, 0));
     for (std::size_t i = 0; dir.valid() && i + 1 < parts.size(); i++) {
         std::string part(parts[i]);
         path += "/" + part;
-        if (::mkdirat(dir.get(), part.c_str(), 0755) == 0)
+        below += (i == 0 ? "" : "/") + part;
+        if (::mkdirat(dir.get(), part.c_str(), 0755) == 0) {
             r.log.push_back("Created directory " + path);
-        else if (errno != EEXIST)
+            s.made_folders.push_back(below);
+        } else if (errno != EEXIST)
             dir.reset();
         if (dir.valid())
             dir = unique_fd(::openat(dir.get(), part.c_str(), dir_flags));
@@ -157,6 +173,42 @@ void copy_chunk(copy_state &s, tick_report &r)
     s.complete = r.file_bar == 100;
 }
 
+// Opens the folder that holds the file or folder name below the target,
+// following no link on the way.
+unique_fd open_holder(const copy_state &s, const std::vector<std::string_view> &parts)
+{
+    unique_fd dir(::fcntl(s.target_dir.get(), F_DUPFD_CLOEXEC, 0));
+    for (std::size_t i = 0; dir.valid() && i + 1 < parts.size(); i++)
+        dir = unique_fd(::openat(dir.get(), std::string(parts[i]).c_str(), dir_flags));
+    return dir;
+}
+
+// The folder that holds the names being removed, kept open while the next
+// name lies in it too (a package's names come folder by folder).
+struct held_folder {
+    std::string path;           // the name up to its last component
+    unique_fd dir;
+    int error = 0;              // why it could not be opened
+    bool opened = false;
+};
+
+// Removes the file or (empty) folder name below the target; true when it is
+// gone, also when it was gone already.
+bool remove_below(const copy_state &s, held_folder &held, std::string_view name, int flags)
+{
+    const std::vector<std::string_view> parts = name_components(name);
+    const std::string_view path = name.substr(0, name.size() - parts.back().size());
+    if (!held.opened || held.path != path) {
+        held.dir = open_holder(s, parts);
+        held.error = held.dir.valid() ? 0 : errno;
+        held.path = std::string(path);
+        held.opened = true;
+    }
+    if (!held.dir.valid())
+        return held.error == ENOENT;
+    return ::unlinkat(held.dir.get(), std::string(parts.back()).c_str(), flags) == 0 || errno == ENOENT;
+}
+
 // Adds a later step's report to the slice's.
 void add_report(tick_report &slice, tick_report step)
 {
@@ -204,6 +256,33 @@ void stop_copy(copy_state &state)
     state.copying = false;
     drop_current_file(state);
     state.package.reset();
+}
+
+take_back_report take_back_copy(copy_state &state)
+{
+    stop_copy(state);
+    take_back_report report;
+    report.replaced = state.replaced_files;
+    if (state.target_dir.valid()) {
+        held_folder files;
+        for (auto it = state.added_files.rbegin(); it != state.added_files.rend(); ++it) {
+            if (remove_below(state, files, state.index.entries[*it].name, 0))
+                report.removed++;
+            else
+                report.stuck++;
+        }
+        held_folder folders;
+        for (auto it = state.made_folders.rbegin(); it != state.made_folders.rend(); ++it) {
+            if (remove_below(state, folders, *it, AT_REMOVEDIR))
+                report.removed++;
+            else
+                report.stuck++;
+        }
+    }
+    state.added_files.clear();
+    state.made_folders.clear();
+    state.replaced_files = 0;
+    return report;
 }
 
 tick_report copy_tick(copy_state &state)

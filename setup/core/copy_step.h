@@ -7,7 +7,8 @@
 // elsewhere. A file is written to a new temporary file beside it and renamed
 // over its name once whole, so whatever stood there (a file, a hard or
 // symbolic link, a FIFO) is replaced, never written through or waited on,
-// and a copy that stops leaves no partial file.
+// and a copy that stops leaves no partial file. A copy that does not end can
+// be taken back: it notes the folders it made and the files it added.
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,13 @@ struct copy_state {
     std::uint32_t written = 0;  // bytes of the current file written
     std::uint64_t copied = 0;   // bytes copied overall
     std::vector<unsigned char> chunk = std::vector<unsigned char>(chunk_bytes);
+    // What taking the copy back removes: the folders it made below the
+    // target ("/" between folders), in the order made, and the entries
+    // whose files took a name nothing had. Files put in place of one of the
+    // same name are only counted: what they replaced is gone.
+    std::vector<std::string> made_folders;
+    std::vector<std::size_t> added_files;
+    std::size_t replaced_files = 0;
 };
 
 // What one step or slice changed, for the copy page to show.
@@ -65,6 +73,19 @@ tick_report copy_slice(copy_state &state, std::chrono::steady_clock::duration sl
 // Stops copying (the window's Cancel): the current file's temporary file is
 // removed and the package released.
 void stop_copy(copy_state &state);
+
+// What taking a copy back did.
+struct take_back_report {
+    std::size_t removed = 0;    // files and folders removed
+    std::size_t replaced = 0;   // files put in place of one of the same name: they stay
+    std::size_t stuck = 0;      // files and folders that could not be removed
+};
+
+// Takes back a copy that did not end: stops it, then removes the files it
+// added and the folders it made (those still empty), newest first, never
+// following a link. Anything else in the target stays. Nothing is left to
+// take back afterwards.
+take_back_report take_back_copy(copy_state &state);
 
 // The bars' values: done * 100 / whole in 64-bit integers, 100 for an empty whole.
 int percent(std::uint64_t done, std::uint64_t whole);

@@ -1,5 +1,7 @@
 #include "core/entry_name.h"
 
+#include <string>
+
 namespace ril::setup {
 
 namespace {
@@ -29,19 +31,31 @@ std::vector<std::string_view> name_components(std::string_view name)
     return parts;
 }
 
-bool entry_name_is_safe(std::string_view name)
+std::string entry_name_fault(std::string_view name)
 {
-    if (name.empty() || name.size() >= name_read_limit || is_separator(name.front()))
-        return false;
+    if (name.empty())
+        return "is empty";
+    if (name.size() >= name_read_limit)
+        return "is " + std::to_string(name_read_limit) + " bytes or longer";
+    if (is_separator(name.front()))
+        return "begins with a folder separator";
     std::vector<std::string_view> parts = name_components(name);
     if (is_drive(parts.front()))
-        return false;
+        return "begins with the drive \"" + std::string(parts.front()) + "\"";
     for (std::string_view part : parts) {
-        if (part.empty() || part == "." || part == ".." || part.size() > max_component_bytes)
-            return false;
+        if (part.empty())
+            return "has an empty folder or file name in it";
+        if (part == "..")
+            return "has \"..\" in it, which leads out of the install folder";
+        if (part == ".")
+            return "has \".\" as a folder or file name";
+        if (part.size() > max_component_bytes)
+            return "has a folder or file name longer than " + std::to_string(max_component_bytes) + " bytes";
     }
-    return true;
+    return {};
 }
+
+bool entry_name_is_safe(std::string_view name) { return entry_name_fault(name).empty(); }
 
 std::string shown_name(std::string_view name)
 {
@@ -51,6 +65,24 @@ std::string shown_name(std::string_view name)
             c = '/';
     }
     return shown;
+}
+
+std::string printable_name(std::string_view name)
+{
+    constexpr std::size_t most = 100;
+    std::string shown = shown_name(name.substr(0, most));
+    std::string text;
+    for (unsigned char c : shown) {
+        if (c < 0x20 || c == 0x7f) {
+            const char digits[] = "0123456789abcdef";
+            text += "\\x";
+            text += digits[c >> 4];
+            text += digits[c & 15];
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return name.size() > most ? text + "..." : text;
 }
 
 }  // namespace ril::setup

@@ -19,10 +19,19 @@ inline constexpr std::size_t max_component_bytes = 255;
 // and "/" separate components.
 bool entry_name_is_safe(std::string_view name);
 
+// Why such a name is refused, to follow the name in a message ("is empty",
+// "has \"..\" in it, which leads out of the install folder"); empty for a
+// safe name.
+std::string entry_name_fault(std::string_view name);
+
 // The name's components, split at "\" and "/".
 std::vector<std::string_view> name_components(std::string_view name);
 
 // The name as shown in the log and on labels: "/" between folders.
 std::string shown_name(std::string_view name);
+
+// The shown name as a message quotes a name read from a package: control
+// characters as \xNN, and no more than 100 bytes of it ("..." after them).
+std::string printable_name(std::string_view name);
 
 }  // namespace ril::setup

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <unordered_set>
 
@@ -71,5 +72,7 @@ bool folder_exists(const std::string &path)
 }
 
 bool make_folder(const std::string &path) { return ::mkdir(path.c_str(), 0755) == 0; }
+
+bool remove_empty_folder(const std::string &path) { return ::rmdir(path.c_str()) == 0; }
 
 }  // namespace ril::setup

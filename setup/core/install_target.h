@@ -42,4 +42,8 @@ bool folder_exists(const std::string &path);
 // Makes the folder, one level, mode 0755; false when it cannot.
 bool make_folder(const std::string &path);
 
+// Removes the folder when it is empty (never a link, nor what is in it);
+// false when it cannot.
+bool remove_empty_folder(const std::string &path);
+
 }  // namespace ril::setup

@@ -27,9 +27,10 @@ struct package_index {
     std::vector<package_entry> entries;
     std::uint32_t total = 0;    // the trailer's sum of the sizes
     std::string clash;          // of a name_clash: the path ("/" between folders)
+    std::string fault;          // of a corrupted or cut package: what is wrong or missing, in words
 };
 
-enum class package_status { ok, corrupted, not_found, name_clash };
+enum class package_status { ok, corrupted, not_found, cut, name_clash };
 
 // Indexes the package at the end of the open file fd. Entries are read until
 // the trailer; the package is corrupted when the file is shorter than the
@@ -39,11 +40,13 @@ enum class package_status { ok, corrupted, not_found, name_clash };
 // same name ("a\b" and "a/b" alike; "A" and "a" stay two files, as the
 // file system keeps them) or a file's name that another entry takes as a
 // folder ("a" beside "a\b"); the second would silently replace or break the
-// first.
+// first. Without the magic number it is cut when the file runs on past the
+// program its ELF headers describe into entries (a package whose end is
+// missing), else not_found.
 package_status read_package_index(int fd, package_index &index);
 
-// The message box text of a failed read; clash is the index's.
-std::string package_message(package_status status, const std::string &clash = {});
+// The message box text of a failed read, with the index's clash or fault.
+std::string package_message(package_status status, const package_index &index);
 
 // The path by which the installer reads its own package: its executable, which
 // stays readable through this path when the file is renamed or replaced.

@@ -322,6 +322,48 @@ TEST(CopyStep, StoppingRemovesTheUnfinishedFile)
     EXPECT_TRUE(copy_tick(run.state).log.empty());
 }
 
+// Taking a copy back removes the files it added and the folders it made,
+// newest first, and nothing else: a file put over one of its name stays
+// (counted), a made folder that now holds the user's file stays (counted),
+// and a folder swapped for a link to elsewhere is not followed.
+TEST(CopyStep, TakingBackRemovesOnlyWhatTheCopyMade)
+{
+    Scratch outside;
+    outside.write("x", "elsewhere");
+    CopyRun run(raw_package()
+                    .entry("a", "1")
+                    .entry("old", "2")
+                    .entry("d\\e\\f", "3")
+                    .entry("kept\\g", "4")
+                    .entry("swapped\\x", "5")
+                    .entry("z", pattern(20000)));
+    run.scratch.write("T/old", "the user's old");
+    run.scratch.write("T/mine", "the user's");
+    while (run.state.current < 5 || run.state.written == 0)
+        copy_tick(run.state);   // up to 8192 bytes of z
+    run.scratch.write("T/kept/later", "the user's, put there meanwhile");
+    const std::string swapped = run.target + "/swapped";
+    ASSERT_EQ(0, ::unlink((swapped + "/x").c_str()));
+    ASSERT_EQ(0, ::rmdir(swapped.c_str()));
+    ASSERT_EQ(0, ::symlink(outside.path().c_str(), swapped.c_str()));
+
+    take_back_report back = take_back_copy(run.state);
+    EXPECT_FALSE(run.state.copying);
+    EXPECT_EQ(1u, back.replaced);
+    EXPECT_EQ(3u, back.stuck);            // kept/, and swapped/x and swapped/ behind the link
+    EXPECT_EQ(5u, back.removed);          // a, d/e/f, kept/g, d/e, d
+    EXPECT_EQ((std::map<std::string, testing::tree_file>{{"kept/", {"", 0755}},
+                                                         {"kept/later", {"the user's, put there meanwhile", 0644}},
+                                                         {"mine", {"the user's", 0644}},
+                                                         {"old", {"2", 0644}},
+                                                         {"swapped", {"", 0777}}}),
+              tree_below(run.target));
+    EXPECT_EQ("elsewhere", read_file(outside.file("x")));
+
+    back = take_back_copy(run.state);   // nothing is left to take back
+    EXPECT_EQ(0u, back.removed + back.replaced + back.stuck);
+}
+
 // A file that cannot be made ends the copy with an error box instead of
 // leaving the tick busy for ever.
 TEST(CopyStep, AFileThatCannotBeMadeEndsTheCopy)

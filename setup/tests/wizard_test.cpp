@@ -211,30 +211,100 @@ private slots:
         QCOMPARE(wizard->form4th()->LabelLine2->text(), q(scratch.path() + "/RIL/rilshell"));
     }
 
+    // A package that cannot be installed is refused by the welcome page's
+    // Next, before a folder is asked for or made: so is one the copy step
+    // would refuse (two files on one path, a name that leaves the folder).
+    // The box says what is wrong: a package cut short (the installer file
+    // was not copied whole) is not a missing one, and a corrupted one names
+    // the entry at fault.
     void packageErrorsEndTheProgram()
     {
         Scratch scratch;
+        const std::string whole = ril::setup::testing::read_file(SETUP_TEST_PACKAGE);
+        const std::size_t first = get_u32le(reinterpret_cast<const unsigned char *>(whole.data()) + whole.size() - 8);
+        const std::size_t pakjoin = ril::setup::testing::read_file(SETUP_TEST_STAGE "/bin/pakjoin").size();
+        const QString cut = QStringLiteral("Install package is incomplete, the installer file was cut short: ");
+        const QString again = QStringLiteral(" (please copy the installer again)");
         const std::pair<std::string, QString> cases[] = {
             {scratch.write("program", std::string(4000, 'p')),
              QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
-            {scratch.write("short", "0123456789a"), QStringLiteral("Install program is corrupted")},
-            {scratch.file("missing"), QStringLiteral("Install program is corrupted")},
+            {scratch.write("unpacked", whole.substr(0, first)),
+             QStringLiteral("Install package not found (please run pakjoin.exe prior running install)")},
+            {scratch.write("cut", whole.substr(0, first + std::string("bin\\pakjoin").size() + 5 + 1000)),
+             cut + q("it breaks off after 1000 of the " + std::to_string(pakjoin) +
+                     " bytes of bin/pakjoin; the rest of bin/pakjoin, any files after it and the package's end "
+                     "record are missing") + again},
+            {scratch.write("cut-end", whole.substr(0, whole.size() - 5)),
+             cut + QStringLiteral("its files are whole, but the last 5 bytes of the package's 12-byte end "
+                                  "record are missing") + again},
+            {scratch.write("short", "0123456789a"),
+             QStringLiteral("Install program is corrupted: it is only 11 bytes long, shorter than a package's "
+                            "end record (12 bytes)")},
+            {scratch.file("missing"),
+             q("Install program cannot be read: " + scratch.file("missing") + ": No such file or directory")},
             {scratch.write("twice", raw_package().entry("bin\\rilshell", "1").entry("bin/rilshell", "2").file()),
              QStringLiteral("Install program is corrupted: more than one of its files would be installed as bin/rilshell")},
+            {scratch.write("up", raw_package().entry("readme.txt", "1").entry("..\\outside", "2").file()),
+             QStringLiteral("Install program is corrupted: the name \"../outside\" of the entry after readme.txt "
+                            "has \"..\" in it, which leads out of the install folder")},
+            {scratch.write("oversized", raw_package().entry("a", "1").entry_sized("b\\c", 70000, "cc").file()),
+             QStringLiteral("Install program is corrupted: b/c holds 70000 bytes by its size, but only 2 are left "
+                            "before the package's end record")},
         };
         for (const auto &[path, message] : cases) {
             cleanup();
             init();
             wizard->setPackagePath(q(path));
             QSignalSpy ended(wizard, &InstallerWizard::programEnded);
-            enterCopyPage(scratch.path());
+            dialogs->folders << q(scratch.path());
+            dialogs->answers << true;
+            wizard->formMain()->BitBtn2->click();
+            QCOMPARE(dialogs->boxes.size(), 1);
             QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
             QCOMPARE(dialogs->boxes.last().text, message);
+            QVERIFY(dialogs->prompts.isEmpty());
             QCOMPARE(ended.count(), 1);
             QCOMPARE(wizard->exitStatus(), 1);
-            QVERIFY(!wizard->form3rd()->Timer->isActive());
-            QVERIFY(tree_below(scratch.path() + "/RIL").empty());
+            QVERIFY(!wizard->isVisible());
+            QVERIFY(::access((scratch.path() + "/RIL").c_str(), F_OK) != 0);
         }
+    }
+
+    // A package that the copy page refuses after all (it changed since the
+    // welcome page read it) ends the program: a target the wizard made goes,
+    // a folder the user had stays with everything in it.
+    void aStopAfterTheTargetPageRemovesOnlyAMadeTarget_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a target the wizard made") << false;
+        QTest::newRow("a folder the user had") << true;
+    }
+
+    void aStopAfterTheTargetPageRemovesOnlyAMadeTarget()
+    {
+        QFETCH(bool, existing);
+        Scratch scratch;
+        const std::string T = scratch.path() + "/RIL";
+        if (existing)
+            scratch.write("RIL/empty/.keep", "");
+        const auto before = existing ? tree_below(T) : std::map<std::string, tree_file>{};
+        const std::string package = scratch.write("installer", raw_package().entry("a", "1").file());
+        wizard->setPackagePath(q(package));
+        dialogs->folders << q(scratch.path());
+        wizard->formMain()->BitBtn2->click();
+        QCOMPARE(wizard->currentPage(), wizard->form2nd());
+        scratch.write("installer", raw_package().entry("a", "1").entry("a", "2").file());
+        dialogs->answers << true;
+        wizard->form2nd()->BitBtn2->click();
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->boxes.last().text,
+                 QStringLiteral("Install program is corrupted: more than one of its files would be installed as a"));
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 1);
+        if (existing)
+            QCOMPARE(tree_below(T), before);
+        else
+            QVERIFY(::access(T.c_str(), F_OK) != 0);
     }
 
     // The installed tree equals the staged folder byte for byte, programs
@@ -300,59 +370,143 @@ private slots:
         QCOMPARE(ril::setup::testing::read_file(T + "/d9/f9999"), std::string("p"));
     }
 
-    // The timer copies on while the cancel question is open.
-    void cancelAsksWhileCopyingGoesOn()
+    // While the cancel question is open the copy waits, whether Cancel or
+    // closing the window asked it; No lets it go on by itself to the end,
+    // and Done writes the settings file as after any copy.
+    void theCancelQuestionPausesTheCopy()
     {
         Scratch scratch;
         enterCopyPage(scratch.path());
+        const std::string T = scratch.path() + "/RIL";
         TFormInstaller3rd *copy = wizard->form3rd();
-        copy->setSliceLength(std::chrono::seconds(0));   // the package stays unfinished while asked
-        std::uint64_t before = copy->copyState().copied;
-        std::uint64_t during = before;
+        copy->setSliceLength(std::chrono::seconds(0));   // a step a tick: the copy outlasts the question
+        QVERIFY(QTest::qWaitFor([&] { return copy->copyState().copied > 0; }, 5000));
+        QList<std::uint64_t> asked, answered;
         dialogs->whileAsking = [&] {
-            if (!QTest::qWaitFor([&] { return copy->copyState().copied > before; }, 5000))
-                return;
-            during = copy->copyState().copied;
+            asked << copy->copyState().copied;
+            QTest::qWait(10 * copy->Timer->interval());
+            answered << copy->copyState().copied;
         };
-        dialogs->answers << false;
+        dialogs->answers << false << false;
         copy->BitBtn1->click();
-        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
-        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Do you want to cancel install process?"));
-        QVERIFY(during > before);
+        wizard->close();
+        QCOMPARE(dialogs->boxes.size(), 3);
+        for (int i : {1, 2}) {
+            QCOMPARE(dialogs->boxes.at(i).caption, QStringLiteral("Information"));
+            QCOMPARE(dialogs->boxes.at(i).text, QStringLiteral("Do you want to cancel install process?"));
+        }
+        QCOMPARE(answered, asked);
+        QVERIFY(wizard->isVisible());
         QVERIFY(!wizard->hasEnded());
 
         dialogs->whileAsking = nullptr;
-        dialogs->answers << false;
-        wizard->close();                     // closing asks the same
-        QCOMPARE(dialogs->boxes.size(), 3);
-        QVERIFY(wizard->isVisible());
-
-        dialogs->answers << true;
+        copy->setSliceLength(std::chrono::milliseconds(15));
+        QVERIFY(QTest::qWaitFor([&] { return copy->isDone(); }, 30000));
         copy->BitBtn1->click();
-        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->currentPage(), wizard->form4th());
+        std::map<std::string, tree_file> expected = installed_tree(SETUP_TEST_STAGE);
+        expected["rilshell.ini"].bytes = settings_text();
+        QCOMPARE(tree_below(T), expected);
+        wizard->form4th()->ButtonExit->click();
         QCOMPARE(wizard->exitStatus(), 0);
-        QVERIFY(!copy->Timer->isActive());
-        // Files copied stay whole; nothing of the unfinished one stays.
-        const std::map<std::string, tree_file> whole = installed_tree(SETUP_TEST_STAGE);
-        for (const auto &[name, file] : tree_below(scratch.path() + "/RIL")) {
-            const auto staged = whole.find(name);
-            QVERIFY2(staged != whole.end() && staged->second == file, name.c_str());
-        }
     }
 
+    // Yes stops the copy and takes back what it installed, the unfinished
+    // file included. A target the wizard made goes with it; in a folder the
+    // user had, everything of the user's stays, and so do the files put in
+    // place of files of the same name (what they replaced is gone). The
+    // program ends with 1: nothing was installed.
+    void cancelTakesBackTheInstall_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a target the wizard made") << false;
+        QTest::newRow("a folder the user had") << true;
+    }
+
+    void cancelTakesBackTheInstall()
+    {
+        QFETCH(bool, existing);
+        Scratch scratch;
+        const std::string T = scratch.path() + "/RIL";
+        std::map<std::string, tree_file> before;
+        if (existing) {
+            scratch.write("RIL/mine.txt", "the user's");
+            scratch.write("RIL/datasets/own.dat", "the user's data");
+            scratch.write("RIL/readme.txt", "the user's readme");
+            before = tree_below(T);
+        }
+        enterCopyPage(scratch.path());
+        TFormInstaller3rd *copy = wizard->form3rd();
+        QVERIFY(copy->Timer->isActive());
+        copy->Timer->stop();
+        copy->setSliceLength(std::chrono::seconds(0));
+        // Up to the middle of rilshell.ini, the last file but one, with the
+        // timer running again when Cancel is pressed.
+        const auto &state = copy->copyState();
+        while (!wizard->hasEnded() &&
+               !(state.current < state.index.entries.size() &&
+                 state.index.entries[state.current].name == "rilshell.ini" && state.file.valid()))
+            copy->TimerTimer();
+        QVERIFY(!wizard->hasEnded());
+        QVERIFY(tree_below(T).size() > before.size() + 5);
+        copy->Timer->start();
+        dialogs->answers << true;
+        copy->BitBtn1->click();
+
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 1);
+        QVERIFY(!copy->Timer->isActive());
+        QCOMPARE(dialogs->boxes.at(1).text, QStringLiteral("Do you want to cancel install process?"));
+        QCOMPARE(dialogs->boxes.size(), 3);
+        QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Information"));
+        if (!existing) {
+            QVERIFY(!folder_exists(T));
+            QVERIFY(::access(T.c_str(), F_OK) != 0);
+            QCOMPARE(dialogs->boxes.last().text,
+                     q("Install process cancelled. The folder " + T + " and everything installed in it were removed."));
+            return;
+        }
+        std::map<std::string, tree_file> expected = before;
+        expected["readme.txt"] = installed_tree(SETUP_TEST_STAGE).at("readme.txt");
+        QCOMPARE(tree_below(T), expected);
+        QCOMPARE(dialogs->boxes.last().text,
+                 q("Install process cancelled. Everything installed in " + T +
+                   " was removed but for 1 file put in place of one of the same name."));
+    }
+
+    // A copy error ends the program and takes back what was installed; the
+    // box says so. Here the user's folder held a link where a folder goes.
     void aCopyErrorEndsTheProgram()
     {
         Scratch scratch;
         Scratch outside;
-        ::mkdir((scratch.path() + "/RIL").c_str(), 0755);
-        ::symlink(outside.path().c_str(), (scratch.path() + "/RIL/help").c_str());
+        const std::string T = scratch.path() + "/RIL";
+        ::mkdir(T.c_str(), 0755);
+        ::symlink(outside.path().c_str(), (T + "/help").c_str());
+        const auto before = tree_below(T);
         enterCopyPage(scratch.path());
         copyToTheEnd(*wizard);
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
-        QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + scratch.path() + "/RIL/help"));
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to create directory " + T + "/help\n" +
+                                               "Everything installed in " + T + " was removed."));
         QVERIFY(wizard->hasEnded());
         QCOMPARE(wizard->exitStatus(), 1);
         QVERIFY(tree_below(outside.path()).empty());
+        QCOMPARE(tree_below(T), before);
+    }
+
+    // Closing the window once the copy is done ends the install as Done
+    // does: the settings file is written, the exit status 0.
+    void closingAfterTheCopyWritesTheSettingsFile()
+    {
+        Scratch scratch;
+        enterCopyPage(scratch.path());
+        QVERIFY(copyToTheEnd(*wizard));
+        wizard->close();
+        QVERIFY(wizard->hasEnded());
+        QCOMPARE(wizard->exitStatus(), 0);
+        QCOMPARE(ril::setup::testing::read_file(scratch.path() + "/RIL/rilshell.ini"), settings_text());
+        QCOMPARE(dialogs->boxes.size(), 1);   // the question whether to make the target
     }
 
     void aSettingsFileThatCannotBeWrittenKeepsTheCopyPage()
@@ -368,8 +522,11 @@ private slots:
         QCOMPARE(dialogs->boxes.last().text, q("Unable to write to file " + ini));
         QCOMPARE(wizard->currentPage(), wizard->form3rd());
         QVERIFY(!wizard->hasEnded());
-        wizard->close();
+        wizard->close();                      // tries once more, and says so
+        QCOMPARE(dialogs->boxes.size(), 3);
+        QCOMPARE(dialogs->boxes.last().text, q("Unable to write to file " + ini));
         QCOMPARE(wizard->exitStatus(), 1);
+        QVERIFY(folder_exists(scratch.path() + "/RIL/bin"));   // the files stay: the copy was done
     }
 };
 

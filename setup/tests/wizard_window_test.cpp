@@ -1,17 +1,21 @@
 // The wizard's real window on an X server of its own: every page as drawn,
-// its bold labels holding ink, both bars full once the copy is done, and
-// Cancel on every page.
+// its bold labels holding ink, both bars full once the copy is done, Cancel
+// on every page, and the copy page's cancel question in a real box.
 // The pictures are kept in the working folder to be looked at.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "form_installer_2nd.h"
 #include "form_installer_3rd.h"
@@ -20,6 +24,7 @@
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "setup_fixtures.h"
+#include "standard_dialogs.h"
 #include "window_pictures.h"
 #include "wizard_ticks.h"
 
@@ -40,6 +45,48 @@ public:
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
     }
 };
+
+// The real message boxes, but for the folder chooser, which gives the folder
+// it is told.
+class RealBoxes : public StandardDialogs
+{
+public:
+    QString folder;
+
+    QString chooseFolder(QWidget *, const QString &) override { return folder; }
+};
+
+// Waits for the next message box to be on screen, runs whileOpen, notes its
+// text and clicks its button with the mouse. It gives up after 10 s; a box
+// still open then is closed, so that no test waits on it for ever.
+void clickInNextBox(QMessageBox::StandardButton button, QString *text = nullptr,
+                    std::function<void()> whileOpen = {})
+{
+    auto *poll = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++*waited * poll->interval() > 10000)
+                poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (!QTest::qWaitForWindowExposed(box)) {
+            box->done(QMessageBox::Cancel);
+            return;
+        }
+        if (whileOpen)
+            whileOpen();
+        if (text)
+            *text = box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+        if (box->isVisible())
+            box->done(QMessageBox::Cancel);
+    });
+    poll->start(20);
+}
 
 void setBold(std::initializer_list<QLabel *> labels, bool bold)
 {
@@ -236,7 +283,7 @@ private slots:
         }
 
         QVERIFY(wizard->hasEnded());
-        QCOMPARE(wizard->exitStatus(), 0);
+        QCOMPARE(wizard->exitStatus(), page == QStringLiteral("copy") ? 1 : 0);   // a cancelled copy installs nothing
         QVERIFY(!wizard->isVisible());
         QVERIFY(!copy->Timer->isActive());
         QVERIFY(!rescue.rescued());   // nothing waited for a reader of the FIFO
@@ -248,6 +295,53 @@ private slots:
             QVERIFY(::lstat(fifo.c_str(), &st) == 0 && S_ISREG(st.st_mode));
         if (page == QStringLiteral("final"))
             QVERIFY(::lstat(linked.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1);
+    }
+
+    // The copy page's Cancel, clicked, opens the real question box: the copy
+    // waits while it is open; its Cancel lets the copy go on, its OK ends the
+    // program and takes back what was installed, the target the wizard made
+    // too, as a box of its own then says.
+    void theCancelQuestionHoldsTheCopy()
+    {
+        RealBoxes boxes;
+        boxes.folder = QString::fromStdString(scratch->path());
+        InstallerWizard real(boxes);
+        real.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
+        real.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&real));
+        const std::string T = scratch->path() + "/RIL";
+
+        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
+        clickInNextBox(QMessageBox::Ok);   // make the target
+        QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
+        TFormInstaller3rd *copy = real.form3rd();
+        QCOMPARE(real.currentPage(), copy);
+        copy->setSliceLength(std::chrono::seconds(0));   // a step a tick: the copy outlasts the questions
+        QVERIFY(QTest::qWaitFor([&] { return copy->copyState().copied > 0; }, 5000));
+
+        std::uint64_t asked = 0, answered = 0;
+        QString question;
+        clickInNextBox(QMessageBox::Cancel, &question, [&] {
+            asked = copy->copyState().copied;
+            QTest::qWait(10 * copy->Timer->interval());
+            keepPicture(grabShownWindow(QApplication::activeModalWidget()), QStringLiteral("wizard_cancel_question"));
+            answered = copy->copyState().copied;
+        });
+        QTest::mouseClick(copy->BitBtn1, Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Do you want to cancel install process?"));
+        QCOMPARE(answered, asked);
+        QVERIFY(!real.hasEnded());
+        QVERIFY(QTest::qWaitFor([&] { return copy->copyState().copied > answered; }, 5000));
+        QVERIFY(copy->copyState().copying);
+
+        QString told;
+        clickInNextBox(QMessageBox::Ok, nullptr, [&] { clickInNextBox(QMessageBox::Ok, &told); });
+        QTest::mouseClick(copy->BitBtn1, Qt::LeftButton);
+        QVERIFY(real.hasEnded());
+        QCOMPARE(real.exitStatus(), 1);
+        QCOMPARE(told, QString::fromStdString("Install process cancelled. The folder " + T +
+                                              " and everything installed in it were removed."));
+        QVERIFY(::access(T.c_str(), F_OK) != 0);
     }
 };
 

@@ -1,35 +1,16 @@
 #include "form_installer_2nd.h"
 
-#include <fcntl.h>
-
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/file_io.h"
 #include "form_installer_4th.h"
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "page_widgets.h"
 
 using namespace ril::setup;
-
-namespace {
-
-// The space the package at path asks for. A package that cannot be read asks
-// for the settings file alone: the copy page names its fault.
-std::uint64_t packageRequiredSpace(const QString &path)
-{
-    unique_fd package(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    package_index index;
-    if (package.valid())
-        read_package_index(package.get(), index);
-    return required_space(index);
-}
-
-}  // namespace
 
 TFormInstaller2nd::TFormInstaller2nd(InstallerWizard *installer)
     : m_installer(installer)
@@ -78,7 +59,7 @@ void TFormInstaller2nd::setCandidate(const QString &target)
 
 void TFormInstaller2nd::RefreshDiskSpace()
 {
-    m_required = packageRequiredSpace(m_installer->packagePath());
+    m_required = m_installer->requiredSpace();
     showDiskSpace(disk_space_at(m_candidate.toStdString()));
 }
 
@@ -116,6 +97,7 @@ void TFormInstaller2nd::BitBtn2Click()
         return;
     }
     std::string target = m_candidate.toStdString();
+    bool made = false;
     if (folder_exists(target)) {
         if (!dialogs.askOkCancel(this, info, QStringLiteral("Target directory ") + m_candidate +
                                                  QStringLiteral(" already exists, do you still want to install to the selected directory?")))
@@ -128,8 +110,9 @@ void TFormInstaller2nd::BitBtn2Click()
             m_installer->showError(QStringLiteral("Unable to create target directory") + m_candidate);
             return;
         }
+        made = true;
     }
-    m_installer->setTarget(m_candidate);
+    m_installer->setTarget(m_candidate, made);
     m_installer->form4th()->showProgramPath(m_candidate + QStringLiteral("/rilshell"));
     m_installer->next();
 }

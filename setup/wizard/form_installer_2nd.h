@@ -20,7 +20,8 @@ public:
     QString candidate() const { return m_candidate; }
     void setCandidate(const QString &target);
 
-    // Reads the space the package asks for and the space of the target's disk.
+    // Reads the space of the target's disk, beside the space the package
+    // asks for (read when the welcome page checked it).
     void RefreshDiskSpace();
     // Shows the space of the target's disk beside the space asked for, and
     // keeps it for Next.

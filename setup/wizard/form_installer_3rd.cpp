@@ -1,8 +1,5 @@
 #include "form_installer_3rd.h"
 
-#include <fcntl.h>
-
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -74,12 +71,11 @@ void TFormInstaller3rd::initializePage()
 void TFormInstaller3rd::FormShow()
 {
     ListBoxLog->clear();
-    QByteArray path = QFile::encodeName(m_installer->packagePath());
-    unique_fd package(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    unique_fd package;
     package_index index;
-    package_status status = package.valid() ? read_package_index(package.get(), index) : package_status::corrupted;
-    if (status != package_status::ok) {
-        m_installer->showError(QString::fromStdString(package_message(status, index.clash)));
+    const QString fault = m_installer->openPackage(package, index);
+    if (!fault.isEmpty()) {
+        m_installer->showError(fault);
         m_installer->endProgram(1);
         return;
     }
@@ -94,14 +90,14 @@ void TFormInstaller3rd::FormShow()
 
 void TFormInstaller3rd::TimerTimer()
 {
-    if (!m_state.copying || m_busy)
+    if (!m_state.copying || m_busy || m_asking)
         return;
     m_busy = true;
     tick_report report = copy_slice(m_state, m_slice);
     showReport(report);
     if (!report.error.empty()) {
-        Timer->stop();
-        m_installer->showError(QString::fromStdString(report.error));
+        const QString takenBack = takeBackInstall();
+        m_installer->showError(QString::fromStdString(report.error) + QLatin1Char('\n') + takenBack);
         m_installer->endProgram(1);
     }
     m_busy = false;
@@ -137,33 +133,86 @@ void TFormInstaller3rd::BitBtn1Click()
         askToCancel();
         return;
     }
-    QString target = m_installer->target();
-    m_settingsFailed = !write_settings_file(m_state.target_dir.get());
-    if (m_settingsFailed) {
-        m_installer->showError(QStringLiteral("Unable to write to file ") + target + QStringLiteral("/rilshell.ini"));
-        return;
-    }
-    m_installer->next();
+    if (writeSettings())
+        m_installer->next();
+}
+
+bool TFormInstaller3rd::writeSettings()
+{
+    if (write_settings_file(m_state.target_dir.get()))
+        return true;
+    m_installer->showError(QStringLiteral("Unable to write to file ") + m_installer->target() +
+                           QStringLiteral("/rilshell.ini"));
+    return false;
 }
 
 void TFormInstaller3rd::FormClose()
 {
-    if (m_state.copying)
+    if (m_state.copying) {
         askToCancel();
-    else
-        m_installer->endProgram(m_settingsFailed ? 1 : 0);
+        return;
+    }
+    // Closed once the files are in: the install ends as Done ends it, with
+    // its settings file.
+    m_installer->endProgram(m_done && writeSettings() ? 0 : 1);
 }
 
 void TFormInstaller3rd::askToCancel()
 {
-    // The timer copies on while the question is open.
-    if (m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
-                                           QStringLiteral("Do you want to cancel install process?")))
-        m_installer->endProgram(0);
+    // The box runs its own event loop, in which the timer would copy on:
+    // the copy waits for the answer.
+    m_asking = true;
+    Timer->stop();
+    const bool cancel = m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
+                                                           QStringLiteral("Do you want to cancel install process?"));
+    m_asking = false;
+    if (m_installer->hasEnded())
+        return;
+    if (!cancel) {
+        if (m_state.copying)
+            Timer->start();
+        return;
+    }
+    const QString takenBack = takeBackInstall();
+    m_installer->dialogs().tell(this, QStringLiteral("Information"),
+                                QStringLiteral("Install process cancelled. ") + takenBack);
+    m_installer->endProgram(1);
 }
 
 void TFormInstaller3rd::stopCopying()
 {
     Timer->stop();
     stop_copy(m_state);
+}
+
+namespace {
+
+QString countOf(std::size_t n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+}  // namespace
+
+QString TFormInstaller3rd::takeBackInstall()
+{
+    Timer->stop();
+    const take_back_report back = take_back_copy(m_state);
+    const QString target = m_installer->target();
+    if (m_installer->takeBackTarget())
+        return QStringLiteral("The folder ") + target + QStringLiteral(" and everything installed in it were removed.");
+    if (back.removed == 0 && back.replaced == 0 && back.stuck == 0)
+        return QStringLiteral("Nothing had been installed in ") + target + QStringLiteral(" yet.");
+    QStringList kept;
+    if (back.replaced > 0)
+        kept << countOf(back.replaced, "file put in place of one of the same name",
+                        "files put in place of ones of the same name");
+    if (back.stuck > 0)
+        kept << countOf(back.stuck, "file or folder that could not be removed",
+                        "files or folders that could not be removed");
+    QString text = QStringLiteral("Everything installed in ") + target + QStringLiteral(" was removed");
+    if (!kept.isEmpty())
+        text += QStringLiteral(" but for ") + kept.join(QStringLiteral(" and "));
+    text += QLatin1Char('.');
+    return text;
 }

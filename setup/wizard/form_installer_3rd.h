@@ -25,11 +25,16 @@ public:
     void initializePage() override;
     // Opens the package and starts copying; an error ends the program.
     void FormShow();
-    // Closing the window: while copying, asks whether to cancel.
+    // Closing the window: while copying, asks whether to cancel; once the
+    // copy is done, writes the settings file as Done does.
     void FormClose();
     // Stops the timer and the copy: the unfinished file is removed, the
     // package released.
     void stopCopying();
+    // Stops a copy that has not ended and takes back what it installed, the
+    // target folder too when the wizard made it; answers what was done, for
+    // the user to be told. Nothing more happens when called again.
+    QString takeBackInstall();
     // The copy state, for tests and for the settings file.
     const ril::setup::copy_state &copyState() const { return m_state; }
     bool isDone() const { return m_done; }
@@ -54,12 +59,14 @@ public slots:
 
 private:
     void showReport(const ril::setup::tick_report &report);
+    // Writes the settings file into the target; false after its error box.
+    bool writeSettings();
     void askToCancel();
 
     InstallerWizard *m_installer;
     ril::setup::copy_state m_state;
     std::chrono::steady_clock::duration m_slice = std::chrono::milliseconds(15);
     bool m_busy = false;
+    bool m_asking = false;      // the cancel question is open: the copy waits
     bool m_done = false;
-    bool m_settingsFailed = false;
 };

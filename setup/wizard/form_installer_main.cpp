@@ -38,6 +38,8 @@ void TFormInstallerMain::BitBtn1Click()
 
 void TFormInstallerMain::BitBtn2Click()
 {
+    if (!m_installer->checkPackage())
+        return;
     QString folder = m_installer->dialogs().chooseFolder(
         this, QStringLiteral("Select directory to which install the RIL application:"));
     if (folder.isEmpty())

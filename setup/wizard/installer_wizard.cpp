@@ -1,7 +1,14 @@
 #include "installer_wizard.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QFile>
 #include <QScreen>
 
+#include "core/install_target.h"
 #include "core/package_index.h"
 #include "form_installer_2nd.h"
 #include "form_installer_3rd.h"
@@ -32,6 +39,33 @@ InstallerWizard::InstallerWizard(InstallerDialogs &dialogs, QWidget *parent)
     addPage(m_form4th);
 }
 
+QString InstallerWizard::openPackage(ril::setup::unique_fd &package, ril::setup::package_index &index) const
+{
+    using namespace ril::setup;
+    package = unique_fd(::open(QFile::encodeName(m_packagePath).constData(), O_RDONLY | O_CLOEXEC));
+    if (!package.valid())
+        return QStringLiteral("Install program cannot be read: ") + m_packagePath + QStringLiteral(": ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    package_status status = read_package_index(package.get(), index);
+    if (status == package_status::ok)
+        return {};
+    return QString::fromStdString(package_message(status, index));
+}
+
+bool InstallerWizard::checkPackage()
+{
+    ril::setup::unique_fd package;
+    ril::setup::package_index index;
+    const QString fault = openPackage(package, index);
+    if (!fault.isEmpty()) {
+        showError(fault);
+        endProgram(1);
+        return false;
+    }
+    m_requiredSpace = ril::setup::required_space(index);
+    return true;
+}
+
 void InstallerWizard::showError(const QString &text)
 {
     m_dialogs.tell(this, QStringLiteral("Error"), text);
@@ -43,9 +77,20 @@ void InstallerWizard::endProgram(int status)
         return;
     m_ended = true;
     m_exitStatus = status;
-    m_form3rd->stopCopying();
+    if (m_form3rd->isDone())
+        m_form3rd->stopCopying();
+    else
+        m_form3rd->takeBackInstall();
     hide();
     emit programEnded(status);
+}
+
+bool InstallerWizard::takeBackTarget()
+{
+    if (!m_targetMade || !ril::setup::remove_empty_folder(m_target.toStdString()))
+        return false;
+    m_targetMade = false;
+    return true;
 }
 
 void InstallerWizard::reject()

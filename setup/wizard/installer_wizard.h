@@ -6,6 +6,10 @@
 
 #include <QString>
 #include <QWizard>
+#include <cstdint>
+
+#include "core/file_io.h"
+#include "core/package_index.h"
 
 class InstallerDialogs;
 class TFormInstallerMain;
@@ -26,9 +30,25 @@ public:
     QString packagePath() const { return m_packagePath; }
     void setPackagePath(const QString &path) { m_packagePath = path; }
 
-    // The target folder, set when the copy page is entered.
+    // Opens and indexes the package; answers the text of its fault, empty
+    // when it can be installed.
+    QString openPackage(ril::setup::unique_fd &package, ril::setup::package_index &index) const;
+    // Reads the package before a folder is asked for or made: a fault shows
+    // its box and ends the program. Keeps the space the package asks for.
+    bool checkPackage();
+    std::uint64_t requiredSpace() const { return m_requiredSpace; }
+
+    // The target folder, set when the copy page is entered; made tells
+    // whether the wizard made it.
     QString target() const { return m_target; }
-    void setTarget(const QString &target) { m_target = target; }
+    void setTarget(const QString &target, bool made)
+    {
+        m_target = target;
+        m_targetMade = made;
+    }
+    // Removes the target folder when the wizard made it and it is empty;
+    // true when it did.
+    bool takeBackTarget();
 
     TFormInstallerMain *formMain() const { return m_formMain; }
     TFormInstaller2nd *form2nd() const { return m_form2nd; }
@@ -38,6 +58,7 @@ public:
     // An error box: caption "Error", OK.
     void showError(const QString &text);
     // Stops copying, closes the window and reports the exit status, once.
+    // An install that did not end is taken back first.
     void endProgram(int status);
     bool hasEnded() const { return m_ended; }
     int exitStatus() const { return m_exitStatus; }
@@ -53,7 +74,9 @@ protected:
 private:
     InstallerDialogs &m_dialogs;
     QString m_packagePath;
+    std::uint64_t m_requiredSpace = 0;
     QString m_target;
+    bool m_targetMade = false;
     TFormInstallerMain *m_formMain;
     TFormInstaller2nd *m_form2nd;
     TFormInstaller3rd *m_form3rd;
