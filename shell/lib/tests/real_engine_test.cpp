@@ -115,10 +115,8 @@ TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
     grid.Grid->item(7, 1)->setText(QStringLiteral("3.5"));
     grid.Grid->item(2, 0)->setText(QStringLiteral("cost $5 \"x\";"));
     EXPECT_THAT(boxes, IsEmpty());
-    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.000000", "0.000000",
-                                                                          "0.000000", "0.000000",
-                                                                          "0.000000", "0.000000",
-                                                                          "0.000000", "3.500000"));
+    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.0", "0.0", "0.0", "0.0",
+                                                                          "0.0", "0.0", "0.0", "3.5"));
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/ui/g"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(MemberCellText(frame->members[0], 2), QStringLiteral("cost $5 \"x\";"));

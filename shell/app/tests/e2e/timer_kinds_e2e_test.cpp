@@ -74,7 +74,7 @@ TEST(TimerKindsEndToEndTest, ATimersMacroFillsControlsTheirValuesGoBackAndAZeroS
     // Pulled on the first tick and pushed back before the second: the grid
     // as it was, its floats unrounded; the combo box and the single-choice
     // list hold one choice, the last one.
-    EXPECT_THAT(log, HasSubstr("a\n1\n7\n8\nb\n2\n0.123456\n2.500000\nc\n3\nx y\nz\n"));
+    EXPECT_THAT(log, HasSubstr("a\n1\n7\n8\nb\n2\n0.123456\n2.5\nc\n3\nx y\nz\n"));
     EXPECT_THAT(log, HasSubstr("viewdata /ui/Combo.selected\n1\n0\n0\n1\n"));
     EXPECT_THAT(log, HasSubstr("viewdata /ui/List.selected\n1\n0\n0\n1\n"));
     EXPECT_THAT(log, HasSubstr("left\n1\n8\ntop\n1\n16\nwidth\n1\n120\nheight\n1\n80\n"));
