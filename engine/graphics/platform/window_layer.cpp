@@ -167,18 +167,22 @@ RilWindow *get_dlg_item(const RilWindow *parent, int id)
     return nullptr;
 }
 
-void move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
+bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
 {
-    if (!is_window(window))
-        return;
+    const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
+    if (!is_window(window) || !within(x, smallest_window_place, largest_window_place) ||
+        !within(y, smallest_window_place, largest_window_place) || !within(width, 0, largest_window_extent) ||
+        !within(height, 0, largest_window_extent))
+        return false;
+    if (!replace_surface(window, width, height))
+        return false;
     window->x = x;
     window->y = y;
-    if (!replace_surface(window, std::max(width, 0), std::max(height, 0)))
-        return;
     x_place(window);
     send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
     if (repaint && is_window(window))
         send_message(window, RIL_MSG_PAINT, 0, 0);
+    return true;
 }
 
 void resize_client(RilWindow *window, int width, int height)

@@ -49,6 +49,13 @@ namespace ril {
 inline constexpr int window_unknown = -2000;
 inline constexpr int window_table_full = -2002;
 
+// The largest place and size a window can have: what X can hold (16-bit
+// places, 15-bit sizes), headless too, so that a host meets the same limits
+// with and without a display.
+inline constexpr int largest_window_place = 32767;
+inline constexpr int smallest_window_place = -32768;
+inline constexpr int largest_window_extent = 32767;
+
 // Registers (or replaces) a class's window procedure.
 void register_window_class(const std::string &name, RilWindowProc proc);
 bool window_class_exists(const std::string &name);
@@ -67,7 +74,9 @@ std::string window_text(const RilWindow *window);
 // The child with that id, or null.
 RilWindow *get_dlg_item(const RilWindow *parent, int id);
 // Moves and sizes the window, delivers SIZE, and PAINT when repaint is set.
-void move_window(RilWindow *window, int x, int y, int width, int height, bool repaint);
+// False, and nothing changes, for an unknown window, a place or size beyond
+// the limits above, a negative size, or no memory for a surface that size.
+bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint);
 void set_parent(RilWindow *window, RilWindow *parent);
 // Makes the window a child of an X window of another program (on a display
 // only); false when there is no such X window.

@@ -324,9 +324,8 @@ int set_graphics_type(const char *name, const char *view)
 int set_graphics_window_place(const char *name, int x, int y, int w, int h)
 {
     graphics_window_slot *slot = slot_of_name(name);
-    if (!slot)
+    if (!slot || !move_window(slot->window, x, y, w, h, true))
         return -1;
-    move_window(slot->window, x, y, w, h, true);
     return 0;
 }
 

@@ -114,6 +114,12 @@ void four_node_pictures(console &c, const scratch_home &home)
         ASSERT_TRUE(c.enter(line)) << c.shown();
 }
 
+// The end of what the terminal showed: enough to see what went wrong.
+std::string tail_of(const std::string &shown)
+{
+    return shown.size() > 400 ? shown.substr(shown.size() - 400) : shown;
+}
+
 // The middle of the red node of a window at (x, 0).
 constexpr int red_x = 45;
 constexpr int red_y = 15;
@@ -259,6 +265,34 @@ TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
         EXPECT_EQ(std::string::npos, clicks.find(plumbing)) << plumbing << " in\n" << clicks;
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
+// A size or place no display can hold fails the show (the window opens at
+// the size it had) instead of answering 0 for a size it never got.
+TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
+    for (const char *line : {"show g -x 10 -y 10 -w 40000 -h 40000", "show g -x 40000 -w 60 -h 60"}) {
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+        EXPECT_TRUE(c.expect(" Returned error -3")) << tail_of(c.shown());
+    }
+    ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
+    ASSERT_TRUE(c.enter("echo shown")) << c.shown();
+    ASSERT_TRUE(c.expect("\r\nshown\r\n")) << tail_of(c.shown());
+    EXPECT_EQ(std::string::npos, c.shown().find("Returned error", c.shown().find("-w 60 -h 50")))
+        << tail_of(c.shown());
+    XWindowAttributes seen{};
+    ASSERT_TRUE(XGetWindowAttributes(probe, window_titled(probe, "/g"), &seen));
+    EXPECT_EQ(60, seen.width);
+    EXPECT_EQ(50, seen.height);
+    ASSERT_TRUE(c.enter("quit"));
     XCloseDisplay(probe);
 }
 
