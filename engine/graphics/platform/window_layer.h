@@ -22,6 +22,10 @@ struct RilWindow {
     std::string text;
     RilWindow *parent = nullptr;
     int id = 0;
+    // No other window of the process ever had it: a handle kept across a
+    // destruction may name a new window at the same address, never one of
+    // the same serial.
+    uint64_t serial = 0;
     int x = 0;
     int y = 0;
     int width = 0;  // the client area; windows have no frame
@@ -67,6 +71,7 @@ RilWindow *create_window(const std::string &class_name, const std::string &text,
                          int width, int height, RilWindow *parent, int id);
 // Destroys the window and its children; unknown handles are ignored.
 void destroy_window(RilWindow *window);
+// Whether the handle names a live window (at once, however many are open).
 bool is_window(const RilWindow *window);
 
 void set_window_text(RilWindow *window, const std::string &text);

@@ -336,6 +336,40 @@ TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
     XCloseDisplay(probe);
 }
 
+// A command file opens two hundred windows; the line typed after it is
+// answered as soon as the windows have had their first events: within a
+// second, and within five on a slow machine (it took more than eight when
+// every event looked its window up among all the others).
+TEST(RilrunConsoleWindows, TheConsoleAnswersAtOnceWithTwoHundredWindowsOpen)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    const int count = 200;
+    {
+        std::ofstream windows(home.path() + "/windows");
+        for (int i = 0; i < count; i++)
+            windows << "mkgrp w" << i << "\nshow w" << i << " -x " << 40 * (i % 25) << " -y " << 40 * (i / 25)
+                    << " -w 36 -h 36\n";
+        windows << "echo opened\n";
+    }
+    ASSERT_TRUE(c.enter("windows")) << c.shown();
+    ASSERT_TRUE(c.expect("opened\r\n")) << tail_of(c.shown());
+    ASSERT_TRUE(c.prompted()) << tail_of(c.shown());
+    const auto typed = std::chrono::steady_clock::now();
+    c.type("echo answered\r");
+    EXPECT_TRUE(c.expect("\r\nanswered\r\n", std::chrono::seconds(5)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count()
+        << " ms\n"
+        << tail_of(c.shown());
+    EXPECT_EQ(1, windows_titled(probe, ("/w" + std::to_string(count - 1)).c_str()));
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
+    XCloseDisplay(probe);
+}
+
 // The X server ends while the prompt waits: the console goes on, and show
 // and draw, which have no display to show on any more, say that it is lost
 // and answer that the host shows no windows, instead of answering 0 with
