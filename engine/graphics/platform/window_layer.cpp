@@ -12,7 +12,6 @@
 
 RilWindow::~RilWindow()
 {
-    ril::x_drop_surface(x_surface);
     if (surface)
         cairo_surface_destroy(surface);
 }

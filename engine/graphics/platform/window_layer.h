@@ -34,10 +34,9 @@ struct RilWindow {
     bool pressed = false;                // a "Button" held down by the mouse
     cairo_surface_t *surface = nullptr;  // client-size, kept between paints
     // On a display: the window's own X window (0 for a child drawn into its
-    // parent's), the Cairo surface over it, the X window of another program
-    // it was made a child of, and whether it shows a cross cursor.
+    // parent's), the X window of another program it was made a child of, and
+    // whether it shows a cross cursor.
     unsigned long x_window = 0;
-    cairo_surface_t *x_surface = nullptr;
     unsigned long foreign_parent = 0;
     bool cross_cursor = false;
 

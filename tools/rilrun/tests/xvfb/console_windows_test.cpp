@@ -415,4 +415,62 @@ TEST(RilrunConsoleWindows, ShowAndDrawFailOnceTheDisplayIsLost)
     EXPECT_EQ(0, c.exit_status()) << c.shown();
 }
 
+// The display goes away while a command file draws, line after line: the
+// drawing under way ends with "Display lost:" and -1000, which ends the
+// file, and the next typed line is answered at once. The same when the
+// server ends by a signal it cannot catch, when it ends of its own accord,
+// and when it cuts rilrun off (as xkill of the window does).
+TEST(RilrunConsoleWindows, ADisplayLostUnderACommandFileEndsItsDrawing)
+{
+    enum class loss { killed, ended, cut_off };
+    const struct {
+        const char *name;
+        loss how;
+    } cases[] = {{"server killed", loss::killed}, {"server ended", loss::ended}, {"client cut off", loss::cut_off}};
+    const auto soon = std::chrono::seconds(10);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ril::own_x_server server;
+        ASSERT_NE("", server.display());
+        const std::string earlier = std::getenv("DISPLAY");
+        setenv("DISPLAY", server.display().c_str(), 1);
+        scratch_home home;
+        console c(home);
+        setenv("DISPLAY", earlier.c_str(), 1);
+        ASSERT_TRUE(c.started());
+        four_node_pictures(c, home);
+        ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+        // Far more lines than are drawn before the display goes.
+        {
+            std::ofstream many(home.path() + "/many");
+            many << "echo drawing\n";
+            for (int i = 0; i < 20000; i++)
+                many << "draw g\n";
+        }
+        ASSERT_TRUE(c.enter("many")) << c.shown();
+        ASSERT_TRUE(c.expect("drawing\r\n")) << c.shown();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        switch (k.how) {
+        case loss::killed: server.stop(SIGKILL); break;
+        case loss::ended: server.stop(SIGTERM); break;
+        case loss::cut_off: {
+            Display *probe = XOpenDisplay(server.display().c_str());
+            ASSERT_NE(nullptr, probe);
+            const Window window = window_titled(probe, "/g");
+            ASSERT_NE(0u, window);
+            XKillClient(probe, window);
+            XCloseDisplay(probe);
+            break;
+        }
+        }
+        EXPECT_TRUE(c.expect("Display lost: draw g\r\n", soon)) << tail_of(c.shown());
+        EXPECT_TRUE(c.expect(" Returned error -1000", soon)) << tail_of(c.shown());
+        ASSERT_TRUE(c.expect("> ", soon)) << tail_of(c.shown());
+        c.type("echo answered\r");
+        EXPECT_TRUE(c.expect("\r\nanswered\r\n", soon)) << tail_of(c.shown());
+        ASSERT_TRUE(c.enter("quit"));
+        EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
+    }
+}
+
 }  // namespace
