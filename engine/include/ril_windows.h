@@ -159,7 +159,10 @@ RIL_API int SetGraphicsMacro(const char *name, const char *macro);
 /* The view sent with "setimg": "net" or "vec"; null is the empty text. */
 RIL_API int SetGraphicsType(const char *name, const char *view);
 /* Places and sizes the window's client area; x and y are relative to its
- * parent's client area (the screen for a window without one). */
+ * parent's client area (the screen for a window without one). -1, and the
+ * window stays as it was, also for a width or height below 0 or above
+ * 32767, an x or y outside -32768 .. 32767 (what a display can hold; the
+ * same without one), or no memory for a window of that size. */
 RIL_API int SetRILWindowLoc(const char *name, int x, int y, int width, int height);
 /* The parent is an engine window, null (the screen), or on a display the id
  * of an X window of the host's, cast to the handle type. 0 also when the id

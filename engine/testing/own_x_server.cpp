@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,18 +11,23 @@
 
 namespace ril {
 
-own_x_server::own_x_server()
+own_x_server::own_x_server(int depth)
 {
+    const std::string screen = "640x480x" + std::to_string(depth);
     int fds[2];
     if (pipe(fds) != 0)
         return;
     pid_ = fork();
     if (pid_ == 0) {
+        // The server never outlives the test, even one that ends abruptly,
+        // and never holds the test's output open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
         dup2(null, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
                static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -40,10 +46,10 @@ own_x_server::own_x_server()
         display_ = ":" + std::to_string(std::atoi(text));
 }
 
-void own_x_server::stop()
+void own_x_server::stop(int signal)
 {
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+        kill(pid_, signal);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }

@@ -9,8 +9,9 @@
  *     cc -std=c11 -I include examples/host.c -L . -lril -Wl,-rpath,"$PWD" -o host
  * then run it from there:
  *     ./host                      the picture job; a window when DISPLAY is set
- *     ./host "echo hello" "dir"   these lines instead, then the window of /g
- *                                 when they made one
+ *     ./host "echo hello" "ls"    these lines instead (ls lists the name
+ *                                 space), then the window of /g when they
+ *                                 made one
  */
 #define _POSIX_C_SOURCE 200809L
 

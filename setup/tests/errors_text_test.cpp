@@ -24,7 +24,7 @@ TEST(ErrorsText, ListsTheCodesThatHaveATextOnly)
         EXPECT_EQ(std::to_string(std::atoi(code.c_str())), code) << line;
         EXPECT_TRUE(!text.empty() && text != "-" && text.find('\t') == std::string::npos) << line;
         EXPECT_NE(0u, line.rfind("0\t", 0)) << line;
-        EXPECT_NE(0u, line.rfind("-1000\t", 0)) << line;
+        EXPECT_NE(0u, line.rfind("-2001\t", 0)) << line;
         memory = memory || line == "-2\tMemory allocation failed";
         halted = halted || line == "-9999\tCommand file execution halted";
     }

@@ -208,7 +208,8 @@ static int display_is_lost(void)
 }
 
 /* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
- * given; the macro becomes the window's event macro. */
+ * given (-3 for one no display can hold: the window keeps its own); the
+ * macro becomes the window's event macro. */
 static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
                           const char *macro, const char *params, int hidden)
 {
@@ -219,8 +220,8 @@ static int show_in_window(root_handle root, const char *path, int x, int y, int 
         rc = open_picture(root, path);
         if (rc == 0 && macro)
             SetGraphicsMacro(path, macro);
-        if (rc == 0 && width > 0 && height > 0)
-            SetRILWindowLoc(path, x, y, width, height);
+        if (rc == 0 && width > 0 && height > 0 && SetRILWindowLoc(path, x, y, width, height) != 0)
+            rc = ERR_BAD_PARAMETERS;
     }
     if (display_is_lost()) {
         print_show_request(display_lost, path, x, y, width, height, macro, params, hidden);

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "graphics/platform/window_controls.h"
 #include "graphics/platform/x_windows.h"
 
 RilWindow::~RilWindow()
 {
-    ril::x_drop_surface(x_surface);
     if (surface)
         cairo_surface_destroy(surface);
 }
@@ -26,11 +26,21 @@ std::map<std::string, RilWindowProc> &window_classes()
     return classes;
 }
 
+// The windows in creation order, and the same by handle: every event and
+// every export asks whether a handle names a window.
 std::vector<std::unique_ptr<RilWindow>> &window_table()
 {
     static std::vector<std::unique_ptr<RilWindow>> table;
     return table;
 }
+
+std::unordered_set<const RilWindow *> &live_windows()
+{
+    static std::unordered_set<const RilWindow *> live;
+    return live;
+}
+
+uint64_t last_serial = 0;
 
 // A white client surface (at least 1 by 1, so a context can always be made).
 cairo_surface_t *make_client_surface(int width, int height)
@@ -110,8 +120,10 @@ RilWindow *create_window(const std::string &class_name, const std::string &text,
     window->surface = make_client_surface(window->width, window->height);
     if (cairo_surface_status(window->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
+    window->serial = ++last_serial;
+    RilWindow *made = window.get();
     window_table().push_back(std::move(window));
-    RilWindow *made = window_table().back().get();
+    live_windows().insert(made);
     if (!parent)
         x_create(made);
     if (is_control(made))
@@ -119,13 +131,7 @@ RilWindow *create_window(const std::string &class_name, const std::string &text,
     return made;
 }
 
-bool is_window(const RilWindow *window)
-{
-    if (!window)
-        return false;
-    const auto &table = window_table();
-    return std::any_of(table.begin(), table.end(), [&](const auto &w) { return w.get() == window; });
-}
+bool is_window(const RilWindow *window) { return window && live_windows().count(window) != 0; }
 
 void destroy_window(RilWindow *window)
 {
@@ -142,6 +148,7 @@ void destroy_window(RilWindow *window)
     if (at == table.end())
         return;
     x_destroy(window);
+    live_windows().erase(window);
     table.erase(at);
 }
 
@@ -167,18 +174,22 @@ RilWindow *get_dlg_item(const RilWindow *parent, int id)
     return nullptr;
 }
 
-void move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
+bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
 {
-    if (!is_window(window))
-        return;
+    const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
+    if (!is_window(window) || !within(x, smallest_window_place, largest_window_place) ||
+        !within(y, smallest_window_place, largest_window_place) || !within(width, 0, largest_window_extent) ||
+        !within(height, 0, largest_window_extent))
+        return false;
+    if (!replace_surface(window, width, height))
+        return false;
     window->x = x;
     window->y = y;
-    if (!replace_surface(window, std::max(width, 0), std::max(height, 0)))
-        return;
     x_place(window);
     send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
     if (repaint && is_window(window))
         send_message(window, RIL_MSG_PAINT, 0, 0);
+    return true;
 }
 
 void resize_client(RilWindow *window, int width, int height)
@@ -326,6 +337,7 @@ void destroy_all_windows()
 {
     for (RilWindow *window : all_windows())
         x_destroy(window);
+    live_windows().clear();
     window_table().clear();
 }
 

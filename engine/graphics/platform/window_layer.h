@@ -22,6 +22,10 @@ struct RilWindow {
     std::string text;
     RilWindow *parent = nullptr;
     int id = 0;
+    // No other window of the process ever had it: a handle kept across a
+    // destruction may name a new window at the same address, never one of
+    // the same serial.
+    uint64_t serial = 0;
     int x = 0;
     int y = 0;
     int width = 0;  // the client area; windows have no frame
@@ -30,10 +34,9 @@ struct RilWindow {
     bool pressed = false;                // a "Button" held down by the mouse
     cairo_surface_t *surface = nullptr;  // client-size, kept between paints
     // On a display: the window's own X window (0 for a child drawn into its
-    // parent's), the Cairo surface over it, the X window of another program
-    // it was made a child of, and whether it shows a cross cursor.
+    // parent's), the X window of another program it was made a child of, and
+    // whether it shows a cross cursor.
     unsigned long x_window = 0;
-    cairo_surface_t *x_surface = nullptr;
     unsigned long foreign_parent = 0;
     bool cross_cursor = false;
 
@@ -49,6 +52,13 @@ namespace ril {
 inline constexpr int window_unknown = -2000;
 inline constexpr int window_table_full = -2002;
 
+// The largest place and size a window can have: what X can hold (16-bit
+// places, 15-bit sizes), headless too, so that a host meets the same limits
+// with and without a display.
+inline constexpr int largest_window_place = 32767;
+inline constexpr int smallest_window_place = -32768;
+inline constexpr int largest_window_extent = 32767;
+
 // Registers (or replaces) a class's window procedure.
 void register_window_class(const std::string &name, RilWindowProc proc);
 bool window_class_exists(const std::string &name);
@@ -60,6 +70,7 @@ RilWindow *create_window(const std::string &class_name, const std::string &text,
                          int width, int height, RilWindow *parent, int id);
 // Destroys the window and its children; unknown handles are ignored.
 void destroy_window(RilWindow *window);
+// Whether the handle names a live window (at once, however many are open).
 bool is_window(const RilWindow *window);
 
 void set_window_text(RilWindow *window, const std::string &text);
@@ -67,7 +78,9 @@ std::string window_text(const RilWindow *window);
 // The child with that id, or null.
 RilWindow *get_dlg_item(const RilWindow *parent, int id);
 // Moves and sizes the window, delivers SIZE, and PAINT when repaint is set.
-void move_window(RilWindow *window, int x, int y, int width, int height, bool repaint);
+// False, and nothing changes, for an unknown window, a place or size beyond
+// the limits above, a negative size, or no memory for a surface that size.
+bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint);
 void set_parent(RilWindow *window, RilWindow *parent);
 // Makes the window a child of an X window of another program (on a display
 // only); false when there is no such X window.

@@ -4,13 +4,13 @@
 // of the process.
 #include "graphics/platform/x_display.h"
 
-#include <cairo.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 #include "graphics/platform/window_layer.h"
 #include "graphics/platform/x_windows.h"
@@ -94,37 +94,29 @@ Display *open_display(const char *name)
     }
 }
 
-// What a lost connection leaves: nothing may touch it again (Cairo would
-// spin flushing a surface over it), so it is kept as it is, reachable.
-Display *lost_display = nullptr;
-std::vector<cairo_surface_t *> lost_surfaces;
-
 // The windows stay, headless, with what their client surfaces hold.
 void forget_x_windows()
 {
     for (RilWindow *window : all_windows()) {
         x_forget_window(window);
-        x_drop_surface(window->x_surface);
-        window->x_surface = nullptr;
-        window->x_window = 0;
+        set_x_window(window, 0);
         window->foreign_parent = 0;
     }
 }
 
+// Closing a connection that went away only frees it: every request Xlib
+// would still send is dropped, and nothing waits for an answer.
 void close_connection()
 {
     forget_x_windows();
-    if (lost)
-        lost_display = connection.display;
-    else if (connection.display)
+    if (connection.display)
         XCloseDisplay(connection.display);
     connection = x_connection{};
 }
 
 // The server closed the connection (it ended, or cut this client off):
-// seen on the socket before Xlib is asked anything more, since Xlib's own
-// handling of a lost connection, met inside a drawing, can leave the
-// display locked and the next call waiting on it for ever.
+// seen on the socket before Xlib is asked anything more, so that the
+// windows go headless before a drawing rather than during it.
 bool closed_by_server(Display *display)
 {
     pollfd watch{ConnectionNumber(display), POLLRDHUP, 0};
@@ -171,14 +163,41 @@ void x_mark_lost()
         lost = true;
 }
 
-void x_drop_surface(cairo_surface_t *surface)
+namespace {
+
+sigset_t pipe_signal()
 {
-    if (!surface)
-        return;
-    if (lost)
-        lost_surfaces.push_back(surface);
-    else
-        cairo_surface_destroy(surface);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    return set;
+}
+
+bool pipe_signal_pending()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+}  // namespace
+
+x_quiet_pipe::x_quiet_pipe()
+{
+    const sigset_t pipe = pipe_signal();
+    pthread_sigmask(SIG_BLOCK, &pipe, &earlier_mask_);
+    // One the host itself held back before is the host's: left pending.
+    pending_before_ = pipe_signal_pending();
+}
+
+x_quiet_pipe::~x_quiet_pipe()
+{
+    if (!pending_before_ && pipe_signal_pending()) {
+        const sigset_t pipe = pipe_signal();
+        const timespec at_once{0, 0};
+        sigtimedwait(&pipe, nullptr, &at_once);
+    }
+    pthread_sigmask(SIG_SETMASK, &earlier_mask_, nullptr);
 }
 
 x_hold::x_hold() { holds++; }
@@ -188,12 +207,9 @@ void x_close()
 {
     if (state == display_state::open) {
         if (!lost) {
-            for (RilWindow *window : all_windows()) {
-                x_drop_surface(window->x_surface);
-                window->x_surface = nullptr;
+            for (RilWindow *window : all_windows())
                 if (window->x_window)
                     XDestroyWindow(connection.display, window->x_window);
-            }
         }
         close_connection();
     }

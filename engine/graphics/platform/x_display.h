@@ -4,6 +4,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <signal.h>
 
 namespace ril {
 
@@ -25,6 +26,23 @@ x_connection *x_open();
 bool x_lost();
 // The display went away (as the connection's own handler would say).
 void x_mark_lost();
+// Writing to a connection the server has closed raises SIGPIPE, which ends
+// a host that does not ignore it. While one lives, the signal is held back
+// on this thread, and one raised by the connection meanwhile is taken away
+// before the thread's own mask comes back: the loss is seen as Xlib's
+// I/O error instead. Every call path that talks to the display makes one
+// before x_open.
+class x_quiet_pipe {
+public:
+    x_quiet_pipe();
+    ~x_quiet_pipe();
+    x_quiet_pipe(const x_quiet_pipe &) = delete;
+    x_quiet_pipe &operator=(const x_quiet_pipe &) = delete;
+
+private:
+    sigset_t earlier_mask_;
+    bool pending_before_ = false;
+};
 // While one lives, x_open keeps a lost connection open (answering null), so
 // that a caller holding the connection across messages never sees it closed
 // under it.

@@ -3,7 +3,6 @@
 // command runs, so a repaint never meets a half-changed name space and a
 // click's command runs as any other command would.
 #include <X11/Xlib.h>
-#include <cairo-xlib.h>
 
 #include "graphics/platform/window_layer.h"
 #include "graphics/platform/x_display.h"
@@ -20,14 +19,6 @@ constexpr int most_events_per_call = 1000;
 bool handling = false;
 RilWindow *active = nullptr;       // the top-level window last activated
 RilWindow *held_button = nullptr;  // a "Button" pressed and not yet released
-
-RilWindow *owner_of(Window id)
-{
-    for (RilWindow *window : all_windows())
-        if (window->x_window == id)
-            return window;
-    return nullptr;
-}
 
 // The deepest visible child drawn into the window's X window at (x, y),
 // later children over earlier ones; the point becomes relative to it.
@@ -145,8 +136,6 @@ void on_configure(RilWindow *window, const XConfigureEvent &event)
 {
     if (event.window != window->x_window || (event.width == window->width && event.height == window->height))
         return;
-    if (window->x_surface && !x_lost())
-        cairo_xlib_surface_set_size(window->x_surface, event.width, event.height);
     resize_client(window, event.width, event.height);
 }
 
@@ -157,9 +146,7 @@ void on_destroyed(RilWindow *window, const XDestroyWindowEvent &event)
     if (event.window != window->x_window)
         return;
     x_forget_window(window);
-    x_drop_surface(window->x_surface);
-    window->x_surface = nullptr;
-    window->x_window = 0;
+    set_x_window(window, 0);
     send_message(window, RIL_MSG_CLOSE, 0, 0);
 }
 
@@ -171,7 +158,7 @@ bool is_real_focus_change(const XFocusChangeEvent &event)
 
 void dispatch(const x_connection &x, XEvent &event)
 {
-    RilWindow *window = owner_of(event.xany.window);
+    RilWindow *window = window_of_x_window(event.xany.window);
     if (!window)
         return;
     switch (event.type) {
@@ -207,6 +194,7 @@ int x_handle_events()
 {
     if (handling || command_nesting_depth() > 0)
         return 0;
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();  // null too once the server closed the connection
     if (!x)
         return 0;

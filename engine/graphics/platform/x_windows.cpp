@@ -1,15 +1,15 @@
 // X windows for the layer's top-level windows. What a window shows is always
 // its client surface: every release of a device context copies the surface,
-// with the children drawn into the same X window on top, to the X window
-// through a Cairo surface over it.
+// with the children drawn into the same X window on top, to the X window.
 #include "graphics/platform/x_windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <cairo-xlib.h>
-
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/platform/window_layer.h"
@@ -31,11 +31,13 @@ std::vector<RilWindow *> noted;  // windows to show when the batch ends
 // X windows are at least 1 by 1.
 unsigned x_extent(int pixels) { return pixels > 0 ? static_cast<unsigned>(pixels) : 1u; }
 
-bool is_layer_x_window(unsigned long id)
+std::unordered_map<unsigned long, RilWindow *> &windows_by_x_window()
 {
-    const auto windows = all_windows();
-    return std::any_of(windows.begin(), windows.end(), [&](RilWindow *w) { return w->x_window == id; });
+    static std::unordered_map<unsigned long, RilWindow *> index;
+    return index;
 }
+
+bool is_layer_x_window(unsigned long id) { return window_of_x_window(id) != nullptr; }
 
 // The window whose X window shows this one (itself or the nearest ancestor
 // with one) and where this one lies in it; null when none has one.
@@ -79,30 +81,134 @@ bool has_drawn_children(const RilWindow *window)
     return false;
 }
 
+// The shift and width of a colour's bits in a pixel of the visual.
+struct colour_bits {
+    int shift = 0;
+    int width = 0;
+};
+
+colour_bits bits_of(unsigned long mask)
+{
+    colour_bits bits;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        bits.shift++;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        bits.width++;
+    }
+    return bits;
+}
+
+unsigned long scaled(unsigned value, colour_bits bits)
+{
+    if (bits.width == 0)
+        return 0;
+    const unsigned long top = (1ul << bits.width) - 1;
+    return ((value * top + 127) / 255) << bits.shift;
+}
+
+bool host_is_little_endian()
+{
+    const uint32_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// The surface's pixels in the visual's own layout, one pixel at a time: for
+// displays whose pixels are not 32-bit 0xRRGGBB. A display of a colour
+// palette gets black and white.
+void convert_pixels(Display *d, XImage *image, Visual *visual, const unsigned char *data, int stride)
+{
+    const bool true_colour = visual->c_class == TrueColor || visual->c_class == DirectColor;
+    const unsigned long white = WhitePixel(d, DefaultScreen(d));
+    const unsigned long black = BlackPixel(d, DefaultScreen(d));
+    const colour_bits red = bits_of(visual->red_mask);
+    const colour_bits green = bits_of(visual->green_mask);
+    const colour_bits blue = bits_of(visual->blue_mask);
+    for (int y = 0; y < image->height; y++) {
+        const auto *row = reinterpret_cast<const uint32_t *>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < image->width; x++) {
+            const unsigned r = (row[x] >> 16) & 0xFFu;
+            const unsigned g = (row[x] >> 8) & 0xFFu;
+            const unsigned b = row[x] & 0xFFu;
+            unsigned long pixel = 0;
+            if (true_colour)
+                pixel = scaled(r, red) | scaled(g, green) | scaled(b, blue);
+            else
+                pixel = r + g + b >= 3 * 128 ? white : black;
+            XPutPixel(image, x, y, pixel);
+        }
+    }
+}
+
+// Copies an image surface to the X window with plain requests. Nothing here
+// waits for the server: Xlib answers at once on a connection that went
+// away, where a Cairo surface over the window would wait for ever for the
+// server to catch up.
+void put_surface(const x_connection &x, Window id, cairo_surface_t *surface)
+{
+    cairo_surface_flush(surface);
+    Display *d = x.display;
+    const int screen = DefaultScreen(d);
+    Visual *visual = DefaultVisual(d, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(d, screen));
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char *data = cairo_image_surface_get_data(surface);
+    if (!data)
+        return;
+    XImage *image = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 32, 0);
+    if (!image)
+        return;
+    const bool same_layout = image->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
+                             visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+    if (same_layout) {
+        // The surface's own bytes; Xlib swaps them for a server of the other
+        // byte order.
+        image->data = reinterpret_cast<char *>(data);
+        image->bytes_per_line = stride;
+        image->byte_order = host_is_little_endian() ? LSBFirst : MSBFirst;
+    } else {
+        image->data = static_cast<char *>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
+        if (!image->data) {
+            XDestroyImage(image);
+            return;
+        }
+        convert_pixels(d, image, visual, data, stride);
+    }
+    GC gc = DefaultGC(d, screen);
+    XPutImage(d, id, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (same_layout)
+        image->data = nullptr;  // the surface's, not the image's to free
+    XDestroyImage(image);
+}
+
 void present_now(const x_connection &x, RilWindow *host)
 {
-    if (!host->x_surface || !host->surface || x_lost())
+    if (!host->x_window || !host->surface || x_lost())
         return;
-    cairo_t *cr = cairo_create(host->x_surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (has_drawn_children(host)) {
+    if (!has_drawn_children(host)) {
+        put_surface(x, host->x_window, host->surface);
+    } else {
         // Composed off screen first, so that the children never flicker.
-        cairo_surface_t *frame = cairo_surface_create_similar_image(
-            host->surface, CAIRO_FORMAT_ARGB32, std::max(host->width, 1), std::max(host->height, 1));
+        cairo_surface_t *frame =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(host->width, 1), std::max(host->height, 1));
         cairo_t *fc = cairo_create(frame);
+        cairo_set_operator(fc, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(fc, host->surface, 0, 0);
         cairo_paint(fc);
+        cairo_set_operator(fc, CAIRO_OPERATOR_OVER);
         draw_children(fc, host, 0, 0);
         cairo_destroy(fc);
-        cairo_set_source_surface(cr, frame, 0, 0);
-        cairo_paint(cr);
+        if (cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS)
+            put_surface(x, host->x_window, frame);
         cairo_surface_destroy(frame);
-    } else {
-        cairo_set_source_surface(cr, host->surface, 0, 0);
-        cairo_paint(cr);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(host->x_surface);
     XFlush(x.display);
 }
 
@@ -196,16 +302,41 @@ Window find_titled(const x_connection &x, Window parent, const std::string &titl
 
 }  // namespace
 
-bool on_display() { return x_open() != nullptr; }
+bool on_display()
+{
+    const x_quiet_pipe quiet;
+    return x_open() != nullptr;
+}
+
+void set_x_window(RilWindow *window, unsigned long id)
+{
+    auto &index = windows_by_x_window();
+    if (window->x_window)
+        index.erase(window->x_window);
+    window->x_window = id;
+    if (id)
+        index[id] = window;
+}
+
+RilWindow *window_of_x_window(unsigned long id)
+{
+    if (id == 0)
+        return nullptr;
+    const auto &index = windows_by_x_window();
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
+}
 
 int x_connection_fd()
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     return x ? ConnectionNumber(x->display) : -1;
 }
 
 void x_create(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x || window->x_window)
         return;
@@ -220,14 +351,12 @@ void x_create(RilWindow *window)
                                     CWBackPixel | CWEventMask | CWBitGravity, &attributes);
     if (!id)
         return;
-    window->x_window = id;
+    set_x_window(window, id);
     ask_for_place(*x, window);
     set_window_class(*x, id, window->class_name);
     Atom protocols[] = {x->wm_delete_window};
     XSetWMProtocols(d, id, protocols, 1);
     set_title_properties(*x, window);
-    window->x_surface = cairo_xlib_surface_create(d, id, DefaultVisual(d, screen), static_cast<int>(x_extent(window->width)),
-                                                  static_cast<int>(x_extent(window->height)));
     if (window->visible)
         XMapWindow(d, id);
     XFlush(d);
@@ -235,24 +364,20 @@ void x_create(RilWindow *window)
 
 void x_destroy(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     x_forget_window(window);
     noted.erase(std::remove(noted.begin(), noted.end(), window), noted.end());
-    x_drop_surface(window->x_surface);
-    window->x_surface = nullptr;
     const x_connection *x = x_open();
-    if (!x) {
-        window->x_window = 0;
-        return;
-    }
-    if (window->x_window) {
+    if (x && window->x_window) {
         XDestroyWindow(x->display, window->x_window);
         XFlush(x->display);
     }
-    window->x_window = 0;
+    set_x_window(window, 0);
 }
 
 void x_set_title(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x || !window->x_window)
         return;
@@ -262,6 +387,7 @@ void x_set_title(RilWindow *window)
 
 void x_place(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x)
         return;
@@ -271,14 +397,12 @@ void x_place(RilWindow *window)
     }
     XMoveResizeWindow(x->display, window->x_window, window->x, window->y, x_extent(window->width),
                       x_extent(window->height));
-    if (window->x_surface)
-        cairo_xlib_surface_set_size(window->x_surface, static_cast<int>(x_extent(window->width)),
-                                    static_cast<int>(x_extent(window->height)));
     XFlush(x->display);
 }
 
 void x_reparent(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x)
         return;
@@ -304,6 +428,7 @@ void x_reparent(RilWindow *window)
 
 void x_set_cross_cursor(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     x_connection *x = x_open();
     if (!x || !window->x_window || window->cross_cursor)
         return;
@@ -316,6 +441,7 @@ void x_set_cross_cursor(RilWindow *window)
 
 bool x_foreign_window_exists(uintptr_t id)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x || id == 0 || id > largest_x_id || is_layer_x_window(id))
         return false;
@@ -325,6 +451,7 @@ bool x_foreign_window_exists(uintptr_t id)
 
 uintptr_t x_find_top_level(const std::string &title)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x)
         return 0;
@@ -333,6 +460,7 @@ uintptr_t x_find_top_level(const std::string &title)
 
 void x_present(RilWindow *window)
 {
+    const x_quiet_pipe quiet;
     const x_connection *x = x_open();
     if (!x)
         return;
@@ -355,6 +483,7 @@ void x_end_batch()
 {
     if (batch_depth == 0 || --batch_depth > 0)
         return;
+    const x_quiet_pipe quiet;
     std::vector<RilWindow *> due;
     due.swap(noted);
     const x_connection *x = x_open();
@@ -369,6 +498,7 @@ void x_reset_display()
 {
     batch_depth = 0;
     noted.clear();
+    const x_quiet_pipe quiet;
     x_close();
 }
 

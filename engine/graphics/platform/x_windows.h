@@ -5,8 +5,6 @@
 // DISPLAY, a display that cannot be opened, or one that went away.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
@@ -36,16 +34,19 @@ bool x_foreign_window_exists(uintptr_t id);
 // A top-level X window of another program with exactly that title, or 0.
 uintptr_t x_find_top_level(const std::string &title);
 
-// Destroys a Cairo surface over an X window; one over a display that went
-// away is only kept, as nothing may touch that connection again.
-void x_drop_surface(cairo_surface_t *surface);
-
 // Shows on the display what the window's surface and those of the children
 // drawn into the same X window hold. Inside a batch, only noted.
 void x_present(RilWindow *window);
 void x_begin_batch();
 // Shows every window noted since the batch began.
 void x_end_batch();
+
+// Gives the window its X window (0: none); every change of a window's X
+// window goes through here, so that the display's events find their window
+// at once.
+void set_x_window(RilWindow *window, unsigned long id);
+// The layer's window that has that X window, or null.
+RilWindow *window_of_x_window(unsigned long id);
 
 // The events waiting on the connection, handled as messages; their number.
 int x_handle_events();

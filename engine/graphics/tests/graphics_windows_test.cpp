@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -443,6 +444,43 @@ TEST_F(WindowHost, PlaceAndParentOfAWindow)
     EXPECT_EQ(nullptr, window_of("g"));
     EXPECT_EQ(-1, DrawGraphics("g"));
     EXPECT_EQ(1, ShowGraphicWindow("g"));
+}
+
+// A place or size no display can hold, or a negative size, is refused
+// headless as on a display: the window stays as it was, rather than the
+// export answering 0 for a size the window never got.
+TEST_F(WindowHost, APlaceOrSizeBeyondTheLimitsIsRefused)
+{
+    four_node_graphic();
+    ASSERT_EQ(1, ShowGraphicWindow("g"));
+    ASSERT_EQ(0, SetRILWindowLoc("g", 10, 20, 200, 100));
+    const struct {
+        int x, y, w, h;
+    } refused[] = {
+        {10, 10, 40000, 40000}, {10, 10, 32768, 100}, {10, 10, 100, 32768},      {10, 10, -1, 100},
+        {10, 10, 100, -5},      {32768, 0, 100, 100}, {0, -32769, 100, 100}, {INT_MIN, 0, 100, 100},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+                     std::to_string(r.h));
+        EXPECT_EQ(-1, SetRILWindowLoc("g", r.x, r.y, r.w, r.h));
+        const RilWindow *w = window_of("g");
+        EXPECT_EQ(10, w->x);
+        EXPECT_EQ(20, w->y);
+        int width = 0;
+        int height = 0;
+        client_size(w, &width, &height);
+        EXPECT_EQ(200, width);
+        EXPECT_EQ(100, height);
+        EXPECT_EQ(200, cairo_image_surface_get_width(surface_of("g")));
+    }
+    // The limits themselves are taken.
+    EXPECT_EQ(0, rilSetWinLoc("g", -32768, 32767, 32767, 1));
+    int width = 0;
+    int height = 0;
+    client_size(window_of("g"), &width, &height);
+    EXPECT_EQ(32767, width);
+    EXPECT_EQ(-32768, window_of("g")->x);
 }
 
 // Without a display, or with a DISPLAY that names no server, the windows

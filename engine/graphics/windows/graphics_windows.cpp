@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <new>
+#include <unordered_map>
 
 #include "graphics/windows/graphic_painter.h"
 #include "graphics/windows/rotator_window.h"
@@ -19,23 +20,54 @@ namespace ril {
 
 namespace {
 
-// A deque: a slot stays where it is while later ones are added, so a slot
-// found before a command runs is still valid if the command opened windows.
-std::deque<graphics_window_slot> &slots()
+// The slots in a deque: a slot stays where it is while later ones are
+// added, so a slot found before a command runs is still valid if the
+// command opened windows. Every event and export finds its slot at once,
+// by window or by name, however many windows are open.
+struct slot_table {
+    std::deque<graphics_window_slot> slots;
+    std::unordered_map<const RilWindow *, size_t> by_window;
+    std::unordered_map<std::string, size_t> by_name;
+};
+
+slot_table &table()
 {
-    static std::deque<graphics_window_slot> table;
-    // A window destroyed with its parent never got its CLOSE: its slot is
-    // free again rather than naming a window that is gone.
-    for (graphics_window_slot &slot : table)
-        if (slot.window && !is_window(slot.window))
-            slot = graphics_window_slot{};
-    return table;
+    static slot_table t;
+    return t;
+}
+
+void free_slot(size_t at)
+{
+    slot_table &t = table();
+    graphics_window_slot &slot = t.slots[at];
+    const auto by_window = t.by_window.find(slot.window);
+    if (by_window != t.by_window.end() && by_window->second == at)
+        t.by_window.erase(by_window);
+    const auto by_name = t.by_name.find(slot.name);
+    if (by_name != t.by_name.end() && by_name->second == at)
+        t.by_name.erase(by_name);
+    slot = graphics_window_slot{};
+}
+
+// The slot at that place while its window lives. A window destroyed with
+// its parent never got its CLOSE: its slot is free again rather than naming
+// a window that is gone, or a new one made at the same address.
+graphics_window_slot *live_slot(size_t at)
+{
+    graphics_window_slot &slot = table().slots[at];
+    if (!slot.window)
+        return nullptr;
+    if (!is_window(slot.window) || slot.window->serial != slot.serial) {
+        free_slot(at);
+        return nullptr;
+    }
+    return &slot;
 }
 
 graphics_window_slot *slot_of_window(const RilWindow *window)
 {
     const int at = find_graphics_window_slot(window);
-    return at < 0 ? nullptr : &slots()[static_cast<size_t>(at)];
+    return at < 0 ? nullptr : &table().slots[static_cast<size_t>(at)];
 }
 
 graphics_window_slot *slot_of_name(const char *name)
@@ -85,25 +117,32 @@ int run_window_line(const std::string &line, ret_buffer **reply)
     return rc;
 }
 
-void reset_graphics_windows() { slots().clear(); }
+void reset_graphics_windows()
+{
+    slot_table &t = table();
+    t.slots.clear();
+    t.by_window.clear();
+    t.by_name.clear();
+}
 
 int register_graphics_window(RilWindow *window, const std::string &name)
 {
-    graphics_window_slot *free_slot = nullptr;
-    for (graphics_window_slot &slot : slots())
-        if (!slot.window) {
-            free_slot = &slot;
-            break;
-        }
+    slot_table &t = table();
+    size_t at = 0;
+    while (at < t.slots.size() && live_slot(at))
+        at++;
     try {
-        if (!free_slot)
-            free_slot = &slots().emplace_back();
-        *free_slot = graphics_window_slot{};
-        free_slot->window = window;
-        free_slot->name = name;
+        if (at == t.slots.size())
+            t.slots.emplace_back();
+        graphics_window_slot &slot = t.slots[at];
+        slot.window = window;
+        slot.serial = window->serial;
+        slot.name = name;
+        t.by_window[window] = at;
+        t.by_name[name] = at;
     } catch (const std::bad_alloc &) {
-        if (free_slot)
-            *free_slot = graphics_window_slot{};
+        if (at < t.slots.size())
+            free_slot(at);
         return window_table_full;
     }
     return 0;
@@ -120,32 +159,33 @@ int get_graphics_window_name(const RilWindow *window, std::string *name)
 
 RilWindow *find_graphics_window(const std::string &name)
 {
-    for (const graphics_window_slot &slot : slots())
-        if (slot.window && slot.name == name)
-            return slot.window;
-    return nullptr;
+    const slot_table &t = table();
+    const auto found = t.by_name.find(name);
+    if (found == t.by_name.end())
+        return nullptr;
+    const graphics_window_slot *slot = live_slot(found->second);
+    return slot ? slot->window : nullptr;
 }
 
 int find_graphics_window_slot(const RilWindow *window)
 {
-    if (!window)
+    const slot_table &t = table();
+    const auto found = t.by_window.find(window);
+    if (!window || found == t.by_window.end() || !live_slot(found->second))
         return -1;
-    for (size_t i = 0; i < slots().size(); i++)
-        if (slots()[i].window == window)
-            return static_cast<int>(i);
-    return -1;
+    return static_cast<int>(found->second);
 }
 
 int release_graphics_window(const RilWindow *window)
 {
-    graphics_window_slot *slot = slot_of_window(window);
-    if (!slot)
+    const int at = find_graphics_window_slot(window);
+    if (at < 0)
         return window_unknown;
-    *slot = graphics_window_slot{};
+    free_slot(static_cast<size_t>(at));
     return 0;
 }
 
-const graphics_window_slot &graphics_window_at(int slot) { return slots().at(static_cast<size_t>(slot)); }
+const graphics_window_slot &graphics_window_at(int slot) { return table().slots.at(static_cast<size_t>(slot)); }
 
 graphic_point window_to_graphic_point(int px, int py, int width, int height)
 {
@@ -324,9 +364,8 @@ int set_graphics_type(const char *name, const char *view)
 int set_graphics_window_place(const char *name, int x, int y, int w, int h)
 {
     graphics_window_slot *slot = slot_of_name(name);
-    if (!slot)
+    if (!slot || !move_window(slot->window, x, y, w, h, true))
         return -1;
-    move_window(slot->window, x, y, w, h, true);
     return 0;
 }
 

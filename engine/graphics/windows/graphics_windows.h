@@ -21,6 +21,7 @@ struct graphic_point {
 
 struct graphics_window_slot {
     RilWindow *window = nullptr;  // null when free
+    uint64_t serial = 0;          // the window's: a later window may have its address
     std::string name;
     std::string type = "net";  // the view word sent with "setimg"
     std::string macro = "select";

@@ -39,5 +39,17 @@ run_host(0 SAYS "hello from a host" "no picture /g to show" "mkgrp"
          ARGS "echo hello from a host" "help mkgrp")
 # The picture job: built, not shown without a display.
 run_host(0 SAYS "no display: /g is not shown")
+# The lines the example's own usage comment gives run as it says.
+file(STRINGS ${STAGE}/examples/host.c _usage REGEX "^ \\* +\\./host \"")
+string(REGEX MATCHALL "\"[^\"]*\"" _quoted "${_usage}")
+if(NOT _quoted)
+  message(FATAL_ERROR "examples/host.c gives no lines to run in its usage comment")
+endif()
+set(_lines "")
+foreach(_line IN LISTS _quoted)
+  string(REGEX REPLACE "^\"(.*)\"$" "\\1" _line "${_line}")
+  list(APPEND _lines "${_line}")
+endforeach()
+run_host(0 SAYS "hello" ARGS ${_lines})
 # A line that fails: the engine's error message, and the host's exit code.
 run_host(1 SAYS "Returned error -320" ARGS "nosuchword")

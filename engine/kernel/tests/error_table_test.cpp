@@ -80,6 +80,7 @@ TEST(ErrorTable, TextsUsersSee)
         {ERR_SOM_PARSER, "SOM parser error"},
         {ERR_UNKNOWN_COMMAND, "Unknown command"},
         {ERR_HALTED, "Command file execution halted"},
+        {ERR_NO_CALLBACK, "The host shows no pictures (no display, or no callback), or the line is too long"},
     };
     for (const auto &c : cases) {
         const char *text = nullptr;
@@ -92,7 +93,7 @@ TEST(ErrorTable, TextsUsersSee)
 
 TEST(ErrorTable, UnknownCodes)
 {
-    for (int code : {-4, 0, 1, -1000, -99999, -2001}) {
+    for (int code : {-4, 0, 1, -99999, -2001}) {
         const char *text = nullptr;
         EXPECT_EQ(-1, error_text(code, &text)) << code;
         EXPECT_STREQ("<undocumented error code>", text);

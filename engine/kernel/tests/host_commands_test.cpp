@@ -115,12 +115,13 @@ TEST_F(HostCommands, MissingCallbacks)
         EXPECT_EQ(c.rc, module(c.line)) << c.line;
     EXPECT_TRUE(record.calls.empty());
 
-    // Through the executor -1000 is reported without a text of its own.
+    // Through the executor -1000 is reported with its text.
     ret_buffer *reply = nullptr;
     EXPECT_EQ(ERR_REPORTED, RIL_execute_command(host(), "draw", &reply, nullptr, 0, 1));
     RIL_print_ret_buffer(&reply, nullptr);
     EXPECT_NE(std::string::npos,
-              printed_text().find(" Returned error -1000: <undocumented error code>"));
+              printed_text().find(" Returned error -1000: The host shows no pictures (no display, or no callback), "
+                                  "or the line is too long"));
 }
 
 TEST_F(HostCommands, ShowOptions)

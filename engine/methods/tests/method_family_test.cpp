@@ -112,7 +112,8 @@ TEST_F(MethodFamily, JoinedLineOf8190CharactersAtMost)
     std::vector<std::string> out = shown("kmeans " + args + "x");
     ASSERT_EQ(2u, out.size());
     EXPECT_EQ("RIL> kmeans -d xxx", out[0].substr(0, 18));
-    EXPECT_EQ(" Returned error -1000: <undocumented error code>", out[1]);
+    EXPECT_EQ(" Returned error -1000: The host shows no pictures (no display, or no callback), or the line is too long",
+              out[1]);
 }
 
 TEST_F(MethodFamily, ErrorTable)

@@ -83,10 +83,11 @@ public:
     }
 
     // Reads until the terminal has shown text after what was expected last;
-    // false at the deadline or when the console ends first.
-    bool expect(const std::string &text)
+    // false at the deadline (or the shorter time given) or when the console
+    // ends first.
+    bool expect(const std::string &text, std::chrono::steady_clock::duration within = deadline)
     {
-        const auto until = std::chrono::steady_clock::now() + deadline;
+        const auto until = std::chrono::steady_clock::now() + within;
         size_t at;
         while ((at = shown_.find(text, seen_)) == std::string::npos)
             if (!read_more(until))

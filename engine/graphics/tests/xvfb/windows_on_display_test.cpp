@@ -366,6 +366,87 @@ TEST_F(DisplayWindows, ResizedWindowsPaintTheirPictureAtTheNewSize)
     expect_nodes_on_screen(grab, "a", {20, 30, 240, 330});
 }
 
+// On a display of 16-bit pixels (5, 6 and 5 bits of red, green and blue)
+// the picture keeps its colours, as near as the display has them.
+TEST_F(DisplayWindows, ADisplayOfSixteenBitPixelsShowsThePicturesColours)
+{
+    const std::string earlier = std::getenv("DISPLAY");
+    forget_windows();
+    x_reset_display();
+    own_x_server server(16);
+    ASSERT_NE("", server.display());
+    setenv("DISPLAY", server.display().c_str(), 1);
+    map_graphics();
+    const place p{20, 30, 300, 260};
+    open_at("a", p);
+    const x_connection *x = x_open();
+    ASSERT_NE(nullptr, x);
+    ASSERT_EQ(16, DefaultDepth(x->display, DefaultScreen(x->display)));
+    for (int i = 0; i < 20 && (XSync(x->display, False), RilHandleWindowEvents() > 0); i++) {
+    }
+    Display *probe = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(nullptr, probe);
+    const Colormap colours = DefaultColormap(probe, DefaultScreen(probe));
+    const auto seen_at = [&](int sx, int sy) {
+        XImage *image = XGetImage(probe, DefaultRootWindow(probe), sx, sy, 1, 1, AllPlanes, ZPixmap);
+        XColor seen{};
+        if (image) {
+            seen.pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+        }
+        XQueryColor(probe, colours, &seen);
+        return rgb_colour{static_cast<uint8_t>(seen.red >> 8), static_cast<uint8_t>(seen.green >> 8),
+                          static_cast<uint8_t>(seen.blue >> 8)};
+    };
+    const auto near = [](rgb_colour a, rgb_colour b) {
+        return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 4 && std::abs(a.blue - b.blue) <= 8;
+    };
+    const std::vector<node_spot> spots = node_spots("a", p);
+    ASSERT_EQ(4u, spots.size());
+    for (const node_spot &s : spots) {
+        const rgb_colour seen = seen_at(s.x, s.y);
+        EXPECT_TRUE(near(s.colour, seen)) << s.x << ", " << s.y << ": want " << int(s.colour.red) << " "
+                                          << int(s.colour.green) << " " << int(s.colour.blue) << ", seen "
+                                          << int(seen.red) << " " << int(seen.green) << " " << int(seen.blue);
+    }
+    EXPECT_TRUE(near(white, seen_at(p.x + 2, p.y + 2)));
+    XCloseDisplay(probe);
+    forget_windows();
+    x_reset_display();
+    setenv("DISPLAY", earlier.c_str(), 1);
+}
+
+// A size or place beyond what X can hold is refused, and the window stays
+// where and as large as it was, on the screen too; one within the limits
+// is applied.
+TEST_F(DisplayWindows, APlaceOrSizeBeyondTheDisplaysLimitsLeavesTheWindowAsItWas)
+{
+    map_graphics();
+    const place p{20, 30, 300, 200};
+    open_at("a", p);
+    settle();
+    EXPECT_EQ(-1, SetRILWindowLoc("a", 10, 10, 40000, 40000));
+    EXPECT_EQ(-1, SetRILWindowLoc("a", 40000, 10, 100, 100));
+    settle();
+    const auto expect_x_window_at = [&](place want) {
+        XWindowAttributes seen{};
+        ASSERT_TRUE(XGetWindowAttributes(probe_, x_window_of("a"), &seen));
+        EXPECT_EQ(want.x, seen.x);
+        EXPECT_EQ(want.y, seen.y);
+        EXPECT_EQ(want.w, seen.width);
+        EXPECT_EQ(want.h, seen.height);
+    };
+    expect_x_window_at(p);
+    {
+        const screen_grab grab(probe_, "beyond_the_limits");
+        expect_nodes_on_screen(grab, "a", p);
+    }
+    const place within{40, 50, 250, 150};
+    EXPECT_EQ(0, SetRILWindowLoc("a", within.x, within.y, within.w, within.h));
+    settle();
+    expect_x_window_at(within);
+}
+
 TEST_F(DisplayWindows, ClicksDrawTheirLineAndARightClickRunsTheEventMacro)
 {
     map_graphics();
@@ -701,6 +782,118 @@ TEST_F(DisplayWindows, ADisplayThatGoesAwayLeavesTheWindowsHeadless)
         MainWndProc(find_graphics_window("a"), RIL_MSG_CLOSE, 0, 0);
         EXPECT_EQ(nullptr, find_graphics_window("a"));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    setenv("DISPLAY", earlier.c_str(), 1);
+}
+
+// How a test takes the display away from the engine.
+enum class display_loss { server_killed, server_ended, client_cut_off };
+
+void lose_display(own_x_server &server, display_loss how, const char *title)
+{
+    if (how == display_loss::server_killed) {
+        server.stop(SIGKILL);
+    } else if (how == display_loss::server_ended) {
+        server.stop(SIGTERM);
+    } else if (Display *probe = XOpenDisplay(server.display().c_str())) {
+        // As xkill does: the server closes the connection of the window's
+        // client.
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(probe, DefaultRootWindow(probe), &root, &parent, &children, &count);
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; i++) {
+            char *name = nullptr;
+            if (XFetchName(probe, children[i], &name) && name) {
+                if (std::strcmp(name, title) == 0)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        if (found)
+            XKillClient(probe, found);
+        XCloseDisplay(probe);
+    }
+}
+
+// Waits for the process to end; its exit status, or -1 when it is still
+// running at the deadline (it is killed then).
+int exit_status_within(pid_t child, std::chrono::seconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (waitpid(child, &raw, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() >= until) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// A host that draws its window again and again, as fast as it can, has the
+// display taken away mid-way: every DrawGraphics returns, the host learns
+// that the display is gone (RilWindowEventFd answers -1) and the windows go
+// on headless. The host runs in a child process, so that a drawing that
+// never returns fails the test instead of hanging it.
+TEST_F(DisplayWindows, AHostsDrawLoopReturnsWhenTheDisplayGoesAway)
+{
+    const std::string earlier = std::getenv("DISPLAY");
+    map_graphics();
+    const struct {
+        const char *name;
+        display_loss how;
+    } cases[] = {{"server killed", display_loss::server_killed},
+                 {"server ended", display_loss::server_ended},
+                 {"client cut off", display_loss::client_cut_off}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        forget_windows();
+        x_reset_display();
+        own_x_server server;
+        ASSERT_NE("", server.display());
+        setenv("DISPLAY", server.display().c_str(), 1);
+        int drawing[2];
+        ASSERT_EQ(0, pipe(drawing));
+        const pid_t host_process = fork();
+        ASSERT_GE(host_process, 0);
+        if (host_process == 0) {
+            // What went wrong, as the exit status.
+            if (ShowGraphicWindow("a") != 1 || SetRILWindowLoc("a", 0, 0, 300, 300) != 0 || DrawGraphics("a") != 0 ||
+                RilWindowEventFd() < 0)
+                _exit(2);
+            if (write(drawing[1], "d", 1) != 1)
+                _exit(2);
+            for (int i = 0; i < 1000000 && RilWindowEventFd() >= 0; i++) {
+                if (DrawGraphics("a") != 0)
+                    _exit(3);
+                RilHandleWindowEvents();
+            }
+            if (RilWindowEventFd() >= 0)
+                _exit(4);
+            if (DrawGraphics("a") != 0 || SetRILWindowLoc("a", 5, 5, 100, 100) != 0 || x_window_of("a") != 0)
+                _exit(5);
+            _exit(0);
+        }
+        close(drawing[1]);
+        char said = 0;
+        pollfd shown{drawing[0], POLLIN, 0};
+        const bool started = poll(&shown, 1, 60000) == 1 && read(drawing[0], &said, 1) == 1;
+        close(drawing[0]);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            lose_display(server, k.how, "a");
+        }
+        const int status = exit_status_within(host_process, std::chrono::seconds(started ? 10 : 1));
+        EXPECT_TRUE(started) << "the host's window was not drawn";
+        EXPECT_EQ(0, status) << "-1: the host's drawing did not return; 3: DrawGraphics failed; 4: the loss was "
+                                "never noticed; 5: the windows did not go on headless";
     }
     setenv("DISPLAY", earlier.c_str(), 1);
 }

@@ -114,6 +114,12 @@ void four_node_pictures(console &c, const scratch_home &home)
         ASSERT_TRUE(c.enter(line)) << c.shown();
 }
 
+// The end of what the terminal showed: enough to see what went wrong.
+std::string tail_of(const std::string &shown)
+{
+    return shown.size() > 400 ? shown.substr(shown.size() - 400) : shown;
+}
+
 // The middle of the red node of a window at (x, 0).
 constexpr int red_x = 45;
 constexpr int red_y = 15;
@@ -262,6 +268,34 @@ TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
     XCloseDisplay(probe);
 }
 
+// A size or place no display can hold fails the show (the window opens at
+// the size it had) instead of answering 0 for a size it never got.
+TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
+    for (const char *line : {"show g -x 10 -y 10 -w 40000 -h 40000", "show g -x 40000 -w 60 -h 60"}) {
+        ASSERT_TRUE(c.enter(line)) << c.shown();
+        EXPECT_TRUE(c.expect(" Returned error -3")) << tail_of(c.shown());
+    }
+    ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
+    ASSERT_TRUE(c.enter("echo shown")) << c.shown();
+    ASSERT_TRUE(c.expect("\r\nshown\r\n")) << tail_of(c.shown());
+    EXPECT_EQ(std::string::npos, c.shown().find("Returned error", c.shown().find("-w 60 -h 50")))
+        << tail_of(c.shown());
+    XWindowAttributes seen{};
+    ASSERT_TRUE(XGetWindowAttributes(probe, window_titled(probe, "/g"), &seen));
+    EXPECT_EQ(60, seen.width);
+    EXPECT_EQ(50, seen.height);
+    ASSERT_TRUE(c.enter("quit"));
+    XCloseDisplay(probe);
+}
+
 // "draw" alone builds every open window's picture again, and no window the
 // user closed; "draw NAME" of no graphic answers as "show NAME" does.
 TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
@@ -299,6 +333,40 @@ TEST(RilrunConsoleWindows, DrawWithoutANameRedrawsTheOpenWindows)
     EXPECT_TRUE(c.expect("Returned error -104")) << c.shown();
     EXPECT_TRUE(c.expect("No entry named /nosuch")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
+    XCloseDisplay(probe);
+}
+
+// A command file opens two hundred windows; the line typed after it is
+// answered as soon as the windows have had their first events: within a
+// second, and within five on a slow machine (it took more than eight when
+// every event looked its window up among all the others).
+TEST(RilrunConsoleWindows, TheConsoleAnswersAtOnceWithTwoHundredWindowsOpen)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    const int count = 200;
+    {
+        std::ofstream windows(home.path() + "/windows");
+        for (int i = 0; i < count; i++)
+            windows << "mkgrp w" << i << "\nshow w" << i << " -x " << 40 * (i % 25) << " -y " << 40 * (i / 25)
+                    << " -w 36 -h 36\n";
+        windows << "echo opened\n";
+    }
+    ASSERT_TRUE(c.enter("windows")) << c.shown();
+    ASSERT_TRUE(c.expect("opened\r\n")) << tail_of(c.shown());
+    ASSERT_TRUE(c.prompted()) << tail_of(c.shown());
+    const auto typed = std::chrono::steady_clock::now();
+    c.type("echo answered\r");
+    EXPECT_TRUE(c.expect("\r\nanswered\r\n", std::chrono::seconds(5)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count()
+        << " ms\n"
+        << tail_of(c.shown());
+    EXPECT_EQ(1, windows_titled(probe, ("/w" + std::to_string(count - 1)).c_str()));
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
     XCloseDisplay(probe);
 }
 
@@ -345,6 +413,64 @@ TEST(RilrunConsoleWindows, ShowAndDrawFailOnceTheDisplayIsLost)
     EXPECT_TRUE(c.expect("\r\nstill here\r\n")) << c.shown();
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << c.shown();
+}
+
+// The display goes away while a command file draws, line after line: the
+// drawing under way ends with "Display lost:" and -1000, which ends the
+// file, and the next typed line is answered at once. The same when the
+// server ends by a signal it cannot catch, when it ends of its own accord,
+// and when it cuts rilrun off (as xkill of the window does).
+TEST(RilrunConsoleWindows, ADisplayLostUnderACommandFileEndsItsDrawing)
+{
+    enum class loss { killed, ended, cut_off };
+    const struct {
+        const char *name;
+        loss how;
+    } cases[] = {{"server killed", loss::killed}, {"server ended", loss::ended}, {"client cut off", loss::cut_off}};
+    const auto soon = std::chrono::seconds(10);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ril::own_x_server server;
+        ASSERT_NE("", server.display());
+        const std::string earlier = std::getenv("DISPLAY");
+        setenv("DISPLAY", server.display().c_str(), 1);
+        scratch_home home;
+        console c(home);
+        setenv("DISPLAY", earlier.c_str(), 1);
+        ASSERT_TRUE(c.started());
+        four_node_pictures(c, home);
+        ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+        // Far more lines than are drawn before the display goes.
+        {
+            std::ofstream many(home.path() + "/many");
+            many << "echo drawing\n";
+            for (int i = 0; i < 20000; i++)
+                many << "draw g\n";
+        }
+        ASSERT_TRUE(c.enter("many")) << c.shown();
+        ASSERT_TRUE(c.expect("drawing\r\n")) << c.shown();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        switch (k.how) {
+        case loss::killed: server.stop(SIGKILL); break;
+        case loss::ended: server.stop(SIGTERM); break;
+        case loss::cut_off: {
+            Display *probe = XOpenDisplay(server.display().c_str());
+            ASSERT_NE(nullptr, probe);
+            const Window window = window_titled(probe, "/g");
+            ASSERT_NE(0u, window);
+            XKillClient(probe, window);
+            XCloseDisplay(probe);
+            break;
+        }
+        }
+        EXPECT_TRUE(c.expect("Display lost: draw g\r\n", soon)) << tail_of(c.shown());
+        EXPECT_TRUE(c.expect(" Returned error -1000", soon)) << tail_of(c.shown());
+        ASSERT_TRUE(c.expect("> ", soon)) << tail_of(c.shown());
+        c.type("echo answered\r");
+        EXPECT_TRUE(c.expect("\r\nanswered\r\n", soon)) << tail_of(c.shown());
+        ASSERT_TRUE(c.enter("quit"));
+        EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
+    }
 }
 
 }  // namespace
