@@ -135,7 +135,7 @@ TEST_F(RealEngineKindsTest, APushThenAPullLeavesTheDescribedKindsAsTheyWere)
     EXPECT_EQ(Find<QSlider>("Track")->value(), 44);
     ASSERT_EQ(grid->columnCount(), 2);
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("0.123456"));
-    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("7.250000"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("7.25"));
     EXPECT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
 }
 

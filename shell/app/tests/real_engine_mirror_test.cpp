@@ -215,7 +215,7 @@ TEST_F(RealEngineMirrorTest, APushThenAPullLeavesEveryKindAsItWas)
     ASSERT_TRUE(form->PushUIToEngine());
     EXPECT_THAT(Captured("@getdata /ui/E"), ElementsAre("3", awkward));
     EXPECT_THAT(Captured("@getdata /ui/L.items"), ElementsAre("3", "one", awkward, "three"));
-    EXPECT_THAT(Captured("@getdata /ui/G.x"), ElementsAre("2", "0.123456", "-2.500000"));
+    EXPECT_THAT(Captured("@getdata /ui/G.x"), ElementsAre("2", "0.123456", "-2.5"));
     edit->clear();
     spin->setValue(0);
     scroll->setValue(0);
@@ -343,12 +343,12 @@ TEST_F(RealEngineMirrorTest, APastedFrameIsCopiedBackAsItCame)
     clipboard = QStringLiteral("1\t2.5\ta $b\r\n3\t\t\"q\"\r\n");
     prompts.inputs = {QStringLiteral("-7")};
     form->PasteClipboardAsFrame(paste);
-    EXPECT_THAT(Captured("@getdata /ui/Frame.Var1"), ElementsAre("2", "2.500000", "-7.000000"));
+    EXPECT_THAT(Captured("@getdata /ui/Frame.Var1"), ElementsAre("2", "2.5", "-7.0"));
     EXPECT_THAT(Captured("@getdata /ui/Frame.Var2"), ElementsAre("3", "a $b", "\"q\""));
     clipboard.reset();
     form->CopyFrameToClipboard(paste);
     EXPECT_EQ(clipboard,
-              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\ta $b\r\n3\t-7.000000\t\"q\"\r\n"));
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.5\ta $b\r\n3\t-7.0\t\"q\"\r\n"));
     EXPECT_THAT(boxes, IsEmpty());
 }
 

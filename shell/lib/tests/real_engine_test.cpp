@@ -92,7 +92,7 @@ TEST_F(RealEngineTest, PastedFramesCopyBackAndNestedFramesReadAsEmptyCells)
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/t"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(FrameClipboardText(*frame),
-              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\tx\r\n3\t-10000.000000\ty\r\n"));
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.5\tx\r\n3\t-10000.0\ty\r\n"));
 
     // A data frame holding a frame: the frame's column stays empty, and the
     // records counted are the last member's (the frame's one member).
@@ -115,10 +115,8 @@ TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
     grid.Grid->item(7, 1)->setText(QStringLiteral("3.5"));
     grid.Grid->item(2, 0)->setText(QStringLiteral("cost $5 \"x\";"));
     EXPECT_THAT(boxes, IsEmpty());
-    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.000000", "0.000000",
-                                                                          "0.000000", "0.000000",
-                                                                          "0.000000", "0.000000",
-                                                                          "0.000000", "3.500000"));
+    EXPECT_THAT(Captured(QStringLiteral("@getdata /ui/g.v")), ElementsAre("2", "1.0", "0.0", "0.0", "0.0", "0.0",
+                                                                          "0.0", "0.0", "3.5"));
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/ui/g"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(MemberCellText(frame->members[0], 2), QStringLiteral("cost $5 \"x\";"));
