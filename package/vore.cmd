@@ -393,7 +393,7 @@ BeginMacro vore_TextField
 @setdata -f /ui/vore_Summary.type -vals $1=string;
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @expr -fout /vore/work/texts -expr '/vore/work/texts' + ", ";:
 @expr -fout /vore/work/texts -expr '/vore/work/texts' + '/vore/work/row/name';
-@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NaN or .) makes a field text.";
+@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, nan in any case or .) makes a field text.";
 EndMacro
 
 BeginMacro vore_BrowseEvent
@@ -432,7 +432,7 @@ EndMacro
 ## ends, when it is none.
 BeginMacro vore_BoxCode
 @vore_Number /ui/vore_MD "The missing code must be a number."
-@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NaN and . are read as it."
+@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, nan in any case and . are read as it."
 @expr -fout /vore/work/md -expr INT(${/ui/vore_MD});
 EndMacro
 
@@ -575,7 +575,7 @@ BeginMacro vore_Columns
 EndMacro
 
 ## vore_ReadTable frame entry: the file the entry names, read into the
-## frame as Load reads it (gaps, NA, NaN and "." as the missing code
+## frame as Load reads it (gaps, NA, nan in any case and "." as the missing code
 ## /vore/work/md), its fields under names the macros can carry; no frame
 ## when it cannot be read. The names are read first, as the file holds them
 ## (its first line read as a record, a quoted name without its quotes, a

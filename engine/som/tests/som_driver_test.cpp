@@ -2,6 +2,8 @@
 // the data and the frames read with it, and the frames a training writes.
 #include "som/tests/som_training_fixture.h"
 
+#include <limits>
+
 #include "som/som_modules.h"
 #include "som/training/som_options.h"
 
@@ -148,6 +150,46 @@ TEST_F(SomTraining, DataFrameErrors)
         }
         remove_path(sys(), "som_result");
     }
+}
+
+// A nan or an infinity would spread through the weights and give every gap
+// of its field one value: each training word refuses it, naming its field
+// and record, whatever missing code is given.
+TEST_F(SomTraining, ValuesThatAreNoNumbersAreRefusedNamingFieldAndRecord)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        const char *text;
+    } values[] = {{nan, "nan"}, {-nan, "nan"}, {inf, "inf"}, {-inf, "-inf"}};
+    const char *words[] = {"som -d bad -l 2", "somtr -d bad -sout m -l 2 -md -1 -icout imp",
+                           "mdsomtr -d bad -sout m -l 2 -md -1 -dout done"};
+    for (const auto &v : values) {
+        for (const char *word : words) {
+            SCOPED_TRACE(std::string(word) + " with " + v.text);
+            remove_path(sys(), "bad");
+            add_field("bad", "id", {1, 2, 3, 4, 5, 6}, true);
+            add_field("bad", "x", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f});
+            add_field("bad", "y", {0.5f, -1.0f, 0.7f, v.value, 0.2f, -1.0f});
+            EXPECT_EQ(ERR_SOM_DATA_VALUE, code(word));
+            const std::string detail = "  Field y holds " + std::string(v.text) + " in record 3: ";
+            bool named = false;
+            for (const std::string &line : last_.printed)
+                named = named || line.rfind(detail, 0) == 0;
+            EXPECT_TRUE(named) << (last_.printed.empty() ? std::string() : last_.printed.back());
+            EXPECT_FALSE(exists("imp"));
+            EXPECT_FALSE(exists("done"));
+            for (const char *map : {"som_result", "m"})
+                remove_path(sys(), map);
+        }
+    }
+    // The same data with the value as the missing code train.
+    remove_path(sys(), "bad");
+    add_field("bad", "x", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f});
+    add_field("bad", "y", {0.5f, -1.0f, 0.7f, -1.0f, 0.2f, -1.0f});
+    EXPECT_EQ(0, code("somtr -d bad -sout m -l 2 -md -1 -icout imp"));
+    EXPECT_EQ(0, code("mdsomtr -d bad -sout m2 -l 2 -md -1 -dout done"));
 }
 
 TEST_F(SomTraining, DataWithoutRecordsTrainsAMapNearZero)

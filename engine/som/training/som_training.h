@@ -208,7 +208,8 @@ struct som_training_state {
 int alloc_training_vectors(som_training_state *state, som_tree *tree);
 // Copies the data fields (int or float, record_count values each) into the
 // state's row block and notes their names and types. -203 for a field of
-// another length, -913 for a field neither int nor float.
+// another length, -913 for a field neither int nor float, -914 (with a
+// detail line) for a nan or an infinity.
 int copy_training_data(som_training_state *state, name_entry *const *fields, int count);
 
 // The one missing-value test (see the top of this header).

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 
+#include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 #include "som/map/som_allocation.h"
 #include "som/training/som_search_core.h"
 #include "som/training/som_training.h"
@@ -46,6 +49,31 @@ void copy_band_of(som_training_state *state, name_entry *const *fields, int coun
                 *out = in[r];
         }
     }
+}
+
+// A nan or an infinity in the data would spread into every weight it
+// reaches, and every imputation of its field would come out one value: the
+// first such value is refused, naming its field and record.
+int refuse_values_no_number(name_entry *const *fields, int count, int32_t records)
+{
+    for (int j = 0; j < count; j++) {
+        if (fields[j]->type != TYPE_FLOAT)
+            continue;
+        const float *in = static_cast<const float *>(fields[j]->data);
+        for (int32_t r = 0; r < records; r++) {
+            if (std::isfinite(in[r]))
+                continue;
+            std::string value;
+            append_shortest_float(value, in[r]);
+            note_error_detail(ERR_SOM_DATA_VALUE,
+                              "Field " + std::string(fields[j]->name ? fields[j]->name : "") + " holds " + value +
+                                  " in record " + std::to_string(r) +
+                                  ": a map trains on numbers only; a gap must hold the missing code (-md), "
+                                  "as load -md CODE -na reads nan");
+            return ERR_SOM_DATA_VALUE;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -106,6 +134,8 @@ int copy_training_data(som_training_state *state, name_entry *const *fields, int
         if (fields[j]->count != state->record_count)
             return ERR_LENGTH_MISMATCH;
     }
+    if (const int code = refuse_values_no_number(fields, count, state->record_count))
+        return code;
     for (int j = 0; j < count; j++) {
         state->column_types[j] = fields[j]->type;
         state->field_names[j] = fields[j]->name ? fields[j]->name : "";

@@ -348,7 +348,7 @@ TEST_F(RealEngineMirrorTest, APastedFrameIsCopiedBackAsItCame)
     clipboard.reset();
     form->CopyFrameToClipboard(paste);
     EXPECT_EQ(clipboard,
-              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\ta $b\r\n3\t-7.000000\t\"q\"\r\n"));
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.5\ta $b\r\n3\t-7.0\t\"q\"\r\n"));
     EXPECT_THAT(boxes, IsEmpty());
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 
 #include <charconv>
+#include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -35,4 +37,23 @@ std::optional<float> ReadFloat(QStringView Text)
             return std::nullopt;
     }
     return readWhole<float>(Text, std::chars_format::fixed);
+}
+
+std::optional<float> ReadAnyFloat(QStringView Text)
+{
+    return readWhole<float>(Text);
+}
+
+QString ShortestFloatText(float Value)
+{
+    if (std::isnan(Value))
+        return QStringLiteral("nan");
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, Value).ptr;
+    QString shown = QString::fromLatin1(text, end - text);
+    // A whole value keeps a point, so that it reads as a float again.
+    if (std::string_view(text, static_cast<size_t>(end - text)).find_first_not_of("-0123456789") ==
+        std::string_view::npos)
+        shown += QStringLiteral(".0");
+    return shown;
 }

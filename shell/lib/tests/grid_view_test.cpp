@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 using ::testing::ElementsAre;
@@ -88,8 +90,8 @@ TEST_F(GridViewTest, AFrameFillsNamesAcrossAndRecordsDownReadingNoMemberPastItsE
     EXPECT_EQ(grid.Grid->horizontalHeaderItem(2)->text(), QStringLiteral("c"));
     EXPECT_EQ(RowLabels(), QStringList({"0", "1", "2"}));
     EXPECT_EQ(grid.CountLabel->text(), QStringLiteral(" of 3"));
-    const QStringList expected[] = {{"1", "0.500000", "x", ""},
-                                    {"2", "1.500000", "", ""},
+    const QStringList expected[] = {{"1", "0.5", "x", ""},
+                                    {"2", "1.5", "", ""},
                                     {"3", "", "z", ""}};
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 4; c++)
@@ -100,6 +102,50 @@ TEST_F(GridViewTest, AFrameFillsNamesAcrossAndRecordsDownReadingNoMemberPastItsE
     EXPECT_EQ(grid.Grid->columnCount(), 0);
     EXPECT_EQ(grid.CountLabel->text(), QStringLiteral(" of 0"));
     EXPECT_EQ(grid.LastRecordEdit->maximum(), 0);
+}
+
+// A float shows as the file and getdata write it: the shortest text that
+// reads back as the same float, not six decimals of its 32-bit value; the
+// copy writes the same text, and a paste of it gives the same floats.
+TEST_F(GridViewTest, FloatsShowAndCopyAsTheShortestTextThatReadsBackTheSameFloat)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        const char *shown;
+    } cases[] = {{152.7f, "152.7"},     {20.7f, "20.7"},     {0.1f, "0.1"},
+                 {3.0f, "3.0"},         {-2.0f, "-2.0"},     {1.2345679e-07f, "1.2345679e-07"},
+                 {3.1415927f, "3.1415927"}, {16777216.0f, "16777216.0"}, {1e20f, "1e+20"},
+                 {-inf, "-inf"},        {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+    std::vector<float> values;
+    for (const auto &c : cases)
+        values.push_back(c.value);
+    engine.AddFrame("/f");
+    engine.AddFloatField("/f", "v", values);
+    Show("f");
+    QString copied = QStringLiteral("v\r\n");
+    for (size_t r = 0; r < std::size(cases); r++) {
+        EXPECT_EQ(Cell(static_cast<int>(r), 0).toStdString(), cases[r].shown) << r;
+        copied += QLatin1String(cases[r].shown) + QStringLiteral("\r\n");
+    }
+    Menu("Copy");
+    EXPECT_EQ(clipboard, copied);
+
+    // The copy without its names line pastes back as the same floats.
+    clipboard = copied.sliced(copied.indexOf(u'\n') + 1);
+    Show("back");
+    Menu("Paste");
+    const name_entry *back = engine.Member("/back.Var0");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->type, TYPE_FLOAT);
+    ASSERT_EQ(back->count, static_cast<int>(values.size()));
+    for (size_t r = 0; r < values.size(); r++) {
+        const float got = static_cast<const float *>(back->data)[r];
+        if (std::isnan(values[r]))
+            EXPECT_TRUE(std::isnan(got)) << r;
+        else
+            EXPECT_EQ(got, values[r]) << r;
+    }
 }
 
 TEST_F(GridViewTest, AtMostAThousandRecordsAreShown)
@@ -256,8 +302,8 @@ TEST_F(GridViewTest, CopyReadsEveryMemberOnlyWithinItsOwnLength)
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/m"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(FrameClipboardText(*frame), QStringLiteral("a\tb\tc\td\te\r\n"
-                                                         "1\t0.500000\tx\t\t9\r\n"
-                                                         "2\t1.500000\t\t\t8\r\n"
+                                                         "1\t0.5\tx\t\t9\r\n"
+                                                         "2\t1.5\t\t\t8\r\n"
                                                          "3\t\tz\t\t7\r\n"
                                                          "\t\t\t\t6\r\n"));
     EXPECT_EQ(FrameClipboardText(FrameMembers{}), QStringLiteral("\r\n"));
@@ -286,7 +332,9 @@ TEST_F(GridViewTest, ClassifyCellTellsIntegersFloatsAndStrings)
         int kind;
     };
     for (const Case c : {Case{u"12", 1}, Case{u"-3", 1}, Case{u"1-2", 1}, Case{u"2.5", 2},
-                         Case{u"1.2.3", 2}, Case{u"1,5", 3}, Case{u"a", 3}, Case{u"1 2", 3}})
+                         Case{u"1.2.3", 2}, Case{u"1,5", 3}, Case{u"a", 3}, Case{u"1 2", 3},
+                         Case{u"1.2345679e-07", 2}, Case{u"1e+20", 2}, Case{u"-inf", 2}, Case{u"nan", 2},
+                         Case{u"1e", 3}, Case{u"e5", 3}, Case{u"1e5x", 3}})
         EXPECT_EQ(ClassifyCell(QStringView(c.text)), c.kind) << QString::fromUtf16(c.text).toStdString();
 }
 
@@ -339,7 +387,7 @@ TEST_F(PasteTest, ColumnsAreTypedByTheirCellsWhateverTheLineEnds)
     EXPECT_THAT(boxes, IsEmpty());
     // The new frame is shown.
     EXPECT_EQ(grid.Grid->columnCount(), 3);
-    EXPECT_EQ(Cell(1, 1), QStringLiteral("-10000.000000"));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("-10000.0"));
 }
 
 TEST_F(PasteTest, ShortLinesRepeatTheirLastCellAndASingleLineNeedsNoEnd)

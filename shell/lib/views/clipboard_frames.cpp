@@ -24,7 +24,7 @@ void appendCell(std::string &out, const name_entry *member, int record)
         out += Engine().IntegerToString(static_cast<const int32_t *>(member->data)[record]);
         break;
     case TYPE_FLOAT:
-        out += Engine().SingleToString(static_cast<const float *>(member->data)[record]);
+        out += ShortestFloatText(static_cast<const float *>(member->data)[record]).toStdString();
         break;
     case TYPE_STRING:
         if (const char *text = static_cast<char *const *>(member->data)[record])
@@ -241,7 +241,9 @@ int ClassifyCell(QStringView Text)
         if (c == u'.')
             point = true;
         else if (c != u'-' && (c < u'0' || c > u'9'))
-            return 3;
+            // A float as the copy writes it ("1e-07", "inf", "nan") pastes
+            // back as one.
+            return ReadAnyFloat(Text) ? 2 : 3;
     }
     return point ? 2 : 1;
 }

@@ -21,7 +21,8 @@ struct FrameMembers {
 std::optional<FrameMembers> LookUpDataFrame(const QString &Path);
 
 // Record Record of the member as the grid shows it: integers "%d", floats
-// "%f", strings as they are. Empty for a null string, for a member that is
+// as the shortest text that reads back as the same float (152.7, not
+// 152.699997), strings as they are. Empty for a null string, for a member that is
 // no integer, float or string field, and past the member's own length.
 QString MemberCellText(const name_entry *Member, int Record);
 
@@ -34,7 +35,8 @@ QString SelectionClipboardText(const FrameMembers &Frame, int FirstField, int La
                                int FirstRecord, int LastRecord);
 
 // 1 integer, 2 float, 3 string: a text of digits, "-" and "." is a number,
-// a float when it holds a ".".
+// a float when it holds a "."; any other float text (an exponent, inf,
+// nan) is a float too.
 int ClassifyCell(QStringView Text);
 
 // Makes the data frame at Path (from the root) from clipboard text that is
