@@ -92,7 +92,7 @@ TEST_F(RealEngineTest, PastedFramesCopyBackAndNestedFramesReadAsEmptyCells)
     const std::optional<FrameMembers> frame = LookUpDataFrame(QStringLiteral("/t"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(FrameClipboardText(*frame),
-              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.500000\tx\r\n3\t-10000.000000\ty\r\n"));
+              QStringLiteral("Var0\tVar1\tVar2\r\n1\t2.5\tx\r\n3\t-10000.0\ty\r\n"));
 
     // A data frame holding a frame: the frame's column stays empty, and the
     // records counted are the last member's (the frame's one member).
