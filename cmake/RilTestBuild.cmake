@@ -12,6 +12,14 @@
 # - the engine's test executables are linked as fixed-address programs
 #   (-no-pie): CTest starts one process per test case, and the loader's
 #   relocations of a position-independent one were a third of its start-up.
+# - under the sanitizers, a unity build: the test sources of a program are
+#   compiled eight to a unit, which halves their compile time (each header
+#   and each inline function GoogleTest and Qt bring is compiled once per
+#   unit, not per file). Every test source still compiles alone in the plain
+#   check (tools/plain_check.sh) and the Release build. A source that
+#   clashes with one beside it (a helper of the same name, a header that
+#   defines a name another file's helper takes) is compiled alone:
+#   RIL_TEST_SOURCES_ALONE.
 # A test target built with other flags than the engine's (the Qt tests, the
 # setup program's) takes the test code's optimisation alone (CODE_ONLY): Qt's
 # headers ask for position-independent code, and the engine tests' header
@@ -32,10 +40,43 @@ else()
   set(RIL_TEST_PCH OFF)
 endif()
 
+# Test sources a unity build leaves alone (paths from the source tree's top).
+set(RIL_TEST_SOURCES_ALONE
+  engine/assembly/tests/unknown_options_test.cpp
+  engine/fuzzy/tests/set_points_test.cpp
+  engine/graphics/tests/image_items_test.cpp
+  engine/image/tests/counting_frame_test.cpp
+  engine/image/tests/extreme_points_test.cpp
+  engine/image/tests/point_statistics3d_test.cpp
+  engine/methods/tests/framed_matrices_test.cpp
+  setup/tests/wizard_window_test.cpp
+  )
+
+function(_ril_test_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # One file's helpers at file scope meet another's locals of the same name
+  # in a unit; each file alone is checked for shadowing by the Release build
+  # and the plain check.
+  target_compile_options(${target} PRIVATE -Wno-shadow)
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_path ${_source} ABSOLUTE)
+    file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${_path})
+    if(_path IN_LIST RIL_TEST_SOURCES_ALONE)
+      set_source_files_properties(${_source} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # ril_test_code(<target> [CODE_ONLY] [PCH_HEADERS <header>...])
 function(ril_test_code target)
   cmake_parse_arguments(PARSE_ARGV 1 _t "CODE_ONLY" "" "PCH_HEADERS")
   target_compile_options(${target} PRIVATE ${RIL_TEST_CODE_OPTIONS})
+  get_target_property(_type ${target} TYPE)
+  if(RIL_TEST_PCH AND _type STREQUAL "EXECUTABLE")
+    _ril_test_unity(${target})
+  endif()
   if(_t_CODE_ONLY)
     return()
   endif()
@@ -45,7 +86,6 @@ function(ril_test_code target)
     endif()
     return()
   endif()
-  get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "EXECUTABLE")
     return()
   endif()

@@ -7,7 +7,8 @@
 # sanitizer builds call, or a variable that only a checked invariant reads,
 # fails here and not first in a Release build with tests.
 #
-# What is checked: every source the sanitizer build compiles with its
+# What is checked (a unit of the sanitizer build's unity build stands for
+# the sources it includes): every source the sanitizer build compiles with its
 # precompiled header, which the optimised builds leave out (a test source
 # must include what it uses); every source in fuzz/, which ./fuzz.sh
 # compiles with clang; every source that itself names what
@@ -99,7 +100,7 @@ function plain_flags(c,    n, t, i, out) {
             i++
             continue
         }
-        if (t[i] ~ /^-(fsanitize=|fno-sanitize-recover=|O|g)/ || t[i] ~ /^-(c|fno-omit-frame-pointer|Winvalid-pch)$/)
+        if (t[i] ~ /^-(fsanitize=|fno-sanitize-recover=|O|g)/ || t[i] ~ /^-(c|fno-omit-frame-pointer|Winvalid-pch|Wno-shadow)$/)
             continue
         out = out " " t[i]
     }
@@ -163,11 +164,8 @@ FNR == 1 {
 /^  "directory": / { dir = value($0) }
 /^  "command": / { cmd = value($0) }
 /^  "file": / { file = value($0) }
-/^},?$/ {
-    flags = plain_flags(cmd)
-    if (!checked(file))
-        next
-    gsub(/\$/, "$$", flags)
+# One check of a source, its stamp named after the object.
+function check(file, stamp,    pch) {
     pch = ""
     if (first_line(file) ~ /^#include <gtest\/gtest\.h>[ \t]*$/) {
         if (!(flags in pch_of)) {
@@ -178,9 +176,32 @@ FNR == 1 {
     }
     if (pch != "")
         printf "build %s/%s.ok: check %s | %s\n  dir = %s\n  flags = %s\n  pch = -include-pch %s\n",
-            work, object, file, pch, dir, flags, pch
+            work, stamp, file, pch, dir, flags, pch
     else
-        printf "build %s/%s.ok: check %s\n  dir = %s\n  flags = %s\n", work, object, file, dir, flags
+        printf "build %s/%s.ok: check %s\n  dir = %s\n  flags = %s\n", work, stamp, file, dir, flags
+}
+# A unit of a unity build (the test programs under the sanitizers) is the
+# sources it includes, each checked alone.
+function check_unit(unit,    line, part, n) {
+    n = 0
+    while ((getline line < unit) > 0) {
+        if (line !~ /^#include "/)
+            continue
+        part = line
+        sub(/^#include "/, "", part)
+        sub(/".*$/, "", part)
+        if (checked(part))
+            check(part, object "." (++n))
+    }
+    close(unit)
+}
+/^},?$/ {
+    flags = plain_flags(cmd)
+    gsub(/\$/, "$$", flags)
+    if (index(file, build "/") == 1 && file ~ /\/Unity\/unity_[0-9]+_cxx\.cxx$/)
+        check_unit(file)
+    else if (checked(file))
+        check(file, object)
 }
 ' "$work/differing.txt" "$work/deps.txt" "$commands" >"$work/build.ninja.new"
 mv "$work/build.ninja.new" "$work/build.ninja"
