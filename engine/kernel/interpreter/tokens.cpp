@@ -260,15 +260,8 @@ bool is_real_text(const char *text)
     }
     if (!digit || !*p)
         return digit;
-    // The exponent, as a float is written back to a line ("1.5e-07").
-    p++;
-    if (*p == '+' || *p == '-')
-        p++;
-    if (!is_digit(*p))
-        return false;
-    while (is_digit(*p))
-        p++;
-    return *p == '\0';
+    const char *end = exponent_end(p);
+    return end != p && *end == '\0';
 }
 
 }  // namespace ril

@@ -37,21 +37,6 @@ bool ends_value(char c)
     return c == '\0' || is_c_space(c) || c == ',' || c == ';' || c == ']';
 }
 
-// The end of the exponent at p ("e-07"), or p when there is none.
-const char *exponent_end(const char *p)
-{
-    if (*p != 'e' && *p != 'E')
-        return p;
-    const char *q = p + 1;
-    if (*q == '+' || *q == '-')
-        q++;
-    if (!is_digit(*q))
-        return p;
-    while (is_digit(*q))
-        q++;
-    return q;
-}
-
 // Reads one value at *at; refuses, naming the value, text there that is no
 // value or runs on into something that is neither a separator nor the end
 // of a row or list.

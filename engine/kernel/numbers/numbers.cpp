@@ -89,4 +89,18 @@ int format_fixed(char *out, size_t size, double value, int decimals)
     return static_cast<int>(result.ptr - out);
 }
 
+const char *exponent_end(const char *p)
+{
+    if (*p != 'e' && *p != 'E')
+        return p;
+    const char *q = p + 1;
+    if (*q == '+' || *q == '-')
+        q++;
+    if (!is_digit(*q))
+        return p;
+    while (is_digit(*q))
+        q++;
+    return q;
+}
+
 }  // namespace ril

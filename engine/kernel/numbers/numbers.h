@@ -33,4 +33,8 @@ double read_double(const char *text, const char **end = nullptr);
 // written (without the NUL) or -1 when out cannot hold it.
 int format_fixed(char *out, size_t size, double value, int decimals);
 
+// The end of the exponent at p ("e-07", "E+20", "e5"), or p when there is
+// none: as a float is written back to a line ("1.5e-07").
+const char *exponent_end(const char *p);
+
 }  // namespace ril
