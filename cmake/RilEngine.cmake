@@ -111,18 +111,13 @@ function(ril_engine_tests dir name)
     ril_target_warnings(${name})
     ril_test_code(${name})
     target_compile_definitions(${name} PRIVATE RIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    # A folder may cap each test's run time:
+    # A folder may cap each test case's run time:
     # set_property(GLOBAL PROPERTY RIL_TESTS_TIMEOUT_<name> <seconds>).
-    set(_props ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}")
-    # No test may reach a display: the engine's windows are headless.
-    list(APPEND _props ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
     get_property(_timeout GLOBAL PROPERTY RIL_TESTS_TIMEOUT_${name})
-    if(_timeout)
-      list(APPEND _props TIMEOUT ${_timeout})
-    endif()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ${_props})
+    # No test may reach a display: the engine's windows are headless.
+    ril_test_suites(${name} CASE_TIMEOUT "${_timeout}"
+      PROPERTIES ENVIRONMENT "RIL_PROFILE=${RIL_TEST_PROFILE}"
+                 ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
   endif()
   _ril_engine_display_tests(${dir} ${name})
   if(IS_DIRECTORY ${dir}/tests/golden)

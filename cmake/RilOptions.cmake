@@ -12,8 +12,7 @@ option(RIL_BUILD_FUZZ "Build the libFuzzer targets in fuzz/ (clang; see ./fuzz.s
 
 # ccache, when installed, serves repeated builds; a machine without it builds
 # the same. CCACHE_DISABLE=1 in the environment turns it off for one run (a
-# timing run, tools/ci-time.sh). The test sources hit the cache only with
-# ccache's sloppiness "pch_defines,time_macros" (precompiled header).
+# timing run, tools/ci-time.sh).
 option(RIL_CCACHE "Compile through ccache when it is installed" ON)
 if(RIL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(RIL_CCACHE_PROGRAM ccache)

@@ -7,14 +7,14 @@ endif()
 #
 # -g1 keeps the line tables and function names a report needs to name file,
 # line and function, without the types and variables of -g (a third less
-# compile time, half the object size). The test code is compiled at -Og
+# compile time, half the object size). The test code is compiled at -O0
 # (RilTestBuild.cmake): it only drives the engine, and the sanitizers check
 # it all the same.
 if(RIL_SANITIZE)
   set(_ril_san -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${_ril_san} -O1 -g1 -fno-omit-frame-pointer)
   add_link_options(${_ril_san})
-  set(RIL_TEST_CODE_OPTIONS -Og)
+  set(RIL_TEST_CODE_OPTIONS -O0)
 endif()
 if(RIL_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer)

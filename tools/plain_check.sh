@@ -8,16 +8,17 @@
 # fails here and not first in a Release build with tests.
 #
 # What is checked (a unit of the sanitizer build's unity build stands for
-# the sources it includes): every source the sanitizer build compiles with its
-# precompiled header, which the optimised builds leave out (a test source
-# must include what it uses); every source in fuzz/, which ./fuzz.sh
-# compiles with clang; every source that itself names what
-# differs between the two builds (NDEBUG, assert, RIL_ASSERT, SHELL_ASSERT,
-# the sanitizers' macros); and every other test source (under a tests/ or
-# testing/ folder) that reaches such a name through the headers it includes,
-# as BUILD's last build recorded them (a source it has not built yet is
-# checked). The others read the same in both builds, and the sanitizer
-# build has compiled them already with the optimised builds' compiler.
+# the sources it includes): every source of the engine's test executables,
+# which the sanitizer build compiles eight to a unit (a test source must
+# include what it uses, and one beside it in a unit may include it for
+# it); every source in fuzz/, which ./fuzz.sh compiles with clang; every
+# source that itself names what differs between the two builds (NDEBUG,
+# assert, RIL_ASSERT, SHELL_ASSERT, the sanitizers' macros); and every
+# other test source (under a tests/ or testing/ folder) that reaches such a
+# name through the headers it includes, as BUILD's last build recorded them
+# (a source it has not built yet is checked). The others read the same in
+# both builds, and the sanitizer build has compiled them already with the
+# optimised builds' compiler.
 # clang warns of three things GCC's warnings let pass, which are left out:
 # a sign change under -Wconversion (GCC has -Wsign-conversion for that), a
 # format that is a constant but no literal, a lambda capture not used.
@@ -85,22 +86,16 @@ function absolute(path,    n, t, i, m, out) {
 }
 # The flags of the command without what the sanitizer build adds and
 # without its source (the last word): CMake quotes no word of these
-# commands with blanks inside. Sets `object` and `with_pch`.
+# commands with blanks inside. Sets `object`.
 function plain_flags(c,    n, t, i, out) {
     n = split(c, t, " ")
     out = t[1] ~ /\+\+$/ ? "clang++" : "clang"
-    with_pch = 0
     for (i = 2; i < n; i++) {
         if (t[i] == "-o") {
             object = t[++i]
             continue
         }
-        if (t[i] == "-include" && t[i + 1] ~ /cmake_pch/) {
-            with_pch = 1
-            i++
-            continue
-        }
-        if (t[i] ~ /^-(fsanitize=|fno-sanitize-recover=|O|g)/ || t[i] ~ /^-(c|fno-omit-frame-pointer|Winvalid-pch|Wno-shadow)$/)
+        if (t[i] ~ /^-(fsanitize=|fno-sanitize-recover=|O|g)/ || t[i] ~ /^-(c|fno-omit-frame-pointer|Wno-shadow)$/)
             continue
         out = out " " t[i]
     }
@@ -112,8 +107,8 @@ function is_test(file) {
 }
 function checked(file) {
     if (index(file, build "/") == 1)
-        return 0  # what the build made (moc, the table of texts, the precompiled header)
-    if (with_pch || index(file, source "/fuzz/") == 1 || (file in differing))
+        return 0  # what the build made (moc, the table of texts)
+    if (in_engine_unit || index(file, source "/fuzz/") == 1 || (file in differing))
         return 1
     return is_test(file) && (!(object in built) || (object in reaches))
 }
@@ -184,6 +179,7 @@ function check(file, stamp,    pch) {
 # sources it includes, each checked alone.
 function check_unit(unit,    line, part, n) {
     n = 0
+    in_engine_unit = index(unit, build "/engine/") == 1
     while ((getline line < unit) > 0) {
         if (line !~ /^#include "/)
             continue
@@ -194,6 +190,7 @@ function check_unit(unit,    line, part, n) {
             check(part, object "." (++n))
     }
     close(unit)
+    in_engine_unit = 0
 }
 /^},?$/ {
     flags = plain_flags(cmd)
