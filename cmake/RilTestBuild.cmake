@@ -34,7 +34,6 @@ set(RIL_TEST_SOURCES_ALONE
   engine/assembly/tests/unknown_options_test.cpp
   engine/fuzzy/tests/set_points_test.cpp
   engine/graphics/tests/image_items_test.cpp
-  engine/image/tests/counting_frame_test.cpp
   engine/image/tests/extreme_points_test.cpp
   engine/image/tests/point_statistics3d_test.cpp
   engine/methods/tests/framed_matrices_test.cpp

@@ -279,7 +279,7 @@ void blob_centre(const blob_input &blobs, int i, float *centre)
     }
 }
 
-bool counting_frame_of(int32_t mode, int32_t value, int64_t width, int64_t height, counting_frame &frame)
+bool counting_frame_of(int32_t mode, int32_t value, int64_t width, int64_t height, blob_counting_frame &frame)
 {
     int64_t dx, dy;
     if (mode == 0) {
@@ -291,11 +291,11 @@ bool counting_frame_of(int32_t mode, int32_t value, int64_t width, int64_t heigh
     } else {
         return false;
     }
-    frame = counting_frame{dx, dy, width - dx, height - dy};
+    frame = blob_counting_frame{dx, dy, width - dx, height - dy};
     return true;
 }
 
-int32_t frame_side(const counting_frame &frame, int64_t x, int64_t y)
+int32_t frame_side(const blob_counting_frame &frame, int64_t x, int64_t y)
 {
     if (x >= frame.right || (x >= frame.left && y <= frame.top))
         return 1;
@@ -304,7 +304,7 @@ int32_t frame_side(const counting_frame &frame, int64_t x, int64_t y)
     return 0;
 }
 
-int32_t blob_frame_side(const blob_input &blobs, const counting_frame &frame, int i)
+int32_t blob_frame_side(const blob_input &blobs, const blob_counting_frame &frame, int i)
 {
     const int n = blobs.size(i);
     if (n == 0)
@@ -356,7 +356,7 @@ int write_mass_points(const module_call &call, const command_args &a, const char
 int write_frame_codes(const module_call &call, const command_args &a, int64_t width, int64_t height,
                       const char *const *axis_names, int count)
 {
-    counting_frame frame{};
+    blob_counting_frame frame{};
     if (!counting_frame_of(a.integer("-m"), a.integer("-v"), width, height, frame))
         return ERR_BAD_PARAMETERS;
     blob_input blobs;

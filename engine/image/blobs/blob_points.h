@@ -91,20 +91,20 @@ point_list extreme_points(const std::vector<uint8_t> &marks, int32_t width, cons
 void blob_centre(const blob_input &blobs, int i, float *centre);
 
 // An unbiased counting frame in pixel coordinates (y grows downwards).
-struct counting_frame {
+struct blob_counting_frame {
     int64_t left, top, right, bottom;
 };
 
 // mode 0: a margin of `value` percent (clamped to 0..50) of width and
 // height; mode 1: a margin of `value` pixels. false for another mode.
-bool counting_frame_of(int32_t mode, int32_t value, int64_t width, int64_t height, counting_frame &frame);
+bool counting_frame_of(int32_t mode, int32_t value, int64_t width, int64_t height, blob_counting_frame &frame);
 
 // 1 on the inclusion side, 2 on the exclusion side, 0 inside.
-int32_t frame_side(const counting_frame &frame, int64_t x, int64_t y);
+int32_t frame_side(const blob_counting_frame &frame, int64_t x, int64_t y);
 
 // The code of blob i: that of its last member; 2 for a blob without members,
 // so that it never counts.
-int32_t blob_frame_side(const blob_input &blobs, const counting_frame &frame, int i);
+int32_t blob_frame_side(const blob_input &blobs, const blob_counting_frame &frame, int i);
 
 // ---- Words -------------------------------------------------------------------------
 

@@ -313,7 +313,7 @@ TEST_F(BlobPoints, CountingFrames)
 {
     const struct {
         int32_t mode, value;
-        counting_frame expected;
+        blob_counting_frame expected;
     } cases[] = {
         {0, 10, {10, 8, 90, 72}},
         {0, 70, {50, 40, 50, 40}},  // at most half the image
@@ -322,18 +322,18 @@ TEST_F(BlobPoints, CountingFrames)
         {1, -3, {-3, -3, 103, 83}},
     };
     for (const auto &c : cases) {
-        counting_frame f{};
+        blob_counting_frame f{};
         ASSERT_TRUE(counting_frame_of(c.mode, c.value, 100, 80, f));
         EXPECT_EQ(c.expected.left, f.left) << c.mode << " " << c.value;
         EXPECT_EQ(c.expected.top, f.top) << c.mode << " " << c.value;
         EXPECT_EQ(c.expected.right, f.right) << c.mode << " " << c.value;
         EXPECT_EQ(c.expected.bottom, f.bottom) << c.mode << " " << c.value;
     }
-    counting_frame f{};
+    blob_counting_frame f{};
     EXPECT_FALSE(counting_frame_of(2, 10, 100, 80, f));
 
     // Sides of the 10, 8, 90, 72 frame, tested in order: inclusion first.
-    const counting_frame frame{10, 8, 90, 72};
+    const blob_counting_frame frame{10, 8, 90, 72};
     const struct {
         int64_t x, y;
         int32_t side;
