@@ -39,6 +39,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 (cd build-asan && ctest --output-on-failure -j"$cores") || status=$?
+# CTest names a test it skipped; a suite's test passes with a case skipped
+# inside it, so those cases are named here.
+awk '$1 == "[" && $2 == "SKIPPED" && $3 == "]" && $4 ~ /\./ { print "skipped: " $4 }' \
+    build-asan/Testing/Temporary/LastTest.log 2>/dev/null | sort -u
 
 if wait "$plain_check"; then
     tail -n 1 build-asan/plain-check.log
