@@ -202,14 +202,23 @@ int x_handle_events()
     int handled = 0;
     {
         x_hold hold;
-        x_begin_batch();
-        while (handled < most_events_per_call && !x_lost() && XPending(x->display) > 0) {
-            XEvent event;
-            XNextEvent(x->display, &event);
-            dispatch(*x, event);
-            handled++;
+        // Presenting the batch flushes, and a flush also reads what the
+        // server sent meanwhile: a click that came then would wait in Xlib's
+        // queue, unseen on the descriptor the host waits on, until the next
+        // key. So the call ends only when a check after the last present
+        // finds nothing waiting.
+        bool more = true;
+        while (more) {
+            x_begin_batch();
+            while (handled < most_events_per_call && !x_lost() && XPending(x->display) > 0) {
+                XEvent event;
+                XNextEvent(x->display, &event);
+                dispatch(*x, event);
+                handled++;
+            }
+            x_end_batch();
+            more = handled < most_events_per_call && !x_lost() && XPending(x->display) > 0;
         }
-        x_end_batch();
     }
     handling = false;
     x_open();  // lets a display that went away go now

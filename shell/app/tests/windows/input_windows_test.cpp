@@ -121,6 +121,10 @@ protected:
         window->move(660, 0);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // The window may have been shown before, and then it is exposed at
+        // once, where it was: a click right after would come before the
+        // server has moved it. The round trip has the move done.
+        QGuiApplication::sync();
         keys = std::make_unique<KeysFromTheServer>();
     }
 
