@@ -102,7 +102,9 @@ RIL_API int DrawImage(RilDC *dc, const char *name, const RilRect *rect);
 
 /* Handles the display's waiting events; never waits. Answers how many it
  * handled: 0 without a display, while a command runs, or when called from
- * inside an event. Call it before each wait too: events Xlib has already
+ * inside an event. It handles at most a thousand a call, so that a flood
+ * leaves the host its turn: after a call that answered more than 0, call it
+ * again before a wait that has no timeout, since events Xlib has already
  * read no longer show on the descriptor. */
 RIL_API int RilHandleWindowEvents(void);
 /* The descriptor of the engine's display connection, for hosts that wait

@@ -68,7 +68,8 @@ static int window_open(const char *name)
 }
 
 /* Shows the picture and handles the window's events until it is closed:
- * RilHandleWindowEvents before each wait, and poll on the engine's display
+ * RilHandleWindowEvents before each wait (again at once while it handles
+ * some: more may wait in the queue), and poll on the engine's display
  * connection. A host with a loop of its own adds the descriptor to it. */
 static int show_until_closed(const char *name)
 {
@@ -85,11 +86,11 @@ static int show_until_closed(const char *name)
     printf("host: showing %s; close its window to end\n", name);
     fflush(stdout);
     while (window_open(name)) {
-        RilHandleWindowEvents();
+        const int handled = RilHandleWindowEvents();
         struct pollfd wait_for = {RilWindowEventFd(), POLLIN, 0};
         if (wait_for.fd < 0)
             break; /* the display went away */
-        poll(&wait_for, 1, 200);
+        poll(&wait_for, 1, handled > 0 ? 0 : 200);
     }
     return 0;
 }

@@ -107,11 +107,16 @@ static int wait_for_key(FILE *in)
 {
     const int key_fd = fileno(in);
     for (;;) {
-        if (waiter->handle())
+        /* A call that handled events may have left more in the queue (it
+         * handles a bounded number), unseen on the descriptor: only a call
+         * that found none lets the console sleep. */
+        int printed = 0;
+        const int handled = waiter->handle(&printed);
+        if (printed)
             rl_forced_update_display();
         struct pollfd watch[2] = {{key_fd, POLLIN, 0}, {waiter->fd(), POLLIN, 0}};
         const nfds_t count = watch[1].fd >= 0 ? 2 : 1;
-        if (poll(watch, count, -1) < 0) {
+        if (poll(watch, count, handled ? 0 : -1) < 0) {
             if (errno == EINTR)
                 continue;
             return -1;

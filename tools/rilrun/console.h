@@ -11,11 +11,12 @@ typedef int console_runner(void *context, const char *line);
 
 /* Something the console waits on besides the terminal: fd answers the
  * descriptor to watch (-1: none now) and handle deals with what is waiting,
- * answering nonzero when it printed (the prompt and the line being typed
- * are then shown again). handle is also called before each wait. */
+ * answering how much it dealt with and setting *printed when it printed
+ * (the prompt and the line being typed are then shown again). handle is
+ * also called before each wait, until it answers 0. */
 struct console_waiter {
     int (*fd)(void);
-    int (*handle)(void);
+    int (*handle)(int *printed);
 };
 
 /* Prints the banner, then reads and runs lines until an exit word, the end

@@ -31,14 +31,15 @@ static int print_beside_prompt(const char *text)
     return console_print(text);
 }
 
-static int handle_events(void)
+static int handle_events(int *printed_meanwhile)
 {
     handling_events = 1;
     printed = 0;
-    RilHandleWindowEvents();
+    const int handled = RilHandleWindowEvents();
     handling_events = 0;
     fflush(stdout);
-    return printed;
+    *printed_meanwhile = printed;
+    return handled;
 }
 
 const struct console_waiter engine_windows = {RilWindowEventFd, handle_events};

@@ -268,6 +268,36 @@ TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
     XCloseDisplay(probe);
 }
 
+// A click behind more events than the engine handles in one call (a
+// flood of repaints) still runs its macro while the prompt waits: the
+// console asks again before it sleeps.
+TEST(RilrunConsoleWindows, AClickBehindAFloodOfEventsIsNotLeftWaiting)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+    const Window window = window_titled(probe, "/g");
+    ASSERT_NE(0u, window);
+    XEvent expose{};
+    expose.xexpose.type = Expose;
+    expose.xexpose.window = window;
+    expose.xexpose.width = 60;
+    expose.xexpose.height = 60;
+    for (int i = 0; i < 1500; i++)
+        XSendEvent(probe, window, False, ExposureMask, &expose);
+    right_click(probe, red_x, red_y);
+    EXPECT_TRUE(c.expect("clicked object 3 of /g")) << tail_of(c.shown());
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << c.shown();
+    XCloseDisplay(probe);
+}
+
 // A size or place no display can hold fails the show (the window opens at
 // the size it had) instead of answering 0 for a size it never got.
 TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
