@@ -204,9 +204,9 @@ int x_handle_events()
         x_hold hold;
         // Presenting the batch flushes, and a flush also reads what the
         // server sent meanwhile: a click that came then would wait in Xlib's
-        // queue, unseen on the descriptor the host waits on, until the next
-        // key. So the call ends only when a check after the last present
-        // finds nothing waiting.
+        // queue, unseen on the descriptor the host waits on, until something
+        // else woke the host. So the call ends only when a check after the
+        // last present finds nothing waiting.
         bool more = true;
         while (more) {
             x_begin_batch();
