@@ -13,7 +13,6 @@ namespace ril {
 
 namespace {
 
-// A host that never stops sending events still gets its call back.
 constexpr int most_events_per_call = 1000;
 
 bool handling = false;
@@ -188,6 +187,13 @@ void dispatch(const x_connection &x, XEvent &event)
     }
 }
 
+// Whether this call should take another event: a host that never stops
+// sending events still gets its call back.
+bool takes_more(const x_connection &x, int handled)
+{
+    return handled < most_events_per_call && !x_lost() && XPending(x.display) > 0;
+}
+
 }  // namespace
 
 int x_handle_events()
@@ -207,18 +213,16 @@ int x_handle_events()
         // queue, unseen on the descriptor the host waits on, until something
         // else woke the host. So the call ends only when a check after the
         // last present finds nothing waiting.
-        bool more = true;
-        while (more) {
+        do {
             x_begin_batch();
-            while (handled < most_events_per_call && !x_lost() && XPending(x->display) > 0) {
+            while (takes_more(*x, handled)) {
                 XEvent event;
                 XNextEvent(x->display, &event);
                 dispatch(*x, event);
                 handled++;
             }
             x_end_batch();
-            more = handled < most_events_per_call && !x_lost() && XPending(x->display) > 0;
-        }
+        } while (takes_more(*x, handled));
     }
     handling = false;
     x_open();  // lets a display that went away go now

@@ -124,6 +124,15 @@ std::string tail_of(const std::string &shown)
 constexpr int red_x = 45;
 constexpr int red_y = 15;
 
+// The four nodes shown as /g at (0, 0), drawn, with the prompt waiting.
+void show_g_at_the_origin(console &c, const scratch_home &home, Display *probe)
+{
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+}
+
 TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
 {
     scratch_home home;
@@ -250,10 +259,7 @@ TEST(RilrunConsoleWindows, ARightClickShowsOnlyWhatTheMacroPrints)
     ASSERT_NE(nullptr, probe);
     console c(home);
     ASSERT_TRUE(c.started());
-    four_node_pictures(c, home);
-    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
-    ASSERT_TRUE(c.prompted()) << c.shown();
-    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+    ASSERT_NO_FATAL_FAILURE(show_g_at_the_origin(c, home, probe));
     const size_t before = c.shown().size();
     right_click(probe, 30, 30);  // between the nodes
     right_click(probe, red_x, red_y);
@@ -278,10 +284,7 @@ TEST(RilrunConsoleWindows, AClickBehindAFloodOfEventsIsNotLeftWaiting)
     ASSERT_NE(nullptr, probe);
     console c(home);
     ASSERT_TRUE(c.started());
-    four_node_pictures(c, home);
-    ASSERT_TRUE(c.enter("pic g 0")) << c.shown();
-    ASSERT_TRUE(c.prompted()) << c.shown();
-    ASSERT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "no red node at the top right";
+    ASSERT_NO_FATAL_FAILURE(show_g_at_the_origin(c, home, probe));
     const Window window = window_titled(probe, "/g");
     ASSERT_NE(0u, window);
     XEvent expose{};
