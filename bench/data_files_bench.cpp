@@ -111,8 +111,9 @@ void load_file(benchmark::State &state, const std::string &file)
 {
     root_handle root = space().sys();
     for (auto _ : state) {
-        int rc = ril::load_data_file(root, file.c_str(), "loaded", nullptr, nullptr, -1, -1, 1, -1,
-                                     nullptr, 0);
+        ril::load_options options;
+        options.name = "loaded";
+        int rc = ril::load_data_file(root, file.c_str(), options);
         if (rc != 0)
             state.SkipWithError("load failed");
         state.PauseTiming();

@@ -9,7 +9,6 @@
 #include "kernel/datafiles/data_files.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
-#include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/engine_hooks.h"
 #include "kernel/platform/error_detail.h"
 #include "kernel/platform/invariants.h"
@@ -68,35 +67,30 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
     return 0;
 }
 
-bool tab_options_from(const char *separator, const char *missing, long first, long last,
-                      int header, long column_limit, const int *whitespace, int whitespace_count,
-                      bool notations, bool raw, tab_options &opt)
+bool tab_options_from(const load_options &options, tab_options &opt)
 {
     // The notations stand for the missing value, which must be known; cells
     // read as they stand know no missing value.
-    if ((notations && !missing) || (raw && missing))
+    if ((options.notations && !options.missing) || (options.raw && options.missing))
         return false;
-    opt.notations = notations;
-    opt.raw = raw;
-    if (separator) {
-        long code = read_long(separator);
-        if (code < 0 || code > 255)
-            return false;
-        opt.separator = static_cast<int>(code);
-    }
-    if (missing) {
+    opt.notations = options.notations;
+    opt.raw = options.raw;
+    if (options.separator < 0 || options.separator > 255)
+        return false;
+    opt.separator = options.separator;
+    if (options.missing) {
         opt.has_missing = true;
-        opt.missing = read_long(missing);
+        opt.missing = static_cast<int>(*options.missing);
     }
+    const long first = options.first, last = options.last;
     if ((first < 0) != (last < 0) || (first >= 0 && last < first))
         return false;
     opt.first = first;
     opt.last = last;
-    opt.header = header != 0;
-    opt.column_limit = column_limit;
+    opt.header = options.header;
+    opt.column_limit = options.column_limit;
     // Line ends and the separator itself cannot be white space.
-    for (int i = 0; i < whitespace_count; i++) {
-        int code = whitespace[i];
+    for (int code : options.whitespace) {
         if (code < 0 || code > 255 || code == '\r' || code == '\n' || code == opt.separator)
             return false;
         opt.whitespace[code] = true;
@@ -151,15 +145,14 @@ int refuse_cr_line_ends(const char *file)
 
 }  // namespace
 
-int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
-                   const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count, bool notations, bool raw)
+int load_data_file(root_handle root, const char *file, const load_options &options)
 {
     if (!file)
         return ERR_BAD_PARAMETERS;
+    const char *name = options.name;
+    const bool raw = options.raw;
     tab_options opt;
-    if (!tab_options_from(separator, missing, first, last, header, column_limit, whitespace,
-                          whitespace_count, notations, raw, opt))
+    if (!tab_options_from(options, opt))
         return ERR_BAD_PARAMETERS;
     line_reader in;
     if (!in.open(file))

@@ -3,6 +3,9 @@
 // Readers create entries in the name space; writers only borrow them.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "ril.h"
 
 namespace ril {
@@ -16,27 +19,29 @@ enum data_save_format {
     SAVE_TEXT = 4, // "text": tab text without a TAB after a record's last value
 };
 
+// What load takes besides the file. The options after `name` concern tab
+// text alone.
+struct load_options {
+    // The new entry's name, or null: the file's own, else the file name
+    // after its last "/" up to its first ".".
+    const char *name = nullptr;
+    int separator = '\t';              // a character code, 0 to 255
+    std::optional<long> missing;       // the value of empty cells; none: 0, 0.0 and ""
+    long first = -1, last = -1;        // records to keep (0-based), -1 when not given
+    bool header = true;                // the first line holds the names
+    long column_limit = -1;            // columns to keep, 0 or -1 for all
+    std::vector<int> whitespace;       // character codes read as white space
+    bool notations = false;            // "NA", "nan" in any case, "." and "-" read as
+                                       // missing too (the missing value, which must be given)
+    bool raw = false;                  // every column a string field, each cell its text as the
+                                       // file writes it, quotes too (no missing value); any
+                                       // other format is refused
+};
+
 // Reads `file` into the name space, choosing the reader by its first line.
-//   name             the new entry's name or null (the file's, else the file
-//                    name after its last "/" up to its first ".")
-//   separator        tab text: the separator's decimal character code as
-//                    text, null for TAB
-//   missing          tab text: the value of empty cells as text, null when
-//                    empty cells read as 0, 0.0 and ""
-//   first, last      tab text: records to keep (0-based), -1 when not given
-//   header           tab text: 1 when the first line holds the names
-//   column_limit     tab text: columns to keep, 0 or -1 for all
-//   whitespace       tab text: character codes read as white space, or null
-//   notations        tab text: "NA", "nan" in any case, "." and "-" read as missing too (the
-//                    `missing` value, which must be given)
-//   raw              tab text: every column a string field, each cell its
-//                    text as the file writes it, quotes too (no `missing`);
-//                    any other format is refused
 // A failed load leaves no new frame or class data (vector data keeps the
 // members inserted so far). Answers 0 or an error code.
-int load_data_file(root_handle root, const char *file, const char *name, const char *separator,
-                   const char *missing, long first, long last, int header, long column_limit,
-                   const int *whitespace, int whitespace_count, bool notations = false, bool raw = false);
+int load_data_file(root_handle root, const char *file, const load_options &options = {});
 
 // How tab text writes a missing value, as load reads one back: with
 // `written` set, an int or float value equal to `code` is an empty cell,

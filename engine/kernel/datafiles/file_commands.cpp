@@ -16,8 +16,8 @@ namespace ril {
 namespace {
 
 // load file [options]: the whole numbers -delim, -md, -start, -end and
-// -fields go to the loader as texts.
-constexpr option_spec load_options[] = {
+// -fields are read as texts, checked by check_load.
+constexpr option_spec load_option_specs[] = {
     opt_path("-n"),      opt_text("-delim"),  opt_text("-md"),          opt_text("-start"),
     opt_text("-end"),    opt_text("-fields"), opt_path("-fwhitespace"), opt_flag("-noheader", 0, 1),
     opt_flag("-na"),     opt_flag("-raw"),
@@ -73,22 +73,27 @@ int whitespace_codes(root_handle root, const char *path, std::vector<int> &codes
 
 int cmd_load(const module_call &call, const command_args &a)
 {
-    long first = -1, last = -1, limit = -1;
+    load_options options;
+    options.name = a.text("-n");
+    if (a.has("-delim"))
+        options.separator = static_cast<int>(read_long(a.text("-delim")));
+    if (a.has("-md"))
+        options.missing = read_long(a.text("-md"));
     if (a.has("-start")) {
-        first = read_long(a.text("-start"));
-        last = read_long(a.text("-end"));
+        options.first = read_long(a.text("-start"));
+        options.last = read_long(a.text("-end"));
     }
     if (a.has("-fields"))
-        limit = read_long(a.text("-fields"));
-    std::vector<int> codes;
+        options.column_limit = read_long(a.text("-fields"));
+    options.header = a.integer("-noheader") != 0;
+    options.notations = a.integer("-na") != 0;
+    options.raw = a.integer("-raw") != 0;
     if (const char *field = a.text("-fwhitespace")) {
-        int rc = whitespace_codes(call.root, field, codes);
+        int rc = whitespace_codes(call.root, field, options.whitespace);
         if (rc != 0)
             return rc;
     }
-    return load_data_file(call.root, a.positional(0), a.text("-n"), a.text("-delim"), a.text("-md"), first,
-                          last, a.integer("-noheader"), limit, codes.data(), static_cast<int>(codes.size()),
-                          a.integer("-na") != 0, a.integer("-raw") != 0);
+    return load_data_file(call.root, a.positional(0), options);
 }
 
 // save entry [-o file] [-t type] [-decimals digits] [-md code [-na]] [-raw]
@@ -151,7 +156,7 @@ int cmd_wrps(const module_call &call, const command_args &a)
 }
 
 constexpr command_word file_words[] = {
-    positional_row("load", 1, load_options, cmd_load, check_load),
+    positional_row("load", 1, load_option_specs, cmd_load, check_load),
     positional_row("save", 1, save_options, cmd_save, check_save),
     word_row("wrps", wrps_options, cmd_wrps, check_wrps),
 };

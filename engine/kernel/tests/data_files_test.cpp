@@ -47,7 +47,9 @@ protected:
 
     int load(const std::string &path, const char *name = nullptr)
     {
-        return load_data_file(sys(), path.c_str(), name, nullptr, nullptr, -1, -1, 1, -1, nullptr, 0);
+        load_options options;
+        options.name = name;
+        return load_data_file(sys(), path.c_str(), options);
     }
 
 
@@ -510,9 +512,10 @@ TEST_F(DataFiles, WhiteSpaceCodes)
     for (int i = 0; i < 7; i++) {
         std::string name = "w" + std::to_string(i);
         int n = codes[i][1] ? 2 : 1;
-        EXPECT_EQ(want[i], load_data_file(sys(), path.c_str(), name.c_str(), nullptr, nullptr, -1,
-                                          -1, 1, -1, codes[i], n))
-            << i;
+        load_options options;
+        options.name = name.c_str();
+        options.whitespace.assign(codes[i], codes[i] + n);
+        EXPECT_EQ(want[i], load_data_file(sys(), path.c_str(), options)) << i;
     }
 }
 
@@ -552,9 +555,11 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
         EXPECT_EQ(c.type, find((name + ".v").c_str())->type);
     }
     // With blanks as white space, a number is whole only up to its cell's end.
-    const int blank = ' ';
     const std::string path = write("blanks.txt", "a\tb\tc\n 1 \t1 2\t\"3\" x\n");
-    ASSERT_EQ(0, load_data_file(sys(), path.c_str(), "blanks", nullptr, nullptr, -1, -1, 1, -1, &blank, 1));
+    load_options blanks;
+    blanks.name = "blanks";
+    blanks.whitespace = {' '};
+    ASSERT_EQ(0, load_data_file(sys(), path.c_str(), blanks));
     EXPECT_EQ(TYPE_INT, find("blanks.a")->type);
     EXPECT_EQ(TYPE_STRING, find("blanks.b")->type);
     EXPECT_EQ(TYPE_STRING, find("blanks.c")->type);
@@ -644,8 +649,14 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             set_worker_threads(threads);
             const std::string name = "f" + std::to_string(k) + "_" + std::to_string(threads);
             clear_printed();
-            const int code = load_data_file(sys(), path.c_str(), name.c_str(), nullptr, c.missing, c.first, c.last,
-                                            c.header, -1, nullptr, 0);
+            load_options options;
+            options.name = name.c_str();
+            if (c.missing)
+                options.missing = std::atol(c.missing);
+            options.first = c.first;
+            options.last = c.last;
+            options.header = c.header != 0;
+            const int code = load_data_file(sys(), path.c_str(), options);
             if (threads == 1) {
                 one_code = code;
                 one_printed = printed_text();
