@@ -53,34 +53,52 @@ int refuse_cut_cldata(const line_reader &in, const char *file, const std::string
     return code;
 }
 
+// `code` with a detail naming the file, the header line and what is wrong
+// with it.
+int refuse_cldata_line(int code, const char *file, long line, const char *text, const std::string &what)
+{
+    note_error_detail(code, std::string("Cannot read ") + file + ": line " + std::to_string(line) + ", \"" +
+                                shown_value_text(text, std::strlen(text)) + "\", " + what);
+    return code;
+}
+
 int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
 {
     long kind = 0, contents = 0;
     char *line;
     for (;;) {
-        int rc = next_header_line(in, &line);
-        if (rc != 0)
+        if (next_header_line(in, &line) != 0)
             return refuse_cut_cldata(in, file, "inside its header (no class_info line)");
         if (starts_with(line, "class_info"))
             break;
         if (starts_with(line, "name:")) {
             cl.name = header_value(line);
         } else if (starts_with(line, "classes:")) {
-            rc = read_header_count(line, max_file_fields, ERR_FIELD_COUNT, &cl.classes);
+            if (!read_header_count(line, 1, max_file_fields, &cl.classes))
+                return refuse_cldata_line(ERR_FIELD_COUNT, file, in.line_number(), line,
+                                          "gives no class count (a whole number from 1 to " +
+                                              std::to_string(max_file_fields) + ")");
         } else if (starts_with(line, "delimitter:")) {
-            rc = read_header_delimiter(line, ERR_CLDATA_FILE, &cl.delimiter);
+            if (!read_header_delimiter(line, &cl.delimiter))
+                return refuse_cldata_line(ERR_CLDATA_FILE, file, in.line_number(), line,
+                                          "gives no delimiter (a character code from 1 to 255)");
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
             contents = read_long(header_value(line));
         }
-        if (rc != 0)
-            return rc;
     }
-    if (kind != cldata_file_kind || contents != USAGE_CLDATA)
+    if (kind != cldata_file_kind || contents != USAGE_CLDATA) {
+        note_error_detail(ERR_CLDATA_FILE, std::string("Cannot read ") + file + ": its header gives filetype " +
+                                               std::to_string(kind) + " and contents " + std::to_string(contents) +
+                                               ", and class data are filetype 5, contents 200");
         return ERR_CLDATA_FILE;
-    if (cl.classes <= 0)
+    }
+    if (cl.classes <= 0) {
+        note_error_detail(ERR_FIELD_COUNT,
+                          std::string("Cannot read ") + file + ": its header has no classes: line, which gives the class count");
         return ERR_FIELD_COUNT;
+    }
     return 0;
 }
 
@@ -130,7 +148,7 @@ int read_class_line(char *line, std::size_t length, char delimiter, class_read &
             return ERR_END_OF_LINE;
         c.indexes[i] = read_long(part);
     }
-    return 0;
+    return next_part(p, end, delimiter) ? ERR_CLDATA_FILE : 0;
 }
 
 }  // namespace
@@ -152,11 +170,23 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
         if (!in.next(&line, &length))
             return refuse_cut_cldata(in, file, "after " + std::to_string(i) + " of the " + std::to_string(cl.classes) +
                                                    " classes its header gives");
+        // The writer ends every index with the delimiter: a last line
+        // without its line end and without one may have been cut.
+        const char delimiter = static_cast<char>(cl.delimiter);
+        if (!in.last_line_ended() && line[length - 1] != delimiter) {
+            note_error_detail(ERR_END_OF_FILE, std::string("Cannot read ") + file + ": it ends inside line " +
+                                                   std::to_string(in.line_number()) +
+                                                   ", the last class: no line end, and no delimiter after its last index, which may be cut (end the line if it is whole)");
+            return ERR_END_OF_FILE;
+        }
         cl.list.emplace_back();
-        rc = read_class_line(line, length, static_cast<char>(cl.delimiter), cl.list.back());
+        rc = read_class_line(line, length, delimiter, cl.list.back());
         if (rc == ERR_END_OF_LINE)
             note_error_detail(rc, std::string("Cannot read ") + file + ": line " + std::to_string(in.line_number()) +
                                       " is no whole class line: two values, the class name, the count of its indexes and as many indexes");
+        if (rc == ERR_CLDATA_FILE)
+            note_error_detail(rc, std::string("Cannot read ") + file + ": line " + std::to_string(in.line_number()) +
+                                      " holds more indexes than the count before them gives");
         if (rc != 0)
             return rc;
     }
@@ -199,6 +229,9 @@ int write_cldata_file(root_handle root, const char *cldata, const char *file)
     for (int c = 0; c < n; c++)
         if (classes[c]->type != TYPE_INT || classes[c]->usage != USAGE_CLASS)
             return ERR_CLDATA_FILE;
+    // A class line is split at blanks.
+    if ((rc = check_saved_texts(classes, n, saved_text_rule{any_white_space, ""})) != 0)
+        return rc;
     text_file_writer w;
     if (!w.open(file))
         return ERR_FILE_OPEN;

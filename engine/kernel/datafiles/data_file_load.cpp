@@ -60,8 +60,10 @@ int insert_loaded_frame(root_handle root, const std::string &name, data_file_sta
         std::string labels = name + "_labels";
         rc = insert_field(root, nullptr, labels.c_str(), TYPE_STRING, USAGE_FIELD, count,
                           st.labels);
-        if (rc != 0)
+        if (rc != 0) {
+            remove_entry_with_references(root, made.c_str());
             return rc;
+        }
         st.labels = nullptr;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
 #include "kernel/namespace/typed_vectors.h"
 
 namespace ril {
@@ -144,6 +145,45 @@ int refuse_line(const data_file_state &st, long line, const std::string &what)
     return ERR_END_OF_LINE;
 }
 
+int refuse_header_line(const data_file_state &st, long line, const char *text, int code, const std::string &what)
+{
+    note_error_detail(code, "Cannot read " + st.file_name + ": line " + std::to_string(line) + ", \"" +
+                                shown_value_text(text, std::strlen(text)) + "\", " + what);
+    return code;
+}
+
+int refuse_header(const data_file_state &st, int code, const std::string &what)
+{
+    note_error_detail(code, "Cannot read " + st.file_name + ": its header " + what);
+    return code;
+}
+
+int refuse_short_record(const data_file_state &st, long line, std::size_t values)
+{
+    std::string text = "holds " + std::to_string(values) + " of the " + std::to_string(st.columns.size()) +
+                       " values its header gives";
+    if (values < st.columns.size())
+        text += ": field <" + st.columns[values].name + "> is missing";
+    return refuse_line(st, line, text);
+}
+
+int refuse_long_record(const data_file_state &st, long line, std::size_t values, int extra_code)
+{
+    note_error_detail(extra_code, "Cannot read " + st.file_name + ": line " + std::to_string(line) + " holds " +
+                                      std::to_string(values) + " values, more than the " +
+                                      std::to_string(st.columns.size()) + " fields its header gives");
+    return extra_code;
+}
+
+int refuse_cut_last_line(const data_file_state &st, long line)
+{
+    const char *end_mark = st.kind == KIND_OLD ? "blank" : "delimiter";
+    note_error_detail(ERR_END_OF_FILE, "Cannot read " + st.file_name + ": it ends inside line " + std::to_string(line) +
+                                           ", the last record: no line end, and no " + std::string(end_mark) +
+                                           " after its last value, which may be cut (end the line if it is whole)");
+    return ERR_END_OF_FILE;
+}
+
 int next_header_line(line_reader &in, char **line)
 {
     std::size_t length;
@@ -153,41 +193,54 @@ int next_header_line(line_reader &in, char **line)
     return 0;
 }
 
-int read_header_count(const char *line, long limit, int error, long *count)
+bool read_header_count(const char *line, long least, long limit, long *count)
 {
-    *count = read_long(header_value(line));
-    return *count <= 0 || *count > limit ? error : 0;
+    const char *value = header_value(line);
+    const char *end = value;
+    *count = read_long(value, &end);
+    return end != value && *count >= least && *count <= limit;
 }
 
-int read_header_delimiter(const char *line, int error, int *delimiter)
+bool read_header_delimiter(const char *line, int *delimiter)
 {
     long code = read_long(header_value(line));
     if (code < 1 || code > 255)
-        return error;
+        return false;
     *delimiter = static_cast<int>(code);
-    return 0;
+    return true;
 }
 
-int read_count_line(const char *line, data_file_state &st)
+int read_count_line(const char *line, long number, data_file_state &st)
 {
-    if (starts_with(line, "records:"))
-        return read_header_count(line, max_file_records, ERR_RECORD_COUNT, &st.records);
-    if (starts_with(line, "fields:"))
-        return read_header_count(line, max_file_fields, ERR_FIELD_COUNT, &st.fields);
+    if (starts_with(line, "records:")) {
+        st.records_given = true;
+        if (read_header_count(line, 0, max_file_records, &st.records))
+            return 0;
+        return refuse_header_line(st, number, line, ERR_RECORD_COUNT,
+                                  "gives no record count (a whole number from 0 to " +
+                                      std::to_string(max_file_records) + ")");
+    }
+    if (starts_with(line, "fields:")) {
+        if (read_header_count(line, 1, max_file_fields, &st.fields))
+            return 0;
+        return refuse_header_line(st, number, line, ERR_FIELD_COUNT,
+                                  "gives no field count (a whole number from 1 to " +
+                                      std::to_string(max_file_fields) + ")");
+    }
     return 0;
 }
 
 int read_field_lines(line_reader &in, data_file_state &st,
-                     int (*read_column)(char *line, data_column &col))
+                     int (*read_column)(char *line, long number, data_file_state &st, data_column &col))
 {
     if (st.fields <= 0)
-        return ERR_FIELD_COUNT;
+        return refuse_header(st, ERR_FIELD_COUNT, "gives no fields: line before its field lines");
     st.columns.assign(static_cast<std::size_t>(st.fields), data_column());
     for (data_column &col : st.columns) {
         char *line;
         if (next_header_line(in, &line) != 0)
             return refuse_cut_header(in, st);
-        int rc = read_column(line, col);
+        int rc = read_column(line, in.line_number(), st, col);
         if (rc == ERR_END_OF_LINE)
             return refuse_line(st, in.line_number(), "gives no field name, as a field line of its header must");
         if (rc != 0)
@@ -198,10 +251,10 @@ int read_field_lines(line_reader &in, data_file_state &st,
 
 int check_header_counts(const data_file_state &st)
 {
-    if (st.records <= 0)
-        return ERR_RECORD_COUNT;
+    if (!st.records_given)
+        return refuse_header(st, ERR_RECORD_COUNT, "has no records: line, which gives the record count");
     if (st.fields <= 0)
-        return ERR_FIELD_COUNT;
+        return refuse_header(st, ERR_FIELD_COUNT, "has no fields: line, which gives the field count");
     return 0;
 }
 
@@ -230,6 +283,10 @@ const char *separator_word(char c)
         return "a line break";
     case '\r':
         return "a carriage return";
+    case '\v':
+        return "a vertical tab";
+    case '\f':
+        return "a form feed";
     default:
         return "a blank";
     }

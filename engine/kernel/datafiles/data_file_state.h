@@ -36,6 +36,7 @@ struct data_file_state {
     bool marker_alone = true;  // the first line is the format's word alone
     long fields = 0;
     long records = 0;
+    bool records_given = false;  // a header's "records:" line was read
     long capacity = 0;  // items allocated per column (and labels)
     std::vector<data_column> columns;
     char **labels = nullptr;  // old format: one label per record
@@ -63,6 +64,22 @@ int refuse_cut_header(const line_reader &in, const data_file_state &st);
 int refuse_cut_records(const line_reader &in, const data_file_state &st, long record);
 // -301 with a detail naming the file, the line and what is wrong with it.
 int refuse_line(const data_file_state &st, long line, const std::string &what);
+// `code` with a detail naming the file, the header line by its number and
+// text, and what is wrong with it ("gives no record count ...").
+int refuse_header_line(const data_file_state &st, long line, const char *text, int code, const std::string &what);
+// `code` with a detail naming the file and what its header lacks or gives
+// wrongly as a whole ("has no field_info line").
+int refuse_header(const data_file_state &st, int code, const std::string &what);
+// A record line whose values are not the header's fields, one for one:
+// -301 for one that ends before its last field, `extra_code` for one that
+// holds more values; the detail names the file, the line and the field
+// missing or the values in excess.
+int refuse_short_record(const data_file_state &st, long line, std::size_t values);
+int refuse_long_record(const data_file_state &st, long line, std::size_t values, int extra_code);
+// A last record line the file ends inside: no line end after it, and its
+// last value not ended as the writer ends every value (a delimiter, a
+// blank). -300 with a detail: the value may have been cut.
+int refuse_cut_last_line(const data_file_state &st, long line);
 
 // Readers of a file whose first line has been read.
 int read_ril_data(line_reader &in, data_file_state &st);
@@ -125,25 +142,29 @@ Char *find_char_or_end(Char *p, Char *end, char c)
 void cut_header_line(char *line);
 // Reads the next header line and cuts it: 0 or the code of read_failure.
 int next_header_line(line_reader &in, char **line);
-// Stores the count a header line gives; answers `error` unless it is 1 to
-// `limit`.
-int read_header_count(const char *line, long limit, int error, long *count);
-// Stores the character code a "delimitter:" line gives; answers `error`
-// unless it is 1 to 255.
-int read_header_delimiter(const char *line, int error, int *delimiter);
-// Takes the "records:" and "fields:" lines of a data header into st: the
-// count's error code, else 0 (also for any other line).
-int read_count_line(const char *line, data_file_state &st);
+// Reads the count a header line gives ("records: 12"): false unless the
+// value starts with digits and is `least` to `limit`.
+bool read_header_count(const char *line, long least, long limit, long *count);
+// Reads the character code a "delimitter:" line gives: false unless it is
+// 1 to 255.
+bool read_header_delimiter(const char *line, int *delimiter);
+// Takes the "records:" and "fields:" lines of a data header (line number
+// `line` of the file) into st: -303 or -302 with a detail for a count out
+// of range, else 0 (also for any other line).
+int read_count_line(const char *line, long number, data_file_state &st);
 // Fills st.columns from the st.fields lines after a field-info key, each
-// line cut and handed to read_column. 0 or the first failure's code.
+// line cut and handed to read_column (ERR_END_OF_LINE: no name; another
+// code: a detail naming the line is noted by read_column through
+// refuse_header_line). 0 or the first failure's code.
 int read_field_lines(line_reader &in, data_file_state &st,
-                     int (*read_column)(char *line, data_column &col));
-// The count checks at a data header's end: -303 without records, -302
-// without fields, else 0.
+                     int (*read_column)(char *line, long number, data_file_state &st, data_column &col));
+// The count checks at a data header's end: -303 without a "records:" line,
+// -302 without a "fields:" line, each with a detail, else 0.
 int check_header_counts(const data_file_state &st);
 // Reads the header of ril_data or the old format up to "end_of_hdr": the
-// record and field counts into st, every line also to read_line (0 or an
-// error code), then the count checks. 0 or the first failure's code.
+// record and field counts into st, every line also to read_line with its
+// number (0 or an error code), then the count checks. 0 or the first
+// failure's code.
 template <typename ReadLine>
 int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
 {
@@ -153,27 +174,31 @@ int read_data_header(line_reader &in, data_file_state &st, ReadLine read_line)
             return refuse_cut_header(in, st);
         if (starts_with(line, "end_of_hdr"))
             return check_header_counts(st);
-        int rc = read_count_line(line, st);
+        int rc = read_count_line(line, in.line_number(), st);
         if (rc == 0)
-            rc = read_line(line);
+            rc = read_line(line, in.line_number());
         if (rc != 0)
             return rc;
     }
 }
 
 // Reads the st.records record lines after a header, each handed to
-// read_record(line, length, record) (0 or an error code). The first failure's
-// code; that of refuse_cut_records when a line is missing or lies beyond the
-// allocated capacity.
-template <typename ReadRecord>
-int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord read_record)
+// read_record(line, length, record, number) with its number in the file
+// (0 or an error code). The first failure's code; that of
+// refuse_cut_records when a line is missing or lies beyond the allocated
+// capacity; that of refuse_cut_last_line when the file ends inside the
+// last record line, which ends_whole(line, length) tells is not whole.
+template <typename ReadRecord, typename EndsWhole>
+int read_record_lines(line_reader &in, const data_file_state &st, ReadRecord read_record, EndsWhole ends_whole)
 {
     char *line;
     std::size_t length;
     for (long record = 0; record < st.records; record++) {
         if (record >= st.capacity || !in.next(&line, &length))
             return refuse_cut_records(in, st, record);
-        int rc = read_record(line, length, record);
+        if (!in.last_line_ended() && !ends_whole(line, length))
+            return refuse_cut_last_line(st, in.line_number());
+        int rc = read_record(line, length, record, in.line_number());
         if (rc != 0)
             return rc;
     }
@@ -188,6 +213,10 @@ std::string first_new_frame(root_handle root, const std::string &path);
 // What a member's name or string items must not hold in a format (the
 // characters that end them when the file is read back): such a name or
 // string would come back cut, or shift every value after it.
+// Every character that C's isspace takes for white space: what the readers
+// that split at words break a name at.
+constexpr const char *any_white_space = " \t\n\v\f\r";
+
 struct saved_text_rule {
     const char *name_breaks;
     const char *item_breaks;

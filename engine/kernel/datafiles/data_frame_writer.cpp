@@ -378,12 +378,12 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
 
     // Values end at a tab and records at a line end, but tab text quotes a
     // text holding either; the header lines of "ril_data" and the old format
-    // split names at blanks, tab text splits them at tabs (and makes a blank
-    // "_"). Strings written as they stand are checked cell by cell instead,
+    // split names at white space, tab text splits them at tabs (and makes a
+    // blank "_"). Strings written as they stand are checked cell by cell instead,
     // and are meant to load back as numbers where they are numbers.
     const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
     const bool raw = tab_text && form.raw_texts;
-    const saved_text_rule rule{tab_text ? "\t\n\r" : " \t\n\r", tab_text ? "" : "\t\n"};
+    const saved_text_rule rule{tab_text ? "\t\n\r" : any_white_space, tab_text ? "" : "\t\n"};
     rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
         return rc;

@@ -114,6 +114,7 @@ bool line_reader::next(char **line, std::size_t *length)
             *line = begin;
             *length = n;
             lines_++;
+            ended_ = true;
             return true;
         }
         scanned = avail;
@@ -132,6 +133,7 @@ bool line_reader::next(char **line, std::size_t *length)
             *line = begin;
             *length = n;
             lines_++;
+            ended_ = false;
             return true;
         }
     }

@@ -40,6 +40,9 @@ public:
     // Lines handed out since the file was opened or rewound: the number of
     // the last one, from 1 (after seek_line, counted from the line sought).
     long line_number() const { return lines_; }
+    // Whether the last line handed out ended in a line end (LF), as every
+    // line but a last one cut short does.
+    bool last_line_ended() const { return ended_; }
     // Whether the file begins with a byte-order mark.
     bool has_byte_order_mark() const { return origin_ > 0; }
 
@@ -68,6 +71,7 @@ private:
     bool failed_ = false;
     bool out_of_memory_ = false;
     bool keep_cr_ = false;
+    bool ended_ = true;
     long long size_ = 0;      // file size when opened
     long long origin_ = 0;    // offset of the first line: 3 after a byte-order mark
     long long consumed_ = 0;  // bytes handed out as lines and line ends

@@ -13,7 +13,7 @@ namespace ril {
 namespace {
 
 // "name minimum x maximum": the name, then the range with a value skipped.
-int read_old_field_info(char *line, data_column &col)
+int read_old_field_info(char *line, long, data_file_state &, data_column &col)
 {
     const char *end = nullptr;
     int n = 0;
@@ -28,28 +28,24 @@ int read_old_field_info(char *line, data_column &col)
     return 0;
 }
 
-// Reads the header up to "end_of_hdr"; *lines receives the lines it takes,
-// the first line included.
-int read_old_header(line_reader &in, data_file_state &st, long *lines)
+// Reads the header up to "end_of_hdr".
+int read_old_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
-    long seen = 0;
-    int rc = read_data_header(in, st, [&](char *line) {
-        seen++;
+    int rc = read_data_header(in, st, [&](char *line, long) {
         if (!starts_with(line, "begin_field_info"))
             return 0;
         have_info = true;
         return read_field_lines(in, st, read_old_field_info);
     });
-    *lines = 1 + seen + (have_info ? st.fields : 0) + 1;
     if (rc != 0)
         return rc;
-    return have_info ? 0 : ERR_OLD_FILE;
+    return have_info ? 0 : refuse_header(st, ERR_OLD_FILE, "has no begin_field_info line before its field lines");
 }
 
-// "label v v x1 x2 ...": the label, two skipped values, then the fields
-// (a line that ends early leaves the rest 0). warned holds, per column,
-// whether a float beyond the float range was told.
+// "label v v x1 x2 ...": the label, two skipped values, then one value per
+// field, no more and no fewer. warned holds, per column, whether a float
+// beyond the float range was told.
 int read_old_record(char *line, long line_number, data_file_state &st, long record, std::vector<bool> &warned)
 {
     char *blank = std::strchr(line, ' ');
@@ -73,7 +69,7 @@ int read_old_record(char *line, long line_number, data_file_state &st, long reco
         const char *end = nullptr;
         const char *word = next_word(p, &end, &length);
         if (!word)
-            break;
+            return refuse_short_record(st, line_number, c);
         p = end;
         const value_place at{st.file_name.c_str(), col.name.c_str(), line_number};
         bool told = warned[c];
@@ -83,6 +79,11 @@ int read_old_record(char *line, long line_number, data_file_state &st, long reco
         if (rc != 0)
             return rc;
     }
+    std::size_t extra = 0;
+    for (int length = 0; next_word(p, &p, &length);)
+        extra++;
+    if (extra > 0)
+        return refuse_long_record(st, line_number, st.columns.size() + extra, ERR_OLD_FILE);
     return 0;
 }
 
@@ -90,8 +91,7 @@ int read_old_record(char *line, long line_number, data_file_state &st, long reco
 
 int read_old_data(line_reader &in, data_file_state &st)
 {
-    long header_lines = 0;
-    int rc = read_old_header(in, st, &header_lines);
+    int rc = read_old_header(in, st);
     if (rc != 0)
         return rc;
     // A record line holds at least a blank and the two skipped values.
@@ -99,9 +99,13 @@ int read_old_data(line_reader &in, data_file_state &st)
     if (rc != 0)
         return rc;
     std::vector<bool> warned(st.columns.size(), false);
-    return read_record_lines(in, st, [&](char *line, std::size_t, long record) {
-        return read_old_record(line, header_lines + 1 + record, st, record, warned);
-    });
+    // The writer ends every value with a blank.
+    return read_record_lines(
+        in, st,
+        [&](char *line, std::size_t, long record, long number) {
+            return read_old_record(line, number, st, record, warned);
+        },
+        [](const char *line, std::size_t length) { return length > 0 && is_c_space(line[length - 1]); });
 }
 
 }  // namespace ril

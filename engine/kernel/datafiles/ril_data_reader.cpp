@@ -30,8 +30,9 @@ const char *type_label(long type)
 
 // Splits a "field_info" line at its single blanks: usage, type, name,
 // minimum, maximum.
-int read_field_info(char *line, data_column &col)
+int read_field_info(char *line, long number, data_file_state &st, data_column &col)
 {
+    const std::string text = line;
     char *words[5] = {};
     int n = 0;
     char *p = line;
@@ -50,7 +51,10 @@ int read_field_info(char *line, data_column &col)
     msg_printf(" - field <%s> (type: %s, usage: %d)", words[2], type_label(type),
                static_cast<int>(usage));
     if (!file_field_allowed(type, usage))
-        return ERR_DATA_FILE;
+        return refuse_header_line(st, number, text.c_str(), ERR_DATA_FILE,
+                                  "gives a field of type " + std::to_string(type) + " and usage " +
+                                      std::to_string(usage) +
+                                      ", which a data file does not hold (types 1 int, 2 float, 3 string; usage 201 on ints alone)");
     col.name = words[2];
     col.type = static_cast<int>(type);
     col.usage = static_cast<int>(usage);
@@ -61,25 +65,25 @@ int read_field_info(char *line, data_column &col)
     return 0;
 }
 
-// Reads the header up to "end_of_hdr"; *lines receives the lines it takes,
-// the first line included.
-int read_header(line_reader &in, data_file_state &st, long *lines)
+// Reads the header up to "end_of_hdr".
+int read_header(line_reader &in, data_file_state &st)
 {
     bool have_info = false;
     long kind = 0;
-    long seen = 0;
-    int rc = read_data_header(in, st, [&](char *line) {
-        seen++;
+    int rc = read_data_header(in, st, [&](char *line, long number) {
         if (starts_with(line, "name:")) {
             st.frame_name = header_value(line);
         } else if (starts_with(line, "delimitter:")) {
-            return read_header_delimiter(line, ERR_DATA_FILE, &st.delimiter);
+            if (!read_header_delimiter(line, &st.delimiter))
+                return refuse_header_line(st, number, line, ERR_DATA_FILE,
+                                          "gives no delimiter (a character code from 1 to 255)");
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
         } else if (starts_with(line, "contents:")) {
             long usage = read_long(header_value(line));
             if (!file_frame_usage_allowed(usage))
-                return ERR_DATA_FILE;
+                return refuse_header_line(st, number, line, ERR_DATA_FILE,
+                                          "gives no frame usage a data file holds (0, 99, 100 or 200)");
             st.usage = static_cast<int>(usage);
         } else if (starts_with(line, "field_info")) {
             have_info = true;
@@ -87,55 +91,70 @@ int read_header(line_reader &in, data_file_state &st, long *lines)
         }
         return 0;
     });
-    *lines = 1 + seen + (have_info ? st.fields : 0) + 1;
     if (rc != 0)
         return rc;
     if (kind != KIND_RIL_DATA)
-        return ERR_DATA_FORMAT;
-    if (!have_info || static_cast<long>(st.columns.size()) != st.fields)
-        return ERR_DATA_FILE;
+        return refuse_header(st, ERR_DATA_FORMAT,
+                             "gives filetype " + std::to_string(kind) + ", and a ril_data file is filetype 1");
+    if (!have_info)
+        return refuse_header(st, ERR_DATA_FILE, "has no field_info line before its field lines");
     return 0;
 }
 
-// The values of one record line, read in place.
-struct record_line {
-    char *text;
-    std::size_t length;
-    long line;  // its line in the file, from 1
-    long record;
-};
+// The values in [p, end), each ended by the delimiter or the line end.
+std::size_t count_values(const char *p, const char *end, char delimiter)
+{
+    std::size_t n = 0;
+    while (p < end) {
+        n++;
+        p = find_char_or_end(p, end, delimiter);
+        if (p < end)
+            p++;
+    }
+    return n;
+}
+
+bool is_blank_text(const char *p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i++)
+        if (!is_c_space(p[i]))
+            return false;
+    return true;
+}
 
 // Stores the values of one record line into item `record` of every column;
 // warned holds, per column, whether a float beyond the float range was told.
-int read_record_line(const record_line &r, data_file_state &st, std::vector<bool> &warned)
+// Every value ends with the delimiter, the last one too (or the line end).
+int read_record_line(char *text, std::size_t length, long line, long record, data_file_state &st,
+                     std::vector<bool> &warned)
 {
     const char delimiter = static_cast<char>(st.delimiter);
-    char *p = r.text;
-    char *end = r.text + r.length;
+    char *p = text;
+    char *end = text + length;
     for (std::size_t c = 0; c < st.columns.size(); c++) {
         data_column &col = st.columns[c];
         if (p >= end)
-            return ERR_NULL_ITEM;
+            return refuse_short_record(st, line, c);
         char *stop = find_char_or_end(p, end, delimiter);
         *stop = '\0';
         std::size_t n = static_cast<std::size_t>(stop - p);
-        const value_place at{st.file_name.c_str(), col.name.c_str(), r.line};
+        const value_place at{st.file_name.c_str(), col.name.c_str(), line};
         int rc = 0;
         switch (col.type) {
         case TYPE_INT:
-            rc = read_int_value(p, n, at, ERR_DATA_FILE, &static_cast<int32_t *>(col.items)[r.record]);
+            rc = read_int_value(p, n, at, ERR_DATA_FILE, &static_cast<int32_t *>(col.items)[record]);
             break;
         case TYPE_FLOAT: {
             bool told = warned[c];
-            rc = read_float_value(p, n, at, ERR_DATA_FILE, &told, &static_cast<float *>(col.items)[r.record]);
+            rc = read_float_value(p, n, at, ERR_DATA_FILE, &told, &static_cast<float *>(col.items)[record]);
             warned[c] = told;
             break;
         }
         default: {
-            char *text = copy_text(p, n);
-            if (!text)
+            char *copy = copy_text(p, n);
+            if (!copy)
                 return ERR_NO_MEMORY;
-            static_cast<char **>(col.items)[r.record] = text;
+            static_cast<char **>(col.items)[record] = copy;
             break;
         }
         }
@@ -143,6 +162,8 @@ int read_record_line(const record_line &r, data_file_state &st, std::vector<bool
             return rc;
         p = stop + 1;
     }
+    if (p < end && !is_blank_text(p, static_cast<std::size_t>(end - p)))
+        return refuse_long_record(st, line, st.columns.size() + count_values(p, end, delimiter), ERR_DATA_FILE);
     return 0;
 }
 
@@ -151,8 +172,7 @@ int read_record_line(const record_line &r, data_file_state &st, std::vector<bool
 int read_ril_data(line_reader &in, data_file_state &st)
 {
     msg_printf(" Loading data '%s':", st.file_name.c_str());
-    long header_lines = 0;
-    int rc = read_header(in, st, &header_lines);
+    int rc = read_header(in, st);
     if (rc != 0)
         return rc;
     // Every record line holds at least one character per field.
@@ -160,9 +180,13 @@ int read_ril_data(line_reader &in, data_file_state &st)
     if (rc != 0)
         return rc;
     std::vector<bool> warned(st.columns.size(), false);
-    return read_record_lines(in, st, [&](char *line, std::size_t length, long record) {
-        return read_record_line(record_line{line, length, header_lines + 1 + record, record}, st, warned);
-    });
+    const char delimiter = static_cast<char>(st.delimiter);
+    return read_record_lines(
+        in, st,
+        [&](char *line, std::size_t length, long record, long number) {
+            return read_record_line(line, length, number, record, st, warned);
+        },
+        [&](const char *line, std::size_t length) { return length > 0 && line[length - 1] == delimiter; });
 }
 
 }  // namespace ril

@@ -7,6 +7,7 @@
 #include "kernel/datafiles/data_files.h"
 #include "kernel/datafiles/record_numbers.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/namespace/namespace.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/datafiles/text_file_writer.h"
 #include "kernel/namespace/typed_vectors.h"
@@ -39,6 +40,7 @@ public:
             pos_++;
         *text = line_ + start;
         *length = pos_ - start;
+        after_blank_ = pos_ < length_;
         if (pos_ < length_)
             pos_++;  // the white space after the word
         line_[start + *length] = '\0';
@@ -56,6 +58,7 @@ public:
             pos_++;
         *text = line_ + start;
         *length = pos_ - start;
+        after_blank_ = pos_ < length_;
         if (pos_ < length_)
             pos_++;
         line_[start + *length] = '\0';
@@ -69,6 +72,19 @@ public:
     }
 
     int failure() const { return read_failure(in_); }
+
+    // Whether nothing but white space is left in the current line.
+    bool line_rest_blank() const
+    {
+        for (std::size_t i = pos_; i < length_; i++)
+            if (!is_c_space(line_[i]))
+                return false;
+        return true;
+    }
+
+    // Whether the last word or item ran to the end of a last line without a
+    // line end: the file may have been cut inside it.
+    bool line_cut() const { return line_ && !in_.last_line_ended() && !after_blank_; }
 
 private:
     bool next_line()
@@ -86,43 +102,74 @@ private:
     char *line_ = nullptr;
     std::size_t length_ = 0;
     std::size_t pos_ = 0;
+    bool after_blank_ = true;  // the last word or item ended before the line's end
 };
 
-// One of the first four lines: "key" then a blank, white space and a value.
-bool read_key_line(line_reader &in, const char *key, std::string &value)
+// The file and the line a detail names.
+struct vdata_place {
+    const char *file;
+    const line_reader &in;
+};
+
+// `code` with a detail naming the file and what is wrong where.
+int refuse_vdata(int code, const vdata_place &at, const std::string &what)
+{
+    note_error_detail(code, std::string("Cannot read ") + at.file + ": " + what);
+    return code;
+}
+
+std::string line_text(const vdata_place &at) { return "line " + std::to_string(at.in.line_number()); }
+
+// One of the header lines after the first: "key", a blank, white space and
+// a value. 0, or the refusal of a header that ends or lacks the key.
+int read_key_line(line_reader &in, const vdata_place &at, const char *key, std::string &value)
 {
     char *line;
     std::size_t length;
-    if (!in.next(&line, &length))
-        return false;
+    if (!in.next(&line, &length)) {
+        const int code = read_failure(in);
+        if (code == ERR_NO_MEMORY)
+            return code;
+        return refuse_vdata(code, at,
+                            "it ends after line " + std::to_string(in.line_number()) + ", inside its header (no " +
+                                key + " line)");
+    }
     cut_header_line(line);
-    if (!starts_with(line, key))
-        return false;
-    const char *blank = std::strchr(line, ' ');
-    if (!blank)
-        return false;
-    while (is_c_space(*blank))
+    const char *blank = starts_with(line, key) ? std::strchr(line, ' ') : nullptr;
+    while (blank && is_c_space(*blank))
         blank++;
+    if (!blank || !*blank)
+        return refuse_vdata(ERR_DATA_FILE, at,
+                            line_text(at) + ", \"" + shown_value_text(line, std::strlen(line)) + "\", should give " +
+                                key + " and a value");
     value = blank;
-    return !value.empty();
+    return 0;
 }
 
-// A number word as scanf "%ld" reads it; false when it holds no number.
-bool read_count_word(word_scanner &words, long *value, int *code)
+// A whole number from the start of a header value: false when it starts
+// with none.
+bool read_header_number(const std::string &value, long *number)
+{
+    const char *end = value.c_str();
+    *number = read_long(value.c_str(), &end);
+    return end != value.c_str();
+}
+
+// A number word as scanf "%ld" reads it, the member's `what`: 0, or the
+// refusal of a member line that ends early or holds no number there.
+int read_count_word(word_scanner &words, const vdata_place &at, long m, const char *what, long *value)
 {
     char *text;
     std::size_t n;
-    if (!words.word(&text, &n)) {
-        *code = words.failure();
-        return false;
-    }
+    if (!words.word(&text, &n))
+        return words.failure();
     const char *end = text;
     *value = read_long(text, &end);
-    if (end == text) {
-        *code = ERR_GENERAL;
-        return false;
-    }
-    return true;
+    if (end != text && static_cast<std::size_t>(end - text) == n)
+        return 0;
+    return refuse_vdata(ERR_DATA_FILE, at,
+                        line_text(at) + " holds " + shown_value_text(text, n) + " as the " + what + " of member " +
+                            std::to_string(m + 1) + ", which is no whole number");
 }
 
 // The items of one member; at names the file and the member for the lines
@@ -146,40 +193,71 @@ int read_items(word_scanner &words, int type, int count, void *items, value_plac
             return words.failure();
         at.item = i;
         const int rc = type == TYPE_INT
-                           ? read_int_value(text, n, at, ERR_GENERAL, &static_cast<int32_t *>(items)[i])
-                           : read_float_value(text, n, at, ERR_GENERAL, &warned, &static_cast<float *>(items)[i]);
+                           ? read_int_value(text, n, at, ERR_DATA_FILE, &static_cast<int32_t *>(items)[i])
+                           : read_float_value(text, n, at, ERR_DATA_FILE, &warned, &static_cast<float *>(items)[i]);
         if (rc != 0)
             return rc;
     }
     return 0;
 }
 
-// One member line: read, checked and inserted into the frame.
-int read_member(root_handle root, const char *file, const std::string &frame, word_scanner &words)
+// -300 or -301 for member m (from 0) that the file ends inside, or whose
+// line ends before its items, with a detail naming the file and the line.
+int refuse_cut_member(int code, const vdata_place &at, long m, long members)
 {
+    const std::string member = "member " + std::to_string(m + 1) + " of its " + std::to_string(members);
+    const std::string line = std::to_string(at.in.line_number());
+    return refuse_vdata(code, at,
+                        code == ERR_END_OF_FILE ? "it ends after line " + line + ", inside " + member
+                                                : "line " + line + " ends inside " + member + ", before all its items");
+}
+
+// One member line (member m, from 0): read, checked and inserted into the
+// frame. Its items end the line; the file ends inside it when its last
+// line lacks a line end and its last item the blank the writer puts after
+// every item.
+int read_member(root_handle root, const vdata_place &at, const std::string &frame, word_scanner &words, long m,
+                long members)
+{
+    const auto cut = [&](int code) {
+        return code == ERR_END_OF_FILE || code == ERR_END_OF_LINE ? refuse_cut_member(code, at, m, members) : code;
+    };
     char *text;
     std::size_t n;
     if (!words.word(&text, &n))
-        return words.failure();
+        return cut(words.failure());
     std::string name(text, n);
     long type = 0, usage = 0, count = 0;
     int code = 0;
-    if (!read_count_word(words, &type, &code) || !read_count_word(words, &usage, &code) ||
-        !read_count_word(words, &count, &code))
-        return code;
+    if ((code = read_count_word(words, at, m, "type", &type)) != 0 ||
+        (code = read_count_word(words, at, m, "usage", &usage)) != 0 ||
+        (code = read_count_word(words, at, m, "item count", &count)) != 0)
+        return cut(code);
     if (!file_field_allowed(type, usage) || count < 0)
-        return ERR_GENERAL;
+        return refuse_vdata(ERR_DATA_FILE, at,
+                            line_text(at) + " gives member <" + shown_value_text(name.data(), name.size()) +
+                                "> type " + std::to_string(type) + ", usage " + std::to_string(usage) + " and " +
+                                std::to_string(count) +
+                                " items, which vector data do not hold (types 1 int, 2 float, 3 string; usage 201 on ints alone; 0 items or more)");
     // Every item takes at least one character of the file.
     if (count > words.remaining())
-        return ERR_END_OF_FILE;
+        return cut(ERR_END_OF_FILE);
     void *items = nullptr;
     if (count > 0) {
         int rc = alloc_typed_vector(static_cast<int>(type), static_cast<int>(count), &items);
         if (rc != 0)
             return rc;
     }
-    int rc = read_items(words, static_cast<int>(type), static_cast<int>(count), items,
-                        value_place{file, name.c_str()});
+    int rc = cut(read_items(words, static_cast<int>(type), static_cast<int>(count), items,
+                            value_place{at.file, name.c_str()}));
+    if (rc == 0 && !words.line_rest_blank())
+        rc = refuse_vdata(ERR_DATA_FILE, at,
+                          line_text(at) + " holds more than the " + std::to_string(count) + " items member <" + name +
+                              "> gives");
+    if (rc == 0 && words.line_cut())
+        rc = refuse_vdata(ERR_END_OF_FILE, at,
+                          "it ends inside " + line_text(at) +
+                              ", the last member: no line end, and no blank after its last item, which may be cut (end the line if it is whole)");
     if (rc == 0)
         rc = insert_field(root, frame.c_str(), name.c_str(), static_cast<int>(type),
                           static_cast<int>(usage), static_cast<int>(count), items);
@@ -188,17 +266,15 @@ int read_member(root_handle root, const char *file, const std::string &frame, wo
     return rc;
 }
 
-// -300 or -301 for member m (from 0) that the file ends inside, or whose
-// line ends before its items, with a detail naming the file and the line.
-int refuse_cut_member(int code, const char *file, const line_reader &in, long m, long members)
+// Reads the members into the frame, which the caller made.
+int read_members(root_handle root, const vdata_place &at, const std::string &frame, word_scanner &words, long members)
 {
-    const std::string member = "member " + std::to_string(m + 1) + " of its " + std::to_string(members);
-    const std::string line = std::to_string(in.line_number());
-    note_error_detail(code, std::string("Cannot read ") + file + ": " +
-                                (code == ERR_END_OF_FILE ? "it ends after line " + line + ", inside " + member
-                                                         : "line " + line + " ends inside " + member +
-                                                               ", before all its items"));
-    return code;
+    for (long m = 0; m < members; m++) {
+        const int rc = read_member(root, at, frame, words, m, members);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -207,36 +283,41 @@ int read_vdata_file(root_handle root, const char *file, const char *name)
 {
     line_reader in;
     if (!in.open(file))
-        return ERR_GENERAL;
+        return ERR_FILE_READ;
+    const vdata_place at{file, in};
     char *line;
     std::size_t length;
     if (!in.next(&line, &length))
-        return ERR_GENERAL;
+        return read_failure(in);
     cut_header_line(line);
+    if (std::strcmp(line, "ril_vdata") != 0)
+        return refuse_vdata(ERR_DATA_FILE, at, "line 1 is not ril_vdata alone, as vector data begin");
     std::string file_name, usage_text, count_text;
-    if (std::strcmp(line, "ril_vdata") != 0 || !read_key_line(in, "name:", file_name) ||
-        !read_key_line(in, "usage:", usage_text) ||
-        !read_key_line(in, "num_of_fields:", count_text))
-        return ERR_GENERAL;
-    long usage = read_long(usage_text.c_str());
-    long members = read_long(count_text.c_str());
-    if (!file_frame_usage_allowed(usage) || members < 0)
-        return ERR_GENERAL;
+    int rc = 0;
+    if ((rc = read_key_line(in, at, "name:", file_name)) != 0 || (rc = read_key_line(in, at, "usage:", usage_text)) != 0 ||
+        (rc = read_key_line(in, at, "num_of_fields:", count_text)) != 0)
+        return rc;
+    long usage = 0, members = 0;
+    if (!read_header_number(usage_text, &usage) || !file_frame_usage_allowed(usage))
+        return refuse_vdata(ERR_DATA_FILE, at,
+                            "line 3 gives usage " + shown_value_text(usage_text.data(), usage_text.size()) +
+                                ", which vector data do not have (0, 99, 100 or 200)");
+    if (!read_header_number(count_text, &members) || members < 0)
+        return refuse_vdata(ERR_DATA_FILE, at,
+                            "line 4 gives " + shown_value_text(count_text.data(), count_text.size()) +
+                                " members, which is no whole number of 0 or more");
     std::string frame = name ? name : file_name;
     if (frame.empty())
         return ERR_BAD_PARAMETERS;
-    int rc = create_frame_path(root, frame.c_str(), static_cast<int>(usage));
+    const std::string made = first_new_frame(root, frame);
+    rc = create_frame_path(root, frame.c_str(), static_cast<int>(usage));
     if (rc != 0)
         return rc;
     word_scanner words(in);
-    for (long m = 0; m < members; m++) {
-        rc = read_member(root, file, frame, words);
-        if (rc == ERR_END_OF_FILE || rc == ERR_END_OF_LINE)
-            return refuse_cut_member(rc, file, in, m, members);
-        if (rc != 0)
-            return rc;
-    }
-    return 0;
+    rc = read_members(root, at, frame, words, members);
+    if (rc != 0)
+        remove_entry_with_references(root, made.c_str());
+    return rc;
 }
 
 int write_vdata_file(root_handle root, const char *frame, const char *file, int usage, int decimals)
@@ -257,8 +338,9 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
             return ERR_SAVE_FIELD_TYPE;
         }
     }
-    // Names are blank-separated words; a string item ends at a blank or the line end.
-    if ((rc = check_saved_texts(members, n, saved_text_rule{" \t\n\r", " \n"})) != 0)
+    // Names are words between white space; a string item ends at a blank or
+    // the line end.
+    if ((rc = check_saved_texts(members, n, saved_text_rule{any_white_space, " \n"})) != 0)
         return rc;
     text_file_writer w;
     if (!w.open(file))

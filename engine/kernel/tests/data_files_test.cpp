@@ -101,7 +101,7 @@ TEST_F(DataFiles, HeaderCountsTheFileCannotHold)
     std::string info;
     for (int f = 0; f < 10000; f++)
         info += "101 2 f" + std::to_string(f) + " 1 0\n";
-    EXPECT_EQ(-324, load(write("wide.dat", ril_data_header(10000000, 10000, info) + "1\t2\n")));
+    EXPECT_EQ(-301, load(write("wide.dat", ril_data_header(10000000, 10000, info) + "1\t2\n")));
     EXPECT_EQ(-300, load(write("wide2.dat", ril_data_header(10000000, 10000, info))));
     EXPECT_EQ(-300, load(write("old.dat", "begin_hdr\nrecords: 10000000\nfields: 2\n"
                                           "begin_field_info\na 1 0\nb 1 0\nend_field_info\n"
@@ -113,12 +113,12 @@ TEST_F(DataFiles, HeaderCountsTheFileCannotHold)
                                         "201 1 k 2000000000 1 2 3\n")));
     EXPECT_FALSE(exists("h"));
     EXPECT_FALSE(exists("c"));
-    EXPECT_TRUE(exists("v"));  // vector data keeps what it made before the failure
+    EXPECT_FALSE(exists("v"));
 
     // Negative counts are as far out of range as huge ones.
     EXPECT_EQ(-303, load(write("n1.dat", ril_data_header(-5, 1, "101 1 a 1 0\n"))));
     EXPECT_EQ(-302, load(write("n2.dat", ril_data_header(1, -5, ""))));
-    EXPECT_EQ(-1, load(write("n3.vdat", "ril_vdata\nname: n3\nusage: 99\nnum_of_fields: -5\n")));
+    EXPECT_EQ(-313, load(write("n3.vdat", "ril_vdata\nname: n3\nusage: 99\nnum_of_fields: -5\n")));
     EXPECT_EQ(-302, load(write("n4.cld", "ril_cldata\nname: n4\nfiletype: 5\ncontents: 200\n"
                                          "classes: -1\nclass_info\n")));
 }
@@ -130,10 +130,10 @@ TEST_F(DataFiles, TypesAndUsagesTakenFromFiles)
     struct {
         int type, usage, ril_data, vdata;
     } cases[] = {
-        {1, 101, 0, 0},  {2, 0, 0, 0},    {3, 150, 0, 0},  {1, 201, 0, 0},    {2, 201, -313, -1},
-        {4, 101, -313, -1}, {5, 101, -313, -1}, {6, 101, -313, -1}, {0, 101, -313, -1},
-        {1, 1, -313, -1}, {1, 2, -313, -1}, {1, 10, -313, -1}, {1, 99, -313, -1},
-        {1, 100, -313, -1}, {1, 200, -313, -1},
+        {1, 101, 0, 0},  {2, 0, 0, 0},    {3, 150, 0, 0},  {1, 201, 0, 0},    {2, 201, -313, -313},
+        {4, 101, -313, -313}, {5, 101, -313, -313}, {6, 101, -313, -313}, {0, 101, -313, -313},
+        {1, 1, -313, -313}, {1, 2, -313, -313}, {1, 10, -313, -313}, {1, 99, -313, -313},
+        {1, 100, -313, -313}, {1, 200, -313, -313},
     };
     int i = 0;
     for (const auto &c : cases) {
@@ -155,7 +155,7 @@ TEST_F(DataFiles, TypesAndUsagesTakenFromFiles)
         std::string header = ril_data_header(1, 1, "101 1 a 1 0\n");
         header.replace(header.find("contents: 100"), 13, "contents: " + u);
         EXPECT_EQ(-313, load(write("f.dat", header + "7\t\n"), "f"));
-        EXPECT_EQ(-1, load(write("f.vdat", "ril_vdata\nname: x\nusage: " + u +
+        EXPECT_EQ(-313, load(write("f.vdat", "ril_vdata\nname: x\nusage: " + u +
                                                "\nnum_of_fields: 0\n"),
                            "f"));
     }
@@ -447,9 +447,9 @@ TEST_F(DataFiles, ValuesThatAreNoNumbersOfTheirTypeRefuseTheLoad)
          "Cannot read F: line 10 holds 4z in float field <b>, which is no number"},
         {"old, a float beyond the range", old + "x 1 0 1 -1e39\ny 1 0 3 4\n", 0,
          "Warning: line 9 of F holds -1e39 in float field <b>, beyond the float range: it is read as -inf"},
-        {"row, a wide int", row + "n 1 101 2 1 3000000000\nf 2 101 1 1.5\n", -1,
+        {"row, a wide int", row + "n 1 101 2 1 3000000000\nf 2 101 1 1.5\n", -313,
          "Cannot read F: item 1 holds 3000000000 in int field <n>, which does not fit 32 bits"},
-        {"row, letters after a float", row + "n 1 101 1 1\nf 2 101 2 1.5 .5e\n", -1,
+        {"row, letters after a float", row + "n 1 101 1 1\nf 2 101 2 1.5 .5e\n", -313,
          "Cannot read F: item 1 holds .5e in float field <f>, which is no number"},
     };
     int k = 0;
@@ -474,7 +474,7 @@ TEST_F(DataFiles, ValuesThatAreNoNumbersOfTheirTypeRefuseTheLoad)
         } else {
             EXPECT_EQ(std::string::npos, all.find("Warning")) << all;
         }
-        if (c.code != 0 && std::strncmp(c.what, "row", 3) != 0) {
+        if (c.code != 0) {
             EXPECT_FALSE(exists("back" + std::to_string(k)));
         }
     }
@@ -483,6 +483,69 @@ TEST_F(DataFiles, ValuesThatAreNoNumbersOfTheirTypeRefuseTheLoad)
     EXPECT_EQ(7, static_cast<int32_t *>(find("back7.i")->data)[0]);
     EXPECT_EQ(0, static_cast<int32_t *>(find("back7.i")->data)[1]);
     EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), loaded_floats(find("back7.f")));
+}
+
+// Whether the printed lines hold a detail line: two blanks, then text.
+bool holds_detail_line(const std::vector<std::string> &printed)
+{
+    for (const std::string &line : printed)
+        if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ')
+            return true;
+    return false;
+}
+
+// A file cut at any byte either loads the values of the whole file or is
+// refused with a detail line and leaves no entry: a cut inside a value, a
+// record or a header line is never read as other values.
+TEST_F(DataFiles, EveryCutOfAFileIsRefusedWithADetailOrLoadsAsTheWhole)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        std::vector<std::string> shown;  // lines that show the loaded entry, "E" for its name
+    } files[] = {
+        {"ril", ril_data_header(2, 3, "101 1 id 1 0\n101 2 score 1 0\n101 3 word 1 0\n") +
+                    "12\t30.5\tab\t\n-7\t1e-07\tcd\t\n",
+         {"getdata E"}},
+        {"old", "begin_hdr\nrecords: 2\nfields: 2\nbegin_field_info\nx 1.0 0.0 1.0 0.0\ny 1.0 0.0 1.0 0.0\n"
+                "end_field_info\nend_of_hdr\nr1 1.0 0.0 12 30 \nr2 1.0 0.0 -7 0.25 \n",
+         {"getdata E", "getdata E_labels"}},
+        {"row", "ril_vdata\nname: v\nusage: 99\nnum_of_fields: 2\nn 1 101 2 12 30 \nw 3 101 2 ab cd \n", {"getdata E.n", "getdata E.w"}},
+        {"class data", "ril_cldata\nname: c\nfiletype: 5\ncontents: 200\ndelimitter: 32\nclasses: 2\n"
+                       "class_info\n201 1 low 2 0 12 \n201 1 high 1 30 \n",
+         {"viewdata E.low", "viewdata E.high"}},
+    };
+    const auto shown = [&](const std::vector<std::string> &entries, const std::string &name) {
+        std::vector<std::string> values;
+        for (std::string line : entries) {
+            line.replace(line.find('E'), 1, name);
+            const line_run r = run(line, 0);
+            values.insert(values.end(), r.printed.begin(), r.printed.end());
+            values.insert(values.end(), r.reply.begin(), r.reply.end());
+        }
+        return values;
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_EQ(0, run("load " + write("whole.dat", f.text) + " -n whole", 0).result);
+        const std::vector<std::string> whole = shown(f.shown, "whole");
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t cut = 0; cut < f.text.size(); cut++) {
+            SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + f.text.substr(0, cut));
+            const line_run r = run("load " + write("cut.dat", f.text.substr(0, cut)) + " -n cut", 0);
+            if (r.result != 0) {
+                EXPECT_TRUE(holds_detail_line(r.printed)) << r.result;
+                EXPECT_FALSE(exists("cut"));
+                EXPECT_FALSE(exists("cut_labels"));
+                continue;
+            }
+            EXPECT_EQ(whole, shown(f.shown, "cut"));
+            run("rm cut", 0);
+            run("rm cut_labels", 0);
+        }
+        run("rm whole", 0);
+        run("rm whole_labels", 0);
+    }
 }
 
 // Files are written and read with a decimal point whatever locale the

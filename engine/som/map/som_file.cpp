@@ -196,6 +196,7 @@ struct som_file_contents {
     int32_t layer_count = 0;
     int32_t map_dim = 0;
     int counted = 0;  // counted keywords seen
+    long counted_line[6] = {};  // where each was seen (0: not), in the order of counted_words
     std::vector<std::string> weight_names;
     std::vector<int32_t> numbers;
     std::vector<int32_t> layers;
@@ -217,15 +218,32 @@ int refuse_cut_map(int code, const som_file_contents &map, const line_reader &re
     return code;
 }
 
+// -312 with a detail naming the file and what is wrong with its shape.
+int refuse_map_shape(const som_file_contents &map, const std::string &what)
+{
+    note_error_detail(ERR_SOM_FILE_READ, "Cannot read " + map.file + ": " + what);
+    return ERR_SOM_FILE_READ;
+}
+
 int read_weight_names(line_reader &reader, som_file_contents &map)
 {
     map.weight_names.clear();
     std::string_view line;
     while (reader.next(line)) {
-        if (line == "end_of_weight_info")
-            return static_cast<int32_t>(map.weight_names.size()) == map.data_dim ? 0 : ERR_SOM_FILE_READ;
-        if (static_cast<int32_t>(map.weight_names.size()) >= map.data_dim)
-            return ERR_SOM_FILE_READ;
+        const std::string count = std::to_string(map.data_dim);
+        const size_t names = map.weight_names.size();
+        if (line == "end_of_weight_info") {
+            if (static_cast<int32_t>(names) == map.data_dim)
+                return 0;
+            return refuse_map_line(ERR_SOM_FILE_READ, map, reader.number(),
+                                   "ends the weight names after " + std::to_string(names) + " of the " + count +
+                                       " its header gives (weights: " + count + ")");
+        }
+        if (static_cast<int32_t>(names) >= map.data_dim)
+            return refuse_map_line(ERR_SOM_FILE_READ, map, reader.number(),
+                                   "holds " + shown_value_text(line.data(), line.size()) +
+                                       " where end_of_weight_info should stand, after the " + count +
+                                       " weight names its header gives (weights: " + count + ")");
         // "<position> <name>": the position is not read, names come in order.
         const size_t blank = line.find_first_of(" \t");
         const std::string_view name = skip_blanks(line.substr(blank == std::string_view::npos ? line.size() : blank));
@@ -282,17 +300,28 @@ int read_neuron_line(std::string_view line, long line_number, som_file_contents 
 int read_neurons(line_reader &reader, som_file_contents &map)
 {
     if (map.neuron_count <= 0 || map.data_dim <= 0)
-        return ERR_SOM_FILE_READ;
+        return refuse_map_line(ERR_SOM_FILE_READ, map, reader.number(),
+                               "begins the neurons before the header gives their count and their weights "
+                               "(nodes: and weights:, 1 or more each)");
     map.numbers.clear();
     map.layers.clear();
     map.values.clear();
     std::string_view line;
+    const std::string count = std::to_string(map.neuron_count);
     while (reader.next(line)) {
         const int32_t read = static_cast<int32_t>(map.numbers.size());
-        if (line == "end_of_neurons")
-            return read == map.neuron_count ? 0 : ERR_SOM_FILE_READ;
+        if (line == "end_of_neurons") {
+            if (read == map.neuron_count)
+                return 0;
+            return refuse_map_line(ERR_SOM_FILE_READ, map, reader.number(),
+                                   "ends the neurons after " + std::to_string(read) + " of the " + count +
+                                       " its header gives (nodes: " + count + ")");
+        }
         if (read >= map.neuron_count)
-            return ERR_SOM_FILE_READ;
+            return refuse_map_line(ERR_SOM_FILE_READ, map, reader.number(),
+                                   "holds " + shown_value_text(line.data(), line.size()) +
+                                       " where end_of_neurons should stand, after the " + count +
+                                       " neurons its header gives (nodes: " + count + ")");
         const int code = read_neuron_line(line, reader.number(), map);
         if (code != 0)
             return code;
@@ -300,6 +329,17 @@ int read_neurons(line_reader &reader, som_file_contents &map)
     const std::string inside = "after " + std::to_string(map.numbers.size()) + " of its " +
                                std::to_string(map.neuron_count) + " neurons (no end_of_neurons line)";
     return refuse_cut_map(ERR_END_OF_LINE, map, reader, inside.c_str());
+}
+
+// The header's counted keywords, each given once, in the order of
+// som_file_contents::counted_line.
+constexpr const char *counted_words[6] = {"nodes:", "layers:", "weights:", "dimension:", "begin_weight_info",
+                                          "neurons:"};
+
+void note_counted(som_file_contents &map, int which, long line)
+{
+    map.counted++;
+    map.counted_line[which] = line;
 }
 
 // One header line; 1 when it ends the header, 0 to go on, or an error.
@@ -316,25 +356,25 @@ int read_header_line(std::string_view line, line_reader &reader, som_file_conten
         return 0;
     case header_word::nodes:
         map.neuron_count = read_leading_int(rest);
-        map.counted++;
-        return 0;
-    case header_word::weights:
-        map.data_dim = read_leading_int(rest);
-        map.counted++;
+        note_counted(map, 0, reader.number());
         return 0;
     case header_word::layers:
         map.layer_count = read_leading_int(rest);
-        map.counted++;
+        note_counted(map, 1, reader.number());
+        return 0;
+    case header_word::weights:
+        map.data_dim = read_leading_int(rest);
+        note_counted(map, 2, reader.number());
         return 0;
     case header_word::dimension:
         map.map_dim = read_leading_int(rest);
-        map.counted++;
+        note_counted(map, 3, reader.number());
         return 0;
     case header_word::begin_weights:
-        map.counted++;
+        note_counted(map, 4, reader.number());
         return read_weight_names(reader, map);
     case header_word::neurons:
-        map.counted++;
+        note_counted(map, 5, reader.number());
         return read_neurons(reader, map);
     case header_word::end:
         return 1;
@@ -344,8 +384,8 @@ int read_header_line(std::string_view line, line_reader &reader, som_file_conten
     return 0;
 }
 
-// Every neuron line must stand at its place in the numbering.
-bool neurons_follow_numbering(const som_file_contents &map)
+// The first neuron line out of its place in the numbering, or -1.
+int32_t first_neuron_out_of_place(const som_file_contents &map, int32_t *layer_there)
 {
     int32_t layer = 0;
     int32_t layer_end = 1;
@@ -354,32 +394,61 @@ bool neurons_follow_numbering(const som_file_contents &map)
             layer++;
             layer_end += som_layer_size(map.map_dim, layer);
         }
-        if (map.numbers[n] != n || map.layers[n] != layer)
-            return false;
+        if (map.numbers[n] != n || map.layers[n] != layer) {
+            *layer_there = layer;
+            return n;
+        }
     }
-    return true;
+    return -1;
+}
+
+// What the header lacks or gives twice, when its counted keywords are not
+// each there once.
+std::string counted_words_problem(const som_file_contents &map)
+{
+    std::string missing;
+    for (int k = 0; k < 6; k++)
+        if (map.counted_line[k] == 0)
+            missing += std::string(missing.empty() ? "" : ", ") + counted_words[k];
+    if (!missing.empty())
+        return "its header lacks " + missing;
+    return "its header gives one of " + std::string("nodes:, layers:, weights:, dimension:, begin_weight_info, neurons:") +
+           " more than once";
 }
 
 int check_shape(const som_file_contents &map)
 {
     if (map.counted != 6)
-        return ERR_SOM_FILE_READ;
-    if (som_neuron_total(map.map_dim, map.layer_count) != map.neuron_count)
-        return ERR_SOM_FILE_READ;
+        return refuse_map_shape(map, counted_words_problem(map));
+    const int32_t total = som_neuron_total(map.map_dim, map.layer_count);
+    if (total != map.neuron_count)
+        return refuse_map_shape(map, "its header gives nodes: " + std::to_string(map.neuron_count) + ", layers: " +
+                                         std::to_string(map.layer_count) + " and dimension: " +
+                                         std::to_string(map.map_dim) + ", and " +
+                                         (total < 0 ? std::string("no map has those layers and that dimension")
+                                                    : "a map of those layers and that dimension has " +
+                                                          std::to_string(total) + " nodes"));
     if (static_cast<int32_t>(map.weight_names.size()) != map.data_dim ||
         static_cast<int32_t>(map.numbers.size()) != map.neuron_count ||
         map.values.size() != static_cast<size_t>(map.neuron_count) * map.data_dim)
-        return ERR_SOM_FILE_READ;
-    return neurons_follow_numbering(map) ? 0 : ERR_SOM_FILE_READ;
+        return refuse_map_shape(map, "its weights: or nodes: line comes after the weight names or the neurons it counts");
+    int32_t layer = 0;
+    const int32_t n = first_neuron_out_of_place(map, &layer);
+    if (n < 0)
+        return 0;
+    return refuse_map_shape(map, "its neuron " + std::to_string(n + 1) + " is given as number " +
+                                     std::to_string(map.numbers[static_cast<size_t>(n)]) + " of layer " +
+                                     std::to_string(map.layers[static_cast<size_t>(n)]) + ", where number " +
+                                     std::to_string(n) + " of layer " + std::to_string(layer) + " should stand");
 }
 
 int read_contents(line_reader &reader, som_file_contents &map)
 {
     std::string_view line;
     if (!reader.next(line))
-        return ERR_END_OF_LINE;
+        return refuse_cut_map(ERR_END_OF_LINE, map, reader, "without a first line (ril_som)");
     if (skip_blanks(line).substr(0, 7) != "ril_som")
-        return ERR_TSSOM_FILE;
+        return refuse_map_line(ERR_TSSOM_FILE, map, 1, "does not begin ril_som, as a map file does");
     for (;;) {
         if (!reader.next(line))
             return refuse_cut_map(ERR_END_OF_FILE, map, reader, "before its end_of_ril_som line");
@@ -395,7 +464,11 @@ int read_contents(line_reader &reader, som_file_contents &map)
     // A read name is an entry name: the file does not choose the directory.
     if (!map.name_given)
         map.name = map.name.substr(map.name.find_last_of('/') + 1);
-    return map.name.empty() ? ERR_NO_DATA_NAME : 0;
+    if (!map.name.empty())
+        return 0;
+    note_error_detail(ERR_NO_DATA_NAME,
+                      "Cannot read " + map.file + ": its somname: line, which names the map, is missing or empty: load it with -n");
+    return ERR_NO_DATA_NAME;
 }
 
 // ---- Into the name space -----------------------------------------------------
@@ -443,19 +516,25 @@ int insert_map(root_handle root, som_file_contents &map)
     record->data_dim = map.data_dim;
     record->map_dim = map.map_dim;
 
-    // From here on a failure of the name space leaves what was made.
+    // A failure of the name space removes again what was made.
     code = insert_struct(root, map.name.c_str(), USAGE_SOM, record.get(), free_som_record);
     if (code != 0)
         return code;
     record.release();
     const std::string frame = map.name + "_W";
     code = create_data_frame(root, frame.c_str());
+    const bool frame_made = code == 0;
     for (int32_t j = 0; code == 0 && j < map.data_dim; j++) {
         code = insert_field(root, frame.c_str(), map.weight_names[j].c_str(), TYPE_FLOAT, USAGE_FIELD,
                             map.neuron_count, columns.blocks[j]);
         if (code == 0)
             columns.blocks[j] = nullptr;  // the field owns it now
     }
+    if (code == 0)
+        return 0;
+    if (frame_made)
+        remove_entry_with_references(root, frame.c_str());
+    remove_entry_with_references(root, map.name.c_str());
     return code;
 }
 

@@ -14,6 +14,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/error_detail.h"
 #include "som/map/som_file.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
@@ -346,13 +347,42 @@ TEST_F(SomFile, MalformedFilesAreRefusedAndInsertNothing)
         {"no end_of_ril_som", edit(s, "end_of_ril_som\n", ""), -300},
     };
     for (const bad_file &c : cases) {
-        EXPECT_EQ(c.code, read_som_file(sys(), write_text("bad.som", c.text).c_str(), nullptr)) << c.why;
-        EXPECT_FALSE(exists("small")) << c.why;
-        EXPECT_FALSE(exists("small_W")) << c.why;
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.code, read_som_file(sys(), write_text("bad.som", c.text).c_str(), nullptr));
+        EXPECT_NE("", take_error_detail(c.code));
+        EXPECT_FALSE(exists("small"));
+        EXPECT_FALSE(exists("small_W"));
     }
     EXPECT_EQ(-200, read_som_file(sys(), file("missing.som").c_str(), nullptr));
     EXPECT_EQ(-200, read_som_file(sys(), dir_.path().c_str(), nullptr));
     EXPECT_EQ(0u, scratch_count(&command_scratch));
+}
+
+// A map file cut at any byte either loads the map of the whole file (a
+// cut in its last line, whose keyword matches by prefix) or is refused
+// with a detail line, leaving no entry.
+TEST_F(SomFile, EveryCutIsRefusedWithADetailOrLoadsAsTheWhole)
+{
+    const std::string text = written_small_file();
+    ASSERT_EQ(0, run("load " + write_text("whole.som", text) + " -n whole", 0).result);
+    const std::vector<std::string> whole = run("getdata whole_W", 0).reply;
+    ASSERT_FALSE(whole.empty());
+    for (std::size_t cut = 0; cut < text.size(); cut++) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + text.substr(0, cut));
+        const line_run r = run("load " + write_text("cut.som", text.substr(0, cut)) + " -n cut", 0);
+        if (r.result != 0) {
+            bool detail = false;
+            for (const std::string &line : r.printed)
+                detail = detail || (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ');
+            EXPECT_TRUE(detail) << r.result;
+            EXPECT_FALSE(exists("cut"));
+            EXPECT_FALSE(exists("cut_W"));
+            continue;
+        }
+        EXPECT_EQ(whole, run("getdata cut_W", 0).reply);
+        run("rm cut", 0);
+        run("rm cut_W", 0);
+    }
 }
 
 TEST_F(SomFile, HostileCountsAllocateNothingBig)
@@ -389,9 +419,10 @@ TEST_F(SomFile, NameSpaceErrorsPassThrough)
 {
     const std::string path = write_text("s.som", small_file);
     ASSERT_EQ(0, create_data_frame(sys(), "taken_W"));
-    // The structure is made before the weight frame, and stays.
+    // The structure is made before the weight frame, and removed again.
     EXPECT_EQ(-100, read_som_file(sys(), path.c_str(), "taken"));
-    EXPECT_TRUE(exists("taken"));
+    EXPECT_FALSE(exists("taken"));
+    EXPECT_TRUE(exists("taken_W"));
     EXPECT_EQ(-100, read_som_file(sys(), path.c_str(), "taken"));
 
     // A weight field's full name of 50 characters or more.

@@ -25,7 +25,7 @@ getdata old_labels
 load old_short.dat
 load old.dat -n old2.inner
 ls -fr old2 -t -u
-# Vector data: any member lengths; a failed member keeps those before it
+# Vector data: any member lengths; a failed load leaves no frame
 load v.vdat
 ls -fr vec -t -u -sz
 getdata vec.words

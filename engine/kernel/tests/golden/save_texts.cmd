@@ -63,3 +63,12 @@ getdata hdback
 setdata -f nm.a,b -len 1 -t int -vals 0=1;
 setdata -f nm.a_b -len 1 -t int -vals 0=2;
 save nm -t text -o nm.txt
+# Formats that split names at white space refuse a name holding any (a
+# vertical tab, a form feed), as they refuse a blank; tab text keeps it
+load vtab.txt -n vt
+save vt -t row -o vt.row
+save vt -t old -o vt.old
+save vt -o vt.dat
+save vt -t text -o vt.txt
+load vt.txt -n vtback
+ls -fr vtback
