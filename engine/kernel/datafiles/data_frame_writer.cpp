@@ -375,6 +375,13 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     for (int f = 1; f < n; f++)
         if (fields[f]->count != records)
             return ERR_LENGTH_MISMATCH;
+    // Load refuses tab text of a names line alone, which could not give the
+    // fields' types back either; ril and the old format say "records: 0".
+    if (records == 0 && (format == SAVE_TAB || format == SAVE_TEXT)) {
+        note_error_detail(ERR_RECORD_COUNT, std::string("The frame ") + frame +
+                                                " holds no records: tab text of its line of names alone does not load back; save it as ril");
+        return ERR_RECORD_COUNT;
+    }
 
     // Values end at a tab and records at a line end, but tab text quotes a
     // text holding either; the header lines of "ril_data" and the old format

@@ -57,6 +57,22 @@ load trailing.old
 load words.vdat
 load beyond.dat
 getdata beyond.f
+# A frame of no records: ril, old and row load what save writes; tab text
+# of a line of names alone would not load, and the save says so
+loadtext one.txt -dout none -astxt 0 -sep 59
+save none -o none.dat
+load none.dat -n noneril
+ls -fr noneril -t -sz
+save none -t row -o none.row
+load none.row -n nonerow
+ls -fr nonerow -t -sz
+save none -t text -o none.txt
+save none -t tab -o none.tab
+rm -fr none word
+rm -fr none punct
+save none -t old -o none.old
+load none.old -n noneold
+ls -fr noneold -t -sz
 # Failures
 save d -t bogus
 save nosuch -t bogus
