@@ -366,7 +366,7 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
         p = stop < end ? stop + 1 : end;
     }
     for (const data_column &col : st.columns)
-        msg_printf(" - field <%s> (len %d)", col.name.c_str(), static_cast<int>(col.name.size()));
+        msg_printf(" - field <%s>", col.name.c_str());
     // Without a names line the first line is a record: nothing to hint at.
     if (opt.header && count_columns(line, length, separator) == 1)
         warn_one_field(line, length, separator);
