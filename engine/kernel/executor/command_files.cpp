@@ -135,6 +135,28 @@ bool refuse_long_line(script_file &file, int first_line)
     return false;
 }
 
+// Whether a double quote is open at the end of the text.
+bool quote_open(const std::string &text)
+{
+    bool open = false;
+    for (char c : text)
+        open = open != (c == '"');
+    return open;
+}
+
+// Where the comment of a line's piece begins: its first "#" outside double
+// quotes (`quoted`: a quote is open where the piece begins), else npos.
+size_t comment_start(const std::string &piece, bool quoted)
+{
+    for (size_t i = 0; i < piece.size(); i++) {
+        if (piece[i] == '"')
+            quoted = !quoted;
+        else if (piece[i] == '#' && !quoted)
+            return i;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 bool read_script_line(script_file &file, std::string &line)
@@ -149,7 +171,7 @@ bool read_script_line(script_file &file, std::string &line)
     // Each text line is looked at once, so a long run of continuations
     // costs what its text holds.
     for (;;) {
-        size_t hash = piece.find('#');
+        size_t hash = comment_start(piece, quote_open(line));
         if (hash != std::string::npos)
             piece.erase(hash);
         size_t end = piece.find('\r');

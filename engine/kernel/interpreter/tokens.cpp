@@ -173,8 +173,9 @@ int tokenize_line(const char *line, const char **args, const char *option_words,
                         return refuse_list_option(p, option_ends[option]);
                 }
             }
+            // A "#" outside double quotes begins the line's comment.
             bool quoted = false;
-            while (*p && *p != '#' && (quoted || !is_c_space(*p))) {
+            while (*p && (quoted || (*p != '#' && !is_c_space(*p)))) {
                 if (*p == '"')
                     quoted = !quoted;
                 p++;

@@ -92,7 +92,7 @@ TEST_F(CommandFiles, SearchPathEntriesAreTriedInOrder)
 TEST_F(CommandFiles, LogicalLines)
 {
     script_file f;
-    f.text = "echo \"a # b\"\n"
+    f.text = "echo \"a # b\" # c\n"
              "one \\\n"
              "two \\\r\n"
              "three  \t\r\n"
@@ -105,7 +105,7 @@ TEST_F(CommandFiles, LogicalLines)
     std::string line;
     while (read_script_line(f, line))
         got.push_back(line);
-    EXPECT_EQ(lines({"echo \"a", "one two three", "cutnext", "", std::string(5000, 'L'), "last"}), got);
+    EXPECT_EQ(lines({"echo \"a # b\"", "one two three", "cutnext", "", std::string(5000, 'L'), "last"}), got);
 }
 
 // Continuations are joined in time linear in the text, and a logical line

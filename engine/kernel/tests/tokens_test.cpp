@@ -41,6 +41,9 @@ TEST(Tokens, SplitsLinesIntoTokens)
         {"cmd -x=\"a b\" \"-y\"", {"cmd", "-x=\"a b\"", "-y"}},
         {"ls # list", {"ls"}},
         {"ls a#b", {"ls", "a"}},
+        // Inside double quotes a "#" is text.
+        {"echo \"issue #12\" # c", {"echo", "issue #12"}},
+        {"getdata \"a.#_a\"", {"getdata", "a.#_a"}},
         {"@ls  -l\t x ", {"ls", "-l", "x"}},
         {"@@ls", {"@ls"}},
         {"@", {}},
@@ -71,7 +74,6 @@ TEST(Tokens, RefusesBrokenLines)
 {
     const char *bad[] = {
         "echo \"abc",         // quotes still open
-        "echo \"a#b\"",        // "#" ends the token inside quotes
         "if -expr a > 1",      // no end character
         "if -cmd echo \"a:\"", // the only ":" is quoted
         "if -expr",            // option word at the end of the line
