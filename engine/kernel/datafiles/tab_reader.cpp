@@ -356,6 +356,13 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     st.columns.assign(static_cast<std::size_t>(columns), data_column());
     const char *p = line;
     const char *end = line + length;
+    // numpy writes its names line after "# " (savetxt's comment mark): the
+    // mark is no part of the first name.
+    if (opt.header && length > 2 && line[0] == '#' && line[1] == ' ' && separator != ' ') {
+        p += 2;
+        while (p < end && *p == ' ')
+            p++;
+    }
     for (long i = 0; i < columns; i++) {
         const char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         const std::string text = cell_text(p, stop);
@@ -375,7 +382,9 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
 
 // What a byte means to the classification; the separator and the
 // white-space codes end a value whatever else they are.
-enum : uint8_t { KIND_DIGIT, KIND_STOP, KIND_MINUS, KIND_POINT, KIND_E, KIND_PLUS, KIND_OTHER };
+// A blank (that neither ends a value nor counts as white space) may pad a
+// number on either side, as programs that write numbers to a width do.
+enum : uint8_t { KIND_DIGIT, KIND_STOP, KIND_MINUS, KIND_POINT, KIND_E, KIND_PLUS, KIND_BLANK, KIND_OTHER };
 
 struct byte_kinds {
     uint8_t kind[256];
@@ -389,6 +398,7 @@ struct byte_kinds {
                       : c == '.'                              ? KIND_POINT
                       : c == 'e' || c == 'E'                  ? KIND_E
                       : c == '+'                              ? KIND_PLUS
+                      : c == ' '                              ? KIND_BLANK
                                                               : KIND_OTHER;
         for (int c = 0; c < 256; c++)
             if (opt.whitespace[c])
@@ -419,10 +429,12 @@ const unsigned char *skip_digits(const unsigned char *p, const unsigned char *en
     return p;
 }
 
-// Whether the whole number [begin, end) (a minus and digits) fits an int;
+// Whether the whole number [begin, end) (a sign and digits) fits an int;
 // nine digits always do.
 int whole_number_class(const unsigned char *begin, const unsigned char *end)
 {
+    if (begin < end && *begin == '+')
+        begin++;
     if (end - begin < 10)
         return CLASS_INT;
     int32_t value;
@@ -432,34 +444,72 @@ int whole_number_class(const unsigned char *begin, const unsigned char *end)
     return r.ec == std::errc::result_out_of_range ? CLASS_WIDE : CLASS_INT;
 }
 
-// The words the engine writes for the floats that are no numbers, which
-// read back as floats: "inf", "-inf", "nan" (and "-nan", as C prints a
-// NaN with its sign bit set).
+char lower_ascii(char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+// Whether the text is the word, in any case.
+bool is_word_in_any_case(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); i++)
+        if (lower_ascii(text[i]) != word[i])
+            return false;
+    return true;
+}
+
+// The words programs write for the floats that are no numbers, which read
+// as floats: "nan" and "-nan" (as C prints a NaN with its sign bit set),
+// and an infinity as C ("inf", "-inf"), R ("Inf", "-Inf") and Java
+// ("Infinity", "-Infinity") write it, with a sign or without, in any case.
 bool is_float_word(const unsigned char *p, const unsigned char *end)
 {
-    const std::string_view word(reinterpret_cast<const char *>(p), static_cast<std::size_t>(end - p));
-    return word == "inf" || word == "-inf" || word == "nan" || word == "-nan";
+    std::string_view word(reinterpret_cast<const char *>(p), static_cast<std::size_t>(end - p));
+    if (word == "nan" || word == "-nan")
+        return true;
+    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+        word.remove_prefix(1);
+    return is_word_in_any_case(word, "inf") || is_word_in_any_case(word, "infinity");
 }
 
 // The class of a value that is no number: a float word, else a text; p is
-// left past the value's last byte.
+// left past the value's last byte. Blanks around a float word pad it.
 int classify_word(const unsigned char *begin, const unsigned char *&p, const unsigned char *end,
                   const byte_kinds &bytes)
 {
     while (p < end && bytes.kind[*p] != KIND_STOP)
         p++;
-    return is_float_word(begin, p) ? CLASS_FLOAT : CLASS_STRING;
+    const unsigned char *last = p;
+    while (begin < last && bytes.kind[*begin] == KIND_BLANK)
+        begin++;
+    while (last > begin && bytes.kind[last[-1]] == KIND_BLANK)
+        last--;
+    return is_float_word(begin, last) ? CLASS_FLOAT : CLASS_STRING;
+}
+
+// Skips the blanks at p; whether only the value's end (a stop or the line
+// end) follows them.
+bool only_blanks_to_stop(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes)
+{
+    while (p < end && bytes.kind[*p] == KIND_BLANK)
+        p++;
+    return p == end || bytes.kind[*p] == KIND_STOP;
 }
 
 // The class of one value, scanned from p up to the separator, a white-space
 // code or the line end; p is left where the scan stopped. A number is a
-// minus (optional), digits with a point among or after them (or a point and
-// digits), and an exponent mark with a sign (optional) and digits; anything
-// else, an incomplete number too ("-", ".", "1e", "-e"), is a text. Runs of
-// digits, most of a number, take the short loop. An empty value is an int.
+// sign (optional), digits with a point among or after them (or a point and
+// digits), and an exponent mark with a sign (optional) and digits, with
+// blanks before and after it allowed; anything else, an incomplete number
+// too ("-", ".", "1e", "-e"), is a text, and so is a value of blanks
+// alone. Runs of digits, most of a number, take the short loop. An empty
+// value is an int.
 int classify_value(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes)
 {
     const unsigned char *begin = p;
+    if (p < end && bytes.kind[*p] == KIND_BLANK && only_blanks_to_stop(p, end, bytes))
+        return CLASS_STRING;
+    const unsigned char *number = p;  // past the padding
+    const unsigned char *number_end = nullptr;
     int cls = CLASS_INT;
     bool first = true;
     bool after_e = false;
@@ -481,8 +531,14 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
         }
         if (k == KIND_STOP)
             break;
+        if (k == KIND_BLANK) {
+            number_end = p;
+            if (only_blanks_to_stop(p, end, bytes))
+                break;
+            return classify_word(begin, p, end, bytes);
+        }
         bool is_e = false;
-        if (k == KIND_MINUS && first) {
+        if ((k == KIND_MINUS || k == KIND_PLUS) && first) {
         } else if (k == KIND_POINT && cls == CLASS_INT) {
             cls = CLASS_FLOAT;
         } else if (k == KIND_E && mantissa_digits && !in_exponent) {
@@ -500,14 +556,15 @@ int classify_value(const unsigned char *&p, const unsigned char *end, const byte
         return CLASS_INT;
     if (!mantissa_digits || (in_exponent && !exponent_digits))
         return CLASS_STRING;
-    return cls == CLASS_INT ? whole_number_class(begin, p) : cls;
+    return cls == CLASS_INT ? whole_number_class(number, number_end ? number_end : p) : cls;
 }
 
 // Whether a number's text is the one a program writes for it: no leading
 // zero before other digits, no "-0", digits on both sides of a point, and
-// an exponent only as printf's %e and %g and repr write one, a sign and two
-// digits or more ("1e-06", "2.5e+20"). A quoted cell holding any other
-// number ("007", "1e3", ".5") was quoted to keep it a text.
+// an exponent as printf, repr, R and JavaScript write one, with a sign
+// ("1e-06", "2.5e+20", "1e-7"), or as Java writes one after a point
+// ("1.0E-7", "1.0E10"). A quoted cell holding any other number ("007",
+// "1e3", ".5", "+1") was quoted to keep it a text.
 bool is_plain_number(const unsigned char *p, const unsigned char *end)
 {
     const bool negative = p < end && *p == '-';
@@ -520,6 +577,7 @@ bool is_plain_number(const unsigned char *p, const unsigned char *end)
         return false;
     if (p == end)
         return !(negative && whole == 1 && *digits == '0');
+    bool point = false;
     if (*p == '.') {
         const unsigned char *fraction = ++p;
         while (p < end && is_digit(*p))
@@ -528,13 +586,18 @@ bool is_plain_number(const unsigned char *p, const unsigned char *end)
             return false;
         if (p == end)
             return true;
+        point = true;
     }
-    if ((*p != 'e' && *p != 'E') || ++p == end || (*p != '+' && *p != '-'))
+    if ((*p != 'e' && *p != 'E') || ++p == end)
         return false;
-    const unsigned char *exponent = ++p;
+    const bool sign = *p == '+' || *p == '-';
+    if (!sign && !point)
+        return false;
+    p += sign;
+    const unsigned char *exponent = p;
     while (p < end && is_digit(*p))
         p++;
-    return p == end && p - exponent >= 2;
+    return p == end && p > exponent;
 }
 
 // The length of the value at p: up to the separator, a white-space code or
@@ -739,6 +802,29 @@ void warn_extra_values(const extra_values &extra, long fields)
     msg_print(text.c_str());
 }
 
+// A cell's text as a warning quotes it: its first 40 bytes, a line break,
+// a tab and other control characters written out ("\\n", "\\x0b"), so the
+// warning stays one line.
+std::string shown_cell_text(const char *text, std::size_t n)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < n && i < 40; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            shown += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
 // Cells of one kind in a column: how many, and the first one's line, text
 // and float.
 struct noted_cells {
@@ -751,7 +837,7 @@ struct noted_cells {
     {
         if (count++ == 0) {
             first_line = line;
-            first_text.assign(text, std::min<std::size_t>(n, 40));
+            first_text = shown_cell_text(text, n);
             first_value = value;
         }
     }
@@ -780,6 +866,7 @@ struct noted_cells {
 struct text_cells {
     long numbers = 0;
     long marks = 0;  // texts that are usual marks of a missing value
+    long comma_numbers = 0;  // texts that are numbers written with a decimal comma
     noted_cells texts;
     noted_cells empty;
     noted_cells beyond;
@@ -793,9 +880,28 @@ struct text_tally {
     std::vector<text_cells> columns;
 };
 
-// A quoted cell that reads as a number in a form programs write is counted
-// as a number; one in another form ("007") was quoted to stay a text and
-// counts as neither.
+// Whether a text is a number written with a decimal comma, as locales
+// that use one write numbers: a sign, digits (points among them, as
+// thousands marks: "1.234,5"), a comma and digits.
+bool is_decimal_comma_number(const char *text, std::size_t n)
+{
+    const char *p = text, *end = text + n;
+    if (p < end && (*p == '-' || *p == '+'))
+        p++;
+    const char *whole = p;
+    while (p < end && (is_digit(static_cast<unsigned char>(*p)) || (*p == '.' && p > whole)))
+        p++;
+    if (p == whole || p == end || *p != ',' || p[-1] == '.')
+        return false;
+    const char *fraction = ++p;
+    while (p < end && is_digit(static_cast<unsigned char>(*p)))
+        p++;
+    return p == end && p > fraction;
+}
+
+// A cell that reads as a number is counted as a number; a quoted one in a
+// form programs do not write numbers in ("007", "1e3") counts as a text
+// that made the column text, which the column's warning names.
 void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
 {
     if (n == 0 || !tally.bytes)
@@ -803,12 +909,13 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
     text_cells &c = tally.columns[col];
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *end = p + n;
-    if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end) {
-        const unsigned char *begin = reinterpret_cast<const unsigned char *>(text);
-        c.numbers += !quoted || is_plain_number(begin, end);
+    if (classify_value(p, end, *tally.bytes) != CLASS_STRING && p == end &&
+        (!quoted || is_plain_number(reinterpret_cast<const unsigned char *>(text), end))) {
+        c.numbers++;
         return;
     }
     c.marks += is_missing_notation(text, n);
+    c.comma_numbers += is_decimal_comma_number(text, n);
     c.texts.note(text, n, line);
 }
 
@@ -820,6 +927,7 @@ void merge_tally(text_tally &into, const text_tally &later)
         const text_cells &b = later.columns[col];
         a.numbers += b.numbers;
         a.marks += b.marks;
+        a.comma_numbers += b.comma_numbers;
         a.texts.add(b.texts);
         a.empty.add(b.empty);
         a.beyond.add(b.beyond);
@@ -843,12 +951,32 @@ void warn_wide_columns(const column_scan &scan, const data_file_state &st)
     }
 }
 
+// A text column whose texts are mostly numbers written with a decimal
+// comma ("1,5"), first of all the one a warning names: the field, the
+// cell and how to read them as numbers. Whether it warned.
+bool warn_decimal_commas(const text_cells &c, const std::string &field)
+{
+    const noted_cells &t = c.texts;
+    if (t.count == 0 || c.comma_numbers * 2 <= t.count ||
+        !is_decimal_comma_number(t.first_text.data(), t.first_text.size()))
+        return false;
+    std::string text = "Warning: field " + field + " is read as text: line " + std::to_string(t.first_line) +
+                       " holds \"" + t.first_text + "\", a number written with a decimal comma";
+    if (c.comma_numbers > 1)
+        text += " (" + std::to_string(c.comma_numbers) + " cells)";
+    text += "; load reads numbers with a decimal point: write the file with points (\"1.5\", no thousands marks)";
+    msg_print(text.c_str());
+    return true;
+}
+
 // A text column whose cells are mostly numbers, or numbers and marks of
 // missing values alone: the field, the file's line and the cell that made
 // it text.
 void warn_text_column(const text_cells &c, const std::string &field)
 {
     const noted_cells &t = c.texts;
+    if (warn_decimal_commas(c, field))
+        return;
     if (t.count == 0 || c.numbers == 0 || (c.numbers <= t.count && c.marks < t.count))
         return;
     std::string text = "Warning: field " + field + " is read as text: line " + std::to_string(t.first_line) +
@@ -990,22 +1118,30 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         while (last > kept && (ws[static_cast<unsigned char>(last[-1])] || last[-1] == '\r' ||
                                last[-1] == '\n'))
             last--;
-        std::size_t n = static_cast<std::size_t>(last - p);
-        bool use_missing = opt.has_missing && (n == 0 || (opt.notations && is_missing_notation(p, n)));
+        data_column &c = st.columns[col];
+        char *value = p;
+        // Blanks pad a number, as programs that write numbers to a width put them.
+        if (c.type != TYPE_STRING) {
+            while (value < last && *value == ' ')
+                value++;
+            while (last > value && last[-1] == ' ')
+                last--;
+        }
+        std::size_t n = static_cast<std::size_t>(last - value);
+        bool use_missing = opt.has_missing && (n == 0 || (opt.notations && is_missing_notation(value, n)));
         char saved = *last;
         *last = '\0';
-        data_column &c = st.columns[col];
         // An empty cell of a number column reads as 0, as it always has.
         if (n == 0 && !use_missing && c.type != TYPE_STRING)
-            tally.columns[col].empty.note(p, n, line_number);
+            tally.columns[col].empty.note(value, n, line_number);
         switch (c.type) {
         case TYPE_INT:
-            static_cast<int32_t *>(c.items)[record] = use_missing ? opt.missing : read_long(p);
+            static_cast<int32_t *>(c.items)[record] = use_missing ? opt.missing : read_long(value);
             break;
         case TYPE_FLOAT:
             static_cast<float *>(c.items)[record] = use_missing ? static_cast<float>(opt.missing)
                                                     : n == 0    ? 0.0f
-                                                                : read_float_cell(p, n, tally.columns[col], line_number);
+                                                                : read_float_cell(value, n, tally.columns[col], line_number);
             break;
         default: {
             char *text = use_missing ? copy_text(missing_text.data(), missing_text.size())
@@ -1174,10 +1310,7 @@ bool is_nan_word(std::string_view value)
 {
     if (!value.empty() && (value.front() == '-' || value.front() == '+'))
         value.remove_prefix(1);
-    if (value.size() != 3)
-        return false;
-    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-    return lower(value[0]) == 'n' && lower(value[1]) == 'a' && lower(value[2]) == 'n';
+    return is_word_in_any_case(value, "nan");
 }
 
 }  // namespace

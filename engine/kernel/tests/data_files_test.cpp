@@ -254,8 +254,14 @@ TEST_F(DataFiles, TextsComeBackAsTheyWereOrTheSaveIsRefused)
         {"tab", "-12", false, true},       {"text", "0", false, true},
         // Exponents as programs print them read as numbers when quoted;
         // other forms stay texts.
-        {"text", "1e-06", false, true},    {"tab", "2.5E+20", false, true},  {"text", "1e+3", false, false},
-        {"tab", "1.e+05", false, false},   {"text", "-0e+00", false, true},
+        {"text", "1e-06", false, true},    {"tab", "2.5E+20", false, true},  {"text", "1e+3", false, true},
+        {"tab", "1.e+05", false, false},   {"text", "-0e+00", false, true},  {"text", "1e-7", false, true},
+        {"tab", "1.0E10", false, true},    {"text", "1E5", false, false},
+        // Texts that read as numbers unquoted, padded with blanks, with a
+        // "+", or an infinity as other programs write it: quoted, they stay
+        // texts.
+        {"text", " 1.5", false, false},    {"tab", "2 ", false, false},      {"text", "+1", false, false},
+        {"tab", "Inf", false, false},      {"text", "-Infinity", false, false},
     };
     for (const text_case &c : cases) {
         for (const bool alone : {false, true}) {
@@ -598,17 +604,26 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
         {"-1.5e-2", TYPE_FLOAT},  {"2E+7", TYPE_FLOAT},       {"inf", TYPE_FLOAT},       {"-inf", TYPE_FLOAT},
         {"nan", TYPE_FLOAT},      {"-", TYPE_STRING},         {".", TYPE_STRING},        {"-.", TYPE_STRING},
         {"1e", TYPE_STRING},      {"1e+", TYPE_STRING},       {".e1", TYPE_STRING},      {"-e", TYPE_STRING},
-        {"2e", TYPE_STRING},      {"3.e-", TYPE_STRING},      {"1e5e3", TYPE_STRING},    {"+5", TYPE_STRING},
-        {"Inf", TYPE_STRING},     {"infinity", TYPE_STRING},  {"\"7\"", TYPE_INT},     {"\"-7\"", TYPE_INT},
+        {"2e", TYPE_STRING},      {"3.e-", TYPE_STRING},      {"1e5e3", TYPE_STRING},    {"+5", TYPE_INT},
+        {"Inf", TYPE_FLOAT},      {"infinity", TYPE_FLOAT},   {"\"7\"", TYPE_INT},     {"\"-7\"", TYPE_INT},
         {"\"0\"", TYPE_INT},    {"\"1.5\"", TYPE_FLOAT},  {"\"-0.25\"", TYPE_FLOAT}, {"\"007\"", TYPE_STRING},
         {"\"-0\"", TYPE_STRING}, {"\".5\"", TYPE_STRING}, {"\"1.\"", TYPE_STRING}, {"\"1e3\"", TYPE_STRING},
         {"\"inf\"", TYPE_STRING}, {"\"\"", TYPE_STRING},  {"\"x\"", TYPE_STRING},   {"3000000000", TYPE_STRING},
-        // Quoted exponents: as printf and repr write them (a sign, two
-        // digits or more) a number, in any other form a text.
+        // Quoted exponents: as printf, repr, R and JavaScript write them
+        // (with a sign) or Java (after a point) a number, in any other form
+        // a text.
         {"\"1e-06\"", TYPE_FLOAT}, {"\"2.5E+20\"", TYPE_FLOAT}, {"\"9.9999999999999995e-07\"", TYPE_FLOAT},
-        {"\"1e+100\"", TYPE_FLOAT}, {"\"1e+3\"", TYPE_STRING}, {"\"1e06\"", TYPE_STRING},
-        {"\".5e-06\"", TYPE_STRING}, {"\"1.e-06\"", TYPE_STRING}, {"\"01e-06\"", TYPE_STRING},
-        {"\"1e-0x\"", TYPE_STRING},
+        {"\"1e+100\"", TYPE_FLOAT}, {"\"1e+3\"", TYPE_FLOAT}, {"\"1e-7\"", TYPE_FLOAT},
+        {"\"1.0E-7\"", TYPE_FLOAT}, {"\"1.0E10\"", TYPE_FLOAT}, {"\"1e06\"", TYPE_STRING},
+        {"\"1E5\"", TYPE_STRING}, {"\".5e-06\"", TYPE_STRING}, {"\"1.e-06\"", TYPE_STRING},
+        {"\"01e-06\"", TYPE_STRING}, {"\"1e-0x\"", TYPE_STRING}, {"\"+1\"", TYPE_STRING},
+        // Blanks pad a number, as programs that write to a width put them;
+        // a sign and the infinities of R and Java are numbers too.
+        {"   1.500", TYPE_FLOAT},  {" 7 ", TYPE_INT},          {"-2  ", TYPE_INT},        {"  +3.5e-2", TYPE_FLOAT},
+        {"1 2", TYPE_STRING},       {" - ", TYPE_STRING},      {" x ", TYPE_STRING},
+        {"\" 1.5\"", TYPE_STRING}, {"-Inf", TYPE_FLOAT},        {"-Infinity", TYPE_FLOAT}, {"+inf", TYPE_FLOAT},
+        {"  inf ", TYPE_FLOAT},     {"INF", TYPE_FLOAT},         {"Infinite", TYPE_STRING}, {"+-5", TYPE_STRING},
+        {"1,5", TYPE_STRING},
     };
     int k = 0;
     for (const cell_case &c : cases) {

@@ -6,7 +6,7 @@ getdata names
 load crlf.txt
 ls -fr crlf -t
 getdata crlf.mixed
-# Leading white space only with -fwhitespace
+# Blanks around a number pad it, with -fwhitespace or without
 load ws.txt -n plain
 ls -fr plain -t
 setdata -f blanks -vals 0=32; -len 1 -t int
