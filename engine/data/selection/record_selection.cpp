@@ -14,6 +14,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -28,8 +29,15 @@ int check_frames_allow_length(const name_entry *field, int count)
             continue;
         name_entry *const *members = static_cast<name_entry *const *>(frame->data);
         for (int k = 0; k < frame->count; k++) {
-            if (members[k] != field && members[k]->count != count)
-                return ERR_LENGTH_MISMATCH;
+            if (members[k] == field || members[k]->count == count)
+                continue;
+            note_error_detail(ERR_LENGTH_MISMATCH,
+                              std::string("Field ") + field->name + " lies in frame " + frame->name + " of " +
+                                  std::to_string(members[k]->count) + (members[k]->count == 1 ? " record" : " records") +
+                                  ", and the expression gives " + std::to_string(count) +
+                                  (count == 1 ? " value" : " values") +
+                                  ": a field holds one value per record of its frame");
+            return ERR_LENGTH_MISMATCH;
         }
     }
     return 0;

@@ -29,7 +29,7 @@ int check_whole(const command_args &a, const char *option, long min, long max, c
     const char *value = a.text(option);
     if (!a.has(option) || (is_integer_text(value) && read_long(value) >= min && read_long(value) <= max))
         return 0;
-    return refuse_option_value(ERR_BAD_PARAMETERS, a.word(), option, value, allowed);
+    return refuse_option_value(ERR_BAD_PARAMETERS, a.word(), option, value, whole_number_allowed(value, allowed));
 }
 
 // The numbers are whole, the separator a character code; -start and -end

@@ -63,9 +63,6 @@ bool reads_as_number(const char *text)
     return error == std::errc() && stop == end && end != text;
 }
 
-// "1e3" reads as a number elsewhere; as an integer its notation is what is
-// refused.
-bool has_exponent(const char *value) { return strpbrk(value, "eE") && reads_as_number(value); }
 
 // The list options (-expr, -cmd, ...) arrive as one token whatever they hold.
 bool is_list_option(const char *name)
@@ -144,8 +141,8 @@ int refuse_value(int code, const command_word &row, const option_spec &option, c
         allowed = range_text(option);
     else if (option.kind == option_kind::number_text)
         allowed = "a number";
-    if (option.kind == option_kind::integer && has_exponent(value))
-        allowed += allowed.empty() ? "written without an exponent" : ", written without an exponent";
+    if (option.kind == option_kind::integer)
+        allowed = whole_number_allowed(value, allowed);
     return refuse_option_value(code, row.word, option.name, value, allowed);
 }
 
@@ -272,6 +269,14 @@ int refuse_option_value(int code, const char *word, const char *option, const ch
     if (!allowed.empty())
         text += " (" + allowed + ")";
     return refuse(code, std::move(text));
+}
+
+std::string whole_number_allowed(const char *value, const std::string &allowed)
+{
+    if (!value || is_integer_text(value) || !reads_as_number(value))
+        return allowed;
+    const char *digits_only = "digits only, no point or exponent";
+    return allowed.empty() ? digits_only : allowed + ": " + digits_only;
 }
 
 int refuse_option_without_value(int code, const char *word, const char *option)

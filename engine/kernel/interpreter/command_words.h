@@ -368,6 +368,11 @@ int refuse_option_token(int code, const char *word, const char *token);
 // "Invalid value v for option -x of word", with " (allowed)" when given.
 int refuse_option_value(int code, const char *word, const char *option, const char *value,
                         const std::string &allowed = std::string());
+// What a refused whole number allows, as refuse_option_value shows it:
+// `allowed`, and, for a number written with a point or an exponent ("1e3",
+// "2.0"), which reads as a number elsewhere, that a whole number is
+// written in digits only.
+std::string whole_number_allowed(const char *value, const std::string &allowed);
 // "Option -x of word needs a value".
 int refuse_option_without_value(int code, const char *word, const char *option);
 // "Missing required option -x for word".

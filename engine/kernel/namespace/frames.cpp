@@ -32,7 +32,14 @@ std::string frame_of_full_name(const std::string &full)
     return full.substr(0, static_cast<size_t>(name.data() - full.data()) + separator);
 }
 
-// Fields of a data frame keep the record count of its first member.
+// A count of things as a detail line names it: "1 record", "4 records".
+std::string count_text(long count, const char *thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// Fields of a data frame keep the record count of its first member: -203
+// with a detail naming the frame and both counts.
 int check_record_count(root_handle root, const std::string &frame_path, int count)
 {
     if (frame_path.empty())
@@ -42,7 +49,12 @@ int check_record_count(root_handle root, const std::string &frame_path, int coun
         frame->usage != USAGE_DATA || frame->count < 1 || !frame->data)
         return 0;
     name_entry *first = static_cast<name_entry **>(frame->data)[0];
-    return first && first->count != count ? ERR_LENGTH_MISMATCH : 0;
+    if (!first || first->count == count)
+        return 0;
+    note_error_detail(ERR_LENGTH_MISMATCH, "Frame " + frame_path + " holds " + count_text(first->count, "record") +
+                                               ", and the new field " + count_text(count, "value") +
+                                               ": a field holds one value per record of its frame");
+    return ERR_LENGTH_MISMATCH;
 }
 
 // frame_path "." member-of-name, or name when there is no frame path.

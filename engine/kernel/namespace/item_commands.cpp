@@ -144,7 +144,7 @@ int read_pair_value(const char *start, const char *&p, int type, std::string &va
         value += *p;
     if (type == TYPE_INT) {
         if (!is_integer_text(value.c_str()))
-            return refuse_pair(start, "index=value, the value a whole number");
+            return refuse_pair(start, whole_number_allowed(value.c_str(), "index=value, the value a whole number"));
         int32_t whole = 0;
         if (read_int32_text(value.data(), value.size(), &whole) != number_reading::number)
             return refuse_pair(start, "a whole number that fits 32 bits");

@@ -282,7 +282,8 @@ TEST_F(CommandWords, ARealTakesAnExponentAnIntegerNamesIt)
         {"probe -d a -p 1e5x", "Invalid value 1e5x for option -p of probe"},
         {"probe -d a -p e5", "Invalid value e5 for option -p of probe"},
         {"probe -d a -p +1e5", "Invalid value +1e5 for option -p of probe"},
-        {"probe -d a -n 5E0", "Invalid value 5E0 for option -n of probe (from 1 to 10, written without an exponent)"},
+        {"probe -d a -n 5E0", "Invalid value 5E0 for option -n of probe (from 1 to 10: digits only, no point or exponent)"},
+        {"probe -d a -n 5.0", "Invalid value 5.0 for option -n of probe (from 1 to 10: digits only, no point or exponent)"},
         {"probe -d a -n 5x", "Invalid value 5x for option -n of probe (from 1 to 10)"},
     };
     for (const auto &c : refused) {

@@ -12,3 +12,5 @@ ls -fr c2 -t
 # Two cells make mpg text; code holds mostly texts and is a text field.
 load gaps.txt
 ls -fr gaps -t
+# A warning quotes a cell's line break written out, on one line.
+load break_cell.txt

@@ -17,6 +17,14 @@ save d -t bogus
 save d -t old -o d.old
 save d -decimals many -o d2.txt
 fldstat -d d -dout s -md abc -min
+# A whole number written with a point or an exponent, which reads as a
+# number elsewhere, is told to be digits only.
+load d.txt -n a -md 1e1
+load d.txt -n a -start 1e0 -end 2
+setdata -f w.i -vals 0=1e3; -len 1 -t int
+# A field of another length than its frame's records names both.
+expr -dout d -fout k -expr 5;
+expr -dout d -fout x -expr 5;
 # Directories named.
 cd /nothere
 ls nothere
