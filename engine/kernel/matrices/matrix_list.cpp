@@ -3,8 +3,9 @@
 // A value is an optional "-", digits with at most one "." and optionally an
 // exponent ("1.5e-07", as a float is shown and substituted); values are
 // separated by "," and/or white space, ";" ends a row and "]" the list
-// (what follows it is not read). "+1" and any other character are refused,
-// each with a detail line that names what is wrong.
+// (what follows it is not read). "+1", any other character and a number
+// beyond the float range are refused, each with a detail line that names
+// what is wrong.
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/interpreter/messages.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/numbers/value_text.h"
@@ -40,7 +42,8 @@ bool ends_value(char c)
 // Reads one value at *at; refuses, naming the value, text there that is no
 // value or runs on into something that is neither a separator nor the end
 // of a row or list.
-int read_list_value(const char **at, float *value)
+// *zeroed receives the first number too small for a float.
+int read_list_value(const char **at, float *value, std::string *zeroed)
 {
     const char *start = *at;
     const char *p = start;
@@ -62,13 +65,19 @@ int read_list_value(const char **at, float *value)
         return refuse_list("Invalid value " + shown_value_text(start, static_cast<size_t>(word_end - start)) +
                            " in the list of matrix (a number such as 2, -0.5 or 1e-07)");
     }
-    // A number beyond the float range is the infinity of its sign.
-    read_float_text(start, static_cast<size_t>(p - start), value);
+    // A number beyond the float range is refused, as setdata and loadm
+    // refuse it; one too small for a float reads as 0, which is told once.
+    const size_t length = static_cast<size_t>(p - start);
+    if (read_float_text(start, length, value) == number_reading::beyond_range)
+        return refuse_list("Invalid value " + shown_value_text(start, length) +
+                           " in the list of matrix (a number within the float range)");
+    if (*value == 0.0f && read_double(start) != 0.0 && zeroed->empty())
+        *zeroed = shown_value_text(start, length);
     *at = p;
     return 0;
 }
 
-int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
+int parse_rows(const char *text, std::vector<std::vector<float>> &rows, std::string &zeroed)
 {
     const char *p = text;
     while (is_c_space(*p))
@@ -98,7 +107,7 @@ int parse_rows(const char *text, std::vector<std::vector<float>> &rows)
             p++;
         } else if (c == '-' || c == '.' || is_digit(c)) {
             float value;
-            if (int rc = read_list_value(&p, &value); rc != 0)
+            if (int rc = read_list_value(&p, &value, &zeroed); rc != 0)
                 return rc;
             row.push_back(value);
             value_owed = false;
@@ -133,9 +142,10 @@ int parse_matrix_list(const char *text, matrix_record **out)
 {
     *out = nullptr;
     std::vector<std::vector<float>> rows;
+    std::string zeroed;
     int rc;
     try {
-        rc = parse_rows(text, rows);
+        rc = parse_rows(text, rows, zeroed);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
@@ -143,6 +153,10 @@ int parse_matrix_list(const char *text, matrix_record **out)
         rc = check_row_lengths(rows);
     if (rc != 0)
         return rc;
+    if (!zeroed.empty()) {
+        const std::string warning = "Warning: " + zeroed + " in the list of matrix is too small for a float: it is read as 0";
+        msg_print(warning.c_str());
+    }
     const size_t columns = rows[0].size();
 
     matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));

@@ -274,8 +274,8 @@ TEST(MatrixList, ReadsRowsAndValues)
         {"  [ -1.5 .5,2. ]", {3}, {-1.5f, 0.5f, 2}},
         {"[1;2;3]", {3, 1}, {1, 2, 3}},
         {"[1 ,2 ;3,\t4] what follows is not read", {2, 2}, {1, 2, 3, 4}},
-        // Exponents, as floats are shown and substituted; beyond the range inf.
-        {"[1e5 -1.2345679e-07; 2.5E+3 1e39]", {2, 2}, {1e5f, -1.2345679e-07f, 2500, HUGE_VALF}},
+        // Exponents, as floats are shown and substituted; below the range 0.
+        {"[1e5 -1.2345679e-07; 2.5E+3 1e-50]", {2, 2}, {1e5f, -1.2345679e-07f, 2500, 0.0f}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -315,6 +315,8 @@ TEST(MatrixList, RefusesBadListsSayingWhy)
         {"[-]", "Invalid value - in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
         {"[.]", "Invalid value . in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
         {"[1 a]", "Invalid value a in the list of matrix (a number such as 2, -0.5 or 1e-07)"},
+        {"[1e39, 1e-50]", "Invalid value 1e39 in the list of matrix (a number within the float range)"},
+        {"[1; -3.5e38]", "Invalid value -3.5e38 in the list of matrix (a number within the float range)"},
         {"[1,,2]", "A value is missing before , in the list of matrix"},
         {"[,1]", "A value is missing before , in the list of matrix"},
         {"[1,]", "A value is missing after , in the list of matrix, before ]"},

@@ -14,6 +14,11 @@ matrix z []
 # refusal names what is wrong
 matrix e [1e5, -2.5E-3]
 savem -in e -out e.txt
+# A number beyond the float range is refused, as setdata and loadm refuse
+# it; one too small for a float reads as 0, with a warning
+matrix big [1e39, 1e-50]
+matrix small [1e-50, 2]
+print small
 matrix -zz
 matrix
 matrix m3
