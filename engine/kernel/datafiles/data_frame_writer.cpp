@@ -133,11 +133,13 @@ bool is_written_gap(const name_entry *field, int i, const saved_gaps &gaps)
 }
 
 // A string as it stands: a blank one alone on its line is quoted all the
-// same, since a blank line is no record.
+// same, since a blank line is no record, and so is one that would not read
+// back as one cell (a tab or a line break outside quotes, as a comma file
+// may hold, or a quote that does not close).
 void append_raw_cell(std::string &t, const char *text, bool alone_on_line)
 {
-    if (alone_on_line && is_blank_text(text))
-        append_tab_cell(t, text, false, true);
+    if ((alone_on_line && is_blank_text(text)) || !tab_text_is_one_cell(text))
+        append_quoted_text(t, text);
     else if (text)
         t += text;
 }
@@ -209,10 +211,26 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
     }
 }
 
+// A field as a refusal names it: by its name, and, in a file without a
+// line of names, by its column and what its first record writes on the
+// file's first line (as a frame of the cells of a file loaded -noheader
+// holds the file's own names there).
+std::string field_label(name_entry *const *fields, int f, const saved_text_form &form)
+{
+    std::string label = std::string("Field <") + fields[f]->name + ">";
+    if (form.names_line)
+        return label;
+    label += " (column " + std::to_string(f + 1);
+    char *const *texts = static_cast<char *const *>(fields[f]->data);
+    if (fields[f]->type == TYPE_STRING && texts && fields[f]->count > 0 && texts[0] && texts[0][0])
+        label += ", \"" + shown_value_text(texts[0], std::strlen(texts[0])) + "\" on the file's first line";
+    return label + ")";
+}
+
 // The reader drops a CR at a line's end, inside a quoted cell too: a text
 // with a CR before a line break cannot come back from tab text. Refused,
 // naming the field and the item, before the file is made.
-int refuse_cr_before_line_break(name_entry *const *fields, int n)
+int refuse_cr_before_line_break(name_entry *const *fields, int n, const saved_text_form &form)
 {
     for (int f = 0; f < n; f++) {
         if (fields[f]->type != TYPE_STRING || !fields[f]->data)
@@ -221,8 +239,7 @@ int refuse_cr_before_line_break(name_entry *const *fields, int n)
         for (int i = 0; i < fields[f]->count; i++) {
             if (!texts[i] || !std::strstr(texts[i], "\r\n"))
                 continue;
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name + ">, item " +
-                                                       std::to_string(i) +
+            note_error_detail(ERR_SAVE_FIELD_TYPE, field_label(fields, f, form) + ", item " + std::to_string(i) +
                                                        ": its text holds a carriage return before a line break, which this format cannot read back");
             return ERR_SAVE_FIELD_TYPE;
         }
@@ -273,14 +290,14 @@ int refuse_field_count(int n, data_save_format format)
 // A string field whose texts all read as numbers, quoted or not ("1",
 // "2.5"), would load back from tab text as a number field: refused, with a
 // detail naming it, before the file is made.
-int refuse_number_texts(name_entry **fields, int n)
+int refuse_number_texts(name_entry **fields, int n, const saved_text_form &form)
 {
     for (int f = 0; f < n; f++) {
         if (fields[f]->type != TYPE_STRING ||
             !tab_texts_load_as_numbers(static_cast<char *const *>(fields[f]->data), fields[f]->count))
             continue;
-        note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name +
-                                                   "> holds texts that all read as numbers, which tab text would load back as a number field: save it as ril");
+        note_error_detail(ERR_SAVE_FIELD_TYPE, field_label(fields, f, form) +
+                                                   " holds texts that all read as numbers, which tab text would load back as a number field: save it as ril");
         return ERR_SAVE_FIELD_TYPE;
     }
     return 0;
@@ -315,27 +332,6 @@ int refuse_names_that_meet(name_entry *const *fields, int n)
             break;
         }
         return ERR_SAVE_FIELD_TYPE;
-    }
-    return 0;
-}
-
-// Strings written as they stand must each read back as one cell: refused,
-// with a detail naming the first that would not, before the file is made.
-int refuse_split_cells(name_entry **fields, int n)
-{
-    for (int f = 0; f < n; f++) {
-        if (fields[f]->type != TYPE_STRING || !fields[f]->data)
-            continue;
-        char *const *texts = static_cast<char *const *>(fields[f]->data);
-        for (int i = 0; i < fields[f]->count; i++) {
-            if (tab_text_is_one_cell(texts[i]))
-                continue;
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name + ">, item " +
-                                                       std::to_string(i) +
-                                                       ": written as it stands, its text would not read back as one cell "
-                                                       "(a tab or a line break outside quotes, a quote that does not close)");
-            return ERR_SAVE_FIELD_TYPE;
-        }
     }
     return 0;
 }
@@ -386,20 +382,22 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     // Values end at a tab and records at a line end, but tab text quotes a
     // text holding either; the header lines of "ril_data" and the old format
     // split names at white space, tab text splits them at tabs (and makes a
-    // blank "_"). Strings written as they stand are checked cell by cell instead,
-    // and are meant to load back as numbers where they are numbers.
+    // blank "_"). Strings written as they stand are quoted only where they
+    // would not read back as one cell, and are meant to load back as
+    // numbers where they are numbers.
     const bool tab_text = format == SAVE_TAB || format == SAVE_TEXT;
     const bool raw = tab_text && form.raw_texts;
-    const saved_text_rule rule{tab_text ? "\t\n\r" : any_white_space, tab_text ? "" : "\t\n"};
+    // Without a line of names, tab text holds no name to check.
+    const bool names_written = !tab_text || form.names_line;
+    const saved_text_rule rule{!names_written ? "" : tab_text ? "\t\n\r" : any_white_space, tab_text ? "" : "\t\n"};
     rc = check_saved_texts(fields, n, rule);
     if (rc != 0)
         return rc;
-    if (raw && (rc = refuse_split_cells(fields, n)) != 0)
+    if (tab_text && names_written && (rc = refuse_names_that_meet(fields, n)) != 0)
         return rc;
-    if (tab_text && (rc = refuse_names_that_meet(fields, n)) != 0)
+    if (tab_text && (rc = refuse_cr_before_line_break(fields, n, form)) != 0)
         return rc;
-    if (tab_text && !raw &&
-        ((rc = refuse_cr_before_line_break(fields, n)) != 0 || (rc = refuse_number_texts(fields, n)) != 0))
+    if (tab_text && !raw && (rc = refuse_number_texts(fields, n, form)) != 0)
         return rc;
     if (format == SAVE_OLD && (rc = refuse_ints_beyond_floats(fields, n)) != 0)
         return rc;

@@ -1,44 +1,37 @@
 #include "kernel/datafiles/text_file_writer.h"
 
-#include "kernel/platform/error_detail.h"
+#include <cerrno>
+#include <cstdio>
 
 namespace ril {
 
-text_file_writer::~text_file_writer()
-{
-    if (file_)
-        std::fclose(file_);
-}
-
 bool text_file_writer::open(const char *path)
 {
-    file_ = open_file_to_write(path);
     buffer_.clear();
     // Small files are the common case: start small and let the buffer grow
     // towards the spill size instead of taking a megabyte for every file.
     buffer_.reserve(64 * 1024);
-    failed_ = false;
-    return file_ != nullptr;
+    write_error_ = 0;
+    return file_.open(path);
 }
 
 void text_file_writer::write_out()
 {
-    if (!file_ || buffer_.empty())
+    std::FILE *out = file_.stream();
+    if (!out || buffer_.empty())
         return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        failed_ = true;
+    errno = 0;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), out) != buffer_.size() && write_error_ == 0)
+        write_error_ = errno ? errno : EIO;
     buffer_.clear();
 }
 
 bool text_file_writer::close()
 {
-    if (!file_)
+    if (!file_.stream())
         return false;
     write_out();
-    if (std::fclose(file_) != 0)
-        failed_ = true;
-    file_ = nullptr;
-    return !failed_;
+    return file_.commit(write_error_);
 }
 
 }  // namespace ril

@@ -3,6 +3,7 @@
 // strings, and independence of the process locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/text_copy.h"
 #include "kernel/platform/worker_threads.h"
+#include "testing/file_size_limit.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -552,6 +554,52 @@ TEST_F(DataFiles, EveryCutOfAFileIsRefusedWithADetailOrLoadsAsTheWhole)
         run("rm whole", 0);
         run("rm whole_labels", 0);
     }
+}
+
+// The files in a folder, by name.
+std::vector<std::string> folder_files(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A save whose writing fails part of the way (a limit on file sizes stands
+// for a full disk) leaves the earlier file of that name as it was and no
+// part of the new one, in every format save writes; the line names the
+// file and the reason.
+TEST_F(DataFiles, ASaveThatFailsWhileWritingLeavesTheEarlierFile)
+{
+    ASSERT_EQ(0, create_float_frame(sys(), "big", 3, 20000));
+    std::string class_line = "201 1 k 20000";
+    for (int i = 0; i < 20000; i++)
+        class_line += " " + std::to_string(i);
+    ASSERT_EQ(0, load(write("c.cld", "ril_cldata\nname: classes\nfiletype: 5\ncontents: 200\ndelimitter: 32\n"
+                                      "classes: 1\nclass_info\n" + class_line + " \n")));
+    fs::remove(file("c.cld"));
+    const char *const saves[] = {"big -t ril", "big -t tab", "big -t text", "big -t old", "big -t row", "classes"};
+    for (const char *save : saves) {
+        SCOPED_TRACE(save);
+        const std::string path = write("out.dat", "the earlier file\n");
+        line_run r;
+        {
+            FileSizeLimit limit(16 * 1024);
+            r = run(std::string("save ") + save + " -o " + path, 0);
+        }
+        std::string all;
+        for (const std::string &line : r.printed)
+            all += line + "\n";
+        EXPECT_NE(std::string::npos, all.find("Returned error -306:")) << all;
+        EXPECT_NE(std::string::npos, all.find("\n  Cannot write " + path + ": File too large\n")) << all;
+        EXPECT_EQ("the earlier file\n", read("out.dat"));
+        EXPECT_EQ(std::vector<std::string>{"out.dat"}, folder_files(dir_.path()));
+    }
+    // Without the limit the same saves replace the earlier file.
+    ASSERT_EQ(0, run("save big -t text -o " + file("out.dat"), 0).result);
+    EXPECT_EQ(0, load(file("out.dat"), "back"));
+    EXPECT_EQ(std::vector<std::string>{"out.dat"}, folder_files(dir_.path()));
 }
 
 // Files are written and read with a decimal point whatever locale the

@@ -30,6 +30,7 @@
 #include "kernel/numbers/value_text.h"
 #include "kernel/platform/error_detail.h"
 #include "kernel/platform/file_status.h"
+#include "kernel/platform/replacing_file.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
 
@@ -620,19 +621,19 @@ int write_som_file(root_handle root, const char *file, const char *map_path)
     if (code != 0)
         return code;
 
-    file_ptr out(open_file_to_write(file));
-    if (!out)
+    // The map goes to a new file that replaces an earlier one only once it
+    // is whole: a write cut short (a full disk) leaves the earlier file.
+    replacing_file out;
+    if (!out.open(file))
         return ERR_SOM_FILE_WRITE;
     bool ok;
     try {
-        ok = write_map(out.get(), record, name, weights.data());
+        errno = 0;
+        ok = write_map(out.stream(), record, name, weights.data());
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-    // A file cut short (a full disk) is a failure, not a saved map; it lacks
-    // its end lines, so it never loads as one either.
-    ok = std::fclose(out.release()) == 0 && ok;
-    return ok ? 0 : ERR_SOM_FILE_WRITE;
+    return out.commit(ok ? 0 : (errno ? errno : EIO)) ? 0 : ERR_SOM_FILE_WRITE;
 }
 
 int read_som_file(root_handle root, const char *file, const char *name)

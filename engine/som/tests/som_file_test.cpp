@@ -18,6 +18,7 @@
 #include "som/map/som_file.h"
 #include "som/map/som_record.h"
 #include "som/training/som_training.h"
+#include "testing/file_size_limit.h"
 #include "testing/kernel_host.h"
 #include "testing/scratch_dir.h"
 
@@ -383,6 +384,30 @@ TEST_F(SomFile, EveryCutIsRefusedWithADetailOrLoadsAsTheWhole)
         run("rm cut", 0);
         run("rm cut_W", 0);
     }
+}
+
+// A save whose writing fails part of the way (a limit on file sizes stands
+// for a full disk) leaves the earlier file as it was and no part of the map.
+TEST_F(SomFile, ASaveThatFailsWhileWritingLeavesTheEarlierFile)
+{
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    ASSERT_EQ(0, make_map(sys(), "m", 4, 2, names, simple_weight));
+    const std::string path = write_text("m.som", "the earlier file\n");
+    line_run r;
+    {
+        FileSizeLimit limit(2048);
+        r = run("save m -o " + path, 0);
+    }
+    std::string all;
+    for (const std::string &line : r.printed)
+        all += line + "\n";
+    EXPECT_NE(std::string::npos, all.find("Returned error -311:")) << all;
+    EXPECT_NE(std::string::npos, all.find("\n  Cannot write " + path + ": File too large\n")) << all;
+    EXPECT_EQ("the earlier file\n", read_text(path));
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(dir_.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(1, files);
 }
 
 TEST_F(SomFile, HostileCountsAllocateNothingBig)

@@ -38,12 +38,18 @@ save n -o n_refused.txt -t text
 save n -o n.txt -t text -raw
 load n.txt -n nback
 ls -fr nback -t
-# Texts that would not read back as one cell are refused before the file
-# is made: a TAB outside quotes, a quote that does not close.
+# Texts that would not read back as one cell as they stand (a TAB outside
+# quotes, as a comma file may hold one; a quote that does not close) are
+# written quoted, their quotes doubled, and load back as those texts.
 load split.csv -n split -raw -delim 44
 save split -o split.txt -t text -raw
+load split.txt -n splitback
+getdata splitback.a
 expr -dout open -fout v -expr '/cells.var5' SUBSTR 0 : 3;
+getdata open.v
 save open -o open.txt -t text -raw
+load open.txt -n openback
+getdata openback.v
 # What -raw and -noheader go with.
 load r.csv -n nope -raw -md -9 -delim 44
 save cells -o r_cells.dat -raw

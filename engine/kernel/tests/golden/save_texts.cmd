@@ -72,3 +72,8 @@ save vt -o vt.dat
 save vt -t text -o vt.txt
 load vt.txt -n vtback
 ls -fr vtback
+# Without a line of names a refusal names the field's column too, and what
+# its first record writes on the file's first line
+setdata -f nh.var1 -vals 0=id 1=x; -len 2 -t string
+setdata -f nh.var2 -vals 0=12 1=7; -len 2 -t string
+save nh -t text -noheader -o nh.txt
