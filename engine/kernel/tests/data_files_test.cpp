@@ -596,10 +596,17 @@ TEST_F(DataFiles, ASaveThatFailsWhileWritingLeavesTheEarlierFile)
         EXPECT_EQ("the earlier file\n", read("out.dat"));
         EXPECT_EQ(std::vector<std::string>{"out.dat"}, folder_files(dir_.path()));
     }
-    // Without the limit the same saves replace the earlier file.
-    ASSERT_EQ(0, run("save big -t text -o " + file("out.dat"), 0).result);
+    // Without the limit the save replaces the earlier file, which keeps its
+    // permissions; saved through a link, the file it points to is replaced
+    // and the link stays.
+    fs::permissions(file("out.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("out.dat", file("link.dat"));
+    ASSERT_EQ(0, run("save big -t text -o " + file("link.dat"), 0).result);
     EXPECT_EQ(0, load(file("out.dat"), "back"));
-    EXPECT_EQ(std::vector<std::string>{"out.dat"}, folder_files(dir_.path()));
+    EXPECT_TRUE(fs::is_symlink(file("link.dat")));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(file("out.dat")).permissions());
+    EXPECT_EQ((std::vector<std::string>{"link.dat", "out.dat"}), folder_files(dir_.path()));
 }
 
 // Files are written and read with a decimal point whatever locale the
