@@ -1,11 +1,14 @@
 // Tab text read cell by cell as it stands ("load -raw") and written back so
-// ("save -raw -noheader"): the file written loads as the same cells. The
-// input's length picks the separator (TAB or comma). A difference aborts.
+// ("save -raw -noheader"): the file written loads as the same cells, a
+// cell that would not read back as one cell as it stands (a TAB from a
+// comma file) in the quotes save puts around it. The input's length picks
+// the separator (TAB or comma). A difference aborts.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "fuzz_host.h"
+#include "kernel/datafiles/data_file_state.h"
 #include "kernel/namespace/frames.h"
 
 namespace {
@@ -24,6 +27,18 @@ char *const *cells_of(root_handle root, const std::string &frame, int k, int *co
 bool same_text(const char *a, const char *b)
 {
     return std::strcmp(a ? a : "", b ? b : "") == 0;
+}
+
+// A cell as save -raw writes it: as it stands, or in double quotes with its
+// quotes doubled when as it stands it would not read back as one cell.
+std::string written_cell(const char *cell)
+{
+    if (ril::tab_text_is_one_cell(cell))
+        return cell ? cell : "";
+    std::string quoted = "\"";
+    for (const char *c = cell; *c; c++)
+        quoted += *c == '"' ? std::string("\"\"") : std::string(1, *c);
+    return quoted + "\"";
 }
 
 bool is_blank(const char *text)
@@ -63,7 +78,7 @@ void check_same_cells(root_handle root)
         if (!cells || !back || count != back_count)
             std::abort();
         for (int i = 0; i < count; i++)
-            if (!same_text(cells[i], back[i]))
+            if (!same_text(written_cell(cells[i]).c_str(), back[i]))
                 std::abort();
     }
 }

@@ -120,12 +120,29 @@ std::string frame_difference(const name_entry *was, const name_entry *back, cons
     return "";
 }
 
+// A top-level name as long as `entry` and other than it, for what comes
+// back: a longer one would push a field name that fits beside the entry's
+// past the limit of a field's full name, which is no fault of the file.
+std::string name_beside(const std::string &entry)
+{
+    std::string back(entry.size(), 'r');
+    if (back == entry)
+        back[0] = 'q';
+    return back;
+}
+
+void remove_if_there(engine_session &engine, const std::string &path)
+{
+    if (entry_at(engine, path))
+        remove_entry_with_references(engine.host(), path.c_str());
+}
+
 // Saves the entry with the format's options; when the save takes it, loads
-// the file as `back` and compares.
+// the file back beside it and compares, then removes what came back.
 void check_format(engine_session &engine, const std::string &entry, const format_keeps &keeps)
 {
-    const std::string back = "rt_" + entry + "_" + keeps.name;
-    const std::string file = back + ".dat";
+    const std::string back = name_beside(entry);
+    const std::string file = "rt_" + entry + "_" + keeps.name + ".dat";
     const std::string save = "save " + entry + " -o " + file + " " + keeps.save_options;
     if (engine.run(save) != 0)
         return;
@@ -135,6 +152,8 @@ void check_format(engine_session &engine, const std::string &entry, const format
     const std::string difference = frame_difference(entry_at(engine, entry), entry_at(engine, back), keeps);
     if (!difference.empty())
         report(engine, "\"" + save + "\": " + difference);
+    remove_if_there(engine, back);
+    remove_if_there(engine, back + "_labels");
 }
 
 }  // namespace
@@ -165,17 +184,19 @@ void check_map_round_trip(engine_session &engine, const std::string &map)
     const std::string save = "save " + map + " -o rt.som";
     if (engine.run(save) != 0)
         return;
-    if (engine.run("load rt.som -n rt_back") != 0)
-        report(engine, "\"" + save + "\" wrote a file that does not load", "load rt.som -n rt_back");
+    const std::string back_name = name_beside(map);
+    const std::string load = "load rt.som -n " + back_name;
+    if (engine.run(load) != 0)
+        report(engine, "\"" + save + "\" wrote a file that does not load", load);
     som_record *back = nullptr;
-    if (get_som_record(engine.host(), "rt_back", &back) != 0 || !back)
+    if (get_som_record(engine.host(), back_name.c_str(), &back) != 0 || !back)
         report(engine, "no map came back");
     if (back->neuron_count != was->neuron_count || back->layer_count != was->layer_count ||
         back->data_dim != was->data_dim || back->map_dim != was->map_dim ||
         back->neuron_index != was->neuron_index || back->neuron_layer != was->neuron_layer)
         report(engine, "the map came back with other counts, numbers or layers");
-    const std::string difference =
-        frame_difference(entry_at(engine, map + "_W"), entry_at(engine, "rt_back_W"), {"", "", true, false, false});
+    const std::string difference = frame_difference(entry_at(engine, map + "_W"), entry_at(engine, back_name + "_W"),
+                                                    {"", "", true, false, false});
     if (!difference.empty())
         report(engine, "the map's weights: " + difference);
 }
