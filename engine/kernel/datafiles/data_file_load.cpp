@@ -101,10 +101,11 @@ bool tab_options_from(const load_options &options, tab_options &opt)
 }
 
 // A file whose lines end in CR alone, as old systems wrote text, reads as
-// one line holding CRs.
+// one line holding CRs and no LF at all; a one-line file that ends in LF
+// (one record saved without a names line) may hold a CR in a cell.
 bool ends_lines_with_cr_alone(const char *line, std::size_t length, const line_reader &in)
 {
-    return in.remaining() == 0 && std::memchr(line, '\r', length) != nullptr;
+    return in.remaining() == 0 && !in.last_line_ended() && std::memchr(line, '\r', length) != nullptr;
 }
 
 // Whether the line is the word, blanks after it aside.

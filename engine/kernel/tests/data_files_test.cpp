@@ -609,6 +609,19 @@ TEST_F(DataFiles, ASaveThatFailsWhileWritingLeavesTheEarlierFile)
     EXPECT_EQ((std::vector<std::string>{"link.dat", "out.dat"}), folder_files(dir_.path()));
 }
 
+// A file of one line that ends in LF holds a CR in a cell, as one record
+// saved without a names line does; only a file without any LF whose line
+// holds CRs has lines that end in CR alone.
+TEST_F(DataFiles, ACrInTheCellOfAOneLineFileIsNoLineEnd)
+{
+    ASSERT_EQ(0, run("load " + write("one.txt", "a\tb\r1\t\n\n") + " -n c -raw -noheader", 0).result);
+    ASSERT_EQ(0, run("save c -o " + file("cells.txt") + " -t text -raw -noheader", 0).result);
+    EXPECT_EQ("a\tb\r1\t\n", read("cells.txt"));
+    ASSERT_EQ(0, run("load " + file("cells.txt") + " -n back -raw -noheader", 0).result);
+    EXPECT_STREQ("b\r1", static_cast<char **>(find("back.var2")->data)[0]);
+    EXPECT_EQ(-303, load(write("cr.txt", "a\tb\r1\t2\r3\t4\r"), "cr"));
+}
+
 // Files are written and read with a decimal point whatever locale the
 // process runs in.
 TEST_F(DataFiles, DecimalPointInAnyLocale)
