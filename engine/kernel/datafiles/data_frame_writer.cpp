@@ -169,8 +169,15 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
             if (f > 0 && !trailing)
                 t += '\t';
             const bool alone_on_line = n == 1 && !trailing;
+            // Without a names line the first cell begins the file, which
+            // load would take for another format's first line.
+            const char *const *texts = static_cast<char *const *>(fields[f]->data);
+            const bool begins_file = !form.names_line && i == 0 && f == 0 && fields[f]->type == TYPE_STRING &&
+                                     texts[0] && starts_like_other_format(texts[0]);
             if (is_written_gap(fields[f], i, gaps))
                 t += gaps.as_na ? "NA" : "";
+            else if (begins_file)
+                append_quoted_text(t, texts[0]);
             else if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING && form.raw_texts)

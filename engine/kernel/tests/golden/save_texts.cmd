@@ -58,6 +58,14 @@ setdata -f hd.x -len 2 -t int -vals 0=3 1=4;
 save hd -t text -o hd.txt
 load hd.txt -n hdback
 getdata hdback
+# so is a first cell that begins the file without a names line, raw too
+setdata -f hn.v -len 2 -t string -vals 0=ril_vdata 1=x;
+save hn -t text -noheader -o hn.txt
+load hn.txt -n hnback -noheader
+getdata hnback.var1
+save hn -t text -noheader -raw -o hnraw.txt
+load hnraw.txt -n hnrawback -noheader
+getdata hnrawback.var1
 # Tab text loads blanks, commas and backslashes in a name as "_": two
 # names that would meet refuse the save, naming both
 setdata -f nm.a,b -len 1 -t int -vals 0=1;
