@@ -233,6 +233,7 @@ BeginMacro vore_Install
 @vore_Drop /vore/rules
 @vore_Drop /vore/rulesui
 @vore_Drop /vore/settings
+@vore_Drop /vore/defaults
 @vore_Drop /ui/vore_Rules
 @vore_Drop /ui/vore_Settings
 @vore_Drop /vore/rowfield
@@ -279,8 +280,8 @@ BeginMacro vore_AfterLoad
 @setdata -f /ui/vore_Summary.field -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.type -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.missing -len ${/vore/work/nfields} -t int -vals 0=0;
-@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t string -vals 0="";
-@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t string -vals 0="";
+@expr -dout /ui/vore_Summary -fout min -expr '/ui/vore_Summary.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Summary -fout max -expr '/ui/vore_Summary.field' SUBSTR 0 : 0;
 @expr -fout /vore/work/nmissing -expr 0;
 @expr -fout /vore/work/texts -expr "";
 @expr -fout /vore/work/empties -expr "";
@@ -292,10 +293,66 @@ BeginMacro vore_AfterLoad
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
 @vore_LayersForData
-@if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: are the columns split by tabs, commas or semicolons?":
+@if -notexist /ui/vore_Use.items -cmd @vore_NoNumbers:
 @if -notexist /ui/vore_Use.items -cmd @return:
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
+EndMacro
+
+## vore_NoNumbers: the warning when the data hold no numeric field. A file
+## read as one column may be split by another character; else the first
+## text cell of the first field is named with what keeps it from being a
+## number (vore_WhyNoNumber).
+BeginMacro vore_NoNumbers
+@if -expr ${/vore/work/nfields} < 2; -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: are the columns split by tabs, commas or semicolons?":
+@if -expr ${/vore/work/nfields} < 2; -cmd @return:
+@vore_Drop /vore/work/nn
+@md /vore/work/nn
+@expr -fout /vore/work/nn/name -expr "${/vore/work/names[0]}";
+@serie -d /vore/data -fout /vore/work/nn/at
+@select /vore/work/nn/cells -f /vore/data.${/vore/work/nn/name} /vore/work/nn/at
+@selrec -d /vore/work/nn/cells -dout /vore/work/nn/texts -expr '/vore/work/nn/cells.${/vore/work/nn/name}' != "" AND '/vore/work/nn/cells.${/vore/work/nn/name}' != "${/vore/md}";
+@len -n /vore/work/nn/texts.at -fout /vore/work/nn/ntexts
+@if -expr ${/vore/work/nn/ntexts} = 0; -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers.":
+@if -expr ${/vore/work/nn/ntexts} = 0; -cmd @return:
+@selrec -d /vore/work/nn/texts -dout /vore/work/nn/first -expr '/vore/work/nn/texts.at' = ${/vore/work/nn/texts.at[0]};
+@expr -fout /vore/work/nn/cell -expr '/vore/work/nn/first.${/vore/work/nn/name}';
+@vore_WhyNoNumber /vore/work/nn/cell /vore/work/nn/why
+@vore_Ordinal ${/vore/work/nn/texts.at[0]} /vore/work/nn/nth
+@expr -fout /vore/work/text -expr "The data hold no numeric field, and the map takes only numbers: field ${/vore/work/nn/name} holds '" + '/vore/work/nn/cell' + "' in its ${/vore/work/nn/nth} record, " + '/vore/work/nn/why';
+@vore_Message warning '/vore/work/text'
+@vore_Drop /vore/work/nn
+EndMacro
+
+## vore_WhyNoNumber cell result: why the text of the cell (an entry of one
+## text) is no number, into the result: a number written with a decimal
+## comma, or with blanks around it, else plainly none; its characters
+## counted one by one.
+BeginMacro vore_WhyNoNumber
+@vore_Drop /vore/work/why
+@md /vore/work/why
+@expr -fout /vore/work/why/digits -expr 0;
+@expr -fout /vore/work/why/commas -expr 0;
+@expr -fout /vore/work/why/others -expr 0;
+@expr -fout /vore/work/why/length -expr STRLEN('$1');
+@expr -fout /vore/work/why/k -expr 0;
+@while -expr '/vore/work/why/k' < ${/vore/work/why/length}; -cmd @vore_CountChar $1 \${/vore/work/why/k}\: -loop @expr -fout /vore/work/why/k -expr '/vore/work/why/k' + 1;:
+@expr -fout /vore/work/why/padded -expr ('$1' SUBSTR 0 : 1) = " " OR ('$1' SUBSTR (STRLEN('$1') - 1) : 1) = " ";
+@expr -fout /vore/work/why/numeral -expr ${/vore/work/why/digits} > 0 AND ${/vore/work/why/others} = 0;
+@expr -fout $2 -expr "which is no number.";
+@if -expr ${/vore/work/why/numeral} = 1 AND ${/vore/work/why/commas} = 0 AND ${/vore/work/why/padded} = 1; -cmd @expr -fout $2 -expr "a number with blanks around it, which make it text: write it without them.";:
+@if -expr ${/vore/work/why/numeral} = 1 AND ${/vore/work/why/commas} = 1; -cmd @expr -fout $2 -expr "a number written with a decimal comma, which makes it text: write numbers with a decimal point (1.5, not 1,5), as the file's program does when set to.";:
+@vore_Drop /vore/work/why
+EndMacro
+
+## vore_CountChar cell k: character k of the cell counted in
+## /vore/work/why as a digit, a comma or another character (a blank, a
+## point, a sign or an exponent's e count as none).
+BeginMacro vore_CountChar
+@expr -fout /vore/work/why/c -expr '$1' SUBSTR $2 : 1;
+@expr -fout /vore/work/why/digits -expr '/vore/work/why/digits' + (('/vore/work/why/c' >= "0" AND '/vore/work/why/c' <= "9") ? 1 : 0);
+@expr -fout /vore/work/why/commas -expr '/vore/work/why/commas' + (('/vore/work/why/c' = ",") ? 1 : 0);
+@expr -fout /vore/work/why/others -expr '/vore/work/why/others' + ((('/vore/work/why/c' >= "0" AND '/vore/work/why/c' <= "9") OR '/vore/work/why/c' = "," OR '/vore/work/why/c' = " " OR '/vore/work/why/c' = "." OR '/vore/work/why/c' = "-" OR '/vore/work/why/c' = "+" OR '/vore/work/why/c' = "e" OR '/vore/work/why/c' = "E") ? 0 : 1);
 EndMacro
 
 ## vore_UsualUse: every numeric field checked for the map but "id", the
@@ -339,6 +396,28 @@ BeginMacro vore_SummaryRow
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/vore/md} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
 @setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
+@vore_CodeDefaults ${/vore/work/row/type}
+EndMacro
+
+## vore_CodeDefaults type: the field of the Summary row being made, of
+## that type (0 int, 1 float), gets settings of its own when it holds
+## codes, whole numbers of 10 values or fewer (sex, region, a count of a
+## few): /vore/defaults.<field>, as /vore/default but EDIT_NONE. The map's
+## last layer holds about two records a neuron, so most neurons hold one
+## code alone and have no spread, and the continuous edit measure would
+## flag every value of the field.
+BeginMacro vore_CodeDefaults
+@expr -fout /vore/work/whole -expr 1;
+@if -expr $1 = 1; -cmd @vore_WholeFloats /vore/data.${/vore/work/row/name}:
+@if -expr ${/vore/work/whole} = 0; -cmd @return:
+@selrec -d /vore/work/row/one -dout /vore/work/row/seen -expr '/vore/work/row/one.${/vore/work/row/name}' != ${/vore/md};
+@uniq -d /vore/work/row/seen -cout /vore/work/row/codes -auto
+@clhits -c /vore/work/row/codes -fout /vore/work/row/hits
+@len -n /vore/work/row/hits -fout /vore/work/row/ncodes
+@if -expr ${/vore/work/row/ncodes} > 10; -cmd @return:
+@if -notexist /vore/defaults -cmd @select /vore/defaults -f:
+@copy -f /vore/default /vore/defaults.${/vore/work/row/name}
+@setdata -f /vore/defaults.${/vore/work/row/name} -vals 1=EDIT_NONE;
 EndMacro
 
 ## vore_EmptyField: the field of the Summary row being made holds no value
@@ -614,8 +693,9 @@ BeginMacro vore_ReadTable
 @if -expr ${/vore/work/anyrenamed} = 0; -cmd @vore_LoadNamed $1 $2:
 @if -exist $1 -cmd @return:
 @vore_Drop /vore/work/plain
+@vore_Drop /vore/work/said
 @stop -off
-@load "${$2}" -n /vore/work/plain -md ${/vore/work/md} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@cmdlog -fout /vore/work/said -cmd @load "\${$2}\" -n /vore/work/plain -md ${/vore/work/md} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}:
 @stop -on
 @if -notexist /vore/work/plain -cmd @return:
 @vore_Drop $1
@@ -626,6 +706,7 @@ BeginMacro vore_ReadTable
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nnames}; -cmd @vore_SafeField $1 \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_Drop /vore/work/plain
+@vore_LoadWarnings
 @if -expr STRLEN('/vore/work/renames') > 0; -cmd @vore_RenamedWarning:
 @if -expr ${/vore/work/nm.length[0]} = 0 AND "$1" = "/vore/new"; -cmd @vore_RowNames $1:
 EndMacro
@@ -643,11 +724,66 @@ BeginMacro vore_NoByteOrderMark
 EndMacro
 
 ## vore_LoadNamed frame entry: the file the entry names read into the
-## frame under the names of its first line.
+## frame under the names of its first line; what the load warned of goes
+## into the warning box. The name is substituted once, when the load runs
+## (between backslashes): a "$" in it stays.
 BeginMacro vore_LoadNamed
+@vore_Drop /vore/work/said
 @stop -off
-@load "${$2}" -n $1 -md ${/vore/work/md} -na -delim ${/vore/work/delim}
+@cmdlog -fout /vore/work/said -cmd @load "\${$2}\" -n $1 -md ${/vore/work/md} -na -delim ${/vore/work/delim}:
 @stop -on
+@if -exist $1 -cmd @vore_LoadWarnings:
+EndMacro
+
+## vore_LoadWarnings: the warnings among the messages the load printed,
+## /vore/work/said (a number beyond the float range read as inf, a cell
+## that made a column text ...), each into the warning box without its
+## "Warning: ": the events run with echo off, and the console shows none.
+BeginMacro vore_LoadWarnings
+@if -notexist /vore/work/said -cmd @return:
+@vore_Drop /vore/work/lw
+@md /vore/work/lw
+@select /vore/work/lw/said -f /vore/work/said
+@selrec -d /vore/work/lw/said -dout /vore/work/lw/warned -expr ('/vore/work/lw/said.said' SUBSTR 0 : 9) = "Warning: ";
+@if -notexist /vore/work/lw/warned -cmd @return:
+@expr -dout /vore/work/lw/warned -fout text -expr ('/vore/work/lw/warned.said' SUBSTR 9 : (STRLEN('/vore/work/lw/warned.said') - 9)) + ".";
+@serie -d /vore/work/lw/warned -fout /vore/work/lw/warned.at -step 1
+@len -n /vore/work/lw/warned.at -fout /vore/work/lw/n
+@expr -fout /vore/work/lw/i -expr 0;
+@while -expr '/vore/work/lw/i' < ${/vore/work/lw/n}; -cmd @vore_LoadWarning \${/vore/work/lw/i}\: -loop @expr -fout /vore/work/lw/i -expr '/vore/work/lw/i' + 1;:
+@vore_Drop /vore/work/lw
+EndMacro
+
+## vore_LoadWarning i: warning i of /vore/work/lw/warned into the box. A
+## file read without its line of names (vore_ReadTable) names its columns
+## var1, var2 ...: such a name becomes the field's, /vore/work/nm.final.
+BeginMacro vore_LoadWarning
+@vore_Drop /vore/work/lw/one
+@selrec -d /vore/work/lw/warned -dout /vore/work/lw/one -expr '/vore/work/lw/warned.at' = $1;
+@expr -fout /vore/work/lw/t -expr '/vore/work/lw/one.text';
+@expr -fout /vore/work/lw/digits -expr 0;
+@if -expr ('/vore/work/lw/t' SUBSTR 0 : 9) = "field var"; -cmd @vore_WarnedColumn:
+@if -expr ${/vore/work/lw/digits} > 0; -cmd @vore_WarnedName:
+@expr -fout /vore/work/lw/t -expr (('/vore/work/lw/t' SUBSTR 0 : 6) = "field ") ? "Field " + ('/vore/work/lw/t' SUBSTR 6 : (STRLEN('/vore/work/lw/t') - 6)) : '/vore/work/lw/t';
+@vore_Message warning '/vore/work/lw/t'
+EndMacro
+
+## vore_WarnedName: the column the warning /vore/work/lw/t names by the
+## name of its field.
+BeginMacro vore_WarnedName
+@expr -fout /vore/work/lw/t -expr "field ${/vore/work/nm.final[${/vore/work/lw/column}]}" + ('/vore/work/lw/t' SUBSTR (9 + ${/vore/work/lw/digits}) : (STRLEN('/vore/work/lw/t') - 9 - ${/vore/work/lw/digits}));
+EndMacro
+
+## vore_WarnedColumn: the warning /vore/work/lw/t names column var<k>:
+## the number of its digits into /vore/work/lw/digits, and k - 1 into
+## /vore/work/lw/column; no digits when it names no column read.
+BeginMacro vore_WarnedColumn
+@if -notexist /vore/work/nm.final -cmd @return:
+@expr -fout /vore/work/lw/d -expr (('/vore/work/lw/t' SUBSTR 10 : 1) = " ") ? 1 : ((('/vore/work/lw/t' SUBSTR 11 : 1) = " ") ? 2 : ((('/vore/work/lw/t' SUBSTR 12 : 1) = " ") ? 3 : ((('/vore/work/lw/t' SUBSTR 13 : 1) = " ") ? 4 : 0)));
+@if -expr ${/vore/work/lw/d} = 0; -cmd @return:
+@expr -fout /vore/work/lw/column -expr INT(FLOAT(('/vore/work/lw/t' SUBSTR 9 : ${/vore/work/lw/d}))) + -1;
+@len -n /vore/work/nm.final -fout /vore/work/lw/ncolumns
+@if -expr ${/vore/work/lw/column} >= 0 AND ${/vore/work/lw/column} < ${/vore/work/lw/ncolumns}; -cmd @expr -fout /vore/work/lw/digits -expr ${/vore/work/lw/d};:
 EndMacro
 
 ## vore_FileNames entry: the names on the first line of the file the entry
@@ -768,7 +904,7 @@ BeginMacro vore_FieldEvent
 @vore_Need /vore/work/field.items "Choose a field first."
 @expr -fout /vore/work/name -expr "${/vore/work/field.items}";
 @if -exist /vore/settings.${/vore/work/name} -cmd @copy -f /vore/settings.${/vore/work/name} /vore/work/setting:
-@if -notexist /vore/work/setting -cmd @vore_DefaultSetting /vore/work/setting:
+@if -notexist /vore/work/setting -cmd @vore_DefaultSetting ${/vore/work/name} /vore/work/setting:
 @expr -fout /ui/vore_Imp.selected -expr '/ui/vore_Imp.items' = "${/vore/work/setting[0]}";
 @expr -fout /ui/vore_Edit.selected -expr '/ui/vore_Edit.items' = "${/vore/work/setting[1]}";
 @expr -fout /ui/vore_Cut -expr "${/vore/work/setting[2]}";
@@ -803,11 +939,12 @@ BeginMacro vore_ApplyEvent
 @vore_ShowSettings
 EndMacro
 
-## vore_DefaultSetting field: the settings of a field none were applied
-## to, /vore/default, as a string field of five rows. The Fields page's
-## controls start with the same values, so applying them changes nothing.
+## vore_DefaultSetting name field: the settings of the field of that name
+## when none were applied to it, as a string field of five rows: those of
+## a field of codes (vore_CodeDefaults), else /vore/default, with which the
+## Fields page's controls start.
 BeginMacro vore_DefaultSetting
-@copy -f /vore/default $1
+@if -exist /vore/defaults.$1 -cmd @copy -f /vore/defaults.$1 $2: -else @copy -f /vore/default $2:
 EndMacro
 
 ## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
@@ -1002,6 +1139,8 @@ BeginMacro vore_TrainEvent
 @expr -fout /vore/work/text -expr "Fields that hold no value cannot train a map: " + '/vore/work/empties' + ". Uncheck them on the Fields page.";
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/text':
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @return:
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FiniteField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
 @expr -fout /vore/work/text -expr "The map's last layer has ${/vore/work/neurons} neurons for ${/vore/work/nrecords} records, so most neurons will hold no record and the training may take long. Train all the same? Fewer layers make a smaller map.";
 @vore_SmallestLayers
@@ -1021,6 +1160,57 @@ BeginMacro vore_FilledField
 @rm /vore/work/fieldmissing
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
 @expr -fout /vore/work/empties -expr '/vore/work/empties' + "${/vore/work/name}";
+EndMacro
+
+## vore_FiniteField i: a warning, and the event ends, when checked field
+## i holds a value that is no finite number: a number beyond the float
+## range loads as inf (load warns), and a map trains on numbers only. The
+## warning names the value as the file wrote it (from /vore/cells, else as
+## the value is) and the record as a user counts it, from the first.
+BeginMacro vore_FiniteField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@vore_Drop /vore/work/ff
+@md /vore/work/ff
+@expr -dout /vore/work/ff/v -fout bad -expr FLOAT('/vore/data.${/vore/work/name}') > 3.4028235e38 OR FLOAT('/vore/data.${/vore/work/name}') < -3.4028235e38 OR FLOAT('/vore/data.${/vore/work/name}') != FLOAT('/vore/data.${/vore/work/name}');
+@vore_Largest /vore/work/ff/v.bad /vore/work/ff/any
+@if -expr ${/vore/work/ff/any} = 0; -cmd @vore_Drop /vore/work/ff:
+@if -notexist /vore/work/ff -cmd @return:
+@serie -d /vore/work/ff/v -fout /vore/work/ff/v.at -step 1
+@selrec -d /vore/work/ff/v -dout /vore/work/ff/first -expr '/vore/work/ff/v.bad' = 1;
+@expr -fout /vore/work/ff/record -expr ${/vore/work/ff/first.at[0]};
+@selrec -d /vore/data -dout /vore/work/ff/row -expr '/vore/work/ff/v.at' = ${/vore/work/ff/record};
+@expr -fout /vore/work/ff/written -expr STRING('/vore/work/ff/row.${/vore/work/name}');
+@if -exist /vore/cells -cmd @vore_CellWritten /vore/work/name /vore/work/ff/record /vore/work/ff/written:
+@vore_Ordinal ${/vore/work/ff/record} /vore/work/ff/nth
+@expr -fout /vore/work/text -expr "Field ${/vore/work/name} holds " + '/vore/work/ff/written' + " in its ${/vore/work/ff/nth} record, which is no finite number (a number beyond the float range loads as inf): a map trains on numbers only. Correct the value in the file, or leave a gap there, and load again; or untick ${/vore/work/name} on the Fields page.";
+@vore_Drop /vore/work/ff
+@vore_Message warning '/vore/work/text'
+@stop
+EndMacro
+
+## vore_CellWritten name record result: the cell of the field the entry
+## names in the record (from 0) as the data's file writes it, from
+## /vore/cells, into the result.
+BeginMacro vore_CellWritten
+@vore_Drop /vore/work/cw
+@md /vore/work/cw
+@ls -fr /vore/data -f -fout /vore/work/cw/names
+@select /vore/work/cw/n -f /vore/work/cw/names
+@serie -d /vore/work/cw/n -fout /vore/work/cw/n.at -step 1
+@selrec -d /vore/work/cw/n -dout /vore/work/cw/column -expr '/vore/work/cw/n.names' = '$1';
+@serie -d /vore/cells -fout /vore/work/cw/line
+@selrec -d /vore/cells -dout /vore/work/cw/cell -expr '/vore/work/cw/line' = ${$2} + 1;
+@expr -fout /vore/work/cw/var -expr ${/vore/work/cw/column.at[0]} + 1;
+@expr -fout $3 -expr '/vore/work/cw/cell.var${/vore/work/cw/var}';
+@vore_Drop /vore/work/cw
+EndMacro
+
+## vore_Ordinal index result: the place of the record of that index (from
+## 0) as a user counts it, "1st", "2nd", "3rd", "4th" ... "11th", "21st",
+## into the result.
+BeginMacro vore_Ordinal
+@expr -fout /vore/work/n -expr $1 + 1;
+@expr -fout $2 -expr STRING('/vore/work/n') + (('/vore/work/n' % 100 >= 11 AND '/vore/work/n' % 100 <= 13) ? "th" : (('/vore/work/n' % 10 = 1) ? "st" : (('/vore/work/n' % 10 = 2) ? "nd" : (('/vore/work/n' % 10 = 3) ? "rd" : "th"))));
 EndMacro
 
 ## vore_Train: the training itself, once vore_TrainEvent's checks passed
@@ -1052,11 +1242,60 @@ BeginMacro vore_Train
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
 @expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
+@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_FlagCounts:
 @expr -fout /vore/unsaved -expr 1;
 @vore_ShowFrames
 @vore_Passed
+@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_ManyFlagged:
 @vore_FewNeurons
 @vore_DrawChosen
+EndMacro
+
+## vore_FlagCounts: after a training that flagged suspicious values, the
+## values the map flagged and those of them it replaced (Impute flagged
+## values) on the Counts line; the fields it flagged more than a third of
+## the values of into /vore/work/manyflagged.
+BeginMacro vore_FlagCounts
+@expr -fout /vore/work/nflagged -expr 0;
+@expr -fout /vore/work/nreplaced -expr 0;
+@expr -fout /vore/work/manyflagged -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}; records imputed: ${/vore/work/nimputed}";
+EndMacro
+
+## vore_FlagCount i: trained field i's values the map replaced (a value
+## there, another in the completed data) and those it flagged (an error
+## probability above the field's edit cut, in /vore/flagpr) join the
+## counts; the field joins /vore/work/manyflagged when more than a third
+## of its values are flagged.
+BeginMacro vore_FlagCount
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -fout /vore/work/fc -expr ('/vore/edited.${/vore/work/name}' != ${/vore/md} AND '/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}') ? 1 : 0;
+@vore_Drop /vore/work/fcn
+@mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
+@expr -fout /vore/work/nreplaced -expr '/vore/work/nreplaced' + ${/vore/work/fcn};
+@if -notexist /vore/flagpr.${/vore/work/name}_Pr -cmd @return:
+@expr -fout /vore/work/fc -expr ('/vore/flagpr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? 1 : 0;
+@vore_Drop /vore/work/fcn
+@mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
+@expr -fout /vore/work/nflagged -expr '/vore/work/nflagged' + ${/vore/work/fcn};
+@vore_Drop /vore/work/fcgaps
+@mvalcnt -f /vore/edited.${/vore/work/name} -fout /vore/work/fcgaps -md ${/vore/md}
+@expr -fout /vore/work/fcseen -expr ${/vore/work/nrecords} - ${/vore/work/fcgaps};
+@if -expr ${/vore/work/fcn} * 3 <= ${/vore/work/fcseen}; -cmd @return:
+@if -expr STRLEN('/vore/work/manyflagged') > 0; -cmd @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + ", ";:
+@expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + "${/vore/work/name} (${/vore/work/fcn} of ${/vore/work/fcseen})";
+EndMacro
+
+## vore_ManyFlagged: a warning naming the fields of which the map flagged
+## more than a third of the values: so many say more about the edit
+## measure than about the values.
+BeginMacro vore_ManyFlagged
+@if -notexist /vore/work/manyflagged -cmd @return:
+@if -expr STRLEN('/vore/work/manyflagged') = 0; -cmd @return:
+@expr -fout /vore/work/text -expr "The map flagged more than a third of the values of " + '/vore/work/manyflagged' + " as suspicious: its edit measure does not fit the field. On the Fields page choose EDIT_NONE for it (a field of codes), or a larger Edit cut, and train again.";
+@vore_Message warning '/vore/work/text'
 EndMacro
 
 ## vore_DrawChosen: the picture chosen, when a colouring is chosen and the
@@ -1095,7 +1334,7 @@ BeginMacro vore_TrainField
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
 @expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/vore/md} ? 1 : 0);
 @if -notexist /vore/fstat -cmd @select /vore/fstat -f:
-@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
+@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting ${/vore/work/name} /vore/fstat.${/vore/work/name}:
 EndMacro
 
 ## vore_ScaledGap i: the missing values of trained field i as -1 in the
@@ -1263,9 +1502,12 @@ BeginMacro vore_EvaluateEvent
 @setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
 @setdata -f /ui/vore_Eval.missing -len ${/vore/work/ntrained} -t int -vals 0=0;
 @setdata -f /ui/vore_Eval.known -len ${/vore/work/ntrained} -t int -vals 0=0;
-@setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
-@setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
-@setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
+## The figures are texts: a field without gaps, or without a true value
+## for its gaps, says so instead of showing 0.0, which reads as a perfect
+## score.
+@expr -dout /ui/vore_Eval -fout error -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Eval -fout mean-fill -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Eval -fout KS -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
 @vore_Failing "Evaluate failed: the console says why."
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
@@ -1285,12 +1527,14 @@ BeginMacro vore_EvalRow
 @select /vore/row/seen -f /vore/edited.${/vore/row/name}
 @mvalcnt -f /vore/edited.${/vore/row/name} -fout /vore/row/missing -md ${/vore/md}
 @setdata -f /ui/vore_Eval.missing -vals $1=${/vore/row/missing};
+@if -expr ${/vore/row/missing} = 0; -cmd @setdata -f /ui/vore_Eval.error -vals $1="no gaps";:
 @if -expr ${/vore/row/missing} = 0; -cmd @return:
 ## Only the missing values whose true value is known are compared: the
 ## others are no longer missing in /vore/row/judged.
 @expr -dout /vore/row/judged -fout ${/vore/row/name} -expr ('/vore/truth.${/vore/row/name}' = ${/vore/md}) ? FLOAT(${/vore/md} + 1) : FLOAT('/vore/edited.${/vore/row/name}');
 @mvalcnt -f /vore/row/judged.${/vore/row/name} -fout /vore/row/known -md ${/vore/md}
 @setdata -f /ui/vore_Eval.known -vals $1=${/vore/row/known};
+@if -expr ${/vore/row/known} = 0; -cmd @setdata -f /ui/vore_Eval.error -vals $1="no true value";:
 @if -expr ${/vore/row/known} = 0; -cmd @return:
 @mdatadist -d /vore/row/est -d2 /vore/row/true -d3 /vore/row/judged -md ${/vore/md} -fout /vore/row/error
 @fldavg -d /vore/row/seen -fout /vore/row/avg -md ${/vore/md}
@@ -1299,9 +1543,9 @@ BeginMacro vore_EvalRow
 @selrec -d /vore/row/est -dout /vore/row/ks_est -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
 @selrec -d /vore/row/true -dout /vore/row/ks_true -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
 @ksdist -f1 /vore/row/ks_est.${/vore/row/name} -f2 /vore/row/ks_true.${/vore/row/name} -fout /vore/row/ks
-@setdata -f /ui/vore_Eval.error -vals $1=${/vore/row/error};
-@setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/row/base};
-@setdata -f /ui/vore_Eval.KS -vals $1=${/vore/row/ks};
+@setdata -f /ui/vore_Eval.error -vals $1="${/vore/row/error}";
+@setdata -f /ui/vore_Eval.mean-fill -vals $1="${/vore/row/base}";
+@setdata -f /ui/vore_Eval.KS -vals $1="${/vore/row/ks}";
 EndMacro
 
 ## vore_CopyEvalEvent: the evaluation table into /ui/vore_CopyEval, which
@@ -1314,7 +1558,7 @@ BeginMacro vore_CopyEvalEvent
 EndMacro
 
 ## vore_AddFlags: per trained field a field <field>_imputed in the data to
-## save, 1 where the value was imputed, else 0.
+## save, 1 where the value was filled in or replaced (vore_Imputed), else 0.
 BeginMacro vore_AddFlags
 @len -n /vore/trained -fout /vore/work/ntrained
 @expr -fout /vore/work/i -expr 0;
@@ -1333,11 +1577,20 @@ BeginMacro vore_AddFlag
 EndMacro
 
 BeginMacro vore_FlagNumbers
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? 1 : 0;
+@vore_Imputed
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr '/vore/work/imputed';
 EndMacro
 
 BeginMacro vore_FlagTexts
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? "yes" : "no";
+@vore_Imputed
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/work/imputed' = 1) ? "yes" : "no";
+EndMacro
+
+## vore_Imputed: 1 into /vore/work/imputed where the trained field
+## /vore/work/name was filled in (a gap that holds a value now) or its
+## value replaced (a flagged value imputed over), else 0.
+BeginMacro vore_Imputed
+@expr -fout /vore/work/imputed -expr (('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}')) ? 1 : 0;
 EndMacro
 
 BeginMacro vore_SaveDataEvent
