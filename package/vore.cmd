@@ -1610,10 +1610,11 @@ EndMacro
 ## when asked, into the file chosen, as tab text that other programs read
 ## (the shell runs it when the question about saving over the data file is
 ## answered Yes). With the data file's cells at hand (/vore/cells) every
-## cell the application did not fill in is then written as that file has
-## it (vore_AsRead); else the values are, the gaps left as the data's file
+## cell the application did not fill in is written as that file has it
+## (vore_AsRead); else the values are, the gaps left as the data's file
 ## marks gaps: as empty cells or NA, or as the missing code when it wrote
-## every gap so.
+## every gap so. The file chosen is written once, by one save, or not at
+## all: a save that fails leaves it as it was.
 BeginMacro vore_SaveData
 @echo -off
 @vore_Drop /vore/out
@@ -1621,33 +1622,60 @@ BeginMacro vore_SaveData
 @expr -fout /vore/work/gapopts -expr "";
 @if -expr "${/vore/gapmark}" != "code"; -cmd @vore_GapsAsFile:
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
+@vore_AsReadFits
 @vore_Saving /ui/vore_SaveData.items
-@save /vore/out -o "${/ui/vore_SaveData.items}" -t text ${/vore/work/gapopts}
-@if -exist /vore/cells -cmd @vore_AsRead /ui/vore_SaveData.items:
+@if -expr ${/vore/work/asread} = 1; -cmd @vore_AsRead /ui/vore_SaveData.items: -else @save /vore/out -o "\${/ui/vore_SaveData.items}\" -t text ${/vore/work/gapopts}:
 @vore_Drop /vore/out
 @vore_Written /ui/vore_SaveData.items
 @vore_Drop /vore/unsaved
 EndMacro
 
-## vore_AsRead entry: the file the entry names, just saved from /vore/out,
-## written again cell by cell: a cell whose value the application left as
-## Load read it (a gap left too) as the data's file has it, from
-## /vore/cells, line of names too; a filled-in or edited one, and a flag,
-## as the save wrote it (the shortest text of its value), read back as
-## text. Nothing changes when /vore/out's fields are not the data's, in
-## their order, with flags after them.
+## vore_AsReadFits: 1 into /vore/work/asread when the completed data can be
+## saved cell by cell as the data's file writes them: the file's cells are
+## at hand and the completed data hold the data's fields in their order;
+## else 0.
+BeginMacro vore_AsReadFits
+@expr -fout /vore/work/asread -expr 0;
+@if -notexist /vore/cells -cmd @return:
+@vore_Drop /vore/work/fit
+@md /vore/work/fit
+@ls -fr /vore/data -f -fout /vore/work/fit/datanames
+@ls -fr /vore/completed -f -fout /vore/work/fit/names
+@len -n /vore/work/fit/datanames -fout /vore/work/fit/ndata
+@len -n /vore/work/fit/names -fout /vore/work/fit/ncompleted
+@if -expr ${/vore/work/fit/ncompleted} != ${/vore/work/fit/ndata}; -cmd @return:
+@expr -fout /vore/work/fit/moved -expr '/vore/work/fit/names' != '/vore/work/fit/datanames';
+@vore_Largest /vore/work/fit/moved /vore/work/fit/anymoved
+@expr -fout /vore/work/asread -expr 1 - ${/vore/work/fit/anymoved};
+@vore_Drop /vore/work/fit
+EndMacro
+
+## vore_AsRead entry: /vore/out written into the file the entry names cell
+## by cell: a cell whose value the application left as Load read it (a gap
+## left too) as the data's file has it, from /vore/cells, line of names
+## too; a filled-in or edited one, and a flag, as a save writes it (the
+## shortest text of its value). Those texts come from a save of /vore/out
+## into a file of the same name and ".vore-part" beside it, read back as
+## text and removed at once: only the last save writes the file chosen,
+## so a save that fails leaves no file of changed values behind. The
+## columns go by their fields' names, which a refusal of the save names
+## (in /vore/aro, the line of names, and /vore/arc, the cells: short
+## paths leave the names room).
 BeginMacro vore_AsRead
 @vore_Drop /vore/work/ar
+@vore_Drop /vore/aro
+@vore_Drop /vore/arc
 @md /vore/work/ar
 @ls -fr /vore/data -f -fout /vore/work/ar/datanames
-@ls -fr /vore/completed -f -fout /vore/work/ar/names
 @len -n /vore/work/ar/datanames -fout /vore/work/ar/ndata
-@len -n /vore/work/ar/names -fout /vore/work/ar/ncompleted
-@if -expr ${/vore/work/ar/ncompleted} != ${/vore/work/ar/ndata}; -cmd @return:
-@expr -fout /vore/work/ar/moved -expr '/vore/work/ar/names' != '/vore/work/ar/datanames';
-@vore_Largest /vore/work/ar/moved /vore/work/ar/anymoved
-@if -expr ${/vore/work/ar/anymoved} = 1; -cmd @return:
-@load "${$1}" -n /vore/work/ar/saved -raw -noheader -delim 9
+@expr -fout /vore/work/ar/part -expr "${$1}.vore-part";
+@stop -off
+@cmdlog -fout /vore/work/ar/said -cmd @save /vore/out -o "\${/vore/work/ar/part}\" -t text ${/vore/work/gapopts}:
+@vore_Failed /vore/work/ar/said /vore/work/ar/failed
+@if -expr ${/vore/work/ar/failed} = 0; -cmd @load "${/vore/work/ar/part}" -n /vore/work/ar/saved -raw -noheader -delim 9:
+@vore_RemoveFile /vore/work/ar/part
+@stop -on
+@if -notexist /vore/work/ar/saved -cmd @stop:
 @ls -fr /vore/work/ar/saved -f -fout /vore/work/ar/columns
 @len -n /vore/work/ar/columns -fout /vore/work/ar/ncolumns
 @serie -d /vore/cells -fout /vore/work/ar/line
@@ -1655,26 +1683,56 @@ BeginMacro vore_AsRead
 @selrec -d /vore/cells -dout /vore/work/ar/cells -expr '/vore/work/ar/line' > 0;
 @selrec -d /vore/work/ar/saved -dout /vore/work/ar/savednames -expr '/vore/work/ar/line' = 0;
 @selrec -d /vore/work/ar/saved -dout /vore/work/ar/savedcells -expr '/vore/work/ar/line' > 0;
-@select /vore/work/ar/out -f
-@select /vore/work/ar/outcells -f
+@select /vore/aro -f
+@select /vore/arc -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ar/ncolumns}; -cmd @vore_AsReadColumn \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@attchdat -dout /vore/work/ar/out -d /vore/work/ar/outcells
-@save /vore/work/ar/out -o "${$1}" -t text -raw -noheader
+@attchdat -dout /vore/aro -d /vore/arc
+@save /vore/aro -o "${$1}" -t text -raw -noheader
 @vore_Drop /vore/work/ar
+@vore_Drop /vore/aro
+@vore_Drop /vore/arc
 EndMacro
 
-## vore_AsReadColumn i: column i of the file to write, its name and its
-## cells: a field of the data's from /vore/cells where the value is the one
-## read, a flag from the save.
+## vore_AsReadColumn i: column i of the file to write, under its field's
+## name, its name and its cells: a field of the data's from /vore/cells
+## where the value is the one read, a flag from the save.
 BeginMacro vore_AsReadColumn
 @expr -fout /vore/work/ar/var -expr "var" + STRING($1 + 1);
-@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savednames.${/vore/work/ar/var}';:
-@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savedcells.${/vore/work/ar/var}';:
+@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @vore_AsReadFlag:
 @if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @return:
 @expr -fout /vore/work/ar/name -expr "${/vore/work/ar/datanames[$1]}";
-@expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/cellnames.${/vore/work/ar/var}';
-@expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr ('/vore/completed.${/vore/work/ar/name}' = '/vore/data.${/vore/work/ar/name}') ? '/vore/work/ar/cells.${/vore/work/ar/var}' : '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+@expr -dout /vore/aro -fout ${/vore/work/ar/name} -expr '/vore/work/ar/cellnames.${/vore/work/ar/var}';
+@expr -dout /vore/arc -fout ${/vore/work/ar/name} -expr ('/vore/completed.${/vore/work/ar/name}' = '/vore/data.${/vore/work/ar/name}') ? '/vore/work/ar/cells.${/vore/work/ar/var}' : '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+EndMacro
+
+## vore_AsReadFlag: the column /vore/work/ar/var, a flag, as the save wrote
+## it, under its name.
+BeginMacro vore_AsReadFlag
+@expr -fout /vore/work/ar/name -expr "${/vore/work/ar/savednames.${/vore/work/ar/var}[0]}";
+@expr -dout /vore/aro -fout ${/vore/work/ar/name} -expr '/vore/work/ar/savednames.${/vore/work/ar/var}';
+@expr -dout /vore/arc -fout ${/vore/work/ar/name} -expr '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+EndMacro
+
+## vore_Failed said result: 1 into the result when the messages a line
+## printed (cmdlog -fout) hold an error, else 0.
+BeginMacro vore_Failed
+@expr -fout $2 -expr 0;
+@if -notexist $1 -cmd @return:
+@vore_Drop /vore/work/failed
+@select /vore/work/failed -f $1
+@expr -dout /vore/work/failed -fout error -expr ('$1' SUBSTR 0 : 16) = " Returned error ";
+@vore_Largest /vore/work/failed.error $2
+@vore_Drop /vore/work/failed
+EndMacro
+
+## vore_RemoveFile entry: the file the entry names removed, when it is
+## there.
+BeginMacro vore_RemoveFile
+@expr -fout /vore/work/there -expr 0;
+@if -file "${$1}" -cmd @expr -fout /vore/work/there -expr 1;:
+@if -expr ${/vore/work/there} = 0; -cmd @return:
+@if -expr ('$1' SUBSTR 0 : 1) = "/"; -cmd @shellrm -path / -file "\${$1}\": -else @shellrm -path . -file "\${$1}\":
 EndMacro
 
 ## vore_GapsAsFile: the save's options that write the numbers equal to
