@@ -432,12 +432,15 @@ BeginMacro vore_EmptyField
 EndMacro
 
 ## vore_LayersForData: the Layers the data's size asks for: the last layer
-## of a map of the dimension chosen holds about one neuron for every two
-## records (measured on real data sets: smaller maps average too much,
-## larger ones leave neurons without records), and never fewer layers than
-## vore_SmallestLayers.
+## of a map of the dimension chosen holds about one neuron for every three
+## records, the nearest such layer on a scale of ratios (for a plane map
+## 1.5 to 6 records a neuron), and never fewer layers than
+## vore_SmallestLayers. Measured on public data sets (see the help page):
+## one neuron for every two records did worse on sets of 250 to 380 records
+## and on the survey, one for every four (the layer of at least two
+## records a neuron) on sets of 380 to 510.
 BeginMacro vore_LayersForData
-@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 2.0 + 1.0) / LN(2 ^ ${/ui/vore_Dim})) + 1;
+@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 3.0) / LN(2 ^ ${/ui/vore_Dim}) + 0.5) + 1;
 @vore_SmallestLayers
 @if -expr ${/vore/work/layers} < ${/vore/work/minlayers}; -cmd @expr -fout /vore/work/layers -expr ${/vore/work/minlayers};:
 @if -expr ${/vore/work/layers} > 8; -cmd @expr -fout /vore/work/layers -expr 8;:
