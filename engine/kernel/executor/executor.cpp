@@ -20,7 +20,6 @@
 #include "kernel/platform/profile.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/namespace/scratch.h"
-#include "kernel/namespace/typed_vectors.h"
 #include "kernel/executor/substitution.h"
 #include "kernel/interpreter/tokens.h"
 
@@ -273,23 +272,6 @@ void stop_command_log()
     }
 }
 
-// The messages into a new string field, one a record; none when the line
-// printed nothing.
-int store_messages(root_handle root, const char *field, const std::vector<std::string> &messages)
-{
-    if (messages.empty())
-        return 0;
-    char **texts = nullptr;
-    int rc = make_string_vector(messages, &texts);
-    if (rc != 0)
-        return rc;
-    const int count = static_cast<int>(messages.size());
-    rc = insert_field(root, nullptr, field, TYPE_STRING, USAGE_FIELD, count, texts);
-    if (rc != 0)
-        free_typed_vector(TYPE_STRING, count, texts);
-    return rc;
-}
-
 // Keeps the messages printed while it lives in its list, and hands them to
 // the capture around it, if any, when it ends.
 struct message_capture_scope {
@@ -325,7 +307,7 @@ int capture_messages(const module_call &call, const char *field, const char *lin
         message_capture_scope capture(messages);
         result = run_command(call.root, copy.c_str(), nullptr, call.argv, call.argc, 1);
     }
-    rc = store_messages(call.root, name.c_str(), messages);
+    rc = insert_string_field(call.root, name.c_str(), messages);
     return result != 0 ? result : rc;
 }
 
