@@ -403,9 +403,9 @@ EndMacro
 ## that type (0 int, 1 float), gets settings of its own when it holds
 ## codes, whole numbers of 10 values or fewer (sex, region, a count of a
 ## few): /vore/defaults.<field>, as /vore/default but EDIT_NONE. The map's
-## last layer holds about two records a neuron, so most neurons hold one
-## code alone and have no spread, and the continuous edit measure would
-## flag every value of the field.
+## last layer holds a few records a neuron, so most neurons hold one code
+## alone and have no spread, and the continuous edit measure would flag
+## every value of the field (every sex value of the survey).
 BeginMacro vore_CodeDefaults
 @expr -fout /vore/work/whole -expr 1;
 @if -expr $1 = 1; -cmd @vore_WholeFloats /vore/data.${/vore/work/row/name}:
@@ -1675,7 +1675,7 @@ BeginMacro vore_AsRead
 @stop -off
 @cmdlog -fout /vore/work/ar/said -cmd @save /vore/out -o "\${/vore/work/ar/part}\" -t text ${/vore/work/gapopts}:
 @vore_Failed /vore/work/ar/said /vore/work/ar/failed
-@if -expr ${/vore/work/ar/failed} = 0; -cmd @load "${/vore/work/ar/part}" -n /vore/work/ar/saved -raw -noheader -delim 9:
+@if -expr ${/vore/work/ar/failed} = 0; -cmd @load "\${/vore/work/ar/part}\" -n /vore/work/ar/saved -raw -noheader -delim 9:
 @vore_RemoveFile /vore/work/ar/part
 @stop -on
 @if -notexist /vore/work/ar/saved -cmd @stop:
