@@ -16,6 +16,8 @@ getdata /ui/vore_Edit.selected
 setdata -f /ui/vore_Field.selected -vals 2=0 7=1;
 @if -exist /macros/vore_FieldEvent -cmd @vore_FieldEvent:
 getdata /ui/vore_Edit.selected
+## Few epochs keep the test short; the flags do not depend on them.
+expr -fout /ui/vore_Epochs -expr 3;
 expr -fout /ui/vore_FlagErrors -expr "true";
 expr -fout /ui/vore_ImputeFlagged -expr "true";
 @if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
