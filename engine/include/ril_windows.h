@@ -104,8 +104,10 @@ RIL_API int DrawImage(RilDC *dc, const char *name, const RilRect *rect);
  * handled: 0 without a display, while a command runs, or when called from
  * inside an event. It handles at most a thousand a call, so that a flood
  * leaves the host its turn: after a call that answered more than 0, call it
- * again before a wait that has no timeout, since events Xlib has already
- * read no longer show on the descriptor. */
+ * again before a wait that has no timeout, since events the engine has
+ * already read no longer show on the descriptor. A window uncovered many
+ * times while events wait paints once, when they have been handled (or
+ * after a fifth of a second of them). */
 RIL_API int RilHandleWindowEvents(void);
 /* The descriptor of the engine's display connection, for hosts that wait
  * with select or poll (readable: call RilHandleWindowEvents); -1 without a

@@ -23,10 +23,18 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of live heap bytes (its runtime provides it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "graphic_host.h"
 #include "screen_colours.h"
@@ -445,6 +453,103 @@ TEST_F(DisplayWindows, APlaceOrSizeBeyondTheDisplaysLimitsLeavesTheWindowAsItWas
     EXPECT_EQ(0, SetRILWindowLoc("a", within.x, within.y, within.w, within.h));
     settle();
     expect_x_window_at(within);
+}
+
+size_t allocated_bytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The graphics windows' paints, counted in front of their procedure.
+int graphics_paints = 0;
+
+intptr_t counting_graphics_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    if (message == RIL_MSG_PAINT)
+        graphics_paints++;
+    return graphics_window_proc(window, message, wparam, lparam);
+}
+
+// A hundred thousand exposures of forty-one windows, sent by another
+// program or made by a window of its own put over them and taken away again
+// and again, reach the engine while it waits: each window paints a few
+// times, not once an exposure; the flood, which the server holds for the
+// engine until it reads it, is not kept in the engine's memory; and a right
+// click behind it runs its macro.
+TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    const place pa{600, 20, 200, 200};
+    open_at("a", pa);
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    std::vector<Window> ids{x_window_of("a")};
+    for (int i = 0; i < 40; i++) {
+        const std::string name = "w" + std::to_string(i);
+        ASSERT_EQ(0, run("mkgrp " + name).result);
+        open_at(name.c_str(), {40 * (i % 10), 40 * (i / 10), 36, 36});
+        ids.push_back(x_window_of(name.c_str()));
+    }
+    const std::vector<node_spot> spots = node_spots("a", pa);
+    ASSERT_EQ(4u, spots.size());
+    const int screen = DefaultScreen(probe_);
+    const Window cover = XCreateSimpleWindow(probe_, RootWindow(probe_, screen), 0, 0, 900, 300, 0,
+                                             BlackPixel(probe_, screen), BlackPixel(probe_, screen));
+    const long exposures = 100000;
+    const struct {
+        const char *name;
+        std::function<void()> flood;
+    } floods[] = {
+        {"sent by another program",
+         [&] {
+             XEvent expose{};
+             expose.xexpose.type = Expose;
+             for (long i = 0; i < exposures; i++) {
+                 expose.xexpose.window = ids[static_cast<size_t>(i) % ids.size()];
+                 XSendEvent(probe_, expose.xexpose.window, False, ExposureMask, &expose);
+             }
+         }},
+        {"a window over them, taken away",
+         [&] {
+             for (long i = 0; i < exposures / static_cast<long>(ids.size()); i++) {
+                 XMapWindow(probe_, cover);
+                 XUnmapWindow(probe_, cover);
+             }
+         }},
+    };
+    for (const auto &k : floods) {
+        SCOPED_TRACE(k.name);
+        if (exists("ev")) {
+            ASSERT_EQ(0, run("rm ev").result);
+        }
+        settle();
+        graphics_paints = 0;
+        const size_t before = allocated_bytes();
+        k.flood();
+        XTestFakeMotionEvent(probe_, -1, spots[0].x, spots[0].y, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, True, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, False, CurrentTime);
+        XSync(probe_, False);  // the server holds the whole flood now
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(60);
+        while (!exists("ev.a1") && std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{RilWindowEventFd(), POLLIN, 0};
+            if (RilHandleWindowEvents() == 0)
+                poll(&readable, 1, 100);
+        }
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        settle();
+        const double grown = (static_cast<double>(allocated_bytes()) - static_cast<double>(before)) / 1e6;
+        EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro in " << waited << " s";
+        EXPECT_LE(graphics_paints, 20 * static_cast<int>(ids.size())) << "in " << waited << " s";
+        EXPECT_LT(grown, 4.0) << "MB more in use after the flood";
+    }
+    XDestroyWindow(probe_, cover);
 }
 
 TEST_F(DisplayWindows, ClicksDrawTheirLineAndARightClickRunsTheEventMacro)
