@@ -161,16 +161,25 @@ static void forget_shown(size_t at)
     shown[at] = shown[--shown_count];
 }
 
-/* Builds the picture and shows it in its window, opened when there is none;
- * a right click or the rotator renders it again in the same view. */
-static int open_picture(root_handle root, const char *path)
+/* Where show places a window's client area, and its size. */
+struct window_place {
+    int x, y, width, height;
+};
+
+/* Builds the picture and shows it in its window, opened when there is none
+ * (at the place when one is given, else where the engine opens it, or where
+ * it stands); a right click or the rotator renders it again in the same
+ * view. */
+static int show_picture(root_handle root, const char *path, const struct window_place *place)
 {
     const char *view = NULL;
     int rc = build_picture(root, path, &view);
     if (rc != 0)
         return rc;
-    if (ShowGraphicWindow(path) < 0)
-        return -1;
+    rc = place ? ShowGraphicWindowAt(path, place->x, place->y, place->width, place->height)
+               : ShowGraphicWindow(path);
+    if (rc < 0)
+        return place ? ERR_BAD_PARAMETERS : -1;
     if (view)
         SetGraphicsType(path, view);
     return remember_shown(path, view ? view : "net");
@@ -188,7 +197,7 @@ static int redraw_open_windows(root_handle root)
             continue;
         }
         char *path = copy_text(shown[i].path);
-        int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+        int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
         free(path);
         if (rc != 0 && first_failure == 0)
             first_failure = rc;
@@ -208,9 +217,9 @@ static int display_is_lost(void)
     return RilWindowEventFd() < 0;
 }
 
-/* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
- * given (-3 for one no display can hold: the window keeps its own); the
- * macro becomes the window's event macro. */
+/* "show NAME [-x -y -w -h] [-mac MACRO]": at that place and size when a size
+ * is given (-3 for one no display can hold: nothing is opened or moved);
+ * the macro becomes the window's event macro. */
 static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
                           const char *macro, const char *params, int hidden)
 {
@@ -218,11 +227,10 @@ static int show_in_window(root_handle root, const char *path, int x, int y, int 
         return 0;
     int rc = 0;
     if (!display_is_lost()) {
-        rc = open_picture(root, path);
+        const struct window_place place = {x, y, width, height};
+        rc = show_picture(root, path, width > 0 && height > 0 ? &place : NULL);
         if (rc == 0 && macro)
             SetGraphicsMacro(path, macro);
-        if (rc == 0 && width > 0 && height > 0 && SetRILWindowLoc(path, x, y, width, height) != 0)
-            rc = ERR_BAD_PARAMETERS;
     }
     if (display_is_lost()) {
         print_show_request(display_lost, path, x, y, width, height, macro, params, hidden);
@@ -242,7 +250,7 @@ static int open_fuzzy_picture(root_handle root, const char *name)
         return ERR_NO_MEMORY;
     sprintf(graphic, "%s%s", name, suffix);
     char *path = absolute_path(root, graphic);
-    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
     free(path);
     free(graphic);
     return rc;
@@ -267,7 +275,7 @@ static int showfz_in_window(root_handle root, const char *name)
 static int redraw_named(root_handle root, const char *name)
 {
     char *path = absolute_path(root, name);
-    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
     free(path);
     return rc;
 }

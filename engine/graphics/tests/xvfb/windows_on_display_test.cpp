@@ -552,6 +552,70 @@ TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory
     XDestroyWindow(probe_, cover);
 }
 
+// A window shown at a place is made there at its size: the display sees it
+// created where it stands and never moved, no window in the corner where
+// unplaced ones open is uncovered (painted again), and the picture is at
+// the place. Shown again, it moves; a place or size no window can have
+// opens or moves nothing.
+TEST_F(DisplayWindows, AWindowShownAtAPlaceOpensThere)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    open_at("a", {0, 0, 400, 400});
+    XSelectInput(probe_, DefaultRootWindow(probe_), SubstructureNotifyMask);
+    settle();
+    graphics_paints = 0;
+
+    const place pb{450, 40, 250, 180};
+    ASSERT_EQ(1, ShowGraphicWindowAt("b", pb.x, pb.y, pb.w, pb.h));
+    ASSERT_EQ(0, DrawGraphics("b"));
+    settle();
+    const Window b = x_window_of("b");
+    int created = 0;
+    int moved = 0;
+    while (XPending(probe_)) {
+        XEvent event;
+        XNextEvent(probe_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.window == b) {
+            created++;
+            EXPECT_EQ(pb.x, event.xcreatewindow.x);
+            EXPECT_EQ(pb.y, event.xcreatewindow.y);
+            EXPECT_EQ(pb.w, event.xcreatewindow.width);
+            EXPECT_EQ(pb.h, event.xcreatewindow.height);
+        }
+        moved += event.type == ConfigureNotify && event.xconfigure.window == b;
+    }
+    EXPECT_EQ(1, created);
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(1, graphics_paints) << "a, in the corner, was uncovered, or b painted more than once";
+    {
+        const screen_grab grab(probe_, "shown_at_a_place");
+        expect_nodes_on_screen(grab, "b", pb);
+    }
+
+    const place again{480, 60, 200, 150};
+    EXPECT_EQ(0, ShowGraphicWindowAt("b", again.x, again.y, again.w, again.h));
+    settle();
+    const screen_grab grab(probe_, "shown_again_at_another_place");
+    expect_nodes_on_screen(grab, "b", again);
+
+    ASSERT_EQ(0, run("mkgrp c").result);
+    const place beyond[] = {{10, 10, 40000, 100}, {10, 10, 100, 32768}, {32768, 10, 100, 100},
+                            {10, -32769, 100, 100}, {10, 10, -1, 100}};
+    for (const place &p : beyond) {
+        SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.w) + " " +
+                     std::to_string(p.h));
+        EXPECT_EQ(-1, ShowGraphicWindowAt("c", p.x, p.y, p.w, p.h));
+        EXPECT_EQ(nullptr, find_graphics_window("c"));
+        EXPECT_EQ(-1, ShowGraphicWindowAt("b", p.x, p.y, p.w, p.h));
+        int w = 0;
+        int h = 0;
+        client_size(find_graphics_window("b"), &w, &h);
+        EXPECT_EQ(again.w, w);
+        EXPECT_EQ(again.h, h);
+    }
+}
+
 TEST_F(DisplayWindows, ClicksDrawTheirLineAndARightClickRunsTheEventMacro)
 {
     map_graphics();
