@@ -179,7 +179,7 @@ static int show_picture(root_handle root, const char *path, const struct window_
     rc = place ? ShowGraphicWindowAt(path, place->x, place->y, place->width, place->height)
                : ShowGraphicWindow(path);
     if (rc < 0)
-        return place ? ERR_BAD_PARAMETERS : -1;
+        return -1;
     if (view)
         SetGraphicsType(path, view);
     return remember_shown(path, view ? view : "net");
@@ -217,15 +217,41 @@ static int display_is_lost(void)
     return RilWindowEventFd() < 0;
 }
 
+/* An option of show whose value no window can have: -3, and the line under
+ * it names the option and the limit. The values come as digits. */
+static int refuse_beyond_limit(const char *option, int value, int largest)
+{
+    char detail[128];
+    snprintf(detail, sizeof detail, "Invalid value %d for option %s of show (from 0 to %d)", value, option,
+             largest);
+    RIL_note_error_detail(ERR_BAD_PARAMETERS, detail);
+    return ERR_BAD_PARAMETERS;
+}
+
+static int check_window_limits(int x, int y, int width, int height)
+{
+    if (x > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-x", x, RIL_WINDOW_PLACE_MAX);
+    if (y > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-y", y, RIL_WINDOW_PLACE_MAX);
+    if (width > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-w", width, RIL_WINDOW_SIZE_MAX);
+    if (height > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-h", height, RIL_WINDOW_SIZE_MAX);
+    return 0;
+}
+
 /* "show NAME [-x -y -w -h] [-mac MACRO]": at that place and size when a size
- * is given (-3 for one no display can hold: nothing is opened or moved);
- * the macro becomes the window's event macro. */
+ * is given; a value beyond what a window can have is refused before
+ * anything is shown. The macro becomes the window's event macro. */
 static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
                           const char *macro, const char *params, int hidden)
 {
     if (!path)
         return 0;
-    int rc = 0;
+    int rc = check_window_limits(x, y, width, height);
+    if (rc != 0)
+        return rc;
     if (!display_is_lost()) {
         const struct window_place place = {x, y, width, height};
         rc = show_picture(root, path, width > 0 && height > 0 ? &place : NULL);

@@ -303,8 +303,9 @@ TEST(RilrunConsoleWindows, AClickBehindAFloodOfEventsIsNotLeftWaiting)
     XCloseDisplay(probe);
 }
 
-// A size or place no display can hold fails the show (the window opens at
-// the size it had) instead of answering 0 for a size it never got.
+// A size or place no display can hold fails the show, saying which option
+// is beyond what limit, and opens no window, instead of answering 0 for a
+// size it never got.
 TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
 {
     scratch_home home;
@@ -314,10 +315,21 @@ TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
     ASSERT_TRUE(c.started());
     four_node_pictures(c, home);
     ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
-    for (const char *line : {"show g -x 10 -y 10 -w 40000 -h 40000", "show g -x 40000 -w 60 -h 60"}) {
-        ASSERT_TRUE(c.enter(line)) << c.shown();
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"show g -x 10 -y 10 -w 40000 -h 40000", "Invalid value 40000 for option -w of show (from 0 to 32767)"},
+        {"show g -x 40000 -w 60 -h 60", "Invalid value 40000 for option -x of show (from 0 to 32767)"},
+        {"show g -y 32768 -w 60 -h 60", "Invalid value 32768 for option -y of show (from 0 to 32767)"},
+        {"show g -w 60 -h 99999", "Invalid value 99999 for option -h of show (from 0 to 32767)"},
+    };
+    for (const auto &k : refused) {
+        ASSERT_TRUE(c.enter(k.line)) << c.shown();
         EXPECT_TRUE(c.expect(" Returned error -3")) << tail_of(c.shown());
+        EXPECT_TRUE(c.expect(std::string("\r\n  ") + k.detail + "\r\n")) << tail_of(c.shown());
     }
+    EXPECT_EQ(0, windows_titled(probe, "/g"));
     ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
     ASSERT_TRUE(c.enter("echo shown")) << c.shown();
     ASSERT_TRUE(c.expect("\r\nshown\r\n")) << tail_of(c.shown());
