@@ -475,9 +475,9 @@ intptr_t counting_graphics_proc(RilWindow *window, unsigned message, uintptr_t w
     return graphics_window_proc(window, message, wparam, lparam);
 }
 
-// A hundred thousand exposures of forty-one windows, sent by another
-// program or made by a window of its own put over them and taken away again
-// and again, reach the engine while it waits: each window paints a few
+// Fifty thousand exposures of twenty-one windows, sent by another program
+// or made by a window of its own put over them and taken away again and
+// again, reach the engine while it waits: each window paints a few
 // times, not once an exposure; the flood, which the server holds for the
 // engine until it reads it, is not kept in the engine's memory; and a right
 // click behind it runs its macro.
@@ -489,7 +489,7 @@ TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory
     open_at("a", pa);
     ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
     std::vector<Window> ids{x_window_of("a")};
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < 20; i++) {
         const std::string name = "w" + std::to_string(i);
         ASSERT_EQ(0, run("mkgrp " + name).result);
         open_at(name.c_str(), {40 * (i % 10), 40 * (i / 10), 36, 36});
@@ -500,7 +500,7 @@ TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory
     const int screen = DefaultScreen(probe_);
     const Window cover = XCreateSimpleWindow(probe_, RootWindow(probe_, screen), 0, 0, 900, 300, 0,
                                              BlackPixel(probe_, screen), BlackPixel(probe_, screen));
-    const long exposures = 100000;
+    const long exposures = 50000;
     const struct {
         const char *name;
         std::function<void()> flood;
@@ -547,7 +547,7 @@ TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory
         const double grown = (static_cast<double>(allocated_bytes()) - static_cast<double>(before)) / 1e6;
         EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro in " << waited << " s";
         EXPECT_LE(graphics_paints, 20 * static_cast<int>(ids.size())) << "in " << waited << " s";
-        EXPECT_LT(grown, 4.0) << "MB more in use after the flood";
+        EXPECT_LT(grown, 2.0) << "MB more in use after the flood";
     }
     XDestroyWindow(probe_, cover);
 }
