@@ -9,6 +9,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/large_blocks.h"
 #include "methods/matrices/matrix_services.h"
 
 namespace ril {
@@ -119,6 +120,32 @@ int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
     if (rc != 0)
         return rc;
     return read_column_matrix(static_cast<const matrix_record *>(record), out);
+}
+
+int view_column_matrix(root_handle root, const char *path, column_matrix &out, const float **values)
+{
+    int usage = USAGE_MATRIX;
+    void *data = nullptr;
+    int rc = get_struct_data(root, path, &usage, &data);
+    if (rc != 0)
+        return rc;
+    const matrix_record *m = static_cast<const matrix_record *>(data);
+    if (m->layout == MATRIX_FLAT && m->value_type == MATRIX_FLOAT && m->ndims == 2) {
+        out.rows = m->dims[0];
+        out.columns = m->dims[1];
+        *values = static_cast<const float *>(m->values);
+        return 0;
+    }
+    rc = read_column_matrix(m, out);
+    *values = out.values.data();
+    return rc;
+}
+
+float_block new_output_block(int64_t count)
+{
+    if (count < 0)
+        return nullptr;
+    return float_block(static_cast<float *>(alloc_sized_block(static_cast<size_t>(count > 0 ? count : 1) * sizeof(float))));
 }
 
 float_block new_float_block(int64_t count)

@@ -1,6 +1,7 @@
 // The matrix kernels in every vector path the machine has (AVX-512, AVX2,
-// plain code): the float product gives the same bits on each, at lengths
-// that end short of a vector and of a tile.
+// plain code): the float product, the QR kernels' dot products and the
+// decomposition of a tall matrix give the same bits on each, at lengths that
+// end short of a vector, of a tile and of a block.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "numeric/matrix_algebra.h"
+#include "numeric/qr_kernels.h"
+#include "numeric/singular_values.h"
 #include "numeric/vector_paths.h"
 
 namespace ril {
@@ -74,6 +77,52 @@ TEST(VectorPaths, ProductIsThePlainSumOnEveryPath)
                 EXPECT_TRUE(same_bits(plain, got)) << rows << " x " << columns << " path " << static_cast<int>(path);
             }
         }
+}
+
+// The dot products' sixteen partial sums and their fold are the same on
+// every path; the values span magnitudes, so another order of the sums
+// would round otherwise.
+TEST(VectorPaths, DotsAreTheSameOnEveryPath)
+{
+    std::vector<double> a = random_values<double>(300, 7), b = random_values<double>(300 * 3, 8);
+    for (size_t k = 0; k < a.size(); k += 5)
+        a[k] *= 1e8;
+    for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 255, 256, 257, 300}) {
+        std::vector<double> first;
+        for (const vector_path path : every_path) {
+            forced_path forced(path);
+            std::vector<double> dots(5);
+            // Five columns: a group of four and one alone (AVX-512), pairs
+            // and one (AVX2).
+            fixed_dots(a.data(), b.data(), 150, 5, count, dots.data());
+            dots.push_back(fixed_dot(a.data(), b.data() + 150, count));
+            EXPECT_EQ(dots[1], dots[5]) << count;
+            if (first.empty())
+                first = dots;
+            else
+                EXPECT_TRUE(same_bits(first, dots)) << count << " path " << static_cast<int>(path);
+        }
+    }
+}
+
+// The decomposition of a tall matrix (the QR by row blocks and its kernels)
+// is the same on every path.
+TEST(VectorPaths, TallDecompositionIsTheSameOnEveryPath)
+{
+    const int m = 531, n = 17;
+    const std::vector<float> a = random_values<float>(static_cast<size_t>(m) * n, 9);
+    std::vector<float> first;
+    for (const vector_path path : every_path) {
+        forced_path forced(path);
+        std::vector<float> u(a.size()), w(static_cast<size_t>(n) * n), v(w.size());
+        ASSERT_EQ(0, svd_decompose(a.data(), m, n, u.data(), w.data(), v.data()));
+        u.insert(u.end(), w.begin(), w.end());
+        u.insert(u.end(), v.begin(), v.end());
+        if (first.empty())
+            first = u;
+        else
+            EXPECT_TRUE(same_bits(first, u)) << "path " << static_cast<int>(path);
+    }
 }
 
 }  // namespace
