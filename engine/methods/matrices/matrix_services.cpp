@@ -15,14 +15,21 @@
 namespace ril {
 namespace {
 
-int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
+// The record of the matrix entry at path. 0, -104, -118.
+int lookup_record(root_handle root, const char *path, const matrix_record **m)
 {
     int usage = USAGE_MATRIX;
     void *record = nullptr;
     int rc = get_struct_data(root, path, &usage, &record);
-    if (rc != 0)
-        return rc;
-    return read_dense_matrix(static_cast<const matrix_record *>(record), out);
+    *m = static_cast<const matrix_record *>(record);
+    return rc;
+}
+
+int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
+{
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
+    return rc != 0 ? rc : read_dense_matrix(m, out);
 }
 
 // The two operands of a binary operation, left first.
@@ -114,22 +121,17 @@ int read_column_matrix(const matrix_record *m, column_matrix &out)
 
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
 {
-    int usage = USAGE_MATRIX;
-    void *record = nullptr;
-    int rc = get_struct_data(root, path, &usage, &record);
-    if (rc != 0)
-        return rc;
-    return read_column_matrix(static_cast<const matrix_record *>(record), out);
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
+    return rc != 0 ? rc : read_column_matrix(m, out);
 }
 
 int view_column_matrix(root_handle root, const char *path, column_matrix &out, const float **values)
 {
-    int usage = USAGE_MATRIX;
-    void *data = nullptr;
-    int rc = get_struct_data(root, path, &usage, &data);
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
     if (rc != 0)
         return rc;
-    const matrix_record *m = static_cast<const matrix_record *>(data);
     if (m->layout == MATRIX_FLAT && m->value_type == MATRIX_FLOAT && m->ndims == 2) {
         out.rows = m->dims[0];
         out.columns = m->dims[1];

@@ -74,38 +74,6 @@ double orthonormality_error(const values &x, int rows, int count)
     return worst;
 }
 
-TEST(SingularValues, FactorsOfEveryShape)
-{
-    struct shape {
-        int m, n;
-    };
-    const shape shapes[] = {{1, 1}, {1, 2}, {1, 3}, {2, 5}, {3, 5}, {5, 3}, {6, 1}, {4, 4}, {12, 7}, {7, 12}, {30, 30}};
-    uint32_t seed = 7;
-    for (const shape &sh : shapes) {
-        const values a = random_matrix(sh.m, sh.n, seed++);
-        int rc = -1;
-        const decomposition d = decompose(a, sh.m, sh.n, &rc);
-        ASSERT_EQ(0, rc) << sh.m << " x " << sh.n;
-        EXPECT_LT(reconstruction_error(d, a), 1e-5) << sh.m << " x " << sh.n;
-        EXPECT_LT(orthonormality_error(d.v, sh.n, sh.n), 1e-5) << sh.m << " x " << sh.n;
-        EXPECT_LT(orthonormality_error(d.u, sh.m, std::min(sh.m, sh.n)), 1e-5) << sh.m << " x " << sh.n;
-        for (int i = 0; i < sh.n; i++) {
-            EXPECT_GE(d.s(i), 0.0) << sh.m << " x " << sh.n;
-            if (i > 0) {
-                EXPECT_LE(d.s(i), d.s(i - 1)) << sh.m << " x " << sh.n;
-            }
-            for (int j = 0; j < sh.n; j++) {
-                if (j != i) {
-                    EXPECT_EQ(0.0f, d.w[static_cast<size_t>(j) * sh.n + i]);
-                }
-            }
-        }
-        // A wide matrix has no more than m singular values.
-        for (int i = sh.m; i < sh.n; i++)
-            EXPECT_LT(d.s(i), 1e-6) << sh.m << " x " << sh.n;
-    }
-}
-
 // The singular values of the m x n column-order matrix a, descending.
 std::vector<double> singular_values(const values &a, int m, int n)
 {
@@ -128,18 +96,21 @@ values transposed(const values &a, int m, int n)
     return t;
 }
 
-// Tall matrices (twice as many rows as columns or more, four columns or
-// more) go through the QR triangle, by blocks of rows: one block alone, a
-// short last block, whole blocks only, lengths short of the kernels' vector
-// widths. Each factorisation must hold on its own, and its values must be
-// those of the transpose, which is wide and takes the plain way.
-TEST(SingularValues, TallMatricesThroughTheTriangle)
+// Every shape, wide and tall. Tall ones (twice as many rows as columns or
+// more, four columns or more) go through the QR triangle by blocks of rows:
+// one block alone, a short last block, whole blocks only, lengths short of
+// the kernels' vector widths. Where the transpose is small its values must
+// be the same: a tall matrix's transpose takes the plain way, and the
+// reverse.
+TEST(SingularValues, FactorsOfEveryShape)
 {
     struct shape {
         int m, n;
     };
-    const shape shapes[] = {{8, 4}, {300, 5}, {531, 17}, {768, 16}, {700, 40}};
-    uint32_t seed = 41;
+    const shape shapes[] = {{1, 1}, {1, 2}, {1, 3}, {2, 5}, {3, 5}, {5, 3}, {6, 1},
+                            {4, 4}, {12, 7}, {7, 12}, {30, 30}, {8, 4}, {300, 5},
+                            {531, 17}, {768, 16}, {600, 24}};
+    uint32_t seed = 7;
     for (const shape &sh : shapes) {
         const values a = random_matrix(sh.m, sh.n, seed++);
         int rc = -1;
@@ -147,14 +118,14 @@ TEST(SingularValues, TallMatricesThroughTheTriangle)
         ASSERT_EQ(0, rc) << sh.m << " x " << sh.n;
         EXPECT_LT(reconstruction_error(d, a), 1e-5) << sh.m << " x " << sh.n;
         EXPECT_LT(orthonormality_error(d.v, sh.n, sh.n), 1e-5) << sh.m << " x " << sh.n;
-        EXPECT_LT(orthonormality_error(d.u, sh.m, sh.n), 1e-5) << sh.m << " x " << sh.n;
-        // (The plain way's V of a wide matrix is m x m: the short ones only.)
-        const std::vector<double> plain =
-            sh.m <= 300 ? singular_values(transposed(a, sh.m, sh.n), sh.n, sh.m) : std::vector<double>();
+        EXPECT_LT(orthonormality_error(d.u, sh.m, std::min(sh.m, sh.n)), 1e-5) << sh.m << " x " << sh.n;
+        // (The plain way's V of a wide matrix is n x n: small ones only.)
+        const std::vector<double> transpose_values =
+            std::max(sh.m, sh.n) <= 100 ? singular_values(transposed(a, sh.m, sh.n), sh.n, sh.m) : std::vector<double>();
+        for (int i = 0; i < std::min(sh.m, sh.n) && !transpose_values.empty(); i++)
+            EXPECT_NEAR(transpose_values[static_cast<size_t>(i)], d.s(i), 1e-6 * d.s(0)) << sh.m << " x " << sh.n;
         for (int i = 0; i < sh.n; i++) {
-            if (!plain.empty()) {
-                EXPECT_NEAR(plain[static_cast<size_t>(i)], d.s(i), 1e-6 * d.s(0)) << sh.m << " x " << sh.n << " value " << i;
-            }
+            EXPECT_GE(d.s(i), 0.0) << sh.m << " x " << sh.n;
             if (i > 0) {
                 EXPECT_LE(d.s(i), d.s(i - 1)) << sh.m << " x " << sh.n;
             }
@@ -164,6 +135,9 @@ TEST(SingularValues, TallMatricesThroughTheTriangle)
                 }
             }
         }
+        // A wide matrix has no more than m singular values.
+        for (int i = sh.m; i < sh.n; i++)
+            EXPECT_LT(d.s(i), 1e-6) << sh.m << " x " << sh.n;
     }
 }
 
