@@ -17,6 +17,30 @@ function(ril_add_staged_golden_tests dir prefix stage)
   _ril_golden_cases(${dir} ${prefix} -DSTAGE=${stage})
 endfunction()
 
+# ril_add_golden_variant(<dir> <case> <name> <environment> [<expected stderr>]):
+# the case <dir>/<case>.cmd once more, as golden.<prefix>.<case>.<name>, with
+# the environment variable given ("NAME=value"); its output must still equal
+# <case>.out. With an expected stderr file, what rilrun writes on standard
+# error must equal that file too.
+function(ril_add_golden_variant dir case name environment)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REPLACE "/" "." _prefix "${_rel}")
+  string(REPLACE ".tests.golden" "" _prefix "${_prefix}")
+  set(_name "golden.${_prefix}.${case}.${name}")
+  set(_err "")
+  if(ARGC GREATER 4)
+    set(_err -DERR=${ARGV4})
+  endif()
+  add_test(NAME ${_name}
+    COMMAND ${CMAKE_COMMAND}
+      -DRILRUN=$<TARGET_FILE:rilrun>
+      -DCASE=${dir}/${case}
+      -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
+      ${_err}
+      -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
+  set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 function(_ril_golden_cases dir prefix)
   file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
   foreach(cmd IN LISTS _cases)
