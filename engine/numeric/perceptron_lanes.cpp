@@ -241,28 +241,36 @@ __attribute__((always_inline)) inline void net_block(const float *in, const floa
         sum[b] = floats{};
     for (int q = 0; q < quads; q++)
         quad_sum[q] = four_floats{};
-    for (int k = 0; k <= m; k++) {
+    for (int k = 0; k < m; k++) {
         const float *row = by_input + static_cast<size_t>(k) * stride + static_cast<size_t>(j0);
-        // The bias last, added as it stands.
-        const bool bias = k == m;
-        const float x = bias ? 1.0f : in[k];
+        const float x = in[k];
 #pragma GCC unroll 8
         for (int b = 0; b < blocks; b++) {
             floats w;
             memcpy(&w, row + b * width, sizeof w);
-            sum[b] += bias ? w : x * w;
+            sum[b] += x * w;
         }
 #pragma GCC unroll 2
         for (int q = 0; q < quads; q++) {
             four_floats w;
             memcpy(&w, row + quad_at + 4 * q, sizeof w);
-            quad_sum[q] += bias ? w : x * w;
+            quad_sum[q] += x * w;
         }
     }
-    for (int b = 0; b < blocks; b++)
+    // The bias last, added as it stands.
+    const float *bias = by_input + static_cast<size_t>(m) * stride + static_cast<size_t>(j0);
+    for (int b = 0; b < blocks; b++) {
+        floats w;
+        memcpy(&w, bias + b * width, sizeof w);
+        sum[b] += w;
         memcpy(net + j0 + b * width, &sum[b], sizeof sum[b]);
-    for (int q = 0; q < quads; q++)
+    }
+    for (int q = 0; q < quads; q++) {
+        four_floats w;
+        memcpy(&w, bias + quad_at + 4 * q, sizeof w);
+        quad_sum[q] += w;
         memcpy(net + j0 + quad_at + 4 * q, &quad_sum[q], sizeof quad_sum[q]);
+    }
 }
 
 // Neuron j the plain way.
