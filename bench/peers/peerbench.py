@@ -78,6 +78,7 @@ def start(job, threads=1, argv=None):
     print("job: %s" % job)
     print("cores: %s, threads: %d, warm-up runs: %d, timed runs: %d, load average: %s" % (
         run.cores or "any", run.threads, run.warmup, run.repeats, load_average()))
+    print("engine's vector path: %s (RIL_SIMD %s)" % (simd_path(), os.environ.get("RIL_SIMD", "not set")))
     sys.stdout.flush()
     return run
 
@@ -123,6 +124,27 @@ def blas_in_use():
     if any("/blas/libblas" in p for p in paths):
         return "reference BLAS (libblas3)"
     return "no BLAS loaded"
+
+
+SIMD_PATHS = ("scalar", "avx2", "avx512")
+
+
+def simd_path():
+    """The vector path the engine takes here, chosen as it chooses: the
+    widest the processor has (avx512: AVX-512F; avx2: AVX2 and FMA; else
+    scalar), or the narrower one RIL_SIMD names."""
+    try:
+        with open("/proc/cpuinfo") as info:
+            flags = next((line.split(":", 1)[1].split() for line in info if line.startswith("flags")), [])
+    except OSError:
+        flags = []
+    machine = 0
+    if "avx2" in flags and "fma" in flags:
+        machine = 2 if "avx512f" in flags else 1
+    wanted = os.environ.get("RIL_SIMD", "").strip().lower()
+    if wanted in SIMD_PATHS:
+        return SIMD_PATHS[min(machine, SIMD_PATHS.index(wanted))]
+    return SIMD_PATHS[machine]
 
 
 def parse_cores(text):
