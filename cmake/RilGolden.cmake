@@ -31,13 +31,7 @@ function(ril_add_golden_variant dir case name environment)
   if(ARGC GREATER 4)
     set(_err -DERR=${ARGV4})
   endif()
-  add_test(NAME ${_name}
-    COMMAND ${CMAKE_COMMAND}
-      -DRILRUN=$<TARGET_FILE:rilrun>
-      -DCASE=${dir}/${case}
-      -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
-      ${_err}
-      -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
+  _ril_golden_test(${_name} ${dir}/${case} ${_err})
   set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
@@ -45,13 +39,17 @@ function(_ril_golden_cases dir prefix)
   file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
   foreach(cmd IN LISTS _cases)
     get_filename_component(_case ${cmd} NAME_WE)
-    set(_name "golden.${prefix}.${_case}")
-    add_test(NAME ${_name}
-      COMMAND ${CMAKE_COMMAND}
-        -DRILRUN=$<TARGET_FILE:rilrun>
-        -DCASE=${dir}/${_case}
-        -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
-        ${ARGN}
-        -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
+    _ril_golden_test("golden.${prefix}.${_case}" ${dir}/${_case} ${ARGN})
   endforeach()
+endfunction()
+
+# _ril_golden_test(<name> <dir>/<case> [<-D options of RilGoldenRun>...])
+function(_ril_golden_test name case)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DRILRUN=$<TARGET_FILE:rilrun>
+      -DCASE=${case}
+      -DWORK=${CMAKE_BINARY_DIR}/golden-work/${name}
+      ${ARGN}
+      -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
 endfunction()
