@@ -44,33 +44,12 @@ int64_t bits_of(double v)
 // The vector types of a path whose registers hold `width` floats: the floats,
 // and half as many doubles (and 64-bit integers) to a register.
 template <int width>
-struct lanes;
-
-template <>
-struct lanes<4> {
-    using floats = float __attribute__((vector_size(16)));
-    using half_floats = float __attribute__((vector_size(8)));
-    using doubles = double __attribute__((vector_size(16)));
-    using int64s = int64_t __attribute__((vector_size(16)));
-    using int32s = int32_t __attribute__((vector_size(16)));
-};
-
-template <>
-struct lanes<8> {
-    using floats = float __attribute__((vector_size(32)));
-    using half_floats = float __attribute__((vector_size(16)));
-    using doubles = double __attribute__((vector_size(32)));
-    using int64s = int64_t __attribute__((vector_size(32)));
-    using int32s = int32_t __attribute__((vector_size(32)));
-};
-
-template <>
-struct lanes<16> {
-    using floats = float __attribute__((vector_size(64)));
-    using half_floats = float __attribute__((vector_size(32)));
-    using doubles = double __attribute__((vector_size(64)));
-    using int64s = int64_t __attribute__((vector_size(64)));
-    using int32s = int32_t __attribute__((vector_size(64)));
+struct lanes {
+    typedef float floats __attribute__((vector_size(width * sizeof(float))));
+    typedef float half_floats __attribute__((vector_size(width / 2 * sizeof(float))));
+    typedef double doubles __attribute__((vector_size(width / 2 * sizeof(double))));
+    typedef int64_t int64s __attribute__((vector_size(width / 2 * sizeof(int64_t))));
+    typedef int32_t int32s __attribute__((vector_size(width * sizeof(int32_t))));
 };
 
 }  // namespace
