@@ -13,7 +13,9 @@ error. The agreement is the largest weight difference after the epochs.
 
 The engine's vector path (printed first) is the widest the processor has,
 or the narrower one RIL_SIMD names: RIL_SIMD=avx2 bench/peers/mbp.py times
-the AVX2 path on a machine with AVX-512."""
+the AVX2 path on a machine with AVX-512, and with --peers-as-engine
+scikit-learn's BLAS and numpy keep to AVX2 too, as on a processor without
+AVX-512."""
 
 import warnings
 
@@ -26,7 +28,7 @@ if np is None:
 network = peerbench.peer("python3-sklearn", "sklearn.neural_network")
 
 epochs = 20
-bs, mom = 0.5, 0.9
+mom = 0.9
 # (records, inputs, hidden, learning step bs): the wider net takes a smaller
 # step, as its output sums five times the terms.
 cases = [(1000, 10, 20, 0.5), (10000, 50, 100, 0.2)]

@@ -68,9 +68,19 @@ def start(job, threads=1, argv=None):
     parser.add_argument("--rilrun", default=os.environ.get("RIL_RUN"),
                         help="rilrun to use (default: $RIL_RUN, else the one of libril.so's build)")
     parser.add_argument("--quick", action="store_true", help="a smaller input, to try the script")
+    parser.add_argument("--peers-as-engine", action="store_true",
+                        help="the peers on the engine's vector path too, as on a processor that has no wider: "
+                             "under RIL_SIMD=avx2 OpenBLAS's Haswell kernels and numpy without its AVX-512 loops, "
+                             "under RIL_SIMD=scalar OpenBLAS's Nehalem kernels and numpy without AVX")
     run = parser.parse_args(argv)
     run.job = job
-    choose_blas(run.blas, argv)
+    if run.peers_as_engine:
+        narrow_peers(simd_path())
+    choose_blas(run.blas, argv, keep_coretype=run.peers_as_engine)
+    if run.peers_as_engine:
+        print("peers' vector path: %s (OPENBLAS_CORETYPE %s, NPY_DISABLE_CPU_FEATURES %s)" % (
+            simd_path(), os.environ.get("OPENBLAS_CORETYPE", "not set"),
+            os.environ.get("NPY_DISABLE_CPU_FEATURES", "not set")))
     for name in THREAD_VARIABLES:
         os.environ[name] = str(run.threads)
     if run.cores:
@@ -83,20 +93,39 @@ def start(job, threads=1, argv=None):
     return run
 
 
-def choose_blas(blas, argv):
+# What the peers leave out on a narrower path: OpenBLAS's kernel for such a
+# processor, numpy's loops built for wider instructions.
+PEER_NARROWING = {
+    "avx2": ("Haswell", "AVX512F AVX512CD AVX512_KNL AVX512_KNM AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL"),
+    "scalar": ("Nehalem", "AVX F16C FMA3 AVX2 AVX512F AVX512CD AVX512_KNL AVX512_KNM AVX512_SKX AVX512_CLX "
+                          "AVX512_CNL AVX512_ICL"),
+}
+
+
+def narrow_peers(path):
+    """Sets the environment that keeps OpenBLAS and numpy to the path (before
+    either loads)."""
+    if path in PEER_NARROWING:
+        coretype, numpy_features = PEER_NARROWING[path]
+        os.environ["OPENBLAS_CORETYPE"] = coretype
+        os.environ["NPY_DISABLE_CPU_FEATURES"] = numpy_features
+
+
+def choose_blas(blas, argv, keep_coretype=False):
     """Starts the script again with the chosen BLAS's folder first on the
     library path, before numpy loads one (argv None: the script's own
     arguments; a script that passes its own arguments is not started again).
     OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE are dropped together for the
-    OpenBLAS runs, so that OpenBLAS picks its kernel for this processor; the
-    result line names the kernel it picked."""
+    OpenBLAS runs, so that OpenBLAS picks its kernel for this processor
+    (unless keep_coretype: the peers kept to the engine's path); the result
+    line names the kernel it picked."""
     if blas == "system" or os.environ.get(BLAS_CHOSEN) == blas or argv is not None:
         return
     folders = (OPENBLAS_FOLDER,) if blas == "openblas" else REFERENCE_FOLDERS
     env = dict(os.environ)
     env[BLAS_CHOSEN] = blas
     env["LD_LIBRARY_PATH"] = ":".join(folders + tuple(p for p in env.get("LD_LIBRARY_PATH", "").split(":") if p))
-    if blas == "openblas":
+    if blas == "openblas" and not keep_coretype:
         env.pop("OPENBLAS_CORETYPE", None)
         env.pop("OPENBLAS_L2_SIZE", None)
     sys.stdout.flush()
