@@ -31,7 +31,7 @@ void multiply_matrices(const float *a, const float *b, int rows, int inner, int 
 // in k order from 0, of a[i * inner + k] * b_rows[k][j], multiply and add
 // rounded apart. The rows may be separate blocks, as a data frame's fields
 // are. Runs in the widest vector registers the machine has
-// (vector_paths.h), with the same result to the bit on every path.
+// (kernel/platform/simd_path.h), with the same result to the bit on every path.
 void multiply_matrix_rows(const float *a, int rows, int inner, const float *const *b_rows, int columns,
                           float *const *c_rows);
 

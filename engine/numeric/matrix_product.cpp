@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "numeric/matrix_algebra.h"
-#include "numeric/vector_paths.h"
+#include "kernel/platform/simd_path.h"
 
 namespace ril {
 namespace {
@@ -159,14 +159,14 @@ void multiply_matrix_rows(const float *a, int rows, int inner, const float *cons
 {
     if (rows < 1 || columns < 1)
         return;
-    switch (matrix_vector_path()) {
-    case vector_path::avx512:
+    switch (active_simd_path()) {
+    case simd_path::avx512:
         multiply_avx512(a, rows, inner, b_rows, columns, c_rows);
         break;
-    case vector_path::avx2:
+    case simd_path::avx2:
         multiply_avx2(a, rows, inner, b_rows, columns, c_rows);
         break;
-    case vector_path::scalar:
+    case simd_path::scalar:
         multiply_plain(a, rows, inner, b_rows, columns, c_rows);
         break;
     }

@@ -7,7 +7,7 @@
 
 #include <immintrin.h>
 
-#include "numeric/vector_paths.h"
+#include "kernel/platform/simd_path.h"
 
 namespace ril {
 namespace {
@@ -298,14 +298,14 @@ double fixed_dot(const double *a, const double *b, int count)
 
 void fixed_dots(const double *a, const double *first, size_t stride, int columns, int count, double *out)
 {
-    switch (matrix_vector_path()) {
-    case vector_path::avx512:
+    switch (active_simd_path()) {
+    case simd_path::avx512:
         fixed_dots_avx512(a, first, stride, columns, count, out);
         break;
-    case vector_path::avx2:
+    case simd_path::avx2:
         fixed_dots_avx2(a, first, stride, columns, count, out);
         break;
-    case vector_path::scalar:
+    case simd_path::scalar:
         for (int c = 0; c < columns; c++)
             out[c] = dot_plain(a, first + c * stride, count);
         break;
@@ -315,14 +315,14 @@ void fixed_dots(const double *a, const double *first, size_t stride, int columns
 void subtract_scaled_columns(double *first, size_t stride, int columns, const double *scale, const double *x,
                              int count)
 {
-    switch (matrix_vector_path()) {
-    case vector_path::avx512:
+    switch (active_simd_path()) {
+    case simd_path::avx512:
         subtract_scaled_avx512(first, stride, columns, scale, x, count);
         break;
-    case vector_path::avx2:
+    case simd_path::avx2:
         subtract_scaled_avx2(first, stride, columns, scale, x, count);
         break;
-    case vector_path::scalar:
+    case simd_path::scalar:
         subtract_scaled_loop(first, stride, columns, scale, x, count);
         break;
     }
@@ -332,14 +332,14 @@ void combine_columns(const double *v, int rows, int inner, const double *s, int 
 {
     if (rows < 1)
         return;
-    switch (matrix_vector_path()) {
-    case vector_path::avx512:
+    switch (active_simd_path()) {
+    case simd_path::avx512:
         combine_avx512(v, rows, inner, s, columns, z);
         break;
-    case vector_path::avx2:
+    case simd_path::avx2:
         combine_avx2(v, rows, inner, s, columns, z);
         break;
-    case vector_path::scalar:
+    case simd_path::scalar:
         combine_plain(v, rows, inner, s, columns, z, 0, rows, 0, columns);
         break;
     }

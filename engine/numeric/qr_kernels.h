@@ -1,5 +1,5 @@
 // The double-precision kernels of the QR factorisation by row blocks
-// (block_qr.h), in the vector registers vector_paths.h chooses. Dot products
+// (block_qr.h), in the vector registers kernel/platform/simd_path.h chooses. Dot products
 // keep one fixed order of partial sums whatever the register width, and the
 // other kernels work element by element with multiply and add rounded apart,
 // so every path gives the same bits. Columns are column-order blocks: column

@@ -12,7 +12,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "methods/methods_modules.h"
-#include "numeric/vector_paths.h"
+#include "testing/simd_paths.h"
 #include "testing/field_host.h"
 
 namespace ril {
@@ -253,15 +253,13 @@ TEST_F(LinearMaps, MaplinSumsEachValueInFieldOrder)
                 sum += x[static_cast<size_t>(k)][static_cast<size_t>(i)] * mult[static_cast<size_t>(k)][static_cast<size_t>(b)];
             expected[static_cast<size_t>(b)][static_cast<size_t>(i)] = sum;
         }
-    for (const vector_path path : {vector_path::scalar, vector_path::avx2, vector_path::avx512}) {
-        force_vector_path(path);
+    on_every_simd_path([&](simd_path path) {
         ASSERT_EQ(0, run("maplin -d X -dout R -m M"));
-        force_vector_path(vector_path::avx512);
         for (int b = 0; b < outputs; b++)
             EXPECT_EQ(expected[static_cast<size_t>(b)], floats_at(("R." + std::to_string(b)).c_str()))
-                << "field " << b << " path " << static_cast<int>(path);
+                << "field " << b << " " << on_path(path);
         ASSERT_EQ(0, KernelHost::run("rm -r R").result);
-    }
+    });
 }
 
 TEST_F(LinearMaps, MaplinRefusals)

@@ -11,18 +11,10 @@
 #include "numeric/matrix_algebra.h"
 #include "numeric/qr_kernels.h"
 #include "numeric/singular_values.h"
-#include "numeric/vector_paths.h"
+#include "testing/simd_paths.h"
 
 namespace ril {
 namespace {
-
-constexpr vector_path every_path[] = {vector_path::scalar, vector_path::avx2, vector_path::avx512};
-
-// Forces a path for its lifetime, then gives the default back.
-struct forced_path {
-    explicit forced_path(vector_path path) { force_vector_path(path); }
-    ~forced_path() { force_vector_path(vector_path::avx512); }
-};
 
 template <class T>
 std::vector<T> random_values(size_t count, uint32_t seed)
@@ -64,8 +56,7 @@ TEST(VectorPaths, ProductIsThePlainSumOnEveryPath)
                         sum += a[static_cast<size_t>(i) * inner + k] * b[static_cast<size_t>(k)][static_cast<size_t>(j)];
                     plain[static_cast<size_t>(i) * columns + j] = sum;
                 }
-            for (const vector_path path : every_path) {
-                forced_path forced(path);
+            on_every_simd_path([&](simd_path path) {
                 std::vector<std::vector<float>> c(rows, std::vector<float>(static_cast<size_t>(columns), -1.0f));
                 std::vector<float *> c_rows;
                 for (std::vector<float> &row : c)
@@ -74,8 +65,8 @@ TEST(VectorPaths, ProductIsThePlainSumOnEveryPath)
                 std::vector<float> got;
                 for (const std::vector<float> &row : c)
                     got.insert(got.end(), row.begin(), row.end());
-                EXPECT_TRUE(same_bits(plain, got)) << rows << " x " << columns << " path " << static_cast<int>(path);
-            }
+                EXPECT_TRUE(same_bits(plain, got)) << rows << " x " << columns << " " << on_path(path);
+            });
         }
 }
 
@@ -89,8 +80,7 @@ TEST(VectorPaths, DotsAreTheSameOnEveryPath)
         a[k] *= 1e8;
     for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 255, 256, 257, 300}) {
         std::vector<double> first;
-        for (const vector_path path : every_path) {
-            forced_path forced(path);
+        on_every_simd_path([&](simd_path path) {
             std::vector<double> dots(5);
             // Five columns: a group of four and one alone (AVX-512), pairs
             // and one (AVX2).
@@ -100,8 +90,8 @@ TEST(VectorPaths, DotsAreTheSameOnEveryPath)
             if (first.empty())
                 first = dots;
             else
-                EXPECT_TRUE(same_bits(first, dots)) << count << " path " << static_cast<int>(path);
-        }
+                EXPECT_TRUE(same_bits(first, dots)) << count << " " << on_path(path);
+        });
     }
 }
 
@@ -112,8 +102,7 @@ TEST(VectorPaths, TallDecompositionIsTheSameOnEveryPath)
     const int m = 531, n = 17;
     const std::vector<float> a = random_values<float>(static_cast<size_t>(m) * n, 9);
     std::vector<float> first;
-    for (const vector_path path : every_path) {
-        forced_path forced(path);
+    on_every_simd_path([&](simd_path path) {
         std::vector<float> u(a.size()), w(static_cast<size_t>(n) * n), v(w.size());
         ASSERT_EQ(0, svd_decompose(a.data(), m, n, u.data(), w.data(), v.data()));
         u.insert(u.end(), w.begin(), w.end());
@@ -121,8 +110,8 @@ TEST(VectorPaths, TallDecompositionIsTheSameOnEveryPath)
         if (first.empty())
             first = u;
         else
-            EXPECT_TRUE(same_bits(first, u)) << "path " << static_cast<int>(path);
-    }
+            EXPECT_TRUE(same_bits(first, u)) << on_path(path);
+    });
 }
 
 }  // namespace
