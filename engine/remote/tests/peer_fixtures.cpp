@@ -110,25 +110,38 @@ void silent_flood::stop()
     silent_.close();
 }
 
-constexpr int64_t max_offers_per_tick = 32;  // a tick is 2 ms
+// The burst goes out in pieces, each taken in by the listener before the
+// next (an unknown datagram after it is acknowledged once the listener got
+// there), so that none is lost from its socket's buffer.
+constexpr int64_t burst_piece = 64;
+
+void silent_flood::send_offer(uint16_t to_port, int kind, int64_t n)
+{
+    const uint16_t claimed = static_cast<uint16_t>(1000 + n % 60000);
+    const uint16_t transfer_port = silent_[static_cast<size_t>(n)];
+    hosts_[static_cast<size_t>(n) % hosts_.size()]->send(
+        datagram{DG_BLOCKING_OFFER, {static_cast<int16_t>(kind), port_word(claimed), port_word(transfer_port)}},
+        to_port);
+    sent_ = n + 1;
+}
 
 void silent_flood::run(uint16_t to_port, int kind, flood_shape shape, int max_ms)
 {
     const int64_t start = steady_now_ms();
     int64_t sent = 0;
-    while (!stopped_ && steady_now_ms() - start < max_ms) {
-        // The burst goes out at 16,000 a second: as fast as a listener
-        // takes it in, without filling its socket's buffer.
-        const int64_t due = std::min<int64_t>(shape.burst + (steady_now_ms() - start) * shape.per_second / 1000,
-                                              sent + max_offers_per_tick);
-        for (; sent < due && !stopped_; sent++) {
-            const uint16_t claimed = static_cast<uint16_t>(1000 + sent % 60000);
-            const uint16_t transfer_port = silent_[static_cast<size_t>(sent)];
-            hosts_[static_cast<size_t>(sent) % hosts_.size()]->send(
-                datagram{DG_BLOCKING_OFFER, {static_cast<int16_t>(kind), port_word(claimed), port_word(transfer_port)}},
-                to_port);
-            sent_ = sent + 1;
+    for (; sent < shape.burst && !stopped_; sent++) {
+        send_offer(to_port, kind, sent);
+        if ((sent + 1) % burst_piece == 0 || sent + 1 == shape.burst) {
+            probe_.send_bytes({0x00, 0x03}, to_port);
+            received_datagram ack;
+            probe_.receive(&ack, 1000);
         }
+    }
+    const int64_t steady = steady_now_ms();
+    while (!stopped_ && steady_now_ms() - start < max_ms) {
+        const int64_t due = shape.burst + (steady_now_ms() - steady) * shape.per_second / 1000;
+        for (; sent < due && !stopped_; sent++)
+            send_offer(to_port, kind, sent);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

@@ -76,10 +76,10 @@ private:
 };
 
 // A host that keeps offering items whose transfer ports never answer, each
-// offer naming another claimed service port: first `burst` offers (16,000
-// a second), then `per_second`, until stopped or after max_ms. It offers
-// from `sockets` sockets in turn, naming `transfer_ports` silent ports in
-// turn.
+// offer naming another claimed service port: first `burst` offers, as fast
+// as the listener takes them in, then `per_second`, until stopped or after
+// max_ms. It offers from `sockets` sockets in turn, naming `transfer_ports`
+// silent ports in turn.
 struct flood_shape {
     uint32_t address = stranger_address;
     int sockets = 1;
@@ -101,9 +101,12 @@ public:
 
 private:
     void run(uint16_t to_port, int kind, flood_shape shape, int max_ms);
+    // The n-th offer of the flood.
+    void send_offer(uint16_t to_port, int kind, int64_t n);
 
     silent_ports silent_;
     std::vector<std::unique_ptr<fake_peer>> hosts_;
+    fake_peer probe_;
     std::atomic<bool> stopped_{false};
     std::atomic<int64_t> sent_{0};
     std::thread thread_;
