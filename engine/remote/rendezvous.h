@@ -63,6 +63,10 @@ constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
 // this many offers.
 constexpr size_t max_offers_per_round = max_unsolicited_offers;
 
+// A taker that refuses an item says so before it resets the connection: a
+// sender whose connection was reset waits this long for that word.
+constexpr int refusal_word_ms = 500;
+
 // Status values of offer_item and take_offer.
 constexpr int XFER_FAILED = 0;       // failed after the offer was accepted, or the peer had no list
 constexpr int XFER_CONNECTED = 1;
@@ -96,7 +100,8 @@ public:
     // (nobody waits, also when the peer says later that it dropped the
     // offer) or 3 (nobody answered). The accept takes only the peer; for a
     // blocking offer it waits until the peer connects or says it dropped
-    // the offer.
+    // the offer. After a connection, taker_refused_item must follow the
+    // transfer.
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
@@ -114,6 +119,16 @@ public:
     // with *status 2 (nothing found) or 0 (every offer tried failed to
     // connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
+
+    // After the transfer of an item offer_item connected: whether the
+    // taker said it dropped the offer, as a taker that refuses the item
+    // does (and resets the connection), waiting up to refusal_word_ms for
+    // its word when asked. Ends the watch on the taker, which offer_item
+    // leaves on for the transfer.
+    bool taker_refused_item(bool wait);
+    // The taker's side: tells the sender of the offer taken that it was
+    // dropped, as a dropped offer's sender is told.
+    void tell_sender_refused(uint32_t address, uint16_t service_port);
 
     // Why the last offer_item or take_offer gave no connection, for the
     // command's detail line; empty when there is nothing to add.

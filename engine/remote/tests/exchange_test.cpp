@@ -373,7 +373,8 @@ TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
     while (taker.pending_offers().size() == max_offers_per_round && steady_now_ms() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fake_peer late;
-    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent[max_offers_per_round])}}, taker.service_port());
+    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent[max_offers_per_round])}},
+              taker.service_port());
     received_datagram ack;
     ASSERT_TRUE(late.receive(&ack));
     EXPECT_EQ(ACK_NOT_WAITED_FOR, ack.decoded.words[0]);
@@ -618,9 +619,14 @@ TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
 {
     constexpr int engines = 10;
     silent_port silent(any_address);
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 64;  // the silent offers tried ahead cost little
     for (int hosts_ahead : {64, 1000}) {
         SCOPED_TRACE(hosts_ahead);
-        RendezvousService &collector = started_service();
+        // The engines' offers end when the collector stops, before they go.
+        std::vector<std::future<offer_result>> given;
+        RendezvousService collector(config);
+        ASSERT_EQ(0, collector.start_service(0));
         for (int i = 1; i <= hosts_ahead; i++) {
             fake_peer host(0x7F010000u + static_cast<uint32_t>(i));  // 127.1.0.1 and on
             host.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(host.port()), port_word(silent.port)}},
@@ -628,11 +634,8 @@ TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
             received_datagram ack;
             ASSERT_TRUE(host.receive(&ack));
         }
-        std::vector<RendezvousService *> senders;
-        std::vector<std::future<offer_result>> given;
         for (int e = 0; e < engines; e++) {
             RendezvousService &engine = started_service();
-            senders.push_back(&engine);
             given.push_back(std::async(std::launch::async, [&engine, &collector] {
                 return offer(engine, loopback_address, collector.service_port(), KIND_FIELD, true);
             }));
@@ -697,7 +700,7 @@ TEST_F(Exchange, ARealOfferGetsThroughAFloodFromItsOwnAddress)
         auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
         silent_flood flood(taker.service_port(), KIND_DATA_FRAME, f.shape);
         const size_t filled = f.shape.transfer_ports > 1 ? max_queued_offers : 1;
-        ASSERT_TRUE(wait_until([&] {
+        EXPECT_TRUE(wait_until([&] {
             return flood.sent() >= f.shape.burst && taker.pending_offers().size() >= filled;
         }));
 
