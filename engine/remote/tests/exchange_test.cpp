@@ -27,36 +27,6 @@ namespace {
 using Exchange = PeerTest;
 using clock_type = std::chrono::steady_clock;
 
-struct offer_result {
-    int fd = -1;
-    int status = -1;
-    uint32_t address = 0;
-    uint16_t port = 0;
-    int kind = -1;
-};
-
-offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind,
-                   bool blocking)
-{
-    offer_result r;
-    r.address = address;
-    r.port = port;
-    r.kind = kind;
-    r.fd = service.offer_item(&r.address, &r.port, kind, &r.status, blocking);
-    return r;
-}
-
-offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind,
-                  bool blocking)
-{
-    offer_result r;
-    r.address = address;
-    r.port = port;
-    r.kind = kind;
-    r.fd = service.take_offer(&r.address, &r.port, &r.kind, &r.status, blocking);
-    return r;
-}
-
 TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
 {
     RendezvousService &service = started_service();
@@ -550,6 +520,34 @@ TEST_F(Exchange, BlockingTakeWakesForEveryArrival)
 
 // ---- Shares of the queue and dropped offers -----------------------------------------
 
+// How a blocking take of a frame went once a real offer came into a flood.
+struct take_in_flood {
+    bool ended;               // within the wait
+    clock_type::duration took;  // from the offer
+    offer_result got;
+};
+
+// Waits up to `wait` for the take, then stops the flood (its ports refuse
+// from then on); a take still waiting is let go with a spare live offer,
+// so that a failed test ends too.
+take_in_flood await_take(RendezvousService &taker, std::future<offer_result> &taken, silent_flood &flood,
+                         clock_type::time_point offered, std::chrono::seconds wait)
+{
+    take_in_flood t{};
+    t.ended = taken.wait_for(wait) == std::future_status::ready;
+    t.took = clock_type::now() - offered;
+    flood.stop();
+    socket_fd spare;
+    if (!t.ended) {
+        spare.reset(open_tcp_listener(loopback_address));
+        offer_queue real(taker);
+        real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
+        taken.wait();
+    }
+    t.got = taken.get();
+    return t;
+}
+
 // One host offers silent items (a transfer port that never answers) without
 // pause while a blocking take waits; a real offer from another address, a
 // little later, is neither starved behind the flood nor pushed out of the
@@ -578,22 +576,12 @@ TEST_F(Exchange, ARealOfferGetsThroughAFloodOfSilentOnes)
         socket_fd live(open_tcp_listener(loopback_address));
         offer_queue real(taker);
         EXPECT_EQ(ACK_QUEUED, real.offer(static_cast<uint16_t>(local_port(live.get())), KIND_DATA_FRAME));
-        const clock_type::time_point offered = clock_type::now();
-        const bool ended = taken.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-        const auto took = clock_type::now() - offered;
-        flood.stop();
-        EXPECT_TRUE(ended) << "the real offer was starved or pushed out";
-        socket_fd spare(open_tcp_listener(loopback_address));
-        if (!ended) {
-            // The flood's port refuses now: let the take go, so that the test ends.
-            real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
-            taken.wait();
-        }
-        offer_result got = taken.get();
-        socket_fd take_end(got.fd);
-        EXPECT_EQ(XFER_CONNECTED, got.status);
-        EXPECT_EQ(real.last_port(), got.port);
-        EXPECT_LT(took, std::chrono::milliseconds(1000));
+        const take_in_flood t = await_take(taker, taken, flood, clock_type::now(), std::chrono::seconds(3));
+        socket_fd take_end(t.got.fd);
+        EXPECT_TRUE(t.ended) << "the real offer was starved or pushed out";
+        EXPECT_EQ(XFER_CONNECTED, t.got.status);
+        EXPECT_EQ(real.last_port(), t.got.port);
+        EXPECT_LT(t.took, std::chrono::milliseconds(1000));
         EXPECT_EQ(0, taker.stop_service());
     }
 }
@@ -708,21 +696,11 @@ TEST_F(Exchange, ARealOfferGetsThroughAFloodFromItsOwnAddress)
         auto given = std::async(std::launch::async, [&] {
             return offer(engine, loopback_address, taker.service_port(), KIND_DATA_FRAME, true);
         });
-        const bool ended = taken.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-        const auto took = clock_type::now() - offered;
-        flood.stop();
-        EXPECT_TRUE(ended) << "the real offer was pushed out or starved";
-        socket_fd spare(open_tcp_listener(loopback_address));
-        if (!ended) {
-            // The flood's ports refuse now: let the take go, so that the test ends.
-            offer_queue real(taker);
-            real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
-            taken.wait();
-        }
-        offer_result got = taken.get();
-        socket_fd take_end(got.fd);
-        EXPECT_EQ(engine.service_port(), got.port);
-        EXPECT_LT(took, std::chrono::milliseconds(1000));
+        const take_in_flood t = await_take(taker, taken, flood, offered, std::chrono::seconds(2));
+        socket_fd take_end(t.got.fd);
+        EXPECT_TRUE(t.ended) << "the real offer was pushed out or starved";
+        EXPECT_EQ(engine.service_port(), t.got.port);
+        EXPECT_LT(t.took, std::chrono::milliseconds(1000));
         EXPECT_EQ(0, taker.stop_service());  // a sender still waiting is told
         offer_result sent = given.get();
         socket_fd give_end(sent.fd);

@@ -118,6 +118,43 @@ protected:
             server.join();
         return r.printed;
     }
+    // As take_printed, the texts joined.
+    std::string take_said(const char *line) { return joined(take_printed(line)); }
+    static std::string joined(const std::vector<std::string> &texts)
+    {
+        std::string all;
+        for (const std::string &text : texts)
+            all += text;
+        return all;
+    }
+    // Takes the offer with the line, which must fail with -1404, say `said`
+    // on its detail line and write status 0.
+    void expect_receive_refused(const char *line, const std::string &said)
+    {
+        const std::string all = take_said(line);
+        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
+        EXPECT_NE(std::string::npos, all.find(said)) << all;
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    }
+
+    // Waits for the engine's offer to the fake peer and acknowledges it as
+    // queued; false when none came.
+    bool accept_offer(received_datagram *offer)
+    {
+        if (!peer.receive(offer, 5000))
+            return false;
+        peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, offer->from_port);
+        return true;
+    }
+
+    // Gives the fake peer id 0 in the engine's peer table.
+    void name_the_fake_peer()
+    {
+        add_ints("t", "ID", {0});
+        add_strings("t", "IP", {std::string("127.0.0.1")});
+        add_ints("t", "PORT", {peer.port()});
+        ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    }
 
     // The engine's words to the fake peer that it dropped an offer (an
     // acknowledgement saying nobody waits) that came so far.
@@ -345,11 +382,8 @@ TEST_F(HostilePeer, ADeadOfferDoesNotBlockTheOnesAfterIt)
 // status written is one of the four the words know (2, nothing happened).
 TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
 {
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_ints("x", "v", {1, 2});
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     for (int16_t status : {int16_t{17}, int16_t{-1}}) {
         SCOPED_TRACE(status);
         server = std::thread([this, status] {
@@ -366,19 +400,15 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
 // with status 2, as when nobody waits, instead of waiting for a connect.
 TEST_F(HostilePeer, AnOfferThePeerDropsEndsWithStatus2)
 {
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_ints("x", "v", {1, 2});
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     for (const char *line : {"sendb -d x -id 0 -sout st", "send -d x -id 0 -sout st"}) {
         SCOPED_TRACE(line);
         std::atomic<bool> ended{false};
         server = std::thread([this, &ended] {
             received_datagram dg;
-            if (!peer.receive(&dg, 5000))
+            if (!accept_offer(&dg))
                 return;
-            peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
             peer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, engine_service().service_port());
             const int64_t deadline = steady_now_ms() + 3000;
             while (!ended && steady_now_ms() < deadline)
@@ -467,12 +497,7 @@ TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
     for (const long_name_case &c : cases) {
         SCOPED_TRACE(c.what);
         offer(c.kind, c.bytes);
-        std::string all;
-        for (const std::string &text : take_printed(c.line))
-            all += text;
-        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
-        EXPECT_NE(std::string::npos, all.find(c.said)) << all;
-        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        expect_receive_refused(c.line, c.said);
     }
     EXPECT_FALSE(exists("got"));
     EXPECT_FALSE(exists("fr"));
@@ -605,12 +630,7 @@ TEST_F(HostilePeer, RefusalsAndBreaksSayWhatHappened)
     for (const stream_case &c : cases) {
         SCOPED_TRACE(c.what);
         offer(c.kind, c.bytes, -1, c.end);
-        std::string all;
-        for (const std::string &text : take_printed("receive -a * -sout st"))
-            all += text;
-        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
-        EXPECT_NE(std::string::npos, all.find(c.said)) << all;
-        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        expect_receive_refused("receive -a * -sout st", c.said);
     }
     EXPECT_FALSE(exists("fr"));
     EXPECT_FALSE(exists("f"));
@@ -622,17 +642,13 @@ TEST_F(HostilePeer, RefusalsAndBreaksSayWhatHappened)
 TEST_F(HostilePeer, ASendToATakerThatNeverReadsSaysSo)
 {
     set_transfer_stall_ms(200);
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_floats("x", "v", std::vector<float>(1u << 18, 0.5f));  // 1 MB: more than the sockets hold
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     std::atomic<bool> ended{false};
     server = std::thread([this, &ended] {
         received_datagram dg;
-        if (!peer.receive(&dg, 5000))
+        if (!accept_offer(&dg))
             return;
-        peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
         socket_fd taker(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         int small = 4096;
         setsockopt(taker.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
@@ -649,9 +665,7 @@ TEST_F(HostilePeer, ASendToATakerThatNeverReadsSaysSo)
     line_run r = KernelHost::run("sendb -d x -id 0 -sout st");
     ended = true;
     server.join();
-    std::string all;
-    for (const std::string &text : r.printed)
-        all += text;
+    const std::string all = joined(r.printed);
     EXPECT_NE(std::string::npos, all.find("Returned error -1403")) << all;
     EXPECT_NE(std::string::npos, all.find("The transfer to the peer at 127.0.0.1 port " + std::to_string(peer.port()) +
                                           " broke off after "))
@@ -687,11 +701,8 @@ TEST_F(HostilePeer, AnItemTheEngineRefusesIsRefusedToItsSender)
 // stray word before notwithstanding.
 TEST_F(HostilePeer, ASenderLearnsThatTheTakerRefusedItsItem)
 {
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_ints("x", "v", {1, 2});
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     const std::string item = wire_text("x") + be32(1) + std::string("\0\x65", 2) + wire_text("v") +
                              std::string("\0\1", 2) + be32(2) + be32(8) + be32(1) + be32(2);
     enum taker_end { closes, refuses, resets, word_then_closes };
@@ -713,9 +724,8 @@ TEST_F(HostilePeer, ASenderLearnsThatTheTakerRefusedItsItem)
         std::string got;
         server = std::thread([this, &c, &item, &got] {
             received_datagram dg;
-            if (!peer.receive(&dg, 5000))
+            if (!accept_offer(&dg))
                 return;
-            peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
             socket_fd taker(connect_tcp(loopback_address, word_port(dg.decoded.words[2]), 2000));
             while (got.size() < item.size() && wait_readable(taker.get(), 2000) == 1) {
                 char bytes[256];
@@ -733,9 +743,7 @@ TEST_F(HostilePeer, ASenderLearnsThatTheTakerRefusedItsItem)
         server.join();
         EXPECT_EQ(item, got);
         EXPECT_EQ((std::vector<int32_t>{c.status}), ints_at("st"));
-        std::string all;
-        for (const std::string &text : r.printed)
-            all += text;
+        const std::string all = joined(r.printed);
         if (c.said) {
             EXPECT_NE(std::string::npos, all.find(c.said)) << all;
             EXPECT_NE(std::string::npos, all.find("the connection broke (Connection reset by peer)")) << all;

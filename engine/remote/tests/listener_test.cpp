@@ -229,23 +229,17 @@ TEST_F(Listener, ATransferPortIsQueuedOnce)
     received_datagram told;
     EXPECT_FALSE(first.receive(&told, 50));
 
-    auto take = std::async(std::launch::async, [&service] {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        int kind = KIND_FIELD, status = -1;
-        socket_fd connection(service.take_offer(&address, &port, &kind, &status, false));
-        return status;
-    });
+    auto taken = std::async(std::launch::async, [&service] { return take(service, 0, 0, KIND_FIELD, false); });
     wait_until_taking(service, KIND_FIELD);
     // Until the take's connect has begun, a later offer may still take the
     // place; then each is refused.
     int refused = 0;
-    while (take.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !refused) {
+    while (taken.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !refused) {
         fake_peer later;
         refused = offer_acknowledgement(later, service, DG_BLOCKING_OFFER, KIND_FIELD, silent.port) == 2;
     }
     EXPECT_TRUE(refused);
-    EXPECT_EQ(XFER_FAILED, take.get());  // the port never answered
+    EXPECT_EQ(XFER_FAILED, taken.get().status);  // the port never answered
 }
 
 TEST_F(Listener, OnlyItsOwnStopEndsTheListener)

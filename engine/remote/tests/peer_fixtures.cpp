@@ -18,6 +18,26 @@ rendezvous_config test_config(std::vector<uint16_t> discovery_ports)
                              loopback_address, test_accept_ms};
 }
 
+offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.offer_item(&r.address, &r.port, kind, &r.status, blocking);
+    return r;
+}
+
+offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.take_offer(&r.address, &r.port, &r.kind, &r.status, blocking);
+    return r;
+}
+
 fake_peer::fake_peer(uint32_t address, uint16_t port)
     : fd_(open_bound_udp_socket(address, port))
 {

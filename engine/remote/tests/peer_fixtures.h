@@ -130,6 +130,19 @@ private:
 
 rendezvous_config test_config(std::vector<uint16_t> discovery_ports);
 
+// One offer_item or take_offer: the connection (-1: none), the status and
+// what the call filled in.
+struct offer_result {
+    int fd = -1;
+    int status = -1;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    int kind = -1;
+};
+
+offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking);
+offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking);
+
 // The connected peer's bytes, read until the peer closes (with a deadline).
 std::string read_all(int fd);
 void write_text(int fd, const std::string &text);
