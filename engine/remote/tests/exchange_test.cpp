@@ -622,10 +622,11 @@ TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
             received_datagram ack;
             ASSERT_TRUE(host.receive(&ack));
         }
+        const uint16_t collector_port = collector.service_port();  // read here: the collector stops while they wait
         for (int e = 0; e < engines; e++) {
             RendezvousService &engine = started_service();
-            given.push_back(std::async(std::launch::async, [&engine, &collector] {
-                return offer(engine, loopback_address, collector.service_port(), KIND_FIELD, true);
+            given.push_back(std::async(std::launch::async, [&engine, collector_port] {
+                return offer(engine, loopback_address, collector_port, KIND_FIELD, true);
             }));
         }
         // Each engine's offer is queued, or its sender told it was dropped.
@@ -693,8 +694,9 @@ TEST_F(Exchange, ARealOfferGetsThroughAFloodFromItsOwnAddress)
         }));
 
         const clock_type::time_point offered = clock_type::now();
-        auto given = std::async(std::launch::async, [&] {
-            return offer(engine, loopback_address, taker.service_port(), KIND_DATA_FRAME, true);
+        const uint16_t taker_port = taker.service_port();  // read here: the taker stops while it may wait
+        auto given = std::async(std::launch::async, [&engine, taker_port] {
+            return offer(engine, loopback_address, taker_port, KIND_DATA_FRAME, true);
         });
         const take_in_flood t = await_take(taker, taken, flood, offered, std::chrono::seconds(2));
         socket_fd take_end(t.got.fd);
@@ -877,8 +879,9 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
 {
     RendezvousService &giver = started_service();
     RendezvousService &taker = started_service();
-    auto given = std::async(std::launch::async, [&] {
-        return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    const uint16_t taker_port = taker.service_port();  // read here: the taker stops while the offer waits
+    auto given = std::async(std::launch::async, [&giver, taker_port] {
+        return offer(giver, loopback_address, taker_port, KIND_FIELD, true);
     });
     for (int i = 0; i < 500 && taker.pending_offers().empty(); i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

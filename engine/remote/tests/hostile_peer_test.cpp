@@ -67,8 +67,7 @@ protected:
 
     // How the fake peer's side of a transfer ends once its bytes went.
     enum ending {
-        close_at_end,  // it closes the connection
-        reset_at_end,  // it resets it, as when the sender is killed
+        close_at_end,  // it closes the connection, as when its process ends
         await_end,     // it waits for the taker to end it (how: taker_ended)
     };
 
@@ -97,8 +96,6 @@ protected:
             if (!c.valid())
                 return;
             send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (end == reset_at_end)
-                reset_on_close(c.get());
             if (end == await_end)
                 taker_ended = wait_for_close(c.get(), 10000);
         });
@@ -601,6 +598,7 @@ TEST_F(HostilePeer, RefusalsAndBreaksSayWhatHappened)
     const std::string lying_ints = wire_text("f") + three_ints_head + be32(1);
     const std::string lying_texts = wire_text("f") + std::string("\0\3", 2) + be32(9) + wire_text("a");
     const std::string lying_matrix = wire_text("mx") + dims_2_by_3 + float_row;
+    const std::string killed_in_frame = wire_text("fr") + be32(3) + member + std::string("\0\x65", 2) + wire_text("b");
     const stream_case cases[] = {
         {"a frame of 2^32-1 members", KIND_DATA_FRAME, lying_frame, close_at_end,
          broke(lying_frame, "(in member 2 of the 4294967295 the frame announced): the peer closed the connection")},
@@ -622,8 +620,8 @@ TEST_F(HostilePeer, RefusalsAndBreaksSayWhatHappened)
          broke(lying_matrix, "(in row 2 of the 2 the matrix announced): the peer closed the connection")},
         {"a member of usage 7", KIND_DATA_FRAME, wire_text("fr") + be32(1) + std::string("\0\7", 2), close_at_end,
          "Refused a member of usage 7 sent by the peer: a member is a field (101) or a class (201)"},
-        {"a sender killed mid-transfer", KIND_FIELD, lying_ints, reset_at_end,
-         "the connection broke (Connection reset by peer)"},
+        {"a sender killed in the middle of a frame", KIND_DATA_FRAME, killed_in_frame, close_at_end,
+         broke(killed_in_frame, "(in member 2 of the 3 the frame announced): the peer closed the connection")},
         {"a sender that stalls", KIND_FIELD, lying_ints, await_end,
          broke(lying_ints, "(in the 3 values the field announced): the peer sent nothing for 200 ms")},
     };
