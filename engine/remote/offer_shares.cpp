@@ -112,7 +112,7 @@ void sender_history::forget_idle(int64_t now_ms)
 }
 
 offer_list::node *offer_giving_way(offer_list &queue, const queued_offer &newcomer, const offer_pool &pool,
-                                    const sender_history &history)
+                                   const sender_history &history)
 {
     size_t held = 0;
     const uint32_t busiest = busiest_address(queue, newcomer, pool, &held);

@@ -68,7 +68,7 @@ struct offer_pool {
 // for is tried in turn. Otherwise the oldest offer of the pool goes. An
 // offer being connected to never goes.
 offer_list::node *offer_giving_way(offer_list &queue, const queued_offer &newcomer, const offer_pool &pool,
-                                    const sender_history &history);
+                                   const sender_history &history);
 
 // The untried offer that passes `wanted` a take connects to next, or null:
 // the one whose host has the fewest connects running, then whose sender

@@ -3,9 +3,10 @@
 // count it sends is checked before anything is allocated, buffers grow only
 // with the bytes that actually arrived, and a read or write that makes no
 // progress for the stream's stall time fails instead of hanging. A stream
-// must also keep a least average pace: one that has not moved its bytes by
-// the stall time plus a second for every `pace` bytes moved fails as well,
-// so a peer that trickles a byte now and then cannot hold a transfer open.
+// must also keep a least average pace: past the stall time, one that has
+// not moved its bytes by the stall time plus a second for every `pace`
+// bytes moved fails as well, so a peer that trickles a byte now and then
+// cannot hold a transfer open.
 //
 // What a transfer will hold once its item is whole is counted as the item's
 // sizes become known (each block with the heap's own share of it), and a
