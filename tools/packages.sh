@@ -1,12 +1,12 @@
 # Debian packages the build needs: the one list both set-up scripts use.
 # Sourced by run.sh and test.sh.
 
-RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
+RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libx11-xcb-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
 # What test.sh needs beside them: clang for the shell's check build and the
 # plain check, LLVM's linker for the many sanitizer test programs (the
 # build links with the default linker where it is missing).
 RIL_TEST_PACKAGES="clang libclang-rt-dev lld"
-RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice r-cran-kohonen python3-sklearn python3-pandas libopenblas0-pthread"
+RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice r-cran-mass r-cran-kohonen python3-sklearn python3-pandas libopenblas0-pthread"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
 # without questions; the package index is refreshed only when one is missing.
