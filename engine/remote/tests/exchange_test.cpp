@@ -790,6 +790,7 @@ TEST_F(Exchange, AnOfferKeepsOnlyTheConnectTimeItHasLeft)
     silent_port silent;
     offer_queue offers(taker);
     ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    const clock_type::time_point asked = clock_type::now();
     auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     socket_fd live(open_tcp_listener(loopback_address));
@@ -804,8 +805,11 @@ TEST_F(Exchange, AnOfferKeepsOnlyTheConnectTimeItHasLeft)
     offer_result second = take(taker, 0, 0, KIND_FIELD, false);
     const auto took = clock_type::now() - start;
     EXPECT_EQ(XFER_FAILED, second.status);
-    EXPECT_GE(took, std::chrono::milliseconds(200));
-    EXPECT_LT(took, std::chrono::milliseconds(850));  // a whole connect time is 1000 ms
+    // The silent offer's connect began after `asked`: it is given up at its
+    // own deadline, neither earlier nor a whole connect time (1000 ms) later,
+    // however long a loaded machine took to hand over the first offer.
+    EXPECT_GE(start + took - asked, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::milliseconds(850));
     EXPECT_TRUE(taker.pending_offers().empty());
     EXPECT_EQ(0, taker.stop_service());
 }
