@@ -24,59 +24,29 @@ namespace {
 // More digits than a double holds change nothing the comparison can see.
 constexpr int most_digits = 40;
 
-// The significant digits of a number's text: those of its mantissa from the
-// first that is not 0 (trailing zeros count: the file wrote them). Eight
-// bytes at a time, each byte's high bit marking what it is: a digit when
-// its low bits less 0x30 are below 10, an exponent mark when, with the
-// lower-case bit set, it is 'e'.
-int significant_digits(const char *text, std::size_t length)
+// The bytes text[from, length) (at most 8), the first the lowest, without
+// reading beyond the text: a short end is read as the last 8 bytes (or two
+// overlapping halves) shifted into place.
+uint64_t bytes_at(const char *text, std::size_t from, std::size_t length)
 {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t highs = 0x80 * ones;
-    int digits = 0;
-    bool started = false;
-    for (std::size_t i = 0; i < length; i += 8) {
-        uint64_t bytes = 0;
-        if (length - i >= 8)
-            std::memcpy(&bytes, text + i, 8);
-        else
-            for (std::size_t j = i; j < length; j++)
-                bytes |= uint64_t{static_cast<unsigned char>(text[j])} << (8 * (j - i));
-        const uint64_t less_0x30 = bytes ^ (0x30 * ones);
-        const uint64_t digit = ~(((less_0x30 | highs) - 0x0A * ones) | less_0x30) & highs;
-        const uint64_t not_e = (bytes | (0x20 * ones)) ^ (0x65 * ones);
-        const uint64_t e_marks = (not_e - ones) & ~not_e & highs;  // the lowest one is exact
-        uint64_t counted = digit & (e_marks ? (e_marks & (~e_marks + 1)) - 1 : ~uint64_t{0});
-        if (!started) {
-            const uint64_t nonzero = (((less_0x30 & ~highs) + ~highs) | less_0x30) & highs;
-            const uint64_t first = counted & nonzero;
-            counted &= first ? ~((first & (~first + 1)) - 1) : 0;
-            started = first != 0;
-        }
-        digits += static_cast<int>(((counted >> 7) * ones) >> 56);  // the marks added up
-        if (e_marks)
-            break;
+    const std::size_t n = length - from;
+    uint64_t bytes = 0;
+    if (n >= 8) {
+        std::memcpy(&bytes, text + from, 8);
+    } else if (length >= 8) {
+        std::memcpy(&bytes, text + length - 8, 8);
+        bytes >>= 8 * (8 - n);
+    } else if (n >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, text + from, 4);
+        std::memcpy(&last, text + length - 4, 4);
+        bytes = first | uint64_t{last} << (8 * (n - 4));
+    } else {
+        for (std::size_t j = 0; j < n; j++)
+            bytes |= uint64_t{static_cast<unsigned char>(text[from + j])} << (8 * j);
     }
-    return digits < most_digits ? digits : most_digits;
-}
-
-// The same count a byte at a time, as the decision by text has always made
-// it: the tests of the two decisions check the count above against it.
-int significant_digits_one_by_one(const char *text, std::size_t length)
-{
-    int digits = 0;
-    bool started = false;
-    for (std::size_t i = 0; i < length; i++) {
-        const char c = text[i];
-        if (c == 'e' || c == 'E')
-            break;
-        if (c < '0' || c > '9')
-            continue;
-        started = started || c != '0';
-        digits += started;
-    }
-    return digits < most_digits ? digits : most_digits;
+    return bytes;
 }
 
 // value rounded to `digits` significant digits, as text.
@@ -316,6 +286,13 @@ decision fit_of_some_digits(double value, float stored, int digits)
         return decision::undecided;
     if (!inside_decade(magnitude, e) || !inside_decade(stored_magnitude, e))
         return decision::undecided;
+    // Most floats that keep the digits lie well within half a unit of the
+    // number, which up to 15 digits is the file's decimal within half a
+    // double's unit.
+    const double half_unit = 0.5 * power_of_ten<double>(-k);
+    const double slack = magnitude * 0x1p-52 + half_unit * 0x1p-50;
+    if (digits <= 15 && std::fabs(value - static_cast<double>(stored)) < half_unit - slack)
+        return decision::kept;
     Real written = 0;
     Real kept = 0;
     if (!round_scaled(magnitude, k, &written) || !round_scaled(stored_magnitude, k, &kept))
@@ -350,6 +327,36 @@ decision fit_of_all_digits(double value, float stored)
 
 }  // namespace
 
+// Counted eight bytes at a time, each byte's high bit marking what it is: a
+// digit when its low bits less 0x30 are below 10, an exponent mark when,
+// with the lower-case bit set, it is 'e'.
+int significant_digits(const char *text, std::size_t length)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x80 * ones;
+    int digits = 0;
+    bool started = false;
+    for (std::size_t i = 0; i < length; i += 8) {
+        const uint64_t bytes = bytes_at(text, i, length);
+        const uint64_t less_0x30 = bytes ^ (0x30 * ones);
+        const uint64_t digit = ~(((less_0x30 | highs) - 0x0A * ones) | less_0x30) & highs;
+        const uint64_t not_e = (bytes | (0x20 * ones)) ^ (0x65 * ones);
+        const uint64_t e_marks = (not_e - ones) & ~not_e & highs;  // the lowest one is exact
+        uint64_t counted = digit & (e_marks ? (e_marks & (~e_marks + 1)) - 1 : ~uint64_t{0});
+        if (!started) {
+            const uint64_t nonzero = (((less_0x30 & ~highs) + ~highs) | less_0x30) & highs;
+            const uint64_t first = counted & nonzero;
+            counted &= first ? ~((first & (~first + 1)) - 1) : 0;
+            started = first != 0;
+        }
+        digits += static_cast<int>(((counted >> 7) * ones) >> 56);  // the marks added up
+        if (e_marks)
+            break;
+    }
+    return digits < most_digits ? digits : most_digits;
+}
+
 bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double value, float stored,
                                 float_fit *fit)
 {
@@ -374,7 +381,7 @@ bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double val
 
 float_fit fit_in_float_by_text(const char *text, std::size_t length, double value, float stored)
 {
-    const int digits = significant_digits_one_by_one(text, length);
+    const int digits = significant_digits(text, length);
     float_fit fit;
     if (fit_at_sight(value, stored, digits, &fit))
         return fit;

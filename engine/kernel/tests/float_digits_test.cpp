@@ -19,6 +19,50 @@
 namespace ril {
 namespace {
 
+// The digits a file wrote, counted over every length the count reads in
+// pieces (below 4 bytes, 4 to 7, 8 and more, with a short end): leading
+// zeros do not count, trailing zeros do, nothing after the exponent mark.
+TEST(FloatDigits, SignificantDigitsOfNumberTexts)
+{
+    const struct {
+        const char *text;
+        int digits;
+    } cases[] = {
+        {"", 0},          {"0", 0},          {"-0.0", 0},         {"7", 1},           {"0.1", 1},
+        {"-.5", 1},       {"120.0", 4},      {"0.00123", 3},      {"1e5", 1},         {"1E+05", 1},
+        {"-1.5e-3", 2},   {"00012.3400", 6}, {"1234.567", 7},     {"-1234.567", 7},   {"0.100000001", 9},
+        {"1234.56799", 9}, {"0.10000000000000001", 17},            {"1.000000000000000056e-01", 19},
+        {"-2.500000000000000052e-03", 19},  {"+3.25", 3},          {"1,5", 2},
+        {"12345678901234567890123456789012345678901234567890", 40},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.digits, significant_digits(c.text, std::strlen(c.text))) << c.text;
+
+    // Texts of 1 to 30 bytes, each counted alone, from the middle of a
+    // longer buffer: nothing beyond a text's end may count.
+    std::mt19937_64 random(132);
+    const char alphabet[] = "0000123456789.-eE+9";
+    for (int i = 0; i < 20000; i++) {
+        std::string buffer(40, '5');
+        const std::size_t length = 1 + random() % 30;
+        std::string text;
+        for (std::size_t j = 0; j < length; j++)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        buffer.replace(5, length, text);
+        int want = 0;
+        bool started = false;
+        for (const char c : text) {
+            if (c == 'e' || c == 'E')
+                break;
+            if (c >= '0' && c <= '9') {
+                started = started || c != '0';
+                want += started;
+            }
+        }
+        ASSERT_EQ(want, significant_digits(buffer.data() + 5, length)) << text;
+    }
+}
+
 // How a writer prints a double: printf's %.3f is fixed with 3 places, %.9g
 // general with 9 digits, %.18e scientific with 18 places; no precision is
 // the shortest text that reads back as the double.
