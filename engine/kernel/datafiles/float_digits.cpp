@@ -276,13 +276,12 @@ bool ends_in_zero(Real whole)
 // decimal itself) may round to another float than its double. Doubles do
 // up to 13 digits; long doubles, slower, the rest and what doubles leave.
 template <class Real>
-decision fit_of_some_digits(double value, float stored, int digits)
+decision fit_of_some_digits(double value, float stored, int digits, int e)
 {
     const double magnitude = std::fabs(value);
     const double stored_magnitude = std::fabs(static_cast<double>(stored));
-    const int e = decade(magnitude);
     const int k = digits - 1 - e;
-    if (digits > most_scaled_digits<Real> || !in_table(k) || !in_table(8 - e))
+    if (digits > most_scaled_digits<Real> || !in_table(k))
         return decision::undecided;
     if (!inside_decade(magnitude, e) || !inside_decade(stored_magnitude, e))
         return decision::undecided;
@@ -311,16 +310,50 @@ decision fit_of_some_digits(double value, float stored, int digits)
     return written == kept ? decision::kept : decision::lost;
 }
 
+// Whether the last digit of a number's mantissa is 0, as in "0.1000" and
+// "1.20e5": read back from the end, past the exponent if there is one.
+bool last_digit_is_zero(const char *text, std::size_t length)
+{
+    std::size_t end = length;
+    while (end > 0 && ((text[end - 1] >= '0' && text[end - 1] <= '9') || text[end - 1] == '+' || text[end - 1] == '-'))
+        end--;
+    if (end == 0 || (text[end - 1] != 'e' && text[end - 1] != 'E'))
+        end = length;
+    else
+        end--;
+    while (end > 0 && (text[end - 1] < '0' || text[end - 1] > '9'))
+        end--;
+    return end > 0 && text[end - 1] == '0';
+}
+
+// A float further from the number than a unit of its last digit (of the
+// next decade, should the two lie in different ones) has other digits,
+// which spares the rounding that needs long doubles from 14 digits on. It
+// keeps the file's digits only through its shortest text, as above: the
+// number must be a short decimal and, up to 15 digits, end in 0 (away
+// from a midpoint of floats). Undecided otherwise.
+decision fit_of_distant_float(const char *text, std::size_t length, double value, float stored, int digits,
+                              int e)
+{
+    const double magnitude = std::fabs(value);
+    const double stored_magnitude = std::fabs(static_cast<double>(stored));
+    if (!in_table(e - digits + 2))
+        return decision::undecided;
+    const double next_unit = power_of_ten<double>(e - digits + 2);
+    if (!(std::fabs(value - static_cast<double>(stored)) > next_unit * (1 + 0x1p-50)) ||
+        near_float_midpoint(magnitude, stored_magnitude))
+        return decision::undecided;
+    if ((digits <= 15 && !last_digit_is_zero(text, length)) || !near_short_decimal(magnitude, e))
+        return decision::lost;
+    return decision::undecided;
+}
+
 // From 17 digits on no two doubles have the same digits, so the float
 // keeps them only when it is the number's double (decided before this) or
 // its shortest text reads as that double.
-decision fit_of_all_digits(double value, float stored)
+decision fit_of_all_digits(double value, float stored, int e)
 {
-    const double magnitude = std::fabs(value);
-    const int e = decade(magnitude);
-    if (!in_table(8 - e))
-        return decision::undecided;
-    if (!near_short_decimal(magnitude, e))
+    if (!near_short_decimal(std::fabs(value), e))
         return decision::lost;
     return shortest_text(stored).as_double(stored) == value ? decision::kept : decision::lost;
 }
@@ -336,7 +369,9 @@ int significant_digits(const char *text, std::size_t length)
     constexpr uint64_t ones = 0x0101010101010101u;
     constexpr uint64_t highs = 0x80 * ones;
     int digits = 0;
-    bool started = false;
+    // Most numbers start with a digit other than 0, after a minus or not.
+    const std::size_t lead = length > 1 && text[0] == '-';
+    bool started = length > lead && text[lead] >= '1' && text[lead] <= '9';
     for (std::size_t i = 0; i < length; i += 8) {
         const uint64_t bytes = bytes_at(text, i, length);
         const uint64_t less_0x30 = bytes ^ (0x30 * ones);
@@ -363,16 +398,22 @@ bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double val
     const int digits = significant_digits(text, length);
     if (fit_at_sight(value, stored, digits, fit))
         return true;
-    decision d = decision::kept;  // the float is the number's double
-    if (static_cast<double>(stored) != value) {
-        if (digits > 16) {
-            d = fit_of_all_digits(value, stored);
-        } else {
-            d = fit_of_some_digits<double>(value, stored, digits);
-            if (d == decision::undecided)
-                d = fit_of_some_digits<long double>(value, stored, digits);
-        }
+    if (static_cast<double>(stored) == value) {
+        *fit = float_fit::kept;  // the float is the number's double
+        return true;
     }
+    const int e = decade(std::fabs(value));
+    if (!in_table(8 - e))
+        return false;
+    decision d = decision::undecided;
+    if (digits > 16)
+        d = fit_of_all_digits(value, stored, e);
+    else if (digits <= most_scaled_digits<double>)
+        d = fit_of_some_digits<double>(value, stored, digits, e);
+    else
+        d = fit_of_distant_float(text, length, value, stored, digits, e);
+    if (d == decision::undecided && digits <= 16)
+        d = fit_of_some_digits<long double>(value, stored, digits, e);
     if (d == decision::undecided)
         return false;
     *fit = d == decision::kept ? float_fit::kept : float_fit::digits_lost;

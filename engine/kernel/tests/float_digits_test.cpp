@@ -79,8 +79,9 @@ const writer writers[] = {
     {"%.10g", std::chars_format::general, 10},     {"%.12g", std::chars_format::general, 12},
     {"%.15g", std::chars_format::general, 15},     {"%.16g", std::chars_format::general, 16},
     {"%.17g", std::chars_format::general, 17},     {"%.6e", std::chars_format::scientific, 6},
-    {"%.15e", std::chars_format::scientific, 15},  {"%.18e", std::chars_format::scientific, 18},
-    {"%.25e", std::chars_format::scientific, 25},  {"shortest", std::chars_format::general, -1},
+    {"%.14e", std::chars_format::scientific, 14},  {"%.15e", std::chars_format::scientific, 15},
+    {"%.18e", std::chars_format::scientific, 18},  {"%.25e", std::chars_format::scientific, 25},
+    {"shortest", std::chars_format::general, -1},
 };
 
 std::string written(double value, const writer &w)
