@@ -4,10 +4,7 @@
 // button's event, but for the clicks and keys on a button given while an
 // event the user started runs, which are dropped.
 #include "forms/main_form.h"
-#include "host/ril_core.h"
-#include "testing/fake_prompter.h"
-#include "testing/shell_test.h"
-#include "testing/window_system_input.h"
+#include "testing/described_windows.h"
 #include "views/ril_command_view.h"
 
 #include <QAbstractButton>
@@ -90,102 +87,17 @@ private:
     bool duringOwnEvent = false;
 };
 
-class InputWindowsTest : public ShellTest {
+class InputWindowsTest : public DescribedWindowsTest {
 protected:
-    ~InputWindowsTest() override { form.reset(); }
-
-    void Write(const char *name, const QByteArray &text)
+    // The described window shown, and the keys the server brings
+    // recorded from then on.
+    void Start(const QByteArray &macroFile, const QByteArray &settings = {})
     {
-        QFile file(folder.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    // The main window with its console and the described window W, both
-    // shown.
-    void Start(const QByteArray &macroFile)
-    {
-        ASSERT_TRUE(input.Ready());
-        Write("rilshell.ini", "[MAIN]\nMacrofile=app.cmd\n");
-        Write("app.cmd", macroFile);
-        // F1's help, as installed beside the program.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RIL_PACKAGE_DIR "help.txt"), folder.filePath(QStringLiteral("help.txt"))));
-        form = std::make_unique<TMainForm>(ShellConfig{folder.path() + u'/', {}});
-        form->FormCreate();
-        ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
-        form->setGeometry(0, 0, 640, 480);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QWidget *window = Find<QWidget>("W");
-        ASSERT_NE(window, nullptr);
-        window->move(660, 0);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        // The window may have been shown before, and then it is exposed at
-        // once, where it was: a click right after would come before the
-        // server has moved it. The round trip has the move done.
-        QGuiApplication::sync();
+        ASSERT_NO_FATAL_FAILURE(DescribedWindowsTest::Start(macroFile, settings));
         keys = std::make_unique<KeysFromTheServer>();
     }
 
-    template <typename T> T *Find(const char *name) const
-    {
-        return qobject_cast<T *>(form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
-    }
-
-    // The window of Control active, the control with the focus.
-    static void Focus(QWidget *Control)
-    {
-        QWidget *window = Control->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        Control->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Control->hasFocus(); }, 5000));
-    }
-
-    // Send runs on a thread of its own, as a person's hands do, while the
-    // windows go on with their events here.
-    void WhileRunning(const std::function<void(WindowSystemInput &)> &Send)
-    {
-        std::atomic<bool> sent{false};
-        std::thread hands([&] {
-            Send(input);
-            input.Sync();
-            sent = true;
-        });
-        const bool ended = QTest::qWaitFor([&] { return sent.load(); }, 120000);
-        hands.join();
-        ASSERT_TRUE(ended);
-    }
-
-    QStringList ConsoleLines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < form->FConsole->OutputList->count(); i++)
-            lines.append(form->FConsole->OutputList->item(i)->text());
-        return lines;
-    }
-
-    QStringList Entry(const QString &path)
-    {
-        QStringList lines;
-        form->RILCore->RunCommandCaptured(QStringLiteral("@getdata ") + path, lines);
-        return lines;
-    }
-
-    // Once Done holds, a while longer: nothing more may come.
-    static void WaitUntil(const std::function<bool()> &Done)
-    {
-        // A wait that runs out shows in the checks after it.
-        static_cast<void>(QTest::qWaitFor(Done, 20000));
-        QTest::qWait(300);
-    }
-
-    QTemporaryDir folder;
-    FakePrompter prompts;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<KeysFromTheServer> keys;
-    WindowSystemInput input;
 };
 
 struct Pace {
