@@ -290,4 +290,47 @@ TEST_F(InputWindowsTest, AClickWaitsForATimersEventButIsDroppedDuringTheUsersOwn
     QObject::disconnect(giving);
 }
 
+// A click on a button that starts a job leaves the focus where it was:
+// keys typed while the job runs reach the edit once it is over, and none
+// of them (a blank neither) presses the button again. The kinds a click
+// starts a job with: a button, a bit button, a check box.
+TEST_F(InputWindowsTest, KeysTypedDuringAButtonsJobReachTheFieldThatHadTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=400;HEIGHT=120;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
+          "#COMPONENT=TBITBTN;PARENT=W;NAME=Bit;LEFT=100;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Bit;EVENT=True;\n"
+          "#COMPONENT=TCHECKBOX;PARENT=W;NAME=Tick;LEFT=200;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Tick;EVENT=True;\n"
+          "BeginMacro GoEvent\n@echo job\nEndMacro\n"
+          "BeginMacro BitEvent\n@echo job\nEndMacro\n"
+          "BeginMacro TickEvent\n@echo job\nEndMacro\n"));
+    auto *edit = Find<QLineEdit>("E");
+    // The keys are typed from inside the job, once its line is printed, and
+    // have reached the application's connection before it ends.
+    bool armed = false;
+    std::mt19937 random;
+    const QMetaObject::Connection typing =
+        QObject::connect(form->FConsole->OutputList->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (!armed || !form->FRunningEvent || ConsoleLines().last() != u"job")
+                return;
+            armed = false;
+            input.Type(TypedStrokes(QStringLiteral("ab c")), 0, 0, false, random);
+            input.Sync();
+        });
+    for (const char *name : {"Go", "Bit", "Tick"}) {
+        SCOPED_TRACE(name);
+        edit->clear();
+        ASSERT_NO_FATAL_FAILURE(Focus(edit));
+        const qsizetype before = ConsoleLines().count(QStringLiteral("job"));
+        armed = true;
+        ClickOn(Find<QWidget>(name));
+        WaitUntil([&] { return !armed && edit->text() == u"ab c"; });
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(edit->text().toStdString(), "ab c");
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(ConsoleLines().count(QStringLiteral("job")), before + 1);
+    }
+    QObject::disconnect(typing);
+}
+
 }  // namespace
