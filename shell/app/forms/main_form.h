@@ -203,9 +203,10 @@ public:
 protected:
     void closeEvent(QCloseEvent *Event) override;
     // The menus' shortcuts win over the keys a focused control of this
-    // window would take for itself (the console's Ctrl+A), but for Cut,
-    // Copy, Paste and Select All in a text field (a console's command line
-    // keeps Ctrl+A for About).
+    // window would take for itself (the console's Ctrl+A), but for the keys
+    // a text field uses (an edit's, a memo's, a spin edit's, a combo box's
+    // that takes typing): a console's command line keeps only Cut, Copy and
+    // Paste, and Ctrl+A there is About.
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:

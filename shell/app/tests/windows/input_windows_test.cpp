@@ -8,12 +8,14 @@
 #include "views/ril_command_view.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -331,6 +333,56 @@ TEST_F(InputWindowsTest, KeysTypedDuringAButtonsJobReachTheFieldThatHadTheFocus)
         EXPECT_EQ(ConsoleLines().count(QStringLiteral("job")), before + 1);
     }
     QObject::disconnect(typing);
+}
+
+// Ctrl+A in a text field of an application page selects its text, in a
+// combo box that takes typing as in an edit and a spin edit: the main
+// window's About (Ctrl+A elsewhere) does not take it. A typed text reaches
+// the combo box's entry only by naming an item.
+TEST_F(InputWindowsTest, CtrlASelectsAllInEveryTextFieldOfAPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=400;HEIGHT=200;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=C;WIDTH=200;HEIGHT=24;ITEMS=one|two;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;TOP=40;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TSPINEDIT;PARENT=W;NAME=S;TOP=80;WIDTH=100;HEIGHT=24;MAX=100000;\n", "Tabbed=True\n"));
+    auto *combo = Find<QComboBox>("C");
+    auto *edit = Find<QLineEdit>("E");
+    auto *spin = Find<QSpinBox>("S");
+    ASSERT_TRUE(combo->isEditable());
+    struct Case {
+        QWidget *field;
+        std::function<QString()> text;
+        const char *typed, *replacement;
+    };
+    const Case cases[] = {
+        {combo, [&] { return combo->currentText(); }, "abc", "tw"},
+        {edit, [&] { return edit->text(); }, "abc", "x"},
+        {spin, [&] { return spin->cleanText(); }, "123", "7"},
+    };
+    std::mt19937 random;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(Focus(c.field));
+        WhileRunning([&](WindowSystemInput &hands) {
+            hands.Type(TypedStrokes(QLatin1String(c.typed)) + Keys({{Qt::Key_A, Qt::ControlModifier}}) +
+                           TypedStrokes(QLatin1String(c.replacement)),
+                       20, 40, false, random);
+        });
+        WaitUntil([&] { return c.text() == QLatin1String(c.replacement); });
+        EXPECT_EQ(c.text().toStdString(), c.replacement);
+        EXPECT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    }
+
+    // "tw" names no item: /ui keeps the items, none chosen; Return after
+    // "two" chooses that item.
+    EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")));
+    ASSERT_NO_FATAL_FAILURE(Focus(combo));
+    WhileRunning([&](WindowSystemInput &hands) {
+        hands.Type(TypedStrokes(QStringLiteral("o")) + Keys({{Qt::Key_Return, {}}}), 20, 40, false, random);
+    });
+    WaitUntil([&] { return combo->currentIndex() == 1; });
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")));
 }
 
 }  // namespace
