@@ -197,6 +197,8 @@ public:
     // The running event was started by the user, not by a timer.
     bool FUserEvent = false;
     QStringList FCaptureLines;
+    // What the box of the event that just stopped at an error says.
+    QString FEventFailure;
     bool FDelayedUpdate = false;
     int FFontSize = 0;
 
@@ -252,9 +254,14 @@ private:
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
     // echoed or captured, the input that came meanwhile held (its clicks
-    // dropped when the user started the event), pull.
-    void RunEventLine(const std::function<EngineReply(LineRun)> &Run, EventCause Cause = EventCause::User);
+    // dropped when the user started the event), pull. An event the user
+    // started that stops at an error says so in a box, naming Event, unless
+    // it left an error message of its own.
+    void RunEventLine(const QString &Event, const std::function<EngineReply(LineRun)> &Run,
+                      EventCause Cause = EventCause::User);
     void EndEventLine();
+    // The box of a failed event, once.
+    void ShowEventFailure();
     // Input that comes while an event runs or its pull settles, or while
     // earlier input still waits, waits too, so no handler misses it, no
     // pull overwrites what it typed and none overtakes another; a click
