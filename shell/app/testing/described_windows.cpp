@@ -1,9 +1,6 @@
 #include "testing/described_windows.h"
 
-#include "forms/about_form.h"
-#include "forms/print_form.h"
 #include "host/ril_core.h"
-#include "interpreter/help_form.h"
 #include "views/ril_command_view.h"
 
 #include <QApplication>
@@ -16,22 +13,9 @@
 #include <atomic>
 #include <thread>
 
-DescribedWindowsTest::DescribedWindowsTest()
-{
-    PrintForm = new TPrintForm();
-    AboutForm = new TAboutForm();
-    HelpForm = new THelpForm();
-}
-
 DescribedWindowsTest::~DescribedWindowsTest()
 {
     form.reset();
-    delete HelpForm;
-    delete AboutForm;
-    delete PrintForm;
-    HelpForm = nullptr;
-    AboutForm = nullptr;
-    PrintForm = nullptr;
 }
 
 void DescribedWindowsTest::Write(const char *name, const QByteArray &text)

@@ -6,6 +6,7 @@
 
 #include "forms/main_form.h"
 #include "testing/fake_prompter.h"
+#include "testing/program_windows.h"
 #include "testing/shell_test.h"
 #include "testing/window_system_input.h"
 
@@ -20,9 +21,6 @@ class QWidget;
 
 class DescribedWindowsTest : public ShellTest {
 protected:
-    // The program's own windows (print, about, help), as it makes them at
-    // its start.
-    DescribedWindowsTest();
     ~DescribedWindowsTest() override;
 
     void Write(const char *name, const QByteArray &text);
@@ -57,6 +55,7 @@ protected:
 
     QTemporaryDir folder;
     FakePrompter prompts;
+    ProgramWindows windows;
     std::unique_ptr<TMainForm> form;
     WindowSystemInput input;
 };
