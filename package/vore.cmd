@@ -233,6 +233,7 @@ BeginMacro vore_Install
 @vore_Drop /vore/rules
 @vore_Drop /vore/rulesui
 @vore_Drop /vore/settings
+@vore_Drop /vore/defaults
 @vore_Drop /ui/vore_Rules
 @vore_Drop /ui/vore_Settings
 @vore_Drop /vore/rowfield
@@ -279,8 +280,8 @@ BeginMacro vore_AfterLoad
 @setdata -f /ui/vore_Summary.field -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.type -len ${/vore/work/nfields} -t string -vals 0="";
 @setdata -f /ui/vore_Summary.missing -len ${/vore/work/nfields} -t int -vals 0=0;
-@setdata -f /ui/vore_Summary.min -len ${/vore/work/nfields} -t string -vals 0="";
-@setdata -f /ui/vore_Summary.max -len ${/vore/work/nfields} -t string -vals 0="";
+@expr -dout /ui/vore_Summary -fout min -expr '/ui/vore_Summary.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Summary -fout max -expr '/ui/vore_Summary.field' SUBSTR 0 : 0;
 @expr -fout /vore/work/nmissing -expr 0;
 @expr -fout /vore/work/texts -expr "";
 @expr -fout /vore/work/empties -expr "";
@@ -292,10 +293,66 @@ BeginMacro vore_AfterLoad
 @vore_FieldList /vore/work/numeric vore_Field
 @expr -fout /ui/vore_Status -expr "${/vore/work/nrecords} records, ${/vore/work/nfields} fields, ${/vore/work/nmissing} missing values";
 @vore_LayersForData
-@if -notexist /ui/vore_Use.items -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: are the columns split by tabs, commas or semicolons?":
+@if -notexist /ui/vore_Use.items -cmd @vore_NoNumbers:
 @if -notexist /ui/vore_Use.items -cmd @return:
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @vore_Message warning '/vore/work/texttext':
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/emptytext':
+EndMacro
+
+## vore_NoNumbers: the warning when the data hold no numeric field. A file
+## read as one column may be split by another character; else the first
+## text cell of the first field is named with what keeps it from being a
+## number (vore_WhyNoNumber).
+BeginMacro vore_NoNumbers
+@if -expr ${/vore/work/nfields} < 2; -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers: are the columns split by tabs, commas or semicolons?":
+@if -expr ${/vore/work/nfields} < 2; -cmd @return:
+@vore_Drop /vore/work/nn
+@md /vore/work/nn
+@expr -fout /vore/work/nn/name -expr "${/vore/work/names[0]}";
+@serie -d /vore/data -fout /vore/work/nn/at
+@select /vore/work/nn/cells -f /vore/data.${/vore/work/nn/name} /vore/work/nn/at
+@selrec -d /vore/work/nn/cells -dout /vore/work/nn/texts -expr '/vore/work/nn/cells.${/vore/work/nn/name}' != "" AND '/vore/work/nn/cells.${/vore/work/nn/name}' != "${/vore/md}";
+@len -n /vore/work/nn/texts.at -fout /vore/work/nn/ntexts
+@if -expr ${/vore/work/nn/ntexts} = 0; -cmd @vore_Message warning "The data hold no numeric field, and the map takes only numbers.":
+@if -expr ${/vore/work/nn/ntexts} = 0; -cmd @return:
+@selrec -d /vore/work/nn/texts -dout /vore/work/nn/first -expr '/vore/work/nn/texts.at' = ${/vore/work/nn/texts.at[0]};
+@expr -fout /vore/work/nn/cell -expr '/vore/work/nn/first.${/vore/work/nn/name}';
+@vore_WhyNoNumber /vore/work/nn/cell /vore/work/nn/why
+@vore_Ordinal ${/vore/work/nn/texts.at[0]} /vore/work/nn/nth
+@expr -fout /vore/work/text -expr "The data hold no numeric field, and the map takes only numbers: field ${/vore/work/nn/name} holds '" + '/vore/work/nn/cell' + "' in its ${/vore/work/nn/nth} record, " + '/vore/work/nn/why';
+@vore_Message warning '/vore/work/text'
+@vore_Drop /vore/work/nn
+EndMacro
+
+## vore_WhyNoNumber cell result: why the text of the cell (an entry of one
+## text) is no number, into the result: a number written with a decimal
+## comma, or with blanks around it, else plainly none; its characters
+## counted one by one.
+BeginMacro vore_WhyNoNumber
+@vore_Drop /vore/work/why
+@md /vore/work/why
+@expr -fout /vore/work/why/digits -expr 0;
+@expr -fout /vore/work/why/commas -expr 0;
+@expr -fout /vore/work/why/others -expr 0;
+@expr -fout /vore/work/why/length -expr STRLEN('$1');
+@expr -fout /vore/work/why/k -expr 0;
+@while -expr '/vore/work/why/k' < ${/vore/work/why/length}; -cmd @vore_CountChar $1 \${/vore/work/why/k}\: -loop @expr -fout /vore/work/why/k -expr '/vore/work/why/k' + 1;:
+@expr -fout /vore/work/why/padded -expr ('$1' SUBSTR 0 : 1) = " " OR ('$1' SUBSTR (STRLEN('$1') - 1) : 1) = " ";
+@expr -fout /vore/work/why/numeral -expr ${/vore/work/why/digits} > 0 AND ${/vore/work/why/others} = 0;
+@expr -fout $2 -expr "which is no number.";
+@if -expr ${/vore/work/why/numeral} = 1 AND ${/vore/work/why/commas} = 0 AND ${/vore/work/why/padded} = 1; -cmd @expr -fout $2 -expr "a number with blanks around it, which make it text: write it without them.";:
+@if -expr ${/vore/work/why/numeral} = 1 AND ${/vore/work/why/commas} = 1; -cmd @expr -fout $2 -expr "a number written with a decimal comma, which makes it text: write numbers with a decimal point (1.5, not 1,5), as the file's program does when set to.";:
+@vore_Drop /vore/work/why
+EndMacro
+
+## vore_CountChar cell k: character k of the cell counted in
+## /vore/work/why as a digit, a comma or another character (a blank, a
+## point, a sign or an exponent's e count as none).
+BeginMacro vore_CountChar
+@expr -fout /vore/work/why/c -expr '$1' SUBSTR $2 : 1;
+@expr -fout /vore/work/why/digits -expr '/vore/work/why/digits' + (('/vore/work/why/c' >= "0" AND '/vore/work/why/c' <= "9") ? 1 : 0);
+@expr -fout /vore/work/why/commas -expr '/vore/work/why/commas' + (('/vore/work/why/c' = ",") ? 1 : 0);
+@expr -fout /vore/work/why/others -expr '/vore/work/why/others' + ((('/vore/work/why/c' >= "0" AND '/vore/work/why/c' <= "9") OR '/vore/work/why/c' = "," OR '/vore/work/why/c' = " " OR '/vore/work/why/c' = "." OR '/vore/work/why/c' = "-" OR '/vore/work/why/c' = "+" OR '/vore/work/why/c' = "e" OR '/vore/work/why/c' = "E") ? 0 : 1);
 EndMacro
 
 ## vore_UsualUse: every numeric field checked for the map but "id", the
@@ -339,6 +396,28 @@ BeginMacro vore_SummaryRow
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/vore/md} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
 @setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
+@vore_CodeDefaults ${/vore/work/row/type}
+EndMacro
+
+## vore_CodeDefaults type: the field of the Summary row being made, of
+## that type (0 int, 1 float), gets settings of its own when it holds
+## codes, whole numbers of 10 values or fewer (sex, region, a count of a
+## few): /vore/defaults.<field>, as /vore/default but EDIT_NONE. The map's
+## last layer holds a few records a neuron, so most neurons hold one code
+## alone and have no spread, and the continuous edit measure would flag
+## every value of the field (every sex value of the survey).
+BeginMacro vore_CodeDefaults
+@expr -fout /vore/work/whole -expr 1;
+@if -expr $1 = 1; -cmd @vore_WholeFloats /vore/data.${/vore/work/row/name}:
+@if -expr ${/vore/work/whole} = 0; -cmd @return:
+@selrec -d /vore/work/row/one -dout /vore/work/row/seen -expr '/vore/work/row/one.${/vore/work/row/name}' != ${/vore/md};
+@uniq -d /vore/work/row/seen -cout /vore/work/row/codes -auto
+@clhits -c /vore/work/row/codes -fout /vore/work/row/hits
+@len -n /vore/work/row/hits -fout /vore/work/row/ncodes
+@if -expr ${/vore/work/row/ncodes} > 10; -cmd @return:
+@if -notexist /vore/defaults -cmd @select /vore/defaults -f:
+@copy -f /vore/default /vore/defaults.${/vore/work/row/name}
+@setdata -f /vore/defaults.${/vore/work/row/name} -vals 1=EDIT_NONE;
 EndMacro
 
 ## vore_EmptyField: the field of the Summary row being made holds no value
@@ -353,12 +432,15 @@ BeginMacro vore_EmptyField
 EndMacro
 
 ## vore_LayersForData: the Layers the data's size asks for: the last layer
-## of a map of the dimension chosen holds about one neuron for every two
-## records (measured on real data sets: smaller maps average too much,
-## larger ones leave neurons without records), and never fewer layers than
-## vore_SmallestLayers.
+## of a map of the dimension chosen holds about one neuron for every three
+## records, the nearest such layer on a scale of ratios (for a plane map
+## 1.5 to 6 records a neuron), and never fewer layers than
+## vore_SmallestLayers. Measured on public data sets (see the help page):
+## one neuron for every two records did worse on sets of 250 to 380 records
+## and on the survey, one for every four (the layer of at least two
+## records a neuron) on sets of 380 to 510.
 BeginMacro vore_LayersForData
-@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 2.0 + 1.0) / LN(2 ^ ${/ui/vore_Dim})) + 1;
+@expr -fout /vore/work/layers -expr INT(LN(${/vore/work/nrecords} / 3.0) / LN(2 ^ ${/ui/vore_Dim}) + 0.5) + 1;
 @vore_SmallestLayers
 @if -expr ${/vore/work/layers} < ${/vore/work/minlayers}; -cmd @expr -fout /vore/work/layers -expr ${/vore/work/minlayers};:
 @if -expr ${/vore/work/layers} > 8; -cmd @expr -fout /vore/work/layers -expr 8;:
@@ -614,8 +696,9 @@ BeginMacro vore_ReadTable
 @if -expr ${/vore/work/anyrenamed} = 0; -cmd @vore_LoadNamed $1 $2:
 @if -exist $1 -cmd @return:
 @vore_Drop /vore/work/plain
+@vore_Drop /vore/work/said
 @stop -off
-@load "${$2}" -n /vore/work/plain -md ${/vore/work/md} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}
+@cmdlog -fout /vore/work/said -cmd @load "\${$2}\" -n /vore/work/plain -md ${/vore/work/md} -na -noheader -start 1 -end 2000000000 -delim ${/vore/work/delim}:
 @stop -on
 @if -notexist /vore/work/plain -cmd @return:
 @vore_Drop $1
@@ -626,6 +709,7 @@ BeginMacro vore_ReadTable
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nnames}; -cmd @vore_SafeField $1 \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_Drop /vore/work/plain
+@vore_LoadWarnings
 @if -expr STRLEN('/vore/work/renames') > 0; -cmd @vore_RenamedWarning:
 @if -expr ${/vore/work/nm.length[0]} = 0 AND "$1" = "/vore/new"; -cmd @vore_RowNames $1:
 EndMacro
@@ -643,11 +727,66 @@ BeginMacro vore_NoByteOrderMark
 EndMacro
 
 ## vore_LoadNamed frame entry: the file the entry names read into the
-## frame under the names of its first line.
+## frame under the names of its first line; what the load warned of goes
+## into the warning box. The name is substituted once, when the load runs
+## (between backslashes): a "$" in it stays.
 BeginMacro vore_LoadNamed
+@vore_Drop /vore/work/said
 @stop -off
-@load "${$2}" -n $1 -md ${/vore/work/md} -na -delim ${/vore/work/delim}
+@cmdlog -fout /vore/work/said -cmd @load "\${$2}\" -n $1 -md ${/vore/work/md} -na -delim ${/vore/work/delim}:
 @stop -on
+@if -exist $1 -cmd @vore_LoadWarnings:
+EndMacro
+
+## vore_LoadWarnings: the warnings among the messages the load printed,
+## /vore/work/said (a number beyond the float range read as inf, a cell
+## that made a column text ...), each into the warning box without its
+## "Warning: ": the events run with echo off, and the console shows none.
+BeginMacro vore_LoadWarnings
+@if -notexist /vore/work/said -cmd @return:
+@vore_Drop /vore/work/lw
+@md /vore/work/lw
+@select /vore/work/lw/said -f /vore/work/said
+@selrec -d /vore/work/lw/said -dout /vore/work/lw/warned -expr ('/vore/work/lw/said.said' SUBSTR 0 : 9) = "Warning: ";
+@if -notexist /vore/work/lw/warned -cmd @return:
+@expr -dout /vore/work/lw/warned -fout text -expr ('/vore/work/lw/warned.said' SUBSTR 9 : (STRLEN('/vore/work/lw/warned.said') - 9)) + ".";
+@serie -d /vore/work/lw/warned -fout /vore/work/lw/warned.at -step 1
+@len -n /vore/work/lw/warned.at -fout /vore/work/lw/n
+@expr -fout /vore/work/lw/i -expr 0;
+@while -expr '/vore/work/lw/i' < ${/vore/work/lw/n}; -cmd @vore_LoadWarning \${/vore/work/lw/i}\: -loop @expr -fout /vore/work/lw/i -expr '/vore/work/lw/i' + 1;:
+@vore_Drop /vore/work/lw
+EndMacro
+
+## vore_LoadWarning i: warning i of /vore/work/lw/warned into the box. A
+## file read without its line of names (vore_ReadTable) names its columns
+## var1, var2 ...: such a name becomes the field's, /vore/work/nm.final.
+BeginMacro vore_LoadWarning
+@vore_Drop /vore/work/lw/one
+@selrec -d /vore/work/lw/warned -dout /vore/work/lw/one -expr '/vore/work/lw/warned.at' = $1;
+@expr -fout /vore/work/lw/t -expr '/vore/work/lw/one.text';
+@expr -fout /vore/work/lw/digits -expr 0;
+@if -expr ('/vore/work/lw/t' SUBSTR 0 : 9) = "field var"; -cmd @vore_WarnedColumn:
+@if -expr ${/vore/work/lw/digits} > 0; -cmd @vore_WarnedName:
+@expr -fout /vore/work/lw/t -expr (('/vore/work/lw/t' SUBSTR 0 : 6) = "field ") ? "Field " + ('/vore/work/lw/t' SUBSTR 6 : (STRLEN('/vore/work/lw/t') - 6)) : '/vore/work/lw/t';
+@vore_Message warning '/vore/work/lw/t'
+EndMacro
+
+## vore_WarnedName: the column the warning /vore/work/lw/t names by the
+## name of its field.
+BeginMacro vore_WarnedName
+@expr -fout /vore/work/lw/t -expr "field ${/vore/work/nm.final[${/vore/work/lw/column}]}" + ('/vore/work/lw/t' SUBSTR (9 + ${/vore/work/lw/digits}) : (STRLEN('/vore/work/lw/t') - 9 - ${/vore/work/lw/digits}));
+EndMacro
+
+## vore_WarnedColumn: the warning /vore/work/lw/t names column var<k>:
+## the number of its digits into /vore/work/lw/digits, and k - 1 into
+## /vore/work/lw/column; no digits when it names no column read.
+BeginMacro vore_WarnedColumn
+@if -notexist /vore/work/nm.final -cmd @return:
+@expr -fout /vore/work/lw/d -expr (('/vore/work/lw/t' SUBSTR 10 : 1) = " ") ? 1 : ((('/vore/work/lw/t' SUBSTR 11 : 1) = " ") ? 2 : ((('/vore/work/lw/t' SUBSTR 12 : 1) = " ") ? 3 : ((('/vore/work/lw/t' SUBSTR 13 : 1) = " ") ? 4 : 0)));
+@if -expr ${/vore/work/lw/d} = 0; -cmd @return:
+@expr -fout /vore/work/lw/column -expr INT(FLOAT(('/vore/work/lw/t' SUBSTR 9 : ${/vore/work/lw/d}))) + -1;
+@len -n /vore/work/nm.final -fout /vore/work/lw/ncolumns
+@if -expr ${/vore/work/lw/column} >= 0 AND ${/vore/work/lw/column} < ${/vore/work/lw/ncolumns}; -cmd @expr -fout /vore/work/lw/digits -expr ${/vore/work/lw/d};:
 EndMacro
 
 ## vore_FileNames entry: the names on the first line of the file the entry
@@ -768,7 +907,7 @@ BeginMacro vore_FieldEvent
 @vore_Need /vore/work/field.items "Choose a field first."
 @expr -fout /vore/work/name -expr "${/vore/work/field.items}";
 @if -exist /vore/settings.${/vore/work/name} -cmd @copy -f /vore/settings.${/vore/work/name} /vore/work/setting:
-@if -notexist /vore/work/setting -cmd @vore_DefaultSetting /vore/work/setting:
+@if -notexist /vore/work/setting -cmd @vore_DefaultSetting ${/vore/work/name} /vore/work/setting:
 @expr -fout /ui/vore_Imp.selected -expr '/ui/vore_Imp.items' = "${/vore/work/setting[0]}";
 @expr -fout /ui/vore_Edit.selected -expr '/ui/vore_Edit.items' = "${/vore/work/setting[1]}";
 @expr -fout /ui/vore_Cut -expr "${/vore/work/setting[2]}";
@@ -803,11 +942,12 @@ BeginMacro vore_ApplyEvent
 @vore_ShowSettings
 EndMacro
 
-## vore_DefaultSetting field: the settings of a field none were applied
-## to, /vore/default, as a string field of five rows. The Fields page's
-## controls start with the same values, so applying them changes nothing.
+## vore_DefaultSetting name field: the settings of the field of that name
+## when none were applied to it, as a string field of five rows: those of
+## a field of codes (vore_CodeDefaults), else /vore/default, with which the
+## Fields page's controls start.
 BeginMacro vore_DefaultSetting
-@copy -f /vore/default $1
+@if -exist /vore/defaults.$1 -cmd @copy -f /vore/defaults.$1 $2: -else @copy -f /vore/default $2:
 EndMacro
 
 ## vore_ShowSettings: /vore/settings into the Settings grid, one row per field.
@@ -1002,6 +1142,8 @@ BeginMacro vore_TrainEvent
 @expr -fout /vore/work/text -expr "Fields that hold no value cannot train a map: " + '/vore/work/empties' + ". Uncheck them on the Fields page.";
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @vore_Message warning '/vore/work/text':
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @return:
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FiniteField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @expr -fout /vore/work/neurons -expr INT((2 ^ ${/ui/vore_Dim}) ^ (${/ui/vore_Layers} - 1) + 0.5);
 @expr -fout /vore/work/text -expr "The map's last layer has ${/vore/work/neurons} neurons for ${/vore/work/nrecords} records, so most neurons will hold no record and the training may take long. Train all the same? Fewer layers make a smaller map.";
 @vore_SmallestLayers
@@ -1021,6 +1163,57 @@ BeginMacro vore_FilledField
 @rm /vore/work/fieldmissing
 @if -expr STRLEN('/vore/work/empties') > 0; -cmd @expr -fout /vore/work/empties -expr '/vore/work/empties' + ", ";:
 @expr -fout /vore/work/empties -expr '/vore/work/empties' + "${/vore/work/name}";
+EndMacro
+
+## vore_FiniteField i: a warning, and the event ends, when checked field
+## i holds a value that is no finite number: a number beyond the float
+## range loads as inf (load warns), and a map trains on numbers only. The
+## warning names the value as the file wrote it (from /vore/cells, else as
+## the value is) and the record as a user counts it, from the first.
+BeginMacro vore_FiniteField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@vore_Drop /vore/work/ff
+@md /vore/work/ff
+@expr -dout /vore/work/ff/v -fout bad -expr FLOAT('/vore/data.${/vore/work/name}') > 3.4028235e38 OR FLOAT('/vore/data.${/vore/work/name}') < -3.4028235e38 OR FLOAT('/vore/data.${/vore/work/name}') != FLOAT('/vore/data.${/vore/work/name}');
+@vore_Largest /vore/work/ff/v.bad /vore/work/ff/any
+@if -expr ${/vore/work/ff/any} = 0; -cmd @vore_Drop /vore/work/ff:
+@if -notexist /vore/work/ff -cmd @return:
+@serie -d /vore/work/ff/v -fout /vore/work/ff/v.at -step 1
+@selrec -d /vore/work/ff/v -dout /vore/work/ff/first -expr '/vore/work/ff/v.bad' = 1;
+@expr -fout /vore/work/ff/record -expr ${/vore/work/ff/first.at[0]};
+@selrec -d /vore/data -dout /vore/work/ff/row -expr '/vore/work/ff/v.at' = ${/vore/work/ff/record};
+@expr -fout /vore/work/ff/written -expr STRING('/vore/work/ff/row.${/vore/work/name}');
+@if -exist /vore/cells -cmd @vore_CellWritten /vore/work/name /vore/work/ff/record /vore/work/ff/written:
+@vore_Ordinal ${/vore/work/ff/record} /vore/work/ff/nth
+@expr -fout /vore/work/text -expr "Field ${/vore/work/name} holds " + '/vore/work/ff/written' + " in its ${/vore/work/ff/nth} record, which is no finite number (a number beyond the float range loads as inf): a map trains on numbers only. Correct the value in the file, or leave a gap there, and load again; or untick ${/vore/work/name} on the Fields page.";
+@vore_Drop /vore/work/ff
+@vore_Message warning '/vore/work/text'
+@stop
+EndMacro
+
+## vore_CellWritten name record result: the cell of the field the entry
+## names in the record (from 0) as the data's file writes it, from
+## /vore/cells, into the result.
+BeginMacro vore_CellWritten
+@vore_Drop /vore/work/cw
+@md /vore/work/cw
+@ls -fr /vore/data -f -fout /vore/work/cw/names
+@select /vore/work/cw/n -f /vore/work/cw/names
+@serie -d /vore/work/cw/n -fout /vore/work/cw/n.at -step 1
+@selrec -d /vore/work/cw/n -dout /vore/work/cw/column -expr '/vore/work/cw/n.names' = '$1';
+@serie -d /vore/cells -fout /vore/work/cw/line
+@selrec -d /vore/cells -dout /vore/work/cw/cell -expr '/vore/work/cw/line' = ${$2} + 1;
+@expr -fout /vore/work/cw/var -expr ${/vore/work/cw/column.at[0]} + 1;
+@expr -fout $3 -expr '/vore/work/cw/cell.var${/vore/work/cw/var}';
+@vore_Drop /vore/work/cw
+EndMacro
+
+## vore_Ordinal index result: the place of the record of that index (from
+## 0) as a user counts it, "1st", "2nd", "3rd", "4th" ... "11th", "21st",
+## into the result.
+BeginMacro vore_Ordinal
+@expr -fout /vore/work/n -expr $1 + 1;
+@expr -fout $2 -expr STRING('/vore/work/n') + (('/vore/work/n' % 100 >= 11 AND '/vore/work/n' % 100 <= 13) ? "th" : (('/vore/work/n' % 10 = 1) ? "st" : (('/vore/work/n' % 10 = 2) ? "nd" : (('/vore/work/n' % 10 = 3) ? "rd" : "th"))));
 EndMacro
 
 ## vore_Train: the training itself, once vore_TrainEvent's checks passed
@@ -1052,11 +1245,60 @@ BeginMacro vore_Train
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
 @expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
+@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_FlagCounts:
 @expr -fout /vore/unsaved -expr 1;
 @vore_ShowFrames
 @vore_Passed
+@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_ManyFlagged:
 @vore_FewNeurons
 @vore_DrawChosen
+EndMacro
+
+## vore_FlagCounts: after a training that flagged suspicious values, the
+## values the map flagged and those of them it replaced (Impute flagged
+## values) on the Counts line; the fields it flagged more than a third of
+## the values of into /vore/work/manyflagged.
+BeginMacro vore_FlagCounts
+@expr -fout /vore/work/nflagged -expr 0;
+@expr -fout /vore/work/nreplaced -expr 0;
+@expr -fout /vore/work/manyflagged -expr "";
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}; records imputed: ${/vore/work/nimputed}";
+EndMacro
+
+## vore_FlagCount i: trained field i's values the map replaced (a value
+## there, another in the completed data) and those it flagged (an error
+## probability above the field's edit cut, in /vore/flagpr) join the
+## counts; the field joins /vore/work/manyflagged when more than a third
+## of its values are flagged.
+BeginMacro vore_FlagCount
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -fout /vore/work/fc -expr ('/vore/edited.${/vore/work/name}' != ${/vore/md} AND '/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}') ? 1 : 0;
+@vore_Drop /vore/work/fcn
+@mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
+@expr -fout /vore/work/nreplaced -expr '/vore/work/nreplaced' + ${/vore/work/fcn};
+@if -notexist /vore/flagpr.${/vore/work/name}_Pr -cmd @return:
+@expr -fout /vore/work/fc -expr ('/vore/flagpr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? 1 : 0;
+@vore_Drop /vore/work/fcn
+@mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
+@expr -fout /vore/work/nflagged -expr '/vore/work/nflagged' + ${/vore/work/fcn};
+@vore_Drop /vore/work/fcgaps
+@mvalcnt -f /vore/edited.${/vore/work/name} -fout /vore/work/fcgaps -md ${/vore/md}
+@expr -fout /vore/work/fcseen -expr ${/vore/work/nrecords} - ${/vore/work/fcgaps};
+@if -expr ${/vore/work/fcn} * 3 <= ${/vore/work/fcseen}; -cmd @return:
+@if -expr STRLEN('/vore/work/manyflagged') > 0; -cmd @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + ", ";:
+@expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + "${/vore/work/name} (${/vore/work/fcn} of ${/vore/work/fcseen})";
+EndMacro
+
+## vore_ManyFlagged: a warning naming the fields of which the map flagged
+## more than a third of the values: so many say more about the edit
+## measure than about the values.
+BeginMacro vore_ManyFlagged
+@if -notexist /vore/work/manyflagged -cmd @return:
+@if -expr STRLEN('/vore/work/manyflagged') = 0; -cmd @return:
+@expr -fout /vore/work/text -expr "The map flagged more than a third of the values of " + '/vore/work/manyflagged' + " as suspicious: its edit measure does not fit the field. On the Fields page choose EDIT_NONE for it (a field of codes), or a larger Edit cut, and train again.";
+@vore_Message warning '/vore/work/text'
 EndMacro
 
 ## vore_DrawChosen: the picture chosen, when a colouring is chosen and the
@@ -1095,7 +1337,7 @@ BeginMacro vore_TrainField
 @select /vore/work/fields -f /vore/edited.${/vore/work/name}
 @expr -fout /vore/work/miss -expr '/vore/work/miss' + ('/vore/edited.${/vore/work/name}' = ${/vore/md} ? 1 : 0);
 @if -notexist /vore/fstat -cmd @select /vore/fstat -f:
-@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting /vore/fstat.${/vore/work/name}:
+@if -exist /vore/settings.${/vore/work/name} -cmd @select /vore/fstat -f /vore/settings.${/vore/work/name}: -else @vore_DefaultSetting ${/vore/work/name} /vore/fstat.${/vore/work/name}:
 EndMacro
 
 ## vore_ScaledGap i: the missing values of trained field i as -1 in the
@@ -1263,9 +1505,12 @@ BeginMacro vore_EvaluateEvent
 @setdata -f /ui/vore_Eval.field -len ${/vore/work/ntrained} -t string -vals 0="";
 @setdata -f /ui/vore_Eval.missing -len ${/vore/work/ntrained} -t int -vals 0=0;
 @setdata -f /ui/vore_Eval.known -len ${/vore/work/ntrained} -t int -vals 0=0;
-@setdata -f /ui/vore_Eval.error -len ${/vore/work/ntrained} -t float -vals 0=0;
-@setdata -f /ui/vore_Eval.mean-fill -len ${/vore/work/ntrained} -t float -vals 0=0;
-@setdata -f /ui/vore_Eval.KS -len ${/vore/work/ntrained} -t float -vals 0=0;
+## The figures are texts: a field without gaps, or without a true value
+## for its gaps, says so instead of showing 0.0, which reads as a perfect
+## score.
+@expr -dout /ui/vore_Eval -fout error -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Eval -fout mean-fill -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
+@expr -dout /ui/vore_Eval -fout KS -expr '/ui/vore_Eval.field' SUBSTR 0 : 0;
 @vore_Failing "Evaluate failed: the console says why."
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_EvalRow \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
@@ -1285,12 +1530,14 @@ BeginMacro vore_EvalRow
 @select /vore/row/seen -f /vore/edited.${/vore/row/name}
 @mvalcnt -f /vore/edited.${/vore/row/name} -fout /vore/row/missing -md ${/vore/md}
 @setdata -f /ui/vore_Eval.missing -vals $1=${/vore/row/missing};
+@if -expr ${/vore/row/missing} = 0; -cmd @setdata -f /ui/vore_Eval.error -vals $1="no gaps";:
 @if -expr ${/vore/row/missing} = 0; -cmd @return:
 ## Only the missing values whose true value is known are compared: the
 ## others are no longer missing in /vore/row/judged.
 @expr -dout /vore/row/judged -fout ${/vore/row/name} -expr ('/vore/truth.${/vore/row/name}' = ${/vore/md}) ? FLOAT(${/vore/md} + 1) : FLOAT('/vore/edited.${/vore/row/name}');
 @mvalcnt -f /vore/row/judged.${/vore/row/name} -fout /vore/row/known -md ${/vore/md}
 @setdata -f /ui/vore_Eval.known -vals $1=${/vore/row/known};
+@if -expr ${/vore/row/known} = 0; -cmd @setdata -f /ui/vore_Eval.error -vals $1="no true value";:
 @if -expr ${/vore/row/known} = 0; -cmd @return:
 @mdatadist -d /vore/row/est -d2 /vore/row/true -d3 /vore/row/judged -md ${/vore/md} -fout /vore/row/error
 @fldavg -d /vore/row/seen -fout /vore/row/avg -md ${/vore/md}
@@ -1299,9 +1546,9 @@ BeginMacro vore_EvalRow
 @selrec -d /vore/row/est -dout /vore/row/ks_est -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
 @selrec -d /vore/row/true -dout /vore/row/ks_true -expr '/vore/row/judged.${/vore/row/name}' = ${/vore/md};
 @ksdist -f1 /vore/row/ks_est.${/vore/row/name} -f2 /vore/row/ks_true.${/vore/row/name} -fout /vore/row/ks
-@setdata -f /ui/vore_Eval.error -vals $1=${/vore/row/error};
-@setdata -f /ui/vore_Eval.mean-fill -vals $1=${/vore/row/base};
-@setdata -f /ui/vore_Eval.KS -vals $1=${/vore/row/ks};
+@setdata -f /ui/vore_Eval.error -vals $1="${/vore/row/error}";
+@setdata -f /ui/vore_Eval.mean-fill -vals $1="${/vore/row/base}";
+@setdata -f /ui/vore_Eval.KS -vals $1="${/vore/row/ks}";
 EndMacro
 
 ## vore_CopyEvalEvent: the evaluation table into /ui/vore_CopyEval, which
@@ -1314,7 +1561,7 @@ BeginMacro vore_CopyEvalEvent
 EndMacro
 
 ## vore_AddFlags: per trained field a field <field>_imputed in the data to
-## save, 1 where the value was imputed, else 0.
+## save, 1 where the value was filled in or replaced (vore_Imputed), else 0.
 BeginMacro vore_AddFlags
 @len -n /vore/trained -fout /vore/work/ntrained
 @expr -fout /vore/work/i -expr 0;
@@ -1333,11 +1580,20 @@ BeginMacro vore_AddFlag
 EndMacro
 
 BeginMacro vore_FlagNumbers
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? 1 : 0;
+@vore_Imputed
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr '/vore/work/imputed';
 EndMacro
 
 BeginMacro vore_FlagTexts
-@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? "yes" : "no";
+@vore_Imputed
+@expr -dout /vore/out -fout ${/vore/work/name}_imputed -expr ('/vore/work/imputed' = 1) ? "yes" : "no";
+EndMacro
+
+## vore_Imputed: 1 into /vore/work/imputed where the trained field
+## /vore/work/name was filled in (a gap that holds a value now) or its
+## value replaced (a flagged value imputed over), else 0.
+BeginMacro vore_Imputed
+@expr -fout /vore/work/imputed -expr (('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}')) ? 1 : 0;
 EndMacro
 
 BeginMacro vore_SaveDataEvent
@@ -1357,10 +1613,11 @@ EndMacro
 ## when asked, into the file chosen, as tab text that other programs read
 ## (the shell runs it when the question about saving over the data file is
 ## answered Yes). With the data file's cells at hand (/vore/cells) every
-## cell the application did not fill in is then written as that file has
-## it (vore_AsRead); else the values are, the gaps left as the data's file
+## cell the application did not fill in is written as that file has it
+## (vore_AsRead); else the values are, the gaps left as the data's file
 ## marks gaps: as empty cells or NA, or as the missing code when it wrote
-## every gap so.
+## every gap so. The file chosen is written once, by one save, or not at
+## all: a save that fails leaves it as it was.
 BeginMacro vore_SaveData
 @echo -off
 @vore_Drop /vore/out
@@ -1368,33 +1625,60 @@ BeginMacro vore_SaveData
 @expr -fout /vore/work/gapopts -expr "";
 @if -expr "${/vore/gapmark}" != "code"; -cmd @vore_GapsAsFile:
 @if -expr "${/ui/vore_SaveFlags}" = "true"; -cmd @vore_AddFlags:
+@vore_AsReadFits
 @vore_Saving /ui/vore_SaveData.items
-@save /vore/out -o "${/ui/vore_SaveData.items}" -t text ${/vore/work/gapopts}
-@if -exist /vore/cells -cmd @vore_AsRead /ui/vore_SaveData.items:
+@if -expr ${/vore/work/asread} = 1; -cmd @vore_AsRead /ui/vore_SaveData.items: -else @save /vore/out -o "\${/ui/vore_SaveData.items}\" -t text ${/vore/work/gapopts}:
 @vore_Drop /vore/out
 @vore_Written /ui/vore_SaveData.items
 @vore_Drop /vore/unsaved
 EndMacro
 
-## vore_AsRead entry: the file the entry names, just saved from /vore/out,
-## written again cell by cell: a cell whose value the application left as
-## Load read it (a gap left too) as the data's file has it, from
-## /vore/cells, line of names too; a filled-in or edited one, and a flag,
-## as the save wrote it (the shortest text of its value), read back as
-## text. Nothing changes when /vore/out's fields are not the data's, in
-## their order, with flags after them.
+## vore_AsReadFits: 1 into /vore/work/asread when the completed data can be
+## saved cell by cell as the data's file writes them: the file's cells are
+## at hand and the completed data hold the data's fields in their order;
+## else 0.
+BeginMacro vore_AsReadFits
+@expr -fout /vore/work/asread -expr 0;
+@if -notexist /vore/cells -cmd @return:
+@vore_Drop /vore/work/fit
+@md /vore/work/fit
+@ls -fr /vore/data -f -fout /vore/work/fit/datanames
+@ls -fr /vore/completed -f -fout /vore/work/fit/names
+@len -n /vore/work/fit/datanames -fout /vore/work/fit/ndata
+@len -n /vore/work/fit/names -fout /vore/work/fit/ncompleted
+@if -expr ${/vore/work/fit/ncompleted} != ${/vore/work/fit/ndata}; -cmd @return:
+@expr -fout /vore/work/fit/moved -expr '/vore/work/fit/names' != '/vore/work/fit/datanames';
+@vore_Largest /vore/work/fit/moved /vore/work/fit/anymoved
+@expr -fout /vore/work/asread -expr 1 - ${/vore/work/fit/anymoved};
+@vore_Drop /vore/work/fit
+EndMacro
+
+## vore_AsRead entry: /vore/out written into the file the entry names cell
+## by cell: a cell whose value the application left as Load read it (a gap
+## left too) as the data's file has it, from /vore/cells, line of names
+## too; a filled-in or edited one, and a flag, as a save writes it (the
+## shortest text of its value). Those texts come from a save of /vore/out
+## into a file of the same name and ".vore-part" beside it, read back as
+## text and removed at once: only the last save writes the file chosen,
+## so a save that fails leaves no file of changed values behind. The
+## columns go by their fields' names, which a refusal of the save names
+## (in /vore/aro, the line of names, and /vore/arc, the cells: short
+## paths leave the names room).
 BeginMacro vore_AsRead
 @vore_Drop /vore/work/ar
+@vore_Drop /vore/aro
+@vore_Drop /vore/arc
 @md /vore/work/ar
 @ls -fr /vore/data -f -fout /vore/work/ar/datanames
-@ls -fr /vore/completed -f -fout /vore/work/ar/names
 @len -n /vore/work/ar/datanames -fout /vore/work/ar/ndata
-@len -n /vore/work/ar/names -fout /vore/work/ar/ncompleted
-@if -expr ${/vore/work/ar/ncompleted} != ${/vore/work/ar/ndata}; -cmd @return:
-@expr -fout /vore/work/ar/moved -expr '/vore/work/ar/names' != '/vore/work/ar/datanames';
-@vore_Largest /vore/work/ar/moved /vore/work/ar/anymoved
-@if -expr ${/vore/work/ar/anymoved} = 1; -cmd @return:
-@load "${$1}" -n /vore/work/ar/saved -raw -noheader -delim 9
+@expr -fout /vore/work/ar/part -expr "${$1}.vore-part";
+@stop -off
+@cmdlog -fout /vore/work/ar/said -cmd @save /vore/out -o "\${/vore/work/ar/part}\" -t text ${/vore/work/gapopts}:
+@vore_Failed /vore/work/ar/said /vore/work/ar/failed
+@if -expr ${/vore/work/ar/failed} = 0; -cmd @load "\${/vore/work/ar/part}\" -n /vore/work/ar/saved -raw -noheader -delim 9:
+@vore_RemoveFile /vore/work/ar/part
+@stop -on
+@if -notexist /vore/work/ar/saved -cmd @stop:
 @ls -fr /vore/work/ar/saved -f -fout /vore/work/ar/columns
 @len -n /vore/work/ar/columns -fout /vore/work/ar/ncolumns
 @serie -d /vore/cells -fout /vore/work/ar/line
@@ -1402,26 +1686,56 @@ BeginMacro vore_AsRead
 @selrec -d /vore/cells -dout /vore/work/ar/cells -expr '/vore/work/ar/line' > 0;
 @selrec -d /vore/work/ar/saved -dout /vore/work/ar/savednames -expr '/vore/work/ar/line' = 0;
 @selrec -d /vore/work/ar/saved -dout /vore/work/ar/savedcells -expr '/vore/work/ar/line' > 0;
-@select /vore/work/ar/out -f
-@select /vore/work/ar/outcells -f
+@select /vore/aro -f
+@select /vore/arc -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ar/ncolumns}; -cmd @vore_AsReadColumn \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@attchdat -dout /vore/work/ar/out -d /vore/work/ar/outcells
-@save /vore/work/ar/out -o "${$1}" -t text -raw -noheader
+@attchdat -dout /vore/aro -d /vore/arc
+@save /vore/aro -o "${$1}" -t text -raw -noheader
 @vore_Drop /vore/work/ar
+@vore_Drop /vore/aro
+@vore_Drop /vore/arc
 EndMacro
 
-## vore_AsReadColumn i: column i of the file to write, its name and its
-## cells: a field of the data's from /vore/cells where the value is the one
-## read, a flag from the save.
+## vore_AsReadColumn i: column i of the file to write, under its field's
+## name, its name and its cells: a field of the data's from /vore/cells
+## where the value is the one read, a flag from the save.
 BeginMacro vore_AsReadColumn
 @expr -fout /vore/work/ar/var -expr "var" + STRING($1 + 1);
-@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savednames.${/vore/work/ar/var}';:
-@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr '/vore/work/ar/savedcells.${/vore/work/ar/var}';:
+@if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @vore_AsReadFlag:
 @if -expr $1 >= ${/vore/work/ar/ndata}; -cmd @return:
 @expr -fout /vore/work/ar/name -expr "${/vore/work/ar/datanames[$1]}";
-@expr -dout /vore/work/ar/out -fout ${/vore/work/ar/var} -expr '/vore/work/ar/cellnames.${/vore/work/ar/var}';
-@expr -dout /vore/work/ar/outcells -fout ${/vore/work/ar/var} -expr ('/vore/completed.${/vore/work/ar/name}' = '/vore/data.${/vore/work/ar/name}') ? '/vore/work/ar/cells.${/vore/work/ar/var}' : '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+@expr -dout /vore/aro -fout ${/vore/work/ar/name} -expr '/vore/work/ar/cellnames.${/vore/work/ar/var}';
+@expr -dout /vore/arc -fout ${/vore/work/ar/name} -expr ('/vore/completed.${/vore/work/ar/name}' = '/vore/data.${/vore/work/ar/name}') ? '/vore/work/ar/cells.${/vore/work/ar/var}' : '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+EndMacro
+
+## vore_AsReadFlag: the column /vore/work/ar/var, a flag, as the save wrote
+## it, under its name.
+BeginMacro vore_AsReadFlag
+@expr -fout /vore/work/ar/name -expr "${/vore/work/ar/savednames.${/vore/work/ar/var}[0]}";
+@expr -dout /vore/aro -fout ${/vore/work/ar/name} -expr '/vore/work/ar/savednames.${/vore/work/ar/var}';
+@expr -dout /vore/arc -fout ${/vore/work/ar/name} -expr '/vore/work/ar/savedcells.${/vore/work/ar/var}';
+EndMacro
+
+## vore_Failed said result: 1 into the result when the messages a line
+## printed (cmdlog -fout) hold an error, else 0.
+BeginMacro vore_Failed
+@expr -fout $2 -expr 0;
+@if -notexist $1 -cmd @return:
+@vore_Drop /vore/work/failed
+@select /vore/work/failed -f $1
+@expr -dout /vore/work/failed -fout error -expr ('$1' SUBSTR 0 : 16) = " Returned error ";
+@vore_Largest /vore/work/failed.error $2
+@vore_Drop /vore/work/failed
+EndMacro
+
+## vore_RemoveFile entry: the file the entry names removed, when it is
+## there.
+BeginMacro vore_RemoveFile
+@expr -fout /vore/work/there -expr 0;
+@if -file "${$1}" -cmd @expr -fout /vore/work/there -expr 1;:
+@if -expr ${/vore/work/there} = 0; -cmd @return:
+@if -expr ('$1' SUBSTR 0 : 1) = "/"; -cmd @shellrm -path / -file "\${$1}\": -else @shellrm -path . -file "\${$1}\":
 EndMacro
 
 ## vore_GapsAsFile: the save's options that write the numbers equal to

@@ -4,8 +4,12 @@ sets, beside the imputers a statistician already has.
 
 The data sets, 6 to 30 numeric fields each: R's airquality (153 days, 6
 fields, 44 gaps of its own), swiss (47 provinces, 6), mtcars (32 cars, 11),
-USJudgeRatings (43 judges, 12), state.x77 (50 states, 8) and longley (16
-years, 7 strongly related), and
+USJudgeRatings (43 judges, 12), state.x77 (50 states, 8), longley (16
+years, 7 strongly related), and of MASS (r-cran-mass) Boston (506 tracts,
+14), gilgais (365 soil samples, 9), Pima.te (332 women, its 7
+measurements), and the first 450 records of R's quakes (5 fields) and of
+MASS's biopsy (its 9 scores, 1 to 10, with gaps of its own), sets of the
+sizes where the rule for the map's layers matters most, and
 scikit-learn's diabetes (442 patients, 10 measurements and the outcome,
 unscaled), wine (178 wines, 13 measurements) and breast_cancer (569
 tumours, 30 strongly correlated measurements), written out as tab text with
@@ -35,7 +39,7 @@ command line run after Load and before Train, repeatable: to try settings
 other than the defaults, e.g. --set 'expr -fout /ui/vore_Layers -expr 3;'),
 --only SET (repeatable), --ril-only (the application alone, for trying
 settings), --method map|missing (one of the application's methods).
-Needs r-base-core, r-cran-mice, python3-sklearn and python3-pandas
+Needs r-base-core, r-cran-mice, r-cran-mass, python3-sklearn and python3-pandas
 (RIL_BENCH_PACKAGES); not part of ./test.sh or CI."""
 
 import argparse
@@ -109,6 +113,11 @@ SETS = {
     "USJudgeRatings": lambda: r_dataset("USJudgeRatings"),
     "state_x77": lambda: r_dataset("state.x77"),
     "longley": lambda: r_dataset("longley"),
+    "Boston": lambda: r_dataset("MASS::Boston"),
+    "gilgais": lambda: r_dataset("MASS::gilgais"),
+    "Pima_te": lambda: r_dataset("MASS::Pima.te[, 1:7]"),
+    "quakes_450": lambda: r_dataset("quakes[1:450, ]"),
+    "biopsy_450": lambda: r_dataset("MASS::biopsy[1:450, 2:10]"),
 }
 
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/executor/command_files.h"
 #include "kernel/interpreter/command_modules.h"
@@ -271,11 +272,63 @@ void stop_command_log()
     }
 }
 
-// cmdlog -o [file] | cmdlog -off
-int cmd_cmdlog(const module_call &, const command_args &a)
+// Keeps the messages printed while it lives in its list, and hands them to
+// the capture around it, if any, when it ends.
+struct message_capture_scope {
+    explicit message_capture_scope(std::vector<std::string> &list) : outer(message_capture), own(list)
+    {
+        message_capture = &own;
+    }
+    ~message_capture_scope()
+    {
+        message_capture = outer;
+        if (outer)
+            outer->insert(outer->end(), own.begin(), own.end());
+    }
+    message_capture_scope(const message_capture_scope &) = delete;
+    message_capture_scope &operator=(const message_capture_scope &) = delete;
+    std::vector<std::string> *outer;
+    std::vector<std::string> &own;
+};
+
+// cmdlog -fout field -cmd line: runs the line and keeps what it printed, as
+// a program shows the warnings of a step that runs with echo off. A capture
+// inside another leaves its lines to the outer one too.
+int capture_messages(const module_call &call, const char *field, const char *line)
+{
+    int rc = check_name_free(call.root, field);
+    if (rc != 0)
+        return rc;
+    const std::string copy = line;  // the token arena is reset by the line
+    const std::string name = field;
+    std::vector<std::string> messages;
+    int result;
+    {
+        message_capture_scope capture(messages);
+        result = run_command(call.root, copy.c_str(), nullptr, call.argv, call.argc, 1);
+    }
+    rc = insert_string_field(call.root, name.c_str(), messages);
+    return result != 0 ? result : rc;
+}
+
+// cmdlog -o [file] | cmdlog -off | cmdlog -fout field -cmd line:
+int cmd_cmdlog(const module_call &call, const command_args &a)
 {
     const char *mode = a.positional(0);
     const char *second = a.positional(1);
+    if (std::strcmp(mode, "-fout") == 0) {
+        if (!second || looks_like_option(second))
+            return refuse_option_without_value(ERR_BAD_PARAMETERS, "cmdlog", "-fout");
+        const char *cmd = a.positional(2);
+        if (!cmd || std::strcmp(cmd, "-cmd") != 0)
+            return cmd ? refuse_option_token(ERR_BAD_PARAMETERS, "cmdlog", cmd)
+                       : refuse_missing_option(ERR_BAD_PARAMETERS, "cmdlog", "-cmd");
+        if (!a.positional(3))
+            return refuse_option_without_value(ERR_BAD_PARAMETERS, "cmdlog", "-cmd");
+        return capture_messages(call, second, a.positional(3));
+    }
+    if (a.positional(2))
+        return refuse_option_token(ERR_BAD_PARAMETERS, "cmdlog", a.positional(2));
     const bool log = std::strcmp(mode, "-o") == 0;
     if (!log && std::strcmp(mode, "-off") != 0)
         return refuse_option_token(ERR_BAD_PARAMETERS, "cmdlog", mode);
@@ -312,7 +365,7 @@ int cmd_help(const module_call &call, const command_args &a)
 
 constexpr command_word executor_words[] = {
     own_grammar_row("runcmd", cmd_runcmd),
-    arguments_range_row("cmdlog", 1, 2, cmd_cmdlog),
+    arguments_range_row("cmdlog", 1, 4, cmd_cmdlog),
     arguments_range_row("help", 0, any_count, cmd_help),
 };
 

@@ -16,6 +16,7 @@ int echo_flag = 1;
 int cmdlog_active = 0;
 char cmdlog_file_name[cmdlog_file_name_size] = "";
 ril_print_fn saved_print_function = nullptr;
+std::vector<std::string> *message_capture = nullptr;
 
 namespace {
 
@@ -49,8 +50,19 @@ int print_one_line(const char *format, va_list args)
 
 }  // namespace
 
+// A captured message is kept without its line end.
+void capture_message(const char *text)
+{
+    size_t length = strlen(text);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        length--;
+    message_capture->emplace_back(text, length);
+}
+
 int msg_print(const char *text)
 {
+    if (text && message_capture)
+        capture_message(text);
     ril_print_fn fn = print_function;
     if (!fn || !text)
         return 0;
@@ -89,25 +101,30 @@ int msg_fprintf(std::FILE *, const char *format, ...)
     return rc;
 }
 
+int append_to_command_log(const std::string &text)
+{
+    if (!cmdlog_active)
+        return 0;
+    // A log file that went away (or was replaced by a FIFO or a device)
+    // loses its lines, never the console's.
+    int error = 0;
+    std::FILE *log = open_regular_file(cmdlog_file_name, "ae", &error);
+    if (!log)
+        return ERR_FILE_OPEN;
+    std::fwrite(text.data(), 1, text.size(), log);
+    if (text.empty() || text.back() != '\n')
+        std::fputc('\n', log);
+    std::fclose(log);
+    return 0;
+}
+
 int cmdlog_print(const char *text)
 {
     if (!cmdlog_active)
         return 0;
     if (!text)
         text = "";
-    // A log file that went away (or was replaced by a FIFO or a device)
-    // loses its lines, never the console's.
-    int rc = 0;
-    int error = 0;
-    if (std::FILE *log = open_regular_file(cmdlog_file_name, "ae", &error)) {
-        size_t length = strlen(text);
-        std::fwrite(text, 1, length, log);
-        if (length == 0 || text[length - 1] != '\n')
-            std::fputc('\n', log);
-        std::fclose(log);
-    } else {
-        rc = ERR_FILE_OPEN;
-    }
+    const int rc = append_to_command_log(text);
     if (saved_print_function && echo_flag)
         saved_print_function(text);
     return rc;

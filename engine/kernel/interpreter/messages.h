@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <limits.h>
+#include <string>
+#include <vector>
 
 #include "ril.h"
 
@@ -37,5 +39,12 @@ int msg_fprintf(std::FILE *stream, const char *format, ...) __attribute__((forma
 // the log file, forwards to saved_print_function while echo is on, also
 // when the file cannot be opened. 0, or -306 for a file it could not open.
 int cmdlog_print(const char *text);
+// Appends text (and a missing LF) to the log file while the log is on. 0, or
+// -306 for a file it could not open.
+int append_to_command_log(const std::string &text);
+
+// While a line runs under "cmdlog -fout", every message printed (echo on or
+// off) is also kept here, one a text; null when no such line runs.
+extern std::vector<std::string> *message_capture;
 
 }  // namespace ril

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "kernel/interpreter/messages.h"
 #include "kernel/numbers/value_text.h"
 #include "kernel/platform/text_copy.h"
 
@@ -589,11 +591,34 @@ void print_ret_buffer_items(const ret_buffer *reply, ril_reply_print_fn fn)
     });
 }
 
+namespace {
+
+// The values the host prints go into the command log too, as the console
+// shows them ("= value"): one write of the log per reply.
+void log_reply_values(const ret_buffer *reply)
+{
+    if (!cmdlog_active)
+        return;
+    std::string lines;
+    walk_items(reply, [&](int tag, int32_t pos) -> int32_t {
+        return for_each_value(reply, tag, pos, [&](const char *text, size_t length) {
+            lines.append("= ").append(text, length).append("\n");
+            return true;
+        });
+    });
+    if (!lines.empty())
+        append_to_command_log(lines);
+}
+
+}  // namespace
+
 int print_and_free_ret_buffer(ret_buffer **reply, ril_reply_print_fn fn)
 {
     if (!reply || !*reply)
         return 0;
     print_ret_buffer_items(*reply, fn);
+    if (fn)
+        log_reply_values(*reply);
     ret_buffer_free(reply);
     return 0;
 }

@@ -318,6 +318,21 @@ int insert_field(root_handle root, const char *frame_path, const char *name, int
     return insert_entry(root, full.c_str(), type, usage, count, data);
 }
 
+int insert_string_field(root_handle root, const char *path, const std::vector<std::string> &texts)
+{
+    if (texts.empty())
+        return 0;
+    char **vector = nullptr;
+    int rc = make_string_vector(texts, &vector);
+    if (rc != 0)
+        return rc;
+    const int count = static_cast<int>(texts.size());
+    rc = insert_field(root, nullptr, path, TYPE_STRING, USAGE_FIELD, count, vector);
+    if (rc != 0)
+        free_typed_vector(TYPE_STRING, count, vector);
+    return rc;
+}
+
 int insert_zeroed_field(root_handle root, const char *frame_path, const char *name, int type,
                         int count)
 {

@@ -58,6 +58,9 @@ int create_parent_frames(root_handle root, const char *path, int usage);
 // data frame's), insert_entry codes.
 int insert_field(root_handle root, const char *frame_path, const char *name, int type, int usage,
                  int count, void *data);
+// A new string field of the texts at path (no frame), one a record; none for
+// no texts. 0, -2 or insert_field's codes, the strings freed when it fails.
+int insert_string_field(root_handle root, const char *path, const std::vector<std::string> &texts);
 // A usage-101 field of count zeros (types 1 and 2) or null strings (3); -120
 // for other types; -203 and insert_entry codes.
 int insert_zeroed_field(root_handle root, const char *frame_path, const char *name, int type,

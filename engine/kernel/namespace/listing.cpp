@@ -370,17 +370,7 @@ int put_listing_field(root_handle root, const listing &items, const char *field)
         else
             lines.push_back(item.text);
     }
-    if (lines.empty())
-        return 0;
-    char **texts = nullptr;
-    int rc = make_string_vector(lines, &texts);
-    if (rc != 0)
-        return rc;
-    int count = static_cast<int>(lines.size());
-    rc = insert_field(root, nullptr, field, TYPE_STRING, USAGE_FIELD, count, texts);
-    if (rc != 0)
-        free_typed_vector(TYPE_STRING, count, texts);
-    return rc;
+    return insert_string_field(root, field, lines);
 }
 
 }  // namespace

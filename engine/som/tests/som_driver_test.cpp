@@ -173,7 +173,7 @@ TEST_F(SomTraining, ValuesThatAreNoNumbersAreRefusedNamingFieldAndRecord)
             add_field("bad", "x", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f});
             add_field("bad", "y", {0.5f, -1.0f, 0.7f, v.value, 0.2f, -1.0f});
             EXPECT_EQ(ERR_SOM_DATA_VALUE, code(word));
-            const std::string detail = "  Field y holds " + std::string(v.text) + " in record 3: ";
+            const std::string detail = "  Field y holds " + std::string(v.text) + " in its 4th record: ";
             bool named = false;
             for (const std::string &line : last_.printed)
                 named = named || line.rfind(detail, 0) == 0;
@@ -183,6 +183,23 @@ TEST_F(SomTraining, ValuesThatAreNoNumbersAreRefusedNamingFieldAndRecord)
             for (const char *map : {"som_result", "m"})
                 remove_path(sys(), map);
         }
+    }
+    // The record is counted from the first, as the file's records are.
+    const struct {
+        int at;
+        const char *record;
+    } places[] = {{0, "1st"}, {1, "2nd"}, {2, "3rd"}, {10, "11th"}, {11, "12th"}, {12, "13th"},
+                  {20, "21st"}, {21, "22nd"}, {22, "23rd"}, {110, "111th"}, {111, "112th"}};
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.record);
+        remove_path(sys(), "bad");
+        std::vector<float> y(120, 0.5f);
+        y[static_cast<size_t>(p.at)] = inf;
+        add_field("bad", "y", y);
+        EXPECT_EQ(ERR_SOM_DATA_VALUE, code("som -d bad -l 2"));
+        const std::string detail = std::string("  Field y holds inf in its ") + p.record + " record: ";
+        EXPECT_EQ(detail, last_.printed.back().substr(0, detail.size()));
+        remove_path(sys(), "som_result");
     }
     // The same data with the value as the missing code train.
     remove_path(sys(), "bad");

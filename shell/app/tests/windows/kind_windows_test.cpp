@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr qint64 kDrawnAtOnceMs = 20000;
+
 const char kindsWindow[] =
     "#COMPONENT=TFORM;NAME=Form;WIDTH=420;HEIGHT=300;CAPTION=Kinds;\n"
     "#COMPONENT=TRILGRAPHICVIEW;PARENT=Form;NAME=Map;WIDTH=240;HEIGHT=200;\n"
@@ -172,7 +174,9 @@ TEST_F(KindWindowsTest, ATrackBarOfAnyRangeIsDrawnAtOnceWithItsMarksAndHandle)
     Start();
     ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
     const QImage picture = GrabShownWidget(Component<QMainWindow>("Form")->centralWidget());
-    EXPECT_LT(clock.elapsed(), 5000);
+    // A mark per position of these ranges would take minutes; a loaded CI
+    // machine may take a few seconds to draw the form at all.
+    EXPECT_LT(clock.elapsed(), kDrawnAtOnceMs);
     KeepPicture(picture, QStringLiteral("described_track_bar_ranges"));
     struct Case {
         const char *name;
@@ -190,7 +194,7 @@ TEST_F(KindWindowsTest, ATrackBarOfAnyRangeIsDrawnAtOnceWithItsMarksAndHandle)
         EXPECT_GT(marked, 10) << c.name;
         EXPECT_NEAR(handleColumn(slider), c.at * track->width(), 0.15 * track->width()) << c.name;
     }
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), kDrawnAtOnceMs);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ setdata -f /ui/vore_TruthOpen.items -len 1 -t string -vals 0="wine_true.txt";
 getdata /ui/errormessage
 getdata /ui/vore_Eval.field
 getdata /ui/vore_Eval.known
-expr -fout /finite -expr '/ui/vore_Eval.error' >= 0 AND '/ui/vore_Eval.error' < 100;
+expr -fout /finite -expr FLOAT('/ui/vore_Eval.error') >= 0 AND FLOAT('/ui/vore_Eval.error') < 100;
 getdata /finite
 @if -exist /macros/vore_CopyEvalEvent -cmd @vore_CopyEvalEvent:
 getdata /ui/vore_CopyEval.field

@@ -18,7 +18,7 @@ expr -fout /differ -expr '/incomes.max' > '/incomes.min';
 getdata /differ
 @if -exist /macros/vore_EvaluateEvent -cmd @vore_EvaluateEvent:
 getdata /ui/vore_Eval.field
-expr -fout /other -expr '/ui/vore_Eval.missing' = 0 OR ABS('/ui/vore_Eval.error' - '/ui/vore_Eval.mean-fill') > 0.001;
+expr -fout /other -expr '/ui/vore_Eval.missing' = 0 OR ABS(FLOAT('/ui/vore_Eval.error') - FLOAT('/ui/vore_Eval.mean-fill')) > 0.001;
 getdata /other
 ## No step chosen: a warning, and no training.
 setdata -f /ui/vore_EStep.selected -vals 3=0;

@@ -63,11 +63,15 @@ selrec -d /air/typed -dout /air/filled -expr '/air/in.var1' = "nan";
 fldstat -d /air/filled -dout /air/spread -min -max
 expr -fout /air/distinct -expr ${/air/spread.max[0]} > ${/air/spread.min[0]};
 getdata /air/distinct
-## A number beyond the float range loads as inf (load warns), and scaled
-## it gives nan: the training refuses it, naming the field.
+## A number beyond the float range loads as inf, and Load's warning box
+## says so; Train refuses it before the map sees it, naming the field, the
+## value as the file writes it and the record as a user counts it.
 expr -fout /ui/vore_File -expr "huge.csv";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
 getdata /ui/vore_Status
+getdata /ui/warningmessage
+@if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 @if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
+getdata /ui/warningmessage
 getdata /ui/errormessage
 @if -exist /vore/completed -cmd @echo "completed data made":

@@ -34,7 +34,7 @@ setdata -f /ui/vore_TruthOpen.items -len 1 -t string -vals 0="real_true.txt";
 getdata /ui/vore_Eval.field
 getdata /ui/vore_Eval.missing
 getdata /ui/vore_Eval.known
-expr -fout /finite -expr '/ui/vore_Eval.error' >= 0 AND '/ui/vore_Eval.error' < 100;
+expr -fout /finite -expr FLOAT('/ui/vore_Eval.error') >= 0 AND FLOAT('/ui/vore_Eval.error') < 100;
 getdata /finite
 ## x's error is the mean absolute error over its three known cells alone.
 md /check

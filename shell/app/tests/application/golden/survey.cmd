@@ -18,7 +18,7 @@ getdata /ui/vore_WField.items
 @if -exist /macros/vore_EvaluateEvent -cmd @vore_EvaluateEvent:
 getdata /ui/vore_Eval
 ## The worked job's three fields: the map beats filling in the mean.
-expr -fout /below -expr '/ui/vore_Eval.error' < '/ui/vore_Eval.mean-fill' OR ('/ui/vore_Eval.field' != "age" AND '/ui/vore_Eval.field' != "hours" AND '/ui/vore_Eval.field' != "income");
+expr -fout /below -expr FLOAT('/ui/vore_Eval.error') < FLOAT('/ui/vore_Eval.mean-fill') OR ('/ui/vore_Eval.field' != "age" AND '/ui/vore_Eval.field' != "hours" AND '/ui/vore_Eval.field' != "income");
 getdata /below
 ## Every completed value lies inside its field's observed range.
 fldstat -d /vore/completed -dout /completed_range -min -max
