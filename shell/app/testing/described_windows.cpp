@@ -99,9 +99,13 @@ QStringList DescribedWindowsTest::Entry(const QString &path)
     return lines;
 }
 
+void DescribedWindowsTest::WaitFor(const std::function<bool()> &Done)
+{
+    static_cast<void>(QTest::qWaitFor(Done, 20000));
+}
+
 void DescribedWindowsTest::WaitUntil(const std::function<bool()> &Done)
 {
-    // A wait that runs out shows in the checks after it.
-    static_cast<void>(QTest::qWaitFor(Done, 20000));
+    WaitFor(Done);
     QTest::qWait(300);
 }

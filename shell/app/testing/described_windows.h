@@ -50,6 +50,9 @@ protected:
     // The engine's reply to getdata of Path.
     QStringList Entry(const QString &path);
 
+    // Until Done holds, 20 s at the most: a wait that runs out shows in
+    // the checks after it.
+    static void WaitFor(const std::function<bool()> &Done);
     // Once Done holds, a while longer: nothing more may come.
     static void WaitUntil(const std::function<bool()> &Done);
 

@@ -37,7 +37,7 @@ TEST_F(EventWindowsTest, TheFileChosenInADialogIsItsEntrysChosenItem)
         prompts.files.push_back(file);
         ClickOn(Find<QWidget>(name));
         const QString shown = QLatin1String(name) + u' ' + file;
-        WaitUntil([&] { return label->text() == shown; });
+        WaitFor([&] { return label->text() == shown; });
         EXPECT_EQ(label->text().toStdString(), shown.toStdString());
     }
     EXPECT_FALSE(prompts.events.join(u'\n').contains(QStringLiteral("critical")))
@@ -105,7 +105,8 @@ TEST_P(EventFailureWindowsTest, AnEventThatStopsAtAnErrorSaysSoInABox)
         SCOPED_TRACE(c.button);
         prompts.events.clear();
         ClickOn(Find<QWidget>(c.button));
-        WaitUntil([&] { return label->text() == QLatin1String(c.button) && !form->FBusy; });
+        // The boxes come before the pull's busy time ends.
+        WaitFor([&] { return label->text() == QLatin1String(c.button) && !form->FBusy; });
         EXPECT_EQ(label->text().toStdString(), c.button);
         EXPECT_EQ(prompts.events, c.boxes) << prompts.events.join(u'\n').toStdString();
     }

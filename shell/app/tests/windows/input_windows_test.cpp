@@ -326,7 +326,9 @@ TEST_F(InputWindowsTest, KeysTypedDuringAButtonsJobReachTheFieldThatHadTheFocus)
         const qsizetype before = ConsoleLines().count(QStringLiteral("job"));
         armed = true;
         ClickOn(Find<QWidget>(name));
-        WaitUntil([&] { return !armed && edit->text() == u"ab c"; });
+        // A blank that pressed the button would have done so before the
+        // last key reached the edit.
+        WaitFor([&] { return !armed && edit->text() == u"ab c"; });
         EXPECT_FALSE(armed);
         EXPECT_EQ(edit->text().toStdString(), "ab c");
         EXPECT_TRUE(edit->hasFocus());
@@ -368,7 +370,7 @@ TEST_F(InputWindowsTest, CtrlASelectsAllInEveryTextFieldOfAPage)
                            TypedStrokes(QLatin1String(c.replacement)),
                        20, 40, false, random);
         });
-        WaitUntil([&] { return c.text() == QLatin1String(c.replacement); });
+        WaitFor([&] { return c.text() == QLatin1String(c.replacement); });
         EXPECT_EQ(c.text().toStdString(), c.replacement);
         EXPECT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
     }
@@ -380,7 +382,7 @@ TEST_F(InputWindowsTest, CtrlASelectsAllInEveryTextFieldOfAPage)
     WhileRunning([&](WindowSystemInput &hands) {
         hands.Type(TypedStrokes(QStringLiteral("o")) + Keys({{Qt::Key_Return, {}}}), 20, 40, false, random);
     });
-    WaitUntil([&] { return combo->currentIndex() == 1; });
+    WaitFor([&] { return combo->currentIndex() == 1; });
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")));
 }
