@@ -1,11 +1,13 @@
 // Data files and name-space commands at realistic sizes: 10^6 records of 20
-// fields (about 150 MB of text), a 10^6-item string field, a directory of
-// 10^4 entries, and the transposition of 10^5 records of 10 fields.
+// fields (about 150 MB of text), 2 x 10^5 records of 10 floats in the forms
+// writers give them, a 10^6-item string field, a directory of 10^4
+// entries, and the transposition of 10^5 records of 10 fields.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -107,7 +109,7 @@ void set_values(benchmark::State &state, long long per_iteration)
     state.counters["per_value"] = ril_bench::per_item(static_cast<double>(per_iteration));
 }
 
-void load_file(benchmark::State &state, const std::string &file)
+void load_file(benchmark::State &state, const std::string &file, long long values)
 {
     root_handle root = space().sys();
     for (auto _ : state) {
@@ -120,17 +122,59 @@ void load_file(benchmark::State &state, const std::string &file)
         ril::scratch_free_all(&ril::command_scratch, nullptr);
         state.ResumeTiming();
     }
-    set_values(state, static_cast<long long>(records) * fields);
+    set_values(state, values);
 }
 
-void BM_LoadTabText(benchmark::State &state) { load_file(state, survey_file("tab")); }
+constexpr long long survey_values = static_cast<long long>(records) * fields;
+
+void BM_LoadTabText(benchmark::State &state) { load_file(state, survey_file("tab"), survey_values); }
 BENCHMARK(BM_LoadTabText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadRilData(benchmark::State &state) { load_file(state, survey_file("ril")); }
+void BM_LoadRilData(benchmark::State &state) { load_file(state, survey_file("ril"), survey_values); }
 BENCHMARK(BM_LoadRilData)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadVectorData(benchmark::State &state) { load_file(state, survey_file("row")); }
+void BM_LoadVectorData(benchmark::State &state) { load_file(state, survey_file("row"), survey_values); }
 BENCHMARK(BM_LoadVectorData)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Tab text of 2 x 10^5 records of 10 float fields (measurements, normal
+// with sd 1000) in the forms writers give floats: fixed decimals, a
+// float's 9 digits (of float32 values), a double's 17 digits and numpy's
+// default. Every cell is checked for digits a 32-bit float does not keep.
+constexpr int form_records = 200000, form_fields = 10;
+const char *const float_forms[] = {"%.3f", "%.9g", "%.17g", "%.18e"};
+
+const std::string &float_form_file(int form)
+{
+    static std::string files[4];
+    std::string &file = files[form];
+    if (file.empty()) {
+        file = bench_file(("floats" + std::to_string(form)).c_str());
+        FILE *out = std::fopen(file.c_str(), "w");
+        for (int f = 0; f < form_fields; f++)
+            std::fprintf(out, f + 1 < form_fields ? "x%d\t" : "x%d\n", f);
+        std::mt19937_64 random(7);
+        std::normal_distribution<double> normal(0.0, 1000.0);
+        for (int r = 0; r < form_records; r++) {
+            for (int f = 0; f < form_fields; f++) {
+                double value = normal(random);
+                if (form == 1)
+                    value = static_cast<float>(value);
+                std::fprintf(out, float_forms[form], value);
+                std::fputc(f + 1 < form_fields ? '\t' : '\n', out);
+            }
+        }
+        std::fclose(out);
+    }
+    return file;
+}
+
+void BM_LoadTabFloatForms(benchmark::State &state)
+{
+    const int form = static_cast<int>(state.range(0));
+    state.SetLabel(float_forms[form]);
+    load_file(state, float_form_file(form), static_cast<long long>(form_records) * form_fields);
+}
+BENCHMARK(BM_LoadTabFloatForms)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void save_format(benchmark::State &state, const char *format)
 {
@@ -221,7 +265,7 @@ BENCHMARK(BM_Transpose)->Unit(benchmark::kMillisecond)->Iterations(2);
 struct cleanup {
     ~cleanup()
     {
-        for (const char *f : {"ril", "tab", "row", "old"})
+        for (const char *f : {"ril", "tab", "row", "old", "floats0", "floats1", "floats2", "floats3"})
             fs::remove(bench_file(f));
     }
 } cleanup_files;

@@ -1,5 +1,6 @@
 // The matrix and statistics words' hot paths: the singular value
-// decomposition (500 x 200, 300 x 300, and the 1 x 3 of a one-point blob),
+// decomposition (500 x 200, 300 x 300, tall ones of 10^5 rows, and the
+// 1 x 3 of a one-point blob),
 // the inverse of 200 x 200, the product of two 500 x 500 matrices, the
 // reading of operands into dense blocks, and the statistics words. Counters: "ns_per_value" per
 // element read, "ns_per_madd" per multiply-add of a product.
@@ -56,6 +57,14 @@ void BM_SvdDecompose(benchmark::State &state)
             state.SkipWithError("no convergence");
 }
 BENCHMARK(BM_SvdDecompose)->Args({500, 200})->Args({300, 300})->Unit(benchmark::kMillisecond);
+// Tall matrices: through the QR triangle from 4 columns on, the plain way
+// with 3.
+BENCHMARK(BM_SvdDecompose)
+    ->Args({100000, 50})
+    ->Args({100000, 8})
+    ->Args({100000, 3})
+    ->Args({1000, 200})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvdDecompose)->Args({1, 3})->Args({1, 2})->Unit(benchmark::kNanosecond);
 
 // The word: look-up and reading of the operand, the decomposition and the
@@ -67,7 +76,7 @@ void BM_SvdWord(benchmark::State &state)
     put_matrix(space.sys, "a", m, n, 12);
     space.time_execute(state, "svd -m a", {"U_matrix", "W_matrix", "V_matrix"});
 }
-BENCHMARK(BM_SvdWord)->Args({500, 200})->Args({300, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvdWord)->Args({500, 200})->Args({300, 300})->Args({100000, 50})->Unit(benchmark::kMillisecond);
 
 void BM_InverseWord(benchmark::State &state)
 {

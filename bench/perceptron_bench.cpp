@@ -1,6 +1,10 @@
 // The perceptron's hot paths: one rprop epoch over 10^4 records with a
 // 20-10-1 network (forward and backward pass per record; "ns_per_value" is
-// the time per weight per record, target under 5 ns), and one
+// the time per weight per record, target under 5 ns); one mbp epoch over
+// 10^4 records through 50-100-1 (sigmoids, one linear output) on each
+// vector path the machine has (the second argument: 0 scalar, 1 AVX2, 2
+// AVX-512; bench/peers/mbp.py sets the same epochs beside scikit-learn);
+// and one
 // Levenberg-Marquardt epoch with about 300 weights over 500 records (J^T J,
 // the inversion and M; target under 100 ms per epoch).
 // The words on top: an rprop command end to end over the same records and
@@ -14,6 +18,7 @@
 
 #include "bench_data.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/simd_path.h"
 #include "methods/family/frame_matrix.h"
 #include "numeric/levenberg_marquardt.h"
 #include "methods/networks/network_frames.h"
@@ -45,11 +50,11 @@ training_data make_data(bench_space &space, int records, int fields)
     return d;
 }
 
-mlp_network make_network(int inputs, int hidden)
+mlp_network make_network(int inputs, int hidden, int32_t output_type = activation_sigmoid)
 {
     random_state = 1;
     const int32_t neurons[2] = {hidden, 1};
-    const int32_t types[2] = {activation_sigmoid, activation_sigmoid};
+    const int32_t types[2] = {activation_sigmoid, output_type};
     mlp_network net;
     build_network(2, neurons, types, inputs, 1, 1, net);
     return net;
@@ -75,6 +80,34 @@ void BM_EpochRprop(benchmark::State &state)
     ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
 }
 BENCHMARK(BM_EpochRprop)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_EpochMbp(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    const simd_path path = static_cast<simd_path>(state.range(1));
+    if (static_cast<int>(path) > static_cast<int>(machine_simd_path())) {
+        state.SkipWithError("the processor has no such path");
+        return;
+    }
+    bench_space space(bench_space::echo_off);
+    const training_data data = make_data(space, records, 50);
+    mlp_network net = make_network(50, 100, activation_linear);
+    if (!data.inputs || net.empty()) {
+        state.SkipWithError("setup");
+        return;
+    }
+    set_simd_path(path);
+    const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
+    epoch_errors errors;
+    for (auto _ : state) {
+        epoch_mbp(net, sets, 0.2f, 0.9f, 0.0f, errors);
+        benchmark::DoNotOptimize(errors.train);
+    }
+    reset_simd_path();
+    state.SetLabel(simd_path_name(path));
+    ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
+}
+BENCHMARK(BM_EpochMbp)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
 
 void BM_EpochLmbp(benchmark::State &state)
 {

@@ -1,6 +1,6 @@
 // Hot paths of the projections: the Sammon step at N = 2000, p = 2, the
-// Jacobi eigen-decomposition of a 200 x 200 covariance, and the covariance
-// of 10^5 records x 50 fields.
+// Jacobi eigen-decomposition of a 200 x 200 covariance, the covariance of
+// 10^5 records x 50 fields and their scores on its axes (maplin).
 //
 // Sammon: "ns_per_pair" is the time of one iteration over the N (N - 1) / 2
 // pairs it visits (each once, for both its points), the figure to compare
@@ -106,6 +106,19 @@ void BM_CovarCommand(benchmark::State &state)
     space.time_execute(state, "covar -d d -dout c", {"c"});
 }
 BENCHMARK(BM_CovarCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The scores of 10^5 records x 50 fields on the 50 axes of pca.
+void BM_MaplinCommand(benchmark::State &state)
+{
+    const int records = static_cast<int>(state.range(0));
+    bench_space space(bench_space::echo_off);
+    space.float_frame("d", records, 50, 7, never_missing);
+    space.execute("covar -d d -dout c");
+    space.execute("pca -d c -dout axes");
+    space.time_execute(state, "maplin -d d -dout scores -m axes", {"scores"});
+    state.counters["ns_per_madd"] = ril_bench::per_item(static_cast<double>(records) * 50 * 50);
+}
+BENCHMARK(BM_MaplinCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The covariance alone.
 void BM_Covariance(benchmark::State &state)

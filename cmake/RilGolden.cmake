@@ -17,17 +17,39 @@ function(ril_add_staged_golden_tests dir prefix stage)
   _ril_golden_cases(${dir} ${prefix} -DSTAGE=${stage})
 endfunction()
 
+# ril_add_golden_variant(<dir> <case> <name> <environment> [<expected stderr>]):
+# the case <dir>/<case>.cmd once more, as golden.<prefix>.<case>.<name>, with
+# the environment variable given ("NAME=value"); its output must still equal
+# <case>.out. With an expected stderr file, what rilrun writes on standard
+# error must equal that file too.
+function(ril_add_golden_variant dir case name environment)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REPLACE "/" "." _prefix "${_rel}")
+  string(REPLACE ".tests.golden" "" _prefix "${_prefix}")
+  set(_name "golden.${_prefix}.${case}.${name}")
+  set(_err "")
+  if(ARGC GREATER 4)
+    set(_err -DERR=${ARGV4})
+  endif()
+  _ril_golden_test(${_name} ${dir}/${case} ${_err})
+  set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 function(_ril_golden_cases dir prefix)
   file(GLOB _cases CONFIGURE_DEPENDS ${dir}/*.cmd)
   foreach(cmd IN LISTS _cases)
     get_filename_component(_case ${cmd} NAME_WE)
-    set(_name "golden.${prefix}.${_case}")
-    add_test(NAME ${_name}
-      COMMAND ${CMAKE_COMMAND}
-        -DRILRUN=$<TARGET_FILE:rilrun>
-        -DCASE=${dir}/${_case}
-        -DWORK=${CMAKE_BINARY_DIR}/golden-work/${_name}
-        ${ARGN}
-        -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
+    _ril_golden_test("golden.${prefix}.${_case}" ${dir}/${_case} ${ARGN})
   endforeach()
+endfunction()
+
+# _ril_golden_test(<name> <dir>/<case> [<-D options of RilGoldenRun>...])
+function(_ril_golden_test name case)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DRILRUN=$<TARGET_FILE:rilrun>
+      -DCASE=${case}
+      -DWORK=${CMAKE_BINARY_DIR}/golden-work/${name}
+      ${ARGN}
+      -P ${PROJECT_SOURCE_DIR}/cmake/RilGoldenRun.cmake)
 endfunction()

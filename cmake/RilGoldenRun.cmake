@@ -1,5 +1,5 @@
 # cmake -DRILRUN=... -DCASE=<dir>/<case> -DWORK=<scratch> [-DSTAGE=<staged folder>]
-#       -P RilGoldenRun.cmake
+#       [-DERR=<expected standard error>] -P RilGoldenRun.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/RilGoldenRules.cmake)
 
@@ -62,6 +62,9 @@ endfunction()
 
 ril_golden_normalise(out ${WORK})
 compare(${CASE}.out "${out}" stdout)
+if(DEFINED ERR)
+  compare(${ERR} "${err}" stderr)
+endif()
 
 if(IS_DIRECTORY ${CASE}.expect)
   file(GLOB_RECURSE expected_files RELATIVE ${CASE}.expect ${CASE}.expect/*)

@@ -36,6 +36,7 @@ set(RIL_TEST_SOURCES_ALONE
   engine/graphics/tests/image_items_test.cpp
   engine/image/tests/extreme_points_test.cpp
   engine/image/tests/point_statistics3d_test.cpp
+  engine/kernel/tests/image_entries_test.cpp
   engine/methods/tests/framed_matrices_test.cpp
   setup/tests/wizard_window_test.cpp
   # Xlib's macros (Status, Bool) break the Qt headers of a source after it.

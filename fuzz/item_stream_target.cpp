@@ -5,7 +5,8 @@
 // behind, nothing lands in /macros or /ui under a name the sender chose
 // unless it is a macro, a sender's name never adds members to a frame
 // the receiver already had, and no name taken from the peer (the item's or
-// a member's) holds a control character.
+// a member's) holds a control character, and a stream that broke off says
+// where and why.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (rc != 0) {
             check(entries_in(root, nullptr) == entries_before);
             check(entries_in(root, "/macros") == macros_before);
+            // A stream that broke off has an account of where and why.
+            check((in.fault == ril::FAULT_NONE) == ril::broke_off_text(in, false).empty());
         }
 
         check(entries_in(root, "/ui") == 0);

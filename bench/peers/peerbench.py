@@ -68,9 +68,19 @@ def start(job, threads=1, argv=None):
     parser.add_argument("--rilrun", default=os.environ.get("RIL_RUN"),
                         help="rilrun to use (default: $RIL_RUN, else the one of libril.so's build)")
     parser.add_argument("--quick", action="store_true", help="a smaller input, to try the script")
+    parser.add_argument("--peers-as-engine", action="store_true",
+                        help="the peers on the engine's vector path too, as on a processor that has no wider: "
+                             "under RIL_SIMD=avx2 OpenBLAS's Haswell kernels and numpy without its AVX-512 loops, "
+                             "under RIL_SIMD=scalar OpenBLAS's Nehalem kernels and numpy without AVX")
     run = parser.parse_args(argv)
     run.job = job
-    choose_blas(run.blas, argv)
+    if run.peers_as_engine:
+        narrow_peers(simd_path())
+    choose_blas(run.blas, argv, keep_coretype=run.peers_as_engine)
+    if run.peers_as_engine:
+        print("peers' vector path: %s (OPENBLAS_CORETYPE %s, NPY_DISABLE_CPU_FEATURES %s)" % (
+            simd_path(), os.environ.get("OPENBLAS_CORETYPE", "not set"),
+            os.environ.get("NPY_DISABLE_CPU_FEATURES", "not set")))
     for name in THREAD_VARIABLES:
         os.environ[name] = str(run.threads)
     if run.cores:
@@ -78,24 +88,44 @@ def start(job, threads=1, argv=None):
     print("job: %s" % job)
     print("cores: %s, threads: %d, warm-up runs: %d, timed runs: %d, load average: %s" % (
         run.cores or "any", run.threads, run.warmup, run.repeats, load_average()))
+    print("engine's vector path: %s (RIL_SIMD %s)" % (simd_path(), os.environ.get("RIL_SIMD", "not set")))
     sys.stdout.flush()
     return run
 
 
-def choose_blas(blas, argv):
+# What the peers leave out on a narrower path: OpenBLAS's kernel for such a
+# processor, numpy's loops built for wider instructions.
+PEER_NARROWING = {
+    "avx2": ("Haswell", "AVX512F AVX512CD AVX512_KNL AVX512_KNM AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL"),
+    "scalar": ("Nehalem", "AVX F16C FMA3 AVX2 AVX512F AVX512CD AVX512_KNL AVX512_KNM AVX512_SKX AVX512_CLX "
+                          "AVX512_CNL AVX512_ICL"),
+}
+
+
+def narrow_peers(path):
+    """Sets the environment that keeps OpenBLAS and numpy to the path (before
+    either loads)."""
+    if path in PEER_NARROWING:
+        coretype, numpy_features = PEER_NARROWING[path]
+        os.environ["OPENBLAS_CORETYPE"] = coretype
+        os.environ["NPY_DISABLE_CPU_FEATURES"] = numpy_features
+
+
+def choose_blas(blas, argv, keep_coretype=False):
     """Starts the script again with the chosen BLAS's folder first on the
     library path, before numpy loads one (argv None: the script's own
     arguments; a script that passes its own arguments is not started again).
     OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE are dropped together for the
-    OpenBLAS runs, so that OpenBLAS picks its kernel for this processor; the
-    result line names the kernel it picked."""
+    OpenBLAS runs, so that OpenBLAS picks its kernel for this processor
+    (unless keep_coretype: the peers kept to the engine's path); the result
+    line names the kernel it picked."""
     if blas == "system" or os.environ.get(BLAS_CHOSEN) == blas or argv is not None:
         return
     folders = (OPENBLAS_FOLDER,) if blas == "openblas" else REFERENCE_FOLDERS
     env = dict(os.environ)
     env[BLAS_CHOSEN] = blas
     env["LD_LIBRARY_PATH"] = ":".join(folders + tuple(p for p in env.get("LD_LIBRARY_PATH", "").split(":") if p))
-    if blas == "openblas":
+    if blas == "openblas" and not keep_coretype:
         env.pop("OPENBLAS_CORETYPE", None)
         env.pop("OPENBLAS_L2_SIZE", None)
     sys.stdout.flush()
@@ -123,6 +153,27 @@ def blas_in_use():
     if any("/blas/libblas" in p for p in paths):
         return "reference BLAS (libblas3)"
     return "no BLAS loaded"
+
+
+SIMD_PATHS = ("scalar", "avx2", "avx512")
+
+
+def simd_path():
+    """The vector path the engine takes here, chosen as it chooses: the
+    widest the processor has (avx512: AVX-512F; avx2: AVX2 and FMA; else
+    scalar), or the narrower one RIL_SIMD names."""
+    try:
+        with open("/proc/cpuinfo") as info:
+            flags = next((line.split(":", 1)[1].split() for line in info if line.startswith("flags")), [])
+    except OSError:
+        flags = []
+    machine = 0
+    if "avx2" in flags and "fma" in flags:
+        machine = 2 if "avx512f" in flags else 1
+    wanted = os.environ.get("RIL_SIMD", "").strip().lower()
+    if wanted in SIMD_PATHS:
+        return SIMD_PATHS[min(machine, SIMD_PATHS.index(wanted))]
+    return SIMD_PATHS[machine]
 
 
 def parse_cores(text):

@@ -169,6 +169,12 @@ RIL_API int RIL_print_ret_buffer(ret_buffer **reply, ril_reply_print_fn fn);
  * -1 when the text does not fit (out keeps the items that fit), when length is
  * below 0, or 0 in modes 0 and 1 (no room for the NUL). */
 RIL_API int RIL_print_buffer_to_string(const ret_buffer *reply, char *out, int length, int mode);
+/* For a host callback that fails its command line (show, showfz, update):
+ * the line printed under the error's code line to say what was wrong, when
+ * the command answers code (0: whatever code it answers). A later note
+ * replaces it; one made outside a command line is never printed. 0; -3 for
+ * a null text, -2 without memory for it. */
+RIL_API int RIL_note_error_detail(int code, const char *text);
 
 /* ---- Host interface: items ---------------------------------------------- */
 

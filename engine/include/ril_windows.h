@@ -70,6 +70,12 @@ typedef struct RilWindow RilWindow; /* null = none */
 
 typedef intptr_t (*RilWindowProc)(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam);
 
+/* The places and sizes a window can have, in pixels: what X can hold, the
+ * same without a display. Sizes start at 0. */
+#define RIL_WINDOW_PLACE_MIN (-32768)
+#define RIL_WINDOW_PLACE_MAX 32767
+#define RIL_WINDOW_SIZE_MAX 32767
+
 typedef struct RilRect {
     int x;
     int y;
@@ -104,8 +110,10 @@ RIL_API int DrawImage(RilDC *dc, const char *name, const RilRect *rect);
  * handled: 0 without a display, while a command runs, or when called from
  * inside an event. It handles at most a thousand a call, so that a flood
  * leaves the host its turn: after a call that answered more than 0, call it
- * again before a wait that has no timeout, since events Xlib has already
- * read no longer show on the descriptor. */
+ * again before a wait that has no timeout, since events the engine has
+ * already read no longer show on the descriptor. A window uncovered many
+ * times while events wait paints once, when they have been handled (or
+ * after a fifth of a second of them). */
 RIL_API int RilHandleWindowEvents(void);
 /* The descriptor of the engine's display connection, for hosts that wait
  * with select or poll (readable: call RilHandleWindowEvents); -1 without a
@@ -117,7 +125,7 @@ RIL_API int RilWindowEventFd(void);
 /* A graphics window (class "GrWindow") shows one graphic, known by the name
  * it was shown with; as many may be open as memory holds. On a display it
  * is a top-level X window titled with that name, of X class "GrWindow",
- * 400 by 400 pixels at (0, 0) until placed.
+ * 400 by 400 pixels at (0, 0) unless opened with ShowGraphicWindowAt.
  *
  * Each window keeps:
  * - its view, the word DrawGraphics sends with "setimg NAME -t VIEW": "net"
@@ -145,6 +153,13 @@ RIL_API int RilWindowEventFd(void);
  * (ERR_TYPE_OR_USAGE) when it is no graphic structure or frame: no window
  * is opened then, and one already open for the name is painted white. */
 RIL_API int ShowGraphicWindow(const char *name);
+/* ShowGraphicWindow with the client area's place and size: a window it
+ * opens is made there, so it never shows anywhere else first; one already
+ * open is moved there (x and y as for SetRILWindowLoc). The same answers,
+ * and -1, with nothing opened or moved, for a width or height below 0 or
+ * above RIL_WINDOW_SIZE_MAX or an x or y outside RIL_WINDOW_PLACE_MIN ..
+ * RIL_WINDOW_PLACE_MAX. */
+RIL_API int ShowGraphicWindowAt(const char *name, int x, int y, int width, int height);
 /* The class's window procedure, for a host that forwards messages. */
 RIL_API intptr_t MainWndProc(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam);
 /* Builds the picture ("setimg NAME -t VIEW", its errors printed) and paints
@@ -163,8 +178,8 @@ RIL_API int SetGraphicsType(const char *name, const char *view);
 /* Places and sizes the window's client area; x and y are relative to its
  * parent's client area (the screen for a window without one). -1, and the
  * window stays as it was, also for a width or height below 0 or above
- * 32767, an x or y outside -32768 .. 32767 (what a display can hold; the
- * same without one), or no memory for a window of that size. */
+ * RIL_WINDOW_SIZE_MAX, an x or y outside RIL_WINDOW_PLACE_MIN ..
+ * RIL_WINDOW_PLACE_MAX, or no memory for a window of that size. */
 RIL_API int SetRILWindowLoc(const char *name, int x, int y, int width, int height);
 /* The parent is an engine window, null (the screen), or on a display the id
  * of an X window of the host's, cast to the handle type. 0 also when the id

@@ -1,7 +1,8 @@
 // Record-to-centre distances in vector registers: SSE2 (part of every
-// x86-64), and AVX or AVX-512 where the machine has it. All do per lane what
-// the scalar loop does, subtract, square and add in field order, with no
-// fused multiply-add, so every distance is the same to the bit.
+// x86-64), and AVX or AVX-512 on the vector path the engine runs
+// (kernel/platform/simd_path.h). All do per lane what the scalar loop does,
+// subtract, square and add in field order, with no fused multiply-add, so
+// every distance is the same to the bit.
 #include "numeric/centre_distances.h"
 
 #include <immintrin.h>
@@ -9,24 +10,23 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "kernel/platform/simd_path.h"
+
 namespace ril {
 namespace {
 
 // Up to this many blocks of centres share one pass over the record's fields.
 constexpr int tile_blocks = 4;
 
-bool sse2_only = false;
-
+// The AVX tiles run on the AVX2 path (whose processors all have AVX).
 bool use_avx()
 {
-    static const bool has_avx = __builtin_cpu_supports("avx");
-    return has_avx && !sse2_only;
+    return active_simd_path() != simd_path::scalar;
 }
 
 bool use_avx512()
 {
-    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
-    return has_avx512 && !sse2_only;
+    return active_simd_path() == simd_path::avx512;
 }
 
 // The distances of `blocks` blocks of centres starting at column g0.
@@ -188,8 +188,6 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
     return nearest_of_squares(scratch, k);
 }
 
-bool centre_distances_use_avx512() { return use_avx512(); }
-
 namespace {
 
 // The clear winner of a record's squared distances, when there is one: no
@@ -313,9 +311,5 @@ int nearest_centre_and_runner_up(const float *record, const float *by_field, int
     return best;
 }
 
-void centre_distances_sse2_only(bool on)
-{
-    sse2_only = on;
-}
 
 }  // namespace ril

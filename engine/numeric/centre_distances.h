@@ -42,13 +42,4 @@ int nearest_centre(const float *record, const float *by_field, int fields, int k
 int nearest_centre_and_runner_up(const float *record, const float *by_field, int fields, int k, float *scratch,
                                  float *nearest_square, float *runner_up_square);
 
-// The fast paths off: everything in SSE2 (on), or the widest registers the
-// machine has (off, the default). The results are the same; for the tests
-// that compare them.
-void centre_distances_sse2_only(bool on);
-
-// Whether the widest registers (AVX-512) are in use: the machine has them
-// and the switch above is off.
-bool centre_distances_use_avx512();
-
 }  // namespace ril

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "kernel/platform/record_allocator.h"
+#include "kernel/platform/simd_path.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
@@ -60,7 +61,7 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         for (int f = 0; f < fields; f++)
             centres[g][f] = 0.0f;
     // Records in order: each centre adds its members in list order.
-    if (centre_distances_use_avx512())
+    if (active_simd_path() == simd_path::avx512)
         add_member_shares_wide(x, cluster_of, count, fields, centres);
     else
         add_member_shares(x, cluster_of, count, fields, centres);

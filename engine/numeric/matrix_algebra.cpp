@@ -1,6 +1,6 @@
 // The kernels of the matrix algebra on plain row-major arrays: Crout's
 // decomposition, the inverse by complete-pivoting elimination with iterative
-// refinement, the product and the difference.
+// refinement and the difference (the product is in matrix_product.cpp).
 #include <math.h>
 #include <stddef.h>
 
@@ -190,29 +190,6 @@ int refined_inverse(const float *a, int n, float *inverse)
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
-}
-
-void multiply_matrices(const float *a, const float *b, int rows, int inner, int columns, float *c)
-{
-    // Row i of c gathers a(i, k) times row k of b for k = 0, 1, ...: every
-    // element still sums its products in k order, and the inner loop runs
-    // along rows of b and c.
-    for (int i = 0; i < rows; i++) {
-        float *c_row = c + static_cast<size_t>(i) * columns;
-        for (int j = 0; j < columns; j++)
-            c_row[j] = 0.0f;
-        for (int k = 0; k < inner; k++) {
-            const float a_ik = a[static_cast<size_t>(i) * inner + k];
-            const float *b_row = b + static_cast<size_t>(k) * columns;
-            for (int j = 0; j < columns; j++)
-                c_row[j] += a_ik * b_row[j];
-        }
-    }
-}
-
-void multiply_columns(const float *a, const float *b, int rows, int inner, int columns, float *c)
-{
-    multiply_matrices(b, a, columns, inner, rows, c);
 }
 
 void subtract_matrices(const float *a, const float *b, int64_t count, float *c)

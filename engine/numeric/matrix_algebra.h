@@ -26,6 +26,15 @@ int refined_inverse(const float *a, int n, float *inverse);
 // each element in k order.
 void multiply_matrices(const float *a, const float *b, int rows, int inner, int columns, float *c);
 
+// The same product with b and c given row by row (b_rows[k] holds row k of
+// b, c_rows[i] receives row i of c): c_rows[i][j] := the sum over k < inner,
+// in k order from 0, of a[i * inner + k] * b_rows[k][j], multiply and add
+// rounded apart. The rows may be separate blocks, as a data frame's fields
+// are. Runs in the widest vector registers the machine has
+// (kernel/platform/simd_path.h), with the same result to the bit on every path.
+void multiply_matrix_rows(const float *a, int rows, int inner, const float *const *b_rows, int columns,
+                          float *const *c_rows);
+
 // The same product on column-order arrays: a column-order block is the
 // row-major transpose, so this is multiply_matrices of b^T and a^T (the same
 // products in the same order, bit for bit).

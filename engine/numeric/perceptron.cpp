@@ -3,62 +3,16 @@
 #include "numeric/perceptron.h"
 
 #include <math.h>
-#include <string.h>
 
 #include <new>
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
 #include "kernel/platform/memory_limit.h"
+#include "numeric/perceptron_lanes.h"
 #include "ril.h"
 
 namespace ril {
-
-namespace {
-
-// e^r for the sigmoid, written once for one value and once for eight side by
-// side with the same operations in the same order, so that both give the
-// same bits: r = k ln2 + s with |s| <= ln2 / 2 (ln2 in two parts, k ln2_hi
-// exact), e^s by its Taylor series to the 13th power, times 2^k made in the
-// exponent's bits. Within a few units in the last place of a double, which
-// the sigmoid's rounding to float does not see, and several times as fast
-// as the library's exp eight at a time. For r from -708 to 701 (the caller
-// takes the sigmoid's net inputs from -700 up); below -708, where e^r is
-// subnormal and adds nothing to 1, 0; a NaN stays NaN.
-constexpr double log2_e = 1.4426950408889634;
-constexpr double ln2_hi = 6.93147180369123816490e-01;  // 32 bits: k * ln2_hi is exact
-constexpr double ln2_lo = 1.90821492927058770002e-10;
-constexpr double round_shift = 6755399441055744.0;    // 1.5 * 2^52: adding it rounds to a whole number
-constexpr double smallest_exponent = -708.0;
-constexpr double taylor[] = {1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0,
-                             1.0 / 362880.0,     1.0 / 40320.0,     1.0 / 5040.0,      1.0 / 720.0,
-                             1.0 / 120.0,        1.0 / 24.0,        1.0 / 6.0,         0.5,
-                             1.0,                1.0};
-
-int64_t bits_of(double v)
-{
-    int64_t b;
-    memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-double sigmoid_exp(double r)
-{
-    if (!(r >= smallest_exponent))
-        return r != r ? r : 0.0;
-    const double shifted = r * log2_e + round_shift;
-    const double k = shifted - round_shift;
-    const double s = (r - k * ln2_hi) - k * ln2_lo;
-    double p = taylor[0];
-    for (int i = 1; i < 14; i++)
-        p = p * s + taylor[i];
-    const int64_t scale_bits = (bits_of(shifted) - bits_of(round_shift) + 1023) << 52;
-    double scale;
-    memcpy(&scale, &scale_bits, sizeof scale);
-    return p * scale;
-}
-
-}  // namespace
 
 float sigmoid_activation(float x)
 {
@@ -142,176 +96,23 @@ bool network_fits(int layer_count, const int32_t *neurons, int input_dim)
     return request_fits(floats, sizeof(float));
 }
 
-// The widest registers the machine has (AVX-512), unless the tests ask for
-// the four-lane paths every x86-64 has. Both do per lane what the scalar
-// loops do, in the same order, so the results are the same to the bit.
-bool four_lanes_only = false;
-
-bool use_wide_lanes()
-{
-    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
-    return has_avx512 && !four_lanes_only;
-}
-
-using four_floats = float __attribute__((vector_size(4 * sizeof(float))));
-using sixteen_floats = float __attribute__((vector_size(16 * sizeof(float))));
-using eight_floats = float __attribute__((vector_size(8 * sizeof(float))));
-using eight_doubles = double __attribute__((vector_size(8 * sizeof(double))));
-
-// out[t] = 1 / (1 + e[t]) in double, rounded to float, for count values:
-// eight at a time in the wide registers.
-__attribute__((target("avx512f"))) void sigmoid_divisions_wide(const double *e, float *out, int count)
-{
-    int t = 0;
-    const eight_doubles one = {1, 1, 1, 1, 1, 1, 1, 1};
-    for (; t + 8 <= count; t += 8) {
-        eight_doubles v;
-        memcpy(&v, e + t, sizeof v);
-        const eight_floats r = __builtin_convertvector(one / (one + v), eight_floats);
-        memcpy(out + t, &r, sizeof r);
-    }
-    for (; t < count; t++)
-        out[t] = static_cast<float>(1.0 / (1.0 + e[t]));
-}
-
-using eight_int64 = int64_t __attribute__((vector_size(8 * sizeof(int64_t))));
-
-// e[t] = e^-net[t] as sigmoid_exp gives it, eight at a time in the wide
-// registers; infinity for a net input below -700 (no exponential
-// evaluated), which gives the output 0 through the same division.
-__attribute__((target("avx512f"))) void sigmoid_exps_wide(const float *net, double *e, int count)
-{
-    const eight_doubles lowest = {smallest_exponent, smallest_exponent, smallest_exponent, smallest_exponent,
-                                  smallest_exponent, smallest_exponent, smallest_exponent, smallest_exponent};
-    const eight_doubles shift = {round_shift, round_shift, round_shift, round_shift,
-                                 round_shift, round_shift, round_shift, round_shift};
-    const eight_doubles zero = {}, huge = zero + HUGE_VAL;
-    const eight_int64 shift_bits = eight_int64{} + bits_of(round_shift);
-    int t = 0;
-    for (; t + 8 <= count; t += 8) {
-        eight_floats x;
-        memcpy(&x, net + t, sizeof x);
-        const eight_doubles r = -__builtin_convertvector(x, eight_doubles);
-        const eight_int64 in_range = r >= lowest;
-        const eight_doubles rr = in_range ? r : zero;
-        const eight_doubles shifted = rr * log2_e + shift;
-        const eight_doubles k = shifted - shift;
-        const eight_doubles s = (rr - k * ln2_hi) - k * ln2_lo;
-        eight_doubles p = zero + taylor[0];
-        for (int i = 1; i < 14; i++)
-            p = p * s + taylor[i];
-        eight_int64 scale_bits;
-        memcpy(&scale_bits, &shifted, sizeof scale_bits);
-        scale_bits = (scale_bits - shift_bits + 1023) << 52;
-        eight_doubles scale;
-        memcpy(&scale, &scale_bits, sizeof scale);
-        const eight_doubles below = r != r ? r : zero;
-        eight_doubles v = in_range ? p * scale : below;
-        v = r > 700.0 ? huge : v;
-        memcpy(e + t, &v, sizeof v);
-    }
-    for (; t < count; t++)
-        e[t] = net[t] < -700.0f ? HUGE_VAL : sigmoid_exp(-static_cast<double>(net[t]));
-}
-
-// The sigmoid of every net input, as sigmoid_activation gives it: the
-// exponentials first, then the divisions side by side.
-void sigmoid_layer(const float *net, float *out, int n)
-{
-    constexpr int group = 16;
-    double e[group];
-    const bool wide = use_wide_lanes();
-    for (int j0 = 0; j0 < n; j0 += group) {
-        const int count = n - j0 < group ? n - j0 : group;
-        if (wide) {
-            sigmoid_exps_wide(net + j0, e, count);
-        } else {
-            // Below -700 no exponential is evaluated: infinity in its place
-            // gives the output 0 through the same division.
-            for (int t = 0; t < count; t++) {
-                const float x = net[j0 + t];
-                e[t] = x < -700.0f ? HUGE_VAL : sigmoid_exp(-static_cast<double>(x));
-            }
-        }
-        if (wide) {
-            sigmoid_divisions_wide(e, out + j0, count);
-            continue;
-        }
-        for (int t = 0; t < count; t++)
-            out[j0 + t] = static_cast<float>(1.0 / (1.0 + e[t]));
-    }
-}
-
 void activate_layer(mlp_layer &layer)
 {
     const int n = layer.neurons;
     float *out = layer.output.get();
     const float *net = layer.net.get();
     if (layer.type == activation_sigmoid) {
-        sigmoid_layer(net, out, n);
+        sigmoid_lanes(net, out, n);
         return;
     }
     for (int j = 0; j < n; j++)
         out[j] = layer.activate(net[j]);
 }
 
-// Neurons j0 .. j0 + lanes - 1 of a layer from weights input by input
-// (by_input: value k of neuron j at k * n + j, the bias at m * n + j): their
-// sums build up side by side in one register, each still adding its terms
-// in input order, the bias last.
-template <class lanes_of_floats>
-__attribute__((always_inline)) inline void net_lanes(const float *in, const float *by_input, size_t stride, int m,
-                                                     int j0, float *net)
-{
-    lanes_of_floats sum = {}, w;
-    for (int k = 0; k <= m; k++) {
-        memcpy(&w, by_input + static_cast<size_t>(k) * stride + static_cast<size_t>(j0), sizeof w);
-        sum += k < m ? in[k] * w : w;
-    }
-    memcpy(net + j0, &sum, sizeof sum);
-}
-
-// Neuron j the plain way.
-float net_of(const float *in, const float *by_input, size_t stride, int m, int j)
-{
-    float sum = 0.0f;
-    for (int k = 0; k < m; k++)
-        sum += in[k] * by_input[static_cast<size_t>(k) * stride + static_cast<size_t>(j)];
-    return sum + by_input[static_cast<size_t>(m) * stride + static_cast<size_t>(j)];
-}
-
-// Every neuron's net input: sixteen at a time in the wide registers, then
-// four at a time, then one by one.
-__attribute__((target("avx512f"))) void net_inputs_wide(const float *in, const float *by_input, int n, int m,
-                                                        float *net)
-{
-    const size_t stride = static_cast<size_t>(n);
-    int j = 0;
-    for (; j + 16 <= n; j += 16)
-        net_lanes<sixteen_floats>(in, by_input, stride, m, j, net);
-    for (; j + 4 <= n; j += 4)
-        net_lanes<four_floats>(in, by_input, stride, m, j, net);
-    for (; j < n; j++)
-        net[j] = net_of(in, by_input, stride, m, j);
-}
-
-void net_inputs(const float *in, const float *by_input, int n, int m, float *net)
-{
-    const size_t stride = static_cast<size_t>(n);
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
-        net_lanes<four_floats>(in, by_input, stride, m, j, net);
-    for (; j < n; j++)
-        net[j] = net_of(in, by_input, stride, m, j);
-}
-
 // The forward pass of a full layer from its weights input by input.
 void forward_layer_by_input(mlp_layer &layer, const float *by_input)
 {
-    if (use_wide_lanes())
-        net_inputs_wide(layer.input.get(), by_input, layer.neurons, layer.inputs, layer.net.get());
-    else
-        net_inputs(layer.input.get(), by_input, layer.neurons, layer.inputs, layer.net.get());
+    net_input_lanes(layer.input.get(), by_input, layer.neurons, layer.inputs, layer.net.get());
     activate_layer(layer);
 }
 
@@ -548,85 +349,8 @@ float forward_error(mlp_network &network, const record_pass &pass, const float *
     return output_error(network, targets);
 }
 
-namespace {
-
-// sum[j] += d[j] * v / records for j < n, each term rounded as written.
-template <class lanes_of_floats>
-__attribute__((always_inline)) inline void add_terms_lanes(float *sum, const float *d, float v, float records,
-                                                           int j)
-{
-    lanes_of_floats s, dv;
-    memcpy(&s, sum + j, sizeof s);
-    memcpy(&dv, d + j, sizeof dv);
-    s += dv * v / records;
-    memcpy(sum + j, &s, sizeof s);
-}
-
-__attribute__((always_inline)) inline void add_terms_four(float *__restrict sum, const float *__restrict d, float v,
-                                                          float records, int n, int j)
-{
-    for (; j + 4 <= n; j += 4)
-        add_terms_lanes<four_floats>(sum, d, v, records, j);
-    for (; j < n; j++)
-        sum[j] += d[j] * v / records;
-}
-
-// A full layer's g / records into the pass's sums (value k of neuron j at
-// k * n + j, the bias as input m): the neurons side by side, or, for one
-// neuron, its inputs side by side. The bias term is delta_j itself.
-template <bool wide>
-__attribute__((always_inline)) inline void add_layer_terms(float *__restrict sums, const float *__restrict d,
-                                                           const float *__restrict in, int n, int m,
-                                                           float records)
-{
-    if (n == 1) {
-        const float d0 = d[0];
-        int k = 0;
-        if (wide)
-            for (; k + 16 <= m; k += 16) {
-                sixteen_floats s, x;
-                memcpy(&s, sums + k, sizeof s);
-                memcpy(&x, in + k, sizeof x);
-                s += d0 * x / records;
-                memcpy(sums + k, &s, sizeof s);
-            }
-        for (; k < m; k++)
-            sums[k] += d0 * in[k] / records;
-        sums[m] += d0 / records;
-        return;
-    }
-    for (int k = 0; k <= m; k++) {
-        // The bias row: delta_j / records, as delta_j * 1 would not be.
-        float *sum = sums + static_cast<size_t>(k) * static_cast<size_t>(n);
-        if (k == m) {
-            for (int j = 0; j < n; j++)
-                sum[j] += d[j] / records;
-            break;
-        }
-        int j = 0;
-        if (wide)
-            for (; j + 16 <= n; j += 16)
-                add_terms_lanes<sixteen_floats>(sum, d, in[k], records, j);
-        add_terms_four(sum, d, in[k], records, n, j);
-    }
-}
-
-__attribute__((target("avx512f"))) void add_layer_terms_wide(float *sums, const float *d, const float *in, int n,
-                                                             int m, float records)
-{
-    add_layer_terms<true>(sums, d, in, n, m, records);
-}
-
-void add_layer_terms_four(float *sums, const float *d, const float *in, int n, int m, float records)
-{
-    add_layer_terms<false>(sums, d, in, n, m, records);
-}
-
-}  // namespace
-
 void add_record_gradient(mlp_network &network, float records, record_pass &pass)
 {
-    const bool wide = use_wide_lanes();
     for (size_t i = 0; i < network.size(); i++) {
         mlp_layer &layer = network[i];
         if (!pass_keeps(network, i)) {
@@ -641,12 +365,8 @@ void add_record_gradient(mlp_network &network, float records, record_pass &pass)
         }
         // g[j][k] = delta_j * input_k (the bias: delta_j), each divided by
         // the record count and added.
-        if (wide)
-            add_layer_terms_wide(pass.gradient[i].data(), layer.delta.get(), layer.input.get(), layer.neurons,
-                                 layer.inputs, records);
-        else
-            add_layer_terms_four(pass.gradient[i].data(), layer.delta.get(), layer.input.get(), layer.neurons,
-                                 layer.inputs, records);
+        gradient_term_lanes(pass.gradient[i].data(), layer.delta.get(), layer.input.get(), layer.neurons,
+                            layer.inputs, records);
     }
 }
 
@@ -662,11 +382,6 @@ void end_record_pass(mlp_network &network, const record_pass &pass)
             for (size_t k = 0; k < rows; k++)
                 layer.gradient[j * rows + k] = g[k * n + j];
     }
-}
-
-void perceptron_four_lanes_only(bool on)
-{
-    four_lanes_only = on;
 }
 
 }  // namespace ril

@@ -109,7 +109,8 @@ void backward_deltas(mlp_network &network, const float *targets);
 // What the records of one pass share while the weights stay as they are:
 // each full layer's weights and gradient sums input by input (value k of
 // neuron j at k * n + j, the bias as input m), so that a layer's neurons are
-// computed side by side in vector registers, each still in its own order.
+// computed side by side in vector registers (perceptron_lanes.h, on the
+// engine's vector path), each still in its own order.
 // The values are those of forward_error and of adding each record's
 // gradient g / records to G, to the bit.
 struct record_pass {
@@ -126,10 +127,6 @@ float forward_error(mlp_network &network, const record_pass &pass, const float *
 void add_record_gradient(mlp_network &network, float records, record_pass &pass);
 // Every kept layer's G <- the pass's sums.
 void end_record_pass(mlp_network &network, const record_pass &pass);
-// The wide registers off: the pass's vector paths in four lanes (on), or the
-// widest registers the machine has (off, the default). The results are the
-// same; for the tests that compare them.
-void perceptron_four_lanes_only(bool on);
 
 // The snapshot: one engine-wide copy of all weights of one network. One at a
 // time; a new allocation replaces the old one. The owner of a training run

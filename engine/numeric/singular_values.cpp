@@ -1,6 +1,7 @@
 // The singular value decomposition by Golub and Reinsch, in double, on a
 // column-order working copy: the heavy loops (Householder columns, the
-// accumulations, the rotations) then run down contiguous columns. Its
+// accumulations, the rotations) then run down contiguous columns; a tall
+// matrix's through the triangle of its QR factorisation. Its
 // pseudo-inverse.
 #include "numeric/singular_values.h"
 
@@ -14,12 +15,15 @@
 #include <vector>
 
 #include "ril.h"
+#include "numeric/block_qr.h"
 #include "numeric/matrix_algebra.h"
 
 namespace ril {
 namespace {
 
 constexpr int max_sweeps = 30;
+// The fewest columns that take the way through the QR triangle.
+constexpr int triangle_columns = 4;
 
 // sqrt(a^2 + b^2), scaled by the larger magnitude so that neither square
 // overflows or underflows.
@@ -351,12 +355,11 @@ int diagonalise(svd_work &s)
     return 0;
 }
 
-// Singular values in descending order by the plain exchange loop; the
-// columns of U and V follow their values. Written as floats.
-void sort_and_store(const svd_work &s, float *u, float *w, float *v)
+// Singular values in descending order by the plain exchange loop: values
+// gets them sorted, and column[i] is the column whose value is now at i.
+std::vector<int> descending_columns(const double *w, int n, std::vector<double> &values)
 {
-    const int m = s.m, n = s.n;
-    std::vector<double> values(s.w, s.w + n);
+    values.assign(w, w + n);
     std::vector<int> column(static_cast<size_t>(n));
     for (int i = 0; i < n; i++)
         column[static_cast<size_t>(i)] = i;
@@ -366,20 +369,40 @@ void sort_and_store(const svd_work &s, float *u, float *w, float *v)
                 std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(j)]);
                 std::swap(column[static_cast<size_t>(i)], column[static_cast<size_t>(j)]);
             }
-    for (int i = 0; i < n; i++) {
-        const double *a_from = s.a + static_cast<size_t>(column[static_cast<size_t>(i)]) * m;
-        float *u_to = u + static_cast<size_t>(i) * m;
-        for (int r = 0; r < m; r++)
-            u_to[r] = static_cast<float>(a_from[r]);
-        const double *v_from = s.v + static_cast<size_t>(column[static_cast<size_t>(i)]) * n;
-        float *v_to = v + static_cast<size_t>(i) * n;
-        for (int r = 0; r < n; r++)
-            v_to[r] = static_cast<float>(v_from[r]);
-        float *w_to = w + static_cast<size_t>(i) * n;
-        for (int r = 0; r < n; r++)
-            w_to[r] = 0.0f;
-        w_to[i] = static_cast<float>(values[static_cast<size_t>(i)]);
+    return column;
+}
+
+// Column i of to := column column[i] of from, columns of `rows` values.
+void store_columns(const double *from, int rows, const std::vector<int> &column, float *to)
+{
+    for (size_t i = 0; i < column.size(); i++) {
+        const double *c = from + static_cast<size_t>(column[i]) * rows;
+        float *out = to + i * static_cast<size_t>(rows);
+        for (int r = 0; r < rows; r++)
+            out[r] = static_cast<float>(c[r]);
     }
+}
+
+// w (n x n) := the diagonal matrix of the values.
+void store_diagonal(const std::vector<double> &values, float *w)
+{
+    const size_t n = values.size();
+    for (size_t i = 0; i < n; i++) {
+        float *w_i = w + i * n;
+        for (size_t r = 0; r < n; r++)
+            w_i[r] = 0.0f;
+        w_i[i] = static_cast<float>(values[i]);
+    }
+}
+
+// Golub-Reinsch on the working copy: U in place of A, V and the singular
+// values. 0 or -1301.
+int golub_reinsch(svd_work &s)
+{
+    bidiagonalise(s);
+    accumulate_right(s);
+    accumulate_left(s);
+    return diagonalise(s);
 }
 
 int decompose(const float *a, int m, int n, float *u, float *w, float *v)
@@ -388,14 +411,49 @@ int decompose(const float *a, int m, int n, float *u, float *w, float *v)
     const size_t count = static_cast<size_t>(m) * n;
     for (size_t k = 0; k < count; k++)
         s.a[k] = a[k];
-    bidiagonalise(s);
-    accumulate_right(s);
-    accumulate_left(s);
-    int rc = diagonalise(s);
+    int rc = golub_reinsch(s);
     if (rc != 0)
         return rc;
-    sort_and_store(s, u, w, v);
+    std::vector<double> values;
+    const std::vector<int> column = descending_columns(s.w, n, values);
+    store_columns(s.a, m, column, u);
+    store_columns(s.v, n, column, v);
+    store_diagonal(values, w);
     return 0;
+}
+
+// A = Q R, R = U_R W V': Golub-Reinsch works on the n x n triangle, so its
+// rotations turn columns of n values instead of m, and U = Q U_R is made
+// once at the end.
+int decompose_through_triangle(const float *a, int m, int n, float *u, float *w, float *v)
+{
+    block_qr qr;
+    factor_by_row_blocks(a, m, n, qr);
+    svd_work s(n, n);
+    std::copy(qr.r.begin(), qr.r.end(), s.a);
+    int rc = golub_reinsch(s);
+    if (rc != 0)
+        return rc;
+    std::vector<double> values;
+    const std::vector<int> column = descending_columns(s.w, n, values);
+    // U_R's columns in their order, as the rows of a row-order block.
+    std::vector<double> u_triangle(static_cast<size_t>(n) * n);
+    for (int r = 0; r < n; r++)
+        for (int c = 0; c < n; c++)
+            u_triangle[static_cast<size_t>(r) * n + c] = s.a[static_cast<size_t>(column[static_cast<size_t>(c)]) * n + r];
+    store_columns(s.v, n, column, v);
+    store_diagonal(values, w);
+    multiply_by_q(qr, u_triangle.data(), u);
+    return 0;
+}
+
+// At least twice as many rows as columns, and four columns or more: the
+// triangle's way is the quicker there. The coordinate matrices of the blob
+// features (two or three columns, often of a few pixels, where the plain
+// way is as quick) keep the plain way and its results.
+bool through_triangle(int m, int n)
+{
+    return m >= 2 * n && n >= triangle_columns;
 }
 
 }  // namespace
@@ -405,6 +463,8 @@ int svd_decompose(const float *a, int m, int n, float *u, float *w, float *v)
     if (m < 1 || n < 1)
         return ERR_MATRIX_DIMENSIONS;
     try {
+        if (through_triangle(m, n))
+            return decompose_through_triangle(a, m, n, u, w, v);
         return decompose(a, m, n, u, w, v);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;

@@ -11,8 +11,11 @@ namespace ril {
 // v n x n, all written as floats. Golub-Reinsch in double: Householder
 // bidiagonalisation, then implicit-shift QR, at most 30 sweeps per singular
 // value; a negative singular value is made positive by negating its column
-// of V. 0; -1301 when a value does not converge (the outputs are then
-// undefined); -2; -1302 for m or n below 1.
+// of V. A tall matrix (m >= 2n, n >= 4) is first factored as Q R by blocks
+// of rows (block_qr.h); Golub-Reinsch then works on the n x n triangle R and
+// U is Q times its U, so the rotations turn short columns. 0; -1301 when a
+// value does not converge (the outputs are then undefined); -2; -1302 for
+// m or n below 1.
 int svd_decompose(const float *a, int m, int n, float *u, float *w, float *v);
 
 // result (n x m) := the pseudo-inverse of the m x n matrix a: V W+ U^T,

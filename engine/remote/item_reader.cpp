@@ -52,9 +52,8 @@ constexpr size_t shown_name_bytes = 64;
 // written out.
 void note_refused_name(const char *what, const std::string &name, const std::string &why)
 {
-    note_error_detail(ERR_SOCKET_RECEIVE, std::string("Refused the ") + what + " \"" +
-                                              printable_peer_text(name, shown_name_bytes) +
-                                              "\" sent by the peer: " + why);
+    refuse_from_peer(ERR_SOCKET_RECEIVE,
+                     std::string("the ") + what + " \"" + printable_peer_text(name, shown_name_bytes) + "\"", why);
 }
 
 constexpr const char *no_control_characters = "a name holds no control characters";
@@ -96,13 +95,10 @@ int read_sent_name(wire_stream &s, const name_limit &limit, char **name)
     int rc = get_u32(s, &length);
     if (rc || length == 0)
         return rc;
-    if (length - 1 > longest_sent_name) {
-        note_error_detail(ERR_SOCKET_RECEIVE, std::string("Refused the ") + limit.what + " of " +
-                                                  std::to_string(length - 1) + " bytes sent by the peer: " +
-                                                  limit.whose + " takes at most " + std::to_string(limit.bytes) +
-                                                  " bytes");
-        return ERR_SOCKET_RECEIVE;
-    }
+    if (length - 1 > longest_sent_name)
+        return refuse_from_peer(ERR_SOCKET_RECEIVE,
+                                std::string("the ") + limit.what + " of " + std::to_string(length - 1) + " bytes",
+                                std::string(limit.whose) + " takes at most " + std::to_string(limit.bytes) + " bytes");
     return get_text_body(s, length, name);
 }
 
@@ -131,7 +127,8 @@ int read_member(wire_stream &s, arrived_member &m)
     if (rc)
         return rc;
     if (m.usage != USAGE_FIELD && m.usage != USAGE_CLASS)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE, "a member of usage " + std::to_string(m.usage),
+                                "a member is a field (101) or a class (201)");
     char *member = nullptr;
     if ((rc = read_sent_name(s, member_name_limit, &member)) != 0)
         return rc;
@@ -151,7 +148,9 @@ int read_member(wire_stream &s, arrived_member &m)
     if ((rc = get_field(s, &m.field)) != 0)
         return rc;
     if (m.usage == USAGE_CLASS && m.field.type != TYPE_INT)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE,
+                                "the class \"" + printable_peer_text(m.name, shown_name_bytes) + "\"",
+                                "a class holds ints");
     return 0;
 }
 
@@ -222,10 +221,12 @@ int read_frame(wire_stream &s, root_handle root, const char *name, int kind)
     // No reservation from the count: the list grows as members arrive.
     arrived_members members;
     for (uint32_t i = 0; i < count; i++) {
+        s.item_place = stream_place{"member", i + 1u, count, "frame"};
         members.list.emplace_back();
         if ((rc = read_member(s, members.list.back())) != 0)
             return rc;
     }
+    s.item_place = stream_place{};
     const first_new_frame made = find_first_new_frame(root, name);
     rc = create_frame_path(root, name, kind);
     if (rc == 0)
@@ -242,7 +243,8 @@ int read_single_field(wire_stream &s, root_handle root, const char *path, bool s
     if (rc)
         return rc;
     if (strings_only && field.f.type != TYPE_STRING)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE, "a macro of element type " + std::to_string(field.f.type),
+                                "a macro's lines are strings (3)");
     rc = insert_field(root, nullptr, path, field.f.type, USAGE_FIELD, field.f.count, field.f.data);
     if (rc == 0)
         field.handed_over();
@@ -258,16 +260,24 @@ int read_matrix_dims(wire_stream &s, std::vector<int32_t> &dims)
     int rc = get_field(s, &field.f);
     if (rc)
         return rc;
+    const std::string limits = "a matrix has 1 to " + std::to_string(max_matrix_dims) +
+                               " int dimensions, each at least 1, and at most " + std::to_string(max_matrix_values) +
+                               " values";
     if (field.f.type != TYPE_INT || field.f.count < 1 || field.f.count > max_matrix_dims)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE,
+                                "matrix dimensions of element type " + std::to_string(field.f.type) + ", " +
+                                    std::to_string(field.f.count) + " of them",
+                                limits);
     const int32_t *d = static_cast<const int32_t *>(field.f.data);
     uint64_t values = 1;
+    std::string shape;
     for (int i = 0; i < field.f.count; i++) {
+        shape += (i ? " x " : "") + std::to_string(d[i]);
         if (d[i] < 1)
-            return ERR_SOCKET_RECEIVE;
+            return refuse_from_peer(ERR_SOCKET_RECEIVE, "a matrix dimension of " + std::to_string(d[i]), limits);
         values *= static_cast<uint64_t>(d[i]);  // at most 2^28 x 2^31 before the test: no overflow
         if (values > max_matrix_values)
-            return ERR_SOCKET_RECEIVE;
+            return refuse_from_peer(ERR_SOCKET_RECEIVE, "a matrix of " + shape + " and more", limits);
     }
     dims.assign(d, d + field.f.count);
     return 0;
@@ -318,12 +328,16 @@ int read_matrix(wire_stream &s, root_handle root, const char *name)
         row_count *= static_cast<size_t>(dims[d]);
     std::vector<void *> rows;  // grows as rows arrive
     for (size_t r = 0; r < row_count; r++) {
+        s.item_place = stream_place{"row", r + 1, row_count, "matrix"};
         wire_field row;
         rc = hold_item_bytes(s, sizeof(void *));  // its place in the pointer levels
         if (!rc)
             rc = get_field(s, &row);
         if (!rc && (row.type != TYPE_FLOAT || row.count != dims.back()))
-            rc = ERR_SOCKET_RECEIVE;
+            rc = refuse_from_peer(ERR_SOCKET_RECEIVE,
+                                  "row " + std::to_string(r + 1) + " of the matrix, " +
+                                      std::to_string(row.count) + " values of element type " + std::to_string(row.type),
+                                  "each row holds " + std::to_string(dims.back()) + " floats (2)");
         if (rc) {
             free_typed_vector(row.type, row.count, row.data);
             free_blocks(rows);
@@ -332,6 +346,7 @@ int read_matrix(wire_stream &s, root_handle root, const char *name)
         scratch_release(&command_scratch, row.data);  // the matrix will own it
         rows.push_back(row.data);
     }
+    s.item_place = stream_place{};
     void *values = nullptr;
     if ((rc = nest_rows(rows, dims, &values)) != 0)
         return rc;
@@ -345,6 +360,8 @@ int read_matrix(wire_stream &s, root_handle root, const char *name)
     if (rc) {
         free_matrix_values(values, dims.data(), static_cast<int>(dims.size()));
         std::free(dim_block);
+        note_error_detail(ERR_SOCKET_RECEIVE, "The matrix came whole but could not be kept (error " +
+                                                  std::to_string(rc) + ")");
         return ERR_SOCKET_RECEIVE;
     }
     return 0;
@@ -453,7 +470,15 @@ int read_image(wire_stream &s, root_handle root, const char *name)
         if (!rc)
             rc = get_u32(s, v);
     if (!rc && !image_head_sound(h))
-        rc = ERR_SOCKET_RECEIVE;
+        rc = refuse_from_peer(ERR_SOCKET_RECEIVE,
+                              "an image head of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                                  " pixels, kind " + std::to_string(h.kind) + ", " + std::to_string(h.bits) +
+                                  " bits and " + std::to_string(h.bytes) + " bytes a pixel, " +
+                                  std::to_string(h.palette) + " palette entries",
+                              "an image is grey (0) or indexed (1) of 1 to 8 bits in 1 byte a pixel, or true colour "
+                              "(2) of 24 bits in 3 bytes, with at most " +
+                                  std::to_string(max_palette_entries) + " palette entries and " +
+                                  std::to_string(max_image_bytes) + " bytes");
     if (!rc)
         rc = hold_item_bytes(s, image_rows_bytes(h));
     image_palette *palette = nullptr;
@@ -461,6 +486,7 @@ int read_image(wire_stream &s, root_handle root, const char *name)
         rc = read_palette(s, h.palette, &palette);
     const size_t row_bytes = static_cast<size_t>(h.width) * h.bytes;
     unsigned char *pixels = nullptr;
+    s.item_place = stream_place{"bytes of pixels", 0, row_bytes * h.height, "image"};
     if (!rc)
         rc = read_grown(s, row_bytes * h.height, &pixels);
     unsigned char **rows = nullptr;
@@ -524,8 +550,10 @@ int receive_item(wire_stream &s, root_handle root, const char *given_name, std::
     int rc = read_sent_name(s, kept ? entry_name_limit : sent_name_limit, &sent);
     if (rc)
         return rc;
-    if (!sent)
+    if (!sent) {
+        note_error_detail(ERR_SOCKET_RECEIVE, "The peer sent no name for the item");
         return ERR_SOCKET_RECEIVE;
+    }
     *received = sent;
     std::free(sent);
     if (has_control_characters(*received)) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "remote/socket_io.h"
+
 namespace ril {
 namespace {
 
@@ -71,6 +73,18 @@ std::string printable_peer_text(const std::string &text, size_t max_bytes)
         i++;
     }
     return out;
+}
+
+std::string peer_address_text(uint32_t address, uint16_t port)
+{
+    char dotted[16];
+    dotted_address(address, dotted);
+    return std::string(dotted) + " port " + std::to_string(port);
+}
+
+std::string duration_text(int ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 }  // namespace ril

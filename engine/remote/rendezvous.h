@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "remote/cursor_list.h"
+#include "remote/offer_shares.h"
 #include "remote/offers.h"
 #include "remote/socket_io.h"
 #include "remote/wire_format.h"
@@ -47,17 +48,24 @@ rendezvous_config engine_rendezvous_config();
 constexpr size_t max_unsolicited_offers = 64;
 // Offers queued in all, awaited ones included.
 constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
-// When either is full, an offer goes to make room: one of the address that
-// holds the most of them (the newcomer counted), of its sender (address and
-// service port) that holds the most, the oldest; an offer being connected
-// to stays. So one address cannot push out the offers of every other. Its
-// sender is told (an acknowledgement saying nobody waits, sent to its
-// service port), as is every sender whose offer is dropped later.
+// When either is full, an offer goes to make room (offer_giving_way): so
+// one host cannot push out the offers of every other, nor its own real
+// offers one another. A transfer port is queued once: a later offer naming
+// the same address and transfer port takes the earlier one's place. The
+// sender of an offer that goes is told (an acknowledgement saying nobody
+// waits, sent to the service port it named), as is every sender whose
+// offer is dropped later, unless an offer naming that service port is
+// still queued: a notice names no offer, so that sender would take it for
+// the one it has here.
 
 // A take's connects start this many to one reply timeout apart, so that
 // at most this many wait at once; a take that does not wait tries at most
 // this many offers.
 constexpr size_t max_offers_per_round = max_unsolicited_offers;
+
+// A taker that refuses an item says so before it resets the connection: a
+// sender whose connection was reset waits this long for that word.
+constexpr int refusal_word_ms = 500;
 
 // Status values of offer_item and take_offer.
 constexpr int XFER_FAILED = 0;       // failed after the offer was accepted, or the peer had no list
@@ -92,17 +100,17 @@ public:
     // (nobody waits, also when the peer says later that it dropped the
     // offer) or 3 (nobody answered). The accept takes only the peer; for a
     // blocking offer it waits until the peer connects or says it dropped
-    // the offer.
+    // the offer. After a connection, taker_refused_item must follow the
+    // transfer.
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
     // macro); blocking: waits for one. The filter stays open while the take
     // runs, so an offer that comes meanwhile is awaited. Connects start one
     // at a time, each once the one before has waited a share of the reply
-    // timeout (the timeout over max_offers_per_round), to the offer whose
-    // address has the fewest connects waiting, then whose sender has, then
-    // the oldest: an address whose offers never answer cannot keep
-    // another's waiting. Each connect waits up to the reply timeout from
+    // timeout (the timeout over max_offers_per_round), to the offer
+    // next_offer_to_try picks: an address or a sender whose offers never
+    // answer cannot keep another's waiting. Each connect waits up to the reply timeout from
     // its own start, less what earlier takes spent on it; the first that
     // answers is taken. An offer whose connect was refused or ran out of
     // time is dropped (its sender told when the time ran out); one still
@@ -111,6 +119,16 @@ public:
     // with *status 2 (nothing found) or 0 (every offer tried failed to
     // connect).
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
+
+    // After the transfer of an item offer_item connected: whether the
+    // taker said it dropped the offer, as a taker that refuses the item
+    // does (and resets the connection), waiting up to refusal_word_ms for
+    // its word when asked. Ends the watch on the taker, which offer_item
+    // leaves on for the transfer.
+    bool taker_refused_item(bool wait);
+    // The taker's side: tells the sender of the offer taken that it was
+    // dropped, as a dropped offer's sender is told.
+    void tell_sender_refused(uint32_t address, uint16_t service_port);
 
     // Why the last offer_item or take_offer gave no connection, for the
     // command's detail line; empty when there is nothing to add.
@@ -135,12 +153,6 @@ public:
     std::vector<offer_record> pending_offers() const;
 
 private:
-    struct queued_offer {
-        offer_record offer;
-        bool unsolicited;     // did not pass the filter when it came
-        bool trying = false;  // a take's connect to it runs
-        int spent_ms = 0;     // connect time used by takes that took another
-    };
     // The peer an offer of this engine waits on, and whether it said it
     // dropped the offer.
     struct drop_watch {
@@ -156,22 +168,26 @@ private:
 
     void listen();
     void answer_datagram(const datagram &dg, uint32_t from, uint16_t from_port);
-    int queue_offer(const offer_record &offer, bool passes, std::vector<offer_record> *dropped);
+    int queue_offer(const queued_offer &offer, std::vector<offer_record> *dropped);
     void reply(int type, int16_t word1, int16_t word2, uint32_t to, uint16_t to_port);
     // Tells each sender (once) that its offer was dropped.
     void tell_dropped(const std::vector<offer_record> &offers);
     bool passes_filter(const offer_record &offer);
     void set_filter(const wait_filter &filter);
     void close_filter();
-    // Under the list mutex: drops one offer (only an unsolicited one when
-    // asked) to make room for the newcomer, into *dropped; false when the
-    // newcomer is the one to give way.
-    bool make_room(const offer_record &newcomer, bool unsolicited_only, std::vector<offer_record> *dropped);
+    // Under the list mutex: drops one offer of the pool to make room for
+    // the newcomer, into *dropped; false when the newcomer is the one to
+    // give way.
+    bool make_room(const queued_offer &newcomer, const offer_pool &pool, std::vector<offer_record> *dropped);
     // Under the list mutex: the queued offer a take for what is wanted
     // connects to next, or null; *untried (when given) counts the offers it
     // chose from.
     queued_offer *fairest_untried_offer(const wait_filter &wanted, size_t *untried = nullptr);
     queued_offer *find_queued(const offer_record &offer);
+    // Under the list mutex: the queued offer naming the address and
+    // transfer port of this one, or null.
+    offer_list::node *find_transfer_port(const offer_record &offer);
+    void unqueue(offer_list::node *n);
     void remove_offer(const offer_record &offer);
     // The connects of a take; the connection and the offer taken.
     int connect_to_offers(const wait_filter &wanted, bool blocking, offer_record *taken, int *status);
@@ -198,8 +214,9 @@ private:
 
     mutable std::mutex list_mutex_;
     std::condition_variable arrival_;  // an offer was queued, or the listener ended
-    std::unique_ptr<cursor_list<queued_offer>> pending_;
+    std::unique_ptr<offer_list> pending_;
     size_t unsolicited_count_ = 0;
+    sender_history senders_;
     bool waiting_ = false;         // a blocking take sleeps on the arrival signal
     bool listener_done_ = false;
 

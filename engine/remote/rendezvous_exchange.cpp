@@ -5,29 +5,17 @@
 #include <string>
 #include <thread>
 
+#include "remote/peer_text.h"
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
 
 namespace ril {
 namespace {
 
-// "5 s", "200 ms".
-std::string duration_text(int ms)
-{
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-}
-
-std::string peer_text(uint32_t address, uint16_t port)
-{
-    char dotted[16];
-    dotted_address(address, dotted);
-    return std::string(dotted) + " port " + std::to_string(port);
-}
-
 // Why an offer got no acknowledgement it could use (send_offer's result).
 std::string offer_failure_text(int result, const offer_record &to, int reply_ms)
 {
-    const std::string peer = "the peer at " + peer_text(to.address, to.service_port);
+    const std::string peer = "the peer at " + peer_address_text(to.address, to.service_port);
     switch (result) {
     case ACK_NO_LIST:
         return "The offer was not queued: " + peer + " has no queue of offers";
@@ -208,24 +196,38 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     *status = XFER_FAILED;
     int connection = accept_from(listener.get(), record.address, blocking ? -1 : config_.accept_timeout_ms,
                                  wake_read_.get());
-    const bool dropped = stop_watching();
-    if (connection < 0) {
-        if (dropped) {
-            *status = XFER_NOTHING;
-            nobody_waits_ = true;
-        } else if (connection == -1 && !blocking) {
-            failure_ = "The peer at " + peer_text(record.address, record.service_port) +
-                       " said it waits for the item but did not connect within " +
-                       duration_text(config_.accept_timeout_ms);
-        } else {
-            failure_ = "Accepting the connection of the peer failed";
-        }
-        return -1;
+    if (connection >= 0) {
+        // The watch stays on the taker for the transfer: from now on its
+        // word says it refused the item.
+        watch_for_drop(record.address, record.service_port);
+        *address = record.address;
+        *service_port = record.service_port;
+        *status = XFER_CONNECTED;
+        return connection;
     }
-    *address = record.address;
-    *service_port = record.service_port;
-    *status = XFER_CONNECTED;
-    return connection;
+    if (stop_watching()) {
+        *status = XFER_NOTHING;
+        nobody_waits_ = true;
+    } else if (connection == -1 && !blocking) {
+        failure_ = "The peer at " + peer_address_text(record.address, record.service_port) +
+                   " said it waits for the item but did not connect within " +
+                   duration_text(config_.accept_timeout_ms);
+    } else {
+        failure_ = "Accepting the connection of the peer failed";
+    }
+    return -1;
+}
+
+bool RendezvousService::taker_refused_item(bool wait)
+{
+    if (wait)
+        wait_readable(wake_read_.get(), refusal_word_ms);
+    return stop_watching();
+}
+
+void RendezvousService::tell_sender_refused(uint32_t address, uint16_t service_port)
+{
+    reply(DG_ACK, ACK_NOT_WAITED_FOR, 0, address, service_port);
 }
 
 int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int *kind,

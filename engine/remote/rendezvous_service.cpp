@@ -7,7 +7,6 @@
 #include <chrono>
 #include <new>
 #include <system_error>
-#include <unordered_map>
 
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
@@ -39,10 +38,11 @@ int RendezvousService::start_service(uint16_t port)
         return -1;
     {
         std::lock_guard<std::mutex> lock(list_mutex_);
-        pending_.reset(new (std::nothrow) cursor_list<queued_offer>());
+        pending_.reset(new (std::nothrow) offer_list());
         if (!pending_)
             return -3;
         unsolicited_count_ = 0;
+        senders_.clear();
         waiting_ = false;
         listener_done_ = false;
     }
@@ -108,7 +108,13 @@ int RendezvousService::stop_service()
     }
     // The queued offers go with the list: a sender still waiting for its
     // offer to be taken is told.
-    tell_dropped(pending_offers());
+    std::vector<offer_record> left = pending_offers();
+    {
+        std::lock_guard<std::mutex> lock(list_mutex_);
+        pending_->clear();
+        unsolicited_count_ = 0;
+    }
+    tell_dropped(left);
     release_sockets();
     started_ = false;
     port_ = 0;
@@ -124,6 +130,7 @@ void RendezvousService::release_sockets()
     std::lock_guard<std::mutex> lock(list_mutex_);
     pending_.reset();
     unsolicited_count_ = 0;
+    senders_.clear();
 }
 
 // ---- Listener ----------------------------------------------------------------
@@ -174,7 +181,7 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
         std::vector<offer_record> dropped;
         int status = ACK_NOT_WAITED_FOR;
         if (passes || dg.type == DG_BLOCKING_OFFER)
-            status = queue_offer(offer, passes, &dropped);
+            status = queue_offer(queued_offer{offer, from_port, !passes}, &dropped);
         reply(DG_ACK, static_cast<int16_t>(status), 0, from, from_port);
         tell_dropped(dropped);
         return;
@@ -186,26 +193,39 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
 }
 
 // The acknowledgement's status: queued (also when it already was), not
-// queued (a kind no item has, no transfer port, or no room that its own
-// address could give), or no list. The offers that made room go into
-// *dropped, their senders to be told.
-int RendezvousService::queue_offer(const offer_record &offer, bool passes,
-                                   std::vector<offer_record> *dropped)
+// queued (a kind no item has, no transfer port, its transfer port being
+// connected to for another offer, or no room it could be given), or no
+// list. The offers that made room go into *dropped, their senders to be
+// told.
+int RendezvousService::queue_offer(const queued_offer &newcomer, std::vector<offer_record> *dropped)
 {
+    const offer_record &offer = newcomer.offer;
     if (!is_offer_kind(offer.kind) || offer.transfer_port == 0)
         return ACK_NOT_WAITED_FOR;
     std::lock_guard<std::mutex> lock(list_mutex_);
     if (!pending_)
         return ACK_NO_LIST;
+    senders_.note(offer.address, newcomer.source_port, steady_now_ms());
     if (find_queued(offer))
         return ACK_QUEUED;
-    if (!passes && unsolicited_count_ >= max_unsolicited_offers && !make_room(offer, true, dropped))
+    // One listener serves one transfer: the newer offer describes it, in
+    // the earlier one's place.
+    if (offer_list::node *same_port = find_transfer_port(offer)) {
+        if (same_port->record.trying)
+            return ACK_NOT_WAITED_FOR;
+        same_port->record.offer = offer;
+        same_port->record.source_port = newcomer.source_port;
+        arrival_.notify_all();
+        return ACK_QUEUED;
+    }
+    if (newcomer.unsolicited && unsolicited_count_ >= max_unsolicited_offers &&
+        !make_room(newcomer, offer_pool{true, max_unsolicited_offers}, dropped))
         return ACK_NOT_WAITED_FOR;
-    if (pending_->size() >= max_queued_offers && !make_room(offer, false, dropped))
+    if (pending_->size() >= max_queued_offers && !make_room(newcomer, offer_pool{false, max_queued_offers}, dropped))
         return ACK_NOT_WAITED_FOR;
-    if (!pending_->append(queued_offer{offer, !passes}))
+    if (!pending_->append(newcomer))
         return ACK_NO_LIST;
-    if (!passes)
+    if (newcomer.unsolicited)
         unsolicited_count_++;
     // Also for an offer that did not pass: a take may have set its filter
     // between the listener's test and this queueing; it re-tests on waking.
@@ -213,65 +233,40 @@ int RendezvousService::queue_offer(const offer_record &offer, bool passes,
     return ACK_QUEUED;
 }
 
+bool RendezvousService::make_room(const queued_offer &newcomer, const offer_pool &pool,
+                                  std::vector<offer_record> *dropped)
+{
+    offer_list::node *victim = offer_giving_way(*pending_, newcomer, pool, senders_);
+    if (!victim)
+        return false;
+    dropped->push_back(victim->record.offer);
+    unqueue(victim);
+    return true;
+}
+
 namespace {
 
-uint64_t sender_key(const offer_record &offer)
+// The service port an offer named, where its sender hears of a drop.
+bool same_named_sender(const offer_record &a, const offer_record &b)
 {
-    return (static_cast<uint64_t>(offer.address) << 16) | offer.service_port;
+    return a.address == b.address && a.service_port == b.service_port;
 }
 
 }  // namespace
-
-bool RendezvousService::make_room(const offer_record &newcomer, bool unsolicited_only,
-                                  std::vector<offer_record> *dropped)
-{
-    std::unordered_map<uint32_t, size_t> by_address;
-    std::unordered_map<uint64_t, size_t> by_sender;
-    by_address[newcomer.address]++;
-    by_sender[sender_key(newcomer)]++;
-    for (auto *n = pending_->head(); n; n = n->next) {
-        if (unsolicited_only && !n->record.unsolicited)
-            continue;
-        by_address[n->record.offer.address]++;
-        by_sender[sender_key(n->record.offer)]++;
-    }
-    // The oldest offer of the sender with the most offers at the address
-    // with the most.
-    cursor_list<queued_offer>::node *victim = nullptr;
-    size_t most_at_address = 0;
-    size_t most_of_sender = 0;
-    for (auto *n = pending_->head(); n; n = n->next) {
-        if ((unsolicited_only && !n->record.unsolicited) || n->record.trying)
-            continue;
-        const size_t at_address = by_address[n->record.offer.address];
-        const size_t of_sender = by_sender[sender_key(n->record.offer)];
-        if (!victim || at_address > most_at_address ||
-            (at_address == most_at_address && of_sender > most_of_sender)) {
-            victim = n;
-            most_at_address = at_address;
-            most_of_sender = of_sender;
-        }
-    }
-    // The newcomer gives way when its own address or sender outweighs the
-    // victim's: all its other offers are being connected to.
-    const size_t newcomer_at_address = by_address[newcomer.address];
-    const size_t newcomer_of_sender = by_sender[sender_key(newcomer)];
-    if (!victim || newcomer_at_address > most_at_address ||
-        (newcomer_at_address == most_at_address && newcomer_of_sender > most_of_sender))
-        return false;
-    dropped->push_back(victim->record.offer);
-    if (victim->record.unsolicited)
-        unsolicited_count_--;
-    pending_->remove(victim);
-    return true;
-}
 
 void RendezvousService::tell_dropped(const std::vector<offer_record> &offers)
 {
     for (size_t i = 0; i < offers.size(); i++) {
         bool told = false;
         for (size_t k = 0; k < i && !told; k++)
-            told = sender_key(offers[k]) == sender_key(offers[i]);
+            told = same_named_sender(offers[k], offers[i]);
+        if (told)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(list_mutex_);
+            for (auto *n = pending_ ? pending_->head() : nullptr; n && !told; n = n->next)
+                told = same_named_sender(n->record.offer, offers[i]);
+        }
         if (!told)
             reply(DG_ACK, ACK_NOT_WAITED_FOR, 0, offers[i].address, offers[i].service_port);
     }
@@ -306,47 +301,36 @@ void RendezvousService::close_filter()
     filter_.kind = FILTER_CLOSED;
 }
 
-RendezvousService::queued_offer *RendezvousService::fairest_untried_offer(const wait_filter &wanted,
-                                                                           size_t *untried)
+queued_offer *RendezvousService::fairest_untried_offer(const wait_filter &wanted, size_t *untried)
 {
     if (untried)
         *untried = 0;
     if (!pending_)
         return nullptr;
-    std::vector<const offer_record *> running;
-    for (auto *n = pending_->head(); n; n = n->next)
-        if (n->record.trying)
-            running.push_back(&n->record.offer);
-    queued_offer *best = nullptr;
-    size_t fewest_at_address = 0;
-    size_t fewest_of_sender = 0;
-    for (auto *n = pending_->head(); n; n = n->next) {
-        if (n->record.trying || !filter_passes(wanted, n->record.offer))
-            continue;
-        if (untried)
-            (*untried)++;
-        size_t at_address = 0;
-        size_t of_sender = 0;
-        for (const offer_record *r : running) {
-            at_address += r->address == n->record.offer.address;
-            of_sender += sender_key(*r) == sender_key(n->record.offer);
-        }
-        if (!best || at_address < fewest_at_address ||
-            (at_address == fewest_at_address && of_sender < fewest_of_sender)) {
-            best = &n->record;
-            fewest_at_address = at_address;
-            fewest_of_sender = of_sender;
-        }
-    }
-    return best;
+    return next_offer_to_try(*pending_, wanted, senders_, untried);
 }
 
-RendezvousService::queued_offer *RendezvousService::find_queued(const offer_record &offer)
+queued_offer *RendezvousService::find_queued(const offer_record &offer)
 {
     for (auto *n = pending_->head(); n; n = n->next)
         if (same_offer(n->record.offer, offer))
             return &n->record;
     return nullptr;
+}
+
+offer_list::node *RendezvousService::find_transfer_port(const offer_record &offer)
+{
+    for (auto *n = pending_->head(); n; n = n->next)
+        if (n->record.offer.address == offer.address && n->record.offer.transfer_port == offer.transfer_port)
+            return n;
+    return nullptr;
+}
+
+void RendezvousService::unqueue(offer_list::node *n)
+{
+    if (n->record.unsolicited)
+        unsolicited_count_--;
+    pending_->remove(n);
 }
 
 void RendezvousService::remove_offer(const offer_record &offer)
@@ -356,9 +340,7 @@ void RendezvousService::remove_offer(const offer_record &offer)
         return;
     for (auto *n = pending_->head(); n; n = n->next) {
         if (same_offer(n->record.offer, offer)) {
-            if (n->record.unsolicited)
-                unsolicited_count_--;
-            pending_->remove(n);
+            unqueue(n);
             return;
         }
     }

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -332,6 +334,34 @@ int accept_from(int listener, uint32_t peer_address, int timeout_ms, int wake_fd
         }
         close(fd);  // not the peer that took the offer
     }
+}
+
+void reset_on_close(int fd)
+{
+    linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+int wait_for_close(int fd, int timeout_ms)
+{
+    const int64_t deadline = steady_now_ms() + timeout_ms;
+    for (;;) {
+        const int ready = poll_one(fd, POLLIN, remaining_ms(deadline));
+        if (ready <= 0)
+            return ready;
+        char dropped[512];
+        const ssize_t n = recv(fd, dropped, sizeof dropped, MSG_DONTWAIT);
+        if (n == 0)
+            return 1;
+        if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+    }
+}
+
+long unsent_bytes(int fd)
+{
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
 }
 
 bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,

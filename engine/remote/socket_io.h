@@ -97,6 +97,17 @@ bool race_over(const connect_race &race);
 // wake_fd (when not -1) became readable first.
 int accept_from(int listener, uint32_t peer_address, int timeout_ms = -1, int wake_fd = -1);
 
+// Makes closing the connection reset it at once (no orderly end): what a
+// taker does to a sender whose item it refused.
+void reset_on_close(int fd);
+// Waits up to timeout_ms for the peer to end the connection, reading and
+// dropping whatever it sends meanwhile: 1 it closed it, 0 the time ran out,
+// -1 it reset it or the socket failed (errno says why).
+int wait_for_close(int fd, int timeout_ms);
+// Bytes written to the connection that the peer has not taken yet (-1: the
+// system does not say).
+long unsent_bytes(int fd);
+
 // Sends one datagram; false when the system refused it.
 bool send_datagram(int fd, const unsigned char *bytes, size_t length, uint32_t address,
                    uint16_t port);

@@ -1,9 +1,13 @@
 #include "remote/transfer_drivers.h"
 
+#include <cerrno>
+#include <string>
+
 #include "kernel/platform/error_detail.h"
 #include "remote/engine_service.h"
 #include "remote/item_transfer.h"
 #include "remote/peer_table.h"
+#include "remote/peer_text.h"
 #include "remote/socket_io.h"
 
 namespace ril {
@@ -25,6 +29,43 @@ int socket_failure(const RendezvousService &service)
     if (!service.last_failure().empty())
         note_error_detail(ERR_SOCKET_CREATE, service.last_failure());
     return ERR_SOCKET_CREATE;
+}
+
+int stall_ms = default_stall_ms;
+
+wire_stream transfer_stream(int fd)
+{
+    wire_stream s;
+    s.fd = fd;
+    s.stall_ms = stall_ms;
+    return s;
+}
+
+// The code, with a detail line saying how the stream broke off when it did.
+int broke_off(int code, const wire_stream &s, bool sending, uint32_t address, uint16_t port)
+{
+    if (s.fault != FAULT_NONE)
+        note_error_detail(code, std::string("The transfer ") + (sending ? "to" : "from") + " the peer at " +
+                                    peer_address_text(address, port) + " broke off " + broke_off_text(s, sending));
+    return code;
+}
+
+// After the item went: a taker closes the connection once it has the item,
+// and resets it when it refused the item. A taker that does neither within
+// the stall time counts as having the item once it took every byte.
+int await_taker(wire_stream &s)
+{
+    const int end = wait_for_close(s.fd, s.stall_ms);
+    if (end < 0) {
+        s.fault = FAULT_BROKEN;
+        s.fault_errno = errno;
+        return ERR_SOCKET_SEND;
+    }
+    if (end == 0 && unsent_bytes(s.fd) > 0) {
+        s.fault = FAULT_STALLED;
+        return ERR_SOCKET_SEND;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,9 +98,19 @@ int send_command(root_handle root, const char *name, int *id, int *kind, int *st
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
-    wire_stream s;
-    s.fd = connection.get();
+    wire_stream s = transfer_stream(connection.get());
     int rc = send_item(s, root, name, *kind);
+    if (rc == 0)
+        rc = await_taker(s);
+    // A taker that refused the item broke the connection: its word, sent
+    // before, comes at once.
+    const bool broken = rc == ERR_SOCKET_SEND && s.fault == FAULT_BROKEN;
+    if (service.taker_refused_item(broken) && rc == ERR_SOCKET_SEND) {
+        *status = XFER_NOTHING;
+        return 0;
+    }
+    if (rc == ERR_SOCKET_SEND)
+        return broke_off(rc, s, true, address, port);
     if (rc == 0)
         *status = XFER_CONNECTED;
     return rc;
@@ -94,12 +145,17 @@ int receive_command(root_handle root, const char *name, std::string *received, i
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
-    wire_stream s;
-    s.fd = connection.get();
+    wire_stream s = transfer_stream(connection.get());
     int rc = receive_item(s, root, name, received, *kind);
-    if (rc == 0)
+    if (rc == 0) {
         *status = XFER_CONNECTED;
-    return rc;
+        return 0;
+    }
+    // The sender is told, and its connection reset, so that it does not
+    // take the item for sent.
+    service.tell_sender_refused(address, port);
+    reset_on_close(connection.get());
+    return rc == ERR_SOCKET_RECEIVE ? broke_off(rc, s, false, address, port) : rc;
 }
 
 int start_remote_service(uint16_t port)
@@ -127,6 +183,12 @@ void reset_remote_state()
     if (engine_service().service_started())
         engine_service().stop_service();
     free_peer_table();
+    stall_ms = default_stall_ms;
+}
+
+void set_transfer_stall_ms(int ms)
+{
+    stall_ms = ms > 0 ? ms : default_stall_ms;
 }
 
 }  // namespace ril

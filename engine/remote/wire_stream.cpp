@@ -10,7 +10,9 @@
 
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
+#include "remote/peer_text.h"
 #include "remote/socket_io.h"
 #include "ril.h"
 
@@ -25,24 +27,46 @@ constexpr size_t read_ahead_bytes = 64 * 1024;
 
 // ---- Waiting ---------------------------------------------------------------
 
-// How long the stream may wait for its next bytes: the stall time, or less
-// when the stream's pace deadline comes first (0: the deadline passed).
+void note_broken(wire_stream &s, int error)
+{
+    s.fault = FAULT_BROKEN;
+    s.fault_errno = error;
+}
+
+// "a field of 3 values", "a text of 4294967295 bytes"
+std::string counted(const char *what, uint64_t count, const char *unit)
+{
+    return std::string(what) + " of " + std::to_string(count) + " " + unit;
+}
+
+// How long the stream may wait for its next bytes: the stall time, or past
+// the stall time less when the stream's pace deadline comes first (0: the
+// deadline passed).
 int wait_budget_ms(wire_stream &s)
 {
     const int64_t now = steady_now_ms();
     if (s.started_ms == 0)
         s.started_ms = now;
+    if (now - s.started_ms < s.stall_ms)
+        return s.stall_ms;
     const uint64_t paced = s.pace > 0 ? s.moved * 1000 / static_cast<uint64_t>(s.pace) : 0;
     const int64_t deadline = s.started_ms + s.stall_ms + static_cast<int64_t>(std::min<uint64_t>(paced, INT32_MAX));
     return static_cast<int>(std::clamp<int64_t>(deadline - now, 0, s.stall_ms));
 }
 
-// Waits for the socket as `wait` does, within the stream's budget: false
-// when nothing came in time.
+// Waits for the socket as `wait` does, within the stream's budget: false,
+// with the stream's fault, when nothing came in time.
 bool wait_in_budget(wire_stream &s, int (*wait)(int, int))
 {
     const int budget = wait_budget_ms(s);
-    return budget > 0 && wait(s.fd, budget) == 1;
+    const int ready = budget > 0 ? wait(s.fd, budget) : 0;
+    if (ready == 1)
+        return true;
+    if (ready < 0)
+        note_broken(s, errno);
+    else
+        s.fault = budget == s.stall_ms ? FAULT_STALLED : FAULT_SLOW;
+    return false;
 }
 
 // ---- Sending ---------------------------------------------------------------
@@ -61,6 +85,7 @@ int send_all(wire_stream &s, const unsigned char *bytes, size_t length)
             if (!wait_in_budget(s, wait_writable))
                 return ERR_SOCKET_SEND;
         } else {
+            note_broken(s, errno);
             return ERR_SOCKET_SEND;
         }
     }
@@ -118,12 +143,16 @@ long receive_some(wire_stream &s, unsigned char *into, size_t length)
             s.moved += static_cast<uint64_t>(n);
             return static_cast<long>(n);
         }
-        if (n == 0)
+        if (n == 0) {
+            s.fault = FAULT_CLOSED;
             return -1;
+        }
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            note_broken(s, errno);
             return -1;
+        }
         if (!wait_in_budget(s, wait_readable))
             return -1;
     }
@@ -159,7 +188,11 @@ int get_number_block(wire_stream &s, uint32_t count, void **data)
         return rc;
     uint64_t total = static_cast<uint64_t>(count) * 4;
     if (length != total)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE,
+                                counted("a field", count, "values") + " in a block of " + std::to_string(length) +
+                                    " bytes",
+                                std::to_string(count) + " values take " + std::to_string(total) + " bytes");
+    s.field_place = stream_place{"values", 0, count, "field"};
     if ((rc = hold_item_bytes(s, heap_block_bytes(static_cast<double>(total)))) != 0)
         return rc;
     unsigned char *block = nullptr;
@@ -234,6 +267,18 @@ bool text_bytes_sound(const unsigned char *bytes, size_t length)
     return bytes[length - 1] == '\0' && !std::memchr(bytes, '\0', length - 1);
 }
 
+int refuse_text_length(uint32_t length, uint32_t max_bytes)
+{
+    return refuse_from_peer(ERR_SOCKET_RECEIVE, counted("a text", length, "bytes"),
+                            "a text takes at most " + std::to_string(max_bytes) + " bytes");
+}
+
+int refuse_text_bytes(uint32_t length)
+{
+    return refuse_from_peer(ERR_SOCKET_RECEIVE, counted("a text", length, "bytes"),
+                            "its last byte is not its only NUL");
+}
+
 // Appends the next text to `texts` (its NUL included) and a mark to `marks`:
 // 1 for a text, 0 for a null one.
 int gather_text(wire_stream &s, arrival_block &texts, arrival_block &marks)
@@ -243,7 +288,7 @@ int gather_text(wire_stream &s, arrival_block &texts, arrival_block &marks)
     if (rc)
         return rc;
     if (length > max_text_bytes)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_text_length(length, max_text_bytes);
     if (!make_room(marks, 1))
         return ERR_NO_MEMORY;
     marks.bytes[marks.size++] = length > 0;
@@ -254,7 +299,7 @@ int gather_text(wire_stream &s, arrival_block &texts, arrival_block &marks)
     const size_t start = texts.size;
     if ((rc = append_arrived(s, texts, length)) != 0)
         return rc;
-    return text_bytes_sound(texts.bytes + start, length) ? 0 : ERR_SOCKET_RECEIVE;
+    return text_bytes_sound(texts.bytes + start, length) ? 0 : refuse_text_bytes(length);
 }
 
 // The gathered texts as a string vector: a scratch block of pointers and a
@@ -292,13 +337,67 @@ int get_string_list(wire_stream &s, uint32_t count, void **data)
     if (rc)
         return rc;
     arrival_block texts, marks;
-    for (uint32_t i = 0; i < count; i++)
+    for (uint32_t i = 0; i < count; i++) {
+        s.field_place = stream_place{"text", i + 1u, count, "field"};
         if ((rc = gather_text(s, texts, marks)) != 0)
             return rc;
+    }
     return split_texts(texts, marks, data);
 }
 
 }  // namespace
+
+// ---- How a stream broke off -----------------------------------------------------
+
+int refuse_from_peer(int code, const std::string &what, const std::string &why)
+{
+    note_error_detail(code, "Refused " + what + " sent by the peer: " + why);
+    return code;
+}
+
+namespace {
+
+// "member 2 of the 3 the frame announced", "the 3 values the field announced".
+std::string place_text(const stream_place &p)
+{
+    const std::string whole = std::string(" the ") + p.whole + " announced";
+    if (p.index == 0)
+        return "the " + std::to_string(p.count) + " " + p.element + whole;
+    return std::string(p.element) + " " + std::to_string(p.index) + " of the " + std::to_string(p.count) + whole;
+}
+
+std::string fault_text(const wire_stream &s, bool sending)
+{
+    const char *verb = sending ? "took" : "sent";
+    switch (s.fault) {
+    case FAULT_CLOSED:
+        return "the peer closed the connection";
+    case FAULT_BROKEN:
+        return std::string("the connection broke (") + std::strerror(s.fault_errno) + ")";
+    case FAULT_STALLED:
+        return std::string("the peer ") + verb + " nothing for " + duration_text(s.stall_ms);
+    case FAULT_SLOW:
+        return std::string("the peer ") + verb + " less than " + std::to_string(s.pace / 1024) +
+               " KB a second after its first " + duration_text(s.stall_ms);
+    default:
+        return "";
+    }
+}
+
+}  // namespace
+
+std::string broke_off_text(const wire_stream &s, bool sending)
+{
+    if (s.fault == FAULT_NONE)
+        return "";
+    std::string where;
+    for (const stream_place *p : {&s.field_place, &s.item_place})
+        if (p->element)
+            where += (where.empty() ? " (in " : ", in ") + place_text(*p);
+    if (!where.empty())
+        where += ")";
+    return "after " + std::to_string(s.moved) + " bytes" + where + ": " + fault_text(s, sending);
+}
 
 // ---- What an item holds ------------------------------------------------------
 
@@ -310,7 +409,11 @@ double heap_block_bytes(double size)
 int hold_item_bytes(wire_stream &s, double bytes)
 {
     s.held += bytes;
-    return s.held <= request_limit() ? 0 : ERR_NO_MEMORY;
+    if (s.held <= request_limit())
+        return 0;
+    const long long limit_mb = std::llround(request_limit() / (1 << 20));
+    return refuse_from_peer(ERR_NO_MEMORY, "the item",
+                  "it would hold more than " + std::to_string(limit_mb) + " MB, the most one command may take");
 }
 
 // ---- Writing -----------------------------------------------------------------
@@ -437,7 +540,7 @@ int get_text(wire_stream &s, uint32_t max_bytes, char **text)
     if (rc || length == 0)
         return rc;
     if (length > max_bytes)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_text_length(length, max_bytes);
     return get_text_body(s, length, text);
 }
 
@@ -465,7 +568,7 @@ int get_text_body(wire_stream &s, uint32_t length, char **text)
     }
     if (buffer[length - 1] != '\0' || std::memchr(buffer, '\0', length - 1)) {
         std::free(buffer);
-        return ERR_SOCKET_RECEIVE;
+        return refuse_text_bytes(length);
     }
     *text = buffer;
     return 0;
@@ -481,15 +584,18 @@ int get_field(wire_stream &s, wire_field *field)
     *field = wire_field{};
     uint16_t type;
     uint32_t count;
+    s.field_place = stream_place{};
     int rc = get_u16(s, &type);
     if (!rc)
         rc = get_u32(s, &count);
     if (rc)
         return rc;
     if (!is_int_float_or_string(type))
-        return ERR_NOT_BASIC_TYPE;
+        return refuse_from_peer(ERR_NOT_BASIC_TYPE, "a field of element type " + std::to_string(type),
+                      "a field holds ints (1), floats (2) or strings (3)");
     if (count > max_field_count)
-        return ERR_SOCKET_RECEIVE;
+        return refuse_from_peer(ERR_SOCKET_RECEIVE, counted("a field", count, "values"),
+                      "a field takes at most " + std::to_string(max_field_count) + " values");
     void *data = nullptr;
     if (count > 0) {
         rc = type == TYPE_STRING ? get_string_list(s, count, &data)
@@ -497,6 +603,7 @@ int get_field(wire_stream &s, wire_field *field)
         if (rc)
             return rc;
     }
+    s.field_place = stream_place{};
     field->type = type;
     field->count = static_cast<int>(count);
     field->data = data;
@@ -504,3 +611,4 @@ int get_field(wire_stream &s, wire_field *field)
 }
 
 }  // namespace ril
+

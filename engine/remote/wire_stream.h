@@ -3,9 +3,10 @@
 // count it sends is checked before anything is allocated, buffers grow only
 // with the bytes that actually arrived, and a read or write that makes no
 // progress for the stream's stall time fails instead of hanging. A stream
-// must also keep a least average pace: one that has not moved its bytes by
-// the stall time plus a second for every `pace` bytes moved fails as well,
-// so a peer that trickles a byte now and then cannot hold a transfer open.
+// must also keep a least average pace: past the stall time, one that has
+// not moved its bytes by the stall time plus a second for every `pace`
+// bytes moved fails as well, so a peer that trickles a byte now and then
+// cannot hold a transfer open.
 //
 // What a transfer will hold once its item is whole is counted as the item's
 // sizes become known (each block with the heap's own share of it), and a
@@ -18,16 +19,37 @@
 // the rest and must end every transfer. Results: 0, -1403 (the socket refused
 // a write), -1404 (a read failed, ended early, stalled or carried a bad
 // length or count), -119 (an element type other than int, float or string),
-// -2 (no memory).
+// -2 (no memory). A length or count the stream refuses is noted as the
+// code's detail line; how a stream broke off, and where its reader was, the
+// stream keeps for its driver, who knows the peer (broke_off_text).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "remote/wire_format.h"
 
 namespace ril {
+
+// How a stream broke off.
+enum stream_fault {
+    FAULT_NONE,
+    FAULT_CLOSED,   // the peer closed the connection
+    FAULT_BROKEN,   // the socket failed (fault_errno says why)
+    FAULT_STALLED,  // nothing moved for the stall time
+    FAULT_SLOW,     // past the stall time, the stream fell below its pace
+};
+
+// A part of what the reader reads, counted: "member 2 of the 3 the frame
+// announced", or with index 0 "the 3 values the field announced".
+struct stream_place {
+    const char *element = nullptr;  // "member", "value", "text", "row"; null: none
+    uint64_t index = 0;             // 1 for the first; 0: the part as a whole
+    uint64_t count = 0;
+    const char *whole = nullptr;    // "frame", "field", "matrix"
+};
 
 struct wire_stream {
     int fd = -1;                      // a connected stream socket, not owned
@@ -40,7 +62,21 @@ struct wire_stream {
     size_t in_pos = 0;                // first unread byte of `in`
     size_t in_end = 0;                // end of the received bytes in `in`
     double held = 0;                  // bytes the item being read holds once whole, as far as known
+    stream_fault fault = FAULT_NONE;  // how the last read or write broke off
+    int fault_errno = 0;              // for FAULT_BROKEN
+    stream_place item_place;          // where in the item the reader is (a frame's member, a matrix's row)
+    stream_place field_place;         // where in a field
 };
+
+// How the stream broke off, for a detail line: "after 345 bytes (in value 2
+// of the 3 the field announced): the peer closed the connection"; the
+// peer's side in the sender's words when `sending` ("the peer took
+// nothing for 60 s"). Empty when it did not break off.
+std::string broke_off_text(const wire_stream &s, bool sending);
+
+// Notes the detail of `code` as "Refused <what> sent by the peer: <why>";
+// answers the code.
+int refuse_from_peer(int code, const std::string &what, const std::string &why);
 
 // ---- What an item holds ------------------------------------------------------
 

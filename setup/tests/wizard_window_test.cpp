@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +23,7 @@
 #include "form_installer_main.h"
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
+#include "message_box.h"
 #include "setup_fixtures.h"
 #include "standard_dialogs.h"
 #include "window_pictures.h"
@@ -59,13 +60,13 @@ public:
 // Waits for the next message box to be on screen, runs whileOpen, notes its
 // text and clicks its button with the mouse. It gives up after 10 s; a box
 // still open then is closed, so that no test waits on it for ever.
-void clickInNextBox(QMessageBox::StandardButton button, QString *text = nullptr,
+void clickInNextBox(QDialogButtonBox::StandardButton button, QString *text = nullptr,
                     std::function<void()> whileOpen = {})
 {
     auto *poll = new QTimer;
     auto waited = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<MessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
             if (++*waited * poll->interval() > 10000)
                 poll->deleteLater();
@@ -74,7 +75,7 @@ void clickInNextBox(QMessageBox::StandardButton button, QString *text = nullptr,
         poll->stop();
         poll->deleteLater();
         if (!QTest::qWaitForWindowExposed(box)) {
-            box->done(QMessageBox::Cancel);
+            box->done(QDialogButtonBox::Cancel);
             return;
         }
         if (whileOpen)
@@ -83,7 +84,7 @@ void clickInNextBox(QMessageBox::StandardButton button, QString *text = nullptr,
             *text = box->text();
         QTest::mouseClick(box->button(button), Qt::LeftButton);
         if (box->isVisible())
-            box->done(QMessageBox::Cancel);
+            box->done(QDialogButtonBox::Cancel);
     });
     poll->start(20);
 }
@@ -120,6 +121,33 @@ bool boldLabelsHoldInk(QWidget *window, const QImage &picture, std::initializer_
         i++;
     }
     return good;
+}
+
+// The ink of a box's picture but for its icon and buttons: its text's.
+int textInk(QWidget *box, const QImage &picture)
+{
+    QImage text = picture.copy();
+    QPainter blank(&text);
+    for (QWidget *child : box->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<QLabel *>(child);
+        if (qobject_cast<QAbstractButton *>(child) || (label && !label->pixmap().isNull()))
+            blank.fillRect(rectInWindow(child), Qt::white);
+    }
+    blank.end();
+    return darkPixels(text, text.rect());
+}
+
+// The ink of the text drawn whole in the font, wrapped anywhere at the width.
+int inkOfText(const QString &text, const QFont &font, int width)
+{
+    QImage image(width + 20, 4000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(10, 10, width, image.height() - 20), Qt::TextWrapAnywhere, text);
+    painter.end();
+    return darkPixels(image, image.rect());
 }
 
 // The share of the bar's width filled with the highlight colour; the style
@@ -312,7 +340,7 @@ private slots:
         const std::string T = scratch->path() + "/RIL";
 
         QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
-        clickInNextBox(QMessageBox::Ok);   // make the target
+        clickInNextBox(QDialogButtonBox::Ok);   // make the target
         QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
         TFormInstaller3rd *copy = real.form3rd();
         QCOMPARE(real.currentPage(), copy);
@@ -321,7 +349,7 @@ private slots:
 
         std::uint64_t asked = 0, answered = 0;
         QString question;
-        clickInNextBox(QMessageBox::Cancel, &question, [&] {
+        clickInNextBox(QDialogButtonBox::Cancel, &question, [&] {
             asked = copy->copyState().copied;
             QTest::qWait(10 * copy->Timer->interval());
             keepPicture(grabShownWindow(QApplication::activeModalWidget()), QStringLiteral("wizard_cancel_question"));
@@ -335,13 +363,57 @@ private slots:
         QVERIFY(copy->copyState().copying);
 
         QString told;
-        clickInNextBox(QMessageBox::Ok, nullptr, [&] { clickInNextBox(QMessageBox::Ok, &told); });
+        clickInNextBox(QDialogButtonBox::Ok, nullptr, [&] { clickInNextBox(QDialogButtonBox::Ok, &told); });
         QTest::mouseClick(copy->BitBtn1, Qt::LeftButton);
         QVERIFY(real.hasEnded());
         QCOMPARE(real.exitStatus(), 1);
         QCOMPARE(told, QString::fromStdString("Install process cancelled. The folder " + T +
                                               " and everything installed in it were removed."));
         QVERIFY(::access(T.c_str(), F_OK) != 0);
+    }
+
+    // The copy cannot write a file of a 250-byte name (a folder stands in its
+    // place): the error box names it in full, wrapped inside the name, and
+    // stays on the screen; every line of the text lies inside the box.
+    void anErrorBoxWrapsALongEntryName()
+    {
+        const std::string name = "datasets/" + std::string(246, 'm') + ".txt";
+        const std::string package =
+            scratch->write("long_name.pak", ril::setup::testing::raw_package().entry(name, "x").file());
+        const std::string T = scratch->path() + "/RIL";
+        QVERIFY(::mkdir(T.c_str(), 0755) == 0 && ::mkdir((T + "/datasets").c_str(), 0755) == 0);
+        QVERIFY(::mkdir((T + "/" + name).c_str(), 0755) == 0);
+        RealBoxes boxes;
+        boxes.folder = QString::fromStdString(scratch->path());
+        InstallerWizard real(boxes);
+        real.setPackagePath(QString::fromStdString(package));
+        real.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&real));
+
+        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
+        QString told;
+        QRect onScreen;
+        QFont font;
+        int seen = 0;
+        // Install into the folder that exists; then the error.
+        clickInNextBox(QDialogButtonBox::Ok, nullptr, [&] {
+            clickInNextBox(QDialogButtonBox::Ok, &told, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                const QImage picture = grabShownWindow(box);
+                keepPicture(picture, QStringLiteral("wizard_long_name_error"));
+                onScreen = box->frameGeometry();
+                seen = textInk(box, picture);
+                font = box->font();
+            });
+        });
+        QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return real.hasEnded(); }, 10000));
+        QVERIFY2(told.contains(QString::fromStdString(std::string(246, 'm'))), qPrintable(told));
+        const int whole = inkOfText(told, font, 400);
+        qInfo("the box shows %d dark pixels of text, the whole text has %d", seen, whole);
+        QVERIFY(whole > 0);
+        QVERIFY(seen >= whole * 9 / 10);
+        QVERIFY(real.screen()->availableGeometry().contains(onScreen));
     }
 };
 

@@ -1,7 +1,8 @@
 #include "standard_dialogs.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
+
+#include "message_box.h"
 
 QString StandardDialogs::chooseFolder(QWidget *parent, const QString &prompt)
 {
@@ -10,13 +11,15 @@ QString StandardDialogs::chooseFolder(QWidget *parent, const QString &prompt)
 
 bool StandardDialogs::askOkCancel(QWidget *parent, const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    return box.exec() == QMessageBox::Ok;
+    MessageBox box(QStyle::SP_MessageBoxQuestion, caption, text, QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                   parent);
+    return box.exec() == QDialogButtonBox::Ok;
 }
 
 void StandardDialogs::tell(QWidget *parent, const QString &caption, const QString &text)
 {
-    QMessageBox::Icon icon = caption == QLatin1String("Error") ? QMessageBox::Critical : QMessageBox::Information;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    const QStyle::StandardPixmap icon = caption == QLatin1String("Error") ? QStyle::SP_MessageBoxCritical
+                                                                          : QStyle::SP_MessageBoxInformation;
+    MessageBox box(icon, caption, text, QDialogButtonBox::Ok, parent);
     box.exec();
 }

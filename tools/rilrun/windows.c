@@ -161,15 +161,24 @@ static void forget_shown(size_t at)
     shown[at] = shown[--shown_count];
 }
 
-/* Builds the picture and shows it in its window, opened when there is none;
- * a right click or the rotator renders it again in the same view. */
-static int open_picture(root_handle root, const char *path)
+/* Where show places a window's client area, and its size. */
+struct window_place {
+    int x, y, width, height;
+};
+
+/* Builds the picture and shows it in its window, opened when there is none
+ * (at the place when one is given, else where the engine opens it, or where
+ * it stands); a right click or the rotator renders it again in the same
+ * view. */
+static int show_picture(root_handle root, const char *path, const struct window_place *place)
 {
     const char *view = NULL;
     int rc = build_picture(root, path, &view);
     if (rc != 0)
         return rc;
-    if (ShowGraphicWindow(path) < 0)
+    rc = place ? ShowGraphicWindowAt(path, place->x, place->y, place->width, place->height)
+               : ShowGraphicWindow(path);
+    if (rc < 0)
         return -1;
     if (view)
         SetGraphicsType(path, view);
@@ -188,7 +197,7 @@ static int redraw_open_windows(root_handle root)
             continue;
         }
         char *path = copy_text(shown[i].path);
-        int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+        int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
         free(path);
         if (rc != 0 && first_failure == 0)
             first_failure = rc;
@@ -208,21 +217,46 @@ static int display_is_lost(void)
     return RilWindowEventFd() < 0;
 }
 
-/* "show NAME [-x -y -w -h] [-mac MACRO]": a place and size when a size is
- * given (-3 for one no display can hold: the window keeps its own); the
- * macro becomes the window's event macro. */
+/* An option of show whose value no window can have: -3, and the line under
+ * it names the option and the limit. The values come as digits. */
+static int refuse_beyond_limit(const char *option, int value, int largest)
+{
+    char detail[128];
+    snprintf(detail, sizeof detail, "Invalid value %d for option %s of show (from 0 to %d)", value, option,
+             largest);
+    RIL_note_error_detail(ERR_BAD_PARAMETERS, detail);
+    return ERR_BAD_PARAMETERS;
+}
+
+static int check_window_limits(int x, int y, int width, int height)
+{
+    if (x > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-x", x, RIL_WINDOW_PLACE_MAX);
+    if (y > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-y", y, RIL_WINDOW_PLACE_MAX);
+    if (width > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-w", width, RIL_WINDOW_SIZE_MAX);
+    if (height > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-h", height, RIL_WINDOW_SIZE_MAX);
+    return 0;
+}
+
+/* "show NAME [-x -y -w -h] [-mac MACRO]": at that place and size when a size
+ * is given; a value beyond what a window can have is refused before
+ * anything is shown. The macro becomes the window's event macro. */
 static int show_in_window(root_handle root, const char *path, int x, int y, int width, int height,
                           const char *macro, const char *params, int hidden)
 {
     if (!path)
         return 0;
-    int rc = 0;
+    int rc = check_window_limits(x, y, width, height);
+    if (rc != 0)
+        return rc;
     if (!display_is_lost()) {
-        rc = open_picture(root, path);
+        const struct window_place place = {x, y, width, height};
+        rc = show_picture(root, path, width > 0 && height > 0 ? &place : NULL);
         if (rc == 0 && macro)
             SetGraphicsMacro(path, macro);
-        if (rc == 0 && width > 0 && height > 0 && SetRILWindowLoc(path, x, y, width, height) != 0)
-            rc = ERR_BAD_PARAMETERS;
     }
     if (display_is_lost()) {
         print_show_request(display_lost, path, x, y, width, height, macro, params, hidden);
@@ -242,7 +276,7 @@ static int open_fuzzy_picture(root_handle root, const char *name)
         return ERR_NO_MEMORY;
     sprintf(graphic, "%s%s", name, suffix);
     char *path = absolute_path(root, graphic);
-    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
     free(path);
     free(graphic);
     return rc;
@@ -267,7 +301,7 @@ static int showfz_in_window(root_handle root, const char *name)
 static int redraw_named(root_handle root, const char *name)
 {
     char *path = absolute_path(root, name);
-    int rc = path ? open_picture(root, path) : ERR_NO_MEMORY;
+    int rc = path ? show_picture(root, path, NULL) : ERR_NO_MEMORY;
     free(path);
     return rc;
 }

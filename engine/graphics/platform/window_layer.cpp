@@ -174,12 +174,17 @@ RilWindow *get_dlg_item(const RilWindow *parent, int id)
     return nullptr;
 }
 
-bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
+bool window_place_fits(int x, int y, int width, int height)
 {
     const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
-    if (!is_window(window) || !within(x, smallest_window_place, largest_window_place) ||
-        !within(y, smallest_window_place, largest_window_place) || !within(width, 0, largest_window_extent) ||
-        !within(height, 0, largest_window_extent))
+    return within(x, smallest_window_place, largest_window_place) &&
+           within(y, smallest_window_place, largest_window_place) && within(width, 0, largest_window_extent) &&
+           within(height, 0, largest_window_extent);
+}
+
+bool move_window(RilWindow *window, int x, int y, int width, int height, bool repaint)
+{
+    if (!is_window(window) || !window_place_fits(x, y, width, height))
         return false;
     if (!replace_surface(window, width, height))
         return false;

@@ -55,9 +55,11 @@ inline constexpr int window_table_full = -2002;
 // The largest place and size a window can have: what X can hold (16-bit
 // places, 15-bit sizes), headless too, so that a host meets the same limits
 // with and without a display.
-inline constexpr int largest_window_place = 32767;
-inline constexpr int smallest_window_place = -32768;
-inline constexpr int largest_window_extent = 32767;
+inline constexpr int largest_window_place = RIL_WINDOW_PLACE_MAX;
+inline constexpr int smallest_window_place = RIL_WINDOW_PLACE_MIN;
+inline constexpr int largest_window_extent = RIL_WINDOW_SIZE_MAX;
+// Whether a window can have that place and size (sizes from 0).
+bool window_place_fits(int x, int y, int width, int height);
 
 // Registers (or replaces) a class's window procedure.
 void register_window_class(const std::string &name, RilWindowProc proc);

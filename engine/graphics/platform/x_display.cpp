@@ -4,6 +4,7 @@
 // of the process.
 #include "graphics/platform/x_display.h"
 
+#include <X11/Xlib-xcb.h>
 #include <poll.h>
 #include <pthread.h>
 #include <time.h>
@@ -109,6 +110,7 @@ void forget_x_windows()
 void close_connection()
 {
     forget_x_windows();
+    std::free(connection.read_ahead);
     if (connection.display)
         XCloseDisplay(connection.display);
     connection = x_connection{};
@@ -148,7 +150,9 @@ x_connection *x_open()
     if (!display)
         return nullptr;
     XSetIOErrorExitHandler(display, keep_running, nullptr);
+    XSetEventQueueOwner(display, XCBOwnsEventQueue);
     connection.display = display;
+    connection.xcb = XGetXCBConnection(display);
     read_atoms(connection);
     lost = false;
     state = display_state::open;

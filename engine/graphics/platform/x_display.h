@@ -5,11 +5,18 @@
 
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 namespace ril {
 
+// Requests go through Xlib; events are read through XCB (x_events.cpp), a
+// block at a time: Xlib's own queue takes in, at each read, everything the
+// server has sent, and keeps the memory of its longest queue for good.
 struct x_connection {
     Display *display = nullptr;
+    xcb_connection_t *xcb = nullptr;  // the same connection
+    // An event taken from XCB to see whether one waits, not yet handled.
+    xcb_generic_event_t *read_ahead = nullptr;
     Atom wm_protocols = 0;
     Atom wm_delete_window = 0;
     Atom net_wm_name = 0;

@@ -2,7 +2,11 @@
 // host asks (handle_window_events), on its own thread and never while a
 // command runs, so a repaint never meets a half-changed name space and a
 // click's command runs as any other command would.
-#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "graphics/platform/window_layer.h"
 #include "graphics/platform/x_display.h"
@@ -81,31 +85,120 @@ void paint_tree(RilWindow *window)
         x_present(window);
 }
 
-void on_button_press(RilWindow *window, const XButtonEvent &event)
+// Windows uncovered since they were last painted, in the order they were
+// first uncovered, each once: however many exposures a window gets while
+// events wait (a window dragged to and fro over it, another program's
+// flood), it paints once when they have been read.
+struct exposed_window {
+    RilWindow *window;
+    uint64_t serial;  // a later window may have the address of a destroyed one
+};
+std::vector<exposed_window> exposed;
+std::unordered_set<uint64_t> exposed_serials;
+std::chrono::steady_clock::time_point first_exposed;
+
+// Repaints wait while more events are waiting, but no longer than this: a
+// flood that never ends still lets the windows show their pictures.
+constexpr std::chrono::milliseconds longest_repaint_wait{200};
+
+void note_exposed(RilWindow *window)
 {
-    if (event.button != Button1 && event.button != Button3)
+    if (exposed.empty())
+        first_exposed = std::chrono::steady_clock::now();
+    if (exposed_serials.insert(window->serial).second)
+        exposed.push_back({window, window->serial});
+}
+
+void paint_exposed()
+{
+    std::vector<exposed_window> due;
+    due.swap(exposed);
+    exposed_serials.clear();
+    for (const exposed_window &e : due)
+        if (is_window(e.window) && e.window->serial == e.serial)
+            paint_tree(e.window);
+}
+
+// The next event: the one read ahead, else one XCB has queued, else one
+// read from the connection (a block at most); null when none waits. A
+// connection that failed is marked lost.
+xcb_generic_event_t *take_event(x_connection &x)
+{
+    xcb_generic_event_t *event = x.read_ahead;
+    x.read_ahead = nullptr;
+    if (!event && !x_lost()) {
+        event = xcb_poll_for_event(x.xcb);
+        if (!event && xcb_connection_has_error(x.xcb))
+            x_mark_lost();
+    }
+    return event;
+}
+
+bool event_waiting(x_connection &x)
+{
+    if (!x.read_ahead)
+        x.read_ahead = take_event(x);
+    return x.read_ahead != nullptr;
+}
+
+struct event_deleter {
+    void operator()(xcb_generic_event_t *event) const { std::free(event); }
+};
+using owned_event = std::unique_ptr<xcb_generic_event_t, event_deleter>;
+
+// The kind of event (without the bit of one another client sent).
+int kind_of(const xcb_generic_event_t &event) { return event.response_type & 0x7f; }
+
+// The event as the record of its kind.
+template <typename T>
+const T &as(const xcb_generic_event_t &event)
+{
+    return *reinterpret_cast<const T *>(&event);
+}
+
+// The X window an event is about, for the kinds the windows handle; 0 for
+// any other (the errors of requests nobody waits for among them).
+xcb_window_t window_of_event(const xcb_generic_event_t &event)
+{
+    switch (kind_of(event)) {
+    case XCB_EXPOSE: return as<xcb_expose_event_t>(event).window;
+    case XCB_CONFIGURE_NOTIFY: return as<xcb_configure_notify_event_t>(event).event;
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: return as<xcb_button_press_event_t>(event).event;
+    case XCB_MOTION_NOTIFY: return as<xcb_motion_notify_event_t>(event).event;
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: return as<xcb_focus_in_event_t>(event).event;
+    case XCB_CLIENT_MESSAGE: return as<xcb_client_message_event_t>(event).window;
+    case XCB_DESTROY_NOTIFY: return as<xcb_destroy_notify_event_t>(event).event;
+    default: return 0;
+    }
+}
+
+void on_button_press(RilWindow *window, const xcb_button_press_event_t &event)
+{
+    if (event.detail != XCB_BUTTON_INDEX_1 && event.detail != XCB_BUTTON_INDEX_3)
         return;
     activate(window);
     if (!is_window(window))
         return;
-    int x = event.x;
-    int y = event.y;
+    int x = event.event_x;
+    int y = event.event_y;
     RilWindow *target = window_at(window, &x, &y);
     if (target->class_name == "Button") {
-        if (event.button == Button1) {
+        if (event.detail == XCB_BUTTON_INDEX_1) {
             press_button(target, true);
             held_button = target;
         }
         return;
     }
-    send_message(target, event.button == Button1 ? RIL_MSG_LBUTTONDOWN : RIL_MSG_RBUTTONDOWN, 0,
+    send_message(target, event.detail == XCB_BUTTON_INDEX_1 ? RIL_MSG_LBUTTONDOWN : RIL_MSG_RBUTTONDOWN, 0,
                  mouse_position(x, y));
 }
 
 // A button clicks when the mouse is let go over it, as buttons do.
-void on_button_release(const XButtonEvent &event)
+void on_button_release(const xcb_button_release_event_t &event)
 {
-    if (event.button != Button1 || !held_button)
+    if (event.detail != XCB_BUTTON_INDEX_1 || !held_button)
         return;
     RilWindow *button = held_button;
     held_button = nullptr;
@@ -115,23 +208,30 @@ void on_button_release(const XButtonEvent &event)
     int dx = 0;
     int dy = 0;
     offset_in_host(button, &dx, &dy);
-    if (event.x >= dx && event.x < dx + button->width && event.y >= dy && event.y < dy + button->height)
+    if (event.event_x >= dx && event.event_x < dx + button->width && event.event_y >= dy &&
+        event.event_y < dy + button->height)
         click_button(button);
 }
 
-void on_motion(const x_connection &x, RilWindow *window, XMotionEvent event)
+void on_motion(x_connection &x, RilWindow *window, xcb_motion_notify_event_t event)
 {
-    // Only the latest position matters.
-    XEvent later;
-    while (XCheckTypedWindowEvent(x.display, event.window, MotionNotify, &later))
-        event = later.xmotion;
-    int px = event.x;
-    int py = event.y;
+    // Only the latest position matters: the moves queued right behind this
+    // one go with it.
+    while (xcb_generic_event_t *later = xcb_poll_for_queued_event(x.xcb)) {
+        if (kind_of(*later) != XCB_MOTION_NOTIFY || as<xcb_motion_notify_event_t>(*later).event != event.event) {
+            x.read_ahead = later;
+            break;
+        }
+        event = as<xcb_motion_notify_event_t>(*later);
+        std::free(later);
+    }
+    int px = event.event_x;
+    int py = event.event_y;
     RilWindow *target = window_at(window, &px, &py);
     send_message(target, RIL_MSG_MOUSEMOVE, 0, mouse_position(px, py));
 }
 
-void on_configure(RilWindow *window, const XConfigureEvent &event)
+void on_configure(RilWindow *window, const xcb_configure_notify_event_t &event)
 {
     if (event.window != window->x_window || (event.width == window->width && event.height == window->height))
         return;
@@ -140,7 +240,7 @@ void on_configure(RilWindow *window, const XConfigureEvent &event)
 
 // Another program destroyed the X window (a host window it was a child of
 // went away): the window closes as if the user had closed it.
-void on_destroyed(RilWindow *window, const XDestroyWindowEvent &event)
+void on_destroyed(RilWindow *window, const xcb_destroy_notify_event_t &event)
 {
     if (event.window != window->x_window)
         return;
@@ -149,49 +249,59 @@ void on_destroyed(RilWindow *window, const XDestroyWindowEvent &event)
     send_message(window, RIL_MSG_CLOSE, 0, 0);
 }
 
-bool is_real_focus_change(const XFocusChangeEvent &event)
+bool is_real_focus_change(const xcb_focus_in_event_t &event)
 {
-    return (event.mode == NotifyNormal || event.mode == NotifyWhileGrabbed) && event.detail != NotifyPointer &&
-           event.detail != NotifyInferior;
+    return (event.mode == XCB_NOTIFY_MODE_NORMAL || event.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
+           event.detail != XCB_NOTIFY_DETAIL_POINTER && event.detail != XCB_NOTIFY_DETAIL_INFERIOR;
 }
 
-void dispatch(const x_connection &x, XEvent &event)
+bool is_close_request(const x_connection &x, const xcb_client_message_event_t &event)
 {
-    RilWindow *window = window_of_x_window(event.xany.window);
+    return event.type == x.wm_protocols && event.format == 32 && event.data.data32[0] == x.wm_delete_window;
+}
+
+void dispatch(x_connection &x, const xcb_generic_event_t &event)
+{
+    RilWindow *window = window_of_x_window(window_of_event(event));
     if (!window)
         return;
-    switch (event.type) {
-    case Expose:
-        if (event.xexpose.count == 0)
-            paint_tree(window);
-        break;
-    case ConfigureNotify: on_configure(window, event.xconfigure); break;
-    case ButtonPress: on_button_press(window, event.xbutton); break;
-    case ButtonRelease: on_button_release(event.xbutton); break;
-    case MotionNotify: on_motion(x, window, event.xmotion); break;
-    case FocusIn:
-        if (is_real_focus_change(event.xfocus))
+    switch (kind_of(event)) {
+    case XCB_EXPOSE: note_exposed(window); break;
+    case XCB_CONFIGURE_NOTIFY: on_configure(window, as<xcb_configure_notify_event_t>(event)); break;
+    case XCB_BUTTON_PRESS: on_button_press(window, as<xcb_button_press_event_t>(event)); break;
+    case XCB_BUTTON_RELEASE: on_button_release(as<xcb_button_release_event_t>(event)); break;
+    case XCB_MOTION_NOTIFY: on_motion(x, window, as<xcb_motion_notify_event_t>(event)); break;
+    case XCB_FOCUS_IN:
+        if (is_real_focus_change(as<xcb_focus_in_event_t>(event)))
             activate(window);
         break;
-    case FocusOut:
-        if (is_real_focus_change(event.xfocus))
+    case XCB_FOCUS_OUT:
+        if (is_real_focus_change(as<xcb_focus_out_event_t>(event)))
             deactivate(window);
         break;
-    case ClientMessage:
-        if (event.xclient.message_type == x.wm_protocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == x.wm_delete_window)
+    case XCB_CLIENT_MESSAGE:
+        if (is_close_request(x, as<xcb_client_message_event_t>(event)))
             send_message(window, RIL_MSG_CLOSE, 0, 0);
         break;
-    case DestroyNotify: on_destroyed(window, event.xdestroywindow); break;
+    case XCB_DESTROY_NOTIFY: on_destroyed(window, as<xcb_destroy_notify_event_t>(event)); break;
     default: break;
     }
 }
 
 // Whether this call should take another event: a host that never stops
 // sending events still gets its call back.
-bool takes_more(const x_connection &x, int handled)
+bool takes_more(x_connection &x, int handled)
 {
-    return handled < most_events_per_call && !x_lost() && XPending(x.display) > 0;
+    return handled < most_events_per_call && event_waiting(x);
+}
+
+// The uncovered windows paint once no event waits, or once they have
+// waited long.
+bool repaints_due(x_connection &x)
+{
+    if (exposed.empty())
+        return false;
+    return std::chrono::steady_clock::now() - first_exposed >= longest_repaint_wait || !event_waiting(x);
 }
 
 }  // namespace
@@ -201,7 +311,7 @@ int x_handle_events()
     if (handling || command_nesting_depth() > 0)
         return 0;
     const x_quiet_pipe quiet;
-    const x_connection *x = x_open();  // null too once the server closed the connection
+    x_connection *x = x_open();  // null too once the server closed the connection
     if (!x)
         return 0;
     handling = true;
@@ -209,18 +319,19 @@ int x_handle_events()
     {
         x_hold hold;
         // Presenting the batch flushes, and a flush also reads what the
-        // server sent meanwhile: a click that came then would wait in Xlib's
+        // server sent meanwhile: a click that came then would wait in XCB's
         // queue, unseen on the descriptor the host waits on, until something
         // else woke the host. So the call ends only when a check after the
         // last present finds nothing waiting.
         do {
             x_begin_batch();
             while (takes_more(*x, handled)) {
-                XEvent event;
-                XNextEvent(x->display, &event);
-                dispatch(*x, event);
+                const owned_event event(take_event(*x));
+                dispatch(*x, *event);
                 handled++;
             }
+            if (repaints_due(*x))
+                paint_exposed();
             x_end_batch();
         } while (takes_more(*x, handled));
     }

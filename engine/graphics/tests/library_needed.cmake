@@ -1,6 +1,6 @@
 # cmake -DLIB=<libril.so> -P library_needed.cmake
-# The engine's windows are Cairo surfaces shown through Xlib: libril.so needs
-# Cairo and Xlib, and no toolkit (Qt) nor XCB of its own.
+# The engine's windows are Cairo surfaces shown through Xlib, whose events
+# are read through XCB: libril.so needs Cairo and Xlib, and no toolkit (Qt).
 execute_process(COMMAND readelf -d ${LIB} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf -d ${LIB} failed: ${rc}")
@@ -18,8 +18,8 @@ foreach(entry IN LISTS needed)
   if(entry MATCHES "\\[libX11\\.so")
     set(has_xlib TRUE)
   endif()
-  if(entry MATCHES "\\[lib(xcb|Qt)")
-    message(FATAL_ERROR "libril.so links a toolkit or XCB: ${entry}")
+  if(entry MATCHES "\\[libQt")
+    message(FATAL_ERROR "libril.so links a toolkit: ${entry}")
   endif()
 endforeach()
 if(NOT has_cairo OR NOT has_xlib)

@@ -285,9 +285,11 @@ int draw_graphic_in_window(RilWindow *window, const char *name, int x, int y, in
     return r;
 }
 
-int show_graphic_window(const char *name)
+int show_graphic_window(const char *name, const window_place *place)
 {
     if (!name)
+        return -1;
+    if (place && !window_place_fits(place->x, place->y, place->width, place->height))
         return -1;
     // A name that names no picture opens no window: the host gets the
     // lookup's code rather than a white window that seems to work. A window
@@ -299,8 +301,10 @@ int show_graphic_window(const char *name)
     if (!window) {
         if (found != 0)
             return found;
-        window = create_window("GrWindow", name, true, 0, 0, new_graphics_window_size, new_graphics_window_size,
-                               nullptr, 0);
+        // Made where it is to stand, so that it never shows (and uncovers
+        // other windows) anywhere else first.
+        const window_place at = place ? *place : window_place{};
+        window = create_window("GrWindow", name, true, at.x, at.y, at.width, at.height, nullptr, 0);
         if (!window)
             return -1;
         // A window the table cannot hold would answer nothing and open again
@@ -311,6 +315,8 @@ int show_graphic_window(const char *name)
         }
         set_cross_cursor(window);
         opened = 1;
+    } else if (place && !move_window(window, place->x, place->y, place->width, place->height, false)) {
+        return -1;
     }
     paint_window_picture(window, name);
     return found != 0 ? found : opened;
@@ -411,10 +417,6 @@ int clear_graphics_coordinates(const char *name)
 intptr_t graphics_window_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
 {
     switch (message) {
-    case RIL_MSG_SIZE:
-        paint_window_picture(window, window_graphic_name(window));
-        send_message(window, RIL_MSG_PAINT, 0, 0);
-        return default_window_proc(window, message, wparam, lparam);
     case RIL_MSG_ACTIVATE:
         if (wparam)
             attach_rotator(window_graphic_name(window));

@@ -28,8 +28,19 @@ struct graphics_window_slot {
     std::vector<graphic_point> points;
 };
 
+// Where a window's client area lies (relative to its parent's, or the
+// screen's) and how large it is.
+struct window_place {
+    int x = 0;
+    int y = 0;
+    int width = new_graphics_window_size;
+    int height = new_graphics_window_size;
+};
+
 // Bodies of the window exports (the caller holds the "C" locale).
-int show_graphic_window(const char *name);
+// A window opened for the name is made at the place (null: the default); one
+// already open is moved there, and stays as it was when null.
+int show_graphic_window(const char *name, const window_place *place);
 int draw_graphic_in_window(RilWindow *window, const char *name, int x, int y, int w, int h);
 int draw_graphics_window(const char *name);
 int redraw_graphics_window(const char *name);

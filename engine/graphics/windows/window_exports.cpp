@@ -63,7 +63,14 @@ int RilWindowEventFd(void)
 int ShowGraphicWindow(const char *name)
 {
     ril::c_locale_scope guard;
-    return ril::show_graphic_window(name);
+    return ril::show_graphic_window(name, nullptr);
+}
+
+int ShowGraphicWindowAt(const char *name, int x, int y, int width, int height)
+{
+    ril::c_locale_scope guard;
+    const ril::window_place place{x, y, width, height};
+    return ril::show_graphic_window(name, &place);
 }
 
 intptr_t MainWndProc(RilWindow *window, unsigned int message, uintptr_t wparam, intptr_t lparam)

@@ -10,6 +10,7 @@
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/platform/large_blocks.h"
+#include "kernel/platform/simd_path.h"
 
 namespace ril {
 namespace {
@@ -234,19 +235,22 @@ __attribute__((target("avx512f"))) void lane_stages_avx512(float *re, float *im,
     stages_with<lane_butterflies_avx512>(re, im, n, h_from, h_to, tw_re, tw_im);
 }
 
-bool sse2_only = false;
-
+// The butterflies of the engine's vector path (kernel/platform/simd_path.h):
+// the AVX ones on the AVX2 path, whose processors all have AVX.
 void lane_stages(float *re, float *im, uint32_t n, uint32_t h_from, uint32_t h_to, const double *tw_re,
                  const double *tw_im)
 {
-    static const bool has_avx = __builtin_cpu_supports("avx");
-    static const bool has_avx512 = __builtin_cpu_supports("avx512f");
-    if (has_avx512 && !sse2_only)
+    switch (active_simd_path()) {
+    case simd_path::avx512:
         lane_stages_avx512(re, im, n, h_from, h_to, tw_re, tw_im);
-    else if (has_avx && !sse2_only)
+        break;
+    case simd_path::avx2:
         lane_stages_avx(re, im, n, h_from, h_to, tw_re, tw_im);
-    else
+        break;
+    default:
         stages_with<lane_butterflies_sse2>(re, im, n, h_from, h_to, tw_re, tw_im);
+        break;
+    }
 }
 
 // Every stage of a block of n elements (already in bit-reversed order); the
@@ -535,11 +539,6 @@ void fill_mirrored_columns(float **real, float **imag, uint32_t rows, uint32_t c
 }
 
 }  // namespace
-
-void fft_use_sse2_only(bool only)
-{
-    sse2_only = only;
-}
 
 int is_power_of_two(uint32_t n)
 {

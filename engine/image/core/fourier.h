@@ -46,7 +46,9 @@ int fft_complex(float *real, float *imag, int32_t n, int direction);
 // columns, then divided by N x M), -1 inverse (columns, rows, then
 // multiplied by N x M). Any other direction changes nothing and answers 0.
 // -2, with nothing changed, when the sizes are too large or the work arrays
-// cannot be had.
+// cannot be had. The butterflies run in the registers of the engine's
+// vector path (kernel/platform/simd_path.h: AVX-512, AVX or SSE2), with the
+// same results on each.
 int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t height);
 
 // fft_2d for an input with no imaginary part: real holds the input, imag
@@ -55,10 +57,5 @@ int fft_2d(float **real, float **imag, int direction, int32_t width, int32_t hei
 // apart by the symmetry of a real sequence's spectrum, and the columns past
 // M / 2 are the mirrored conjugates of those before it. Answers as fft_2d.
 int fft_2d_real(float **real, float **imag, int direction, int32_t width, int32_t height);
-
-// fft_2d runs its butterflies in the widest registers the machine has (AVX
-// where present), or in SSE2 alone after fft_use_sse2_only(true): the same
-// operations, the same results. For the tests that compare the two.
-void fft_use_sse2_only(bool only);
 
 }  // namespace ril

@@ -12,6 +12,7 @@
 #include "image/core/fourier.h"
 #include "image/file_images/spectrum_frames.h"
 #include "testing/kernel_host.h"
+#include "testing/simd_paths.h"
 
 namespace ril {
 namespace {
@@ -334,10 +335,10 @@ void plain_fft_2d(grid &g, int direction)
 }
 
 // fft_2d transforms many rows or columns side by side in vector registers
-// (SSE2, or AVX where the machine has it): every value must come out as the
-// plain row and column transforms make it, to the bit, in both directions,
-// for random values and for values full of ties, zeros and extremes, at
-// sizes below, at and above one group of lanes.
+// (SSE2, AVX or AVX-512, on every vector path the machine has): every value
+// must come out as the plain row and column transforms make it, to the bit,
+// in both directions, for random values and for values full of ties, zeros
+// and extremes, at sizes below, at and above one group of lanes.
 TEST(FourierTwoD, VectorPassesMatchThePlainTransformToTheBit)
 {
     const struct {
@@ -361,8 +362,7 @@ TEST(FourierTwoD, VectorPassesMatchThePlainTransformToTheBit)
              return v[(i + 2 * j) % 6];
          }},
     };
-    for (bool sse2 : {true, false}) {
-        fft_use_sse2_only(sse2);
+    on_every_simd_path([&](simd_path path) {
         for (const auto &s : sizes)
             for (const auto &in : inputs)
                 for (int direction : {1, -1}) {
@@ -379,14 +379,13 @@ TEST(FourierTwoD, VectorPassesMatchThePlainTransformToTheBit)
                         const size_t bytes = static_cast<size_t>(s.columns) * sizeof(float);
                         ASSERT_EQ(0, memcmp(plain.re[i], fast.re[i], bytes))
                             << in.name << " " << s.rows << "x" << s.columns << " direction " << direction << " row "
-                            << i << (sse2 ? " sse2" : " widest");
+                            << i << " " << on_path(path);
                         ASSERT_EQ(0, memcmp(plain.im[i], fast.im[i], bytes))
                             << in.name << " " << s.rows << "x" << s.columns << " direction " << direction << " row "
-                            << i << (sse2 ? " sse2" : " widest");
+                            << i << " " << on_path(path);
                     }
                 }
-    }
-    fft_use_sse2_only(false);
+    });
 }
 
 // The transform of a real input against the complex transform of the same
@@ -414,9 +413,9 @@ TEST(FourierTwoD, RealInputMatchesTheComplexTransform)
                 for (int32_t j = 0; j < s.columns; j++)
                     sse2.im[i][j] = widest.im[i][j] = NAN;
             ASSERT_EQ(0, fft_2d(complex.re, complex.im, direction, s.width, s.height));
-            fft_use_sse2_only(true);
+            set_simd_path(simd_path::scalar);
             ASSERT_EQ(0, fft_2d_real(sse2.re, sse2.im, direction, s.width, s.height));
-            fft_use_sse2_only(false);
+            reset_simd_path();
             ASSERT_EQ(0, fft_2d_real(widest.re, widest.im, direction, s.width, s.height));
             double largest = 0;
             for (int32_t i = 0; i < s.rows; i++)

@@ -10,7 +10,6 @@
 
 #include "image/platform/file_tree.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/namespace/typed_vectors.h"
 #include "kernel/platform/file_status.h"
 
 namespace ril {
@@ -22,23 +21,12 @@ bool is_blank(char c)
 }
 
 // A string field of the texts at path (no frame): 0, -2 or the insertion's
-// error (or insertion_code in its place, when not 0), the strings freed when
-// it fails.
+// error (or insertion_code in its place, when not 0).
 int insert_strings(root_handle root, const char *path, const std::vector<std::string> &texts,
                    int insertion_code = 0)
 {
-    char **vector = nullptr;
-    int rc = make_string_vector(texts, &vector);
-    if (rc != 0)
-        return rc;
-    const int count = static_cast<int>(texts.size());
-    rc = insert_field(root, nullptr, path, TYPE_STRING, USAGE_FIELD, count, vector);
-    if (rc != 0) {
-        free_typed_vector(TYPE_STRING, count, vector);
-        if (insertion_code != 0)
-            rc = insertion_code;
-    }
-    return rc;
+    const int rc = insert_string_field(root, path, texts);
+    return rc != 0 && rc != ERR_NO_MEMORY && insertion_code != 0 ? insertion_code : rc;
 }
 
 int linked_or_failed(bool ok)

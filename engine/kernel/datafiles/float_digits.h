@@ -22,4 +22,18 @@ enum class float_fit {
 // float) and 123456789.123 are not. Infinities and NaNs are kept.
 float_fit fit_in_float(const char *text, std::size_t length, double value, float stored);
 
+// The significant digits of a number's text: those of its mantissa from
+// the first that is not 0, trailing zeros too (the file wrote them), at
+// most 40.
+int significant_digits(const char *text, std::size_t length);
+
+// The two ways fit_in_float decides, for its tests. By arithmetic: the
+// distance of the float from the file's number against half a unit of the
+// file's last digit; false, and *fit untouched, for a number too near a
+// tie for doubles to tell. By text: both numbers rounded to the file's
+// digits as text and compared, the slow way, which decides every number.
+bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double value, float stored,
+                                float_fit *fit);
+float_fit fit_in_float_by_text(const char *text, std::size_t length, double value, float stored);
+
 }  // namespace ril

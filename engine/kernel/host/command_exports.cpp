@@ -2,10 +2,13 @@
 // replies to the host.
 #include "ril.h"
 
+#include <new>
+
 #include "kernel/executor/command_files.h"
 #include "kernel/executor/executor.h"
 #include "kernel/platform/c_locale.h"
 #include "kernel/interpreter/ret_buffer.h"
+#include "kernel/platform/error_detail.h"
 
 void RIL_set_prog_path(const char *dir)
 {
@@ -50,4 +53,16 @@ int RIL_print_buffer_to_string(const ret_buffer *reply, char *out, int length, i
     if (!out)
         return -1;
     return ril::format_ret_buffer(reply, out, length, mode);
+}
+
+int RIL_note_error_detail(int code, const char *text)
+{
+    if (!text)
+        return ERR_BAD_PARAMETERS;
+    try {
+        ril::note_error_detail(code, text);
+    } catch (const std::bad_alloc &) {
+        return ERR_NO_MEMORY;
+    }
+    return 0;
 }

@@ -21,6 +21,8 @@ struct recorder {
     const char *line_to_run = nullptr;
     int answer = 0;
     std::string failing_name;  // the one name update answers `answer` for
+    int detail_code = 0;       // a detail show notes before it answers, when one is given
+    const char *detail = nullptr;
 };
 recorder record;
 
@@ -43,6 +45,9 @@ int show_callback(root_handle root, const char *path, int x, int y, int w, int h
     record.calls.push_back(text_of(path) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                            std::to_string(w) + " " + std::to_string(h) + " " + text_of(macro) +
                            " " + text_of(params) + " " + std::to_string(hidden));
+    if (record.detail) {
+        EXPECT_EQ(0, RIL_note_error_detail(record.detail_code, record.detail));
+    }
     return record.answer;
 }
 
@@ -59,6 +64,14 @@ int update_callback(root_handle root, const char *name)
     run_line_inside_callback(root);
     record.calls.push_back("update " + text_of(name));
     return name && std::string(name) == record.failing_name ? record.answer : 0;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 class HostCommands : public KernelHost {
@@ -205,6 +218,41 @@ TEST_F(HostCommands, DrawAnswersTheFirstFailingUpdate)
         EXPECT_EQ(c.rc, module(c.line)) << c.line;
         EXPECT_EQ(c.calls, record.calls) << c.line;
     }
+}
+
+// A callback that fails its line says why in the line under the code's,
+// when it noted the detail for the code it answers (or for any code); a
+// detail noted for another code, or outside the line, is not printed.
+TEST_F(HostCommands, ACallbackNotesTheDetailOfItsFailure)
+{
+    register_callbacks();
+    const char *why = "Invalid value 40000 for option -w of show (from 0 to 32767)";
+    const struct {
+        int answer;
+        int detail_code;
+        const char *detail;
+        const char *printed;
+    } cases[] = {
+        {ERR_BAD_PARAMETERS, ERR_BAD_PARAMETERS, why,
+         " Returned error -3: Invalid parameter(s) for command\n  Invalid value 40000 for option -w of show (from 0 "
+         "to 32767)"},
+        {ERR_BAD_PARAMETERS, 0, "what went wrong", " Returned error -3: Invalid parameter(s) for command\n  what "
+                                                  "went wrong"},
+        {ERR_BAD_PARAMETERS, ERR_NOT_FOUND, why, " Returned error -3: Invalid parameter(s) for command"},
+        {0, ERR_BAD_PARAMETERS, why, ""},
+        {ERR_BAD_PARAMETERS, ERR_BAD_PARAMETERS, nullptr, " Returned error -3: Invalid parameter(s) for command"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.printed);
+        record.answer = c.answer;
+        record.detail_code = c.detail_code;
+        record.detail = c.detail;
+        EXPECT_EQ(c.printed, joined(run("show g -w 40000", 0).printed));
+    }
+    EXPECT_EQ(ERR_BAD_PARAMETERS, RIL_note_error_detail(0, nullptr));
+    EXPECT_EQ(0, RIL_note_error_detail(0, "noted before the line"));
+    record.detail = nullptr;
+    EXPECT_EQ(" Returned error -3: Invalid parameter(s) for command", joined(run("show g", 0).printed));
 }
 
 TEST_F(HostCommands, CallbacksThatRunCommandsDoNotDisturbTheNamesRead)

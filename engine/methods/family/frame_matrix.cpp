@@ -19,27 +19,41 @@ struct column_source {
     const float *floats = nullptr;  // set for a float field
 };
 
+// Opens the frame as the methods read their input: false when it cannot be
+// opened, has no fields or no records, or has a field that is neither int
+// nor float ("Invalid field type." for that and for a member that is no
+// vector).
+bool open_number_frame(root_handle root, const char *path, data_frame &frame)
+{
+    int code = open_data_frame(root, path, method_frame_checks, frame);
+    if (code == ERR_DATA_TYPES)
+        msg_fprintf(nullptr, "Invalid field type.");
+    if (code != 0 || frame.count() == 0 || frame.records == 0)
+        return false;
+    for (int c = 0; c < frame.count(); c++) {
+        const int type = frame.fields[c]->type;
+        if (type != TYPE_INT && type != TYPE_FLOAT) {
+            msg_fprintf(nullptr, "Invalid field type.");
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 float_matrix frame_to_matrix(root_handle root, const char *path, int *rows, int *cols)
 {
     data_frame frame;
-    int code = open_data_frame(root, path, method_frame_checks, frame);
-    if (code == ERR_DATA_TYPES)
-        msg_fprintf(nullptr, "Invalid field type.");
-    if (code != 0 || frame.count() == 0 || frame.records == 0)
+    if (!open_number_frame(root, path, frame))
         return {};
     std::vector<column_source> columns(static_cast<size_t>(frame.count()));
     for (int c = 0; c < frame.count(); c++) {
         const name_entry *field = frame.fields[c];
-        if (field->type == TYPE_INT) {
+        if (field->type == TYPE_INT)
             columns[c].ints = static_cast<const int32_t *>(field->data);
-        } else if (field->type == TYPE_FLOAT) {
+        else
             columns[c].floats = static_cast<const float *>(field->data);
-        } else {
-            msg_fprintf(nullptr, "Invalid field type.");
-            return {};
-        }
     }
     float_matrix m = alloc_float_matrix(frame.records, frame.count());
     if (!m)
@@ -54,6 +68,26 @@ float_matrix frame_to_matrix(root_handle root, const char *path, int *rows, int 
     *rows = frame.records;
     *cols = frame.count();
     return m;
+}
+
+frame_columns frame_to_columns(root_handle root, const char *path)
+{
+    frame_columns out;
+    data_frame frame;
+    if (!open_number_frame(root, path, frame))
+        return out;
+    out.rows = frame.records;
+    for (int c = 0; c < frame.count(); c++) {
+        const name_entry *field = frame.fields[c];
+        if (field->type == TYPE_FLOAT) {
+            out.columns.push_back(static_cast<const float *>(field->data));
+            continue;
+        }
+        const int32_t *ints = static_cast<const int32_t *>(field->data);
+        std::vector<float> &floats = out.converted.emplace_back(ints, ints + frame.records);
+        out.columns.push_back(floats.data());
+    }
+    return out;
 }
 
 int matrix_to_frame(root_handle root, const float_matrix &matrix, int rows, int cols, const char *path)

@@ -79,17 +79,18 @@ int svd_command(root_handle root, const char *source, const char *u, const char 
     if (rc != 0)
         return rc;
     column_matrix a;
-    if ((rc = lookup_column_matrix(root, source, a)) != 0)
+    const float *a_values = nullptr;
+    if ((rc = view_column_matrix(root, source, a, &a_values)) != 0)
         return rc;
     if (a.rows == 0 || a.columns == 0)
         return ERR_MATRIX_DIMENSIONS;
     const int32_t m = a.rows, n = a.columns;
-    float_block u_values = new_float_block(static_cast<int64_t>(m) * n);
+    float_block u_values = new_output_block(static_cast<int64_t>(m) * n);
     float_block w_values = new_float_block(static_cast<int64_t>(n) * n);
     float_block v_values = new_float_block(static_cast<int64_t>(n) * n);
     if (!u_values || !w_values || !v_values)
         return ERR_NO_MEMORY;
-    if ((rc = svd_decompose(a.values.data(), m, n, u_values.get(), w_values.get(), v_values.get())) != 0)
+    if ((rc = svd_decompose(a_values, m, n, u_values.get(), w_values.get(), v_values.get())) != 0)
         return rc;
     if ((rc = create_column_matrix_entry(root, u, u_values, m, n)) != 0)
         return rc;

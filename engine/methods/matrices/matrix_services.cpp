@@ -9,19 +9,27 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/large_blocks.h"
 #include "methods/matrices/matrix_services.h"
 
 namespace ril {
 namespace {
 
-int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
+// The record of the matrix entry at path. 0, -104, -118.
+int lookup_record(root_handle root, const char *path, const matrix_record **m)
 {
     int usage = USAGE_MATRIX;
     void *record = nullptr;
     int rc = get_struct_data(root, path, &usage, &record);
-    if (rc != 0)
-        return rc;
-    return read_dense_matrix(static_cast<const matrix_record *>(record), out);
+    *m = static_cast<const matrix_record *>(record);
+    return rc;
+}
+
+int lookup_matrix(root_handle root, const char *path, dense_matrix &out)
+{
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
+    return rc != 0 ? rc : read_dense_matrix(m, out);
 }
 
 // The two operands of a binary operation, left first.
@@ -113,12 +121,33 @@ int read_column_matrix(const matrix_record *m, column_matrix &out)
 
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out)
 {
-    int usage = USAGE_MATRIX;
-    void *record = nullptr;
-    int rc = get_struct_data(root, path, &usage, &record);
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
+    return rc != 0 ? rc : read_column_matrix(m, out);
+}
+
+int view_column_matrix(root_handle root, const char *path, column_matrix &out, const float **values)
+{
+    const matrix_record *m = nullptr;
+    int rc = lookup_record(root, path, &m);
     if (rc != 0)
         return rc;
-    return read_column_matrix(static_cast<const matrix_record *>(record), out);
+    if (m->layout == MATRIX_FLAT && m->value_type == MATRIX_FLOAT && m->ndims == 2) {
+        out.rows = m->dims[0];
+        out.columns = m->dims[1];
+        *values = static_cast<const float *>(m->values);
+        return 0;
+    }
+    rc = read_column_matrix(m, out);
+    *values = out.values.data();
+    return rc;
+}
+
+float_block new_output_block(int64_t count)
+{
+    if (count < 0)
+        return nullptr;
+    return float_block(static_cast<float *>(alloc_sized_block(static_cast<size_t>(count > 0 ? count : 1) * sizeof(float))));
 }
 
 float_block new_float_block(int64_t count)

@@ -50,11 +50,21 @@ int read_column_matrix(const matrix_record *m, column_matrix &out);
 // -104; -118 for another kind of entry; -1302; -2.
 int lookup_column_matrix(root_handle root, const char *path, column_matrix &out);
 
+// The matrix entry at path in column order, read in place where it can be:
+// *values points at a flat float matrix's own block (valid while the entry
+// stands), or at a copy made in out.values for other entries; out.rows and
+// out.columns are set either way. Codes as lookup_column_matrix.
+int view_column_matrix(root_handle root, const char *path, column_matrix &out, const float **values);
+
 // A block an entry can own (malloc'd, freed by the entry).
 using float_block = std::unique_ptr<float[], free_deleter>;
 
 // count zeroed floats; null when memory runs out.
 float_block new_float_block(int64_t count);
+// count floats not set, for an output written in full: a large one is one
+// of the kept large blocks (kernel/platform/large_blocks.h), mapped already
+// when a word runs again. Null when memory runs out.
+float_block new_output_block(int64_t count);
 
 // Makes a flat column-order float matrix of rows x columns at path that
 // takes over values; the missing parent frames are made with usage 99.

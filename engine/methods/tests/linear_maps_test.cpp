@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdint.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "methods/methods_modules.h"
+#include "testing/simd_paths.h"
 #include "testing/field_host.h"
 
 namespace ril {
@@ -213,6 +217,49 @@ TEST_F(LinearMaps, MaplinProducts)
     ASSERT_EQ(0, run("maplin -d X -dout R1 -m M1"));
     EXPECT_EQ((floats{2, 6}), floats_at("R1.0"));
     EXPECT_EQ((floats{10, 30}), floats_at("R1.1"));
+}
+
+// Each value of R is its record's products with a multiplier record added
+// in field order, as one float sum does, on every vector path: 37 records
+// (tails short of every vector width), an int field, five multiplier
+// records (a tile of four and one more).
+TEST_F(LinearMaps, MaplinSumsEachValueInFieldOrder)
+{
+    const int records = 37, fields = 7, outputs = 5;
+    std::vector<floats> x(fields, floats(records)), mult(fields, floats(outputs));
+    uint32_t seed = 17;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>(seed >> 8) / 65536.0f - 128.0f;
+    };
+    for (int k = 0; k < fields; k++) {
+        const std::string name = "f" + std::to_string(k);
+        for (float &v : x[static_cast<size_t>(k)])
+            v = k == 2 ? std::round(next()) : next();
+        for (float &v : mult[static_cast<size_t>(k)])
+            v = next() / 100.0f;
+        if (k == 2) {
+            add_ints("X", name.c_str(), std::vector<int32_t>(x[2].begin(), x[2].end()));
+        } else {
+            add_floats("X", name.c_str(), x[static_cast<size_t>(k)]);
+        }
+        add_floats("M", name.c_str(), mult[static_cast<size_t>(k)]);
+    }
+    std::vector<floats> expected(outputs, floats(records));
+    for (int b = 0; b < outputs; b++)
+        for (int i = 0; i < records; i++) {
+            float sum = 0.0f;
+            for (int k = 0; k < fields; k++)
+                sum += x[static_cast<size_t>(k)][static_cast<size_t>(i)] * mult[static_cast<size_t>(k)][static_cast<size_t>(b)];
+            expected[static_cast<size_t>(b)][static_cast<size_t>(i)] = sum;
+        }
+    on_every_simd_path([&](simd_path path) {
+        ASSERT_EQ(0, run("maplin -d X -dout R -m M"));
+        for (int b = 0; b < outputs; b++)
+            EXPECT_EQ(expected[static_cast<size_t>(b)], floats_at(("R." + std::to_string(b)).c_str()))
+                << "field " << b << " " << on_path(path);
+        ASSERT_EQ(0, KernelHost::run("rm -r R").result);
+    });
 }
 
 TEST_F(LinearMaps, MaplinRefusals)

@@ -17,6 +17,7 @@
 #include "methods/family/method_errors.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
+#include "testing/simd_paths.h"
 
 namespace ril {
 namespace {
@@ -409,12 +410,12 @@ float plain_runner_up(const float *record, const float_matrix &centres, int k, i
 }
 
 // The helper runs blocks of centres side by side in vector registers (SSE2,
-// or the widest the machine has): every distance, every nearest centre and
-// the squared distances of the nearest and the runner-up that bound a
-// record must be the plain loops', to the bit, for centre counts around the
-// block and tile sizes and past 64, random values, values full of exact
-// ties (equal centres, small integers), and NaN and infinities in records or
-// centres.
+// AVX or AVX-512, on every vector path the machine has): every distance,
+// every nearest centre and the squared distances of the nearest and the
+// runner-up that bound a record must be the plain loops', to the bit, for
+// centre counts around the block and tile sizes and past 64, random values,
+// values full of exact ties (equal centres, small integers), and NaN and
+// infinities in records or centres.
 TEST(CentreDistances, VectorPathsMatchThePlainLoops)
 {
     const struct {
@@ -439,8 +440,7 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
          }},
     };
     const int records = 40;
-    for (bool sse2 : {true, false}) {
-        centre_distances_sse2_only(sse2);
+    on_every_simd_path([&](simd_path path) {
         for (const auto &in : inputs)
             for (int k : {1, 3, 7, 8, 9, 20, 32, 33, 40, 70})
                 for (int fields : {1, 5, 20}) {
@@ -457,7 +457,7 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
                     centres_by_field(centres, k, fields, by_field);
                     floats out(padded_centres(k)), scratch(padded_centres(k));
                     const std::string where = std::string(in.name) + " k " + std::to_string(k) + " fields " +
-                                              std::to_string(fields) + (sse2 ? " sse2" : " widest");
+                                              std::to_string(fields) + " " + on_path(path);
                     for (int i = 0; i < records; i++) {
                         squared_distances(x[i], by_field.data(), fields, k, out.data());
                         for (int g = 0; g < k; g++)
@@ -477,8 +477,7 @@ TEST(CentreDistances, VectorPathsMatchThePlainLoops)
                             << where << " record " << i;
                     }
                 }
-    }
-    centre_distances_sse2_only(false);
+    });
 }
 
 // Squared distances 1 + 2^-23 and 1 differ but have the same root (1): the
@@ -491,8 +490,7 @@ TEST(CentreDistances, EqualRootsOfUnequalSquaresGoToTheFirst)
     const float record[2] = {0.0f, 0.0f};
     ASSERT_EQ(1.0f + 0x1p-23f, just_over[0] * just_over[0] + just_over[1] * just_over[1]);
     ASSERT_EQ(sqrtf(1.0f + 0x1p-23f), 1.0f);
-    for (bool sse2 : {true, false}) {
-        centre_distances_sse2_only(sse2);
+    on_every_simd_path([&](simd_path path) {
         for (int k : {2, 5, 9, 20, 33})
             for (int first = 0; first + 1 < k; first += 3)
                 for (int second = first + 1; second < k; second += 4)
@@ -511,10 +509,9 @@ TEST(CentreDistances, EqualRootsOfUnequalSquaresGoToTheFirst)
                         centres_by_field(centres, k, 2, by_field);
                         EXPECT_EQ(first, plain_nearest(record, centres, k, 2));
                         EXPECT_EQ(first, nearest_centre(record, by_field.data(), 2, k, scratch.data()))
-                            << "k " << k << " at " << first << " and " << second << (sse2 ? " sse2" : " widest");
+                            << "k " << k << " at " << first << " and " << second << " " << on_path(path);
                     }
-    }
-    centre_distances_sse2_only(false);
+    });
 }
 
 // run_kmeans skips the records whose bounds show that their centre cannot

@@ -9,8 +9,10 @@
 
 #include "kernel/numbers/random.h"
 #include "numeric/perceptron.h"
+#include "numeric/perceptron_lanes.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
+#include "testing/simd_paths.h"
 
 namespace ril {
 namespace {
@@ -60,17 +62,18 @@ TEST(PerceptronActivation, SigmoidAgreesWithTheLibraryExponential)
 }
 
 // A layer of sigmoids gives every neuron what sigmoid_activation gives its
-// net input, bit for bit, eight or four lanes at a time and in the last
-// few: 37 neurons, one input of 1, each neuron's weight its net input.
+// net input, bit for bit, on every vector path, side by side and in the
+// last few: 70 neurons (a group of 32 with values beyond the exponential's
+// range, one of 32 within it, 6 over), one input of 1, each neuron's weight
+// its net input.
 TEST_F(Perceptron, ALayerOfSigmoidsIsTheActivationOfEachNeuronInEveryLaneWidth)
 {
     std::vector<float> nets = {0.0f, -0.0f, 1e-3f, -700.0f, -700.5f, -3e38f, 744.0f, 760.0f, INFINITY,
                                -INFINITY, NAN, 2.0f, -2.0f, 36.7f, -36.7f, 0.5f};
-    for (int j = 0; static_cast<int>(nets.size()) < 37; j++)
+    for (int j = 0; static_cast<int>(nets.size()) < 70; j++)
         nets.push_back(static_cast<float>(j * 7 % 53) * 1.37f - 30.0f);
     const int n = static_cast<int>(nets.size());
-    for (const bool four_lanes : {true, false}) {
-        perceptron_four_lanes_only(four_lanes);
+    on_every_simd_path([&](simd_path path) {
         mlp_network net = network_of({n}, {activation_sigmoid}, 1);
         std::vector<float> weights;
         for (float v : nets) {
@@ -87,10 +90,58 @@ TEST_F(Perceptron, ALayerOfSigmoidsIsTheActivationOfEachNeuronInEveryLaneWidth)
             // A NaN's sign means nothing.
             EXPECT_TRUE(std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof got) == 0)
                 << "neuron " << j << " of net input " << nets[static_cast<size_t>(j)] << ": " << got << " against "
-                << want << (four_lanes ? ", four lanes" : ", widest");
+                << want << " " << on_path(path);
         }
+    });
+}
+
+// A record pass adds every gradient term divided by the record count; on
+// the AVX2 path some of a row's terms go through the count's reciprocal
+// instead. On every path each sum must be the plain loop's,
+// sum += d * v / records, to the bit (a NaN as a NaN): for counts whose
+// reciprocal gives exact quotients (3, 40, 10000) and counts whose does not
+// (7, 1000), and for rows the reciprocal must leave to the divider (terms
+// subnormal, beyond 2^100, infinite or NaN) beside ordinary ones and zeros.
+TEST(PerceptronLanes, GradientTermsAreTheDividedTermsOnEveryPath)
+{
+    // 37 neurons: three registers of eight, then eight, four and one over.
+    const int n = 37;
+    const std::vector<float> inputs = {0.75f, -0.0f, 1e-20f, 3e35f, -2.5f, INFINITY, NAN, 1.0e-3f, 0.0f};
+    const int m = static_cast<int>(inputs.size());
+    uint32_t seed = 17;
+    auto uniform = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+    };
+    // Four records' deltas: ordinary; with zeros; some of 1e-20 and 1e10
+    // in size; one NaN among ordinary ones.
+    std::vector<std::vector<float>> deltas(4, std::vector<float>(n));
+    for (int j = 0; j < n; j++) {
+        deltas[0][static_cast<size_t>(j)] = uniform();
+        deltas[1][static_cast<size_t>(j)] = j % 3 == 0 ? (j % 2 ? -0.0f : 0.0f) : uniform();
+        deltas[2][static_cast<size_t>(j)] = uniform() * (j % 4 == 1 ? 1e-20f : j % 4 == 2 ? 1e10f : 1.0f);
+        deltas[3][static_cast<size_t>(j)] = j == 30 ? NAN : uniform();
     }
-    perceptron_four_lanes_only(false);
+    auto same = [](float a, float b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const float records : {3.0f, 7.0f, 40.0f, 1000.0f, 10000.0f}) {
+        std::vector<float> plain(static_cast<size_t>((m + 1) * n), 0.0f);
+        for (const std::vector<float> &d : deltas) {
+            for (size_t k = 0; k < inputs.size(); k++)
+                for (size_t j = 0; j < d.size(); j++)
+                    plain[k * d.size() + j] += d[j] * inputs[k] / records;
+            for (size_t j = 0; j < d.size(); j++)
+                plain[inputs.size() * d.size() + j] += d[j] / records;
+        }
+        on_every_simd_path([&](simd_path path) {
+            std::vector<float> sums(plain.size(), 0.0f);
+            for (const std::vector<float> &d : deltas)
+                gradient_term_lanes(sums.data(), d.data(), inputs.data(), n, m, records);
+            for (size_t i = 0; i < sums.size(); i++)
+                ASSERT_TRUE(same(plain[i], sums[i]))
+                    << "row " << i / n << ", neuron " << i % n << ", " << records << " records " << on_path(path)
+                    << ": " << sums[i] << " against " << plain[i];
+        });
+    }
 }
 
 TEST_F(Perceptron, BuildDrawsEveryWeightInOrderAndClearsTheRest)

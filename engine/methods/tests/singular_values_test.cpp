@@ -74,12 +74,42 @@ double orthonormality_error(const values &x, int rows, int count)
     return worst;
 }
 
+// The singular values of the m x n column-order matrix a, descending.
+std::vector<double> singular_values(const values &a, int m, int n)
+{
+    int rc = -1;
+    const decomposition d = decompose(a, m, n, &rc);
+    EXPECT_EQ(0, rc);
+    std::vector<double> s(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+        s[static_cast<size_t>(i)] = d.s(i);
+    return s;
+}
+
+// The m x n column-order matrix a as n x m.
+values transposed(const values &a, int m, int n)
+{
+    values t(a.size());
+    for (int r = 0; r < m; r++)
+        for (int c = 0; c < n; c++)
+            t[static_cast<size_t>(r) * n + c] = a[static_cast<size_t>(c) * m + r];
+    return t;
+}
+
+// Every shape, wide and tall. Tall ones (twice as many rows as columns or
+// more, four columns or more) go through the QR triangle by blocks of rows:
+// one block alone, a short last block, whole blocks only, lengths short of
+// the kernels' vector widths. Where the transpose is small its values must
+// be the same: a tall matrix's transpose takes the plain way, and the
+// reverse.
 TEST(SingularValues, FactorsOfEveryShape)
 {
     struct shape {
         int m, n;
     };
-    const shape shapes[] = {{1, 1}, {1, 2}, {1, 3}, {2, 5}, {3, 5}, {5, 3}, {6, 1}, {4, 4}, {12, 7}, {7, 12}, {30, 30}};
+    const shape shapes[] = {{1, 1}, {1, 2}, {1, 3}, {2, 5}, {3, 5}, {5, 3}, {6, 1},
+                            {4, 4}, {12, 7}, {7, 12}, {30, 30}, {8, 4}, {300, 5},
+                            {531, 17}, {768, 16}, {600, 24}};
     uint32_t seed = 7;
     for (const shape &sh : shapes) {
         const values a = random_matrix(sh.m, sh.n, seed++);
@@ -89,6 +119,11 @@ TEST(SingularValues, FactorsOfEveryShape)
         EXPECT_LT(reconstruction_error(d, a), 1e-5) << sh.m << " x " << sh.n;
         EXPECT_LT(orthonormality_error(d.v, sh.n, sh.n), 1e-5) << sh.m << " x " << sh.n;
         EXPECT_LT(orthonormality_error(d.u, sh.m, std::min(sh.m, sh.n)), 1e-5) << sh.m << " x " << sh.n;
+        // (The plain way's V of a wide matrix is n x n: small ones only.)
+        const std::vector<double> transpose_values =
+            std::max(sh.m, sh.n) <= 100 ? singular_values(transposed(a, sh.m, sh.n), sh.n, sh.m) : std::vector<double>();
+        for (int i = 0; i < std::min(sh.m, sh.n) && !transpose_values.empty(); i++)
+            EXPECT_NEAR(transpose_values[static_cast<size_t>(i)], d.s(i), 1e-6 * d.s(0)) << sh.m << " x " << sh.n;
         for (int i = 0; i < sh.n; i++) {
             EXPECT_GE(d.s(i), 0.0) << sh.m << " x " << sh.n;
             if (i > 0) {
@@ -145,6 +180,32 @@ TEST(SingularValues, RankDeficientAndDiagonalMatrices)
     d = decompose(values(6, 0.0f), 2, 3, &rc);
     ASSERT_EQ(0, rc);
     EXPECT_EQ(0.0, d.s(0));
+
+    // A tall one (through the QR triangle) with a column of zeros and a
+    // column repeated: two values 0, the others' columns of U orthonormal.
+    const int m = 300, n = 6;
+    values tall = random_matrix(m, n, 123);
+    for (int r = 0; r < m; r++) {
+        tall[static_cast<size_t>(2) * m + r] = 0.0f;
+        tall[static_cast<size_t>(5) * m + r] = tall[r];
+    }
+    d = decompose(tall, m, n, &rc);
+    ASSERT_EQ(0, rc);
+    EXPECT_GT(d.s(3), 1.0);
+    EXPECT_LT(d.s(4), 1e-5);
+    EXPECT_LT(d.s(5), 1e-5);
+    EXPECT_LT(reconstruction_error(d, tall), 1e-5);
+    EXPECT_LT(orthonormality_error(d.u, m, 4), 1e-5);
+    EXPECT_LT(orthonormality_error(d.v, n, n), 1e-5);
+    for (float x : d.u)
+        ASSERT_TRUE(std::isfinite(x));
+
+    // All zeros, tall: values 0 and nothing but finite vectors.
+    d = decompose(values(static_cast<size_t>(m) * n, 0.0f), m, n, &rc);
+    ASSERT_EQ(0, rc);
+    EXPECT_EQ(0.0, d.s(0));
+    for (float x : d.u)
+        ASSERT_TRUE(std::isfinite(x));
 }
 
 TEST(SingularValues, Refusals)
@@ -156,6 +217,15 @@ TEST(SingularValues, Refusals)
     a = {INFINITY, 1, 2, 3};
     decompose(a, 2, 2, &rc);
     EXPECT_EQ(ERR_SVD_CONVERGENCE, rc);
+    // A tall matrix through the QR triangle: the same answer, in any block.
+    for (const size_t at : {size_t{3}, size_t{600 + 200}, size_t{5 * 300 - 1}}) {
+        for (const float bad : {NAN, INFINITY}) {
+            values tall = random_matrix(300, 5, 5);
+            tall[at] = bad;
+            decompose(tall, 300, 5, &rc);
+            EXPECT_EQ(ERR_SVD_CONVERGENCE, rc) << at << " " << bad;
+        }
+    }
     float out[4];
     EXPECT_EQ(ERR_MATRIX_DIMENSIONS, svd_decompose(a.data(), 0, 2, out, out, out));
     EXPECT_EQ(ERR_MATRIX_DIMENSIONS, pseudo_inverse(a.data(), out, 2, 0));

@@ -11,6 +11,7 @@
 #include "numeric/training_epochs.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
+#include "testing/simd_paths.h"
 
 namespace ril {
 namespace {
@@ -69,14 +70,15 @@ TEST_F(TrainingEpochs, GradientIsTheRecordMeanAndErrorsUseTheWeightsBeforeTheSte
     EXPECT_NE(train_sum / 4.0f, errors.train);
 }
 
-// The epoch sums a layer's neurons side by side in vector registers (four
-// lanes, or sixteen where the machine has them): its gradient and error sums
-// must be the plain record loop's (forward_error, backward_network, each
-// g / N added) to the bit, on either path, for a table of shapes (neuron
-// counts below, at and beyond a register's four and sixteen, a single
-// output over more inputs than sixteen, one-to-one first layers, every
-// activation) and of inputs (random, full of zeros and ties, and beyond the
-// sigmoid's -700 bound).
+// The epoch sums a layer's neurons side by side in vector registers (of
+// four, eight or sixteen lanes, several registers at a time): its gradient
+// and error sums must be the plain record loop's (forward_error,
+// backward_network, each g / N added) to the bit, on every vector path the
+// machine has, for a table of shapes (neuron counts below, at and beyond a
+// register's four, eight and sixteen lanes and four registers of them, a
+// single output over more inputs than sixteen, one-to-one first layers,
+// every activation) and of inputs (random, full of zeros and ties, and
+// beyond the sigmoid's -700 bound).
 TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
 {
     const struct {
@@ -91,6 +93,7 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
         {{1, 1}, {activation_linear, activation_sigmoid}, 1, 1},
         {{16, 35, 1}, {activation_sigmoid, activation_tanh, activation_linear}, 18, 1},
         {{37, 2}, {activation_sigmoid, activation_sigmoid}, 5, 1},
+        {{100, 1}, {activation_sigmoid, activation_linear}, 5, 1},
     };
     const struct {
         const char *name;
@@ -109,44 +112,45 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
         memcpy(out.data(), v.data(), v.size() * sizeof(float));
         return out;
     };
-    const int count = 13;
-    for (bool four_lanes : {true, false}) {
-        for (const auto &shape : shapes)
-            for (const auto &in : inputs) {
-                perceptron_four_lanes_only(four_lanes);
-                random_state = 5;
-                mlp_network net = network_of(shape.neurons, shape.types, shape.inputs, shape.first_full);
-                uint32_t seed = 9;
-                float_rows x(count, std::vector<float>(static_cast<size_t>(shape.inputs)));
-                float_rows t(count, std::vector<float>(static_cast<size_t>(shape.neurons.back())));
-                for (int r = 0; r < count; r++) {
-                    for (int k = 0; k < shape.inputs; k++)
-                        x[static_cast<size_t>(r)][static_cast<size_t>(k)] = in.value(r, k, seed);
-                    for (float &target : t[static_cast<size_t>(r)])
-                        target = in.value(r + 1, 0, seed);
+    // 12 records have a reciprocal that divides exactly, 13 have not.
+    for (const int count : {12, 13}) {
+        on_every_simd_path([&](simd_path path) {
+            for (const auto &shape : shapes)
+                for (const auto &in : inputs) {
+                    random_state = 5;
+                    mlp_network net = network_of(shape.neurons, shape.types, shape.inputs, shape.first_full);
+                    uint32_t seed = 9;
+                    float_rows x(count, std::vector<float>(static_cast<size_t>(shape.inputs)));
+                    float_rows t(count, std::vector<float>(static_cast<size_t>(shape.neurons.back())));
+                    for (int r = 0; r < count; r++) {
+                        for (int k = 0; k < shape.inputs; k++)
+                            x[static_cast<size_t>(r)][static_cast<size_t>(k)] = in.value(r, k, seed);
+                        for (float &target : t[static_cast<size_t>(r)])
+                            target = in.value(r + 1, 0, seed);
+                    }
+                    const records train(x, t);
+                    std::vector<float> plain(weights_of(net).size(), 0.0f);
+                    float plain_sum = 0.0f;
+                    for (int r = 0; r < count; r++) {
+                        plain_sum += forward_error(net, train.inputs[r], train.targets[r]) / 2.0f;
+                        backward_network(net, train.targets[r]);
+                        size_t i = 0;
+                        for (const mlp_layer &layer : net)
+                            for (int64_t k = 0; k < layer.weight_count(); k++)
+                                plain[i++] += layer.record_gradient[k] / static_cast<float>(count);
+                    }
+                    epoch_errors errors;
+                    EXPECT_EQ(0, epoch_bp(net, {train.set(), train.set(), {}}, 0.5f, 0.0f, errors));
+                    const std::string where = std::to_string(count) + " records, " +
+                                              std::to_string(shape.neurons.size()) + " layers, " +
+                                              std::to_string(shape.neurons[0]) + " first, " + in.name +
+                                              " " + on_path(path);
+                    EXPECT_EQ(bits(plain), bits(gradients_of(net))) << where;
+                    EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.train})) << where;
+                    EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.test})) << where;
                 }
-                const records train(x, t);
-                std::vector<float> plain(weights_of(net).size(), 0.0f);
-                float plain_sum = 0.0f;
-                for (int r = 0; r < count; r++) {
-                    plain_sum += forward_error(net, train.inputs[r], train.targets[r]) / 2.0f;
-                    backward_network(net, train.targets[r]);
-                    size_t i = 0;
-                    for (const mlp_layer &layer : net)
-                        for (int64_t k = 0; k < layer.weight_count(); k++)
-                            plain[i++] += layer.record_gradient[k] / static_cast<float>(count);
-                }
-                epoch_errors errors;
-                EXPECT_EQ(0, epoch_bp(net, {train.set(), train.set(), {}}, 0.5f, 0.0f, errors));
-                const std::string where = std::to_string(shape.neurons.size()) + " layers, " +
-                                          std::to_string(shape.neurons[0]) + " first, " + in.name +
-                                          (four_lanes ? ", four lanes" : ", widest");
-                EXPECT_EQ(bits(plain), bits(gradients_of(net))) << where;
-                EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.train})) << where;
-                EXPECT_EQ(bits({plain_sum / static_cast<float>(count)}), bits({errors.test})) << where;
-            }
+        });
     }
-    perceptron_four_lanes_only(false);
 }
 
 TEST_F(TrainingEpochs, StepOperations)

@@ -6,11 +6,13 @@
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 #include "kernel/numbers/random.h"
 #include "numeric/covariance.h"
 #include "methods/family/frame_matrix.h"
 #include "methods/family/frame_records.h"
 #include "numeric/jacobi_eigen.h"
+#include "numeric/matrix_algebra.h"
 #include "methods/transforms/linear_maps.h"
 #include "methods/family/method_options.h"
 
@@ -151,10 +153,14 @@ int cmd_maplin(const method_call &call)
         msg_fprintf(nullptr, "Missing multiplier frame (%s).", "-m");
         return ERR_BAD_PARAMETERS;
     }
-    int n = 0, m = 0, p = 0, q = 0;
-    float_matrix data = frame_to_matrix(call.root, input.c_str(), &n, &m);
+    // The records stay in their fields: R's field b is the sum over k of
+    // M(b, k) times X's field k, worked along the fields in vector
+    // registers, each value's products still added in k order.
+    const frame_columns data = frame_to_columns(call.root, input.c_str());
     if (!data)
         return ERR_NOT_FOUND;
+    const int n = data.rows, m = data.count();
+    int p = 0, q = 0;
     float_matrix mult = frame_to_matrix(call.root, multiplier.c_str(), &p, &q);
     if (!mult)
         return ERR_NOT_FOUND;
@@ -164,14 +170,24 @@ int cmd_maplin(const method_call &call)
         msg_fprintf(nullptr, "Dimensions do not match.");
         return ERR_BAD_PARAMETERS;
     }
-    float_matrix result = alloc_float_matrix(n, p);
-    if (!result)
-        return ERR_NO_MEMORY;
-    for (int i = 0; i < n; i++) {
-        for (int b = 0; b < p; b++)
-            result[i][b] = dot_product(data[i], mult[b], q);
+    if ((code = create_data_frame(call.root, output.c_str())) != 0)
+        return code;
+    // The fields are written in full: blocks not cleared first, inserted
+    // when they hold their values.
+    std::vector<float *> fields(static_cast<size_t>(p));
+    for (float *&field : fields) {
+        field = static_cast<float *>(scratch_alloc(&command_scratch, nullptr, static_cast<size_t>(n) * sizeof(float)));
+        if (!field)
+            return ERR_NO_MEMORY;
     }
-    return matrix_to_frame(call.root, result, n, p, output.c_str());
+    multiply_matrix_rows(mult.data(), p, q, data.columns.data(), n, fields.data());
+    for (int b = 0; b < p; b++) {
+        code = insert_field(call.root, output.c_str(), std::to_string(b).c_str(), TYPE_FLOAT, USAGE_FIELD, n,
+                            fields[static_cast<size_t>(b)]);
+        if (code != 0)
+            return code;
+    }
+    return 0;
 }
 
 int cmd_whitening(const method_call &call)

@@ -27,36 +27,6 @@ namespace {
 using Exchange = PeerTest;
 using clock_type = std::chrono::steady_clock;
 
-struct offer_result {
-    int fd = -1;
-    int status = -1;
-    uint32_t address = 0;
-    uint16_t port = 0;
-    int kind = -1;
-};
-
-offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind,
-                   bool blocking)
-{
-    offer_result r;
-    r.address = address;
-    r.port = port;
-    r.kind = kind;
-    r.fd = service.offer_item(&r.address, &r.port, kind, &r.status, blocking);
-    return r;
-}
-
-offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind,
-                  bool blocking)
-{
-    offer_result r;
-    r.address = address;
-    r.port = port;
-    r.kind = kind;
-    r.fd = service.take_offer(&r.address, &r.port, &r.kind, &r.status, blocking);
-    return r;
-}
-
 TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
 {
     RendezvousService &service = started_service();
@@ -246,7 +216,9 @@ TEST_F(Exchange, DeadOffersAreDroppedAndTheNextTaken)
 TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
 {
     RendezvousService &taker = started_service();
-    silent_port silent;
+    const int silent_offers = 8;
+    silent_ports silent(3 * silent_offers);
+    size_t next_silent = 0;
     auto queue = [&](fake_peer &peer, uint16_t transfer_port) {
         peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(transfer_port)}},
                   taker.service_port());
@@ -257,13 +229,12 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
     auto took_ms = [](clock_type::time_point start) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count();
     };
-    const int silent_offers = 8;
 
     // Alone, they fail a take without waiting once, and are gone.
     std::vector<fake_peer> peers;
     for (int i = 0; i < silent_offers; i++) {
         peers.emplace_back();
-        queue(peers.back(), silent.port);
+        queue(peers.back(), silent[next_silent++]);
     }
     clock_type::time_point start = clock_type::now();
     offer_result r = take(taker, 0, 0, KIND_FIELD, false);
@@ -279,7 +250,7 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
         SCOPED_TRACE(blocking ? "blocking" : "not blocking");
         for (int i = 0; i < silent_offers; i++) {
             peers.emplace_back();
-            queue(peers.back(), silent.port);
+            queue(peers.back(), silent[next_silent++]);
         }
         fake_peer alive;
         queue(alive, live_port);
@@ -296,7 +267,7 @@ TEST_F(Exchange, SilentOffersCostOneReplyTimeoutTogether)
         std::vector<offer_record> left = taker.pending_offers();
         EXPECT_FALSE(left.empty());
         for (const offer_record &o : left)
-            EXPECT_EQ(silent.port, o.transfer_port);
+            EXPECT_NE(live_port, o.transfer_port);
     }
 }
 
@@ -329,10 +300,10 @@ private:
 TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
 {
     RendezvousService &taker = started_service();
-    silent_port silent;
+    silent_ports silent(max_unsolicited_offers);
     offer_queue offers(taker);
     for (size_t i = 0; i < max_unsolicited_offers; i++)
-        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_DATA_FRAME));
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent[i], KIND_DATA_FRAME));
     auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
     std::this_thread::sleep_for(std::chrono::milliseconds(test_reply_ms / 4));
 
@@ -352,7 +323,7 @@ TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
     EXPECT_EQ(XFER_CONNECTED, got.status);
     EXPECT_EQ(real_port, got.port);
     for (const offer_record &o : taker.pending_offers())
-        EXPECT_EQ(silent.port, o.transfer_port);
+        EXPECT_NE(real_port, o.service_port);
 }
 
 // A take that does not wait, with a full round of silent offers, has no
@@ -361,10 +332,10 @@ TEST_F(Exchange, ARealOfferComingWhileSilentOnesAreTriedIsTaken)
 TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
 {
     RendezvousService &taker = started_service();
-    silent_port silent;
+    silent_ports silent(max_offers_per_round + 1);
     offer_queue offers(taker);
     for (size_t i = 0; i < max_offers_per_round; i++)
-        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent[i], KIND_FIELD));
     auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, false); });
     // The round runs once its first silent offers are given up (the last
     // ones still wait then).
@@ -372,7 +343,8 @@ TEST_F(Exchange, AFullRoundOfATakeThatDoesNotWaitAwaitsNoMoreOffers)
     while (taker.pending_offers().size() == max_offers_per_round && steady_now_ms() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fake_peer late;
-    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent.port)}}, taker.service_port());
+    late.send(datagram{DG_OFFER, {KIND_FIELD, port_word(late.port()), port_word(silent[max_offers_per_round])}},
+              taker.service_port());
     received_datagram ack;
     ASSERT_TRUE(late.receive(&ack));
     EXPECT_EQ(ACK_NOT_WAITED_FOR, ack.decoded.words[0]);
@@ -391,11 +363,11 @@ TEST_F(Exchange, ASlowPeerLastInTheQueueGetsItsWholeReplyTime)
     config.reply_timeout_ms = 1500;
     RendezvousService taker(config);
     ASSERT_EQ(0, taker.start_service(0));
-    silent_port silent;
+    silent_ports silent(max_unsolicited_offers - 1);
     silent_port slow;
     offer_queue offers(taker);
     for (size_t i = 0; i + 1 < max_unsolicited_offers; i++)
-        ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+        ASSERT_EQ(ACK_QUEUED, offers.offer(silent[i], KIND_FIELD));
     ASSERT_EQ(ACK_QUEUED, offers.offer(slow.port, KIND_FIELD));
     const uint16_t slow_peer = offers.last_port();
 
@@ -548,6 +520,34 @@ TEST_F(Exchange, BlockingTakeWakesForEveryArrival)
 
 // ---- Shares of the queue and dropped offers -----------------------------------------
 
+// How a blocking take of a frame went once a real offer came into a flood.
+struct take_in_flood {
+    bool ended;               // within the wait
+    clock_type::duration took;  // from the offer
+    offer_result got;
+};
+
+// Waits up to `wait` for the take, then stops the flood (its ports refuse
+// from then on); a take still waiting is let go with a spare live offer,
+// so that a failed test ends too.
+take_in_flood await_take(RendezvousService &taker, std::future<offer_result> &taken, silent_flood &flood,
+                         clock_type::time_point offered, std::chrono::seconds wait)
+{
+    take_in_flood t{};
+    t.ended = taken.wait_for(wait) == std::future_status::ready;
+    t.took = clock_type::now() - offered;
+    flood.stop();
+    socket_fd spare;
+    if (!t.ended) {
+        spare.reset(open_tcp_listener(loopback_address));
+        offer_queue real(taker);
+        real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
+        taken.wait();
+    }
+    t.got = taken.get();
+    return t;
+}
+
 // One host offers silent items (a transfer port that never answers) without
 // pause while a blocking take waits; a real offer from another address, a
 // little later, is neither starved behind the flood nor pushed out of the
@@ -576,23 +576,137 @@ TEST_F(Exchange, ARealOfferGetsThroughAFloodOfSilentOnes)
         socket_fd live(open_tcp_listener(loopback_address));
         offer_queue real(taker);
         EXPECT_EQ(ACK_QUEUED, real.offer(static_cast<uint16_t>(local_port(live.get())), KIND_DATA_FRAME));
-        const clock_type::time_point offered = clock_type::now();
-        const bool ended = taken.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-        const auto took = clock_type::now() - offered;
-        flood.stop();
-        EXPECT_TRUE(ended) << "the real offer was starved or pushed out";
-        socket_fd spare(open_tcp_listener(loopback_address));
-        if (!ended) {
-            // The flood's port refuses now: let the take go, so that the test ends.
-            real.offer(static_cast<uint16_t>(local_port(spare.get())), KIND_DATA_FRAME);
-            taken.wait();
-        }
-        offer_result got = taken.get();
-        socket_fd take_end(got.fd);
-        EXPECT_EQ(XFER_CONNECTED, got.status);
-        EXPECT_EQ(real.last_port(), got.port);
-        EXPECT_LT(took, std::chrono::milliseconds(1000));
+        const take_in_flood t = await_take(taker, taken, flood, clock_type::now(), std::chrono::seconds(3));
+        socket_fd take_end(t.got.fd);
+        EXPECT_TRUE(t.ended) << "the real offer was starved or pushed out";
+        EXPECT_EQ(XFER_CONNECTED, t.got.status);
+        EXPECT_EQ(real.last_port(), t.got.port);
+        EXPECT_LT(t.took, std::chrono::milliseconds(1000));
         EXPECT_EQ(0, taker.stop_service());
+    }
+}
+
+// Waits until the condition holds, at most timeout_ms: whether it held.
+template <class Condition>
+bool wait_until(Condition holds, int timeout_ms = 5000)
+{
+    const int64_t deadline = steady_now_ms() + timeout_ms;
+    while (!holds()) {
+        if (steady_now_ms() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Ten engines on one host offer to a collector while no receive waits, behind
+// single silent offers of 64 or 1,000 other hosts: room is made from those,
+// not from the host's offers one after another, and every engine's offer is
+// taken.
+TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
+{
+    constexpr int engines = 10;
+    silent_port silent(any_address);
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 64;  // the silent offers tried ahead cost little
+    for (int hosts_ahead : {64, 1000}) {
+        SCOPED_TRACE(hosts_ahead);
+        // The engines' offers end when the collector stops, before they go.
+        std::vector<std::future<offer_result>> given;
+        RendezvousService collector(config);
+        ASSERT_EQ(0, collector.start_service(0));
+        for (int i = 1; i <= hosts_ahead; i++) {
+            fake_peer host(0x7F010000u + static_cast<uint32_t>(i));  // 127.1.0.1 and on
+            host.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(host.port()), port_word(silent.port)}},
+                      collector.service_port());
+            received_datagram ack;
+            ASSERT_TRUE(host.receive(&ack));
+        }
+        const uint16_t collector_port = collector.service_port();  // read here: the collector stops while they wait
+        for (int e = 0; e < engines; e++) {
+            RendezvousService &engine = started_service();
+            given.push_back(std::async(std::launch::async, [&engine, collector_port] {
+                return offer(engine, loopback_address, collector_port, KIND_FIELD, true);
+            }));
+        }
+        // Each engine's offer is queued, or its sender told it was dropped.
+        const auto settled = [&] {
+            size_t queued = 0;
+            for (const offer_record &o : collector.pending_offers())
+                queued += o.address == loopback_address;
+            size_t told = 0;
+            for (auto &g : given)
+                told += g.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            return queued + told == engines;
+        };
+        ASSERT_TRUE(wait_until(settled));
+
+        int taken = 0;
+        const int64_t deadline = steady_now_ms() + 5000;
+        while (taken < engines && steady_now_ms() < deadline) {
+            offer_result got = take(collector, 0, 0, KIND_FIELD, false);
+            socket_fd take_end(got.fd);
+            taken += got.fd >= 0;
+        }
+        EXPECT_EQ(engines, taken);
+        // A sender still waiting is told when the collector stops.
+        EXPECT_EQ(0, collector.stop_service());
+        for (int e = 0; e < engines; e++) {
+            offer_result r = given[static_cast<size_t>(e)].get();
+            socket_fd give_end(r.fd);
+            EXPECT_EQ(XFER_CONNECTED, r.status) << "engine " << e;
+        }
+    }
+}
+
+// A flood from the engine's own address, each offer naming another service
+// port, sent from one socket or from many in turn, with a silent transfer
+// port of its own each or one for all: the engine's real offer is still
+// taken at once, and the flood's offers make the room. The flood has run a
+// while (its sockets have offered more than once) and fills the queue
+// before the real offer comes.
+TEST_F(Exchange, ARealOfferGetsThroughAFloodFromItsOwnAddress)
+{
+    struct own_address_flood {
+        const char *what;
+        flood_shape shape;
+    };
+    const int full = static_cast<int>(max_queued_offers);
+    const own_address_flood floods[] = {
+        {"one socket, 2,000 a second", {loopback_address, 1, full + 44, full + 44, 2000}},
+        {"one socket, 200 a second", {loopback_address, 1, full + 44, full + 44, 200}},
+        {"300 sockets in turn, 2,000 a second", {loopback_address, 300, full + 44, 2 * 300, 2000}},
+        {"300 sockets in turn, 200 a second", {loopback_address, 300, full + 44, 2 * 300, 200}},
+        {"300 sockets in turn, one transfer port", {loopback_address, 300, 1, 2 * 300, 2000}},
+    };
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 5000;  // an engine's: the flood's connects keep their places
+    for (const own_address_flood &f : floods) {
+        SCOPED_TRACE(f.what);
+        RendezvousService taker(config);
+        ASSERT_EQ(0, taker.start_service(0));
+        RendezvousService &engine = started_service();
+        auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_DATA_FRAME, true); });
+        silent_flood flood(taker.service_port(), KIND_DATA_FRAME, f.shape);
+        const size_t filled = f.shape.transfer_ports > 1 ? max_queued_offers : 1;
+        EXPECT_TRUE(wait_until([&] {
+            return flood.sent() >= f.shape.burst && taker.pending_offers().size() >= filled;
+        }));
+
+        const clock_type::time_point offered = clock_type::now();
+        const uint16_t taker_port = taker.service_port();  // read here: the taker stops while it may wait
+        auto given = std::async(std::launch::async, [&engine, taker_port] {
+            return offer(engine, loopback_address, taker_port, KIND_DATA_FRAME, true);
+        });
+        const take_in_flood t = await_take(taker, taken, flood, offered, std::chrono::seconds(2));
+        socket_fd take_end(t.got.fd);
+        EXPECT_TRUE(t.ended) << "the real offer was pushed out or starved";
+        EXPECT_EQ(engine.service_port(), t.got.port);
+        EXPECT_LT(t.took, std::chrono::milliseconds(1000));
+        EXPECT_EQ(0, taker.stop_service());  // a sender still waiting is told
+        offer_result sent = given.get();
+        socket_fd give_end(sent.fd);
+        EXPECT_EQ(XFER_CONNECTED, sent.status);
     }
 }
 
@@ -605,10 +719,10 @@ TEST_F(Exchange, ATakeThatDoesNotWaitTurnsToAnotherAddressFirst)
     config.reply_timeout_ms = 2000;
     RendezvousService taker(config);
     ASSERT_EQ(0, taker.start_service(0));
-    silent_port silent(stranger_address);
+    silent_ports silent(max_unsolicited_offers - 1, stranger_address);
     fake_peer host(stranger_address);
     for (uint16_t claimed = 1; claimed < max_unsolicited_offers; claimed++) {
-        host.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(claimed), port_word(silent.port)}},
+        host.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(claimed), port_word(silent[claimed - 1])}},
                   taker.service_port());
         received_datagram ack;
         ASSERT_TRUE(host.receive(&ack));
@@ -676,6 +790,7 @@ TEST_F(Exchange, AnOfferKeepsOnlyTheConnectTimeItHasLeft)
     silent_port silent;
     offer_queue offers(taker);
     ASSERT_EQ(ACK_QUEUED, offers.offer(silent.port, KIND_FIELD));
+    const clock_type::time_point asked = clock_type::now();
     auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     socket_fd live(open_tcp_listener(loopback_address));
@@ -690,8 +805,11 @@ TEST_F(Exchange, AnOfferKeepsOnlyTheConnectTimeItHasLeft)
     offer_result second = take(taker, 0, 0, KIND_FIELD, false);
     const auto took = clock_type::now() - start;
     EXPECT_EQ(XFER_FAILED, second.status);
-    EXPECT_GE(took, std::chrono::milliseconds(200));
-    EXPECT_LT(took, std::chrono::milliseconds(850));  // a whole connect time is 1000 ms
+    // The silent offer's connect began after `asked`: it is given up at its
+    // own deadline, neither earlier nor a whole connect time (1000 ms) later,
+    // however long a loaded machine took to hand over the first offer.
+    EXPECT_GE(start + took - asked, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::milliseconds(850));
     EXPECT_TRUE(taker.pending_offers().empty());
     EXPECT_EQ(0, taker.stop_service());
 }
@@ -765,8 +883,9 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
 {
     RendezvousService &giver = started_service();
     RendezvousService &taker = started_service();
-    auto given = std::async(std::launch::async, [&] {
-        return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    const uint16_t taker_port = taker.service_port();  // read here: the taker stops while the offer waits
+    auto given = std::async(std::launch::async, [&giver, taker_port] {
+        return offer(giver, loopback_address, taker_port, KIND_FIELD, true);
     });
     for (int i = 0; i < 500 && taker.pending_offers().empty(); i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

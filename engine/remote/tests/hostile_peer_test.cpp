@@ -3,6 +3,8 @@
 // bad streams with -1404, creates nothing, and goes on working.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -63,11 +65,19 @@ protected:
         FieldHost::TearDown();
     }
 
+    // How the fake peer's side of a transfer ends once its bytes went.
+    enum ending {
+        close_at_end,  // it closes the connection, as when its process ends
+        await_end,     // it waits for the taker to end it (how: taker_ended)
+    };
+
     // Offers an item of the kind from the fake peer (a blocking offer, so it
     // is queued though nobody waits), then serves `bytes` to whoever connects
-    // within accept_ms (negative: without limit).
-    void offer(int kind, const std::string &bytes, int accept_ms = -1)
+    // within accept_ms (negative: without limit). Notices of refused items
+    // that came before are dropped first.
+    void offer(int kind, const std::string &bytes, int accept_ms = -1, ending end = close_at_end)
     {
+        drain_notices();
         socket_fd listener(open_tcp_listener(loopback_address));
         int transfer_port = local_port(listener.get());
         ASSERT_GT(transfer_port, 0);
@@ -79,11 +89,15 @@ protected:
         ASSERT_TRUE(peer.receive(&ack));
         ASSERT_EQ(DG_ACK, ack.decoded.type);
         ASSERT_EQ(ACK_QUEUED, ack.decoded.words[0]);
-        server = std::thread([fd = listener.release(), bytes, accept_ms] {
+        taker_ended = 0;
+        server = std::thread([this, fd = listener.release(), bytes, accept_ms, end] {
             socket_fd l(fd);
             socket_fd c(accept_from(l.get(), loopback_address, accept_ms));
-            if (c.valid())
-                send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (!c.valid())
+                return;
+            send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (end == await_end)
+                taker_ended = wait_for_close(c.get(), 10000);
         });
     }
     int take(const char *line)
@@ -101,9 +115,58 @@ protected:
             server.join();
         return r.printed;
     }
+    // As take_printed, the texts joined.
+    std::string take_said(const char *line) { return joined(take_printed(line)); }
+    static std::string joined(const std::vector<std::string> &texts)
+    {
+        std::string all;
+        for (const std::string &text : texts)
+            all += text;
+        return all;
+    }
+    // Takes the offer with the line, which must fail with -1404, say `said`
+    // on its detail line and write status 0.
+    void expect_receive_refused(const char *line, const std::string &said)
+    {
+        const std::string all = take_said(line);
+        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
+        EXPECT_NE(std::string::npos, all.find(said)) << all;
+        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    }
+
+    // Waits for the engine's offer to the fake peer and acknowledges it as
+    // queued; false when none came.
+    bool accept_offer(received_datagram *offer)
+    {
+        if (!peer.receive(offer, 5000))
+            return false;
+        peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, offer->from_port);
+        return true;
+    }
+
+    // Gives the fake peer id 0 in the engine's peer table.
+    void name_the_fake_peer()
+    {
+        add_ints("t", "ID", {0});
+        add_strings("t", "IP", {std::string("127.0.0.1")});
+        add_ints("t", "PORT", {peer.port()});
+        ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
+    }
+
+    // The engine's words to the fake peer that it dropped an offer (an
+    // acknowledgement saying nobody waits) that came so far.
+    int drain_notices()
+    {
+        int notices = 0;
+        received_datagram dg;
+        while (peer.receive(&dg, 0))
+            notices += dg.decoded.type == DG_ACK && dg.decoded.words[0] == ACK_NOT_WAITED_FOR;
+        return notices;
+    }
 
     fake_peer peer;
     std::thread server;
+    std::atomic<int> taker_ended{0};  // with await_end: wait_for_close's answer
 };
 
 TEST_F(HostilePeer, BadStreamsGiveReceiveFailedAndTheEngineLives)
@@ -316,11 +379,8 @@ TEST_F(HostilePeer, ADeadOfferDoesNotBlockTheOnesAfterIt)
 // status written is one of the four the words know (2, nothing happened).
 TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
 {
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_ints("x", "v", {1, 2});
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     for (int16_t status : {int16_t{17}, int16_t{-1}}) {
         SCOPED_TRACE(status);
         server = std::thread([this, status] {
@@ -337,19 +397,15 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
 // with status 2, as when nobody waits, instead of waiting for a connect.
 TEST_F(HostilePeer, AnOfferThePeerDropsEndsWithStatus2)
 {
-    add_ints("t", "ID", {0});
-    add_strings("t", "IP", {std::string("127.0.0.1")});
-    add_ints("t", "PORT", {peer.port()});
+    name_the_fake_peer();
     add_ints("x", "v", {1, 2});
-    ASSERT_EQ(0, run("remoteinit -p 0 -d t"));
     for (const char *line : {"sendb -d x -id 0 -sout st", "send -d x -id 0 -sout st"}) {
         SCOPED_TRACE(line);
         std::atomic<bool> ended{false};
         server = std::thread([this, &ended] {
             received_datagram dg;
-            if (!peer.receive(&dg, 5000))
+            if (!accept_offer(&dg))
                 return;
-            peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, dg.from_port);
             peer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, engine_service().service_port());
             const int64_t deadline = steady_now_ms() + 3000;
             while (!ended && steady_now_ms() < deadline)
@@ -438,12 +494,7 @@ TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
     for (const long_name_case &c : cases) {
         SCOPED_TRACE(c.what);
         offer(c.kind, c.bytes);
-        std::string all;
-        for (const std::string &text : take_printed(c.line))
-            all += text;
-        EXPECT_NE(std::string::npos, all.find("Returned error -1404")) << all;
-        EXPECT_NE(std::string::npos, all.find(c.said)) << all;
-        EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+        expect_receive_refused(c.line, c.said);
     }
     EXPECT_FALSE(exists("got"));
     EXPECT_FALSE(exists("fr"));
@@ -520,5 +571,186 @@ TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)
     EXPECT_EQ((std::vector<int32_t>{5}), ints_at("met"));
 }
 
+// A stream the engine refuses, or one that breaks off, says on the detail
+// line under -1404 what was refused or what happened: a head that claims
+// gigabytes is refused unread, a count that lies shows where the stream
+// ended, and a sender that stalls or is killed mid-transfer is named so.
+TEST_F(HostilePeer, RefusalsAndBreaksSayWhatHappened)
+{
+    set_transfer_stall_ms(200);
+    const std::string member = std::string("\0\x65", 2) + wire_text("a") + one_int(1);
+    const std::string three_ints_head = std::string("\0\1", 2) + be32(3) + be32(12);
+    const std::string dims_2_by_3 = std::string("\0\1", 2) + be32(2) + be32(8) + be32(2) + be32(3);
+    const std::string float_row = std::string("\0\2", 2) + be32(3) + be32(12) + be32(0) + be32(0) + be32(0);
+    // How a break reads: the bytes that came, where the reader was, why.
+    const auto broke = [this](const std::string &bytes, const std::string &rest) {
+        return "The transfer from the peer at 127.0.0.1 port " + std::to_string(peer.port()) + " broke off after " +
+               std::to_string(bytes.size()) + " bytes " + rest;
+    };
+    struct stream_case {
+        const char *what;
+        int kind;
+        std::string bytes;
+        ending end;
+        std::string said;
+    };
+    const std::string lying_frame = wire_text("fr") + be32(0xFFFFFFFF) + member;
+    const std::string lying_ints = wire_text("f") + three_ints_head + be32(1);
+    const std::string lying_texts = wire_text("f") + std::string("\0\3", 2) + be32(9) + wire_text("a");
+    const std::string lying_matrix = wire_text("mx") + dims_2_by_3 + float_row;
+    const std::string killed_in_frame = wire_text("fr") + be32(3) + member + std::string("\0\x65", 2) + wire_text("b");
+    const stream_case cases[] = {
+        {"a frame of 2^32-1 members", KIND_DATA_FRAME, lying_frame, close_at_end,
+         broke(lying_frame, "(in member 2 of the 4294967295 the frame announced): the peer closed the connection")},
+        {"an int field of 2^30-1 values", KIND_FIELD, wire_text("f") + std::string("\0\1", 2) + be32((1u << 30) - 1),
+         close_at_end, "Refused a field of 1073741823 values sent by the peer: a field takes at most 268435456 values"},
+        {"a float field of 2^30-1 values", KIND_FIELD, wire_text("f") + std::string("\0\2", 2) + be32((1u << 30) - 1),
+         close_at_end, "Refused a field of 1073741823 values sent by the peer: a field takes at most 268435456 values"},
+        {"a string field of 2^31-1 texts", KIND_FIELD, wire_text("f") + std::string("\0\3", 2) + be32((1u << 31) - 1),
+         close_at_end, "Refused a field of 2147483647 values sent by the peer: a field takes at most 268435456 values"},
+        {"a text of 4 GB", KIND_FIELD, wire_text("f") + std::string("\0\3", 2) + be32(1) + be32(0xFFFFFFFF),
+         close_at_end, "Refused a text of 4294967295 bytes sent by the peer: a text takes at most 16777216 bytes"},
+        {"a block shorter than its count", KIND_FIELD, wire_text("f") + std::string("\0\1", 2) + be32(3) + be32(8),
+         close_at_end, "Refused a field of 3 values in a block of 8 bytes sent by the peer: 3 values take 12 bytes"},
+        {"values fewer than their count", KIND_FIELD, lying_ints, close_at_end,
+         broke(lying_ints, "(in the 3 values the field announced): the peer closed the connection")},
+        {"texts fewer than their count", KIND_FIELD, lying_texts, close_at_end,
+         broke(lying_texts, "(in text 2 of the 9 the field announced): the peer closed the connection")},
+        {"rows fewer than the dimensions", KIND_MATRIX, lying_matrix, close_at_end,
+         broke(lying_matrix, "(in row 2 of the 2 the matrix announced): the peer closed the connection")},
+        {"a member of usage 7", KIND_DATA_FRAME, wire_text("fr") + be32(1) + std::string("\0\7", 2), close_at_end,
+         "Refused a member of usage 7 sent by the peer: a member is a field (101) or a class (201)"},
+        {"a sender killed in the middle of a frame", KIND_DATA_FRAME, killed_in_frame, close_at_end,
+         broke(killed_in_frame, "(in member 2 of the 3 the frame announced): the peer closed the connection")},
+        {"a sender that stalls", KIND_FIELD, lying_ints, await_end,
+         broke(lying_ints, "(in the 3 values the field announced): the peer sent nothing for 200 ms")},
+    };
+    for (const stream_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        offer(c.kind, c.bytes, -1, c.end);
+        expect_receive_refused("receive -a * -sout st", c.said);
+    }
+    EXPECT_FALSE(exists("fr"));
+    EXPECT_FALSE(exists("f"));
+    EXPECT_FALSE(exists("mx"));
+}
+
+// A taker that never reads: the send is cut after the stall time, and the
+// detail line under -1403 says so.
+TEST_F(HostilePeer, ASendToATakerThatNeverReadsSaysSo)
+{
+    set_transfer_stall_ms(200);
+    name_the_fake_peer();
+    add_floats("x", "v", std::vector<float>(1u << 18, 0.5f));  // 1 MB: more than the sockets hold
+    std::atomic<bool> ended{false};
+    server = std::thread([this, &ended] {
+        received_datagram dg;
+        if (!accept_offer(&dg))
+            return;
+        socket_fd taker(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        int small = 4096;
+        setsockopt(taker.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(loopback_address);
+        to.sin_port = htons(word_port(dg.decoded.words[2]));
+        if (connect(taker.get(), reinterpret_cast<sockaddr *>(&to), sizeof to) != 0)
+            return;
+        const int64_t deadline = steady_now_ms() + 10000;
+        while (!ended && steady_now_ms() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    line_run r = KernelHost::run("sendb -d x -id 0 -sout st");
+    ended = true;
+    server.join();
+    const std::string all = joined(r.printed);
+    EXPECT_NE(std::string::npos, all.find("Returned error -1403")) << all;
+    EXPECT_NE(std::string::npos, all.find("The transfer to the peer at 127.0.0.1 port " + std::to_string(peer.port()) +
+                                          " broke off after "))
+        << all;
+    EXPECT_NE(std::string::npos, all.find(" bytes: the peer took nothing for 200 ms")) << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+}
+
+// An item the engine takes but does not keep (its name exists here) is
+// refused to its sender: it is told, as when its offer is dropped, and the
+// connection is reset. An item it keeps ends with the connection closed,
+// and no word.
+TEST_F(HostilePeer, AnItemTheEngineRefusesIsRefusedToItsSender)
+{
+    add_ints("ex", "v", {1});
+    const std::string member = std::string("\0\x65", 2) + wire_text("a") + one_int(1);
+    offer(KIND_DATA_FRAME, wire_text("ex") + be32(1) + member, -1, await_end);
+    EXPECT_EQ(ERR_ENTRY_EXISTS, take("receive -a * -sout st"));
+    EXPECT_EQ(-1, taker_ended);
+    EXPECT_EQ(1, drain_notices());
+    EXPECT_EQ((std::vector<std::string>{"v"}), members_of("ex"));
+
+    offer(KIND_FIELD, wire_text("fine") + one_int(2), -1, await_end);
+    EXPECT_EQ(0, take("receive -a * -sout st"));
+    EXPECT_EQ(1, taker_ended);
+    EXPECT_EQ(0, drain_notices());
+}
+
+// The sender's side: sendb waits for the taker to end the connection. A
+// taker that says it dropped the offer and resets the connection refused
+// the item: status 2, as for a dropped offer. One that resets it without a
+// word broke the transfer (-1403); one that closes it took the item, a
+// stray word before notwithstanding.
+TEST_F(HostilePeer, ASenderLearnsThatTheTakerRefusedItsItem)
+{
+    name_the_fake_peer();
+    add_ints("x", "v", {1, 2});
+    const std::string item = wire_text("x") + be32(1) + std::string("\0\x65", 2) + wire_text("v") +
+                             std::string("\0\1", 2) + be32(2) + be32(8) + be32(1) + be32(2);
+    enum taker_end { closes, refuses, resets, word_then_closes };
+    struct end_case {
+        const char *what;
+        taker_end end;
+        const char *said;  // null: the send succeeds
+        int status;
+    };
+    const end_case cases[] = {
+        {"the taker closes", closes, nullptr, XFER_CONNECTED},
+        {"the taker refuses", refuses, nullptr, XFER_NOTHING},
+        {"the taker resets without a word", resets,
+         "Returned error -1403: Data send to socket failed  The transfer to the peer at 127.0.0.1 port ", XFER_FAILED},
+        {"a word, then the taker closes", word_then_closes, nullptr, XFER_CONNECTED},
+    };
+    for (const end_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string got;
+        server = std::thread([this, &c, &item, &got] {
+            received_datagram dg;
+            if (!accept_offer(&dg))
+                return;
+            socket_fd taker(connect_tcp(loopback_address, word_port(dg.decoded.words[2]), 2000));
+            while (got.size() < item.size() && wait_readable(taker.get(), 2000) == 1) {
+                char bytes[256];
+                const ssize_t n = recv(taker.get(), bytes, sizeof bytes, 0);
+                if (n <= 0)
+                    break;
+                got.append(bytes, static_cast<size_t>(n));
+            }
+            if (c.end == refuses || c.end == word_then_closes)
+                peer.send(datagram{DG_ACK, {ACK_NOT_WAITED_FOR, 0, 0}}, engine_service().service_port());
+            if (c.end == refuses || c.end == resets)
+                reset_on_close(taker.get());
+        });
+        line_run r = KernelHost::run("sendb -d x -id 0 -sout st");
+        server.join();
+        EXPECT_EQ(item, got);
+        EXPECT_EQ((std::vector<int32_t>{c.status}), ints_at("st"));
+        const std::string all = joined(r.printed);
+        if (c.said) {
+            EXPECT_NE(std::string::npos, all.find(c.said)) << all;
+            EXPECT_NE(std::string::npos, all.find("the connection broke (Connection reset by peer)")) << all;
+        } else {
+            EXPECT_EQ(0, r.result) << all;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ril
+

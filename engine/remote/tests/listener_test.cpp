@@ -1,6 +1,7 @@
 // The service's life and what its listener does with each datagram.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <future>
 #include <vector>
 
@@ -118,18 +119,19 @@ TEST_F(Listener, AcknowledgesWhatArrives)
     EXPECT_EQ(KIND_FIELD, queued[1].kind);
 }
 
-// Unsolicited offers of a kind nobody takes fill their share of the queue;
-// a later offer still queues, in place of the oldest of them, whose sender
-// is told.
+// Unsolicited offers of a kind nobody takes, each from a sender of its own
+// (as engines offer), fill their share of the queue; a later offer still
+// queues, in place of the oldest of them, whose sender is told.
 TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
 {
     RendezvousService &service = started_service();
-    fake_peer peer;
+    std::deque<fake_peer> senders(max_unsolicited_offers);
     for (uint16_t port = 1; port <= max_unsolicited_offers; port++)
-        ASSERT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_IMAGE, port));
+        ASSERT_EQ(1, offer_acknowledgement(senders[port - 1], service, DG_BLOCKING_OFFER, KIND_IMAGE, port));
+    fake_peer peer;
     EXPECT_EQ(1, offer_acknowledgement(peer, service, DG_BLOCKING_OFFER, KIND_DATA_FRAME, 1000));
     received_datagram told;
-    ASSERT_TRUE(peer.receive(&told, 300));
+    ASSERT_TRUE(senders.front().receive(&told, 300));
     EXPECT_EQ(DG_ACK, told.decoded.type);
     EXPECT_EQ(ACK_NOT_WAITED_FOR, told.decoded.words[0]);
     std::vector<offer_record> queued = service.pending_offers();
@@ -159,9 +161,11 @@ TEST_F(Listener, UnsolicitedOffersAreCappedAndTheOldestMakesRoom)
 }
 
 // An address that floods the queue makes room with its own offers: an
-// earlier offer of another address stays, and the sender of each offer that
-// went is told, by an acknowledgement saying nobody waits, sent from the
-// service port to its own.
+// earlier offer of another address stays. The flooding socket names one
+// service port, where offers of it are still queued, so it is told of no
+// drop: a notice names no offer, and a real sender would take it for the
+// one it has here. When the service stops, each sender is told once, by an
+// acknowledgement saying nobody waits, sent from the service port to its own.
 TEST_F(Listener, AFloodingAddressMakesRoomWithItsOwnOffers)
 {
     RendezvousService &service = started_service();
@@ -171,10 +175,11 @@ TEST_F(Listener, AFloodingAddressMakesRoomWithItsOwnOffers)
     const int flood = 100;
     int acks = 0;
     int told = 0;
+    const uint16_t service_port = service.service_port();
     auto count = [&](received_datagram &dg) {
         EXPECT_EQ(4u, dg.bytes.size());
         EXPECT_EQ(DG_ACK, dg.decoded.type);
-        EXPECT_EQ(service.service_port(), dg.from_port);
+        EXPECT_EQ(service_port, dg.from_port);
         (dg.decoded.words[0] == ACK_QUEUED ? acks : told)++;
         return dg.decoded.words[0] == ACK_QUEUED;
     };
@@ -189,13 +194,52 @@ TEST_F(Listener, AFloodingAddressMakesRoomWithItsOwnOffers)
     while (host.receive(&dg, 300))
         count(dg);
     EXPECT_EQ(flood, acks);
-    EXPECT_EQ(flood - static_cast<int>(max_unsolicited_offers) + 1, told);
+    EXPECT_EQ(0, told);
 
     std::vector<offer_record> queued = service.pending_offers();
     ASSERT_EQ(max_unsolicited_offers, queued.size());
     EXPECT_EQ(early.port(), queued[0].service_port);
     EXPECT_EQ(flood - static_cast<int>(max_unsolicited_offers) + 2, queued[1].transfer_port);  // the host's newest
     EXPECT_FALSE(early.receive(&dg, 100));  // the early sender was told nothing
+
+    EXPECT_EQ(0, service.stop_service());
+    for (fake_peer *sender : {&early, &host}) {
+        ASSERT_TRUE(sender->receive(&dg, 1000));
+        count(dg);
+        EXPECT_FALSE(sender->receive(&dg, 50));
+    }
+    EXPECT_EQ(2, told);
+}
+
+// A transfer port serves one transfer: a later offer naming the same
+// address and transfer port takes the earlier one's place (its sender is
+// not told: the port it waits on is still queued), and while a take
+// connects to it, a later offer naming it is refused.
+TEST_F(Listener, ATransferPortIsQueuedOnce)
+{
+    RendezvousService &service = started_service();
+    silent_port silent;
+    fake_peer first, second;
+    EXPECT_EQ(1, offer_acknowledgement(first, service, DG_BLOCKING_OFFER, KIND_IMAGE, silent.port));
+    EXPECT_EQ(1, offer_acknowledgement(second, service, DG_BLOCKING_OFFER, KIND_FIELD, silent.port));
+    std::vector<offer_record> queued = service.pending_offers();
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_EQ(second.port(), queued[0].service_port);
+    EXPECT_EQ(KIND_FIELD, queued[0].kind);
+    received_datagram told;
+    EXPECT_FALSE(first.receive(&told, 50));
+
+    auto taken = std::async(std::launch::async, [&service] { return take(service, 0, 0, KIND_FIELD, false); });
+    wait_until_taking(service, KIND_FIELD);
+    // Until the take's connect has begun, a later offer may still take the
+    // place; then each is refused.
+    int refused = 0;
+    while (taken.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !refused) {
+        fake_peer later;
+        refused = offer_acknowledgement(later, service, DG_BLOCKING_OFFER, KIND_FIELD, silent.port) == 2;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(XFER_FAILED, taken.get().status);  // the port never answered
 }
 
 TEST_F(Listener, OnlyItsOwnStopEndsTheListener)

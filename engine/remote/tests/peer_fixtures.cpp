@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -14,6 +16,26 @@ rendezvous_config test_config(std::vector<uint16_t> discovery_ports)
 {
     return rendezvous_config{loopback_address, test_reply_ms, std::move(discovery_ports),
                              loopback_address, test_accept_ms};
+}
+
+offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.offer_item(&r.address, &r.port, kind, &r.status, blocking);
+    return r;
+}
+
+offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking)
+{
+    offer_result r;
+    r.address = address;
+    r.port = port;
+    r.kind = kind;
+    r.fd = service.take_offer(&r.address, &r.port, &r.kind, &r.status, blocking);
+    return r;
 }
 
 fake_peer::fake_peer(uint32_t address, uint16_t port)
@@ -59,12 +81,39 @@ silent_port::silent_port(uint32_t address)
     EXPECT_EQ(0, bind(listener.get(), reinterpret_cast<sockaddr *>(&at), sizeof at));
     EXPECT_EQ(0, listen(listener.get(), 0));
     port = static_cast<uint16_t>(local_port(listener.get()));
-    filler.reset(connect_tcp(address, port, 1000));
+    filler.reset(connect_tcp(address == any_address ? loopback_address : address, port, 1000));
     EXPECT_TRUE(filler.valid());
 }
 
+void allow_open_files(size_t wanted)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+silent_ports::silent_ports(size_t count, uint32_t address)
+{
+    allow_open_files(4 * count + 1024);
+    ports_.reserve(count);
+    for (size_t i = 0; i < count; i++)
+        ports_.emplace_back(address);
+}
+
+silent_flood::silent_flood(uint16_t to_port, int kind, const flood_shape &shape, int max_ms)
+    : silent_(static_cast<size_t>(shape.transfer_ports), shape.address)
+{
+    allow_open_files(static_cast<size_t>(4 * shape.transfer_ports + shape.sockets + 1024));
+    for (int i = 0; i < shape.sockets; i++)
+        hosts_.push_back(std::make_unique<fake_peer>(shape.address));
+    thread_ = std::thread(&silent_flood::run, this, to_port, kind, shape, max_ms);
+}
+
 silent_flood::silent_flood(uint16_t to_port, int kind, int burst, int per_second, int max_ms)
-    : thread_(&silent_flood::run, this, to_port, kind, burst, per_second, max_ms)
+    : silent_flood(to_port, kind, flood_shape{stranger_address, 1, flood_shape{}.transfer_ports, burst, per_second},
+                   max_ms)
 {
 }
 
@@ -78,22 +127,41 @@ void silent_flood::stop()
     stopped_ = true;
     if (thread_.joinable())
         thread_.join();
-    silent_.listener.reset();
-    silent_.filler.reset();
+    silent_.close();
 }
 
-void silent_flood::run(uint16_t to_port, int kind, int burst, int per_second, int max_ms)
+// The burst goes out in pieces, each taken in by the listener before the
+// next (an unknown datagram after it is acknowledged once the listener got
+// there), so that none is lost from its socket's buffer.
+constexpr int64_t burst_piece = 64;
+
+void silent_flood::send_offer(uint16_t to_port, int kind, int64_t n)
+{
+    const uint16_t claimed = static_cast<uint16_t>(1000 + n % 60000);
+    const uint16_t transfer_port = silent_[static_cast<size_t>(n)];
+    hosts_[static_cast<size_t>(n) % hosts_.size()]->send(
+        datagram{DG_BLOCKING_OFFER, {static_cast<int16_t>(kind), port_word(claimed), port_word(transfer_port)}},
+        to_port);
+    sent_ = n + 1;
+}
+
+void silent_flood::run(uint16_t to_port, int kind, flood_shape shape, int max_ms)
 {
     const int64_t start = steady_now_ms();
     int64_t sent = 0;
-    while (!stopped_ && steady_now_ms() - start < max_ms) {
-        const int64_t due = burst + (steady_now_ms() - start) * per_second / 1000;
-        for (; sent < due; sent++) {
-            const uint16_t claimed = static_cast<uint16_t>(1000 + sent % 60000);
-            host_.send(datagram{DG_BLOCKING_OFFER,
-                                {static_cast<int16_t>(kind), port_word(claimed), port_word(silent_.port)}},
-                       to_port);
+    for (; sent < shape.burst && !stopped_; sent++) {
+        send_offer(to_port, kind, sent);
+        if ((sent + 1) % burst_piece == 0 || sent + 1 == shape.burst) {
+            probe_.send_bytes({0x00, 0x03}, to_port);
+            received_datagram ack;
+            probe_.receive(&ack, 1000);
         }
+    }
+    const int64_t steady = steady_now_ms();
+    while (!stopped_ && steady_now_ms() - start < max_ms) {
+        const int64_t due = shape.burst + (steady_now_ms() - steady) * shape.per_second / 1000;
+        for (; sent < due && !stopped_; sent++)
+            send_offer(to_port, kind, sent);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

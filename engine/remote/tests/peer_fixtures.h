@@ -48,6 +48,7 @@ private:
 
 // A transfer port that never answers a connect: its listener's queue of one
 // is taken by a connection nobody accepts, so later ones are dropped unseen.
+// Bound to any address, it is silent on every loopback address.
 struct silent_port {
     socket_fd listener;
     socket_fd filler;
@@ -55,23 +56,59 @@ struct silent_port {
     explicit silent_port(uint32_t address = loopback_address);
 };
 
-// A host that keeps offering items from a transfer port that never answers
-// (on 127.0.0.2), each offer from another claimed service port: at once
-// `burst` offers, then `per_second`, until stopped or after max_ms.
-class silent_flood {
+// Raises the process's limit of open descriptors to at least `wanted` (as
+// far as the hard limit allows): floods of many sockets and ports need more
+// than some systems give by default.
+void allow_open_files(size_t wanted);
+
+// Silent transfer ports, each a listener of its own: a transfer port is
+// queued once, so each silent offer that is to stay queued names its own.
+class silent_ports {
 public:
-    silent_flood(uint16_t to_port, int kind, int burst, int per_second, int max_ms = 8000);
-    ~silent_flood();
-    // No more offers, and the transfer port closes: connects to it are
-    // refused from then on.
-    void stop();
+    explicit silent_ports(size_t count, uint32_t address = loopback_address);
+    // The i-th port, counted round.
+    uint16_t operator[](size_t i) const { return ports_[i % ports_.size()].port; }
+    // Closes them: connects are refused from then on.
+    void close() { ports_.clear(); }
 
 private:
-    void run(uint16_t to_port, int kind, int burst, int per_second, int max_ms);
+    std::vector<silent_port> ports_;
+};
 
-    silent_port silent_{stranger_address};
-    fake_peer host_{stranger_address};
+// A host that keeps offering items whose transfer ports never answer, each
+// offer naming another claimed service port: first `burst` offers, as fast
+// as the listener takes them in, then `per_second`, until stopped or after
+// max_ms. It offers from `sockets` sockets in turn, naming `transfer_ports`
+// silent ports in turn.
+struct flood_shape {
+    uint32_t address = stranger_address;
+    int sockets = 1;
+    int transfer_ports = static_cast<int>(max_queued_offers) + 44;  // enough to fill the queue
+    int burst = 0;
+    int per_second = 0;
+};
+
+class silent_flood {
+public:
+    silent_flood(uint16_t to_port, int kind, const flood_shape &shape, int max_ms = 8000);
+    silent_flood(uint16_t to_port, int kind, int burst, int per_second, int max_ms = 8000);
+    ~silent_flood();
+    // No more offers, and the transfer ports close: connects to them are
+    // refused from then on.
+    void stop();
+    // Offers sent so far.
+    int64_t sent() const { return sent_; }
+
+private:
+    void run(uint16_t to_port, int kind, flood_shape shape, int max_ms);
+    // The n-th offer of the flood.
+    void send_offer(uint16_t to_port, int kind, int64_t n);
+
+    silent_ports silent_;
+    std::vector<std::unique_ptr<fake_peer>> hosts_;
+    fake_peer probe_;
     std::atomic<bool> stopped_{false};
+    std::atomic<int64_t> sent_{0};
     std::thread thread_;
 };
 
@@ -92,6 +129,19 @@ private:
 };
 
 rendezvous_config test_config(std::vector<uint16_t> discovery_ports);
+
+// One offer_item or take_offer: the connection (-1: none), the status and
+// what the call filled in.
+struct offer_result {
+    int fd = -1;
+    int status = -1;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    int kind = -1;
+};
+
+offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking);
+offer_result take(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking);
 
 // The connected peer's bytes, read until the peer closes (with a deadline).
 std::string read_all(int fd);

@@ -141,7 +141,8 @@ std::string file_text(const std::string &path)
 
 // The receiver takes a frame, a matrix, a macro and a field from any peer,
 // so it gives the sender an id itself; the sender names the receiver by a
-// peer table of one 127.0.0.1 row.
+// peer table of one 127.0.0.1 row. A second frame of the same name is not
+// kept there (-100), and its sender is told so (status 2).
 const char *receiver_file = R"(stop -off
 remoteinit -p $1 -sout st
 echo init ${st}
@@ -153,6 +154,8 @@ echo READY
 receiveb -d * -sout st -nout n -tout t -idout i
 echo frame ${st} ${n} ${t} ${i}
 viewdata df
+receiveb -d * -sout st
+echo frame again ${st}
 receiveb -x * -sout st -nout n -tout t -idout i
 echo matrix ${st} ${n} ${t} ${i}
 savem -in mx -out mx.txt
@@ -181,6 +184,8 @@ setdata -f df.f -vals 0=0.5 1=1.5 2=-2; -len 3 -t float
 setdata -f df.s -vals 0=ab 1=cd 2=ef; -len 3 -t string
 sendb -a df -id 0 -sout st -idout i -tout t -nout n
 echo sent frame ${st} ${i} ${t} ${n}
+sendb -d df -id 0 -sout st
+echo refused ${st}
 matrix mx [1, 2, 3; 4, 5, 6]
 sendb -x mx -id 0 -sout st
 echo sent matrix ${st}
@@ -223,6 +228,8 @@ TEST(TwoEngines, ItemsMoveBetweenTwoRilrunProcesses)
     EXPECT_NE(std::string::npos, r.find("Returned error -1406")) << r;
     EXPECT_TRUE(has_line(r, "pending 2")) << r;
     EXPECT_TRUE(has_line(r, "frame 1 df 100 0")) << r;
+    EXPECT_TRUE(has_line(r, "frame again 0")) << r;
+    EXPECT_NE(std::string::npos, r.find("Returned error -100")) << r;
     EXPECT_TRUE(has_line(r, "matrix 1 mx 150 0")) << r;  // the same peer keeps its id
     EXPECT_TRUE(has_line(r, "no macro for -a 2")) << r;
     EXPECT_TRUE(has_line(r, "macro 1 proc.cmd 1 0")) << r;
@@ -233,6 +240,7 @@ TEST(TwoEngines, ItemsMoveBetweenTwoRilrunProcesses)
 
     EXPECT_TRUE(has_line(s, "init 1")) << s;
     EXPECT_TRUE(has_line(s, "sent frame 1 0 100 df")) << s;
+    EXPECT_TRUE(has_line(s, "refused 2")) << s;
     EXPECT_TRUE(has_line(s, "sent matrix 1")) << s;
     EXPECT_TRUE(has_line(s, "sent macro 1 proc.cmd")) << s;
     EXPECT_TRUE(has_line(s, "nobody waits 2")) << s;

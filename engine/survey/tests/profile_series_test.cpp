@@ -2,7 +2,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -259,6 +262,35 @@ TEST_F(SeriesStatistics, TimesCountsTheSecondsBetweenTwoCalls)
     EXPECT_NEAR(spent, user + system, 0.05);
     EXPECT_GT(user, 0.1);
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("times -dout t1"));
+}
+
+// The "times" section of the shipped help as one line of words.
+std::string times_help()
+{
+    std::ifstream in(std::string(RIL_SOURCE_DIR) + "/package/help.txt");
+    std::string line, section;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        inside = inside ? line != "#end" : line == "#topic:times";
+        if (inside)
+            section += " " + line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    }
+    return section;
+}
+
+// The values are floats, and the help says from where on they step by how
+// much: at each power of two it names the step doubles, to what it gives.
+TEST(TimesHelp, NamesTheStepsOfItsFloats)
+{
+    const std::string help = times_help();
+    ASSERT_NE(std::string::npos, help.find("32-bit floats"));
+    for (const float from : {2048.0f, 8192.0f, 65536.0f}) {
+        const float step = std::nextafter(from, INFINITY) - from;
+        EXPECT_EQ(step, 2 * (from - std::nextafter(from, 0.0f))) << from;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2g ms from %.0f s", step * 1e3, static_cast<double>(from));
+        EXPECT_NE(std::string::npos, help.find(text)) << text;
+    }
 }
 
 }  // namespace

@@ -23,10 +23,18 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of live heap bytes (its runtime provides it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "graphic_host.h"
 #include "screen_colours.h"
@@ -445,6 +453,167 @@ TEST_F(DisplayWindows, APlaceOrSizeBeyondTheDisplaysLimitsLeavesTheWindowAsItWas
     EXPECT_EQ(0, SetRILWindowLoc("a", within.x, within.y, within.w, within.h));
     settle();
     expect_x_window_at(within);
+}
+
+size_t allocated_bytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The graphics windows' paints, counted in front of their procedure.
+int graphics_paints = 0;
+
+intptr_t counting_graphics_proc(RilWindow *window, unsigned message, uintptr_t wparam, intptr_t lparam)
+{
+    if (message == RIL_MSG_PAINT)
+        graphics_paints++;
+    return graphics_window_proc(window, message, wparam, lparam);
+}
+
+// Fifty thousand exposures of twenty-one windows, sent by another program
+// or made by a window of its own put over them and taken away again and
+// again, reach the engine while it waits: each window paints a few
+// times, not once an exposure; the flood, which the server holds for the
+// engine until it reads it, is not kept in the engine's memory; and a right
+// click behind it runs its macro.
+TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    const place pa{600, 20, 200, 200};
+    open_at("a", pa);
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    std::vector<Window> ids{x_window_of("a")};
+    for (int i = 0; i < 20; i++) {
+        const std::string name = "w" + std::to_string(i);
+        ASSERT_EQ(0, run("mkgrp " + name).result);
+        open_at(name.c_str(), {40 * (i % 10), 40 * (i / 10), 36, 36});
+        ids.push_back(x_window_of(name.c_str()));
+    }
+    const std::vector<node_spot> spots = node_spots("a", pa);
+    ASSERT_EQ(4u, spots.size());
+    const int screen = DefaultScreen(probe_);
+    const Window cover = XCreateSimpleWindow(probe_, RootWindow(probe_, screen), 0, 0, 900, 300, 0,
+                                             BlackPixel(probe_, screen), BlackPixel(probe_, screen));
+    const long exposures = 50000;
+    const struct {
+        const char *name;
+        std::function<void()> flood;
+    } floods[] = {
+        {"sent by another program",
+         [&] {
+             XEvent expose{};
+             expose.xexpose.type = Expose;
+             for (long i = 0; i < exposures; i++) {
+                 expose.xexpose.window = ids[static_cast<size_t>(i) % ids.size()];
+                 XSendEvent(probe_, expose.xexpose.window, False, ExposureMask, &expose);
+             }
+         }},
+        {"a window over them, taken away",
+         [&] {
+             for (long i = 0; i < exposures / static_cast<long>(ids.size()); i++) {
+                 XMapWindow(probe_, cover);
+                 XUnmapWindow(probe_, cover);
+             }
+         }},
+    };
+    for (const auto &k : floods) {
+        SCOPED_TRACE(k.name);
+        if (exists("ev")) {
+            ASSERT_EQ(0, run("rm ev").result);
+        }
+        settle();
+        graphics_paints = 0;
+        const size_t before = allocated_bytes();
+        k.flood();
+        XTestFakeMotionEvent(probe_, -1, spots[0].x, spots[0].y, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, True, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, False, CurrentTime);
+        XSync(probe_, False);  // the server holds the whole flood now
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(60);
+        while (!exists("ev.a1") && std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{RilWindowEventFd(), POLLIN, 0};
+            if (RilHandleWindowEvents() == 0)
+                poll(&readable, 1, 100);
+        }
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        settle();
+        const double grown = (static_cast<double>(allocated_bytes()) - static_cast<double>(before)) / 1e6;
+        EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro in " << waited << " s";
+        EXPECT_LE(graphics_paints, 20 * static_cast<int>(ids.size())) << "in " << waited << " s";
+        EXPECT_LT(grown, 2.0) << "MB more in use after the flood";
+    }
+    XDestroyWindow(probe_, cover);
+}
+
+// A window shown at a place is made there at its size: the display sees it
+// created where it stands and never moved, no window in the corner where
+// unplaced ones open is uncovered (painted again), and the picture is at
+// the place. Shown again, it moves; a place or size no window can have
+// opens or moves nothing.
+TEST_F(DisplayWindows, AWindowShownAtAPlaceOpensThere)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    open_at("a", {0, 0, 400, 400});
+    XSelectInput(probe_, DefaultRootWindow(probe_), SubstructureNotifyMask);
+    settle();
+    graphics_paints = 0;
+
+    const place pb{450, 40, 250, 180};
+    ASSERT_EQ(1, ShowGraphicWindowAt("b", pb.x, pb.y, pb.w, pb.h));
+    ASSERT_EQ(0, DrawGraphics("b"));
+    settle();
+    const Window b = x_window_of("b");
+    int created = 0;
+    int moved = 0;
+    while (XPending(probe_)) {
+        XEvent event;
+        XNextEvent(probe_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.window == b) {
+            created++;
+            EXPECT_EQ(pb.x, event.xcreatewindow.x);
+            EXPECT_EQ(pb.y, event.xcreatewindow.y);
+            EXPECT_EQ(pb.w, event.xcreatewindow.width);
+            EXPECT_EQ(pb.h, event.xcreatewindow.height);
+        }
+        moved += event.type == ConfigureNotify && event.xconfigure.window == b;
+    }
+    EXPECT_EQ(1, created);
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(1, graphics_paints) << "a, in the corner, was uncovered, or b painted more than once";
+    {
+        const screen_grab grab(probe_, "shown_at_a_place");
+        expect_nodes_on_screen(grab, "b", pb);
+    }
+
+    const place again{480, 60, 200, 150};
+    EXPECT_EQ(0, ShowGraphicWindowAt("b", again.x, again.y, again.w, again.h));
+    settle();
+    const screen_grab grab(probe_, "shown_again_at_another_place");
+    expect_nodes_on_screen(grab, "b", again);
+
+    ASSERT_EQ(0, run("mkgrp c").result);
+    const place beyond[] = {{10, 10, 40000, 100}, {10, 10, 100, 32768}, {32768, 10, 100, 100},
+                            {10, -32769, 100, 100}, {10, 10, -1, 100}};
+    for (const place &p : beyond) {
+        SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.w) + " " +
+                     std::to_string(p.h));
+        EXPECT_EQ(-1, ShowGraphicWindowAt("c", p.x, p.y, p.w, p.h));
+        EXPECT_EQ(nullptr, find_graphics_window("c"));
+        EXPECT_EQ(-1, ShowGraphicWindowAt("b", p.x, p.y, p.w, p.h));
+        int w = 0;
+        int h = 0;
+        client_size(find_graphics_window("b"), &w, &h);
+        EXPECT_EQ(again.w, w);
+        EXPECT_EQ(again.h, h);
+    }
 }
 
 TEST_F(DisplayWindows, ClicksDrawTheirLineAndARightClickRunsTheEventMacro)

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -301,8 +303,9 @@ TEST(RilrunConsoleWindows, AClickBehindAFloodOfEventsIsNotLeftWaiting)
     XCloseDisplay(probe);
 }
 
-// A size or place no display can hold fails the show (the window opens at
-// the size it had) instead of answering 0 for a size it never got.
+// A size or place no display can hold fails the show, saying which option
+// is beyond what limit, and opens no window, instead of answering 0 for a
+// size it never got.
 TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
 {
     scratch_home home;
@@ -312,10 +315,21 @@ TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
     ASSERT_TRUE(c.started());
     four_node_pictures(c, home);
     ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
-    for (const char *line : {"show g -x 10 -y 10 -w 40000 -h 40000", "show g -x 40000 -w 60 -h 60"}) {
-        ASSERT_TRUE(c.enter(line)) << c.shown();
+    const struct {
+        const char *line;
+        const char *detail;
+    } refused[] = {
+        {"show g -x 10 -y 10 -w 40000 -h 40000", "Invalid value 40000 for option -w of show (from 0 to 32767)"},
+        {"show g -x 40000 -w 60 -h 60", "Invalid value 40000 for option -x of show (from 0 to 32767)"},
+        {"show g -y 32768 -w 60 -h 60", "Invalid value 32768 for option -y of show (from 0 to 32767)"},
+        {"show g -w 60 -h 99999", "Invalid value 99999 for option -h of show (from 0 to 32767)"},
+    };
+    for (const auto &k : refused) {
+        ASSERT_TRUE(c.enter(k.line)) << c.shown();
         EXPECT_TRUE(c.expect(" Returned error -3")) << tail_of(c.shown());
+        EXPECT_TRUE(c.expect(std::string("\r\n  ") + k.detail + "\r\n")) << tail_of(c.shown());
     }
+    EXPECT_EQ(0, windows_titled(probe, "/g"));
     ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
     ASSERT_TRUE(c.enter("echo shown")) << c.shown();
     ASSERT_TRUE(c.expect("\r\nshown\r\n")) << tail_of(c.shown());
@@ -398,6 +412,85 @@ TEST(RilrunConsoleWindows, TheConsoleAnswersAtOnceWithTwoHundredWindowsOpen)
         << " ms\n"
         << tail_of(c.shown());
     EXPECT_EQ(1, windows_titled(probe, ("/w" + std::to_string(count - 1)).c_str()));
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
+    XCloseDisplay(probe);
+}
+
+// A command file shows thirty windows, each at a place of its own: the
+// display sees each made there at its size and never moved, instead of made
+// at (0, 0), 400 by 400, shown there and then moved, which uncovered every
+// window in that corner each time.
+TEST(RilrunConsoleWindows, PlacedWindowsAreMadeWhereTheyStand)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    XSelectInput(probe, DefaultRootWindow(probe), SubstructureNotifyMask);
+    XSync(probe, False);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    const int count = 30;
+    const auto place_of = [](int i) { return XRectangle{short(45 * (i % 15)), short(100 + 45 * (i / 15)), 40, 40}; };
+    {
+        std::ofstream windows(home.path() + "/windows");
+        for (int i = 0; i < count; i++) {
+            const XRectangle p = place_of(i);
+            windows << "mkgrp w" << i << "\nshow w" << i << " -x " << p.x << " -y " << p.y << " -w " << p.width
+                    << " -h " << p.height << "\n";
+        }
+        windows << "echo opened\n";
+    }
+    ASSERT_TRUE(c.enter("windows")) << c.shown();
+    ASSERT_TRUE(c.expect("opened\r\n")) << tail_of(c.shown());
+    // Once the last window stands at its place, the server has done every
+    // earlier request of rilrun's.
+    const XRectangle last = place_of(count - 1);
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        XWindowAttributes seen{};
+        const Window id = window_titled(probe, ("/w" + std::to_string(count - 1)).c_str());
+        if (id && XGetWindowAttributes(probe, id, &seen) && seen.x == last.x && seen.y == last.y &&
+            seen.width == last.width && seen.height == last.height)
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the last window is not at its place";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::map<Window, XRectangle> made;
+    std::set<Window> moved;
+    while (XPending(probe)) {
+        XEvent event;
+        XNextEvent(probe, &event);
+        if (event.type == CreateNotify) {
+            const XCreateWindowEvent &e = event.xcreatewindow;
+            made[e.window] = {short(e.x), short(e.y), static_cast<unsigned short>(e.width),
+                              static_cast<unsigned short>(e.height)};
+        } else if (event.type == ConfigureNotify) {
+            const XConfigureEvent &e = event.xconfigure;
+            const XRectangle &at = made[e.window];
+            if (e.x != at.x || e.y != at.y || e.width != at.width || e.height != at.height)
+                moved.insert(e.window);
+        }
+    }
+    int placed = 0;
+    for (const auto &[id, at] : made) {
+        char *name = nullptr;
+        if (!XFetchName(probe, id, &name) || !name)
+            continue;
+        const std::string title = name;
+        XFree(name);
+        if (title.rfind("/w", 0) != 0)
+            continue;
+        SCOPED_TRACE(title);
+        const XRectangle want = place_of(std::stoi(title.substr(2)));
+        EXPECT_EQ(want.x, at.x);
+        EXPECT_EQ(want.y, at.y);
+        EXPECT_EQ(want.width, at.width);
+        EXPECT_EQ(want.height, at.height);
+        EXPECT_EQ(0u, moved.count(id)) << "moved after it was made";
+        placed++;
+    }
+    EXPECT_EQ(count, placed);
     ASSERT_TRUE(c.enter("quit"));
     EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
     XCloseDisplay(probe);
