@@ -39,6 +39,8 @@ set(RIL_TEST_SOURCES_ALONE
   engine/kernel/tests/image_entries_test.cpp
   engine/methods/tests/framed_matrices_test.cpp
   setup/tests/wizard_window_test.cpp
+  # Xlib's macros (Status, Bool) break the Qt headers of a source after it.
+  shell/app/testing/window_system_input.cpp
   )
 
 function(_ril_test_unity target)

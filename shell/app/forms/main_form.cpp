@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -212,9 +213,12 @@ void TMainForm::CreateMenus()
 
 namespace {
 
-// Controls whose own Cut, Copy and Paste act on the text they hold.
+// Controls that hold a text being typed: edits, memos, spin edits, combo
+// boxes that take typing, a grid cell's editor.
 bool isTextField(const QObject *object)
 {
+    if (const auto *combo = qobject_cast<const QComboBox *>(object))
+        return combo->isEditable();
     return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object) ||
            qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object);
 }
@@ -233,13 +237,14 @@ bool inConsole(const QObject *object)
     return false;
 }
 
-// Select All stays with a text field too, but for a console's command line,
-// where Ctrl+A is the About item's.
+// A text field keeps the keys it uses (Select All, Undo, ...: the field
+// itself says which); a console's command line only Cut, Copy and Paste,
+// since there Ctrl+A is the About item's.
 bool isTextFieldKey(const QKeyEvent *key, const QObject *watched)
 {
     if (!isTextField(watched))
         return false;
-    return isEditKey(key) || (key->matches(QKeySequence::SelectAll) && !inConsole(watched));
+    return !inConsole(watched) || isEditKey(key);
 }
 
 }  // namespace

@@ -197,15 +197,18 @@ public:
     // The running event was started by the user, not by a timer.
     bool FUserEvent = false;
     QStringList FCaptureLines;
+    // What the box of the event that just stopped at an error says.
+    QString FEventFailure;
     bool FDelayedUpdate = false;
     int FFontSize = 0;
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
     // The menus' shortcuts win over the keys a focused control of this
-    // window would take for itself (the console's Ctrl+A), but for Cut,
-    // Copy, Paste and Select All in a text field (a console's command line
-    // keeps Ctrl+A for About).
+    // window would take for itself (the console's Ctrl+A), but for the keys
+    // a text field uses (an edit's, a memo's, a spin edit's, a combo box's
+    // that takes typing): a console's command line keeps only Cut, Copy and
+    // Paste, and Ctrl+A there is About.
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -251,9 +254,14 @@ private:
     void TargetClick(QObject *Sender, void (*Act)(ScriptHost &, int));
     // The steps around an event's command line: busy cursor, push, the line
     // echoed or captured, the input that came meanwhile held (its clicks
-    // dropped when the user started the event), pull.
-    void RunEventLine(const std::function<EngineReply(LineRun)> &Run, EventCause Cause = EventCause::User);
+    // dropped when the user started the event), pull. An event the user
+    // started that stops at an error says so in a box, naming Event, unless
+    // it left an error message of its own.
+    void RunEventLine(const QString &Event, const std::function<EngineReply(LineRun)> &Run,
+                      EventCause Cause = EventCause::User);
     void EndEventLine();
+    // The box of a failed event, once.
+    void ShowEventFailure();
     // Input that comes while an event runs or its pull settles, or while
     // earlier input still waits, waits too, so no handler misses it, no
     // pull overwrites what it typed and none overtakes another; a click

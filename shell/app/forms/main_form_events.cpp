@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <utility>
+
 bool TMainForm::PushUIToEngine()
 {
     for (qsizetype i = 0; i < FScriptComponents.size(); i++)
@@ -42,13 +44,39 @@ void TMainForm::PullUIFromEngine()
     FBusy = true;
     for (qsizetype i = 0; i < FScriptComponents.size(); i++)
         PullComponent(*this, FScriptComponents[i]);
-    ShowUiMessages();
+    // The event's own error message says what went wrong better than the
+    // engine's report.
+    if (ShowUiMessages())
+        FEventFailure.clear();
+    ShowEventFailure();
     FEventUpdate = true;
     Timer->start();
     AskUiQuestion();
 }
 
-void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run, EventCause Cause)
+namespace {
+
+// The box text of an event whose line answered Reply, or nothing when it
+// did not stop at an error (a plain "stop" is none): the report of the
+// error that stopped it, without the shell's own line that ran the event.
+QString failureText(const QString &event, const EngineReply &reply)
+{
+    if (reply.Code == 0 || reply.Code == ERR_HALTED)
+        return {};
+    QStringList report = LastErrorReport(reply);
+    report.removeAll(QStringLiteral(" Called from: ") + reply.Line);
+    if (report.isEmpty())
+        report.append(QStringLiteral("Returned error %1").arg(reply.Code));
+    QString text = QStringLiteral("The event %1 stopped at an error:").arg(event);
+    for (const QString &line : report)
+        text += u'\n' + line.trimmed();
+    return text;
+}
+
+}  // namespace
+
+void TMainForm::RunEventLine(const QString &Event, const std::function<EngineReply(LineRun)> &Run,
+                             EventCause Cause)
 {
     // While the line runs no handler acts and the windows' input waits
     // (TakeInput); the cursor shows at once that the window is busy, also
@@ -65,14 +93,27 @@ void TMainForm::RunEventLine(const std::function<EngineReply(LineRun)> &Run, Eve
         SetDefaultCursor();
         return;
     }
-    const EngineReply reply = Run(FEchoEvents ? LineRun::Echoed : LineRun::Captured);
+    const EngineReply reply = Run(FEchoEvents ? LineRun::EchoedKeepingErrors : LineRun::Captured);
     if (!FEchoEvents)
         FCaptureLines = SplitReply(reply);
+    // A timer's event that fails is left to the console: a box at every
+    // tick would keep the user from the window.
+    if (Cause == EventCause::User)
+        FEventFailure = failureText(Event, reply);
     EndEventLine();
     if (FEventUpdate)
         PullUIFromEngine();
     else
         SetDefaultCursor();
+    ShowEventFailure();
+}
+
+void TMainForm::ShowEventFailure()
+{
+    if (FEventFailure.isEmpty())
+        return;
+    const QString text = std::exchange(FEventFailure, QString());
+    Prompts().MessageBox(QStringLiteral("Error"), text, BoxIcon::Critical);
 }
 
 void TMainForm::EndEventLine()
@@ -93,7 +134,7 @@ void TMainForm::EndEventLine()
 void TMainForm::RunEventMacro(const QString &Name, EventCause Cause)
 {
     const QString macro = Name + QStringLiteral("Event");
-    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); }, Cause);
+    RunEventLine(macro, [&macro](LineRun Run) { return RunDefinedMacro(macro, Run); }, Cause);
 }
 
 void TMainForm::TimerTimer()
@@ -416,7 +457,9 @@ void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
     QString folder, name;
     SplitEnginePath(View->GetFullPath(), folder, name);
     EngineReply reply;
-    RunEventLine([&](LineRun Run) { return reply = RunClickMacro(folder, name, click, Run); });
-    // Run captured, a click that fails still says so.
-    PrintLines(ErrorReports(reply));
+    RunEventLine(QStringLiteral("GraphicClickEventHandler"),
+                 [&](LineRun Run) { return reply = RunClickMacro(folder, name, click, Run); });
+    // Run captured, a click that fails still says so on the console.
+    if (!FEchoEvents)
+        PrintLines(ErrorReports(reply));
 }

@@ -55,7 +55,7 @@ void TMainForm::AskUiQuestion()
     // an event of its own, with its push and pull.
     Timer->stop();
     FBusy = false;
-    RunEventLine([&macro](LineRun Run) { return RunDefinedMacro(macro, Run); });
+    RunEventLine(macro, [&macro](LineRun Run) { return RunDefinedMacro(macro, Run); });
 }
 
 bool TMainForm::CloseQuery()

@@ -52,6 +52,15 @@ void readDefault(const KindBuild &build, QAbstractButton *button)
         TDefaultButtonFilter::SetDefault(formOf(button), button);
 }
 
+// A click on a button, check box or radio button leaves the focus where it
+// was: keys typed while its event runs reach the field being typed in, not
+// the button, which a blank among them would press again. Tab still
+// reaches it.
+void takeNoFocusFromClicks(QAbstractButton *button)
+{
+    button->setFocusPolicy(Qt::TabFocus);
+}
+
 // bkCustom has no glyph.
 const QStyle::StandardPixmap kindGlyphs[] = {
     QStyle::SP_CustomBase,         QStyle::SP_DialogOkButton,       QStyle::SP_DialogCancelButton,
@@ -129,6 +138,7 @@ void BuildButton(KindBuild &Build)
     const ControlHead head = ReadControlHead(Build, button);
     button->setText(DescText(Build, "CAPTION"));
     button->setToolTip(DescText(Build, "HINT"));
+    takeNoFocusFromClicks(button);
     readDefault(Build, button);
     QObject::connect(button, &QPushButton::clicked, host.EventReceiver(),
                      [&host, button] { host.ScriptButtonClick(button); });
@@ -146,6 +156,7 @@ void BuildCheckBox(KindBuild &Build)
     box->setText(DescText(Build, "CAPTION"));
     box->setToolTip(DescText(Build, "HINT"));
     box->setChecked(DescBool(Build, "CHECKED", "False"));
+    takeNoFocusFromClicks(box);
     // A check box reports every change of its state, a radio button the one
     // that checks it.
     if (radio)
@@ -165,6 +176,7 @@ QToolButton *BuildBitButton(KindBuild &Build, const char *DefaultKind, int FormT
     auto *button = NewControl<QToolButton>(Build);
     ControlHead head = ReadControlHead(Build, button);
     button->setToolTip(DescText(Build, "HINT"));
+    takeNoFocusFromClicks(button);
     const TBitBtnKind kind =
         GetDescBitBtnKind(Build.Line, QStringLiteral("KIND"), QLatin1String(DefaultKind));
     if (kind != TBitBtnKind::bkCustom)

@@ -155,5 +155,5 @@ bool WriteGridColumn(const QString &Grid, const QString &Header, const QStringLi
 void WriteFileNames(const QString &Name, const QStringList &Files)
 {
     if (!Files.isEmpty())
-        writeListFields(UiPath(Name), Files, QList<bool>(Files.size(), false), nullptr);
+        writeListFields(UiPath(Name), Files, QList<bool>(Files.size(), true), nullptr);
 }

@@ -28,6 +28,6 @@ void WriteList(const QString &Name, const QStringList &Items, const QList<bool> 
 // reads them. False, after an error box, when a cell of a float field is no
 // number: the cells after it are not written.
 bool WriteGridColumn(const QString &Grid, const QString &Header, const QStringList &Cells, int FirstIndex = 0);
-// A file dialog's choice into the removed entry: .selected all 0 and
-// .items the names.
+// A file dialog's choice into the removed entry: .items the names, each
+// chosen (.selected 1), as a list's chosen items are.
 void WriteFileNames(const QString &Name, const QStringList &Files);

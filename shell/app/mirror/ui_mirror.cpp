@@ -660,7 +660,7 @@ void PullComponent(ScriptHost &Main, const ScriptComponent &Entry)
         PushComponent(Entry);
 }
 
-void ShowUiMessages()
+bool ShowUiMessages()
 {
     struct Message {
         const char *entry;
@@ -670,11 +670,14 @@ void ShowUiMessages()
     const Message messages[] = {{"errormessage", "Error", BoxIcon::Critical},
                                 {"warningmessage", "Warning", BoxIcon::Warning},
                                 {"informationmessage", "Message", BoxIcon::Information}};
+    bool error = false;
     for (const Message &message : messages) {
         const QString path = UiPath(QLatin1String(message.entry));
         if (const std::optional<QString> text = readSingle(path)) {
             Prompts().MessageBox(QLatin1String(message.title), *text, message.icon);
             RemoveIfExists(path, LineRun::Echoed);
+            error = error || message.icon == BoxIcon::Critical;
         }
     }
+    return error;
 }

@@ -30,5 +30,6 @@ bool PushComponent(const ScriptComponent &Entry);
 // looked for in the host's program folder first.
 void PullComponent(ScriptHost &Host, const ScriptComponent &Entry);
 // Shows and removes /ui/errormessage, /ui/warningmessage and
-// /ui/informationmessage, each when it holds one value.
-void ShowUiMessages();
+// /ui/informationmessage, each when it holds one value. Answers whether
+// it showed an error message.
+bool ShowUiMessages();

@@ -1,8 +1,5 @@
 #include "testing/main_form_fixture.h"
 
-#include "forms/about_form.h"
-#include "forms/print_form.h"
-#include "interpreter/help_form.h"
 #include "views/ril_command_view.h"
 
 #include <QFile>
@@ -12,20 +9,11 @@
 MainFormTest::MainFormTest()
 {
     config.ProgramFolder = folder.path() + u'/';
-    PrintForm = new TPrintForm();
-    AboutForm = new TAboutForm();
-    HelpForm = new THelpForm();
 }
 
 MainFormTest::~MainFormTest()
 {
     form.reset();
-    delete HelpForm;
-    delete AboutForm;
-    delete PrintForm;
-    HelpForm = nullptr;
-    AboutForm = nullptr;
-    PrintForm = nullptr;
 }
 
 void MainFormTest::WriteFile(const QString &name, const QByteArray &text)

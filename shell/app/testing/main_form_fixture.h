@@ -6,6 +6,7 @@
 #include "settings/shell_config.h"
 #include "testing/fake_engine.h"
 #include "testing/fake_prompter.h"
+#include "testing/program_windows.h"
 #include "testing/shell_test.h"
 
 #include <QByteArray>
@@ -49,6 +50,7 @@ protected:
     ShellConfig config;
     FakeEngine engine;
     FakePrompter prompts;
+    ProgramWindows windows;
     std::unique_ptr<TMainForm> form;
 };
 

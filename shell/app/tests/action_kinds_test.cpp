@@ -235,7 +235,7 @@ TEST_F(ActionKindsTest, AConfirmedFileDialogWritesTheNameWithSlashesAndACancelle
                   MakeStringField(u"/ui/Open.items"_s, 1);
                   Event("Open");
               }));
-    EXPECT_THAT(engine.calls, ElementsAre("RIL_set_int /ui/Open.selected 0 0",
+    EXPECT_THAT(engine.calls, ElementsAre("RIL_set_int /ui/Open.selected 0 1",
                                           "RIL_set_string /ui/Open.items 0 C:/data/my \"survey\".txt"));
     engine.lines.clear();
     engine.calls.clear();

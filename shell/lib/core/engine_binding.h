@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 class TRILView;
@@ -56,6 +58,10 @@ void RenewEngineRoot();
 // and the console's typed lines.
 int RunEngineCommand(const QString &Line);
 int RunEngineCommandCaptured(const QString &Line);
+// Echoed, and every text printed to the views meanwhile handed to Observer
+// too (a captured run inside it keeps its own texts).
+using TextObserver = std::function<void(const QString &Text)>;
+int RunEngineCommandObserved(const QString &Line, const TextObserver &Observer);
 // The engine's print function: into the innermost captured run, else to
 // every view of ViewList (core/ril_view.h).
 int PrintLineCallback(const char *Text);

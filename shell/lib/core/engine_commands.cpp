@@ -12,6 +12,8 @@ namespace {
 // from inside another one (a host callback during a captured run) collects
 // its own lines and leaves the outer run's alone.
 std::vector<QStringList> captureStack;
+// The observers of the echoed runs in progress, the innermost last.
+std::vector<const TextObserver *> observerStack;
 
 // The reply printer takes a function without a result; the print callback
 // has one.
@@ -49,6 +51,16 @@ int RunEngineCommandCaptured(const QString &Line)
     return rc;
 }
 
+int RunEngineCommandObserved(const QString &Line, const TextObserver &Observer)
+{
+    if (!EngineRoot)
+        return ERR_NO_ROOT;
+    observerStack.push_back(&Observer);
+    const int rc = executeAndPrintReply(Line);
+    observerStack.pop_back();
+    return rc;
+}
+
 int PrintLineCallback(const char *Text)
 {
     const QString text = QString::fromUtf8(Text ? Text : "");
@@ -56,6 +68,8 @@ int PrintLineCallback(const char *Text)
         captureStack.back().append(text);
         return 0;
     }
+    if (!observerStack.empty())
+        (*observerStack.back())(text);
     qsizetype receivers = ViewList.size();
     if (OpeningGraphicWindow && receivers > 0)
         receivers--;

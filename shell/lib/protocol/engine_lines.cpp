@@ -3,6 +3,30 @@
 #include "core/engine_binding.h"
 #include "core/text_lines.h"
 
+namespace {
+
+// Picks the lines of error reports out of printed texts, text by text.
+struct ErrorReportReader {
+    QStringList reports;
+    bool inReport = false;
+
+    void Read(const QString &Text)
+    {
+        // An empty text is an empty line, which ends a report.
+        const QStringList lines = Text.isEmpty() ? QStringList{QString()} : SplitLines(Text);
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String(" Returned error")))
+                inReport = true;
+            else if (!line.startsWith(u' '))
+                inReport = false;
+            if (inReport)
+                reports.append(line);
+        }
+    }
+};
+
+}  // namespace
+
 int SendLine(const QString &Line)
 {
     return RunEngineCommand(Line);
@@ -19,9 +43,17 @@ EngineReply AskLine(const QString &Line)
 
 EngineReply RunLine(const QString &Line, LineRun Run)
 {
-    if (Run == LineRun::Echoed)
+    switch (Run) {
+    case LineRun::Echoed:
         return {SendLine(Line), {}, Line};
-    return AskLine(Line);
+    case LineRun::Captured:
+        return AskLine(Line);
+    case LineRun::EchoedKeepingErrors:
+        break;
+    }
+    ErrorReportReader reader;
+    const int code = RunEngineCommandObserved(Line, [&reader](const QString &Text) { reader.Read(Text); });
+    return {code, reader.reports, Line};
 }
 
 QStringList SplitReply(const EngineReply &Reply)
@@ -38,15 +70,17 @@ QStringList ReplyLines(const EngineReply &Reply)
 
 QStringList ErrorReports(const EngineReply &Reply)
 {
-    QStringList reports;
-    bool inReport = false;
-    for (const QString &line : SplitReply(Reply)) {
-        if (line.startsWith(QLatin1String(" Returned error")))
-            inReport = true;
-        else if (!line.startsWith(u' '))
-            inReport = false;
-        if (inReport)
-            reports.append(line);
-    }
-    return reports;
+    ErrorReportReader reader;
+    for (const QString &text : Reply.Lines)
+        reader.Read(text);
+    return reader.reports;
+}
+
+QStringList LastErrorReport(const EngineReply &Reply)
+{
+    QStringList reports = ErrorReports(Reply);
+    for (qsizetype i = reports.size() - 1; i >= 0; i--)
+        if (reports[i].startsWith(QLatin1String(" Returned error")))
+            return reports.mid(i);
+    return {};
 }

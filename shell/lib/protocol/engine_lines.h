@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 
-enum class LineRun { Echoed, Captured };
+// EchoedKeepingErrors: echoed, and the error reports printed kept in the
+// reply, as an event needs them to say why it stopped.
+enum class LineRun { Echoed, Captured, EchoedKeepingErrors };
 
 // The engine's answer to a line: its result code and, when captured, its
-// printed texts, one entry each; and the line itself, for a message that
-// names it.
+// printed texts, one entry each (echoed keeping errors: the lines of its
+// error reports); and the line itself, for a message that names it.
 struct EngineReply {
     int Code = 0;
     QStringList Lines;
@@ -25,7 +27,7 @@ struct EngineReply {
 int SendLine(const QString &Line);
 // Captured.
 EngineReply AskLine(const QString &Line);
-// Either way (an echoed line's reply has no texts).
+// Any way (an echoed line's reply has no texts).
 EngineReply RunLine(const QString &Line, LineRun Run);
 // The result of a run of lines so far: the first refusal's code, or 0.
 inline int FirstRefusal(int SoFar, int Code)
@@ -37,7 +39,9 @@ inline int FirstRefusal(int SoFar, int Code)
 QStringList SplitReply(const EngineReply &Reply);
 // The same, but none when the engine refused the line.
 QStringList ReplyLines(const EngineReply &Reply);
-// The error reports among a captured reply's lines: each " Returned error"
-// line and the indented lines that follow it (the detail, where the line
-// stood and the lines that called it).
+// The error reports among a reply's lines: each " Returned error" line and
+// the indented lines that follow it (the detail, where the line stood and
+// the lines that called it).
 QStringList ErrorReports(const EngineReply &Reply);
+// The last of them: the one that ended a run of lines.
+QStringList LastErrorReport(const EngineReply &Reply);

@@ -286,7 +286,7 @@ TEST_F(GridViewTest, CopyWritesTheFrameAndCopySelectionTheBlock)
     grid.EditBox->click();  // range selection
     grid.Grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
     Menu("Copy selection");
-    EXPECT_EQ(clipboard, QStringLiteral("a\tb\t\r\n1\t2\t\r\n3\t4\t\r\n"));
+    EXPECT_EQ(clipboard, QStringLiteral("a\tb\r\n1\t2\r\n3\t4\r\n"));
 
     Show("gone");
     boxes.clear();
@@ -322,7 +322,7 @@ TEST_F(GridViewTest, CopySelectionCountsRecordsFromTheFirstShown)
     grid.EditBox->click();
     grid.Grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
     Menu("Copy selection");
-    EXPECT_EQ(clipboard, QStringLiteral("k\ts\t\r\n100\tn\t\r\n101\tn\t\r\n"));
+    EXPECT_EQ(clipboard, QStringLiteral("k\ts\r\n100\tn\r\n101\tn\r\n"));
 }
 
 TEST_F(GridViewTest, ClassifyCellTellsIntegersFloatsAndStrings)
@@ -392,11 +392,46 @@ TEST_F(PasteTest, ColumnsAreTypedByTheirCellsWhateverTheLineEnds)
 
 TEST_F(PasteTest, ShortLinesRepeatTheirLastCellAndASingleLineNeedsNoEnd)
 {
-    Paste(QStringLiteral("a\tb\tc\r\n7\r\n8\t\r\n"), "short");
+    Paste(QStringLiteral("a\t1\tc\r\n7\r\n8\t\r\n"), "short");
     EXPECT_THAT(Strings("/short.Var0"), ElementsAre("a", "7", "8"));
+    EXPECT_THAT(Ints("/short.Var1"), ElementsAre(1, 7, -10000));
     EXPECT_THAT(Strings("/short.Var2"), ElementsAre("c", "7", "-10000"));
     Paste(QStringLiteral("4\t5"), "single");
     EXPECT_THAT(Ints("/single.Var1"), ElementsAre(5));
+}
+
+// A first line of names (texts that are no numbers, no two alike) above
+// records names the fields; any other first line is a record.
+TEST_F(PasteTest, AFirstLineOfNamesNamesTheFields)
+{
+    struct Case {
+        const char *frame;
+        const char16_t *text;
+        std::vector<std::string> names;
+        int records;
+    };
+    const Case cases[] = {
+        {"names", u"n\tv\ts\r\n1\t2.5\tx\r\n3\tnan\ty\r\n", {"n", "v", "s"}, 2},
+        {"strings", u"name\tcity\r\nbob\tparis\r\n", {"name", "city"}, 1},
+        {"twice", u"n\tn\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
+        {"number", u"n\t5\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
+        {"empty", u"n\t\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
+        {"alone", u"n\tv", {"Var0", "Var1"}, 1},
+    };
+    for (const Case &c : cases) {
+        Paste(QString::fromUtf16(c.text), c.frame);
+        const std::optional<FrameMembers> frame = LookUpDataFrame(u'/' + QLatin1String(c.frame));
+        ASSERT_TRUE(frame) << c.frame;
+        std::vector<std::string> names;
+        for (int f = 0; f < frame->count; f++) {
+            names.push_back(frame->members[f]->name);
+            EXPECT_EQ(frame->members[f]->count, c.records) << c.frame;
+        }
+        EXPECT_EQ(names, c.names) << c.frame;
+    }
+    EXPECT_EQ(engine.Member("/names.v")->type, TYPE_FLOAT);
+    EXPECT_THAT(Strings("/twice.Var0"), ElementsAre("n", "1"));
+    EXPECT_THAT(boxes, IsEmpty());
 }
 
 TEST_F(PasteTest, FailuresAreShownAndKeepWhatWasMade)

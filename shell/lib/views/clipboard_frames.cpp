@@ -67,6 +67,12 @@ bool storeCell(const PasteColumn &column, int Record, QStringView cell)
         return true;
     }
     case 2: {
+        // The shortest text of a float reads back as its very bits (-0.0
+        // keeps its sign); what that reading refuses, the engine's reads.
+        if (const std::optional<float> value = ReadAnyFloat(cell)) {
+            static_cast<float *>(column.data)[Record] = *value;
+            return true;
+        }
         const QByteArray text = cell.toLatin1();
         static_cast<float *>(column.data)[Record] = Engine().StringToSingle(text.constData());
         return true;
@@ -118,11 +124,29 @@ std::vector<PasteColumn> columnTypes(const QStringList &lines, size_t columns)
     return types;
 }
 
-bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, int records)
+// The first line names the fields when it is followed by records and each
+// of its cells is a text that is no number, no two alike: the line of names
+// a copy writes first. Its names, or none.
+QStringList namesLine(const QStringList &lines)
+{
+    if (lines.size() < 2)
+        return {};
+    QStringList names;
+    for (const QStringView cell : lineCells(lines.first())) {
+        if (cell.isEmpty() || ClassifyCell(cell) != 3 || names.contains(cell))
+            return {};
+        names.append(cell.toString());
+    }
+    return names;
+}
+
+bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, const QStringList &names,
+                   int records)
 {
     const EngineApi &engine = Engine();
     for (size_t k = 0; k < columns.size(); k++) {
-        const QByteArray name = "Var" + QByteArray::number(static_cast<qulonglong>(k));
+        const QByteArray name = names.isEmpty() ? "Var" + QByteArray::number(static_cast<qulonglong>(k))
+                                                : names[static_cast<qsizetype>(k)].toUtf8();
         int rc = 0;
         if (columns[k].type == 1)
             rc = engine.RIL_create_ivector(&EngineRoot, path.constData(), name.constData(), records);
@@ -192,25 +216,10 @@ QString MemberCellText(const name_entry *Member, int Record)
 
 QString FrameClipboardText(const FrameMembers &Frame)
 {
-    std::string text;
-    for (int f = 0; f < Frame.count; f++) {
-        if (f > 0)
-            text += '\t';
-        appendName(text, Frame.members[f]);
-    }
-    text += "\r\n";
     const int records = Frame.count > 0 && Frame.members[Frame.count - 1]
                             ? Frame.members[Frame.count - 1]->count
                             : 0;
-    for (int r = 0; r < records; r++) {
-        for (int f = 0; f < Frame.count; f++) {
-            if (f > 0)
-                text += '\t';
-            appendCell(text, Frame.members[f], r);
-        }
-        text += "\r\n";
-    }
-    return QString::fromStdString(text);
+    return SelectionClipboardText(Frame, 0, Frame.count - 1, 0, records - 1);
 }
 
 QString SelectionClipboardText(const FrameMembers &Frame, int FirstField, int LastField,
@@ -220,14 +229,16 @@ QString SelectionClipboardText(const FrameMembers &Frame, int FirstField, int La
     LastField = std::min(LastField, Frame.count - 1);
     std::string text;
     for (int f = FirstField; f <= LastField; f++) {
+        if (f > FirstField)
+            text += '\t';
         appendName(text, Frame.members[f]);
-        text += '\t';
     }
     text += "\r\n";
     for (int r = FirstRecord; r <= LastRecord; r++) {
         for (int f = FirstField; f <= LastField; f++) {
+            if (f > FirstField)
+                text += '\t';
             appendCell(text, Frame.members[f], r);
-            text += '\t';
         }
         text += "\r\n";
     }
@@ -270,8 +281,12 @@ bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> 
 
 bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missing)
 {
-    const QStringList lines = SplitLines(Text);
-    const size_t columnCount = static_cast<size_t>(lines.first().count(u'\t')) + 1;
+    QStringList lines = SplitLines(Text);
+    const QStringList names = namesLine(lines);
+    if (!names.isEmpty())
+        lines.removeFirst();
+    const size_t columnCount = names.isEmpty() ? static_cast<size_t>(lines.first().count(u'\t')) + 1
+                                               : static_cast<size_t>(names.size());
     std::vector<PasteColumn> columns = columnTypes(lines, columnCount);
     if (lines.size() > std::numeric_limits<int>::max()) {
         showPasteError(QStringLiteral("Unable to create data frame"));
@@ -284,7 +299,7 @@ bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missin
         showPasteError(QStringLiteral("Unable to create data frame"));
         return false;
     }
-    if (!createColumns(path, columns, records))
+    if (!createColumns(path, columns, names, records))
         return false;
     for (int r = 0; r < records; r++)
         if (!storeLine(columns, r, lines[r], Missing))

@@ -9,6 +9,7 @@
 #include "views/drop_down_combo_box.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -84,7 +85,7 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
     DashLabel = makeLabel(QStringLiteral(" - "), Qt::AlignHCenter, this, {350, 0, 10, 21});
     LastRecordEdit = makeRecordEdit(this, {360, 0, 50, 21});
     connect(LastRecordEdit, &QSpinBox::valueChanged, this, [this] { FillGrid(LastRecordEdit); });
-    CountLabel = makeLabel(QStringLiteral(" of 0"), Qt::AlignLeft, this, {410, 0, 100, 21});
+    CountLabel = makeLabel(QString(), Qt::AlignLeft, this, {410, 0, 50, 21});
     EditButton = new QPushButton(QStringLiteral("Edit"), this);
     EditButton->setGeometry(460, 0, 40, 23);
     connect(EditButton, &QPushButton::clicked, this, &TRILGridView::ShowGridMenu);
@@ -98,6 +99,7 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
     EditBox->setGeometry(504, 0, 50, 21);
     EditBox->setChecked(true);
     connect(EditBox, &QCheckBox::clicked, this, &TRILGridView::ToggleEdit);
+    ShowRecordCount(0);
     Grid = new QTableWidget(this);
     Grid->setShowGrid(true);
     connect(Grid, &QTableWidget::itemChanged, this,
@@ -176,7 +178,7 @@ void TRILGridView::FillGrid(QObject *Sender)
         FRecords = 0;
         FirstRecordEdit->setRange(0, 0);
         LastRecordEdit->setRange(0, 0);
-        CountLabel->setText(QStringLiteral(" of 0"));
+        ShowRecordCount(0);
         ClearGrid();
         FBusy = false;
         return;
@@ -189,7 +191,7 @@ void TRILGridView::FillGrid(QObject *Sender)
         LastRecordEdit->setRange(0, lastRecord);
         FirstRecordEdit->setValue(0);
         LastRecordEdit->setValue(std::min(shownRecords - 1, lastRecord));
-        CountLabel->setText(QStringLiteral(" of %1").arg(records));
+        ShowRecordCount(records);
     } else if (Sender == FirstRecordEdit) {
         // A new first record shows the page from it: a last record that lies
         // before it or more than a page after it moves to the page's end
@@ -210,6 +212,19 @@ void TRILGridView::FillGrid(QObject *Sender)
     else
         FillColumns(*frame, first, last);
     FBusy = false;
+}
+
+void TRILGridView::ShowRecordCount(int Records)
+{
+    CountLabel->setText(QStringLiteral(" of %1").arg(Records));
+    // The label as wide as its text, and the Edit button and box after it,
+    // so that no count hides under the button.
+    const QRect label = CountLabel->geometry();
+    const int width = CountLabel->fontMetrics().horizontalAdvance(CountLabel->text()) + 4;
+    CountLabel->setGeometry(label.x(), label.y(), width, label.height());
+    const int editAt = std::max(460, label.x() + width);
+    EditButton->move(editAt, 0);
+    EditBox->move(editAt + 44, 0);
 }
 
 void TRILGridView::FillColumns(const FrameMembers &Frame, int First, int Last)
@@ -375,4 +390,12 @@ void TRILGridView::resizeEvent(QResizeEvent *Event)
 {
     TRILView::resizeEvent(Event);
     GridResize();
+}
+
+void TRILGridView::changeEvent(QEvent *Event)
+{
+    TRILView::changeEvent(Event);
+    // A new font writes the count wider or narrower.
+    if (Event->type() == QEvent::FontChange)
+        ShowRecordCount(FRecords);
 }

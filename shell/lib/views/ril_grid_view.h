@@ -63,10 +63,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
     QString FramePath() const;
     void ClearGrid();
+    // " of N" in the count label, and the controls after it moved to make
+    // room for it.
+    void ShowRecordCount(int Records);
     void FillColumns(const FrameMembers &Frame, int First, int Last);
     void ShowCell(const FrameMembers &Frame, int Col, int Row);
     // The frame to copy, or nothing after the box that says so.

@@ -4,19 +4,18 @@
 // button's event, but for the clicks and keys on a button given while an
 // event the user started runs, which are dropped.
 #include "forms/main_form.h"
-#include "host/ril_core.h"
-#include "testing/fake_prompter.h"
-#include "testing/shell_test.h"
-#include "testing/window_system_input.h"
+#include "testing/described_windows.h"
 #include "views/ril_command_view.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -90,102 +89,17 @@ private:
     bool duringOwnEvent = false;
 };
 
-class InputWindowsTest : public ShellTest {
+class InputWindowsTest : public DescribedWindowsTest {
 protected:
-    ~InputWindowsTest() override { form.reset(); }
-
-    void Write(const char *name, const QByteArray &text)
+    // The described window shown, and the keys the server brings
+    // recorded from then on.
+    void Start(const QByteArray &macroFile, const QByteArray &settings = {})
     {
-        QFile file(folder.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    // The main window with its console and the described window W, both
-    // shown.
-    void Start(const QByteArray &macroFile)
-    {
-        ASSERT_TRUE(input.Ready());
-        Write("rilshell.ini", "[MAIN]\nMacrofile=app.cmd\n");
-        Write("app.cmd", macroFile);
-        // F1's help, as installed beside the program.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RIL_PACKAGE_DIR "help.txt"), folder.filePath(QStringLiteral("help.txt"))));
-        form = std::make_unique<TMainForm>(ShellConfig{folder.path() + u'/', {}});
-        form->FormCreate();
-        ASSERT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
-        form->setGeometry(0, 0, 640, 480);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QWidget *window = Find<QWidget>("W");
-        ASSERT_NE(window, nullptr);
-        window->move(660, 0);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        // The window may have been shown before, and then it is exposed at
-        // once, where it was: a click right after would come before the
-        // server has moved it. The round trip has the move done.
-        QGuiApplication::sync();
+        ASSERT_NO_FATAL_FAILURE(DescribedWindowsTest::Start(macroFile, settings));
         keys = std::make_unique<KeysFromTheServer>();
     }
 
-    template <typename T> T *Find(const char *name) const
-    {
-        return qobject_cast<T *>(form->FScriptComponents.At(form->FindScriptComponent(QLatin1String(name))));
-    }
-
-    // The window of Control active, the control with the focus.
-    static void Focus(QWidget *Control)
-    {
-        QWidget *window = Control->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        Control->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Control->hasFocus(); }, 5000));
-    }
-
-    // Send runs on a thread of its own, as a person's hands do, while the
-    // windows go on with their events here.
-    void WhileRunning(const std::function<void(WindowSystemInput &)> &Send)
-    {
-        std::atomic<bool> sent{false};
-        std::thread hands([&] {
-            Send(input);
-            input.Sync();
-            sent = true;
-        });
-        const bool ended = QTest::qWaitFor([&] { return sent.load(); }, 120000);
-        hands.join();
-        ASSERT_TRUE(ended);
-    }
-
-    QStringList ConsoleLines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < form->FConsole->OutputList->count(); i++)
-            lines.append(form->FConsole->OutputList->item(i)->text());
-        return lines;
-    }
-
-    QStringList Entry(const QString &path)
-    {
-        QStringList lines;
-        form->RILCore->RunCommandCaptured(QStringLiteral("@getdata ") + path, lines);
-        return lines;
-    }
-
-    // Once Done holds, a while longer: nothing more may come.
-    static void WaitUntil(const std::function<bool()> &Done)
-    {
-        // A wait that runs out shows in the checks after it.
-        static_cast<void>(QTest::qWaitFor(Done, 20000));
-        QTest::qWait(300);
-    }
-
-    QTemporaryDir folder;
-    FakePrompter prompts;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<KeysFromTheServer> keys;
-    WindowSystemInput input;
 };
 
 struct Pace {
@@ -376,6 +290,101 @@ TEST_F(InputWindowsTest, AClickWaitsForATimersEventButIsDroppedDuringTheUsersOwn
         EXPECT_EQ(ConsoleLines().count(QStringLiteral("go")), before + c.runs);
     }
     QObject::disconnect(giving);
+}
+
+// A click on a button that starts a job leaves the focus where it was:
+// keys typed while the job runs reach the edit once it is over, and none
+// of them (a blank neither) presses the button again. The kinds a click
+// starts a job with: a button, a bit button, a check box.
+TEST_F(InputWindowsTest, KeysTypedDuringAButtonsJobReachTheFieldThatHadTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=400;HEIGHT=120;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
+          "#COMPONENT=TBITBTN;PARENT=W;NAME=Bit;LEFT=100;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Bit;EVENT=True;\n"
+          "#COMPONENT=TCHECKBOX;PARENT=W;NAME=Tick;LEFT=200;TOP=40;WIDTH=80;HEIGHT=30;CAPTION=Tick;EVENT=True;\n"
+          "BeginMacro GoEvent\n@echo job\nEndMacro\n"
+          "BeginMacro BitEvent\n@echo job\nEndMacro\n"
+          "BeginMacro TickEvent\n@echo job\nEndMacro\n"));
+    auto *edit = Find<QLineEdit>("E");
+    // The keys are typed from inside the job, once its line is printed, and
+    // have reached the application's connection before it ends.
+    bool armed = false;
+    std::mt19937 random;
+    const QMetaObject::Connection typing =
+        QObject::connect(form->FConsole->OutputList->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (!armed || !form->FRunningEvent || ConsoleLines().last() != u"job")
+                return;
+            armed = false;
+            input.Type(TypedStrokes(QStringLiteral("ab c")), 0, 0, false, random);
+            input.Sync();
+        });
+    for (const char *name : {"Go", "Bit", "Tick"}) {
+        SCOPED_TRACE(name);
+        edit->clear();
+        ASSERT_NO_FATAL_FAILURE(Focus(edit));
+        const qsizetype before = ConsoleLines().count(QStringLiteral("job"));
+        armed = true;
+        ClickOn(Find<QWidget>(name));
+        // A blank that pressed the button would have done so before the
+        // last key reached the edit.
+        WaitFor([&] { return !armed && edit->text() == u"ab c"; });
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(edit->text().toStdString(), "ab c");
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(ConsoleLines().count(QStringLiteral("job")), before + 1);
+    }
+    QObject::disconnect(typing);
+}
+
+// Ctrl+A in a text field of an application page selects its text, in a
+// combo box that takes typing as in an edit and a spin edit: the main
+// window's About (Ctrl+A elsewhere) does not take it. A typed text reaches
+// the combo box's entry only by naming an item.
+TEST_F(InputWindowsTest, CtrlASelectsAllInEveryTextFieldOfAPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=400;HEIGHT=200;\n"
+          "#COMPONENT=TCOMBOBOX;PARENT=W;NAME=C;WIDTH=200;HEIGHT=24;ITEMS=one|two;\n"
+          "#COMPONENT=TEDIT;PARENT=W;NAME=E;TOP=40;WIDTH=200;HEIGHT=24;\n"
+          "#COMPONENT=TSPINEDIT;PARENT=W;NAME=S;TOP=80;WIDTH=100;HEIGHT=24;MAX=100000;\n", "Tabbed=True\n"));
+    auto *combo = Find<QComboBox>("C");
+    auto *edit = Find<QLineEdit>("E");
+    auto *spin = Find<QSpinBox>("S");
+    ASSERT_TRUE(combo->isEditable());
+    struct Case {
+        QWidget *field;
+        std::function<QString()> text;
+        const char *typed, *replacement;
+    };
+    const Case cases[] = {
+        {combo, [&] { return combo->currentText(); }, "abc", "tw"},
+        {edit, [&] { return edit->text(); }, "abc", "x"},
+        {spin, [&] { return spin->cleanText(); }, "123", "7"},
+    };
+    std::mt19937 random;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(Focus(c.field));
+        WhileRunning([&](WindowSystemInput &hands) {
+            hands.Type(TypedStrokes(QLatin1String(c.typed)) + Keys({{Qt::Key_A, Qt::ControlModifier}}) +
+                           TypedStrokes(QLatin1String(c.replacement)),
+                       20, 40, false, random);
+        });
+        WaitFor([&] { return c.text() == QLatin1String(c.replacement); });
+        EXPECT_EQ(c.text().toStdString(), c.replacement);
+        EXPECT_TRUE(prompts.events.isEmpty()) << prompts.events.join(u'\n').toStdString();
+    }
+
+    // "tw" names no item: /ui keeps the items, none chosen; Return after
+    // "two" chooses that item.
+    EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")));
+    ASSERT_NO_FATAL_FAILURE(Focus(combo));
+    WhileRunning([&](WindowSystemInput &hands) {
+        hands.Type(TypedStrokes(QStringLiteral("o")) + Keys({{Qt::Key_Return, {}}}), 20, 40, false, random);
+    });
+    WaitFor([&] { return combo->currentIndex() == 1; });
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")));
 }
 
 }  // namespace
