@@ -31,3 +31,12 @@ getdata /ui/errormessage
 runcmd load_saved.cmd
 getdata /saved.var3
 if -file saved.txt.vore-part -cmd echo the values' file is left:
+## A save that cannot be written (a folder stands where the values' file
+## beside it would go) is refused in a box, and the file chosen keeps what
+## it held: nothing of the refused save is left.
+setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="kept.txt";
+@if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
+getdata /ui/errormessage
+@if -exist /kept -cmd @rm -r /kept:
+load kept.txt -n /kept -raw -noheader
+getdata /kept.var1
