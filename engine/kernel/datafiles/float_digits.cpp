@@ -392,10 +392,11 @@ int significant_digits(const char *text, std::size_t length)
     return digits < most_digits ? digits : most_digits;
 }
 
-bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double value, float stored,
-                                float_fit *fit)
+namespace {
+
+bool fit_of_digits_by_arithmetic(const char *text, std::size_t length, int digits, double value, float stored,
+                                 float_fit *fit)
 {
-    const int digits = significant_digits(text, length);
     if (fit_at_sight(value, stored, digits, fit))
         return true;
     if (static_cast<double>(stored) == value) {
@@ -420,6 +421,48 @@ bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double val
     return true;
 }
 
+}  // namespace
+
+bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double value, float stored,
+                                float_fit *fit)
+{
+    return fit_of_digits_by_arithmetic(text, length, significant_digits(text, length), value, stored, fit);
+}
+
+bool float_within_half_unit(float stored, uint64_t significand, int exponent, int digits)
+{
+    // 5^17 times a float's 24 bits fits 64 bits; up to 15 digits the
+    // number's double rounds back to them, so its digits are significand's.
+    static constexpr uint64_t fives[] = {1,          5,           25,           125,          625,
+                                         3125,       15625,       78125,        390625,       1953125,
+                                         9765625,    48828125,    244140625,    1220703125,   6103515625,
+                                         30517578125, 152587890625, 762939453125};
+    const int places = -exponent;
+    const float magnitude = std::fabs(stored);
+    if (digits < 1 || digits > 15 || places < 0 || places > 17 || !(magnitude >= FLT_MIN) || std::isinf(magnitude))
+        return false;
+    // At the decade's first number the float may lie in the decade below,
+    // whose digits have another unit.
+    static constexpr uint64_t tens[] = {1,           10,           100,           1000,           10000,
+                                        100000,      1000000,      10000000,      100000000,      1000000000,
+                                        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+    if (significand <= tens[digits - 1])
+        return false;
+    // Twice the float times 10^places is its 24 bits times 5^places
+    // times 2^shift; it must lie within 1 of twice the significand.
+    const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+    const uint64_t scaled = ((bits & 0x7FFFFFu) | 0x800000u) * fives[places];
+    const int shift = static_cast<int>(bits >> 23) - 150 + places + 1;
+    const uint64_t twice = 2 * significand;
+    if (shift >= 0)
+        return shift < 64 && scaled <= (twice >> shift) && (scaled << shift) == twice;
+    if (shift <= -64)
+        return false;
+    const uint64_t whole = scaled >> -shift;
+    const bool below_it = (scaled & ((uint64_t{1} << -shift) - 1)) != 0;
+    return whole == twice || (whole + 1 == twice && below_it);
+}
+
 float_fit fit_in_float_by_text(const char *text, std::size_t length, double value, float stored)
 {
     const int digits = significant_digits(text, length);
@@ -438,8 +481,13 @@ float_fit fit_in_float_by_text(const char *text, std::size_t length, double valu
 
 float_fit fit_in_float(const char *text, std::size_t length, double value, float stored)
 {
+    return fit_in_float(text, length, significant_digits(text, length), value, stored);
+}
+
+float_fit fit_in_float(const char *text, std::size_t length, int digits, double value, float stored)
+{
     float_fit fit;
-    if (fit_in_float_by_arithmetic(text, length, value, stored, &fit))
+    if (fit_of_digits_by_arithmetic(text, length, digits, value, stored, &fit))
         return fit;
     return fit_in_float_by_text(text, length, value, stored);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace ril {
 
@@ -21,6 +22,16 @@ enum class float_fit {
 // 0.1 and a float written with 9 decimals, while 2345678.12 (2345678.0 as a
 // float) and 123456789.123 are not. Infinities and NaNs are kept.
 float_fit fit_in_float(const char *text, std::size_t length, double value, float stored);
+// The same for a reader that has counted the text's significant digits.
+float_fit fit_in_float(const char *text, std::size_t length, int digits, double value, float stored);
+
+// The common case decided in a few operations on whole numbers: a float
+// within half a unit of the last digit of the number significand times
+// 10^exponent (`digits` significant digits, up to 15, none of them
+// beyond the point's 17th place) keeps it. False when the float lies
+// further, or too near the number's decade or a float's range to tell:
+// fit_in_float decides those.
+bool float_within_half_unit(float stored, uint64_t significand, int exponent, int digits);
 
 // The significant digits of a number's text: those of its mantissa from
 // the first that is not 0, trailing zeros too (the file wrote them), at

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,11 +25,16 @@
 #include "kernel/datafiles/data_file_state.h"
 #include "kernel/datafiles/float_digits.h"
 #include "kernel/interpreter/messages.h"
-#include "kernel/numbers/numbers.h"
-#include "kernel/platform/error_detail.h"
-#include "kernel/platform/worker_threads.h"
+#include "kernel/namespace/frames.h"
+#include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/numbers/numbers.h"
+#include "kernel/numbers/plain_decimal.h"
 #include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
+#include "kernel/platform/large_blocks.h"
+#include "kernel/platform/memory_limit.h"
+#include "kernel/platform/worker_threads.h"
 
 namespace ril {
 namespace {
@@ -713,18 +719,328 @@ int values_past(const unsigned char *p, const unsigned char *end, unsigned char 
     return 0;
 }
 
+// A cell's text as a warning quotes it: its first 40 bytes, a line break,
+// a tab and other control characters written out ("\\n", "\\x0b"), so the
+// warning stays one line.
+std::string shown_cell_text(const char *text, std::size_t n)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < n && i < 40; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            shown += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
+// Cells of one kind in a column: how many, and the first one's line, text
+// and float.
+struct noted_cells {
+    long count = 0;
+    long first_line = -1;
+    std::string first_text;
+    float first_value = 0.0f;
+
+    void note(const char *text, std::size_t n, long line, float value = 0.0f)
+    {
+        if (count++ == 0) {
+            first_line = line;
+            first_text = shown_cell_text(text, n);
+            first_value = value;
+        }
+    }
+
+    // The cells of later records (a later share, whose lines are numbered
+    // from line_offset + 1).
+    void add(const noted_cells &later, long line_offset = 0)
+    {
+        if (count == 0 && later.count > 0) {
+            first_line = line_offset + later.first_line;
+            first_text = later.first_text;
+            first_value = later.first_value;
+        }
+        count += later.count;
+    }
+
+    // " (N cells)" when there is more than one.
+    std::string count_text() const { return count > 1 ? " (" + std::to_string(count) + " cells)" : ""; }
+};
+
+// What the values of a column met: in a text column the cells that read
+// as numbers and those that do not, so that a numeric column made text by
+// a few cells ("NA") can be named with the first of them; in a number
+// column the empty cells read as 0, and in a float column the numbers
+// beyond the float range (read as inf), the nans, and the numbers a float
+// does not keep (digits lost, or too small and read as 0).
+struct text_cells {
+    long numbers = 0;
+    long marks = 0;  // texts that are usual marks of a missing value
+    long comma_numbers = 0;  // texts that are numbers written with a decimal comma
+    noted_cells texts;
+    noted_cells empty;
+    noted_cells beyond;
+    noted_cells nans;
+    noted_cells lost;
+    noted_cells underflow;
+};
+
+// The float of a number's text (value, its double; digits, its significant
+// digits), noting in the column's cells a number beyond the float range
+// (read as inf) and one the float does not keep.
+float note_float(const char *text, std::size_t n, int digits, double value, text_cells &c, long line)
+{
+    const float f = static_cast<float>(value);
+    if (std::isinf(f)) {
+        c.beyond.note(text, n, line);
+        return f;
+    }
+    switch (fit_in_float(text, n, digits, value, f)) {
+    case float_fit::digits_lost:
+        c.lost.note(text, n, line, f);
+        break;
+    case float_fit::underflow:
+        c.underflow.note(text, n, line);
+        break;
+    case float_fit::kept:
+        break;
+    }
+    return f;
+}
+
+// The float of a plain number's text, noted as note_float notes it.
+float note_plain_float(const char *text, std::size_t n, const plain_decimal &number, text_cells &c, long line)
+{
+    const double value = plain_decimal_double(number, text, n);
+    const float f = static_cast<float>(value);
+    if (float_within_half_unit(f, number.significand, number.exponent, number.digits))
+        return f;
+    return note_float(text, n, number.digits, value, c, line);
+}
+
+// The values of a column read in the first pass while every cell of it is
+// empty, a noted missing value or a number as programs write numbers
+// ("-12", "0.5", "1.25e-07"): the second pass then leaves the column alone,
+// and a file of such columns is read once. The values are kept as the
+// second pass would read them: ints while the column holds nothing but
+// whole numbers, then floats. An int a float would not hold as the text
+// reads (beyond 2^24, "-0") leaves the column to the second pass once it
+// turns float, as a cell of another form does at once.
+struct kept_column {
+    bool kept = true;
+    void *values = nullptr;  // int32_t or float items (alloc_sized_block)
+    bool floats = false;
+    bool ints_beyond_floats = false;
+    text_cells cells;  // the empty cells, and numbers beyond the float range or not kept
+};
+
+struct kept_values {
+    std::vector<kept_column> columns;  // those of the names line
+    long kept = 0;                     // columns still kept
+    long count = 0;                    // records read
+    long capacity = 0;
+
+    kept_values() = default;
+    kept_values(const kept_values &) = delete;
+    kept_values &operator=(const kept_values &) = delete;
+    kept_values(kept_values &&) = default;
+    kept_values &operator=(kept_values &&) = default;
+    ~kept_values()
+    {
+        for (kept_column &k : columns)
+            large_block_free(k.values);
+    }
+
+    void start(std::size_t n)
+    {
+        columns.assign(n, kept_column());
+        kept = static_cast<long>(n);
+    }
+
+    void drop(kept_column &k)
+    {
+        if (!k.kept)
+            return;
+        large_block_free(k.values);
+        k.values = nullptr;
+        k.kept = false;
+        kept--;
+    }
+};
+
+// Whether a file's numbers can be kept in the first pass: no byte of a
+// number ends a value there (a separator or white-space code that is a
+// digit, a point, a sign or "e"), and the cells are read as numbers.
+bool numbers_can_be_kept(const tab_options &opt, const byte_kinds &bytes)
+{
+    for (const unsigned char c : std::string_view("0123456789+-.eE"))
+        if (bytes.kind[c] == KIND_STOP)
+            return false;
+    return !opt.raw && opt.first < 0;
+}
+
+// Room for one more record in every kept column: at the first record for
+// as many as the rest of the file holds at that line's length (with some
+// to spare), later twice as many. A column without room is left to the
+// second pass. Whether any column is still kept. Threads reading shares
+// of a file call it at once: the blocks are no scratch blocks until a
+// field takes them.
+bool make_room(kept_values &kept, std::size_t line_length, long long rest_bytes)
+{
+    if (kept.kept == 0 || kept.count < kept.capacity)
+        return kept.kept > 0;
+    long long capacity = 2LL * kept.capacity;
+    if (kept.capacity == 0)
+        capacity = rest_bytes / static_cast<long long>(line_length + 1) * 9 / 8 + 16;
+    capacity = std::clamp<long long>(capacity, kept.count + 1, INT_MAX);
+    const bool fits = request_fits(static_cast<double>(capacity), 4);
+    const std::size_t bytes = static_cast<std::size_t>(capacity) * 4;
+    for (kept_column &k : kept.columns) {
+        if (!k.kept)
+            continue;
+        void *more = !fits ? nullptr : kept.capacity == 0 ? alloc_sized_block(bytes) : std::realloc(k.values, bytes);
+        if (more)
+            k.values = more;
+        else
+            kept.drop(k);
+    }
+    kept.capacity = static_cast<long>(capacity);
+    return kept.kept > 0;
+}
+
+void keep_int(kept_column &k, long record, int32_t value)
+{
+    if (k.floats)
+        static_cast<float *>(k.values)[record] = static_cast<float>(value);
+    else
+        static_cast<int32_t *>(k.values)[record] = value;
+}
+
+// The ints read so far as floats, from here on floats; false, the column
+// dropped, when an int would read as another float.
+bool turn_floats(kept_values &kept, kept_column &k, long records)
+{
+    if (k.floats)
+        return true;
+    if (k.ints_beyond_floats) {
+        kept.drop(k);
+        return false;
+    }
+    int32_t *ints = static_cast<int32_t *>(k.values);
+    float *floats = static_cast<float *>(k.values);
+    for (long i = 0; i < records; i++)
+        floats[i] = static_cast<float>(ints[i]);
+    k.floats = true;
+    return true;
+}
+
+// The class of a whole number as whole_number_class gives it.
+int plain_whole_class(const plain_decimal &number)
+{
+    if (number.digits != 10)
+        return number.digits < 10 ? CLASS_INT : CLASS_WIDE;
+    return number.significand <= uint64_t{INT32_MAX} + number.negative ? CLASS_INT : CLASS_WIDE;
+}
+
+// A plain number [text, stop) of class cls into record `record`.
+void keep_number(kept_column &k, long record, const plain_decimal &number, const char *text, const char *stop,
+                 int cls, long line)
+{
+    if (cls == CLASS_INT && !k.floats) {
+        const int64_t magnitude = static_cast<int64_t>(number.significand);
+        k.ints_beyond_floats = k.ints_beyond_floats || magnitude > (int64_t{1} << 24) ||
+                               (number.negative && magnitude == 0);
+        keep_int(k, record, static_cast<int32_t>(number.negative ? -magnitude : magnitude));
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(stop - text);
+    static_cast<float *>(k.values)[record] = note_plain_float(text, n, number, k.cells, line);
+}
+
+// Keeps the cell at p (white space before it skipped) as record `record` of
+// the column, p left past its value, with its class; false, p as it was,
+// for a cell of another form (quoted, a word, blanks around a number),
+// which the classification reads instead.
+bool keep_cell(kept_values &kept, kept_column &k, const unsigned char *&p, const unsigned char *end,
+               const tab_options &opt, const byte_kinds &bytes, long line, int *cls)
+{
+    const long record = kept.count;
+    const char *text = reinterpret_cast<const char *>(p);
+    if (p == end || bytes.kind[*p] == KIND_STOP) {
+        *cls = CLASS_INT;  // empty
+        keep_int(k, record, opt.has_missing ? opt.missing : 0);
+        if (!opt.has_missing)
+            k.cells.empty.note(text, 0, line);
+        return true;
+    }
+    if (notes_missing(p, end, opt)) {
+        *cls = CLASS_INT;
+        keep_int(k, record, opt.missing);
+        p += value_length(p, end, opt);
+        return true;
+    }
+    plain_decimal number;
+    const char *stop = scan_plain_decimal(text, reinterpret_cast<const char *>(end), &number);
+    if (!stop || (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP))
+        return false;
+    *cls = number.whole ? plain_whole_class(number) : CLASS_FLOAT;
+    if ((*cls != CLASS_INT || k.floats) && !turn_floats(kept, k, record))
+        return false;
+    keep_number(k, record, number, text, stop, *cls, line);
+    p = reinterpret_cast<const unsigned char *>(stop);
+    return true;
+}
+
+// The kept columns from `col` on of a line that ends before them: their
+// cells are empty.
+void keep_missing_cells(kept_values *kept, std::size_t col, const tab_options &opt, long line)
+{
+    for (; kept && col < kept->columns.size(); col++) {
+        kept_column &k = kept->columns[col];
+        if (!k.kept)
+            continue;
+        keep_int(k, kept->count, opt.has_missing ? opt.missing : 0);
+        if (!opt.has_missing)
+            k.cells.empty.note("", 0, line);
+    }
+}
+
+// The class of the cell at p (white space before it skipped), p left past
+// its value. A noted missing value counts as an empty one.
+int classify_cell(const unsigned char *&p, const unsigned char *end, const tab_options &opt, const byte_kinds &bytes)
+{
+    if (is_quoted(p, end))
+        return classify_quoted(p, end, opt, bytes);
+    if (notes_missing(p, end, opt)) {
+        p += value_length(p, end, opt);
+        return CLASS_INT;
+    }
+    return classify_value(p, end, bytes);
+}
+
 // Classifies the values of the file's line `line_number` into scan, whose
 // last column is the cell after the last field of the names line (so that
 // a file whose every record holds one value more than its names can be
 // read with row names in front); answers values_past for the last field.
-int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
-                  column_scan &scan, long line_number)
+// The values of kept columns are kept as the line's record (kept null:
+// none).
+int classify_cells(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
+                   column_scan &scan, long line_number, kept_values *kept)
 {
     std::vector<int> &classes = scan.classes;
     const unsigned char separator = static_cast<unsigned char>(opt.separator);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(line);
     const unsigned char *end = p + length;
     const unsigned char *fields_end = end;
+    const std::size_t kept_columns = kept ? kept->columns.size() : 0;
     while (p < end && opt.whitespace[*p])
         p++;
     for (std::size_t col = 0; col < classes.size(); col++) {
@@ -732,22 +1048,21 @@ int classify_line(const char *line, std::size_t length, const tab_options &opt, 
             p = field_end(p, end, separator);
             if (col + 1 == classes.size())
                 fields_end = p;
-            if (p == end)
+            if (p == end) {
+                keep_missing_cells(kept, col, opt, line_number);
                 return 0;
+            }
             p++;
         }
         while (p < end && opt.whitespace[*p])
             p++;
-        // A noted missing value counts as an empty one.
         const unsigned char *value = p;
-        int cls;
-        if (is_quoted(p, end)) {
-            cls = classify_quoted(p, end, opt, bytes);
-        } else if (notes_missing(p, end, opt)) {
-            cls = CLASS_INT;
-            p += value_length(p, end, opt);
-        } else {
-            cls = classify_value(p, end, bytes);
+        int cls = CLASS_NONE;
+        kept_column *k = col < kept_columns && kept->columns[col].kept ? &kept->columns[col] : nullptr;
+        if (!k || !keep_cell(*kept, *k, p, end, opt, bytes, line_number, &cls)) {
+            if (k)
+                kept->drop(*k);  // the second pass reads it
+            cls = classify_cell(p, end, opt, bytes);
         }
         const unsigned char *value_end = p;
         // A value stopped by white space is whole only when nothing but
@@ -759,6 +1074,15 @@ int classify_line(const char *line, std::size_t length, const tab_options &opt, 
         scan.note(col, cls, line_number, value, value_end);
     }
     return values_past(fields_end, end, separator);
+}
+
+int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
+                  column_scan &scan, long line_number, kept_values *kept = nullptr)
+{
+    const int past = classify_cells(line, length, opt, bytes, scan, line_number, kept);
+    if (kept)
+        kept->count++;
+    return past;
 }
 
 // Lines with values past the last field: how many, the first one's number
@@ -801,79 +1125,6 @@ void warn_extra_values(const extra_values &extra, long fields)
         text += " (" + std::to_string(extra.lines) + " lines)";
     msg_print(text.c_str());
 }
-
-// A cell's text as a warning quotes it: its first 40 bytes, a line break,
-// a tab and other control characters written out ("\\n", "\\x0b"), so the
-// warning stays one line.
-std::string shown_cell_text(const char *text, std::size_t n)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string shown;
-    for (std::size_t i = 0; i < n && i < 40; i++) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (c == '\r')
-            shown += "\\r";
-        else if (c < 0x20 || c == 0x7f)
-            shown += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-        else
-            shown += static_cast<char>(c);
-    }
-    return shown;
-}
-
-// Cells of one kind in a column: how many, and the first one's line, text
-// and float.
-struct noted_cells {
-    long count = 0;
-    long first_line = -1;
-    std::string first_text;
-    float first_value = 0.0f;
-
-    void note(const char *text, std::size_t n, long line, float value = 0.0f)
-    {
-        if (count++ == 0) {
-            first_line = line;
-            first_text = shown_cell_text(text, n);
-            first_value = value;
-        }
-    }
-
-    // The cells of later records (a later share).
-    void add(const noted_cells &later)
-    {
-        if (count == 0 && later.count > 0) {
-            first_line = later.first_line;
-            first_text = later.first_text;
-            first_value = later.first_value;
-        }
-        count += later.count;
-    }
-
-    // " (N cells)" when there is more than one.
-    std::string count_text() const { return count > 1 ? " (" + std::to_string(count) + " cells)" : ""; }
-};
-
-// What the values of a column met: in a text column the cells that read
-// as numbers and those that do not, so that a numeric column made text by
-// a few cells ("NA") can be named with the first of them; in a number
-// column the empty cells read as 0, and in a float column the numbers
-// beyond the float range (read as inf), the nans, and the numbers a float
-// does not keep (digits lost, or too small and read as 0).
-struct text_cells {
-    long numbers = 0;
-    long marks = 0;  // texts that are usual marks of a missing value
-    long comma_numbers = 0;  // texts that are numbers written with a decimal comma
-    noted_cells texts;
-    noted_cells empty;
-    noted_cells beyond;
-    noted_cells nans;
-    noted_cells lost;
-    noted_cells underflow;
-};
 
 struct text_tally {
     const byte_kinds *bytes = nullptr;
@@ -919,22 +1170,26 @@ void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::
     c.texts.note(text, n, line);
 }
 
+// The cells of later records (a later share, its lines numbered from
+// line_offset + 1) added to those of earlier ones.
+void add_cells(text_cells &a, const text_cells &b, long line_offset = 0)
+{
+    a.numbers += b.numbers;
+    a.marks += b.marks;
+    a.comma_numbers += b.comma_numbers;
+    a.texts.add(b.texts, line_offset);
+    a.empty.add(b.empty, line_offset);
+    a.beyond.add(b.beyond, line_offset);
+    a.nans.add(b.nans, line_offset);
+    a.lost.add(b.lost, line_offset);
+    a.underflow.add(b.underflow, line_offset);
+}
+
 // The tallies of later records (a later share) added to those of earlier ones.
 void merge_tally(text_tally &into, const text_tally &later)
 {
-    for (std::size_t col = 0; col < into.columns.size() && col < later.columns.size(); col++) {
-        text_cells &a = into.columns[col];
-        const text_cells &b = later.columns[col];
-        a.numbers += b.numbers;
-        a.marks += b.marks;
-        a.comma_numbers += b.comma_numbers;
-        a.texts.add(b.texts);
-        a.empty.add(b.empty);
-        a.beyond.add(b.beyond);
-        a.nans.add(b.nans);
-        a.lost.add(b.lost);
-        a.underflow.add(b.underflow);
-    }
+    for (std::size_t col = 0; col < into.columns.size() && col < later.columns.size(); col++)
+        add_cells(into.columns[col], later.columns[col]);
 }
 
 // One warning per column of whole numbers read as text because some do not
@@ -1068,35 +1323,25 @@ void warn_read_values(const text_tally &tally, const data_file_state &st)
 // not keep. The words inf and -inf are floats as they stand.
 float read_float_cell(const char *text, std::size_t n, text_cells &c, long line)
 {
+    plain_decimal number;
+    if (scan_plain_decimal(text, text + n, &number) == text + n)
+        return note_plain_float(text, n, number, c, line);
     const double value = read_double_text(text, n);
-    const float f = static_cast<float>(value);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     if (is_float_word(p, p + n)) {
+        const float f = static_cast<float>(value);
         if (std::isnan(f))
             c.nans.note(text, n, line);
         return f;
     }
-    if (std::isinf(f)) {
-        c.beyond.note(text, n, line);
-        return f;
-    }
-    switch (fit_in_float(text, n, value, f)) {
-    case float_fit::digits_lost:
-        c.lost.note(text, n, line, f);
-        break;
-    case float_fit::underflow:
-        c.underflow.note(text, n, line);
-        break;
-    case float_fit::kept:
-        break;
-    }
-    return f;
+    return note_float(text, n, significant_digits(text, n), value, c, line);
 }
 
 // One record line (the file's line line_number) into item `record` of every
-// column.
+// column but those the first pass read (kept_fields: one flag a column).
 int read_values(char *line, std::size_t length, const tab_options &opt, data_file_state &st,
-                long record, long line_number, const std::string &missing_text, text_tally &tally)
+                long record, long line_number, const std::string &missing_text, text_tally &tally,
+                const std::vector<char> &kept_fields)
 {
     const char separator = static_cast<char>(opt.separator);
     const bool *ws = opt.whitespace;
@@ -1110,6 +1355,10 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
         while (p < end && ws[static_cast<unsigned char>(*p)])
             p++;
         char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
+        if (kept_fields[col]) {
+            p = stop;
+            continue;
+        }
         char *last = stop;
         char *kept = p;  // the trim stops here: a quoted text keeps its blanks
         const bool quoted = !opt.raw && is_quoted(p, stop);
@@ -1175,6 +1424,7 @@ struct line_share {
     long line_number = 0; // the file's line number of the line before its first
     column_scan scan;
     extra_values extra;
+    kept_values kept;  // the values the first pass keeps, of the share's records
     text_tally tally;
     int code = 0;
     bool one_reader = false;  // a line the shares cannot read alone: see read_tab_text
@@ -1250,7 +1500,8 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
         }
         if (is_blank_line(line, length, opt))
             continue;
-        s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines));
+        kept_values *kept = make_room(s.kept, length, s.end - r.position()) ? &s.kept : nullptr;
+        s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines, kept));
         s.lines++;
     }
     if (r.failed())
@@ -1259,7 +1510,7 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
 
 // Second pass of a share: line n of the file's lines is record n - skip.
 void read_share(line_share &s, data_file_state &st, const tab_options &opt, long skip,
-                const std::string &missing_text)
+                const std::string &missing_text, const std::vector<char> &kept_fields)
 {
     line_reader r;
     if (!open_share(r, st, s)) {
@@ -1275,7 +1526,8 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
             return;
         }
         if (n >= skip &&
-            (s.code = read_values(line, length, opt, st, n - skip, line_number, missing_text, s.tally)) != 0)
+            (s.code = read_values(line, length, opt, st, n - skip, line_number, missing_text, s.tally,
+                                  kept_fields)) != 0)
             return;
     }
 }
@@ -1289,6 +1541,81 @@ bool shares_need_one_reader(const std::vector<line_share> &shares)
         if (s.one_reader)
             return true;
     return false;
+}
+
+// Whether a kept column can be a field of the type: ints for an int field,
+// floats for a float field (ints too, turned floats if they read as the
+// same).
+bool kept_column_fits(kept_values &kept, kept_column &k, int type)
+{
+    if (!k.kept || !k.values)
+        return false;
+    if (type == TYPE_INT)
+        return !k.floats;
+    return type == TYPE_FLOAT && turn_floats(kept, k, kept.count);
+}
+
+// The fields the first pass read whole (one reader) take its values, and
+// kept_cells what they met; kept_fields flags them.
+int take_kept_values(kept_values &kept, data_file_state &st, std::vector<text_cells> &kept_cells,
+                     std::vector<char> &kept_fields)
+{
+    for (std::size_t i = 0; i < kept.columns.size() && i < st.columns.size(); i++) {
+        kept_column &k = kept.columns[i];
+        if (kept.count != st.records || !kept_column_fits(kept, k, st.columns[i].type))
+            continue;
+        if (!scratch_list_block(&command_scratch, k.values))
+            return ERR_NO_MEMORY;
+        st.columns[i].items = k.values;
+        k.values = nullptr;
+        kept_cells[i] = std::move(k.cells);
+        kept_fields[i] = 1;
+    }
+    return 0;
+}
+
+// The same from the shares: a field whose values every share kept takes
+// them, copied into one block by the shares' threads, and what they met
+// with the shares' lines numbered among all.
+int take_kept_shares(std::vector<line_share> &shares, data_file_state &st, std::vector<text_cells> &kept_cells,
+                     std::vector<char> &kept_fields)
+{
+    for (std::size_t i = 0; i < st.columns.size(); i++) {
+        bool whole = true;
+        for (line_share &s : shares)
+            whole = whole && i < s.kept.columns.size() &&
+                    (s.lines == 0 || (s.kept.count == s.lines && kept_column_fits(s.kept, s.kept.columns[i], st.columns[i].type)));
+        if (!whole)
+            continue;
+        const int rc = alloc_unset_vector(st.columns[i].type, st.records, &st.columns[i].items);
+        if (rc != 0)
+            return rc;
+        for (const line_share &s : shares)
+            add_cells(kept_cells[i], s.kept.columns[i].cells, s.line_number);
+        kept_fields[i] = 1;
+    }
+    if (std::count(kept_fields.begin(), kept_fields.end(), 1) == 0)
+        return 0;
+    run_shares(shares, [&](line_share &s) {
+        for (std::size_t i = 0; i < st.columns.size(); i++)
+            if (kept_fields[i] && s.lines > 0)
+                std::memcpy(static_cast<char *>(st.columns[i].items) + 4 * s.first_line, s.kept.columns[i].values,
+                            4 * static_cast<std::size_t>(s.lines));
+    });
+    return 0;
+}
+
+// Items for the fields the first pass did not read, cleared.
+int allocate_other_columns(data_file_state &st, const std::vector<char> &kept_fields)
+{
+    for (std::size_t i = 0; i < st.columns.size(); i++) {
+        if (kept_fields[i])
+            continue;
+        const int rc = alloc_typed_vector(st.columns[i].type, static_cast<int>(st.records), &st.columns[i].items);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
 }
 
 // -start beyond the file's records (count of them): code, with a detail.
@@ -1419,9 +1746,14 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size() + 1);
     column_scan scan(st.columns.size() + 1);
     const byte_kinds bytes(opt);
+    const bool keep_numbers = numbers_can_be_kept(opt, bytes);
     long classified = 0;
     extra_values extra;
+    kept_values kept;
     if (!shares.empty()) {
+        for (line_share &s : shares)
+            if (keep_numbers)
+                s.kept.start(st.columns.size());
         run_shares(shares, [&](line_share &s) { classify_share(s, st, opt, bytes); });
         if ((rc = share_code(shares)) != 0)
             return rc;
@@ -1445,8 +1777,12 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         if (!in.seek_line(lines_at))
             return ERR_FILE_READ;
         records.lines = lines_before;
+        if (keep_numbers)
+            kept.start(st.columns.size());
         while (records.next(&line, &length)) {
-            extra.note(records.record_line, classify_line(line, length, opt, bytes, scan, records.record_line));
+            kept_values *keeping = make_room(kept, length, in.remaining()) ? &kept : nullptr;
+            extra.note(records.record_line,
+                       classify_line(line, length, opt, bytes, scan, records.record_line, keeping));
             classified++;
         }
         if (records.code() != 0)
@@ -1483,7 +1819,15 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     if (last - start + 1 > INT_MAX)
         return ERR_RECORD_COUNT;
     st.records = last - start + 1;
-    rc = allocate_columns(st, LLONG_MAX / 2, 1, false);
+    // The fields whose values the first pass kept take them; the second
+    // pass reads the others, when there are any.
+    st.capacity = st.records;
+    std::vector<char> kept_fields(st.columns.size(), 0);
+    std::vector<text_cells> kept_cells(st.columns.size());
+    rc = shares.empty() ? take_kept_values(kept, st, kept_cells, kept_fields)
+                        : take_kept_shares(shares, st, kept_cells, kept_fields);
+    if (rc == 0)
+        rc = allocate_other_columns(st, kept_fields);
     if (rc != 0)
         return rc;
 
@@ -1491,29 +1835,32 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     text_tally tally;
     tally.bytes = &bytes;
     tally.columns.resize(st.columns.size());
-    if (!shares.empty()) {
+    if (std::count(kept_fields.begin(), kept_fields.end(), 0) == 0) {
+    } else if (!shares.empty()) {
         // With a header the records start `start` records after the names.
         const long skip = opt.header ? start : 0;
         for (line_share &s : shares)
             s.tally = tally;
-        run_shares(shares, [&](line_share &s) { read_share(s, st, opt, skip, missing_text); });
+        run_shares(shares, [&](line_share &s) { read_share(s, st, opt, skip, missing_text, kept_fields); });
         if ((rc = share_code(shares)) != 0)
             return rc;
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
-        warn_read_values(tally, st);
-        return 0;
+    } else {
+        records.lines = 0;
+        if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || records.skip(start) < start)
+            return ERR_END_OF_FILE;
+        for (long record = 0; record < st.records; record++) {
+            if (!records.next(&line, &length))
+                return records.code() ? records.code() : read_failure(in);
+            rc = read_values(line, length, opt, st, record, records.record_line, missing_text, tally, kept_fields);
+            if (rc != 0)
+                return rc;
+        }
     }
-    records.lines = 0;
-    if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || records.skip(start) < start)
-        return ERR_END_OF_FILE;
-    for (long record = 0; record < st.records; record++) {
-        if (!records.next(&line, &length))
-            return records.code() ? records.code() : read_failure(in);
-        rc = read_values(line, length, opt, st, record, records.record_line, missing_text, tally);
-        if (rc != 0)
-            return rc;
-    }
+    for (std::size_t i = 0; i < st.columns.size(); i++)
+        if (kept_fields[i])
+            tally.columns[i] = std::move(kept_cells[i]);
     warn_read_values(tally, st);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_internal.h"
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace ril {
 namespace {
@@ -131,10 +132,13 @@ int delete_entry(name_entry *e, int forced)
     }
     if (!forced && e->prev)
         return 0;
+    // A large int or float vector's block is kept for the next of about
+    // its size: a file loaded again after its frame was removed then
+    // writes into pages already mapped.
     switch (e->type) {
     case TYPE_INT:
     case TYPE_FLOAT:
-        free(e->data);
+        large_block_free(e->data);
         break;
     case TYPE_STRING:
         free_strings(e);

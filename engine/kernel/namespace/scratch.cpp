@@ -128,6 +128,11 @@ void *scratch_alloc(scratch_list *list, void *block, size_t size)
     return moved;
 }
 
+bool scratch_list_block(scratch_list *list, void *block)
+{
+    return list && block && add(list, block);
+}
+
 void scratch_release(scratch_list *list, void *block)
 {
     if (!list)

@@ -22,6 +22,9 @@ extern scratch_list command_scratch;
 // block is then freed; a grown one stays as it was) or when the block is not
 // on the list.
 void *scratch_alloc(scratch_list *list, void *block, size_t size);
+// Lists a block allocated elsewhere (malloc, alloc_sized_block), which
+// scratch_free_all then frees with free(). False when the list cannot grow.
+bool scratch_list_block(scratch_list *list, void *block);
 // Takes a block off the list without freeing it; a block not listed is left alone.
 void scratch_release(scratch_list *list, void *block);
 // block null: frees every listed block. Otherwise frees that listed block only.

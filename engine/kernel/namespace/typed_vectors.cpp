@@ -5,6 +5,8 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/large_blocks.h"
+#include "kernel/platform/memory_limit.h"
 #include "ril.h"
 
 namespace ril {
@@ -24,6 +26,26 @@ void free_typed_vector(int type, int count, void *data)
             std::free(texts[i]);
     }
     scratch_free_all(&command_scratch, data);
+}
+
+int alloc_unset_vector(int type, long count, void **out)
+{
+    *out = nullptr;
+    if (type != TYPE_INT && type != TYPE_FLOAT)
+        return ERR_UNKNOWN_TYPE;
+    if (count < 1)
+        count = 1;
+    if (!request_fits(static_cast<double>(count), 4))
+        return ERR_NO_MEMORY;
+    void *block = alloc_sized_block(static_cast<std::size_t>(count) * 4);
+    if (!block)
+        return ERR_NO_MEMORY;
+    if (!scratch_list_block(&command_scratch, block)) {
+        std::free(block);
+        return ERR_NO_MEMORY;
+    }
+    *out = block;
+    return 0;
 }
 
 char *copy_string_or_null(const char *text, bool *failed)

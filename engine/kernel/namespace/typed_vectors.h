@@ -17,6 +17,13 @@ bool is_int_float_or_string(int type);
 // string of a string vector, then the scratch block.
 void free_typed_vector(int type, int count, void *data);
 
+// An int or float vector of count items (at least one) left unset, for a
+// reader that writes every item: on the scratch list, and from a few
+// hundred kilobytes up a block freed before when there is one of about
+// the size (large_blocks.h), so that a file loaded again writes into
+// pages already mapped. 0, -2.
+int alloc_unset_vector(int type, long count, void **out);
+
 // A copy of an int, float or string vector (strings duplicated, null kept),
 // on the scratch list; null data for a count of 0. 0, -2, -119 for other types.
 int copy_typed_vector(int type, int count, const void *data, void **out);

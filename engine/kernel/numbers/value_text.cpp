@@ -1,8 +1,8 @@
 // std::to_chars and std::from_chars give exactly printf's and strtod's
 // results in the "C" locale; strtod only handles what from_chars does not
 // take whole (leading blanks, "+", hexadecimal, partial numbers). Plain
-// decimals of up to 15 digits, what data files mostly hold, take a shorter
-// road to the same double.
+// decimals, what data files mostly hold, take a shorter road to the same
+// double (plain_decimal.h).
 #include "kernel/numbers/value_text.h"
 
 #include <charconv>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/plain_decimal.h"
 #include "ril.h"
 
 namespace ril {
@@ -84,46 +85,6 @@ void append_fixed(std::string &out, double value, int decimals)
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     out.append(buf, r.ptr);
 }
-
-namespace {
-
-// Powers of ten that are doubles exactly.
-constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// A plain decimal ("-" optional, digits, optional "." and digits) whose
-// digits make an integer m below 2^53 with at most 22 after the point:
-// m and 10^k are exact doubles, so the one division rounds the exact
-// quotient once, which is the correctly rounded value from_chars gives.
-// False for every other text.
-bool read_plain_decimal(const char *p, const char *end, double *out)
-{
-    const bool negative = p < end && *p == '-';
-    p += negative;
-    uint64_t m = 0;
-    int digits = 0;
-    const char *const first = p;
-    for (; p < end && *p >= '0' && *p <= '9'; p++, digits++)
-        m = m * 10 + static_cast<uint64_t>(*p - '0');
-    if (p == first)
-        return false;
-    int places = 0;
-    if (p < end && *p == '.') {
-        const char *const point = ++p;
-        for (; p < end && *p >= '0' && *p <= '9'; p++, digits++)
-            m = m * 10 + static_cast<uint64_t>(*p - '0');
-        places = static_cast<int>(p - point);
-        if (places == 0)
-            return false;
-    }
-    if (p != end || digits > 19 || places > 22 || m >= (uint64_t{1} << 53))
-        return false;
-    const double value = static_cast<double>(m) / exact_tens[places];
-    *out = negative ? -value : value;
-    return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -211,12 +172,13 @@ std::string shown_value_text(const char *text, std::size_t length)
 
 double read_double_text(const char *text, std::size_t length, bool *whole)
 {
-    double value = 0.0;
-    if (read_plain_decimal(text, text + length, &value)) {
+    plain_decimal number;
+    if (length > 0 && scan_plain_decimal(text, text + length, &number) == text + length) {
         if (whole)
             *whole = true;
-        return value;
+        return plain_decimal_double(number, text, length);
     }
+    double value = 0.0;
     auto r = std::from_chars(text, text + length, value, std::chars_format::general);
     if (r.ec == std::errc() && r.ptr == text + length) {
         if (whole)

@@ -19,12 +19,12 @@ constexpr size_t huge_page_bytes = size_t{2} << 20;
 
 // The last few freed blocks, kept mapped for the next call of the same
 // word: a word run again on the same input would otherwise fault its output
-// in anew each time, zeroed by the kernel. The cache holds a handful of
-// blocks (a transform's two outputs and their derived parts, its work block)
-// and at most a fixed total, the two 64 MB outputs of a 4096 x 4096
-// transform and some room, so removing a large entry still gives its memory
-// back beyond that.
-constexpr int cached_blocks = 8;
+// in anew each time, zeroed by the kernel. The cache holds the blocks of a
+// few dozen fields (the columns of a file loaded again, a transform's two
+// outputs and their derived parts, its work block) and at most a fixed
+// total, the two 64 MB outputs of a 4096 x 4096 transform and some room, so
+// removing a large entry still gives its memory back beyond that.
+constexpr int cached_blocks = 32;
 constexpr size_t cached_bytes_max = size_t{160} << 20;
 
 struct block_cache {

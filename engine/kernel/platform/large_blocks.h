@@ -2,10 +2,10 @@
 // transparent huge pages such a block is placed on 2 MB boundaries and
 // advised to use them, so one page fault maps 2 MB instead of 4 KB: first
 // touch of fresh memory otherwise costs more than the work done in it. The
-// last few freed blocks (at most 160 MB), and those of a few hundred
-// kilobytes too, are kept for the next request of about their size: a word
-// run again, its previous output removed, then writes into memory already
-// mapped instead of faulting it in anew.
+// last freed blocks (a few dozen, at most 160 MB), and those of a few
+// hundred kilobytes too, are kept for the next request of about their
+// size: a word run again, its previous output removed, then writes into
+// memory already mapped instead of faulting it in anew.
 #pragma once
 
 #include <stddef.h>

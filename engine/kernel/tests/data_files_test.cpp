@@ -711,6 +711,89 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
     EXPECT_EQ(TYPE_STRING, find("blanks.c")->type);
 }
 
+// Columns of plain numbers are read while the first pass classifies them;
+// the others in a second pass. A range of records (from the first to the
+// last here) leaves every column to the second pass, so the two loads of
+// each file must give the same types, the same items bit for bit and the
+// same lines printed: ints turning floats (beyond 2^24, "-0"), empty and
+// missing cells, digits a float does not keep, too small and too large
+// numbers, whole numbers beyond 32 bits, cells of other forms arriving
+// late (quoted, padded, words), short lines and row names.
+TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
+{
+    struct pass_case {
+        const char *what;
+        const char *missing;  // -md, or null
+        bool notations;       // -na
+        std::vector<std::string> lines;  // the records, after the names "a\tb\tc"
+    };
+    const pass_case cases[] = {
+        {"ints, then floats", nullptr, false, {"1\t2\t3", "-4\t5\t007", "6\t7.5\t8", "9\t10\t1e3", "11\t12\t5."}},
+        {"ints beyond a float, then a float", nullptr, false,
+         {"16777217\t-0\t16777216", "2147483647\t-000\t-16777217", "-2147483648\t0.5\t0.25", "0.5\t1\t2"}},
+        {"empty cells and short lines", nullptr, false, {"1\t\t2.5", "\t3", "4", "5\t6\t", "\t\t"}},
+        {"missing cells and notations", "-9", true,
+         {"1\tNA\t2.5", "\t3\t.", "-\t4", "5\tnan\t6", "NaN\t7\t-0"}},
+        {"missing code of many digits", "123456789", false, {"1\t\t2.5", "\t3\t", "1.5\t4\t5"}},
+        {"digits lost, too small, too large", nullptr, false,
+         {"123456789.123\t1e-50\t3.5e38", "0.1\t1e-40\t-1e39", "2.987455375084699085e+02\t1.401298464324817e-45\t1e308",
+          "16777217\t0\t1"}},
+        {"long digit strings", nullptr, false,
+         {"0.1000000000000000055511151231257827\t12345678901234567890123\t9007199254740993",
+          "1.5\t-0.000000000000000000000000000000000000000001\t18446744073709551616"}},
+        {"whole numbers beyond 32 bits", nullptr, false, {"3000000000\t1\t2147483648", "1\t2.5\t-2147483649"}},
+        {"other forms arrive late", nullptr, false,
+         {"1.5\t2\t3", "2.5\t3\t4", "\"3.5\"\t 4 \tinf", "4.5\t+5\t-Infinity", "5.5\t6\t1.5"}},
+        {"texts arrive late", nullptr, false, {"1.5\t2\t3", "2.5\tx\t4", "3.5\t4\t1,5"}},
+        {"values past the names", nullptr, false, {"r1\t1\t2.5\t3", "r2\t4\t5.5\t6", "r3\t7\t8.5\t9"}},
+        {"some values past the names", nullptr, false, {"1\t2.5\t3\t4", "5\t6.5\t7", "8\t9.5\t10\textra"}},
+    };
+    int k = 0;
+    for (const pass_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "a\tb\tc\n";
+        for (const std::string &line : c.lines)
+            text += line + "\n";
+        const std::string path = write("p" + std::to_string(k) + ".txt", text);
+        std::string printed[2];
+        for (int ranged = 0; ranged < 2; ranged++) {
+            const std::string name = "p" + std::to_string(k) + (ranged ? "r" : "w");
+            load_options options;
+            options.name = name.c_str();
+            if (c.missing)
+                options.missing = std::atol(c.missing);
+            options.notations = c.notations;
+            if (ranged) {
+                options.first = 0;
+                options.last = static_cast<long>(c.lines.size()) - 1;
+            }
+            clear_printed();
+            ASSERT_EQ(0, load_data_file(sys(), path.c_str(), options));
+            printed[ranged] = printed_text();
+        }
+        EXPECT_EQ(printed[1], printed[0]);
+        const name_entry *whole = find(("p" + std::to_string(k) + "w").c_str());
+        const name_entry *ranged = find(("p" + std::to_string(k) + "r").c_str());
+        k++;
+        ASSERT_NE(nullptr, whole);
+        ASSERT_NE(nullptr, ranged);
+        ASSERT_EQ(ranged->count, whole->count);
+        for (int f = 0; f < whole->count; f++) {
+            const name_entry *a = static_cast<name_entry **>(whole->data)[f];
+            const name_entry *b = static_cast<name_entry **>(ranged->data)[f];
+            ASSERT_STREQ(b->name, a->name);
+            ASSERT_EQ(b->type, a->type) << a->name;
+            ASSERT_EQ(b->count, a->count) << a->name;
+            for (int i = 0; i < a->count; i++) {
+                if (a->type == TYPE_STRING)
+                    EXPECT_STREQ(static_cast<char **>(b->data)[i], static_cast<char **>(a->data)[i]) << a->name << i;
+                else
+                    EXPECT_EQ(static_cast<uint32_t *>(b->data)[i], static_cast<uint32_t *>(a->data)[i]) << a->name << i;
+            }
+        }
+    }
+}
+
 // Threads share the lines of a large tab file; what they load is what one
 // thread loads: every field's type, length and items. The files hold
 // megabytes so the shares start inside lines, CR LF ends, empty lines and

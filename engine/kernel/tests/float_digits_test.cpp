@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/datafiles/float_digits.h"
+#include "kernel/numbers/plain_decimal.h"
 #include "kernel/numbers/value_text.h"
 
 namespace ril {
@@ -127,6 +128,13 @@ tally compare_decisions(const char *source, const std::function<double()> &next,
             EXPECT_STREQ(fit_name(by_text), fit_name(by_arithmetic)) << source << ", " << w.name << ": " << text;
             EXPECT_STREQ(fit_name(by_text), fit_name(fit_in_float(text.data(), text.size(), value, stored)))
                 << source << ", " << w.name << ": " << text;
+            // The reader's first check: a float within half a unit of the
+            // text's last digit keeps it.
+            plain_decimal number;
+            if (scan_plain_decimal(text.data(), text.data() + text.size(), &number) == text.data() + text.size() &&
+                float_within_half_unit(stored, number.significand, number.exponent, number.digits)) {
+                EXPECT_STREQ("kept", fit_name(by_text)) << source << ", " << w.name << ": " << text;
+            }
             if (::testing::Test::HasFailure())
                 return t;
         }

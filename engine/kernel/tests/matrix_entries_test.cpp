@@ -253,9 +253,9 @@ TEST(LargeBlocks, FreedBlocksServeTheNextRequestOfTheirSize)
     EXPECT_EQ(b, d) << "a little smaller: the same size once rounded to 2 MB";
     // More than the cache holds: every block is still freed once (the
     // sanitizers report a double free or a leak).
-    void *many[8];
+    void *many[40];
     for (void *&m : many)
-        m = large_block_allocate(four);
+        m = alloc_sized_block(kept_block_min_bytes * 2);
     for (void *m : many)
         large_block_free(m);
     large_block_free(c);
