@@ -989,7 +989,8 @@ bool keep_cell(kept_values &kept, kept_column &k, const unsigned char *&p, const
     }
     plain_decimal number;
     const char *stop = scan_plain_decimal(text, reinterpret_cast<const char *>(end), &number);
-    if (!stop || (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP))
+    if (!stop ||
+        (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP))
         return false;
     *cls = number.whole ? plain_whole_class(number) : CLASS_FLOAT;
     if ((*cls != CLASS_INT || k.floats) && !turn_floats(kept, k, record))
@@ -1564,6 +1565,12 @@ int take_kept_values(kept_values &kept, data_file_state &st, std::vector<text_ce
         kept_column &k = kept.columns[i];
         if (kept.count != st.records || !kept_column_fits(kept, k, st.columns[i].type))
             continue;
+        // Room guessed from a first line much shorter than the rest goes
+        // back; the usual eighth to spare stays, so that the block serves
+        // the same file's next load.
+        if (kept.capacity > 2 * kept.count + 1024)
+            if (void *fitted = std::realloc(k.values, 4 * static_cast<std::size_t>(kept.count)))
+                k.values = fitted;
         if (!scratch_list_block(&command_scratch, k.values))
             return ERR_NO_MEMORY;
         st.columns[i].items = k.values;
@@ -1580,11 +1587,17 @@ int take_kept_values(kept_values &kept, data_file_state &st, std::vector<text_ce
 int take_kept_shares(std::vector<line_share> &shares, data_file_state &st, std::vector<text_cells> &kept_cells,
                      std::vector<char> &kept_fields)
 {
+    long lines = 0;
+    for (const line_share &s : shares)
+        lines += s.lines;
+    if (lines != st.records)
+        return 0;  // a range of the records: the second pass reads them
     for (std::size_t i = 0; i < st.columns.size(); i++) {
         bool whole = true;
         for (line_share &s : shares)
             whole = whole && i < s.kept.columns.size() &&
-                    (s.lines == 0 || (s.kept.count == s.lines && kept_column_fits(s.kept, s.kept.columns[i], st.columns[i].type)));
+                    (s.lines == 0 ||
+                     (s.kept.count == s.lines && kept_column_fits(s.kept, s.kept.columns[i], st.columns[i].type)));
         if (!whole)
             continue;
         const int rc = alloc_unset_vector(st.columns[i].type, st.records, &st.columns[i].items);

@@ -718,7 +718,8 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
 // same lines printed: ints turning floats (beyond 2^24, "-0"), empty and
 // missing cells, digits a float does not keep, too small and too large
 // numbers, whole numbers beyond 32 bits, cells of other forms arriving
-// late (quoted, padded, words), short lines and row names.
+// late (quoted, padded, words), short lines, row names, and a first line
+// far shorter than the rest.
 TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
 {
     struct pass_case {
@@ -727,7 +728,13 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
         bool notations;       // -na
         std::vector<std::string> lines;  // the records, after the names "a\tb\tc"
     };
+    // Room for the records is guessed from the first line's length.
+    std::vector<std::string> long_after_short = {"1\t\t"};
+    for (int n = 0; n < 3000; n++)
+        long_after_short.push_back(std::to_string(n) + ".123456789012345678901234567890\t" + std::to_string(-n) +
+                                   "\t2.987455375084699085e+02");
     const pass_case cases[] = {
+        {"a short first line", nullptr, false, long_after_short},
         {"ints, then floats", nullptr, false, {"1\t2\t3", "-4\t5\t007", "6\t7.5\t8", "9\t10\t1e3", "11\t12\t5."}},
         {"ints beyond a float, then a float", nullptr, false,
          {"16777217\t-0\t16777216", "2147483647\t-000\t-16777217", "-2147483648\t0.5\t0.25", "0.5\t1\t2"}},
