@@ -429,7 +429,7 @@ bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double val
     return fit_of_digits_by_arithmetic(text, length, significant_digits(text, length), value, stored, fit);
 }
 
-bool float_within_half_unit(float stored, uint64_t significand, int exponent, int digits)
+bool fit_of_whole_number(float stored, uint64_t significand, int exponent, int digits, float_fit *fit)
 {
     // 5^17 times a float's 24 bits fits 64 bits; up to 15 digits the
     // number's double rounds back to them, so its digits are significand's.
@@ -449,18 +449,37 @@ bool float_within_half_unit(float stored, uint64_t significand, int exponent, in
     if (significand <= tens[digits - 1])
         return false;
     // Twice the float times 10^places is its 24 bits times 5^places
-    // times 2^shift; it must lie within 1 of twice the significand.
+    // times 2^shift: within 1 of twice the significand, the float keeps
+    // the digits.
     const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
     const uint64_t scaled = ((bits & 0x7FFFFFu) | 0x800000u) * fives[places];
     const int shift = static_cast<int>(bits >> 23) - 150 + places + 1;
     const uint64_t twice = 2 * significand;
-    if (shift >= 0)
-        return shift < 64 && scaled <= (twice >> shift) && (scaled << shift) == twice;
-    if (shift <= -64)
-        return false;
-    const uint64_t whole = scaled >> -shift;
-    const bool below_it = (scaled & ((uint64_t{1} << -shift) - 1)) != 0;
-    return whole == twice || (whole + 1 == twice && below_it);
+    uint64_t whole = 0;
+    bool below_it = false;  // whole is less than twice the float times 10^places
+    if (shift >= 0) {
+        if (shift >= 64 || scaled > (~uint64_t{0} >> shift))
+            return false;
+        whole = scaled << shift;
+    } else {
+        if (shift <= -64)
+            return false;
+        whole = scaled >> -shift;
+        below_it = (scaled & ((uint64_t{1} << -shift) - 1)) != 0;
+    }
+    if (whole == twice || (whole + 1 == twice && below_it)) {
+        *fit = float_fit::kept;
+        return true;
+    }
+    // A float a unit and more away has other digits, and so has its
+    // shortest text, which lies nearer it than half a unit of a 9th digit,
+    // unless the text is the number with zeros it ended with dropped. Up
+    // to 6 digits a float keeps any number.
+    if (digits > FLT_DIG && significand % 10 != 0 && (whole >= twice + 2 || whole + 3 <= twice)) {
+        *fit = float_fit::digits_lost;
+        return true;
+    }
+    return false;
 }
 
 float_fit fit_in_float_by_text(const char *text, std::size_t length, double value, float stored)

@@ -25,13 +25,13 @@ float_fit fit_in_float(const char *text, std::size_t length, double value, float
 // The same for a reader that has counted the text's significant digits.
 float_fit fit_in_float(const char *text, std::size_t length, int digits, double value, float stored);
 
-// The common case decided in a few operations on whole numbers: a float
-// within half a unit of the last digit of the number significand times
-// 10^exponent (`digits` significant digits, up to 15, none of them
-// beyond the point's 17th place) keeps it. False when the float lies
-// further, or too near the number's decade or a float's range to tell:
-// fit_in_float decides those.
-bool float_within_half_unit(float stored, uint64_t significand, int exponent, int digits);
+// The common cases decided in a few operations on whole numbers, for the
+// number significand times 10^exponent (`digits` significant digits, up to
+// 15, none of them beyond the point's 17th place): a float within half a
+// unit of its last digit keeps it, and one a unit or more away does not
+// (from 7 digits on, the last not 0). False, *fit unset, for the rest, and
+// near the number's decade or a float's range: fit_in_float decides those.
+bool fit_of_whole_number(float stored, uint64_t significand, int exponent, int digits, float_fit *fit);
 
 // The significant digits of a number's text: those of its mantissa from
 // the first that is not 0, trailing zeros too (the file wrote them), at

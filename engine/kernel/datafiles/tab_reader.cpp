@@ -821,8 +821,12 @@ float note_plain_float(const char *text, std::size_t n, const plain_decimal &num
 {
     const double value = plain_decimal_double(number, text, n);
     const float f = static_cast<float>(value);
-    if (float_within_half_unit(f, number.significand, number.exponent, number.digits))
+    float_fit fit = float_fit::kept;
+    if (fit_of_whole_number(f, number.significand, number.exponent, number.digits, &fit)) {
+        if (fit == float_fit::digits_lost)
+            c.lost.note(text, n, line, f);
         return f;
+    }
     return note_float(text, n, number.digits, value, c, line);
 }
 

@@ -103,6 +103,7 @@ const char *fit_name(float_fit fit)
 struct tally {
     long cells = 0;
     long undecided = 0;
+    long by_whole_numbers = 0;
 };
 
 tally compare_decisions(const char *source, const std::function<double()> &next, int numbers)
@@ -128,12 +129,13 @@ tally compare_decisions(const char *source, const std::function<double()> &next,
             EXPECT_STREQ(fit_name(by_text), fit_name(by_arithmetic)) << source << ", " << w.name << ": " << text;
             EXPECT_STREQ(fit_name(by_text), fit_name(fit_in_float(text.data(), text.size(), value, stored)))
                 << source << ", " << w.name << ": " << text;
-            // The reader's first check: a float within half a unit of the
-            // text's last digit keeps it.
+            // The reader's first check, on the whole numbers of the text.
             plain_decimal number;
+            float_fit by_whole_numbers = float_fit::underflow;
             if (scan_plain_decimal(text.data(), text.data() + text.size(), &number) == text.data() + text.size() &&
-                float_within_half_unit(stored, number.significand, number.exponent, number.digits)) {
-                EXPECT_STREQ("kept", fit_name(by_text)) << source << ", " << w.name << ": " << text;
+                fit_of_whole_number(stored, number.significand, number.exponent, number.digits, &by_whole_numbers)) {
+                t.by_whole_numbers++;
+                EXPECT_STREQ(fit_name(by_text), fit_name(by_whole_numbers)) << source << ", " << w.name << ": " << text;
             }
             if (::testing::Test::HasFailure())
                 return t;
