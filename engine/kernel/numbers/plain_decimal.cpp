@@ -170,6 +170,62 @@ double double_of_text(const char *text, std::size_t length)
     return read_double(copy.c_str());
 }
 
+// The usual number read mostly without the loop of take_digits: up to 7
+// whole digits without leading zeros (or a single 0), read in one 8 bytes
+// before end, then up to 7 decimals the same way, or as many as the loop
+// takes. Null, nothing read, for a number of another start, which the
+// loop reads whole.
+const char *scan_short_decimal(const char *p, const char *end, plain_decimal *number)
+{
+    if (end - p < 8)
+        return nullptr;
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    const int whole = leading_digits(x);
+    if (whole == 0 || whole == 8 || (p[0] == '0' && whole > 1))
+        return nullptr;
+    const bool zero = p[0] == '0';
+    uint64_t significand = zero ? 0 : value_of_digits(x, whole);
+    long digits = zero ? 0 : whole;
+    long shift = 0;
+    const char *q = p + whole;
+    if (*q == '.') {
+        number->whole = false;
+        q++;
+        int fraction = 8;
+        if (end - q >= 8 && !(zero && q[0] == '0')) {
+            std::memcpy(&x, q, sizeof x);
+            fraction = leading_digits(x);
+        }
+        if (fraction < 8) {
+            if (fraction > 0)
+                significand = significand * powers_of_ten[fraction] + value_of_digits(x, fraction);
+            digits += fraction;
+            shift = -fraction;
+            q += fraction;
+        } else {
+            digit_run run;
+            run.significand = significand;
+            run.digits = digits;
+            q = take_digits(q, end, true, run);
+            significand = run.significand;
+            digits = run.digits;
+            shift = run.shift;
+        }
+    }
+    int written = 0;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        number->whole = false;
+        q = take_exponent(q + 1, end, &written);
+        if (!q)
+            return nullptr;
+    }
+    number->significand = significand;
+    number->exponent = static_cast<int>(std::clamp<long>(written + shift, -most_exponent, most_exponent));
+    number->digits = static_cast<int>(std::min<long>(digits, most_counted_digits));
+    return q;
+}
+
 }  // namespace
 
 const char *scan_plain_decimal(const char *p, const char *end, plain_decimal *number)
@@ -177,6 +233,9 @@ const char *scan_plain_decimal(const char *p, const char *end, plain_decimal *nu
     *number = plain_decimal();
     number->negative = p < end && *p == '-';
     p += number->negative;
+    if (const char *short_end = scan_short_decimal(p, end, number))
+        return short_end;
+    number->whole = true;
     const char *first = p;
     digit_run run;
     p = take_digits(p, end, false, run);

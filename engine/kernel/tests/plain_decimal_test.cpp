@@ -30,19 +30,24 @@ std::string printed(const char *format, double value)
 }
 
 // The number as plain_decimal reads it must be strtod's to the bit, its
-// digits those the float check counts, and its end the text's end.
+// digits those the float check counts, and its end the text's end: alone,
+// and as a cell of a line, with more bytes after it (short numbers are
+// read 8 bytes at a time where 8 lie before the line's end).
 void expect_as_strtod(const std::string &text)
 {
-    plain_decimal number;
-    const char *end = text.data() + text.size();
-    ASSERT_EQ(end, scan_plain_decimal(text.data(), end, &number)) << text;
     const double want = std::strtod(text.c_str(), nullptr);
-    const double got = plain_decimal_double(number, text.data(), text.size());
-    ASSERT_EQ(std::bit_cast<uint64_t>(want), std::bit_cast<uint64_t>(got))
-        << text << ": " << printed("%.17g", want) << " wanted, " << printed("%.17g", got) << " read";
+    const std::string line = text + "\t1.5\t-0.25e+07\tx";
+    for (const std::string *in : {&text, &line}) {
+        plain_decimal number;
+        ASSERT_EQ(in->data() + text.size(), scan_plain_decimal(in->data(), in->data() + in->size(), &number))
+            << text << (in == &line ? " in a line" : "");
+        const double got = plain_decimal_double(number, text.data(), text.size());
+        ASSERT_EQ(std::bit_cast<uint64_t>(want), std::bit_cast<uint64_t>(got))
+            << text << ": " << printed("%.17g", want) << " wanted, " << printed("%.17g", got) << " read";
+        ASSERT_EQ(significant_digits(text.data(), text.size()), number.digits) << text;
+    }
     ASSERT_EQ(std::bit_cast<uint64_t>(want), std::bit_cast<uint64_t>(read_double_text(text.data(), text.size())))
         << text;
-    ASSERT_EQ(significant_digits(text.data(), text.size()), number.digits) << text;
 }
 
 __extension__ typedef unsigned __int128 wide;  // exact products of 64-bit numbers
@@ -183,16 +188,17 @@ TEST(PlainDecimal, ScansOnlyWhatAWriterPrints)
         {"", -1},       {"-", -1},      {".5", -1},     {"+1", -1},      {"1e", -1},    {"1e+", -1},
         {"-.5", -1},    {"e5", -1},     {"1.5x", 3},    {"1.2.3", 3},    {"12 ", 2},    {"1e5e", 3},
         {"7\t8", 1},    {"1.5e-3,", 6}, {"inf", -1},    {"nan", -1},     {"0x10", 1},   {"1,5", 1},
+        {"1.e", -1},    {"0.5e", -1},   {"5.e+7", 5},   {"12345678.5", 10}, {"1234567.12345678", 16},
     };
-    for (const auto &c : cases) {
-        plain_decimal number;
-        const std::string text = c.text;
-        const char *end = scan_plain_decimal(text.data(), text.data() + text.size(), &number);
-        if (c.end < 0)
-            EXPECT_EQ(nullptr, end) << text;
-        else
-            EXPECT_EQ(text.data() + c.end, end) << text;
-    }
+    for (const auto &c : cases)
+        for (const std::string &text : {std::string(c.text), std::string(c.text) + "\t12345678\t12345678"}) {
+            plain_decimal number;
+            const char *end = scan_plain_decimal(text.data(), text.data() + text.size(), &number);
+            if (c.end < 0)
+                EXPECT_EQ(nullptr, end) << text;
+            else
+                EXPECT_EQ(text.data() + c.end, end) << text;
+        }
 }
 
 }  // namespace
