@@ -170,6 +170,27 @@ double double_of_text(const char *text, std::size_t length)
     return read_double(copy.c_str());
 }
 
+// The exponent (optional) at p of a number whose digits are read, and
+// the number kept: its significand, its exponent (shift, the places the
+// digits moved it, plus the written one) and its count of digits. Null
+// for an exponent mark without digits.
+inline const char *take_exponent_and_keep(const char *p, const char *end, uint64_t significand, long digits, long shift,
+                                          plain_decimal *number)
+{
+    int written = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        number->whole = false;
+        p = take_exponent(p + 1, end, &written);
+        if (!p)
+            return nullptr;
+    }
+    number->significand = significand;
+    // Beyond a double's range either way: only the text is read then.
+    number->exponent = static_cast<int>(std::clamp<long>(written + shift, -most_exponent, most_exponent));
+    number->digits = static_cast<int>(std::min<long>(digits, most_counted_digits));
+    return p;
+}
+
 // The usual number read mostly without the loop of take_digits: up to 7
 // whole digits without leading zeros (or a single 0), read in one 8 bytes
 // before end, then up to 7 decimals the same way, or as many as the loop
@@ -213,17 +234,7 @@ const char *scan_short_decimal(const char *p, const char *end, plain_decimal *nu
             shift = run.shift;
         }
     }
-    int written = 0;
-    if (q < end && (*q == 'e' || *q == 'E')) {
-        number->whole = false;
-        q = take_exponent(q + 1, end, &written);
-        if (!q)
-            return nullptr;
-    }
-    number->significand = significand;
-    number->exponent = static_cast<int>(std::clamp<long>(written + shift, -most_exponent, most_exponent));
-    number->digits = static_cast<int>(std::min<long>(digits, most_counted_digits));
-    return q;
+    return take_exponent_and_keep(q, end, significand, digits, shift, number);
 }
 
 }  // namespace
@@ -245,18 +256,7 @@ const char *scan_plain_decimal(const char *p, const char *end, plain_decimal *nu
         number->whole = false;
         p = take_digits(p + 1, end, true, run);
     }
-    int written = 0;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        number->whole = false;
-        p = take_exponent(p + 1, end, &written);
-        if (!p)
-            return nullptr;
-    }
-    number->significand = run.significand;
-    // Beyond a double's range either way: only the text is read then.
-    number->exponent = static_cast<int>(std::clamp<long>(written + run.shift, -most_exponent, most_exponent));
-    number->digits = static_cast<int>(std::min<long>(run.digits, most_counted_digits));
-    return p;
+    return take_exponent_and_keep(p, end, run.significand, run.digits, run.shift, number);
 }
 
 double plain_decimal_double(const plain_decimal &number, const char *text, std::size_t length)

@@ -711,6 +711,26 @@ TEST_F(DataFiles, TabCellsGiveTheirColumnsTypes)
     EXPECT_EQ(TYPE_STRING, find("blanks.c")->type);
 }
 
+// Two frames of the same fields: names, types, lengths and items (texts
+// as texts, numbers bit for bit).
+void expect_same_fields(const name_entry *one, const name_entry *other)
+{
+    ASSERT_EQ(one->count, other->count);
+    for (int f = 0; f < one->count; f++) {
+        const name_entry *a = static_cast<name_entry **>(one->data)[f];
+        const name_entry *b = static_cast<name_entry **>(other->data)[f];
+        ASSERT_STREQ(a->name, b->name);
+        ASSERT_EQ(a->type, b->type) << a->name;
+        ASSERT_EQ(a->count, b->count) << a->name;
+        for (int i = 0; i < a->count; i++) {
+            if (a->type == TYPE_STRING)
+                ASSERT_STREQ(static_cast<char **>(a->data)[i], static_cast<char **>(b->data)[i]) << a->name << i;
+            else
+                ASSERT_EQ(static_cast<uint32_t *>(a->data)[i], static_cast<uint32_t *>(b->data)[i]) << a->name << i;
+        }
+    }
+}
+
 // Columns of plain numbers are read while the first pass classifies them;
 // the others in a second pass. A range of records (from the first to the
 // last here) leaves every column to the second pass, so the two loads of
@@ -784,20 +804,7 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
         k++;
         ASSERT_NE(nullptr, whole);
         ASSERT_NE(nullptr, ranged);
-        ASSERT_EQ(ranged->count, whole->count);
-        for (int f = 0; f < whole->count; f++) {
-            const name_entry *a = static_cast<name_entry **>(whole->data)[f];
-            const name_entry *b = static_cast<name_entry **>(ranged->data)[f];
-            ASSERT_STREQ(b->name, a->name);
-            ASSERT_EQ(b->type, a->type) << a->name;
-            ASSERT_EQ(b->count, a->count) << a->name;
-            for (int i = 0; i < a->count; i++) {
-                if (a->type == TYPE_STRING)
-                    EXPECT_STREQ(static_cast<char **>(b->data)[i], static_cast<char **>(a->data)[i]) << a->name << i;
-                else
-                    EXPECT_EQ(static_cast<uint32_t *>(b->data)[i], static_cast<uint32_t *>(a->data)[i]) << a->name << i;
-            }
-        }
+        expect_same_fields(ranged, whole);
     }
 }
 
@@ -958,20 +965,8 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         for (size_t t = 1; t < names.size(); t++) {
             const name_entry *other = find(names[t].c_str());
             ASSERT_NE(nullptr, other);
-            ASSERT_EQ(one->count, other->count);
-            for (int f = 0; f < one->count; f++) {
-                const name_entry *a = static_cast<name_entry **>(one->data)[f];
-                const name_entry *b = static_cast<name_entry **>(other->data)[f];
-                ASSERT_STREQ(a->name, b->name);
-                ASSERT_EQ(a->type, b->type) << a->name;
-                ASSERT_EQ(a->count, b->count) << a->name;
-                if (a->type == TYPE_STRING) {
-                    for (int i = 0; i < a->count; i++)
-                        ASSERT_STREQ(static_cast<char **>(a->data)[i], static_cast<char **>(b->data)[i]) << i;
-                } else {
-                    ASSERT_EQ(0, std::memcmp(a->data, b->data, static_cast<size_t>(a->count) * 4)) << a->name;
-                }
-            }
+            expect_same_fields(one, other);
+            ASSERT_FALSE(HasFailure());
         }
     }
 }
