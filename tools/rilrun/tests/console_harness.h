@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,7 @@ public:
 
     void type(const std::string &keys)
     {
+        at_prompt_ = false;
         ASSERT_EQ(static_cast<ssize_t>(keys.size()), write(master_, keys.data(), keys.size()));
     }
 
@@ -97,18 +99,28 @@ public:
     }
 
     // Waits for the prompt and for the line editor to read keys one by one
-    // (keys typed before would meet the terminal's own line discipline).
+    // (keys typed before would meet the terminal's own line discipline);
+    // at once when a prompt was waited for and nothing typed since.
+    // The prompt stands at the start of a line: the "RIL> " of a line a
+    // command file runs is none. Output is read on while the line editor
+    // is awaited, so that a console with much to print is never held up.
     bool prompted()
     {
-        if (!expect("> "))
-            return false;
+        if (at_prompt_)
+            return true;
         const auto until = std::chrono::steady_clock::now() + deadline;
+        size_t at;
+        while ((at = prompt_from(seen_)) == std::string::npos)
+            if (!read_more(until))
+                return false;
+        seen_ = at + 2;
         termios mode{};
         while (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON)) {
             if (std::chrono::steady_clock::now() >= until)
                 return false;
-            usleep(1000);
+            read_more(std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
         }
+        at_prompt_ = true;
         return true;
     }
 
@@ -139,6 +151,14 @@ public:
     const std::string &shown() const { return shown_; }
 
 private:
+    size_t prompt_from(size_t from) const
+    {
+        for (size_t at = shown_.find("> ", from); at != std::string::npos; at = shown_.find("> ", at + 1))
+            if (at == 0 || shown_[at - 1] == '\n' || shown_[at - 1] == '\r')
+                return at;
+        return std::string::npos;
+    }
+
     bool read_more(std::chrono::steady_clock::time_point until)
     {
         auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -161,6 +181,7 @@ private:
     int status_ = -1;
     std::string shown_;
     size_t seen_ = 0;
+    bool at_prompt_ = false;  // a prompt was waited for and nothing typed since
 };
 
 }  // namespace rilrun_console

@@ -160,6 +160,8 @@ TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
 
     // Resized by the user while the prompt waits: the picture follows.
     c.type("echo wrld");
+    // Every key read before the click comes, however busy the machine.
+    ASSERT_TRUE(c.expect("echo wrld")) << c.shown();
     XResizeWindow(probe, window, 400, 300);
     XSync(probe, False);
     EXPECT_TRUE(shows(probe, 300, 75, 0xFF0000)) << "the picture did not follow the new size";
@@ -170,8 +172,9 @@ TEST(RilrunConsoleWindows, WindowsRepaintAndTakeClicksWhileThePromptWaits)
     XTestFakeButtonEvent(probe, Button3, True, CurrentTime);
     XTestFakeButtonEvent(probe, Button3, False, CurrentTime);
     XSync(probe, False);
-    EXPECT_TRUE(c.expect("echo wrld\r\n")) << c.shown();
     EXPECT_TRUE(c.expect("clicked object 3 of /g")) << c.shown();
+    // The half-typed line was ended before the macro's output.
+    EXPECT_NE(std::string::npos, c.shown().find("echo wrld\r\n")) << c.shown();
     // The prompt and the half-typed line come back, and editing goes on.
     EXPECT_TRUE(c.expect("> echo wrld")) << c.shown();
     c.type(left + left + left + "o\r");
