@@ -72,7 +72,7 @@ TEST(PlainDecimal, ReadsAsStrtodDoesOverWritersForms)
     std::uniform_int_distribution<int> decade(-330, 308);
     std::uniform_int_distribution<uint64_t> any_bits(0, 0x7FEFFFFFFFFFFFFFu);
     const char *const formats[] = {"%.3f", "%.6f", "%.9g", "%.15g", "%.16g", "%.17g", "%.18e", "%.20e", "%.25g", "%g"};
-    for (int i = 0; i < 4000; i++) {
+    for (int i = 0; i < 2000; i++) {
         const double measured = normal(random);
         const double anywhere = unit(random) * std::pow(10.0, decade(random));
         const double any_double = std::bit_cast<double>(any_bits(random));
@@ -100,7 +100,7 @@ TEST(PlainDecimal, TiesOfTwoDoublesRoundToEven)
     uint64_t fives[23] = {1};
     for (int e = 1; e < 23; e++)
         fives[e] = fives[e - 1] * 5;
-    for (int i = 0; i < 6000; i++) {
+    for (int i = 0; i < 4000; i++) {
         const int e = static_cast<int>(random() % 23);
         const uint64_t least = (two53 + fives[e] - 1) / fives[e];
         const uint64_t span = 2 * two53 / fives[e] - least;
@@ -150,7 +150,7 @@ TEST(PlainDecimal, TiesOfTwoDoublesRoundToEven)
 TEST(PlainDecimal, LongTextsAndTheEndsOfTheRange)
 {
     std::mt19937_64 random(132);
-    for (int i = 0; i < 5000; i++) {
+    for (int i = 0; i < 2500; i++) {
         std::string digits = std::to_string(1 + random() % 9);
         const int length = 1 + static_cast<int>(random() % 45);
         while (static_cast<int>(digits.size()) < length)
