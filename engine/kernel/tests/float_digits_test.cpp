@@ -130,10 +130,10 @@ tally compare_decisions(const char *source, const std::function<double()> &next,
             EXPECT_STREQ(fit_name(by_text), fit_name(fit_in_float(text.data(), text.size(), value, stored)))
                 << source << ", " << w.name << ": " << text;
             // The reader's first check, on the whole numbers of the text.
-            plain_decimal number;
+            plain_decimal scanned;
             float_fit by_whole_numbers = float_fit::underflow;
-            if (scan_plain_decimal(text.data(), text.data() + text.size(), &number) == text.data() + text.size() &&
-                fit_of_whole_number(stored, number.significand, number.exponent, number.digits, &by_whole_numbers)) {
+            if (scan_plain_decimal(text.data(), text.data() + text.size(), &scanned) == text.data() + text.size() &&
+                fit_of_whole_number(stored, scanned.significand, scanned.exponent, scanned.digits, &by_whole_numbers)) {
                 t.by_whole_numbers++;
                 EXPECT_STREQ(fit_name(by_text), fit_name(by_whole_numbers)) << source << ", " << w.name << ": " << text;
             }
