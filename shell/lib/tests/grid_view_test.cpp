@@ -400,26 +400,34 @@ TEST_F(PasteTest, ShortLinesRepeatTheirLastCellAndASingleLineNeedsNoEnd)
     EXPECT_THAT(Ints("/single.Var1"), ElementsAre(5));
 }
 
-// A first line of names (texts that are no numbers, no two alike) above
-// records names the fields; any other first line is a record.
+// A first line of names (texts that are no numbers, no two alike, each a
+// name the engine takes) above records names the fields; any other first
+// line is a record.
 TEST_F(PasteTest, AFirstLineOfNamesNamesTheFields)
 {
     struct Case {
         const char *frame;
-        const char16_t *text;
+        QString text;
         std::vector<std::string> names;
         int records;
     };
+    const QString longName(300, u'n');
     const Case cases[] = {
-        {"names", u"n\tv\ts\r\n1\t2.5\tx\r\n3\tnan\ty\r\n", {"n", "v", "s"}, 2},
-        {"strings", u"name\tcity\r\nbob\tparis\r\n", {"name", "city"}, 1},
-        {"twice", u"n\tn\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
-        {"number", u"n\t5\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
-        {"empty", u"n\t\r\n1\t2\r\n", {"Var0", "Var1"}, 2},
-        {"alone", u"n\tv", {"Var0", "Var1"}, 1},
+        {"names", u"n\tv\ts\r\n1\t2.5\tx\r\n3\tnan\ty\r\n"_s, {"n", "v", "s"}, 2},
+        {"strings", u"name\tcity\r\nbob\tparis\r\n"_s, {"name", "city"}, 1},
+        {"spaced", u"unit price\tqty\r\n2.5\t3\r\n"_s, {"unit price", "qty"}, 1},
+        {"twice", u"n\tn\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
+        {"number", u"n\t5\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
+        {"empty", u"n\t\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
+        {"alone", u"n\tv"_s, {"Var0", "Var1"}, 1},
+        // Spreadsheet headers that are no field names.
+        {"point", u"No.\tname\r\n1\tbob\r\n"_s, {"Var0", "Var1"}, 2},
+        {"part", u"a.b\tc\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
+        {"slash", u"km/h\tt\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
+        {"long", u"n\t"_s + longName + u"\r\n1\t2\r\n"_s, {"Var0", "Var1"}, 2},
     };
     for (const Case &c : cases) {
-        Paste(QString::fromUtf16(c.text), c.frame);
+        Paste(c.text, c.frame);
         const std::optional<FrameMembers> frame = LookUpDataFrame(u'/' + QLatin1String(c.frame));
         ASSERT_TRUE(frame) << c.frame;
         std::vector<std::string> names;
@@ -431,6 +439,8 @@ TEST_F(PasteTest, AFirstLineOfNamesNamesTheFields)
     }
     EXPECT_EQ(engine.Member("/names.v")->type, TYPE_FLOAT);
     EXPECT_THAT(Strings("/twice.Var0"), ElementsAre("n", "1"));
+    EXPECT_THAT(Strings("/point.Var0"), ElementsAre("No.", "1"));
+    EXPECT_THAT(Strings("/long.Var1"), ElementsAre(longName.toStdString(), "2"));
     EXPECT_THAT(boxes, IsEmpty());
 }
 

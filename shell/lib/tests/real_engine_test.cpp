@@ -103,6 +103,24 @@ TEST_F(RealEngineTest, PastedFramesCopyBackAndNestedFramesReadAsEmptyCells)
     EXPECT_EQ(FrameClipboardText(*nested), QStringLiteral("n\tb\r\n5\t\r\n"));
 }
 
+// Headers the engine would refuse as field names paste as a record of
+// strings, and nothing besides the frame's Var fields is made.
+TEST_F(RealEngineTest, HeadersThatAreNoFieldNamesPasteAsARecord)
+{
+    const QString longName(300, u'n');
+    const QString headers[] = {QStringLiteral("No.\tname"), QStringLiteral("a.b\tc"),
+                               QStringLiteral("km/h\tt"), QStringLiteral("n\t") + longName};
+    for (const QString &header : headers) {
+        const QString name = QStringLiteral("p%1").arg(&header - headers);
+        ASSERT_TRUE(PasteClipboardFrame(name, header + QStringLiteral("\n1\t2\n"))) << header.toStdString();
+        const std::optional<FrameMembers> frame = LookUpDataFrame(u'/' + name);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(FrameClipboardText(*frame),
+                  QStringLiteral("Var0\tVar1\r\n") + header + QStringLiteral("\r\n1\t2\r\n"));
+    }
+    EXPECT_THAT(boxes, IsEmpty());
+}
+
 TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
 {
     core->RunCommand(QStringLiteral("@mkdir ui"));

@@ -124,16 +124,28 @@ std::vector<PasteColumn> columnTypes(const QStringList &lines, size_t columns)
     return types;
 }
 
+// The engine refuses a path longer than this.
+constexpr qsizetype longestEnginePath = 255;
+
+// A field of frame path the engine can make under this name: one plain name
+// ('.' would name a frame part, '/' a folder) whose path fits.
+bool usableFieldName(const QByteArray &path, QStringView name)
+{
+    return !name.isEmpty() && !name.contains(u'.') && !name.contains(u'/') &&
+           path.size() + 1 + name.toUtf8().size() <= longestEnginePath;
+}
+
 // The first line names the fields when it is followed by records and each
-// of its cells is a text that is no number, no two alike: the line of names
-// a copy writes first. Its names, or none.
-QStringList namesLine(const QStringList &lines)
+// of its cells is a text that is no number, no two alike, and a name the
+// engine takes: the line of names a copy writes first. Any other first line
+// ("No.", "km/h") is a record. Its names, or none.
+QStringList namesLine(const QStringList &lines, const QByteArray &path)
 {
     if (lines.size() < 2)
         return {};
     QStringList names;
     for (const QStringView cell : lineCells(lines.first())) {
-        if (cell.isEmpty() || ClassifyCell(cell) != 3 || names.contains(cell))
+        if (ClassifyCell(cell) != 3 || names.contains(cell) || !usableFieldName(path, cell))
             return {};
         names.append(cell.toString());
     }
@@ -281,8 +293,9 @@ bool PasteClipboardFrame(const QString &FrameName, const std::optional<QString> 
 
 bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missing)
 {
+    const QByteArray path = Path.toUtf8();
     QStringList lines = SplitLines(Text);
-    const QStringList names = namesLine(lines);
+    const QStringList names = namesLine(lines, path);
     if (!names.isEmpty())
         lines.removeFirst();
     const size_t columnCount = names.isEmpty() ? static_cast<size_t>(lines.first().count(u'\t')) + 1
@@ -294,7 +307,6 @@ bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missin
     }
     const int records = static_cast<int>(lines.size());
 
-    const QByteArray path = Path.toUtf8();
     if (Engine().RIL_create_new_frame(&EngineRoot, path.constData()) < 0) {
         showPasteError(QStringLiteral("Unable to create data frame"));
         return false;
