@@ -29,22 +29,13 @@ bool same_text(const char *a, const char *b)
     return std::strcmp(a ? a : "", b ? b : "") == 0;
 }
 
-// Whether a text begins as a format's first line does.
-bool starts_like_other_format(const char *text)
-{
-    for (const char *word : {"ril_data", "ril_vdata", "ril_cldata", "ril_som", "begin_hdr"})
-        if (text && std::strncmp(text, word, std::strlen(word)) == 0)
-            return true;
-    return false;
-}
-
 // A cell as save -raw writes it: as it stands, or in double quotes with its
 // quotes doubled when as it stands it would not read back as one cell, or,
 // as the file's first cell, would make load take the file for another
 // format.
 std::string written_cell(const char *cell, bool first)
 {
-    if (ril::tab_text_is_one_cell(cell) && !(first && starts_like_other_format(cell)))
+    if (ril::tab_text_is_one_cell(cell) && !(first && ril::other_format_word(cell)))
         return cell ? cell : "";
     std::string quoted = "\"";
     for (const char *c = cell; *c; c++)

@@ -166,10 +166,8 @@ int load_data_file(root_handle root, const char *file, const load_options &optio
         return refuse_missing_first_line(file, in);
     if (ends_lines_with_cr_alone(line, length, in))
         return refuse_cr_line_ends(file);
-    static const char *const formats[] = {"ril_cldata", "ril_vdata", "ril_som", "ril_data", "begin_hdr"};
-    for (const char *format : formats)
-        if (raw && starts_with(line, format))
-            return refuse_raw_format(file, format);
+    if (const char *format = raw ? other_format_word(line) : nullptr)
+        return refuse_raw_format(file, format);
     if (starts_with(line, "ril_cldata")) {
         in.close();
         return read_cldata_file(root, file, name);

@@ -81,6 +81,16 @@ bool starts_with(const char *line, const char *key)
     return std::strncmp(line, key, std::strlen(key)) == 0;
 }
 
+const char *other_format_word(const char *text)
+{
+    if (!text)
+        return nullptr;
+    for (const char *word : {"ril_cldata", "ril_vdata", "ril_som", "ril_data", "begin_hdr"})
+        if (starts_with(text, word))
+            return word;
+    return nullptr;
+}
+
 const char *header_value(const char *line)
 {
     const char *blank = std::strchr(line, ' ');

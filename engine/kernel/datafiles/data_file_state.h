@@ -112,6 +112,10 @@ bool tab_text_needs_quotes(const char *text);
 // whole cell: a quoted part that closes, and no tab or line break outside
 // it; nothing outside quotes ends in a CR, which the reader drops.
 bool tab_text_is_one_cell(const char *text);
+// The word of another format a text begins with, as that format's first
+// line does ("ril_data", "begin_hdr", ...), or null: load chooses its reader
+// by the first line's beginning, so such a first cell must be quoted.
+const char *other_format_word(const char *text);
 // Whether a column of these texts, written quoted where they need it, loads
 // back as numbers all the same: every text that is not empty is a number in
 // the form programs write numbers in ("7", "1.5"), as quoted numbers are

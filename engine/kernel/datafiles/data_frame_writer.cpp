@@ -98,17 +98,6 @@ void append_tab_cell(std::string &t, const char *text, bool quote_empty = false,
     append_quoted_text(t, text);
 }
 
-// Whether the names line, starting with this name, would make load take
-// the file for another format: load chooses its reader by the first line's
-// beginning. Quoted, the name reads back as it was.
-bool starts_like_other_format(const char *name)
-{
-    for (const char *word : {"ril_data", "ril_vdata", "ril_cldata", "ril_som", "begin_hdr"})
-        if (std::strncmp(name, word, std::strlen(word)) == 0)
-            return true;
-    return false;
-}
-
 // Whether every text of a string field is empty (or null).
 bool holds_empty_texts_alone(const name_entry *field)
 {
@@ -157,7 +146,8 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     for (int f = 0; f < n && form.names_line; f++) {
         if (f > 0)
             t += '\t';
-        if (f == 0 && starts_like_other_format(fields[f]->name))
+        // Quoted, a name that begins like another format reads back as it was.
+        if (f == 0 && other_format_word(fields[f]->name))
             append_quoted_text(t, fields[f]->name);
         else
             append_tab_cell(t, fields[f]->name);
@@ -173,7 +163,7 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
             // load would take for another format's first line.
             const char *const *texts = static_cast<char *const *>(fields[f]->data);
             const bool begins_file = !form.names_line && i == 0 && f == 0 && fields[f]->type == TYPE_STRING &&
-                                     texts[0] && starts_like_other_format(texts[0]);
+                                     other_format_word(texts[0]);
             if (is_written_gap(fields[f], i, gaps))
                 t += gaps.as_na ? "NA" : "";
             else if (begins_file)
