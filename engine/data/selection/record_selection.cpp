@@ -33,10 +33,8 @@ int check_frames_allow_length(const name_entry *field, int count)
                 continue;
             note_error_detail(ERR_LENGTH_MISMATCH,
                               std::string("Field ") + field->name + " lies in frame " + frame->name + " of " +
-                                  std::to_string(members[k]->count) + (members[k]->count == 1 ? " record" : " records") +
-                                  ", and the expression gives " + std::to_string(count) +
-                                  (count == 1 ? " value" : " values") +
-                                  ": a field holds one value per record of its frame");
+                                  count_text(members[k]->count, "record") + ", and the expression gives " +
+                                  count_text(count, "value") + ": a field holds one value per record of its frame");
             return ERR_LENGTH_MISMATCH;
         }
     }

@@ -32,12 +32,6 @@ std::string frame_of_full_name(const std::string &full)
     return full.substr(0, static_cast<size_t>(name.data() - full.data()) + separator);
 }
 
-// A count of things as a detail line names it: "1 record", "4 records".
-std::string count_text(long count, const char *thing)
-{
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
 // Fields of a data frame keep the record count of its first member: -203
 // with a detail naming the frame and both counts.
 int check_record_count(root_handle root, const std::string &frame_path, int count)

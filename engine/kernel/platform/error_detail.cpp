@@ -29,6 +29,11 @@ void note_error_detail(int code, std::string text, int other_code)
     detail_noted = true;
 }
 
+std::string count_text(long count, const char *thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 std::string take_error_detail(int code)
 {
     std::lock_guard<std::mutex> hold(detail_lock);

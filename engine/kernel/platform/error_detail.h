@@ -18,6 +18,9 @@ constexpr const char *detail_line_prefix = "  ";
 // answer either); a later note replaces it.
 void note_error_detail(int code, std::string text, int other_code = 0);
 
+// A count of things as a detail line names it: "1 record", "4 records".
+std::string count_text(long count, const char *thing);
+
 // The detail noted for `code`, cleared, on one line (line ends become
 // blanks); empty when there is none or it was noted for another code.
 std::string take_error_detail(int code);
