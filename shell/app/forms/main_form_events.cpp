@@ -93,7 +93,11 @@ void TMainForm::RunEventLine(const QString &Event, const std::function<EngineRep
         SetDefaultCursor();
         return;
     }
-    const EngineReply reply = Run(FEchoEvents ? LineRun::EchoedKeepingErrors : LineRun::Captured);
+    // Only a user's event keeps its error reports: a timer's are not shown.
+    const LineRun run = !FEchoEvents                  ? LineRun::Captured
+                        : Cause == EventCause::User ? LineRun::EchoedKeepingErrors
+                                                    : LineRun::Echoed;
+    const EngineReply reply = Run(run);
     if (!FEchoEvents)
         FCaptureLines = SplitReply(reply);
     // A timer's event that fails is left to the console: a box at every
