@@ -461,7 +461,7 @@ void TMainForm::ScriptGraphicViewClick(TRILGraphicView *View)
     QString folder, name;
     SplitEnginePath(View->GetFullPath(), folder, name);
     EngineReply reply;
-    RunEventLine(QStringLiteral("GraphicClickEventHandler"),
+    RunEventLine(ClickHandlerName(),
                  [&](LineRun Run) { return reply = RunClickMacro(folder, name, click, Run); });
     // Run captured, a click that fails still says so on the console.
     if (!FEchoEvents)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString clickMacro = QStringLiteral("@GraphicClickEventHandler.cmd");
+const QString clickMacro = u'@' + ClickHandlerName() + QStringLiteral(".cmd");
 const qsizetype maxArgumentText = 2047;
 
 QString singleText(float value)
@@ -15,6 +15,11 @@ QString singleText(float value)
 }
 
 }  // namespace
+
+QString ClickHandlerName()
+{
+    return QStringLiteral("GraphicClickEventHandler");
+}
 
 ClickPoint MakeClickPoint(QPoint Pixel, int W, int H)
 {

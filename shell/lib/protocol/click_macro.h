@@ -31,6 +31,10 @@ ClickPoint MakeClickPoint(QPoint Pixel, int W, int H);
 // Name: the rest.
 void SplitEnginePath(const QString &Path, QString &Folder, QString &Name);
 
+// The click handler's name, as an event's messages name it; its command
+// file is this name with ".cmd".
+QString ClickHandlerName();
+
 // "@GraphicClickEventHandler.cmd" with the graphic's folder and name (as
 // SplitEnginePath gives them), key state, event flags, area type and n,
 // then each point's fractions, then each point's pixels.
