@@ -25,6 +25,11 @@ namespace {
 // At most this many records are in the grid at a time.
 const int shownRecords = 1000;
 
+// The Edit button stands here or right of the count label, and its box
+// this far after it.
+const int editButtonLeft = 460;
+const int editBoxGap = 44;
+
 QLabel *makeLabel(const QString &text, Qt::Alignment alignment, QWidget *parent,
                   const QRect &place)
 {
@@ -87,7 +92,7 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
     connect(LastRecordEdit, &QSpinBox::valueChanged, this, [this] { FillGrid(LastRecordEdit); });
     CountLabel = makeLabel(QString(), Qt::AlignLeft, this, {410, 0, 50, 21});
     EditButton = new QPushButton(QStringLiteral("Edit"), this);
-    EditButton->setGeometry(460, 0, 40, 23);
+    EditButton->setGeometry(editButtonLeft, 0, 40, 23);
     connect(EditButton, &QPushButton::clicked, this, &TRILGridView::ShowGridMenu);
     GridMenu = new QMenu(this);
     GridMenu->addAction(QStringLiteral("Copy"))->setStatusTip(QStringLiteral("Copy to clipboard"));
@@ -96,7 +101,7 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
     GridMenu->addAction(QStringLiteral("Paste"))->setStatusTip(QStringLiteral("Paste from clipboard"));
     connect(GridMenu, &QMenu::triggered, this, &TRILGridView::GridMenuClick);
     EditBox = new QCheckBox(QStringLiteral("Edit"), this);
-    EditBox->setGeometry(504, 0, 50, 21);
+    EditBox->setGeometry(editButtonLeft + editBoxGap, 0, 50, 21);
     EditBox->setChecked(true);
     connect(EditBox, &QCheckBox::clicked, this, &TRILGridView::ToggleEdit);
     ShowRecordCount(0);
@@ -217,14 +222,17 @@ void TRILGridView::FillGrid(QObject *Sender)
 void TRILGridView::ShowRecordCount(int Records)
 {
     CountLabel->setText(QStringLiteral(" of %1").arg(Records));
-    // The label as wide as its text, and the Edit button and box after it,
-    // so that no count hides under the button.
+    LayOutAfterCount();
+}
+
+void TRILGridView::LayOutAfterCount()
+{
     const QRect label = CountLabel->geometry();
     const int width = CountLabel->fontMetrics().horizontalAdvance(CountLabel->text()) + 4;
     CountLabel->setGeometry(label.x(), label.y(), width, label.height());
-    const int editAt = std::max(460, label.x() + width);
+    const int editAt = std::max(editButtonLeft, label.x() + width);
     EditButton->move(editAt, 0);
-    EditBox->move(editAt + 44, 0);
+    EditBox->move(editAt + editBoxGap, 0);
 }
 
 void TRILGridView::FillColumns(const FrameMembers &Frame, int First, int Last)
@@ -397,5 +405,5 @@ void TRILGridView::changeEvent(QEvent *Event)
     TRILView::changeEvent(Event);
     // A new font writes the count wider or narrower.
     if (Event->type() == QEvent::FontChange)
-        ShowRecordCount(FRecords);
+        LayOutAfterCount();
 }

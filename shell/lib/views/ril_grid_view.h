@@ -68,9 +68,11 @@ protected:
 private:
     QString FramePath() const;
     void ClearGrid();
-    // " of N" in the count label, and the controls after it moved to make
-    // room for it.
+    // " of N" in the count label, laid out with the controls after it.
     void ShowRecordCount(int Records);
+    // The count label as wide as its text, and the Edit button and box
+    // moved after it, so that no count hides under the button.
+    void LayOutAfterCount();
     void FillColumns(const FrameMembers &Frame, int First, int Last);
     void ShowCell(const FrameMembers &Frame, int Col, int Row);
     // The frame to copy, or nothing after the box that says so.
