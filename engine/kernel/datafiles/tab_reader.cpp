@@ -1622,13 +1622,18 @@ int take_kept_shares(std::vector<line_share> &shares, data_file_state &st, std::
     return 0;
 }
 
-// Items for the fields the first pass did not read, cleared.
+// Items for the fields the first pass did not read. The second pass writes
+// every number of them, so those start unset; texts start null, as a
+// failed read frees what was copied so far.
 int allocate_other_columns(data_file_state &st, const std::vector<char> &kept_fields)
 {
     for (std::size_t i = 0; i < st.columns.size(); i++) {
         if (kept_fields[i])
             continue;
-        const int rc = alloc_typed_vector(st.columns[i].type, static_cast<int>(st.records), &st.columns[i].items);
+        const int type = st.columns[i].type;
+        const int rc = type == TYPE_STRING
+                           ? alloc_typed_vector(type, static_cast<int>(st.records), &st.columns[i].items)
+                           : alloc_unset_vector(type, st.records, &st.columns[i].items);
         if (rc != 0)
             return rc;
     }
