@@ -617,10 +617,14 @@ std::size_t value_length(const unsigned char *p, const unsigned char *end, const
     return static_cast<std::size_t>(q - p);
 }
 
-// With -na, whether the value at p notes a missing one.
-bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_options &opt)
+// With -na, the length of the value at p when it notes a missing one; 0
+// when it does not (no notation is empty).
+std::size_t missing_notation_length(const unsigned char *p, const unsigned char *end, const tab_options &opt)
 {
-    return opt.notations && is_missing_notation(reinterpret_cast<const char *>(p), value_length(p, end, opt));
+    if (!opt.notations)
+        return 0;
+    const std::size_t n = value_length(p, end, opt);
+    return is_missing_notation(reinterpret_cast<const char *>(p), n) ? n : 0;
 }
 
 // The class of a quoted cell's text, p at its opening quote and left past
@@ -985,16 +989,21 @@ bool keep_cell(kept_values &kept, kept_column &k, const unsigned char *&p, const
             k.cells.empty.note(text, 0, line);
         return true;
     }
-    if (notes_missing(p, end, opt)) {
-        *cls = CLASS_INT;
-        keep_int(k, record, opt.missing);
-        p += value_length(p, end, opt);
-        return true;
-    }
     plain_decimal number;
     const char *stop = scan_plain_decimal(text, reinterpret_cast<const char *>(end), &number);
-    if (!stop ||
-        (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP))
+    if (!stop) {
+        // A number starts with a digit or a minus and a digit, and no
+        // notation holds a digit (nor ends inside a number here, see
+        // numbers_can_be_kept): only a cell that is no number can be one.
+        const std::size_t n = missing_notation_length(p, end, opt);
+        if (n == 0)
+            return false;
+        *cls = CLASS_INT;
+        keep_int(k, record, opt.missing);
+        p += n;
+        return true;
+    }
+    if (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP)
         return false;
     *cls = number.whole ? plain_whole_class(number) : CLASS_FLOAT;
     if ((*cls != CLASS_INT || k.floats) && !turn_floats(kept, k, record))
@@ -1024,8 +1033,9 @@ int classify_cell(const unsigned char *&p, const unsigned char *end, const tab_o
 {
     if (is_quoted(p, end))
         return classify_quoted(p, end, opt, bytes);
-    if (notes_missing(p, end, opt)) {
-        p += value_length(p, end, opt);
+    // Before the number: "nan" is a notation, though it reads as a float.
+    if (const std::size_t n = missing_notation_length(p, end, opt)) {
+        p += n;
         return CLASS_INT;
     }
     return classify_value(p, end, bytes);
