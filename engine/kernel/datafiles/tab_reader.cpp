@@ -8,7 +8,6 @@
 // file with one is read by one thread, since a part of it may start inside
 // such a record.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/numbers/digit_bytes.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/numbers/plain_decimal.h"
 #include "kernel/numbers/value_text.h"
@@ -415,20 +415,17 @@ struct byte_kinds {
     }
 };
 
-// The number of digits at p, counted eight bytes at a time while eight
-// remain before end. A byte is a digit when its high nibble is 3 and adding
-// 6 keeps it so; a carry out of a non-digit only reaches the bytes after it.
+// Past the digits at p, counted eight bytes at a time while eight remain
+// before end.
 const unsigned char *skip_digits(const unsigned char *p, const unsigned char *end)
 {
-    constexpr uint64_t ones = 0x0101010101010101u;
     while (end - p >= 8) {
         uint64_t x;
         std::memcpy(&x, p, sizeof x);
-        const uint64_t c = ((x & (0xF0 * ones)) ^ (0x30 * ones)) | (((x + 6 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
-        const uint64_t other = (c | ((c & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
-        if (other)
-            return p + std::countr_zero(other) / 8;
-        p += 8;
+        const int count = leading_digits(x);
+        p += count;
+        if (count < 8)
+            return p;
     }
     while (p < end && is_digit(*p))
         p++;
