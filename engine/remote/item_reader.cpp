@@ -486,9 +486,10 @@ int read_image(wire_stream &s, root_handle root, const char *name)
         rc = read_palette(s, h.palette, &palette);
     const size_t row_bytes = static_cast<size_t>(h.width) * h.bytes;
     unsigned char *pixels = nullptr;
-    s.item_place = stream_place{"bytes of pixels", 0, row_bytes * h.height, "image"};
-    if (!rc)
+    if (!rc) {
+        s.item_place = stream_place{"bytes of pixels", 0, row_bytes * h.height, "image"};
         rc = read_grown(s, row_bytes * h.height, &pixels);
+    }
     unsigned char **rows = nullptr;
     if (!rc)
         rc = split_rows(pixels, row_bytes, h.height, &rows);

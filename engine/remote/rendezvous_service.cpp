@@ -215,6 +215,11 @@ int RendezvousService::queue_offer(const queued_offer &newcomer, std::vector<off
             return ACK_NOT_WAITED_FOR;
         same_port->record.offer = offer;
         same_port->record.source_port = newcomer.source_port;
+        // An offer a take waits for no longer counts among the unsolicited.
+        if (same_port->record.unsolicited && !newcomer.unsolicited) {
+            same_port->record.unsolicited = false;
+            unsolicited_count_--;
+        }
         arrival_.notify_all();
         return ACK_QUEUED;
     }

@@ -155,7 +155,7 @@ int free_matrix_record(void *record)
     if (!m)
         return 0;
     if (m->layout == MATRIX_FLAT)
-        free(m->values);
+        large_block_free(m->values);  // a large output block is kept for the word run again
     else if (m->layout == MATRIX_ROW_BLOCK)
         free_float_row_block(static_cast<float **>(m->values), m->dims[0]);
     else
