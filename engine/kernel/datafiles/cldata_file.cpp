@@ -53,15 +53,6 @@ int refuse_cut_cldata(const line_reader &in, const char *file, const std::string
     return code;
 }
 
-// `code` with a detail naming the file, the header line and what is wrong
-// with it.
-int refuse_cldata_line(int code, const char *file, long line, const char *text, const std::string &what)
-{
-    note_error_detail(code, std::string("Cannot read ") + file + ": line " + std::to_string(line) + ", \"" +
-                                shown_value_text(text, std::strlen(text)) + "\", " + what);
-    return code;
-}
-
 int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
 {
     long kind = 0, contents = 0;
@@ -75,12 +66,12 @@ int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
             cl.name = header_value(line);
         } else if (starts_with(line, "classes:")) {
             if (!read_header_count(line, 1, max_file_fields, &cl.classes))
-                return refuse_cldata_line(ERR_FIELD_COUNT, file, in.line_number(), line,
+                return refuse_header_line(file, in.line_number(), line, ERR_FIELD_COUNT,
                                           "gives no class count (a whole number from 1 to " +
                                               std::to_string(max_file_fields) + ")");
         } else if (starts_with(line, "delimitter:")) {
             if (!read_header_delimiter(line, &cl.delimiter))
-                return refuse_cldata_line(ERR_CLDATA_FILE, file, in.line_number(), line,
+                return refuse_header_line(file, in.line_number(), line, ERR_CLDATA_FILE,
                                           "gives no delimiter (a character code from 1 to 255)");
         } else if (starts_with(line, "filetype:")) {
             kind = read_long(header_value(line));
@@ -174,9 +165,8 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
         // without its line end and without one may have been cut.
         const char delimiter = static_cast<char>(cl.delimiter);
         if (!in.last_line_ended() && line[length - 1] != delimiter) {
-            note_error_detail(ERR_END_OF_FILE, std::string("Cannot read ") + file + ": it ends inside line " +
-                                                   std::to_string(in.line_number()) +
-                                                   ", the last class: no line end, and no delimiter after its last index, which may be cut (end the line if it is whole)");
+            note_error_detail(ERR_END_OF_FILE, std::string("Cannot read ") + file + ": " +
+                                                   cut_last_line_text(in.line_number(), "class", "delimiter", "index"));
             return ERR_END_OF_FILE;
         }
         cl.list.emplace_back();

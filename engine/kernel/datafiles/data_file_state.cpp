@@ -157,7 +157,12 @@ int refuse_line(const data_file_state &st, long line, const std::string &what)
 
 int refuse_header_line(const data_file_state &st, long line, const char *text, int code, const std::string &what)
 {
-    note_error_detail(code, "Cannot read " + st.file_name + ": line " + std::to_string(line) + ", \"" +
+    return refuse_header_line(st.file_name, line, text, code, what);
+}
+
+int refuse_header_line(const std::string &file, long line, const char *text, int code, const std::string &what)
+{
+    note_error_detail(code, "Cannot read " + file + ": line " + std::to_string(line) + ", \"" +
                                 shown_value_text(text, std::strlen(text)) + "\", " + what);
     return code;
 }
@@ -188,10 +193,15 @@ int refuse_long_record(const data_file_state &st, long line, std::size_t values,
 int refuse_cut_last_line(const data_file_state &st, long line)
 {
     const char *end_mark = st.kind == KIND_OLD ? "blank" : "delimiter";
-    note_error_detail(ERR_END_OF_FILE, "Cannot read " + st.file_name + ": it ends inside line " + std::to_string(line) +
-                                           ", the last record: no line end, and no " + std::string(end_mark) +
-                                           " after its last value, which may be cut (end the line if it is whole)");
+    note_error_detail(ERR_END_OF_FILE,
+                      "Cannot read " + st.file_name + ": " + cut_last_line_text(line, "record", end_mark, "value"));
     return ERR_END_OF_FILE;
+}
+
+std::string cut_last_line_text(long line, const char *holder, const char *mark, const char *value)
+{
+    return "it ends inside line " + std::to_string(line) + ", the last " + holder + ": no line end, and no " + mark +
+           " after its last " + value + ", which may be cut (end the line if it is whole)";
 }
 
 int next_header_line(line_reader &in, char **line)

@@ -67,6 +67,8 @@ int refuse_line(const data_file_state &st, long line, const std::string &what);
 // `code` with a detail naming the file, the header line by its number and
 // text, and what is wrong with it ("gives no record count ...").
 int refuse_header_line(const data_file_state &st, long line, const char *text, int code, const std::string &what);
+// The same for a file read without that record (class data).
+int refuse_header_line(const std::string &file, long line, const char *text, int code, const std::string &what);
 // `code` with a detail naming the file and what its header lacks or gives
 // wrongly as a whole ("has no field_info line").
 int refuse_header(const data_file_state &st, int code, const std::string &what);
@@ -80,6 +82,10 @@ int refuse_long_record(const data_file_state &st, long line, std::size_t values,
 // last value not ended as the writer ends every value (a delimiter, a
 // blank). -300 with a detail: the value may have been cut.
 int refuse_cut_last_line(const data_file_state &st, long line);
+// The words of such a detail after "Cannot read FILE: ", for a line that
+// holds the last `holder` (record, class, member) and whose last `value`
+// has no `mark` after it: "it ends inside line 7, the last record: ...".
+std::string cut_last_line_text(long line, const char *holder, const char *mark, const char *value);
 
 // Readers of a file whose first line has been read.
 int read_ril_data(line_reader &in, data_file_state &st);

@@ -39,8 +39,8 @@ struct load_options {
 };
 
 // Reads `file` into the name space, choosing the reader by its first line.
-// A failed load leaves no new frame or class data (vector data keeps the
-// members inserted so far). Answers 0 or an error code.
+// A failed load leaves no new frame or class data. Answers 0 or an error
+// code.
 int load_data_file(root_handle root, const char *file, const load_options &options = {});
 
 // How tab text writes a missing value, as load reads one back: with

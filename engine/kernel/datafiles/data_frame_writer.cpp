@@ -154,20 +154,22 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     }
     if (form.names_line)
         t += '\n';
+    // Without a names line the first cell begins the file, which load
+    // would take for another format's first line.
+    const char *first_text = !form.names_line && n > 0 && records > 0 && fields[0]->type == TYPE_STRING
+                                 ? static_cast<char *const *>(fields[0]->data)[0]
+                                 : nullptr;
+    const bool quote_first_text = first_text && other_format_word(first_text);
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
             const bool alone_on_line = n == 1 && !trailing;
-            // Without a names line the first cell begins the file, which
-            // load would take for another format's first line.
-            const char *const *texts = static_cast<char *const *>(fields[f]->data);
-            const bool begins_file = !form.names_line && i == 0 && f == 0 && fields[f]->type == TYPE_STRING &&
-                                     other_format_word(texts[0]);
+            const bool begins_file = quote_first_text && i == 0 && f == 0;
             if (is_written_gap(fields[f], i, gaps))
                 t += gaps.as_na ? "NA" : "";
             else if (begins_file)
-                append_quoted_text(t, texts[0]);
+                append_quoted_text(t, first_text);
             else if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING && form.raw_texts)

@@ -8,7 +8,6 @@
 #include "kernel/platform/error_detail.h"
 
 namespace ril {
-namespace {
 
 bool is_blank_text(const char *text, std::size_t length)
 {
@@ -17,6 +16,8 @@ bool is_blank_text(const char *text, std::size_t length)
             return false;
     return true;
 }
+
+namespace {
 
 std::string place_text(const value_place &at)
 {

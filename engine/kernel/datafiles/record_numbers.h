@@ -21,6 +21,9 @@ struct value_place {
     long item = -1;
 };
 
+// Whether the text is empty or white space alone.
+bool is_blank_text(const char *text, std::size_t length);
+
 // An empty value (or white space alone) reads 0, as files with gaps always
 // have.
 //

@@ -114,14 +114,6 @@ std::size_t count_values(const char *p, const char *end, char delimiter)
     return n;
 }
 
-bool is_blank_text(const char *p, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; i++)
-        if (!is_c_space(p[i]))
-            return false;
-    return true;
-}
-
 // Stores the values of one record line into item `record` of every column;
 // warned holds, per column, whether a float beyond the float range was told.
 // Every value ends with the delimiter, the last one too (or the line end).

@@ -8,7 +8,6 @@
 // file with one is read by one thread, since a part of it may start inside
 // such a record.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/numbers/digit_bytes.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/numbers/plain_decimal.h"
 #include "kernel/numbers/value_text.h"
@@ -415,20 +415,17 @@ struct byte_kinds {
     }
 };
 
-// The number of digits at p, counted eight bytes at a time while eight
-// remain before end. A byte is a digit when its high nibble is 3 and adding
-// 6 keeps it so; a carry out of a non-digit only reaches the bytes after it.
+// Past the digits at p, counted eight bytes at a time while eight remain
+// before end.
 const unsigned char *skip_digits(const unsigned char *p, const unsigned char *end)
 {
-    constexpr uint64_t ones = 0x0101010101010101u;
     while (end - p >= 8) {
         uint64_t x;
         std::memcpy(&x, p, sizeof x);
-        const uint64_t c = ((x & (0xF0 * ones)) ^ (0x30 * ones)) | (((x + 6 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
-        const uint64_t other = (c | ((c & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
-        if (other)
-            return p + std::countr_zero(other) / 8;
-        p += 8;
+        const int count = leading_digits(x);
+        p += count;
+        if (count < 8)
+            return p;
     }
     while (p < end && is_digit(*p))
         p++;
@@ -617,10 +614,14 @@ std::size_t value_length(const unsigned char *p, const unsigned char *end, const
     return static_cast<std::size_t>(q - p);
 }
 
-// With -na, whether the value at p notes a missing one.
-bool notes_missing(const unsigned char *p, const unsigned char *end, const tab_options &opt)
+// With -na, the length of the value at p when it notes a missing one; 0
+// when it does not (no notation is empty).
+std::size_t missing_notation_length(const unsigned char *p, const unsigned char *end, const tab_options &opt)
 {
-    return opt.notations && is_missing_notation(reinterpret_cast<const char *>(p), value_length(p, end, opt));
+    if (!opt.notations)
+        return 0;
+    const std::size_t n = value_length(p, end, opt);
+    return is_missing_notation(reinterpret_cast<const char *>(p), n) ? n : 0;
 }
 
 // The class of a quoted cell's text, p at its opening quote and left past
@@ -985,16 +986,21 @@ bool keep_cell(kept_values &kept, kept_column &k, const unsigned char *&p, const
             k.cells.empty.note(text, 0, line);
         return true;
     }
-    if (notes_missing(p, end, opt)) {
-        *cls = CLASS_INT;
-        keep_int(k, record, opt.missing);
-        p += value_length(p, end, opt);
-        return true;
-    }
     plain_decimal number;
     const char *stop = scan_plain_decimal(text, reinterpret_cast<const char *>(end), &number);
-    if (!stop ||
-        (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP))
+    if (!stop) {
+        // A number starts with a digit or a minus and a digit, and no
+        // notation holds a digit (nor ends inside a number here, see
+        // numbers_can_be_kept): only a cell that is no number can be one.
+        const std::size_t n = missing_notation_length(p, end, opt);
+        if (n == 0)
+            return false;
+        *cls = CLASS_INT;
+        keep_int(k, record, opt.missing);
+        p += n;
+        return true;
+    }
+    if (stop < reinterpret_cast<const char *>(end) && bytes.kind[static_cast<unsigned char>(*stop)] != KIND_STOP)
         return false;
     *cls = number.whole ? plain_whole_class(number) : CLASS_FLOAT;
     if ((*cls != CLASS_INT || k.floats) && !turn_floats(kept, k, record))
@@ -1024,8 +1030,9 @@ int classify_cell(const unsigned char *&p, const unsigned char *end, const tab_o
 {
     if (is_quoted(p, end))
         return classify_quoted(p, end, opt, bytes);
-    if (notes_missing(p, end, opt)) {
-        p += value_length(p, end, opt);
+    // Before the number: "nan" is a notation, though it reads as a float.
+    if (const std::size_t n = missing_notation_length(p, end, opt)) {
+        p += n;
         return CLASS_INT;
     }
     return classify_value(p, end, bytes);
@@ -1622,13 +1629,18 @@ int take_kept_shares(std::vector<line_share> &shares, data_file_state &st, std::
     return 0;
 }
 
-// Items for the fields the first pass did not read, cleared.
+// Items for the fields the first pass did not read. The second pass writes
+// every number of them, so those start unset; texts start null, as a
+// failed read frees what was copied so far.
 int allocate_other_columns(data_file_state &st, const std::vector<char> &kept_fields)
 {
     for (std::size_t i = 0; i < st.columns.size(); i++) {
         if (kept_fields[i])
             continue;
-        const int rc = alloc_typed_vector(st.columns[i].type, static_cast<int>(st.records), &st.columns[i].items);
+        const int type = st.columns[i].type;
+        const int rc = type == TYPE_STRING
+                           ? alloc_typed_vector(type, static_cast<int>(st.records), &st.columns[i].items)
+                           : alloc_unset_vector(type, st.records, &st.columns[i].items);
         if (rc != 0)
             return rc;
     }

@@ -255,9 +255,7 @@ int read_member(root_handle root, const vdata_place &at, const std::string &fram
                           line_text(at) + " holds more than the " + std::to_string(count) + " items member <" + name +
                               "> gives");
     if (rc == 0 && words.line_cut())
-        rc = refuse_vdata(ERR_END_OF_FILE, at,
-                          "it ends inside " + line_text(at) +
-                              ", the last member: no line end, and no blank after its last item, which may be cut (end the line if it is whole)");
+        rc = refuse_vdata(ERR_END_OF_FILE, at, cut_last_line_text(at.in.line_number(), "member", "blank", "item"));
     if (rc == 0)
         rc = insert_field(root, frame.c_str(), name.c_str(), static_cast<int>(type),
                           static_cast<int>(usage), static_cast<int>(count), items);

@@ -135,18 +135,10 @@ bool refuse_long_line(script_file &file, int first_line)
     return false;
 }
 
-// Whether a double quote is open at the end of the text.
-bool quote_open(const std::string &text)
-{
-    bool open = false;
-    for (char c : text)
-        open = open != (c == '"');
-    return open;
-}
-
 // Where the comment of a line's piece begins: its first "#" outside double
-// quotes (`quoted`: a quote is open where the piece begins), else npos.
-size_t comment_start(const std::string &piece, bool quoted)
+// quotes, else npos. `quoted` says whether a quote is open where the piece
+// begins, and is left saying so for where its text before the comment ends.
+size_t comment_start(const std::string &piece, bool &quoted)
 {
     for (size_t i = 0; i < piece.size(); i++) {
         if (piece[i] == '"')
@@ -169,9 +161,12 @@ bool read_script_line(script_file &file, std::string &line)
     if (!read_text_line(file, piece))
         return false;
     // Each text line is looked at once, so a long run of continuations
-    // costs what its text holds.
+    // costs what its text holds: the quote state is carried from piece to
+    // piece (what a piece adds to the line is its text before the comment,
+    // less a backslash and the line end).
+    bool quoted = false;
     for (;;) {
-        size_t hash = comment_start(piece, quote_open(line));
+        size_t hash = comment_start(piece, quoted);
         if (hash != std::string::npos)
             piece.erase(hash);
         size_t end = piece.find('\r');

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "kernel/numbers/digit_bytes.h"
 #include "kernel/numbers/numbers.h"
 
 namespace ril {
@@ -23,17 +24,6 @@ constexpr int most_exponent = 100000;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr uint64_t ones = 0x0101010101010101u;
-
-// How many of the eight bytes x (the first the lowest) are digits before
-// the first that is not: a byte is a digit when its high nibble is 3 and
-// adding 6 leaves it so (a carry out of a byte that is no digit only
-// reaches bytes after it).
-int leading_digits(uint64_t x)
-{
-    const uint64_t off = ((x & (0xF0 * ones)) ^ (0x30 * ones)) | (((x + 6 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
-    const uint64_t others = (off | ((off & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
-    return others ? std::countr_zero(others) / 8 : 8;
-}
 
 // The first `count` (1 to 8) digits of x as a whole number: moved to the
 // top bytes, so zeros lead, they are joined in pairs, the pairs in fours

@@ -108,6 +108,24 @@ TEST_F(CommandFiles, LogicalLines)
     EXPECT_EQ(lines({"echo \"a # b\"", "one two three", "cutnext", "", std::string(5000, 'L'), "last"}), got);
 }
 
+// A quote left open at a continuation stays open in the lines that follow
+// (a line of a backslash alone too): a "#" there is text, and one after the
+// quote closes starts the comment.
+TEST_F(CommandFiles, QuoteOpenAcrossContinuations)
+{
+    script_file f;
+    f.text = "echo \"a \\\n"
+             "\\\n"
+             "# b\" # c\n"
+             "echo \"d\" \\\n"
+             "# e\n";
+    lines got;
+    std::string line;
+    while (read_script_line(f, line))
+        got.push_back(line);
+    EXPECT_EQ(lines({"echo \"a # b\"", "echo \"d\""}), got);
+}
+
 // Continuations are joined in time linear in the text, and a logical line
 // longer than any command line can be stops the read: the file answers -5
 // and nothing of it runs.

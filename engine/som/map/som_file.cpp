@@ -230,8 +230,8 @@ int read_weight_names(line_reader &reader, som_file_contents &map)
 {
     map.weight_names.clear();
     std::string_view line;
+    const std::string count = std::to_string(map.data_dim);
     while (reader.next(line)) {
-        const std::string count = std::to_string(map.data_dim);
         const size_t names = map.weight_names.size();
         if (line == "end_of_weight_info") {
             if (static_cast<int32_t>(names) == map.data_dim)
