@@ -2,8 +2,8 @@
 // runcmd reads one before running it, with its BeginMacro/EndMacro and
 // Begin/EndBegin blocks (nested to any depth), continuation lines and
 // comments. Nothing runs. Every macro made must hold element 0 "0" and
-// lines as the line reader promises them: no "#", no line feed, no blank,
-// tab or line end at their end.
+// lines as the line reader promises them: no "#" outside double quotes, no
+// line feed, no blank, tab or line end at their end.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,11 +14,26 @@
 
 namespace {
 
-// A line holds no "#" and no line feed and, when the file held no zero byte
-// (which ends a stored line early), nothing blank at its end.
+// Whether the line holds a "#" outside double quotes: a comment the reader
+// should have cut ("#" inside quotes is text).
+bool comment_left(const char *line)
+{
+    bool quoted = false;
+    for (const char *c = line; *c; c++) {
+        if (*c == '"')
+            quoted = !quoted;
+        else if (*c == '#' && !quoted)
+            return true;
+    }
+    return false;
+}
+
+// A line holds no "#" outside quotes and no line feed and, when the file
+// held no zero byte (which ends a stored line early), nothing blank at its
+// end.
 bool well_formed_line(const char *line, bool whole)
 {
-    if (!line || std::strchr(line, '#') || std::strchr(line, '\n'))
+    if (!line || comment_left(line) || std::strchr(line, '\n'))
         return false;
     const size_t n = std::strlen(line);
     return !whole || n == 0 || std::strchr(" \t\r", line[n - 1]) == nullptr;
