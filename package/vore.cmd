@@ -1007,15 +1007,31 @@ BeginMacro vore_Name
 EndMacro
 
 ## vore_Writable entry: an error, and the event ends, when the file the
-## entry names can be neither made nor replaced: its folder is missing.
+## entry names can be neither made nor replaced: it is a folder, its
+## folder is missing, or it is no file that can be read (a device, a file
+## without the right to read it).
 BeginMacro vore_Writable
 @vore_Name $1
 @expr -fout /vore/work/writable -expr 0;
 @if -file "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
 @if -create "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
-@expr -fout /vore/work/text -expr "The file ${$1} cannot be written: its folder does not exist.";
-@if -expr ${/vore/work/writable} = 0; -cmd @vore_Message error '/vore/work/text':
-@if -expr ${/vore/work/writable} = 0; -cmd @stop:
+@if -expr ${/vore/work/writable} = 1; -cmd @return:
+@vore_Drop /vore/work/parent
+@expr -fout /vore/work/parent -expr DIRNAME('$1');
+@vore_IsFolder $1 /vore/work/isfolder
+@vore_IsFolder /vore/work/parent /vore/work/parentthere
+@expr -fout /vore/work/text -expr "The file ${$1} cannot be written: " + ((${/vore/work/isfolder} = 1) ? "it is a folder." : ((${/vore/work/parentthere} = 0) ? "its folder does not exist." : "it is no file that can be read and replaced."));
+@vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## vore_IsFolder entry result: 1 into the result when the path the entry
+## names is a folder, else 0: a made-up name inside a folder names nothing
+## yet (or a file), inside a file or a missing folder it cannot.
+BeginMacro vore_IsFolder
+@expr -fout $2 -expr 0;
+@if -create "${$1}/.vore-probe" -cmd @expr -fout $2 -expr 1;:
+@if -file "${$1}/.vore-probe" -cmd @expr -fout $2 -expr 1;:
 EndMacro
 
 ## vore_Saving entry: the error the event shows when the save that follows
@@ -1658,9 +1674,10 @@ EndMacro
 ## left too) as the data's file has it, from /vore/cells, line of names
 ## too; a filled-in or edited one, and a flag, as a save writes it (the
 ## shortest text of its value). Those texts come from a save of /vore/out
-## into a file of the same name and ".vore-part" beside it, read back as
-## text and removed at once: only the last save writes the file chosen,
-## so a save that fails leaves no file of changed values behind. The
+## into a folder of its own beside the file chosen (vore_PartFolder), read
+## back as text and removed at once with the folder: only the last save
+## writes the file chosen, so a save that fails leaves no file of changed
+## values behind, and no file of the user's is touched. The
 ## columns go by their fields' names, which a refusal of the save names
 ## (in /vore/aro, the line of names, and /vore/arc, the cells: short
 ## paths leave the names room).
@@ -1671,12 +1688,14 @@ BeginMacro vore_AsRead
 @md /vore/work/ar
 @ls -fr /vore/data -f -fout /vore/work/ar/datanames
 @len -n /vore/work/ar/datanames -fout /vore/work/ar/ndata
-@expr -fout /vore/work/ar/part -expr "${$1}.vore-part";
+@vore_PartFolder $1
+@expr -fout /vore/work/ar/part -expr '/vore/work/ar/dir' + "/values.txt";
 @stop -off
 @cmdlog -fout /vore/work/ar/said -cmd @save /vore/out -o "\${/vore/work/ar/part}\" -t text ${/vore/work/gapopts}:
 @vore_Failed /vore/work/ar/said /vore/work/ar/failed
 @if -expr ${/vore/work/ar/failed} = 0; -cmd @load "\${/vore/work/ar/part}\" -n /vore/work/ar/saved -raw -noheader -delim 9:
 @vore_RemoveFile /vore/work/ar/part
+@shellrmdir -path "${/vore/work/ar/folder}" -dir "${/vore/work/ar/name}"
 @stop -on
 @if -notexist /vore/work/ar/saved -cmd @stop:
 @ls -fr /vore/work/ar/saved -f -fout /vore/work/ar/columns
@@ -1695,6 +1714,48 @@ BeginMacro vore_AsRead
 @vore_Drop /vore/work/ar
 @vore_Drop /vore/aro
 @vore_Drop /vore/arc
+EndMacro
+
+## vore_PartFolder entry: a new folder beside the file the entry names, for
+## the save of the values alone (vore_AsRead): ".vore-save-" and the first
+## number from 1 that names nothing there yet, made at once. Making a
+## folder fails when its name is taken, so the folder is this save's own
+## and no file or folder of the user's is ever written or removed; the
+## name is short, so a file name as long as the system allows still
+## saves. Its path into /vore/work/ar/dir, the folder it lies in into
+## /vore/work/ar/folder and its name into /vore/work/ar/name; an error,
+## and the event ends, when none can be made.
+BeginMacro vore_PartFolder
+@expr -fout /vore/work/ar/folder -expr DIRNAME('$1');
+@expr -fout /vore/work/ar/k -expr 0;
+@expr -fout /vore/work/ar/made -expr 0;
+@while -expr '/vore/work/ar/k' < 100; -cmd @vore_MakePartFolder:
+@if -expr ${/vore/work/ar/made} = 1; -cmd @return:
+@vore_Drop /vore/work/ar
+@expr -fout /vore/work/text -expr "The file ${$1} could not be written: no new file can be made in its folder.";
+@vore_Passed
+@vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## vore_MakePartFolder: the next name of vore_PartFolder tried; once a
+## folder is made (/vore/work/ar/made 1), or one that was free cannot be
+## (the folder it would lie in takes none), no further name is tried.
+BeginMacro vore_MakePartFolder
+@expr -fout /vore/work/ar/k -expr '/vore/work/ar/k' + 1;
+@expr -fout /vore/work/ar/name -expr ".vore-save-" + STRING('/vore/work/ar/k');
+@expr -fout /vore/work/ar/dir -expr '/vore/work/ar/folder' + "/" + '/vore/work/ar/name';
+@expr -fout /vore/work/ar/free -expr 0;
+@if -create "${/vore/work/ar/dir}" -cmd @expr -fout /vore/work/ar/free -expr 1;:
+@if -expr ${/vore/work/ar/free} = 0; -cmd @return:
+@vore_Drop /vore/work/ar/said
+@stop -off
+@cmdlog -fout /vore/work/ar/said -cmd @shellmkdir -path "\${/vore/work/ar/folder}\" -dir "\${/vore/work/ar/name}\":
+@stop -on
+@vore_Failed /vore/work/ar/said /vore/work/ar/failed
+@vore_Drop /vore/work/ar/said
+@expr -fout /vore/work/ar/made -expr 1 - ${/vore/work/ar/failed};
+@expr -fout /vore/work/ar/k -expr 100;
 EndMacro
 
 ## vore_AsReadColumn i: column i of the file to write, under its field's
