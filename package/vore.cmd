@@ -661,10 +661,11 @@ EndMacro
 ## /vore/work/md), its fields under names the macros can carry; no frame
 ## when it cannot be read. The names are read first, as the file holds them
 ## (its first line read as a record, a quoted name without its quotes, a
-## byte-order mark before the first dropped), as data only, never put into
-## a line. A character other than letters, digits, "_", "-" and those past
-## ASCII (a quote, "#", "$", a blank, "." ...) would end a quote, start a
-## comment or a substitution where the macros put it: it becomes "_". A
+## byte-order mark or numpy's "# " before the first dropped), as data
+## only, never put into a line. A character other than letters, digits,
+## "_", "-" and those past ASCII (a quote, "#", "$", a blank, "." ...)
+## would end a quote, start a comment or a substitution where the macros
+## put it: it becomes "_". A
 ## name longer than 30 characters, the longest the application's own
 ## entries leave room for, is cut to 30; one of 49 or more, which no field
 ## can have, makes the file no table. An empty name is "row" in the first
@@ -683,6 +684,7 @@ BeginMacro vore_ReadTable
 @if -notexist /vore/work/nm -cmd @return:
 @serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
 @vore_NoByteOrderMark
+@vore_NoCommentMark
 @expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
 @expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
 @vore_Largest /vore/work/nm.length /vore/work/longest
@@ -724,6 +726,23 @@ BeginMacro vore_NoByteOrderMark
 @vore_Largest /vore/work/nm.bom /vore/work/hasbom
 @if -expr ${/vore/work/hasbom} = 0; -cmd @return:
 @expr -dout /vore/work/nm -fout rawnames -expr '/vore/work/nm.rawnames' SUBSTR ('/vore/work/nm.bom' * 3) : (STRLEN('/vore/work/nm.rawnames') - '/vore/work/nm.bom' * 3);
+EndMacro
+
+## vore_NoCommentMark: numpy's savetxt writes its line of names after its
+## comment mark "# " (# a<TAB>b); as load does, the mark and the blanks
+## after it are no part of the first name, which is a.
+BeginMacro vore_NoCommentMark
+@expr -dout /vore/work/nm -fout mark -expr '/vore/work/nm.at' = 0 AND ('/vore/work/nm.rawnames' SUBSTR 0 : 2) = "# ";
+@vore_Largest /vore/work/nm.mark /vore/work/more
+@while -expr '/vore/work/more' = 1; -cmd @vore_DropFirstChar:
+EndMacro
+
+## vore_DropFirstChar: the first character of the first name dropped
+## while it is the comment mark or a blank after it.
+BeginMacro vore_DropFirstChar
+@expr -dout /vore/work/nm -fout rawnames -expr '/vore/work/nm.rawnames' SUBSTR '/vore/work/nm.mark' : (STRLEN('/vore/work/nm.rawnames') - '/vore/work/nm.mark');
+@expr -dout /vore/work/nm -fout mark -expr '/vore/work/nm.mark' = 1 AND ('/vore/work/nm.rawnames' SUBSTR 0 : 1) = " ";
+@vore_Largest /vore/work/nm.mark /vore/work/more
 EndMacro
 
 ## vore_LoadNamed frame entry: the file the entry names read into the
