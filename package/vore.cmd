@@ -38,7 +38,7 @@
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=188; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND|IMP_AVG;
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
-#COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.9999; HINT=A value is suspicious when its measure of error is above the cut: 0.9999 flags gross errors and few correct values;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=1000; HINT=Training leaves out values farther than this many spreads from their neuron: 1000 leaves out none;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
@@ -77,7 +77,7 @@
 #COMPONENT=TCHECKBOX; PARENT=PageTrain; NAME=Donor; LEFT=256; TOP=80; WIDTH=200; HEIGHT=20; CAPTION=Donor records; CHECKED=False;
 #COMPONENT=TBUTTON; PARENT=PageTrain; NAME=Train; LEFT=256; TOP=112; WIDTH=120; HEIGHT=28; CAPTION=Train; EVENT=True;
 #COMPONENT=TRILCOMMANDVIEW; PARENT=PageTrain; NAME=Log; LEFT=8; TOP=264; WIDTH=620; HEIGHT=136;
-#COMPONENT=TLABEL; PARENT=PageTrain; NAME=Counts; LEFT=8; TOP=408; WIDTH=500; HEIGHT=20; CAPTION=;
+#COMPONENT=TMEMO; PARENT=PageTrain; NAME=Counts; LEFT=256; TOP=148; WIDTH=376; HEIGHT=108; READONLY=True; HINT=What the last training counted, a line each;
 #COMPONENT=THELPDIALOG; PARENT=PageTrain; NAME=HelpTrain; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
 ## Page 5: the results.
@@ -113,8 +113,11 @@
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
 ## The settings of a field none were applied to: imputation, editing, edit
 ## cut, robust cut, spread (chosen by measurement on real data sets, see
-## the help page).
-@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
+## the help page). The edit cut 0.9999 (a value some 7.4 spreads from its
+## neuron, vore_TrainMap) flags gross errors and few correct values: at
+## 0.5 the map replaced 1156 correct values of the survey example by
+## values worse than them.
+@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.9999 3=1000 4=2.0;:
 
 ## Every list control's items, so the first pull finds them (fields only
 ## once data load), and its default choice: the descriptions make none (the
@@ -147,7 +150,7 @@
 @if -notexist /ui/vore_File -cmd @expr -fout /ui/vore_File -expr "";:
 @if -notexist /ui/vore_MD -cmd @expr -fout /ui/vore_MD -expr "-9";:
 @if -notexist /ui/vore_Status -cmd @expr -fout /ui/vore_Status -expr "No data loaded.";:
-@if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.5";:
+@if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.9999";:
 @if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "1000";:
 @if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
 @if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
@@ -1258,6 +1261,7 @@ BeginMacro vore_Train
 @echo -off
 @vore_ClearResults
 @srand ${/ui/vore_Seed}
+@expr -fout /vore/work/flagging -expr "${/ui/vore_FlagErrors}" = "true" OR "${/ui/vore_ImputeFlagged}" = "true";
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
@@ -1279,27 +1283,48 @@ BeginMacro vore_Train
 @setdata -f /ui/vore_WField.selected -vals 0=1;
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
-@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_FlagCounts:
+@vore_ShowCounts
 @expr -fout /vore/unsaved -expr 1;
 @vore_ShowFrames
 @vore_Passed
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_ManyFlagged:
+@if -expr ${/vore/work/flagging} = 1; -cmd @vore_ManyFlagged:
 @vore_FewNeurons
 @vore_DrawChosen
 EndMacro
 
-## vore_FlagCounts: after a training that flagged suspicious values, the
-## values the map flagged and those of them it replaced (Impute flagged
-## values) on the Counts line; the fields it flagged more than a third of
-## the values of into /vore/work/manyflagged.
+## vore_ShowCounts: what the training counted into the Counts box, a line
+## each: the values the rules edited and those they marked for
+## imputation, with Flag suspicious values or Impute flagged values what
+## the map flagged and replaced (vore_FlagCounts), and the records imputed.
+BeginMacro vore_ShowCounts
+@expr -fout /vore/work/flagline -expr "";
+@if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagCounts:
+@vore_Drop /ui/vore_Counts
+@setdata -f /ui/vore_Counts -len 3 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="Records imputed: ${/vore/work/nimputed}";
+@if -expr STRLEN('/vore/work/flagline') > 0; -cmd @vore_CountsWithFlags:
+EndMacro
+
+## vore_CountsWithFlags: the Counts box with the line of the flags,
+## /vore/work/flagline, before the records imputed.
+BeginMacro vore_CountsWithFlags
+@vore_Drop /ui/vore_Counts
+@setdata -f /ui/vore_Counts -len 4 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="${/vore/work/flagline}" 3="Records imputed: ${/vore/work/nimputed}";
+EndMacro
+
+## vore_FlagCounts: the line of the flags, /vore/work/flagline: the values
+## the map flagged as suspicious and those of them it replaced (Impute
+## flagged values); the fields it flagged more than a third of the values
+## of into /vore/work/manyflagged. The map with missing values flags
+## nothing: the line says so.
 BeginMacro vore_FlagCounts
 @expr -fout /vore/work/nflagged -expr 0;
 @expr -fout /vore/work/nreplaced -expr 0;
 @expr -fout /vore/work/manyflagged -expr "";
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @expr -fout /vore/work/flagline -expr "Values flagged: none, the map with missing values does not flag";:
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @return:
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}; records imputed: ${/vore/work/nimputed}";
+@expr -fout /vore/work/flagline -expr "Values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}";
 EndMacro
 
 ## vore_FlagCount i: trained field i's values the map replaced (a value
@@ -1384,11 +1409,17 @@ BeginMacro vore_ScaledGap
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
-## number rec in front) and the classes /vore/cl.
+## number rec in front) and the classes /vore/cl. Flagging measures a
+## value's distance from its neuron in the spread of the layer's middle
+## neuron (-varq 2: the median of the neurons' spreads), not in the
+## neuron's own: a neuron of the last layer holds a few records, and its
+## own spread, often 0, would flag every value that differs at all. With
+## the edit cut 0.9999 a value is flagged beyond some 7.4 such spreads.
+## Measured on the survey example (see the help page).
 BeginMacro vore_TrainMap
 @expr -fout /vore/work/opts -expr "";
 @if -exist /vore/fstat -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -fstat /vore/fstat";:
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -edout /vore/flagged -eiout /vore/flagpr";:
+@if -expr ${/vore/work/flagging} = 1; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr";:
 @if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
 @echo -on
 @somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
@@ -1625,10 +1656,11 @@ BeginMacro vore_FlagTexts
 EndMacro
 
 ## vore_Imputed: 1 into /vore/work/imputed where the trained field
-## /vore/work/name was filled in (a gap that holds a value now) or its
-## value replaced (a flagged value imputed over), else 0.
+## /vore/work/name was filled in (a gap of the data that holds a value now)
+## or its value replaced (edited by the rules, or a flagged value imputed
+## over): the completed data against the data as loaded; else 0.
 BeginMacro vore_Imputed
-@expr -fout /vore/work/imputed -expr (('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}')) ? 1 : 0;
+@expr -fout /vore/work/imputed -expr (('/vore/data.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/data.${/vore/work/name}')) ? 1 : 0;
 EndMacro
 
 BeginMacro vore_SaveDataEvent
