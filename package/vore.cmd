@@ -38,7 +38,7 @@
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Imp; LEFT=304; TOP=8; WIDTH=124; HEIGHT=188; CAPTION=Imputation; ITEMS=IMP_NONE|IMP_NEIB|IMP_DONOR|IMP_MEAN|IMP_URAND|IMP_NRAND|IMP_AVG;
 #COMPONENT=TRADIOGROUP; PARENT=PageFields; NAME=Edit; LEFT=436; TOP=8; WIDTH=196; HEIGHT=110; CAPTION=Editing; ITEMS=EDIT_CATEGORIAL|EDIT_CONTINUOUS|EDIT_NONE;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=CutLabel; LEFT=436; TOP=128; WIDTH=120; HEIGHT=20; CAPTION=Edit cut;
-#COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.5;
+#COMPONENT=TEDIT; PARENT=PageFields; NAME=Cut; LEFT=564; TOP=124; WIDTH=64; HEIGHT=24; TEXT=0.9999; HINT=A value is suspicious when its measure of error is above the cut: 0.9999 flags gross errors and few correct values;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=RobustLabel; LEFT=436; TOP=156; WIDTH=120; HEIGHT=20; CAPTION=Robust cut;
 #COMPONENT=TEDIT; PARENT=PageFields; NAME=Robust; LEFT=564; TOP=152; WIDTH=64; HEIGHT=24; TEXT=1000; HINT=Training leaves out values farther than this many spreads from their neuron: 1000 leaves out none;
 #COMPONENT=TLABEL; PARENT=PageFields; NAME=SpreadLabel; LEFT=436; TOP=184; WIDTH=120; HEIGHT=20; CAPTION=Spread;
@@ -77,7 +77,7 @@
 #COMPONENT=TCHECKBOX; PARENT=PageTrain; NAME=Donor; LEFT=256; TOP=80; WIDTH=200; HEIGHT=20; CAPTION=Donor records; CHECKED=False;
 #COMPONENT=TBUTTON; PARENT=PageTrain; NAME=Train; LEFT=256; TOP=112; WIDTH=120; HEIGHT=28; CAPTION=Train; EVENT=True;
 #COMPONENT=TRILCOMMANDVIEW; PARENT=PageTrain; NAME=Log; LEFT=8; TOP=264; WIDTH=620; HEIGHT=136;
-#COMPONENT=TLABEL; PARENT=PageTrain; NAME=Counts; LEFT=8; TOP=408; WIDTH=500; HEIGHT=20; CAPTION=;
+#COMPONENT=TMEMO; PARENT=PageTrain; NAME=Counts; LEFT=256; TOP=148; WIDTH=376; HEIGHT=108; READONLY=True; HINT=What the last training counted, a line each;
 #COMPONENT=THELPDIALOG; PARENT=PageTrain; NAME=HelpTrain; LEFT=528; TOP=404; WIDTH=100; HEIGHT=28; CAPTION=Help; FILENAME=help/index.html;
 ##
 ## Page 5: the results.
@@ -113,8 +113,11 @@
 @if -notexist /vore/ok -cmd @load ok_matrix.dat -n /vore/ok:
 ## The settings of a field none were applied to: imputation, editing, edit
 ## cut, robust cut, spread (chosen by measurement on real data sets, see
-## the help page).
-@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.5 3=1000 4=2.0;:
+## the help page). The edit cut 0.9999 (a value some 7.4 spreads from its
+## neuron, vore_TrainMap) flags gross errors and few correct values: at
+## 0.5 the map replaced 1156 correct values of the survey example by
+## values worse than them.
+@if -notexist /vore/default -cmd @setdata -f /vore/default -len 5 -t string -vals 0=IMP_AVG 1=EDIT_CONTINUOUS 2=0.9999 3=1000 4=2.0;:
 
 ## Every list control's items, so the first pull finds them (fields only
 ## once data load), and its default choice: the descriptions make none (the
@@ -147,7 +150,7 @@
 @if -notexist /ui/vore_File -cmd @expr -fout /ui/vore_File -expr "";:
 @if -notexist /ui/vore_MD -cmd @expr -fout /ui/vore_MD -expr "-9";:
 @if -notexist /ui/vore_Status -cmd @expr -fout /ui/vore_Status -expr "No data loaded.";:
-@if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.5";:
+@if -notexist /ui/vore_Cut -cmd @expr -fout /ui/vore_Cut -expr "0.9999";:
 @if -notexist /ui/vore_Robust -cmd @expr -fout /ui/vore_Robust -expr "1000";:
 @if -notexist /ui/vore_Spread -cmd @expr -fout /ui/vore_Spread -expr "2.0";:
 @if -notexist /ui/vore_RuleCounts -cmd @expr -fout /ui/vore_RuleCounts -expr "";:
@@ -661,10 +664,11 @@ EndMacro
 ## /vore/work/md), its fields under names the macros can carry; no frame
 ## when it cannot be read. The names are read first, as the file holds them
 ## (its first line read as a record, a quoted name without its quotes, a
-## byte-order mark before the first dropped), as data only, never put into
-## a line. A character other than letters, digits, "_", "-" and those past
-## ASCII (a quote, "#", "$", a blank, "." ...) would end a quote, start a
-## comment or a substitution where the macros put it: it becomes "_". A
+## byte-order mark or numpy's "# " before the first dropped), as data
+## only, never put into a line. A character other than letters, digits,
+## "_", "-" and those past ASCII (a quote, "#", "$", a blank, "." ...)
+## would end a quote, start a comment or a substitution where the macros
+## put it: it becomes "_". A
 ## name longer than 30 characters, the longest the application's own
 ## entries leave room for, is cut to 30; one of 49 or more, which no field
 ## can have, makes the file no table. An empty name is "row" in the first
@@ -683,6 +687,7 @@ BeginMacro vore_ReadTable
 @if -notexist /vore/work/nm -cmd @return:
 @serie -d /vore/work/nm -fout /vore/work/nm.at -step 1
 @vore_NoByteOrderMark
+@vore_NoCommentMark
 @expr -dout /vore/work/nm -fout length -expr STRLEN('/vore/work/nm.rawnames');
 @expr -dout /vore/work/nm -fout clean -expr '/vore/work/nm.rawnames' SUBSTR 0 : 0;
 @vore_Largest /vore/work/nm.length /vore/work/longest
@@ -724,6 +729,23 @@ BeginMacro vore_NoByteOrderMark
 @vore_Largest /vore/work/nm.bom /vore/work/hasbom
 @if -expr ${/vore/work/hasbom} = 0; -cmd @return:
 @expr -dout /vore/work/nm -fout rawnames -expr '/vore/work/nm.rawnames' SUBSTR ('/vore/work/nm.bom' * 3) : (STRLEN('/vore/work/nm.rawnames') - '/vore/work/nm.bom' * 3);
+EndMacro
+
+## vore_NoCommentMark: numpy's savetxt writes its line of names after its
+## comment mark "# " (# a<TAB>b); as load does, the mark and the blanks
+## after it are no part of the first name, which is a.
+BeginMacro vore_NoCommentMark
+@expr -dout /vore/work/nm -fout mark -expr '/vore/work/nm.at' = 0 AND ('/vore/work/nm.rawnames' SUBSTR 0 : 2) = "# ";
+@vore_Largest /vore/work/nm.mark /vore/work/more
+@while -expr '/vore/work/more' = 1; -cmd @vore_DropFirstChar:
+EndMacro
+
+## vore_DropFirstChar: the first character of the first name dropped
+## while it is the comment mark or a blank after it.
+BeginMacro vore_DropFirstChar
+@expr -dout /vore/work/nm -fout rawnames -expr '/vore/work/nm.rawnames' SUBSTR '/vore/work/nm.mark' : (STRLEN('/vore/work/nm.rawnames') - '/vore/work/nm.mark');
+@expr -dout /vore/work/nm -fout mark -expr '/vore/work/nm.mark' = 1 AND ('/vore/work/nm.rawnames' SUBSTR 0 : 1) = " ";
+@vore_Largest /vore/work/nm.mark /vore/work/more
 EndMacro
 
 ## vore_LoadNamed frame entry: the file the entry names read into the
@@ -1007,15 +1029,31 @@ BeginMacro vore_Name
 EndMacro
 
 ## vore_Writable entry: an error, and the event ends, when the file the
-## entry names can be neither made nor replaced: its folder is missing.
+## entry names can be neither made nor replaced: it is a folder, its
+## folder is missing, or it is no file that can be read (a device, a file
+## without the right to read it).
 BeginMacro vore_Writable
 @vore_Name $1
 @expr -fout /vore/work/writable -expr 0;
 @if -file "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
 @if -create "${$1}" -cmd @expr -fout /vore/work/writable -expr 1;:
-@expr -fout /vore/work/text -expr "The file ${$1} cannot be written: its folder does not exist.";
-@if -expr ${/vore/work/writable} = 0; -cmd @vore_Message error '/vore/work/text':
-@if -expr ${/vore/work/writable} = 0; -cmd @stop:
+@if -expr ${/vore/work/writable} = 1; -cmd @return:
+@vore_Drop /vore/work/parent
+@expr -fout /vore/work/parent -expr DIRNAME('$1');
+@vore_IsFolder $1 /vore/work/isfolder
+@vore_IsFolder /vore/work/parent /vore/work/parentthere
+@expr -fout /vore/work/text -expr "The file ${$1} cannot be written: " + ((${/vore/work/isfolder} = 1) ? "it is a folder." : ((${/vore/work/parentthere} = 0) ? "its folder does not exist." : "it is no file that can be read and replaced."));
+@vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## vore_IsFolder entry result: 1 into the result when the path the entry
+## names is a folder, else 0: a made-up name inside a folder names nothing
+## yet (or a file), inside a file or a missing folder it cannot.
+BeginMacro vore_IsFolder
+@expr -fout $2 -expr 0;
+@if -create "${$1}/.vore-probe" -cmd @expr -fout $2 -expr 1;:
+@if -file "${$1}/.vore-probe" -cmd @expr -fout $2 -expr 1;:
 EndMacro
 
 ## vore_Saving entry: the error the event shows when the save that follows
@@ -1223,6 +1261,7 @@ BeginMacro vore_Train
 @echo -off
 @vore_ClearResults
 @srand ${/ui/vore_Seed}
+@expr -fout /vore/work/flagging -expr "${/ui/vore_FlagErrors}" = "true" OR "${/ui/vore_ImputeFlagged}" = "true";
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
@@ -1244,27 +1283,48 @@ BeginMacro vore_Train
 @setdata -f /ui/vore_WField.selected -vals 0=1;
 @expr -fout /vore/work/nimputed -expr 0;
 @if -exist /vore/work/imprec.rec -cmd @len -n /vore/work/imprec.rec -fout /vore/work/nimputed:
-@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; records imputed: ${/vore/work/nimputed}";
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_FlagCounts:
+@vore_ShowCounts
 @expr -fout /vore/unsaved -expr 1;
 @vore_ShowFrames
 @vore_Passed
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @vore_ManyFlagged:
+@if -expr ${/vore/work/flagging} = 1; -cmd @vore_ManyFlagged:
 @vore_FewNeurons
 @vore_DrawChosen
 EndMacro
 
-## vore_FlagCounts: after a training that flagged suspicious values, the
-## values the map flagged and those of them it replaced (Impute flagged
-## values) on the Counts line; the fields it flagged more than a third of
-## the values of into /vore/work/manyflagged.
+## vore_ShowCounts: what the training counted into the Counts box, a line
+## each: the values the rules edited and those they marked for
+## imputation, with Flag suspicious values or Impute flagged values what
+## the map flagged and replaced (vore_FlagCounts), and the records imputed.
+BeginMacro vore_ShowCounts
+@expr -fout /vore/work/flagline -expr "";
+@if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagCounts:
+@vore_Drop /ui/vore_Counts
+@setdata -f /ui/vore_Counts -len 3 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="Records imputed: ${/vore/work/nimputed}";
+@if -expr STRLEN('/vore/work/flagline') > 0; -cmd @vore_CountsWithFlags:
+EndMacro
+
+## vore_CountsWithFlags: the Counts box with the line of the flags,
+## /vore/work/flagline, before the records imputed.
+BeginMacro vore_CountsWithFlags
+@vore_Drop /ui/vore_Counts
+@setdata -f /ui/vore_Counts -len 4 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="${/vore/work/flagline}" 3="Records imputed: ${/vore/work/nimputed}";
+EndMacro
+
+## vore_FlagCounts: the line of the flags, /vore/work/flagline: the values
+## the map flagged as suspicious and those of them it replaced (Impute
+## flagged values); the fields it flagged more than a third of the values
+## of into /vore/work/manyflagged. The map with missing values flags
+## nothing: the line says so.
 BeginMacro vore_FlagCounts
 @expr -fout /vore/work/nflagged -expr 0;
 @expr -fout /vore/work/nreplaced -expr 0;
 @expr -fout /vore/work/manyflagged -expr "";
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @expr -fout /vore/work/flagline -expr "Values flagged: none, the map with missing values does not flag";:
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @return:
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@expr -fout /ui/vore_Counts -expr "Records edited by the rules: ${/vore/work/nedited}; values marked for imputation: ${/vore/work/nmarked}; values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}; records imputed: ${/vore/work/nimputed}";
+@expr -fout /vore/work/flagline -expr "Values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}";
 EndMacro
 
 ## vore_FlagCount i: trained field i's values the map replaced (a value
@@ -1349,11 +1409,17 @@ BeginMacro vore_ScaledGap
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
-## number rec in front) and the classes /vore/cl.
+## number rec in front) and the classes /vore/cl. Flagging measures a
+## value's distance from its neuron in the spread of the layer's middle
+## neuron (-varq 2: the median of the neurons' spreads), not in the
+## neuron's own: a neuron of the last layer holds a few records, and its
+## own spread, often 0, would flag every value that differs at all. With
+## the edit cut 0.9999 a value is flagged beyond some 7.4 such spreads.
+## Measured on the survey example (see the help page).
 BeginMacro vore_TrainMap
 @expr -fout /vore/work/opts -expr "";
 @if -exist /vore/fstat -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -fstat /vore/fstat";:
-@if -expr "${/ui/vore_FlagErrors}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -edout /vore/flagged -eiout /vore/flagpr";:
+@if -expr ${/vore/work/flagging} = 1; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr";:
 @if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
 @echo -on
 @somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
@@ -1590,10 +1656,11 @@ BeginMacro vore_FlagTexts
 EndMacro
 
 ## vore_Imputed: 1 into /vore/work/imputed where the trained field
-## /vore/work/name was filled in (a gap that holds a value now) or its
-## value replaced (a flagged value imputed over), else 0.
+## /vore/work/name was filled in (a gap of the data that holds a value now)
+## or its value replaced (edited by the rules, or a flagged value imputed
+## over): the completed data against the data as loaded; else 0.
 BeginMacro vore_Imputed
-@expr -fout /vore/work/imputed -expr (('/vore/edited.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}')) ? 1 : 0;
+@expr -fout /vore/work/imputed -expr (('/vore/data.${/vore/work/name}' = ${/vore/md}) ? ('/vore/completed.${/vore/work/name}' != ${/vore/md}) : ('/vore/completed.${/vore/work/name}' != '/vore/data.${/vore/work/name}')) ? 1 : 0;
 EndMacro
 
 BeginMacro vore_SaveDataEvent
@@ -1658,9 +1725,10 @@ EndMacro
 ## left too) as the data's file has it, from /vore/cells, line of names
 ## too; a filled-in or edited one, and a flag, as a save writes it (the
 ## shortest text of its value). Those texts come from a save of /vore/out
-## into a file of the same name and ".vore-part" beside it, read back as
-## text and removed at once: only the last save writes the file chosen,
-## so a save that fails leaves no file of changed values behind. The
+## into a folder of its own beside the file chosen (vore_PartFolder), read
+## back as text and removed at once with the folder: only the last save
+## writes the file chosen, so a save that fails leaves no file of changed
+## values behind, and no file of the user's is touched. The
 ## columns go by their fields' names, which a refusal of the save names
 ## (in /vore/aro, the line of names, and /vore/arc, the cells: short
 ## paths leave the names room).
@@ -1671,12 +1739,14 @@ BeginMacro vore_AsRead
 @md /vore/work/ar
 @ls -fr /vore/data -f -fout /vore/work/ar/datanames
 @len -n /vore/work/ar/datanames -fout /vore/work/ar/ndata
-@expr -fout /vore/work/ar/part -expr "${$1}.vore-part";
+@vore_PartFolder $1
+@expr -fout /vore/work/ar/part -expr '/vore/work/ar/dir' + "/values.txt";
 @stop -off
 @cmdlog -fout /vore/work/ar/said -cmd @save /vore/out -o "\${/vore/work/ar/part}\" -t text ${/vore/work/gapopts}:
 @vore_Failed /vore/work/ar/said /vore/work/ar/failed
 @if -expr ${/vore/work/ar/failed} = 0; -cmd @load "\${/vore/work/ar/part}\" -n /vore/work/ar/saved -raw -noheader -delim 9:
 @vore_RemoveFile /vore/work/ar/part
+@shellrmdir -path "${/vore/work/ar/folder}" -dir "${/vore/work/ar/name}"
 @stop -on
 @if -notexist /vore/work/ar/saved -cmd @stop:
 @ls -fr /vore/work/ar/saved -f -fout /vore/work/ar/columns
@@ -1695,6 +1765,48 @@ BeginMacro vore_AsRead
 @vore_Drop /vore/work/ar
 @vore_Drop /vore/aro
 @vore_Drop /vore/arc
+EndMacro
+
+## vore_PartFolder entry: a new folder beside the file the entry names, for
+## the save of the values alone (vore_AsRead): ".vore-save-" and the first
+## number from 1 that names nothing there yet, made at once. Making a
+## folder fails when its name is taken, so the folder is this save's own
+## and no file or folder of the user's is ever written or removed; the
+## name is short, so a file name as long as the system allows still
+## saves. Its path into /vore/work/ar/dir, the folder it lies in into
+## /vore/work/ar/folder and its name into /vore/work/ar/name; an error,
+## and the event ends, when none can be made.
+BeginMacro vore_PartFolder
+@expr -fout /vore/work/ar/folder -expr DIRNAME('$1');
+@expr -fout /vore/work/ar/k -expr 0;
+@expr -fout /vore/work/ar/made -expr 0;
+@while -expr '/vore/work/ar/k' < 100; -cmd @vore_MakePartFolder:
+@if -expr ${/vore/work/ar/made} = 1; -cmd @return:
+@vore_Drop /vore/work/ar
+@expr -fout /vore/work/text -expr "The file ${$1} could not be written: no new file can be made in its folder.";
+@vore_Passed
+@vore_Message error '/vore/work/text'
+@stop
+EndMacro
+
+## vore_MakePartFolder: the next name of vore_PartFolder tried; once a
+## folder is made (/vore/work/ar/made 1), or one that was free cannot be
+## (the folder it would lie in takes none), no further name is tried.
+BeginMacro vore_MakePartFolder
+@expr -fout /vore/work/ar/k -expr '/vore/work/ar/k' + 1;
+@expr -fout /vore/work/ar/name -expr ".vore-save-" + STRING('/vore/work/ar/k');
+@expr -fout /vore/work/ar/dir -expr '/vore/work/ar/folder' + "/" + '/vore/work/ar/name';
+@expr -fout /vore/work/ar/free -expr 0;
+@if -create "${/vore/work/ar/dir}" -cmd @expr -fout /vore/work/ar/free -expr 1;:
+@if -expr ${/vore/work/ar/free} = 0; -cmd @return:
+@vore_Drop /vore/work/ar/said
+@stop -off
+@cmdlog -fout /vore/work/ar/said -cmd @shellmkdir -path "\${/vore/work/ar/folder}\" -dir "\${/vore/work/ar/name}\":
+@stop -on
+@vore_Failed /vore/work/ar/said /vore/work/ar/failed
+@vore_Drop /vore/work/ar/said
+@expr -fout /vore/work/ar/made -expr 1 - ${/vore/work/ar/failed};
+@expr -fout /vore/work/ar/k -expr 100;
 EndMacro
 
 ## vore_AsReadColumn i: column i of the file to write, under its field's

@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -47,14 +49,23 @@ using ::testing::IsEmpty;
 
 namespace {
 
+// The text a label or a box shows.
+QString ShownText(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QPlainTextEdit *>(control))
+        return box->toPlainText();
+    const auto *label = qobject_cast<const QLabel *>(control);
+    return label ? label->text() : QString();
+}
+
 // Counts the paints of a widget that come while the training runs: the Log
-// shows a layer's line already, the Counts label nothing yet. At the first
+// shows a layer's line already, the Counts box nothing yet. At the first
 // one it notes the cursor and clicks Train again, as a person does who
 // waits: the click is queued, as the window system queues it, until the
 // training lets the window take it.
 class PaintsWhileTraining : public QObject {
 public:
-    PaintsWhileTraining(const QLabel *Counts, const QListWidget *Log, QWidget *Train)
+    PaintsWhileTraining(const QWidget *Counts, const QListWidget *Log, QWidget *Train)
         : FCounts(Counts), FLog(Log), FTrain(Train)
     {
     }
@@ -64,7 +75,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *Event) override
     {
-        if (Event->type() == QEvent::Paint && FCounts->text().isEmpty() && FLog->count() > 0 &&
+        if (Event->type() == QEvent::Paint && ShownText(FCounts).isEmpty() && FLog->count() > 0 &&
             FLog->item(FLog->count() - 1)->text().contains(QStringLiteral("Trained layer"))) {
             if (paints++ == 0)
                 ClickTrainAgain();
@@ -84,7 +95,7 @@ private:
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
 
-    const QLabel *FCounts;
+    const QWidget *FCounts;
     const QListWidget *FLog;
     QWidget *FTrain;
 };
@@ -126,8 +137,8 @@ protected:
             !app->Click(QStringLiteral("vore_LoadExample")))
             return;
         const qint64 loading = clock.restart();
-        failure = QStringLiteral("no Train button, Counts label or Log");
-        auto *counts = app->Control<QLabel>(QStringLiteral("vore_Counts"));
+        failure = QStringLiteral("no Train button, Counts box or Log");
+        QWidget *counts = app->Widget(QStringLiteral("vore_Counts"));
         auto *log = app->Control<TRILCommandView>(QStringLiteral("vore_Log"));
         auto *train = app->Control<QAbstractButton>(QStringLiteral("vore_Train"));
         if (!counts || !log || !train)
@@ -251,7 +262,7 @@ TEST_F(ApplicationEndToEndTest, TrainingCompletesTheSurveyAndCountsAsTheWorkedJo
         EXPECT_EQ(values.size(), 5000) << field.toStdString();
         EXPECT_EQ(values.count(QStringLiteral("-9")), 0) << field.toStdString() << " keeps missing values";
     }
-    const QString counts = Caption("vore_Counts");
+    const QString counts = ShownText(app->Widget(QStringLiteral("vore_Counts")));
     std::printf("Counts: %s\n", qPrintable(counts));
     EXPECT_EQ(countAfter(counts, "edited"), 10) << counts.toStdString();
     EXPECT_EQ(countAfter(counts, "marked"), 43) << counts.toStdString();
@@ -328,6 +339,42 @@ TEST_F(ApplicationEndToEndTest, EvaluationBeatsFillingInTheMeanWithinTheWorkedJo
     ASSERT_EQ(lines.size(), grid->rowCount() + 1) << copied.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("known"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("age"))) << lines[1].toStdString();
+}
+
+// Whether the label's or box's whole text shows: a label's line fits its
+// width; a box needs to scroll neither way.
+bool WholeTextShown(const QWidget *control)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    const auto *box = qobject_cast<const QPlainTextEdit *>(control);
+    return box && box->horizontalScrollBar()->maximum() == 0 && box->verticalScrollBar()->maximum() == 0;
+}
+
+// With both flag boxes ticked the counts are longest: every one shows, the
+// window as it opened, and wider.
+TEST_F(ApplicationEndToEndTest, TheCountsOfAFlaggedTrainingShowWhole)
+{
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_FlagErrors")));
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_ImputeFlagged")));
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_Train")));
+    EXPECT_THAT(app->TakeBoxes(), IsEmpty());
+    QWidget *counts = app->Widget(QStringLiteral("vore_Counts"));
+    ASSERT_TRUE(counts);
+    const QString text = ShownText(counts);
+    std::printf("Counts: %s\n", qPrintable(QString(text).replace(u'\n', QStringLiteral(" | "))));
+    for (const char *word : {"edited", "marked", "flagged", "replaced", "imputed"})
+        EXPECT_GE(countAfter(text, word), 0) << word << " in " << text.toStdString();
+    EXPECT_TRUE(WholeTextShown(counts)) << text.toStdString();
+    Keep(GrabShownWidget(app->Widget(QStringLiteral("vore_PageTrain"))), "application_train_counts");
+    const QSize opened = app->Main().size();
+    app->Main().resize(opened.width() + 400, opened.height());
+    app->Settle();
+    EXPECT_TRUE(WholeTextShown(counts)) << "wider";
+    app->Main().resize(opened);
+    app->Settle();
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_FlagErrors")));
+    ASSERT_TRUE(app->Click(QStringLiteral("vore_ImputeFlagged")));
 }
 
 TEST_F(ApplicationEndToEndTest, SaveWritesTheCompletedSurveyAsTabText)

@@ -27,3 +27,24 @@ setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="odd_completed.txt";
 getdata /ui/errormessage
 load odd_completed.txt -n /saved
 ls -fr /saved
+## numpy's savetxt writes its line of names after its comment mark "# ",
+## which load drops: the fields are a, b and c, as load reads them,
+## nothing is renamed, and a saved file keeps the file's own line.
+@if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
+expr -fout /ui/vore_File -expr "numpy.txt";
+@if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+getdata /ui/warningmessage
+getdata /ui/vore_Summary.field
+getdata /ui/vore_Summary.missing
+load numpy.txt -n /numpy -md -9 -na
+ls -fr /numpy
+@if -exist /macros/vore_TrainEvent -cmd @vore_TrainEvent:
+setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="numpy_completed.txt";
+@if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
+getdata /ui/errormessage
+load numpy_completed.txt -n /numpysaved -raw -noheader
+getdata /numpysaved.var1
+expr -fout /ui/vore_File -expr "numpy.csv";
+@if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+getdata /ui/warningmessage
+getdata /ui/vore_Summary.field

@@ -65,12 +65,12 @@ setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="completed.txt";
 getdata /ui/errormessage
 @if -file completed.txt -cmd @echo saved:
 ## A dollar in the name of the file saved: it stays in the name, and the
-## file of the values beside it is gone.
+## folder of the values beside it is gone.
 setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="dol\$\1 completed.txt";
 @if -exist /macros/vore_SaveDataEvent -cmd @vore_SaveDataEvent:
 getdata /ui/errormessage
 @if -file "dol\$\1 completed.txt" -cmd @echo saved with its dollar:
-@if -file "dol\$\1 completed.txt.vore-part" -cmd @echo the values' file is left:
+@if -create ".vore-save-1" -cmd @echo no folder of the values is left:
 ## A file of texts alone: string fields, a warning, empty lists.
 @if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
 expr -fout /ui/vore_File -expr "words.txt";
