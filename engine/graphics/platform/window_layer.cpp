@@ -202,8 +202,6 @@ void resize_client(RilWindow *window, int width, int height)
     if (!is_window(window) || !replace_surface(window, std::max(width, 0), std::max(height, 0)))
         return;
     send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
-    if (is_window(window))
-        send_message(window, RIL_MSG_PAINT, 0, 0);
 }
 
 void set_parent(RilWindow *window, RilWindow *parent)

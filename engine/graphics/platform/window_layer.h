@@ -94,8 +94,8 @@ RilWindow *find_top_level_window(const std::string &title);
 uintptr_t find_foreign_top_level(const std::string &title);
 void client_size(const RilWindow *window, int *width, int *height);
 
-// A new client size the display reported: a new white surface, SIZE, then
-// PAINT.
+// A new client size the display reported: a new white surface and SIZE;
+// the caller paints it.
 void resize_client(RilWindow *window, int width, int height);
 // The direct children, in creation order.
 std::vector<RilWindow *> child_windows(const RilWindow *parent);
