@@ -103,7 +103,8 @@ std::vector<RilWindow *> child_windows(const RilWindow *parent);
 void set_cross_cursor(RilWindow *window);
 
 // A device context on the window's client surface; release it when done:
-// on a display, releasing shows what was drawn.
+// on a display, releasing shows what was drawn. Of a window larger than the
+// screen it draws only on the part the screen shows (x_shown_part).
 RilDC *get_dc(RilWindow *window);
 void release_dc(RilWindow *window, RilDC *dc);
 RilDC *begin_paint(RilWindow *window);

@@ -662,6 +662,71 @@ TEST_F(DisplayWindows, AFloodOfResizesPaintsEachWindowAtItsLastSize)
     expect_nodes_on_screen(grab, "a", last);
 }
 
+// The process's resident memory in MB.
+double resident_mb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The node of the picture in a window at p nearest to the screen's point.
+node_spot nearest_node(const std::vector<node_spot> &spots, int x, int y)
+{
+    const auto distance = [&](const node_spot &s) {
+        return static_cast<double>(s.x - x) * (s.x - x) + static_cast<double>(s.y - y) * (s.y - y);
+    };
+    return *std::min_element(spots.begin(), spots.end(),
+                             [&](const node_spot &a, const node_spot &b) { return distance(a) < distance(b); });
+}
+
+// A window far larger than the screen (12000 by 12000 pixels, a picture of
+// 576 MB) is drawn only where the screen shows it: its memory is not all
+// touched, its picture is right where it is seen and takes clicks there,
+// and a part moved onto the screen is drawn when it comes.
+TEST_F(DisplayWindows, AWindowLargerThanTheScreenIsDrawnOnlyWhereItIsShown)
+{
+    map_graphics();
+    open_at("a", {0, 0, 200, 200});
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    settle();
+    // The middle of the picture, where its four nodes meet, in the middle
+    // of the screen.
+    const int side = 12000;
+    const place p{640 - side / 2, 512 - side / 2, side, side};
+    const double before = resident_mb();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, ShowGraphicWindowAt("a", p.x, p.y, p.w, p.h));
+    settle();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(resident_mb() - before, 150.0) << "MB more resident in " << took << " s";
+    const std::vector<node_spot> spots = node_spots("a", p);
+    ASSERT_EQ(4u, spots.size());
+    const int quarters[][2] = {{340, 212}, {940, 212}, {340, 812}, {940, 812}};
+    {
+        const screen_grab grab(probe_, "larger_than_the_screen");
+        for (const auto &q : quarters)
+            EXPECT_EQ(nearest_node(spots, q[0], q[1]).colour, grab.at(q[0], q[1])) << q[0] << ", " << q[1];
+        EXPECT_EQ(white, grab.at(640, 512));
+    }
+    click(940, 812, Button3);
+    EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro";
+
+    // Moved by the user so that its corner shows: the part that comes onto
+    // the screen is drawn.
+    const place moved{100, 80, side, side};
+    XMoveWindow(probe_, x_window_of("a"), moved.x, moved.y);
+    settle();
+    const screen_grab grab(probe_, "larger_than_the_screen_moved");
+    EXPECT_EQ(black, grab.at(50, 50));
+    EXPECT_EQ(nearest_node(node_spots("a", moved), 0, 0).colour, grab.at(640, 512));
+}
+
 // A window shown at a place is made there at its size: the display sees it
 // created where it stands and never moved, no window in the corner where
 // unplaced ones open is uncovered (painted again), and the picture is at
