@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -406,6 +407,92 @@ TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
     EXPECT_EQ(60, seen.width);
     EXPECT_EQ(50, seen.height);
     ASSERT_TRUE(c.enter("quit"));
+    XCloseDisplay(probe);
+}
+
+// Sets an environment variable for the programs the test starts, and puts
+// the earlier value back when it goes.
+class scoped_env {
+public:
+    scoped_env(const char *name, const std::string &value) : name_(name)
+    {
+        const char *earlier = std::getenv(name);
+        had_ = earlier != nullptr;
+        earlier_ = earlier ? earlier : "";
+        setenv(name, value.c_str(), 1);
+    }
+    ~scoped_env()
+    {
+        if (had_)
+            setenv(name_, earlier_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    scoped_env(const scoped_env &) = delete;
+    scoped_env &operator=(const scoped_env &) = delete;
+
+private:
+    const char *name_;
+    std::string earlier_;
+    bool had_ = false;
+};
+
+// The sanitizers' options with an allocation that fails answered as none.
+std::string allocation_may_fail(const char *name)
+{
+    const char *earlier = std::getenv(name);
+    return std::string(earlier ? earlier : "") + ":allocator_may_return_null=1";
+}
+
+// The pages of address space the process has.
+long address_space_pages(pid_t pid)
+{
+    long pages = 0;
+    std::ifstream(("/proc/" + std::to_string(pid) + "/statm").c_str()) >> pages;
+    return pages;
+}
+
+// A window whose picture no memory holds (32767 by 32767 pixels is 4.3 GB,
+// here with rilrun's address space held to 1 GB more than it has): show
+// says so with the code for it and a line that says how large, opens or
+// moves no window, and the console goes on.
+TEST(RilrunConsoleWindows, AShowOfAWindowNoMemoryHoldsSaysWhy)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    const scoped_env asan("ASAN_OPTIONS", allocation_may_fail("ASAN_OPTIONS"));
+    const scoped_env tsan("TSAN_OPTIONS", allocation_may_fail("TSAN_OPTIONS"));
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    const auto page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlimit held{};
+    ASSERT_EQ(0, prlimit(c.pid(), RLIMIT_AS, nullptr, &held));
+    held.rlim_cur = static_cast<rlim_t>(address_space_pages(c.pid())) * page + (rlim_t{1} << 30);
+    ASSERT_EQ(0, prlimit(c.pid(), RLIMIT_AS, &held, nullptr));
+    const std::string why = "\r\n  No memory for a window of 32767 by 32767 pixels (a picture of 4.3 GB)\r\n";
+
+    ASSERT_TRUE(c.enter("show g -w 32767 -h 32767")) << c.shown();
+    EXPECT_TRUE(c.expect(" Returned error -2")) << tail_of(c.shown());
+    EXPECT_TRUE(c.expect(why)) << tail_of(c.shown());
+    ASSERT_TRUE(c.prompted()) << tail_of(c.shown());
+    EXPECT_EQ(0, windows_titled(probe, "/g"));
+
+    ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
+    ASSERT_TRUE(c.enter("show g -w 32767 -h 32767")) << c.shown();
+    EXPECT_TRUE(c.expect(" Returned error -2")) << tail_of(c.shown());
+    EXPECT_TRUE(c.expect(why)) << tail_of(c.shown());
+    ASSERT_TRUE(c.enter("echo answered")) << c.shown();
+    ASSERT_TRUE(c.expect("\r\nanswered\r\n")) << tail_of(c.shown());
+    XWindowAttributes seen{};
+    ASSERT_TRUE(XGetWindowAttributes(probe, window_titled(probe, "/g"), &seen));
+    EXPECT_EQ(60, seen.width);
+    EXPECT_EQ(50, seen.height);
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
     XCloseDisplay(probe);
 }
 
