@@ -149,9 +149,11 @@ RIL_API int RilWindowEventFd(void);
 /* Opens the window of the graphic and paints the picture as it stands:
  * white until the picture is built (DrawGraphics builds it). 1 opened, 0
  * already open (painted again), -1 for a null name or when no window can
- * be made; -104 (ERR_NOT_FOUND) when the name names no entry, -118
- * (ERR_TYPE_OR_USAGE) when it is no graphic structure or frame: no window
- * is opened then, and one already open for the name is painted white. */
+ * be made, -2 (ERR_NO_MEMORY) when there is no memory for the picture of a
+ * window that size (nothing opened or moved); -104 (ERR_NOT_FOUND) when
+ * the name names no entry, -118 (ERR_TYPE_OR_USAGE) when it is no graphic
+ * structure or frame: no window is opened then, and one already open for
+ * the name is painted white. */
 RIL_API int ShowGraphicWindow(const char *name);
 /* ShowGraphicWindow with the client area's place and size: a window it
  * opens is made there, so it never shows anywhere else first; one already

@@ -1,9 +1,13 @@
 /*
- * The lines rilrun prints for a picture it cannot show.
+ * The lines rilrun prints for a picture it cannot show, and the checks of
+ * what show asks, the same with and without a display.
  */
 #include "picture_requests.h"
 
 #include <stdio.h>
+
+#include "ril.h"
+#include "ril_windows.h"
 
 static const char *text_or_null(const char *text)
 {
@@ -47,4 +51,28 @@ void print_draw_request(const char *why, const char *name)
     else
         printf("%s: draw\n", why);
     fflush(stdout);
+}
+
+/* An option of show whose value no window can have: -3, and the line under
+ * it names the option and the limit. The values come as digits. */
+static int refuse_beyond_limit(const char *option, int value, int largest)
+{
+    char detail[128];
+    snprintf(detail, sizeof detail, "Invalid value %d for option %s of show (from 0 to %d)", value, option,
+             largest);
+    RIL_note_error_detail(ERR_BAD_PARAMETERS, detail);
+    return ERR_BAD_PARAMETERS;
+}
+
+int check_show_place(int x, int y, int width, int height)
+{
+    if (x > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-x", x, RIL_WINDOW_PLACE_MAX);
+    if (y > RIL_WINDOW_PLACE_MAX)
+        return refuse_beyond_limit("-y", y, RIL_WINDOW_PLACE_MAX);
+    if (width > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-w", width, RIL_WINDOW_SIZE_MAX);
+    if (height > RIL_WINDOW_SIZE_MAX)
+        return refuse_beyond_limit("-h", height, RIL_WINDOW_SIZE_MAX);
+    return 0;
 }

@@ -79,13 +79,16 @@ static int print_message(const char *text)
 }
 
 /* Without a display the picture words say so and print what they were
- * asked. */
+ * asked; a show is checked first, as with one. */
 static const char *no_display = "No display";
 
 static int show_callback(root_handle root, const char *path, int x, int y, int width, int height,
                          const char *macro, const char *params, int hidden)
 {
     (void)root;
+    int rc = check_show_place(x, y, width, height);
+    if (rc != 0)
+        return rc;
     print_show_request(no_display, path, x, y, width, height, macro, params, hidden);
     return 0;
 }

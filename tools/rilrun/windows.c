@@ -166,6 +166,18 @@ struct window_place {
     int x, y, width, height;
 };
 
+/* A window whose picture no memory holds: -2, and the line under it says
+ * how large the picture would be. */
+static int refuse_window_size(const struct window_place *place)
+{
+    const double bytes = 4.0 * place->width * place->height;
+    char detail[160];
+    snprintf(detail, sizeof detail, "No memory for a window of %d by %d pixels (a picture of %.1f GB)",
+             place->width, place->height, bytes / 1e9);
+    RIL_note_error_detail(ERR_NO_MEMORY, detail);
+    return ERR_NO_MEMORY;
+}
+
 /* Builds the picture and shows it in its window, opened when there is none
  * (at the place when one is given, else where the engine opens it, or where
  * it stands); a right click or the rotator renders it again in the same
@@ -178,6 +190,8 @@ static int show_picture(root_handle root, const char *path, const struct window_
         return rc;
     rc = place ? ShowGraphicWindowAt(path, place->x, place->y, place->width, place->height)
                : ShowGraphicWindow(path);
+    if (rc == ERR_NO_MEMORY && place)
+        return refuse_window_size(place);
     if (rc < 0)
         return -1;
     if (view)
@@ -217,30 +231,6 @@ static int display_is_lost(void)
     return RilWindowEventFd() < 0;
 }
 
-/* An option of show whose value no window can have: -3, and the line under
- * it names the option and the limit. The values come as digits. */
-static int refuse_beyond_limit(const char *option, int value, int largest)
-{
-    char detail[128];
-    snprintf(detail, sizeof detail, "Invalid value %d for option %s of show (from 0 to %d)", value, option,
-             largest);
-    RIL_note_error_detail(ERR_BAD_PARAMETERS, detail);
-    return ERR_BAD_PARAMETERS;
-}
-
-static int check_window_limits(int x, int y, int width, int height)
-{
-    if (x > RIL_WINDOW_PLACE_MAX)
-        return refuse_beyond_limit("-x", x, RIL_WINDOW_PLACE_MAX);
-    if (y > RIL_WINDOW_PLACE_MAX)
-        return refuse_beyond_limit("-y", y, RIL_WINDOW_PLACE_MAX);
-    if (width > RIL_WINDOW_SIZE_MAX)
-        return refuse_beyond_limit("-w", width, RIL_WINDOW_SIZE_MAX);
-    if (height > RIL_WINDOW_SIZE_MAX)
-        return refuse_beyond_limit("-h", height, RIL_WINDOW_SIZE_MAX);
-    return 0;
-}
-
 /* "show NAME [-x -y -w -h] [-mac MACRO]": at that place and size when a size
  * is given; a value beyond what a window can have is refused before
  * anything is shown. The macro becomes the window's event macro. */
@@ -249,7 +239,7 @@ static int show_in_window(root_handle root, const char *path, int x, int y, int 
 {
     if (!path)
         return 0;
-    int rc = check_window_limits(x, y, width, height);
+    int rc = check_show_place(x, y, width, height);
     if (rc != 0)
         return rc;
     if (!display_is_lost()) {

@@ -43,10 +43,15 @@ std::unordered_set<const RilWindow *> &live_windows()
 uint64_t last_serial = 0;
 
 // A white client surface (at least 1 by 1, so a context can always be made).
+// One larger than the screen is left as made, its memory not yet touched:
+// it is drawn only where its window is shown (get_dc), and its class paints
+// it as soon as it is made (the graphics windows do).
 cairo_surface_t *make_client_surface(int width, int height)
 {
     cairo_surface_t *surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    if (larger_than_screen(width, height))
+        return surface;
     cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -202,8 +207,6 @@ void resize_client(RilWindow *window, int width, int height)
     if (!is_window(window) || !replace_surface(window, std::max(width, 0), std::max(height, 0)))
         return;
     send_message(window, RIL_MSG_SIZE, 0, size_lparam(window->width, window->height));
-    if (is_window(window))
-        send_message(window, RIL_MSG_PAINT, 0, 0);
 }
 
 void set_parent(RilWindow *window, RilWindow *parent)
@@ -257,7 +260,20 @@ void client_size(const RilWindow *window, int *width, int *height)
     *height = known ? window->height : 0;
 }
 
-RilDC *get_dc(RilWindow *window) { return is_window(window) ? create_dc(window->surface) : nullptr; }
+RilDC *get_dc(RilWindow *window)
+{
+    if (!is_window(window))
+        return nullptr;
+    RilDC *dc = create_dc(window->surface);
+    // A window larger than the screen draws only what the screen can show;
+    // the rest is drawn when an exposure shows it.
+    client_part part;
+    if (dc && x_shown_part(window, &part)) {
+        cairo_rectangle(dc->cr, part.x, part.y, part.width, part.height);
+        cairo_clip(dc->cr);
+    }
+    return dc;
+}
 
 void release_dc(RilWindow *window, RilDC *dc)
 {

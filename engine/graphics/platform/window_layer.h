@@ -94,8 +94,8 @@ RilWindow *find_top_level_window(const std::string &title);
 uintptr_t find_foreign_top_level(const std::string &title);
 void client_size(const RilWindow *window, int *width, int *height);
 
-// A new client size the display reported: a new white surface, SIZE, then
-// PAINT.
+// A new client size the display reported: a new white surface and SIZE;
+// the caller paints it.
 void resize_client(RilWindow *window, int width, int height);
 // The direct children, in creation order.
 std::vector<RilWindow *> child_windows(const RilWindow *parent);
@@ -103,7 +103,8 @@ std::vector<RilWindow *> child_windows(const RilWindow *parent);
 void set_cross_cursor(RilWindow *window);
 
 // A device context on the window's client surface; release it when done:
-// on a display, releasing shows what was drawn.
+// on a display, releasing shows what was drawn. Of a window larger than the
+// screen it draws only on the part the screen shows (x_shown_part).
 RilDC *get_dc(RilWindow *window);
 void release_dc(RilWindow *window, RilDC *dc);
 RilDC *begin_paint(RilWindow *window);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -109,14 +110,52 @@ void note_exposed(RilWindow *window)
         exposed.push_back({window, window->serial});
 }
 
+// The last size the display gave each window since it was last painted, by
+// serial: a window resized again and again while events wait (dragged by
+// its corner, another program's flood) takes only its last size, when it
+// paints.
+struct client_size_wanted {
+    int width;
+    int height;
+};
+std::unordered_map<uint64_t, client_size_wanted> waiting_sizes;
+
+// The client size the window will have once its waiting size is taken.
+client_size_wanted coming_size(const RilWindow *window)
+{
+    const auto found = waiting_sizes.find(window->serial);
+    return found == waiting_sizes.end() ? client_size_wanted{window->width, window->height} : found->second;
+}
+
+// The window takes its last waiting size (a new white surface and SIZE);
+// false when none waits or it is the size the window has. Its paint is
+// still to come.
+bool take_waiting_size(RilWindow *window)
+{
+    const auto found = waiting_sizes.find(window->serial);
+    if (found == waiting_sizes.end())
+        return false;
+    const client_size_wanted size = found->second;
+    waiting_sizes.erase(found);
+    if (size.width == window->width && size.height == window->height)
+        return false;
+    resize_client(window, size.width, size.height);
+    return true;
+}
+
 void paint_exposed()
 {
     std::vector<exposed_window> due;
     due.swap(exposed);
     exposed_serials.clear();
-    for (const exposed_window &e : due)
-        if (is_window(e.window) && e.window->serial == e.serial)
+    for (const exposed_window &e : due) {
+        if (!is_window(e.window) || e.window->serial != e.serial)
+            continue;
+        take_waiting_size(e.window);
+        if (is_window(e.window))
             paint_tree(e.window);
+    }
+    waiting_sizes.clear();  // those of windows that went away meanwhile
 }
 
 // The next event: the one read ahead, else one XCB has queued, else one
@@ -178,6 +217,10 @@ void on_button_press(RilWindow *window, const xcb_button_press_event_t &event)
 {
     if (event.detail != XCB_BUTTON_INDEX_1 && event.detail != XCB_BUTTON_INDEX_3)
         return;
+    // The click is read against the picture the window has on the screen,
+    // at the size it has there.
+    if (take_waiting_size(window))
+        paint_tree(window);
     activate(window);
     if (!is_window(window))
         return;
@@ -231,11 +274,19 @@ void on_motion(x_connection &x, RilWindow *window, xcb_motion_notify_event_t eve
     send_message(target, RIL_MSG_MOUSEMOVE, 0, mouse_position(px, py));
 }
 
-void on_configure(RilWindow *window, const xcb_configure_notify_event_t &event)
+// A new size is taken from the server's own events only: any program may
+// send one claiming any size (20000 by 20000 made a surface of 1.6 GB),
+// and a window manager's sent ones only say where the window stands. The
+// size waits, with the window's exposures, for its paint.
+void on_configure(RilWindow *window, const xcb_configure_notify_event_t &event, bool sent)
 {
-    if (event.window != window->x_window || (event.width == window->width && event.height == window->height))
+    if (sent || event.window != window->x_window)
         return;
-    resize_client(window, event.width, event.height);
+    const client_size_wanted coming = coming_size(window);
+    if (event.width == coming.width && event.height == coming.height)
+        return;
+    waiting_sizes[window->serial] = {event.width, event.height};
+    note_exposed(window);
 }
 
 // Another program destroyed the X window (a host window it was a child of
@@ -267,7 +318,9 @@ void dispatch(x_connection &x, const xcb_generic_event_t &event)
         return;
     switch (kind_of(event)) {
     case XCB_EXPOSE: note_exposed(window); break;
-    case XCB_CONFIGURE_NOTIFY: on_configure(window, as<xcb_configure_notify_event_t>(event)); break;
+    case XCB_CONFIGURE_NOTIFY:
+        on_configure(window, as<xcb_configure_notify_event_t>(event), event.response_type & 0x80);
+        break;
     case XCB_BUTTON_PRESS: on_button_press(window, as<xcb_button_press_event_t>(event)); break;
     case XCB_BUTTON_RELEASE: on_button_release(as<xcb_button_release_event_t>(event)); break;
     case XCB_MOTION_NOTIFY: on_motion(x, window, as<xcb_motion_notify_event_t>(event)); break;

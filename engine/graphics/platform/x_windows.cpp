@@ -144,25 +144,51 @@ void convert_pixels(Display *d, XImage *image, Visual *visual, const unsigned ch
     }
 }
 
-// Copies an image surface to the X window with plain requests. Nothing here
-// waits for the server: Xlib answers at once on a connection that went
-// away, where a Cairo surface over the window would wait for ever for the
-// server to catch up.
-void put_surface(const x_connection &x, Window id, cairo_surface_t *surface)
+bool exceeds_screen(const x_connection &x, int width, int height)
+{
+    const int screen = DefaultScreen(x.display);
+    return width > DisplayWidth(x.display, screen) || height > DisplayHeight(x.display, screen);
+}
+
+// x_shown_part on the open connection.
+bool shown_part(const x_connection &x, const RilWindow *window, client_part *part)
+{
+    if (!window->x_window || !exceeds_screen(x, window->width, window->height))
+        return false;
+    Display *d = x.display;
+    const int screen = DefaultScreen(d);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, window->x_window, RootWindow(d, screen), 0, 0, &root_x, &root_y, &child))
+        return false;
+    // Sums of 16-bit places and 15-bit sizes: no overflow.
+    const int left = std::clamp(-root_x, 0, window->width);
+    const int top = std::clamp(-root_y, 0, window->height);
+    const int right = std::clamp(DisplayWidth(d, screen) - root_x, left, window->width);
+    const int bottom = std::clamp(DisplayHeight(d, screen) - root_y, top, window->height);
+    *part = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// Copies a part of an image surface to the X window, at (at_x, at_y), with
+// plain requests. Nothing here waits for the server: Xlib answers at once
+// on a connection that went away, where a Cairo surface over the window
+// would wait for ever for the server to catch up.
+void put_surface(const x_connection &x, Window id, cairo_surface_t *surface, client_part part, int at_x, int at_y)
 {
     cairo_surface_flush(surface);
     Display *d = x.display;
     const int screen = DefaultScreen(d);
     Visual *visual = DefaultVisual(d, screen);
     const auto depth = static_cast<unsigned>(DefaultDepth(d, screen));
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     unsigned char *data = cairo_image_surface_get_data(surface);
-    if (!data)
+    if (!data || part.width <= 0 || part.height <= 0)
         return;
-    XImage *image = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, 0);
+    unsigned char *first = data + static_cast<size_t>(part.y) * static_cast<size_t>(stride) + static_cast<size_t>(part.x) * 4;
+    XImage *image = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, static_cast<unsigned>(part.width),
+                                 static_cast<unsigned>(part.height), 32, 0);
     if (!image)
         return;
     const bool same_layout = image->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
@@ -170,19 +196,19 @@ void put_surface(const x_connection &x, Window id, cairo_surface_t *surface)
     if (same_layout) {
         // The surface's own bytes; Xlib swaps them for a server of the other
         // byte order.
-        image->data = reinterpret_cast<char *>(data);
+        image->data = reinterpret_cast<char *>(first);
         image->bytes_per_line = stride;
         image->byte_order = host_is_little_endian() ? LSBFirst : MSBFirst;
     } else {
-        image->data = static_cast<char *>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
+        image->data = static_cast<char *>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(part.height)));
         if (!image->data) {
             XDestroyImage(image);
             return;
         }
-        convert_pixels(d, image, visual, data, stride);
+        convert_pixels(d, image, visual, first, stride);
     }
     GC gc = DefaultGC(d, screen);
-    XPutImage(d, id, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XPutImage(d, id, gc, image, 0, 0, at_x, at_y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
     if (same_layout)
         image->data = nullptr;  // the surface's, not the image's to free
     XDestroyImage(image);
@@ -192,13 +218,15 @@ void present_now(const x_connection &x, RilWindow *host)
 {
     if (!host->x_window || !host->surface || x_lost())
         return;
+    client_part part{0, 0, std::max(host->width, 1), std::max(host->height, 1)};
+    shown_part(x, host, &part);
     if (!has_drawn_children(host)) {
-        put_surface(x, host->x_window, host->surface);
-    } else {
+        put_surface(x, host->x_window, host->surface, part, part.x, part.y);
+    } else if (part.width > 0 && part.height > 0) {
         // Composed off screen first, so that the children never flicker.
-        cairo_surface_t *frame =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(host->width, 1), std::max(host->height, 1));
+        cairo_surface_t *frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.width, part.height);
         cairo_t *fc = cairo_create(frame);
+        cairo_translate(fc, -part.x, -part.y);
         cairo_set_operator(fc, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(fc, host->surface, 0, 0);
         cairo_paint(fc);
@@ -206,7 +234,7 @@ void present_now(const x_connection &x, RilWindow *host)
         draw_children(fc, host, 0, 0);
         cairo_destroy(fc);
         if (cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS)
-            put_surface(x, host->x_window, frame);
+            put_surface(x, host->x_window, frame, {0, 0, part.width, part.height}, part.x, part.y);
         cairo_surface_destroy(frame);
     }
     XFlush(x.display);
@@ -306,6 +334,20 @@ bool on_display()
 {
     const x_quiet_pipe quiet;
     return x_open() != nullptr;
+}
+
+bool larger_than_screen(int width, int height)
+{
+    const x_quiet_pipe quiet;
+    const x_connection *x = x_open();
+    return x && exceeds_screen(*x, width, height);
+}
+
+bool x_shown_part(const RilWindow *window, client_part *part)
+{
+    const x_quiet_pipe quiet;
+    const x_connection *x = x_open();
+    return x && shown_part(*x, window, part);
 }
 
 void set_x_window(RilWindow *window, unsigned long id)

@@ -15,6 +15,22 @@ namespace ril {
 // Whether the layer works on a display; the first call opens the
 // connection.
 bool on_display();
+
+// A part of a window's client area, in its own pixels.
+struct client_part {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// Whether a client surface of that size is larger than the screen (false
+// headless): such a surface is drawn only where its window is shown.
+bool larger_than_screen(int width, int height);
+// The part of the window's client area that the screen can show: false
+// when that is all of it (headless, a window no larger than the screen, or
+// one without an X window of its own); else, asked of the server, the part
+// on the screen (empty when none is).
+bool x_shown_part(const RilWindow *window, client_part *part);
 // The connection's descriptor, or -1.
 int x_connection_fd();
 

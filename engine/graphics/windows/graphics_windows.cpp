@@ -302,11 +302,12 @@ int show_graphic_window(const char *name, const window_place *place)
         if (found != 0)
             return found;
         // Made where it is to stand, so that it never shows (and uncovers
-        // other windows) anywhere else first.
+        // other windows) anywhere else first. Of a class that exists, it
+        // fails only for want of its surface.
         const window_place at = place ? *place : window_place{};
         window = create_window("GrWindow", name, true, at.x, at.y, at.width, at.height, nullptr, 0);
         if (!window)
-            return -1;
+            return window_class_exists("GrWindow") ? ERR_NO_MEMORY : -1;
         // A window the table cannot hold would answer nothing and open again
         // at each show: it goes at once.
         if (register_graphics_window(window, name) != 0) {
@@ -316,7 +317,7 @@ int show_graphic_window(const char *name, const window_place *place)
         set_cross_cursor(window);
         opened = 1;
     } else if (place && !move_window(window, place->x, place->y, place->width, place->height, false)) {
-        return -1;
+        return ERR_NO_MEMORY;  // the place fits: no surface of that size could be made
     }
     paint_window_picture(window, name);
     return found != 0 ? found : opened;

@@ -77,6 +77,7 @@ public:
     console &operator=(const console &) = delete;
 
     bool started() const { return pid_ > 0 && master_ >= 0; }
+    pid_t pid() const { return pid_; }
 
     void type(const std::string &keys)
     {

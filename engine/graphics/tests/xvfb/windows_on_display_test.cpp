@@ -244,6 +244,32 @@ protected:
         EXPECT_GE(colours.size(), 3u) << "the nodes should differ in colour";
     }
 
+    // A right click at (x, y) behind all the server holds for the engine,
+    // handled as a host does while it waits, until a's macro has run (a
+    // minute at most); the seconds that took. Then the rest is handled.
+    double right_click_behind_the_flood(int x, int y)
+    {
+        XTestFakeMotionEvent(probe_, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, True, CurrentTime);
+        XTestFakeButtonEvent(probe_, Button3, False, CurrentTime);
+        XSync(probe_, False);  // the server holds the whole flood now
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(60);
+        while (!exists("ev.a1") && std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{RilWindowEventFd(), POLLIN, 0};
+            if (RilHandleWindowEvents() == 0)
+                poll(&readable, 1, 100);
+        }
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        settle();
+        return waited;
+    }
+
+    // The graphic "a" of the map at pa, its right clicks recorded (rec
+    // tag), and twenty empty graphics w0 .. w19 in small windows beside it,
+    // their paints counted; their X windows, a's first.
+    void twenty_one_windows(place pa, std::vector<Window> *ids);
+
     Window x_window_of(const char *name)
     {
         RilWindow *w = find_graphics_window(name);
@@ -475,6 +501,21 @@ intptr_t counting_graphics_proc(RilWindow *window, unsigned message, uintptr_t w
     return graphics_window_proc(window, message, wparam, lparam);
 }
 
+void DisplayWindows::twenty_one_windows(place pa, std::vector<Window> *ids)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    open_at("a", pa);
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    ids->assign(1, x_window_of("a"));
+    for (int i = 0; i < 20; i++) {
+        const std::string name = "w" + std::to_string(i);
+        ASSERT_EQ(0, run("mkgrp " + name).result);
+        open_at(name.c_str(), {40 * (i % 10), 40 * (i / 10), 36, 36});
+        ids->push_back(x_window_of(name.c_str()));
+    }
+}
+
 // Fifty thousand exposures of twenty-one windows, sent by another program
 // or made by a window of its own put over them and taken away again and
 // again, reach the engine while it waits: each window paints a few
@@ -483,18 +524,9 @@ intptr_t counting_graphics_proc(RilWindow *window, unsigned message, uintptr_t w
 // click behind it runs its macro.
 TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory)
 {
-    map_graphics();
-    register_window_class("GrWindow", counting_graphics_proc);
     const place pa{600, 20, 200, 200};
-    open_at("a", pa);
-    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
-    std::vector<Window> ids{x_window_of("a")};
-    for (int i = 0; i < 20; i++) {
-        const std::string name = "w" + std::to_string(i);
-        ASSERT_EQ(0, run("mkgrp " + name).result);
-        open_at(name.c_str(), {40 * (i % 10), 40 * (i / 10), 36, 36});
-        ids.push_back(x_window_of(name.c_str()));
-    }
+    std::vector<Window> ids;
+    ASSERT_NO_FATAL_FAILURE(twenty_one_windows(pa, &ids));
     const std::vector<node_spot> spots = node_spots("a", pa);
     ASSERT_EQ(4u, spots.size());
     const int screen = DefaultScreen(probe_);
@@ -531,25 +563,168 @@ TEST_F(DisplayWindows, AFloodOfExposuresPaintsEachWindowOnceAndIsNotKeptInMemory
         graphics_paints = 0;
         const size_t before = allocated_bytes();
         k.flood();
-        XTestFakeMotionEvent(probe_, -1, spots[0].x, spots[0].y, CurrentTime);
-        XTestFakeButtonEvent(probe_, Button3, True, CurrentTime);
-        XTestFakeButtonEvent(probe_, Button3, False, CurrentTime);
-        XSync(probe_, False);  // the server holds the whole flood now
-        const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::seconds(60);
-        while (!exists("ev.a1") && std::chrono::steady_clock::now() < deadline) {
-            pollfd readable{RilWindowEventFd(), POLLIN, 0};
-            if (RilHandleWindowEvents() == 0)
-                poll(&readable, 1, 100);
-        }
-        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        settle();
+        const double waited = right_click_behind_the_flood(spots[0].x, spots[0].y);
         const double grown = (static_cast<double>(allocated_bytes()) - static_cast<double>(before)) / 1e6;
         EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro in " << waited << " s";
         EXPECT_LE(graphics_paints, 20 * static_cast<int>(ids.size())) << "in " << waited << " s";
         EXPECT_LT(grown, 2.0) << "MB more in use after the flood";
     }
     XDestroyWindow(probe_, cover);
+}
+
+// What another program may send the engine's window: a ConfigureNotify of
+// its own making (send_event set) claiming a size. The window is as large
+// as the server says, not as the event says.
+void send_forged_size(Display *display, Window id, int width, int height)
+{
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.event = id;
+    event.xconfigure.window = id;
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    XSendEvent(display, id, False, StructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+// Sizes claimed by another program's events change nothing: the window
+// keeps its size and surface, builds no picture of the claimed size (20000
+// by 20000 took 1.6 GB and 22 s) and shows what it showed; a real resize
+// afterwards is still taken.
+TEST_F(DisplayWindows, ASizeSentByAnotherProgramLeavesTheWindowAsItIs)
+{
+    map_graphics();
+    register_window_class("GrWindow", counting_graphics_proc);
+    const place p{20, 30, 300, 200};
+    open_at("a", p);
+    settle();
+    const Window a = x_window_of("a");
+    for (const place &claimed : {place{0, 0, 20000, 20000}, place{0, 0, 500, 400}}) {
+        SCOPED_TRACE(std::to_string(claimed.w) + " by " + std::to_string(claimed.h));
+        graphics_paints = 0;
+        const size_t before = allocated_bytes();
+        const auto start = std::chrono::steady_clock::now();
+        send_forged_size(probe_, a, claimed.w, claimed.h);
+        settle();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double grown = (static_cast<double>(allocated_bytes()) - static_cast<double>(before)) / 1e6;
+        EXPECT_LT(took, 2.0) << "s to handle one event";
+        EXPECT_LT(grown, 8.0) << "MB more in use";
+        EXPECT_EQ(0, graphics_paints);
+        int w = 0;
+        int h = 0;
+        client_size(find_graphics_window("a"), &w, &h);
+        EXPECT_EQ(p.w, w);
+        EXPECT_EQ(p.h, h);
+        EXPECT_EQ(p.w, cairo_image_surface_get_width(window_surface(find_graphics_window("a"))));
+        const screen_grab grab(probe_, "a_size_sent_by_another_program");
+        expect_nodes_on_screen(grab, "a", p);
+        EXPECT_EQ(0, grab.count_other(p.x + p.w, p.y, 40, p.h, black));
+    }
+    XResizeWindow(probe_, a, 260, 240);
+    settle();
+    const screen_grab grab(probe_, "resized_after_a_sent_size");
+    expect_nodes_on_screen(grab, "a", {p.x, p.y, 260, 240});
+}
+
+// Real resizes, many to each of twenty-one windows while the engine is
+// busy elsewhere (a window dragged by its corner, a program resizing them
+// in a loop): each window paints a few times, at its last size, not once
+// per resize, and a right click behind them runs its macro.
+TEST_F(DisplayWindows, AFloodOfResizesPaintsEachWindowAtItsLastSize)
+{
+    std::vector<Window> ids;
+    ASSERT_NO_FATAL_FAILURE(twenty_one_windows({600, 20, 200, 200}, &ids));
+    settle();
+    graphics_paints = 0;
+    const int resizes = 400;  // to each window
+    for (int i = 0; i < resizes; i++)
+        for (size_t k = 0; k < ids.size(); k++) {
+            const unsigned step = static_cast<unsigned>(i % 9);
+            XResizeWindow(probe_, ids[k], (k == 0 ? 180 : 30) + 4 * step, (k == 0 ? 160 : 30) + 2 * step);
+        }
+    const place last{600, 20, 240, 180};
+    XResizeWindow(probe_, ids[0], static_cast<unsigned>(last.w), static_cast<unsigned>(last.h));
+    const std::vector<node_spot> spots = node_spots("a", last);
+    ASSERT_EQ(4u, spots.size());
+    const double waited = right_click_behind_the_flood(spots[0].x, spots[0].y);
+    EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro in " << waited << " s";
+    EXPECT_LE(graphics_paints, 10 * static_cast<int>(ids.size())) << "for " << resizes << " resizes each";
+    int w = 0;
+    int h = 0;
+    client_size(find_graphics_window("a"), &w, &h);
+    EXPECT_EQ(last.w, w);
+    EXPECT_EQ(last.h, h);
+    client_size(find_graphics_window("w7"), &w, &h);
+    EXPECT_EQ(30 + 4 * ((resizes - 1) % 9), w);
+    EXPECT_EQ(30 + 2 * ((resizes - 1) % 9), h);
+    const screen_grab grab(probe_, "after_a_flood_of_resizes");
+    expect_nodes_on_screen(grab, "a", last);
+}
+
+// The process's resident memory in MB.
+double resident_mb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The node of the picture in a window at p nearest to the screen's point.
+node_spot nearest_node(const std::vector<node_spot> &spots, int x, int y)
+{
+    const auto distance = [&](const node_spot &s) {
+        return static_cast<double>(s.x - x) * (s.x - x) + static_cast<double>(s.y - y) * (s.y - y);
+    };
+    return *std::min_element(spots.begin(), spots.end(),
+                             [&](const node_spot &a, const node_spot &b) { return distance(a) < distance(b); });
+}
+
+// A window far larger than the screen (12000 by 12000 pixels, a picture of
+// 576 MB) is drawn only where the screen shows it: its memory is not all
+// touched, its picture is right where it is seen and takes clicks there,
+// and a part moved onto the screen is drawn when it comes.
+TEST_F(DisplayWindows, AWindowLargerThanTheScreenIsDrawnOnlyWhereItIsShown)
+{
+    map_graphics();
+    open_at("a", {0, 0, 200, 200});
+    ASSERT_EQ(0, SetGraphicsMacro("a", "rec tag"));
+    settle();
+    // The middle of the picture, where its four nodes meet, in the middle
+    // of the screen.
+    const int side = 12000;
+    const place p{640 - side / 2, 512 - side / 2, side, side};
+    const double before = resident_mb();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, ShowGraphicWindowAt("a", p.x, p.y, p.w, p.h));
+    settle();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(resident_mb() - before, 150.0) << "MB more resident in " << took << " s";
+    const std::vector<node_spot> spots = node_spots("a", p);
+    ASSERT_EQ(4u, spots.size());
+    const int quarters[][2] = {{340, 212}, {940, 212}, {340, 812}, {940, 812}};
+    {
+        const screen_grab grab(probe_, "larger_than_the_screen");
+        for (const auto &q : quarters)
+            EXPECT_EQ(nearest_node(spots, q[0], q[1]).colour, grab.at(q[0], q[1])) << q[0] << ", " << q[1];
+        EXPECT_EQ(white, grab.at(640, 512));
+    }
+    click(940, 812, Button3);
+    EXPECT_EQ(6u, recorded(1).size()) << "the click ran no macro";
+
+    // Moved by the user so that its corner shows: the part that comes onto
+    // the screen is drawn.
+    const place moved{100, 80, side, side};
+    XMoveWindow(probe_, x_window_of("a"), moved.x, moved.y);
+    settle();
+    const screen_grab grab(probe_, "larger_than_the_screen_moved");
+    EXPECT_EQ(black, grab.at(50, 50));
+    EXPECT_EQ(nearest_node(node_spots("a", moved), 0, 0).colour, grab.at(640, 512));
 }
 
 // A window shown at a place is made there at its size: the display sees it

@@ -11,8 +11,8 @@ nplc g -ax y -f d.y
 ngray g -f d.v -rgb -sca abs -min 1 -max 4
 viewp g -dz 100
 show g -x 10 -y 20 -w 300 -h 200
-## a place or size no window can have: with a display the line under the
-## code names the option and the limit
+## a place or size no window can have: with or without a display the line
+## under the code names the option and the limit
 show g -x 10 -y 20 -w 40000 -h 200
 show g -x 32768 -y 20 -w 300 -h 200
 show g -x -5 -y 20 -w 300 -h 200

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -306,6 +307,69 @@ TEST(RilrunConsoleWindows, AClickBehindAFloodOfEventsIsNotLeftWaiting)
     XCloseDisplay(probe);
 }
 
+// The process's resident memory in MB.
+double resident_mb(pid_t pid)
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream(("/proc/" + std::to_string(pid) + "/statm").c_str()) >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Another program sends a window a size of its own making (20000 by 20000,
+// which made rilrun build a picture of 1.6 GB and answer after 22 s), and
+// the windows are resized twenty thousand times, as by a user dragging
+// their corners: a click behind it all runs its macro, the next line is
+// answered at once, the memory stays, and the window keeps its size.
+TEST(RilrunConsoleWindows, ResizesSentOrFloodedKeepTheConsoleAnswering)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    console c(home);
+    ASSERT_TRUE(c.started());
+    ASSERT_NO_FATAL_FAILURE(show_g_at_the_origin(c, home, probe));
+    ASSERT_TRUE(c.enter("pic h 70")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    ASSERT_TRUE(shows(probe, 70 + red_x, red_y, 0xFF0000)) << "no red node at the top right of h";
+    const Window g = window_titled(probe, "/g");
+    const Window h = window_titled(probe, "/h");
+    ASSERT_NE(0u, g);
+    ASSERT_NE(0u, h);
+    const double before = resident_mb(c.pid());
+
+    XEvent forged{};
+    forged.xconfigure.type = ConfigureNotify;
+    forged.xconfigure.event = g;
+    forged.xconfigure.window = g;
+    forged.xconfigure.width = 20000;
+    forged.xconfigure.height = 20000;
+    XSendEvent(probe, g, False, StructureNotifyMask, &forged);
+    for (int i = 0; i < 10000; i++)
+        for (const Window w : {g, h})
+            XResizeWindow(probe, w, static_cast<unsigned>(60 + i % 17), static_cast<unsigned>(60 + i % 13));
+    for (const Window w : {g, h})
+        XResizeWindow(probe, w, 60, 60);
+    right_click(probe, 70 + red_x, red_y);
+    EXPECT_TRUE(c.expect("clicked object 3 of /h", std::chrono::seconds(10))) << tail_of(c.shown());
+    ASSERT_TRUE(c.prompted()) << tail_of(c.shown());
+    const auto typed = std::chrono::steady_clock::now();
+    c.type("echo answered\r");
+    EXPECT_TRUE(c.expect("\r\nanswered\r\n", std::chrono::seconds(3)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count()
+        << " ms\n"
+        << tail_of(c.shown());
+    EXPECT_LT(resident_mb(c.pid()) - before, 50.0) << "MB more resident";
+    XWindowAttributes seen{};
+    ASSERT_TRUE(XGetWindowAttributes(probe, g, &seen));
+    EXPECT_EQ(60, seen.width);
+    EXPECT_EQ(60, seen.height);
+    EXPECT_TRUE(shows(probe, red_x, red_y, 0xFF0000)) << "g no longer shows its picture";
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
+    XCloseDisplay(probe);
+}
+
 // A size or place no display can hold fails the show, saying which option
 // is beyond what limit, and opens no window, instead of answering 0 for a
 // size it never got.
@@ -343,6 +407,92 @@ TEST(RilrunConsoleWindows, AShowOfASizeNoDisplayHoldsFails)
     EXPECT_EQ(60, seen.width);
     EXPECT_EQ(50, seen.height);
     ASSERT_TRUE(c.enter("quit"));
+    XCloseDisplay(probe);
+}
+
+// Sets an environment variable for the programs the test starts, and puts
+// the earlier value back when it goes.
+class scoped_env {
+public:
+    scoped_env(const char *name, const std::string &value) : name_(name)
+    {
+        const char *earlier = std::getenv(name);
+        had_ = earlier != nullptr;
+        earlier_ = earlier ? earlier : "";
+        setenv(name, value.c_str(), 1);
+    }
+    ~scoped_env()
+    {
+        if (had_)
+            setenv(name_, earlier_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    scoped_env(const scoped_env &) = delete;
+    scoped_env &operator=(const scoped_env &) = delete;
+
+private:
+    const char *name_;
+    std::string earlier_;
+    bool had_ = false;
+};
+
+// The sanitizers' options with an allocation that fails answered as none.
+std::string allocation_may_fail(const char *name)
+{
+    const char *earlier = std::getenv(name);
+    return std::string(earlier ? earlier : "") + ":allocator_may_return_null=1";
+}
+
+// The pages of address space the process has.
+long address_space_pages(pid_t pid)
+{
+    long pages = 0;
+    std::ifstream(("/proc/" + std::to_string(pid) + "/statm").c_str()) >> pages;
+    return pages;
+}
+
+// A window whose picture no memory holds (32767 by 32767 pixels is 4.3 GB,
+// here with rilrun's address space held to 1 GB more than it has): show
+// says so with the code for it and a line that says how large, opens or
+// moves no window, and the console goes on.
+TEST(RilrunConsoleWindows, AShowOfAWindowNoMemoryHoldsSaysWhy)
+{
+    scratch_home home;
+    Display *probe = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, probe);
+    const scoped_env asan("ASAN_OPTIONS", allocation_may_fail("ASAN_OPTIONS"));
+    const scoped_env tsan("TSAN_OPTIONS", allocation_may_fail("TSAN_OPTIONS"));
+    console c(home);
+    ASSERT_TRUE(c.started());
+    four_node_pictures(c, home);
+    ASSERT_TRUE(c.enter("mkgrp g -d d")) << c.shown();
+    ASSERT_TRUE(c.prompted()) << c.shown();
+    const auto page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlimit held{};
+    ASSERT_EQ(0, prlimit(c.pid(), RLIMIT_AS, nullptr, &held));
+    held.rlim_cur = static_cast<rlim_t>(address_space_pages(c.pid())) * page + (rlim_t{1} << 30);
+    ASSERT_EQ(0, prlimit(c.pid(), RLIMIT_AS, &held, nullptr));
+    const std::string why = "\r\n  No memory for a window of 32767 by 32767 pixels (a picture of 4.3 GB)\r\n";
+
+    ASSERT_TRUE(c.enter("show g -w 32767 -h 32767")) << c.shown();
+    EXPECT_TRUE(c.expect(" Returned error -2")) << tail_of(c.shown());
+    EXPECT_TRUE(c.expect(why)) << tail_of(c.shown());
+    ASSERT_TRUE(c.prompted()) << tail_of(c.shown());
+    EXPECT_EQ(0, windows_titled(probe, "/g"));
+
+    ASSERT_TRUE(c.enter("show g -x 10 -y 20 -w 60 -h 50")) << c.shown();
+    ASSERT_TRUE(c.enter("show g -w 32767 -h 32767")) << c.shown();
+    EXPECT_TRUE(c.expect(" Returned error -2")) << tail_of(c.shown());
+    EXPECT_TRUE(c.expect(why)) << tail_of(c.shown());
+    ASSERT_TRUE(c.enter("echo answered")) << c.shown();
+    ASSERT_TRUE(c.expect("\r\nanswered\r\n")) << tail_of(c.shown());
+    XWindowAttributes seen{};
+    ASSERT_TRUE(XGetWindowAttributes(probe, window_titled(probe, "/g"), &seen));
+    EXPECT_EQ(60, seen.width);
+    EXPECT_EQ(50, seen.height);
+    ASSERT_TRUE(c.enter("quit"));
+    EXPECT_EQ(0, c.exit_status()) << tail_of(c.shown());
     XCloseDisplay(probe);
 }
 
