@@ -58,6 +58,12 @@ constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
 // still queued: a notice names no offer, so that sender would take it for
 // the one it has here.
 
+// A blocking offer that comes within one reply timeout after a take ended,
+// and would have passed that take's filter, counts as awaited too: in a
+// loop of takes none runs while the last one's item is read or before the
+// next starts, and the offers of many senders at once must not be dropped
+// then to keep the unsolicited share.
+
 // A take's connects start this many to one reply timeout apart, so that
 // at most this many wait at once; a take that does not wait tries at most
 // this many offers.
@@ -173,8 +179,13 @@ private:
     // Tells each sender (once) that its offer was dropped.
     void tell_dropped(const std::vector<offer_record> &offers);
     bool passes_filter(const offer_record &offer);
+    // Whether a blocking offer counts as awaited: it passes the filter, or
+    // the filter of a take that ended less than a reply timeout ago.
+    bool awaited(const offer_record &offer);
     void set_filter(const wait_filter &filter);
     void close_filter();
+    // Closes the filter at the end of a take, noting what it waited for.
+    void end_take(const wait_filter &wanted);
     // Under the list mutex: drops one offer of the pool to make room for
     // the newcomer, into *dropped; false when the newcomer is the one to
     // give way.
@@ -222,6 +233,8 @@ private:
 
     std::mutex filter_mutex_;
     wait_filter filter_{false, 0, 0, FILTER_CLOSED};
+    wait_filter last_take_{false, 0, 0, FILTER_CLOSED};  // the filter of the take that ended last
+    int64_t last_take_end_ms_ = 0;
 
     std::mutex watch_mutex_;
     drop_watch watch_;

@@ -242,7 +242,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     set_filter(wanted);
     offer_record taken{};
     const int connection = connect_to_offers(wanted, blocking, &taken, status);
-    close_filter();
+    end_take(wanted);
     if (connection < 0)
         return -1;  // status 2, or 0 after offers whose peers never answered
     *address = taken.address;

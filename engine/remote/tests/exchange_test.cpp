@@ -659,6 +659,66 @@ TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
     }
 }
 
+// A collector takes in a loop, each item keeping it a while after its take
+// (as a receive reads and stores the item), while 80 engines offer one
+// after another within a few dozen milliseconds, as engines started at once
+// do. An offer that comes between two takes of the loop is awaited as one
+// that comes during a take: none is dropped to make room for later ones,
+// and every engine's item is taken.
+TEST_F(Exchange, AReceiveLoopTakesEveryOffer)
+{
+    static constexpr int engines = 80;  // more than the offers kept while no take waits, and the few taken meanwhile
+    static constexpr int item_ms = 10;
+    allow_open_files(16 * engines + 1024);
+    RendezvousService &collector = started_service();
+    const uint16_t collector_port = collector.service_port();
+    // The loop ends after the engines' items, or at a spare offer's "end".
+    auto loop = std::async(std::launch::async, [&collector] {
+        int taken = 0;
+        while (taken < engines) {
+            offer_result got = take(collector, 0, 0, KIND_FIELD, true);
+            socket_fd take_end(got.fd);
+            if (got.fd < 0 || read_all(got.fd) == "end")
+                break;
+            taken++;
+        }
+        return taken;
+    });
+
+    std::vector<RendezvousService *> givers;
+    for (int e = 0; e < engines; e++)
+        givers.push_back(&started_service());
+    std::vector<std::future<int>> given;
+    for (int e = 0; e < engines; e++)
+        given.push_back(std::async(std::launch::async, [giver = givers[static_cast<size_t>(e)], e, collector_port] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500 * e));
+            offer_result r = offer(*giver, loopback_address, collector_port, KIND_FIELD, true);
+            socket_fd give_end(r.fd);
+            if (r.fd >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(item_ms));
+                write_text(r.fd, "item");
+            }
+            return r.status;
+        }));
+    // Each engine's offer ends: taken, or its sender told it was dropped.
+    int sent = 0;
+    for (auto &g : given)
+        sent += g.get() == XFER_CONNECTED;
+    EXPECT_EQ(engines, sent) << engines - sent << " offers were dropped";
+    if (loop.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // The loop waits for items that never come: let it go.
+        RendezvousService &last = started_service();
+        auto end = std::async(std::launch::async, [&] {
+            offer_result r = offer(last, loopback_address, collector_port, KIND_FIELD, true);
+            socket_fd give_end(r.fd);
+            if (r.fd >= 0)
+                write_text(r.fd, "end");
+        });
+        end.wait();
+    }
+    EXPECT_EQ(engines, loop.get());
+}
+
 // A flood from the engine's own address, each offer naming another service
 // port, sent from one socket or from many in turn, with a silent transfer
 // port of its own each or one for all: the engine's real offer is still
