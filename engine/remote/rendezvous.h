@@ -64,6 +64,12 @@ constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
 // next starts, and the offers of many senders at once must not be dropped
 // then to keep the unsolicited share.
 
+// An offer datagram is sent this many times at most, evenly over the reply
+// timeout, until one is acknowledged: a datagram that a peer's full receive
+// buffer lost goes again. A peer queues the same offer once, and a later
+// offer naming its transfer port takes the earlier one's place.
+constexpr int offer_sends = 5;
+
 // A take's connects start this many to one reply timeout apart, so that
 // at most this many wait at once; a take that does not wait tries at most
 // this many offers.
@@ -142,9 +148,13 @@ public:
     // Whether the last offer_item ended because the peer said nobody waits
     // for the offer: in its acknowledgement, or later, having dropped it.
     bool peer_said_nobody_waits() const { return nobody_waits_; }
+    // Whether the last offer_item or take_offer failed because no
+    // acknowledgement of an offer came within the reply timeout.
+    bool offer_unacknowledged() const { return unacknowledged_; }
 
-    // One offer datagram of the type to the record's peer, and its
-    // acknowledgement's status; -2 no reply in time (or no socket), -3 the
+    // One offer datagram of the type to the record's peer (sent again while
+    // no reply came: offer_sends), and its acknowledgement's status; -2 no
+    // reply within the reply timeout (or no socket), -3 the
     // receive failed, the reply was short or its status is none of 0 to 2,
     // -4 the reply came from another port, -5 from another address.
     int send_offer(int type, const offer_record &record);
@@ -211,6 +221,8 @@ private:
     // The sender's side of a drop: set before the offer goes, read after.
     void watch_for_drop(uint32_t address, uint16_t port);
     bool stop_watching();
+    // Why send_offer's result gave no offer to wait on, for last_failure.
+    void note_offer_failure(int result, const offer_record &to);
     void note_drop_notice(const datagram &dg, uint32_t from, uint16_t from_port);
     void release_sockets();
 
@@ -244,6 +256,7 @@ private:
     // Command thread only.
     std::string failure_;
     bool nobody_waits_ = false;
+    bool unacknowledged_ = false;
 };
 
 }  // namespace ril

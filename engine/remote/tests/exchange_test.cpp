@@ -85,6 +85,50 @@ TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
     }
 }
 
+// An offer datagram can be lost on the way (a peer's receive buffer that a
+// burst filled): the same datagram goes again from the same socket until
+// one is acknowledged within the reply timeout. A peer that never answers
+// gets it more than once, and the offer fails after the reply timeout.
+TEST_F(Exchange, AnOfferIsSentAgainUntilAcknowledged)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 1000;
+    RendezvousService giver(config);
+    ASSERT_EQ(0, giver.start_service(0));
+    for (size_t lost : {1u, 2u}) {
+        SCOPED_TRACE(lost);
+        fake_peer peer;
+        auto played = std::async(std::launch::async, [&] {
+            std::vector<received_datagram> got;
+            received_datagram dg;
+            while (got.size() <= lost && peer.receive(&dg, 1000))
+                got.push_back(dg);
+            if (got.size() > lost)
+                peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, got.back().from_port);
+            return got;
+        });
+        EXPECT_EQ(ACK_QUEUED,
+                  giver.send_offer(DG_BLOCKING_OFFER, offer_record{peer.port(), loopback_address, 45678, KIND_FIELD}));
+        const std::vector<received_datagram> got = played.get();
+        ASSERT_EQ(lost + 1, got.size());
+        for (const received_datagram &dg : got) {
+            EXPECT_EQ(got[0].bytes, dg.bytes);
+            EXPECT_EQ(got[0].from_port, dg.from_port);
+        }
+    }
+
+    fake_peer deaf;
+    const clock_type::time_point start = clock_type::now();
+    EXPECT_EQ(-2, giver.send_offer(DG_BLOCKING_OFFER, offer_record{deaf.port(), loopback_address, 45678, KIND_FIELD}));
+    EXPECT_GE(clock_type::now() - start, std::chrono::milliseconds(config.reply_timeout_ms - 20));
+    int sends = 0;
+    received_datagram dg;
+    while (deaf.receive(&dg, 0))
+        sends++;
+    EXPECT_GT(sends, 1);
+    EXPECT_EQ(0, giver.stop_service());
+}
+
 // A take that waits for one peer leaves another's offer queued; the offer
 // of its peer reaches it, it connects, and a field travels over the connection.
 TEST_F(Exchange, OfferToATakingPeer)
@@ -962,6 +1006,68 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
     socket_fd give_end(r.fd);
     EXPECT_EQ(-1, r.fd);
     EXPECT_EQ(XFER_NOTHING, r.status);
+}
+
+// ---- Bursts ---------------------------------------------------------------------
+
+// Datagrams from 1,000 sockets, each sending in turn, as fast as one thread
+// can, for the time given: more than a listener takes in, so its receive
+// buffer stays full and most of what else comes meanwhile is lost.
+class datagram_burst {
+public:
+    datagram_burst(uint16_t to_port, int ms) : sockets_(1000)
+    {
+        thread_ = std::thread([this, to_port, ms] {
+            const int64_t end = steady_now_ms() + ms;
+            for (size_t n = 0; steady_now_ms() < end; n++)
+                sockets_[n % sockets_.size()].send_bytes({0x00, 0x09, 0x00, 0x00}, to_port);
+        });
+    }
+    ~datagram_burst() { thread_.join(); }
+
+private:
+    std::deque<fake_peer> sockets_;
+    std::thread thread_;
+};
+
+// A real offer goes while a burst fills the taking engine's receive buffer:
+// its datagram is sent again until acknowledged, and the take that waits
+// for it gets it, each of three times.
+TEST_F(Exchange, AnOfferMadeDuringABurstIsTaken)
+{
+    allow_open_files(4096);
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    RendezvousService giver(config);
+    ASSERT_EQ(0, giver.start_service(0));
+    const uint16_t taker_port = taker.service_port();
+    for (int round = 1; round <= 3; round++) {
+        SCOPED_TRACE(round);
+        auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
+        wait_until_taking(taker, KIND_FIELD);
+        offer_result given;
+        {
+            datagram_burst burst(taker_port, 200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            given = offer(giver, loopback_address, taker_port, KIND_FIELD, true);
+        }
+        socket_fd give_end(given.fd);
+        EXPECT_EQ(XFER_CONNECTED, given.status) << giver.last_failure();
+        if (given.fd < 0) {
+            // Let the take go, so that the test itself ends.
+            socket_fd spare(open_tcp_listener(loopback_address));
+            offer_queue(taker).offer(static_cast<uint16_t>(local_port(spare.get())), KIND_FIELD);
+            taken.wait();
+        }
+        offer_result got = taken.get();
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(giver.service_port(), got.port);
+    }
+    EXPECT_EQ(0, taker.stop_service());
+    EXPECT_EQ(0, giver.stop_service());
 }
 
 // ---- Discovery -------------------------------------------------------------------
