@@ -135,8 +135,11 @@ int receive_command(root_handle root, const char *name, std::string *received, i
             return rc;
     }
     int existing = *kind;
-    if (*kind != KIND_ANY && name && probe_item(root, name, &existing))
+    if (*kind != KIND_ANY && name && probe_item(root, name, &existing)) {
+        const std::string entry = *kind == KIND_MACRO ? macro_store_path(name) : name;
+        note_error_detail(ERR_PEER_FRAME_EXISTS, "An entry named " + entry + " exists already");
         return ERR_PEER_FRAME_EXISTS;
+    }
     int taken = XFER_NOTHING;
     socket_fd connection(service.take_offer(&address, &port, kind, &taken, blocking));
     if (!connection.valid()) {
