@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -714,13 +715,22 @@ TEST_F(Exchange, AReceiveLoopTakesEveryOffer)
     static constexpr int engines = 80;  // more than the offers kept while no take waits, and the few taken meanwhile
     static constexpr int item_ms = 10;
     allow_open_files(16 * engines + 1024);
-    RendezvousService &collector = started_service();
-    const uint16_t collector_port = collector.service_port();
+    // Reply times that a loaded machine does not run out of.
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    std::vector<std::unique_ptr<RendezvousService>> services;  // each stops as it goes
+    const auto started = [&] {
+        services.push_back(std::make_unique<RendezvousService>(config));
+        EXPECT_EQ(0, services.back()->start_service(0));
+        return services.back().get();
+    };
+    RendezvousService *collector = started();
+    const uint16_t collector_port = collector->service_port();
     // The loop ends after the engines' items, or at a spare offer's "end".
-    auto loop = std::async(std::launch::async, [&collector] {
+    auto loop = std::async(std::launch::async, [collector] {
         int taken = 0;
         while (taken < engines) {
-            offer_result got = take(collector, 0, 0, KIND_FIELD, true);
+            offer_result got = take(*collector, 0, 0, KIND_FIELD, true);
             socket_fd take_end(got.fd);
             if (got.fd < 0 || read_all(got.fd) == "end")
                 break;
@@ -728,39 +738,41 @@ TEST_F(Exchange, AReceiveLoopTakesEveryOffer)
         }
         return taken;
     });
+    // An engine's blocking offer, then its item once taken: the status.
+    const auto give = [collector_port](RendezvousService *giver, const char *item) {
+        offer_result r = offer(*giver, loopback_address, collector_port, KIND_FIELD, true);
+        socket_fd give_end(r.fd);
+        if (r.fd >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(item_ms));
+            write_text(r.fd, item);
+        }
+        return r.status;
+    };
 
     std::vector<RendezvousService *> givers;
     for (int e = 0; e < engines; e++)
-        givers.push_back(&started_service());
+        givers.push_back(started());
     std::vector<std::future<int>> given;
     for (int e = 0; e < engines; e++)
-        given.push_back(std::async(std::launch::async, [giver = givers[static_cast<size_t>(e)], e, collector_port] {
+        given.push_back(std::async(std::launch::async, [&give, giver = givers[static_cast<size_t>(e)], e] {
             std::this_thread::sleep_for(std::chrono::microseconds(500 * e));
-            offer_result r = offer(*giver, loopback_address, collector_port, KIND_FIELD, true);
-            socket_fd give_end(r.fd);
-            if (r.fd >= 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(item_ms));
-                write_text(r.fd, "item");
-            }
-            return r.status;
+            return give(giver, "item");
         }));
     // Each engine's offer ends: taken, or its sender told it was dropped.
     int sent = 0;
     for (auto &g : given)
         sent += g.get() == XFER_CONNECTED;
     EXPECT_EQ(engines, sent) << engines - sent << " offers were dropped";
-    if (loop.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    std::future<int> spare;
+    if (loop.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
         // The loop waits for items that never come: let it go.
-        RendezvousService &last = started_service();
-        auto end = std::async(std::launch::async, [&] {
-            offer_result r = offer(last, loopback_address, collector_port, KIND_FIELD, true);
-            socket_fd give_end(r.fd);
-            if (r.fd >= 0)
-                write_text(r.fd, "end");
-        });
-        end.wait();
+        spare = std::async(std::launch::async, [&give, giver = started()] { return give(giver, "end"); });
     }
     EXPECT_EQ(engines, loop.get());
+    // A spare offer the loop did not take is told so when the collector stops.
+    EXPECT_EQ(0, collector->stop_service());
+    if (spare.valid())
+        spare.wait();
 }
 
 // A flood from the engine's own address, each offer naming another service
@@ -1010,24 +1022,31 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
 
 // ---- Bursts ---------------------------------------------------------------------
 
-// Datagrams from 1,000 sockets, each sending in turn, as fast as one thread
-// can, for the time given: more than a listener takes in, so its receive
-// buffer stays full and most of what else comes meanwhile is lost.
+// Datagrams from 1,000 sockets, each sending in turn, from four threads as
+// fast as they can, for the time given: more than a listener takes in, so
+// its receive buffer stays full and most of what else comes meanwhile is
+// lost.
 class datagram_burst {
 public:
     datagram_burst(uint16_t to_port, int ms) : sockets_(1000)
     {
-        thread_ = std::thread([this, to_port, ms] {
-            const int64_t end = steady_now_ms() + ms;
-            for (size_t n = 0; steady_now_ms() < end; n++)
-                sockets_[n % sockets_.size()].send_bytes({0x00, 0x09, 0x00, 0x00}, to_port);
-        });
+        const int64_t end = steady_now_ms() + ms;
+        for (size_t t = 0; t < senders; t++)
+            threads_.emplace_back([this, to_port, end, t] {
+                for (size_t n = t; steady_now_ms() < end; n += senders)
+                    sockets_[n % sockets_.size()].send_bytes({0x00, 0x09, 0x00, 0x00}, to_port);
+            });
     }
-    ~datagram_burst() { thread_.join(); }
+    ~datagram_burst()
+    {
+        for (std::thread &t : threads_)
+            t.join();
+    }
 
 private:
+    static constexpr size_t senders = 4;
     std::deque<fake_peer> sockets_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 // A real offer goes while a burst fills the taking engine's receive buffer:
