@@ -154,9 +154,9 @@ public:
 
     // One offer datagram of the type to the record's peer (sent again while
     // no reply came: offer_sends), and its acknowledgement's status; -2 no
-    // reply within the reply timeout (or no socket), -3 the
-    // receive failed, the reply was short or its status is none of 0 to 2,
-    // -4 the reply came from another port, -5 from another address.
+    // reply within the reply timeout, -3 the receive failed, the reply was
+    // short or its status is none of 0 to 2, -4 the reply came from another
+    // port, -5 from another address, -6 no socket.
     int send_offer(int type, const offer_record &record);
     // Queries the discovery ports and offers to the answering peers until one
     // queues the offer: 1 with the peer in *record; 3 nobody answered; 2

@@ -21,6 +21,8 @@ std::string offer_failure_text(int result, const offer_record &to, int reply_ms)
         return "The offer was not queued: " + peer + " has no queue of offers";
     case -2:
         return "No acknowledgement of the offer came from " + peer + " within " + duration_text(reply_ms);
+    case -6:
+        return "No socket could be opened for the offer to " + peer;
     case -4:
     case -5:
         return "The reply to the offer came from another " + std::string(result == -4 ? "port" : "address") +
@@ -53,7 +55,7 @@ int RendezvousService::send_offer(int type, const offer_record &record)
 {
     socket_fd fd(open_udp_socket());
     if (!fd.valid())
-        return -2;
+        return -6;
     datagram offer{type,
                    {static_cast<int16_t>(record.kind), port_word(port_),
                     port_word(record.transfer_port)}};
@@ -62,11 +64,11 @@ int RendezvousService::send_offer(int type, const offer_record &record)
     const int64_t deadline = steady_now_ms() + config_.reply_timeout_ms;
     const int resend_ms = std::max(1, config_.reply_timeout_ms / offer_sends);
     int ready = 0;
-    for (int sends = 0; ready == 0 && remaining_ms(deadline) > 0; sends++) {
-        // A lost send shows as no reply, and the last one waits out the time.
+    for (int sends = 1; ready == 0 && remaining_ms(deadline) > 0; sends++) {
+        // A lost send shows as no reply; the last one waits out the time.
         send_datagram(fd.get(), bytes, length, record.address, record.service_port);
-        const int wait_ms = sends + 1 < offer_sends ? std::min(resend_ms, remaining_ms(deadline)) : remaining_ms(deadline);
-        ready = wait_readable(fd.get(), wait_ms);
+        const int left = remaining_ms(deadline);
+        ready = wait_readable(fd.get(), sends < offer_sends ? std::min(resend_ms, left) : left);
     }
     if (ready == 0)
         return -2;

@@ -174,8 +174,8 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
         if (passes_filter(offer))
             reply(DG_ANSWER, 0, port_word(port_), from, from_port);
         return;
-    case DG_OFFER:
-    case DG_BLOCKING_OFFER: {
+    case DG_BLOCKING_OFFER:
+    case DG_OFFER: {
         // A blocking offer is queued also when no take waits for it.
         const bool passes = dg.type == DG_OFFER ? passes_filter(offer) : awaited(offer);
         std::vector<offer_record> dropped;
