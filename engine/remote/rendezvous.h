@@ -58,6 +58,18 @@ constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
 // still queued: a notice names no offer, so that sender would take it for
 // the one it has here.
 
+// A blocking offer that comes within one reply timeout after a take ended,
+// and would have passed that take's filter, counts as awaited too: in a
+// loop of takes none runs while the last one's item is read or before the
+// next starts, and the offers of many senders at once must not be dropped
+// then to keep the unsolicited share.
+
+// An offer datagram is sent this many times at most, evenly over the reply
+// timeout, until one is acknowledged: a datagram that a peer's full receive
+// buffer lost goes again. A peer queues the same offer once, and a later
+// offer naming its transfer port takes the earlier one's place.
+constexpr int offer_sends = 5;
+
 // A take's connects start this many to one reply timeout apart, so that
 // at most this many wait at once; a take that does not wait tries at most
 // this many offers.
@@ -136,11 +148,15 @@ public:
     // Whether the last offer_item ended because the peer said nobody waits
     // for the offer: in its acknowledgement, or later, having dropped it.
     bool peer_said_nobody_waits() const { return nobody_waits_; }
+    // Whether the last offer_item or take_offer failed because no
+    // acknowledgement of an offer came within the reply timeout.
+    bool offer_unacknowledged() const { return unacknowledged_; }
 
-    // One offer datagram of the type to the record's peer, and its
-    // acknowledgement's status; -2 no reply in time (or no socket), -3 the
-    // receive failed, the reply was short or its status is none of 0 to 2,
-    // -4 the reply came from another port, -5 from another address.
+    // One offer datagram of the type to the record's peer (sent again while
+    // no reply came: offer_sends), and its acknowledgement's status; -2 no
+    // reply within the reply timeout, -3 the receive failed, the reply was
+    // short or its status is none of 0 to 2, -4 the reply came from another
+    // port, -5 from another address, -6 no socket.
     int send_offer(int type, const offer_record &record);
     // Queries the discovery ports and offers to the answering peers until one
     // queues the offer: 1 with the peer in *record; 3 nobody answered; 2
@@ -173,8 +189,13 @@ private:
     // Tells each sender (once) that its offer was dropped.
     void tell_dropped(const std::vector<offer_record> &offers);
     bool passes_filter(const offer_record &offer);
+    // Whether a blocking offer counts as awaited: it passes the filter, or
+    // the filter of a take that ended less than a reply timeout ago.
+    bool awaited(const offer_record &offer);
     void set_filter(const wait_filter &filter);
     void close_filter();
+    // Closes the filter at the end of a take, noting what it waited for.
+    void end_take(const wait_filter &wanted);
     // Under the list mutex: drops one offer of the pool to make room for
     // the newcomer, into *dropped; false when the newcomer is the one to
     // give way.
@@ -200,6 +221,8 @@ private:
     // The sender's side of a drop: set before the offer goes, read after.
     void watch_for_drop(uint32_t address, uint16_t port);
     bool stop_watching();
+    // Why send_offer's result gave no offer to wait on, for last_failure.
+    void note_offer_failure(int result, const offer_record &to);
     void note_drop_notice(const datagram &dg, uint32_t from, uint16_t from_port);
     void release_sockets();
 
@@ -222,6 +245,8 @@ private:
 
     std::mutex filter_mutex_;
     wait_filter filter_{false, 0, 0, FILTER_CLOSED};
+    wait_filter last_take_{false, 0, 0, FILTER_CLOSED};  // the filter of the take that ended last
+    int64_t last_take_end_ms_ = 0;
 
     std::mutex watch_mutex_;
     drop_watch watch_;
@@ -231,6 +256,7 @@ private:
     // Command thread only.
     std::string failure_;
     bool nobody_waits_ = false;
+    bool unacknowledged_ = false;
 };
 
 }  // namespace ril

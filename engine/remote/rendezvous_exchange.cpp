@@ -21,6 +21,8 @@ std::string offer_failure_text(int result, const offer_record &to, int reply_ms)
         return "The offer was not queued: " + peer + " has no queue of offers";
     case -2:
         return "No acknowledgement of the offer came from " + peer + " within " + duration_text(reply_ms);
+    case -6:
+        return "No socket could be opened for the offer to " + peer;
     case -4:
     case -5:
         return "The reply to the offer came from another " + std::string(result == -4 ? "port" : "address") +
@@ -53,15 +55,21 @@ int RendezvousService::send_offer(int type, const offer_record &record)
 {
     socket_fd fd(open_udp_socket());
     if (!fd.valid())
-        return -2;
+        return -6;
     datagram offer{type,
                    {static_cast<int16_t>(record.kind), port_word(port_),
                     port_word(record.transfer_port)}};
     unsigned char bytes[max_datagram_bytes];
     size_t length = encode_datagram(offer, bytes);
-    send_datagram(fd.get(), bytes, length, record.address, record.service_port);  // a lost send shows as no reply
-
-    int ready = wait_readable(fd.get(), config_.reply_timeout_ms);
+    const int64_t deadline = steady_now_ms() + config_.reply_timeout_ms;
+    const int resend_ms = std::max(1, config_.reply_timeout_ms / offer_sends);
+    int ready = 0;
+    for (int sends = 1; ready == 0 && remaining_ms(deadline) > 0; sends++) {
+        // A lost send shows as no reply; the last one waits out the time.
+        send_datagram(fd.get(), bytes, length, record.address, record.service_port);
+        const int left = remaining_ms(deadline);
+        ready = wait_readable(fd.get(), sends < offer_sends ? std::min(resend_ms, left) : left);
+    }
     if (ready == 0)
         return -2;
     if (ready < 0)
@@ -132,7 +140,7 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
             watch_for_drop(to.address, to.service_port);
             int result = send_offer(type, to);
             if (result < 0) {
-                failure_ = offer_failure_text(result, to, config_.reply_timeout_ms);
+                note_offer_failure(result, to);
                 return -4;
             }
             if (result == ACK_QUEUED) {
@@ -154,6 +162,7 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     *status = XFER_FAILED;
     failure_.clear();
     nobody_waits_ = false;
+    unacknowledged_ = false;
     if (!started_)
         return -1;
     socket_fd listener(open_tcp_listener(config_.bind_address));
@@ -171,7 +180,7 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         watch_for_drop(record.address, record.service_port);
         result = send_offer(blocking ? DG_BLOCKING_OFFER : DG_OFFER, record);
         if (result != ACK_QUEUED && result != ACK_NOT_WAITED_FOR)
-            failure_ = offer_failure_text(result, record, config_.reply_timeout_ms);
+            note_offer_failure(result, record);
     } else if (blocking) {
         do
             result = discover_and_offer(DG_BLOCKING_OFFER, &record);
@@ -218,6 +227,12 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     return -1;
 }
 
+void RendezvousService::note_offer_failure(int result, const offer_record &to)
+{
+    failure_ = offer_failure_text(result, to, config_.reply_timeout_ms);
+    unacknowledged_ = result == -2;
+}
+
 bool RendezvousService::taker_refused_item(bool wait)
 {
     if (wait)
@@ -235,6 +250,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
 {
     *status = XFER_NOTHING;
     failure_.clear();
+    unacknowledged_ = false;
     if (!started_)
         return -1;
     const bool any = *address == 0 || *service_port == 0;
@@ -242,7 +258,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     set_filter(wanted);
     offer_record taken{};
     const int connection = connect_to_offers(wanted, blocking, &taken, status);
-    close_filter();
+    end_take(wanted);
     if (connection < 0)
         return -1;  // status 2, or 0 after offers whose peers never answered
     *address = taken.address;

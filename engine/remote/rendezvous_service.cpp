@@ -46,7 +46,7 @@ int RendezvousService::start_service(uint16_t port)
         waiting_ = false;
         listener_done_ = false;
     }
-    close_filter();
+    end_take(wait_filter{false, 0, 0, FILTER_CLOSED});
 
     service_socket_.reset(open_bound_udp_socket(config_.bind_address, port));
     int bound = service_socket_.valid() ? local_port(service_socket_.get()) : -1;
@@ -177,7 +177,7 @@ void RendezvousService::answer_datagram(const datagram &dg, uint32_t from, uint1
     case DG_BLOCKING_OFFER:
     case DG_OFFER: {
         // A blocking offer is queued also when no take waits for it.
-        const bool passes = passes_filter(offer);
+        const bool passes = dg.type == DG_OFFER ? passes_filter(offer) : awaited(offer);
         std::vector<offer_record> dropped;
         int status = ACK_NOT_WAITED_FOR;
         if (passes || dg.type == DG_BLOCKING_OFFER)
@@ -304,6 +304,21 @@ void RendezvousService::close_filter()
 {
     std::lock_guard<std::mutex> lock(filter_mutex_);
     filter_.kind = FILTER_CLOSED;
+}
+
+bool RendezvousService::awaited(const offer_record &offer)
+{
+    std::lock_guard<std::mutex> lock(filter_mutex_);
+    return filter_passes(filter_, offer) ||
+           (filter_passes(last_take_, offer) && steady_now_ms() - last_take_end_ms_ < config_.reply_timeout_ms);
+}
+
+void RendezvousService::end_take(const wait_filter &wanted)
+{
+    std::lock_guard<std::mutex> lock(filter_mutex_);
+    filter_.kind = FILTER_CLOSED;
+    last_take_ = wanted;
+    last_take_end_ms_ = steady_now_ms();
 }
 
 queued_offer *RendezvousService::fairest_untried_offer(const wait_filter &wanted, size_t *untried)

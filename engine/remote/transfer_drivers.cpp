@@ -23,12 +23,15 @@ int known_peer(int id, uint32_t *address, uint16_t *port)
     return 0;
 }
 
-// -1402, with the service's account of what failed as its detail line.
-int socket_failure(const RendezvousService &service)
+// -1402 for an offer or take that gave no connection (-1411 for an offer
+// that no acknowledgement answered), with the service's account of what
+// failed as its detail line.
+int exchange_failure(const RendezvousService &service)
 {
+    const int code = service.offer_unacknowledged() ? ERR_PEER_NO_ACK : ERR_SOCKET_CREATE;
     if (!service.last_failure().empty())
-        note_error_detail(ERR_SOCKET_CREATE, service.last_failure());
-    return ERR_SOCKET_CREATE;
+        note_error_detail(code, service.last_failure());
+    return code;
 }
 
 int stall_ms = default_stall_ms;
@@ -94,7 +97,7 @@ int send_command(root_handle root, const char *name, int *id, int *kind, int *st
             *status = offered;
             return 0;
         }
-        return socket_failure(service);
+        return exchange_failure(service);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
@@ -132,8 +135,11 @@ int receive_command(root_handle root, const char *name, std::string *received, i
             return rc;
     }
     int existing = *kind;
-    if (*kind != KIND_ANY && name && probe_item(root, name, &existing))
+    if (*kind != KIND_ANY && name && probe_item(root, name, &existing)) {
+        const std::string entry = *kind == KIND_MACRO ? macro_store_path(name) : name;
+        note_error_detail(ERR_PEER_FRAME_EXISTS, "An entry named " + entry + " exists already");
         return ERR_PEER_FRAME_EXISTS;
+    }
     int taken = XFER_NOTHING;
     socket_fd connection(service.take_offer(&address, &port, kind, &taken, blocking));
     if (!connection.valid()) {
@@ -141,7 +147,7 @@ int receive_command(root_handle root, const char *name, std::string *received, i
             *status = XFER_NOTHING;
             return 0;
         }
-        return socket_failure(service);
+        return exchange_failure(service);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);

@@ -16,7 +16,8 @@ namespace ril {
 // and resets the connection) ends the send with status 2, as a dropped
 // offer does. *kind KIND_ANY takes the item's own kind; *id becomes the
 // taking peer's. 0 (also a non-blocking offer nobody took, or an item
-// refused: see *status), -1407, -1401, -1408, -1402, or the writer's code;
+// refused: see *status), -1407, -1401, -1408, -1402, -1411 (a blocking
+// offer nobody acknowledged), or the writer's code;
 // -1403 with a detail line saying how the transfer broke off.
 int send_command(root_handle root, const char *name, int *id, int *kind, int *status, bool blocking);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,50 @@ TEST_F(Exchange, SendOfferReadsTheAcknowledgement)
             EXPECT_GE(clock_type::now() - start, std::chrono::milliseconds(test_reply_ms - 20));
         }
     }
+}
+
+// An offer datagram can be lost on the way (a peer's receive buffer that a
+// burst filled): the same datagram goes again from the same socket until
+// one is acknowledged within the reply timeout. A peer that never answers
+// gets it more than once, and the offer fails after the reply timeout.
+TEST_F(Exchange, AnOfferIsSentAgainUntilAcknowledged)
+{
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 1000;
+    RendezvousService giver(config);
+    ASSERT_EQ(0, giver.start_service(0));
+    for (size_t lost : {1u, 2u}) {
+        SCOPED_TRACE(lost);
+        fake_peer peer;
+        auto played = std::async(std::launch::async, [&] {
+            std::vector<received_datagram> got;
+            received_datagram dg;
+            while (got.size() <= lost && peer.receive(&dg, 1000))
+                got.push_back(dg);
+            if (got.size() > lost)
+                peer.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, got.back().from_port);
+            return got;
+        });
+        EXPECT_EQ(ACK_QUEUED,
+                  giver.send_offer(DG_BLOCKING_OFFER, offer_record{peer.port(), loopback_address, 45678, KIND_FIELD}));
+        const std::vector<received_datagram> got = played.get();
+        ASSERT_EQ(lost + 1, got.size());
+        for (const received_datagram &dg : got) {
+            EXPECT_EQ(got[0].bytes, dg.bytes);
+            EXPECT_EQ(got[0].from_port, dg.from_port);
+        }
+    }
+
+    fake_peer deaf;
+    const clock_type::time_point start = clock_type::now();
+    EXPECT_EQ(-2, giver.send_offer(DG_BLOCKING_OFFER, offer_record{deaf.port(), loopback_address, 45678, KIND_FIELD}));
+    EXPECT_GE(clock_type::now() - start, std::chrono::milliseconds(config.reply_timeout_ms - 20));
+    int sends = 0;
+    received_datagram dg;
+    while (deaf.receive(&dg, 0))
+        sends++;
+    EXPECT_GT(sends, 1);
+    EXPECT_EQ(0, giver.stop_service());
 }
 
 // A take that waits for one peer leaves another's offer queued; the offer
@@ -659,6 +704,77 @@ TEST_F(Exchange, EveryRealOfferOfOneHostIsTakenBehindOtherHostsSilentOnes)
     }
 }
 
+// A collector takes in a loop, each item keeping it a while after its take
+// (as a receive reads and stores the item), while 80 engines offer one
+// after another within a few dozen milliseconds, as engines started at once
+// do. An offer that comes between two takes of the loop is awaited as one
+// that comes during a take: none is dropped to make room for later ones,
+// and every engine's item is taken.
+TEST_F(Exchange, AReceiveLoopTakesEveryOffer)
+{
+    static constexpr int engines = 80;  // more than the offers kept while no take waits, and the few taken meanwhile
+    static constexpr int item_ms = 10;
+    allow_open_files(16 * engines + 1024);
+    // Reply times that a loaded machine does not run out of.
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    std::vector<std::unique_ptr<RendezvousService>> services;  // each stops as it goes
+    const auto started = [&] {
+        services.push_back(std::make_unique<RendezvousService>(config));
+        EXPECT_EQ(0, services.back()->start_service(0));
+        return services.back().get();
+    };
+    RendezvousService *collector = started();
+    const uint16_t collector_port = collector->service_port();
+    // The loop ends after the engines' items, or at a spare offer's "end".
+    auto loop = std::async(std::launch::async, [collector] {
+        int taken = 0;
+        while (taken < engines) {
+            offer_result got = take(*collector, 0, 0, KIND_FIELD, true);
+            socket_fd take_end(got.fd);
+            if (got.fd < 0 || read_all(got.fd) == "end")
+                break;
+            taken++;
+        }
+        return taken;
+    });
+    // An engine's blocking offer, then its item once taken: the status.
+    const auto give = [collector_port](RendezvousService *giver, const char *item) {
+        offer_result r = offer(*giver, loopback_address, collector_port, KIND_FIELD, true);
+        socket_fd give_end(r.fd);
+        if (r.fd >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(item_ms));
+            write_text(r.fd, item);
+        }
+        return r.status;
+    };
+
+    std::vector<RendezvousService *> givers;
+    for (int e = 0; e < engines; e++)
+        givers.push_back(started());
+    std::vector<std::future<int>> given;
+    for (int e = 0; e < engines; e++)
+        given.push_back(std::async(std::launch::async, [&give, giver = givers[static_cast<size_t>(e)], e] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500 * e));
+            return give(giver, "item");
+        }));
+    // Each engine's offer ends: taken, or its sender told it was dropped.
+    int sent = 0;
+    for (auto &g : given)
+        sent += g.get() == XFER_CONNECTED;
+    EXPECT_EQ(engines, sent) << engines - sent << " offers were dropped";
+    std::future<int> spare;
+    if (loop.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        // The loop waits for items that never come: let it go.
+        spare = std::async(std::launch::async, [&give, giver = started()] { return give(giver, "end"); });
+    }
+    EXPECT_EQ(engines, loop.get());
+    // A spare offer the loop did not take is told so when the collector stops.
+    EXPECT_EQ(0, collector->stop_service());
+    if (spare.valid())
+        spare.wait();
+}
+
 // A flood from the engine's own address, each offer naming another service
 // port, sent from one socket or from many in turn, with a silent transfer
 // port of its own each or one for all: the engine's real offer is still
@@ -902,6 +1018,75 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
     socket_fd give_end(r.fd);
     EXPECT_EQ(-1, r.fd);
     EXPECT_EQ(XFER_NOTHING, r.status);
+}
+
+// ---- Bursts ---------------------------------------------------------------------
+
+// Datagrams from 1,000 sockets, each sending in turn, from four threads as
+// fast as they can, for the time given: more than a listener takes in, so
+// its receive buffer stays full and most of what else comes meanwhile is
+// lost.
+class datagram_burst {
+public:
+    datagram_burst(uint16_t to_port, int ms) : sockets_(1000)
+    {
+        const int64_t end = steady_now_ms() + ms;
+        for (size_t t = 0; t < senders; t++)
+            threads_.emplace_back([this, to_port, end, t] {
+                for (size_t n = t; steady_now_ms() < end; n += senders)
+                    sockets_[n % sockets_.size()].send_bytes({0x00, 0x09, 0x00, 0x00}, to_port);
+            });
+    }
+    ~datagram_burst()
+    {
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+private:
+    static constexpr size_t senders = 4;
+    std::deque<fake_peer> sockets_;
+    std::vector<std::thread> threads_;
+};
+
+// A real offer goes while a burst fills the taking engine's receive buffer:
+// its datagram is sent again until acknowledged, and the take that waits
+// for it gets it, each of three times.
+TEST_F(Exchange, AnOfferMadeDuringABurstIsTaken)
+{
+    allow_open_files(4096);
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    RendezvousService taker(config);
+    ASSERT_EQ(0, taker.start_service(0));
+    RendezvousService giver(config);
+    ASSERT_EQ(0, giver.start_service(0));
+    const uint16_t taker_port = taker.service_port();
+    for (int round = 1; round <= 3; round++) {
+        SCOPED_TRACE(round);
+        auto taken = std::async(std::launch::async, [&] { return take(taker, 0, 0, KIND_FIELD, true); });
+        wait_until_taking(taker, KIND_FIELD);
+        offer_result given;
+        {
+            datagram_burst burst(taker_port, 200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            given = offer(giver, loopback_address, taker_port, KIND_FIELD, true);
+        }
+        socket_fd give_end(given.fd);
+        EXPECT_EQ(XFER_CONNECTED, given.status) << giver.last_failure();
+        if (given.fd < 0) {
+            // Let the take go, so that the test itself ends.
+            socket_fd spare(open_tcp_listener(loopback_address));
+            offer_queue(taker).offer(static_cast<uint16_t>(local_port(spare.get())), KIND_FIELD);
+            taken.wait();
+        }
+        offer_result got = taken.get();
+        socket_fd take_end(got.fd);
+        EXPECT_EQ(XFER_CONNECTED, got.status);
+        EXPECT_EQ(giver.service_port(), got.port);
+    }
+    EXPECT_EQ(0, taker.stop_service());
+    EXPECT_EQ(0, giver.stop_service());
 }
 
 // ---- Discovery -------------------------------------------------------------------

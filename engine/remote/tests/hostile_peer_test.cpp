@@ -393,6 +393,28 @@ TEST_F(HostilePeer, AnUnknownAcknowledgementIsNoStatusOfItsOwn)
     }
 }
 
+// A sendb whose offer no acknowledgement answers (each datagram lost, as
+// in a receive buffer a burst keeps full) says so in the code's own text,
+// not as a socket that could not be made; the offer went more than once.
+TEST_F(HostilePeer, AnUnacknowledgedSendbSaysSo)
+{
+    name_the_fake_peer();
+    add_ints("x", "v", {1, 2});
+    const std::string all = joined(KernelHost::run("sendb -d x -id 0 -sout st").printed);
+    EXPECT_NE(std::string::npos, all.find("Returned error -1411: The peer did not acknowledge the offer")) << all;
+    EXPECT_NE(std::string::npos, all.find("No acknowledgement of the offer came from the peer at 127.0.0.1 port " +
+                                          std::to_string(peer.port()) + " within 5 s"))
+        << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    std::vector<std::vector<unsigned char>> offers;
+    received_datagram dg;
+    while (peer.receive(&dg, 0))
+        offers.push_back(dg.bytes);
+    ASSERT_GT(offers.size(), 1u);
+    for (const auto &bytes : offers)
+        EXPECT_EQ(offers[0], bytes);
+}
+
 // A peer that drops a queued offer says so: send and sendb then end at once
 // with status 2, as when nobody waits, instead of waiting for a connect.
 TEST_F(HostilePeer, AnOfferThePeerDropsEndsWithStatus2)

@@ -169,8 +169,20 @@ TEST_F(PeerTable, UnknownIdsAndUnresolvedPeersGiveNoId)
     EXPECT_EQ(0, run("receive -d * -sout st -nout n"));
     EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
     EXPECT_EQ((std::vector<std::string>{""}), strings_at("n"));
-    // An existing item of the kind and name: -1409 before any take.
-    EXPECT_EQ(ERR_PEER_FRAME_EXISTS, run("receive -d df"));
+    // An existing item of the kind and name: -1409 before any take (also
+    // before a take that would wait), its line naming the entry.
+    add_ints("", "f", {1});
+    add_strings("", "/macros/proc_cmd", {std::string("0"), std::string("echo hello")});
+    for (auto [line, entry] : {std::pair{"receive -d df", "df"}, {"receiveb -d df -sout st", "df"},
+                               {"receive -f df.i", "df.i"}, {"receiveb -a * -f f", "f"},
+                               {"receive -m proc.cmd", "/macros/proc_cmd"}}) {
+        SCOPED_TRACE(line);
+        std::string all;
+        for (const std::string &text : KernelHost::run(line).printed)
+            all += text;
+        EXPECT_NE(std::string::npos, all.find("Returned error -1409")) << all;
+        EXPECT_NE(std::string::npos, all.find(std::string("An entry named ") + entry + " exists already")) << all;
+    }
     ASSERT_EQ(0, run("idlist -d ids"));
     EXPECT_EQ((std::vector<std::string>{"0.0.0.0", "127.0.0.1"}), strings_at("ids.IP"));
     EXPECT_EQ(0, run("remoteend -sout st"));
