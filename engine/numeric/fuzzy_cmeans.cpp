@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "kernel/numbers/random.h"
+#include "kernel/platform/simd_path.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
@@ -26,6 +27,47 @@ inline float inverse_power(float d, float e)
     return e == 1.0f ? 1.0f / d : powf(d, -e);
 }
 
+// The work of fcm_centres: every record's values, weighted by its
+// memberships to the power m, into every cluster's sums.
+struct weighted_sums {
+    const float_matrix &x, &u;
+    int records;
+    size_t fields, clusters;
+    float m;
+    double *weights, *sums;  // clusters; clusters x fields
+    double *w, *record;      // work: clusters; fields
+};
+
+// All clusters in one sweep over the records: x is read once, and each
+// cluster's sums still take the records in order. The sums are double (a
+// float sum of many values far from zero loses their digits); the record
+// is widened once, so that each cluster's sums run in vector registers.
+__attribute__((always_inline)) inline void add_weighted_records(const weighted_sums &a)
+{
+    const size_t k = a.clusters, n = a.fields;
+    double *__restrict record = a.record;
+    for (int i = 0; i < a.records; i++) {
+        for (size_t j = 0; j < k; j++)
+            a.w[j] = membership_weight(a.u[static_cast<int>(j)][i], a.m);
+        const float *xi = a.x[i];
+        for (size_t f = 0; f < n; f++)
+            record[f] = xi[f];
+        for (size_t j = 0; j < k; j++) {
+            const double wj = a.w[j];
+            a.weights[j] += wj;
+            double *__restrict s = a.sums + j * n;
+            for (size_t f = 0; f < n; f++)
+                s[f] += wj * record[f];
+        }
+    }
+}
+
+// The same four doubles at a time (the same sums, bit for bit).
+__attribute__((target("avx2"))) void add_weighted_records_avx2(const weighted_sums &a)
+{
+    add_weighted_records(a);
+}
+
 }  // namespace
 
 void draw_start_memberships(float_matrix &u, int clusters, int records)
@@ -45,24 +87,13 @@ void draw_start_memberships(float_matrix &u, int clusters, int records)
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
                  float_matrix &centres)
 {
-    // All clusters in one sweep over the records: x is read once, and each
-    // cluster's sums still take the records in order. The sums are double:
-    // a float sum of many values far from zero loses their digits.
     const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
-    std::vector<double> weights(k, 0.0), sums(k * n, 0.0);
-    std::vector<double> w(k);
-    for (int i = 0; i < records; i++) {
-        for (size_t j = 0; j < k; j++)
-            w[j] = membership_weight(u[static_cast<int>(j)][i], m);
-        const float *__restrict xi = x[i];
-        for (size_t j = 0; j < k; j++) {
-            const double wj = w[j];
-            weights[j] += wj;
-            double *__restrict s = &sums[j * n];
-            for (size_t f = 0; f < n; f++)
-                s[f] += wj * xi[f];
-        }
-    }
+    std::vector<double> weights(k, 0.0), sums(k * n, 0.0), w(k), record(n);
+    weighted_sums plain{x, u, records, n, k, m, weights.data(), sums.data(), w.data(), record.data()};
+    if (active_simd_path() == simd_path::scalar)
+        add_weighted_records(plain);
+    else
+        add_weighted_records_avx2(plain);
     for (size_t j = 0; j < k; j++) {
         // No weight at all (every record sits on another centre): nothing moves it.
         if (!(weights[j] > 0.0))

@@ -454,10 +454,10 @@ const sums_row sums_rows[] = {
     {"hclust_two_means", {"hclust -2m -d X -dout D -cout K"}, {data_kind::two_groups, 3000}, node_centroids, 1e-3},
     // A float holds the sum to 6e-8 of itself.
     {"vsum", {"vsum X.a S"}, {data_kind::normal_pair, 1000000}, field_sum, 1e-6},
-    // 10^5 (the t quantile's degrees of freedom are N - 2).
+    // The t quantile's degrees of freedom are N - 2.
     {"conf_bands",
-     {"select XA -f X.a", "t_inv -deg 99998 -conf 0.975 -fout T", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
-     {data_kind::two_groups, 100000}, regression_bands, 1e-3},
+     {"select XA -f X.a", "t_inv -deg 999998 -conf 0.975 -fout T", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
+     {data_kind::normal_pair, 1000000}, regression_bands, 1e-3},
     {"linreg_apply", {"setdata -f c -vals 0=0.5 1=2; -len 2 -t float", "linreg -operand 1 -fin c -fout Y -d X"},
      {data_kind::normal_pair, 1000000}, applied_coefficients, 1e-3},
     // The map's batch sums: one layer, whose neuron is the mean.
