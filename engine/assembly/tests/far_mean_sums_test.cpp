@@ -101,6 +101,17 @@ data_set make_data(const data_spec &spec, double mean)
     return d;
 }
 
+// The same float values moved back to mean 0: exact, since a value and the
+// mean share the float grid of the mean's size.
+data_set at_mean_zero(const data_set &d)
+{
+    data_set z = d;
+    z.mean = 0;
+    for (float &v : z.values)
+        v = static_cast<float>(static_cast<double>(v) - d.mean);
+    return z;
+}
+
 // ---- Double references -----------------------------------------------------------
 
 std::vector<double> means_of(const data_set &d)
@@ -432,6 +443,33 @@ void root_neuron(FarMeanSums &t, const sums_row &row, const data_set &d)
     EXPECT_NEAR(m[1], wb[0], row.tolerance) << "field b";
 }
 
+// Sammon's map (frame S, fields 0 and 1) is made from the records'
+// distances alone: the same as the map of the same values at mean 0.
+// Tolerance: of the deviation of the map's fields.
+void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> far[2] = {t.field("S.0"), t.field("S.1")};
+    t.restart();
+    t.put_data(at_mean_zero(d));
+    t.run_all(row.lines);
+    for (int f = 0; f < 2; f++) {
+        const std::vector<double> zero = t.field(f == 0 ? "S.0" : "S.1");
+        ASSERT_EQ(zero.size(), far[f].size());
+        double sum = 0, squares = 0;
+        for (double v : zero) {
+            sum += v;
+            squares += v * v;
+        }
+        const double n = static_cast<double>(zero.size());
+        const double deviation = std::sqrt(squares / n - (sum / n) * (sum / n));
+        int wrong = 0;
+        for (size_t r = 0; r < zero.size() && wrong < 5; r++) {
+            EXPECT_NEAR(zero[r], far[f][r], row.tolerance * deviation) << "field " << f << " record " << r;
+            wrong += std::fabs(zero[r] - far[f][r]) > row.tolerance * deviation;
+        }
+    }
+}
+
 // ---- The table ---------------------------------------------------------------------
 
 // N is 10^6 where a row runs in a second or two under the sanitizers, else
@@ -460,6 +498,9 @@ const sums_row sums_rows[] = {
      {data_kind::normal_pair, 1000000}, regression_bands, 1e-3},
     {"linreg_apply", {"setdata -f c -vals 0=0.5 1=2; -len 2 -t float", "linreg -operand 1 -fin c -fout Y -d X"},
      {data_kind::normal_pair, 1000000}, applied_coefficients, 1e-3},
+    // 1000: a step visits every pair of records.
+    {"sammon", {"srand 1", "sammon -d X -dout S -imax 5"}, {data_kind::two_groups, 1000}, same_map_as_at_mean_zero,
+     1e-3},
     // The map's batch sums: one layer, whose neuron is the mean.
     {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, 1000000}, root_neuron, 1e-3},
     // rows of data, survey, image and text words
