@@ -290,6 +290,8 @@ template <class Weights>
 void centres_are_their_means(const centres &c, const data_set &d, double tolerance, Weights weights)
 {
     const size_t k = c.count();
+    ASSERT_EQ(k, c.b.size());
+    ASSERT_GT(k, 0u);
     std::vector<double> sa(k, 0.0), sb(k, 0.0), total(k, 0.0), w(k);
     for (int r = 0; r < d.records; r++) {
         weights(r, w);
@@ -312,8 +314,6 @@ void centres_are_their_means(const centres &c, const data_set &d, double toleran
 void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.0"), t.field("C.1")};
-    ASSERT_EQ(c.a.size(), c.b.size());
-    ASSERT_GT(c.count(), 0u);
     centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
         size_t best = 0;
         for (size_t g = 1; g < c.count(); g++)
@@ -330,8 +330,6 @@ void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 void fcm_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.W_a"), t.field("C.W_b")};
-    ASSERT_EQ(c.a.size(), c.b.size());
-    ASSERT_GT(c.count(), 0u);
     centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
         double total = 0;
         for (size_t g = 0; g < c.count(); g++) {
