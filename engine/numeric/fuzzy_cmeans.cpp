@@ -5,7 +5,6 @@
 #include <stddef.h>
 
 #include "kernel/numbers/random.h"
-#include "kernel/platform/simd_path.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
@@ -27,45 +26,66 @@ inline float inverse_power(float d, float e)
     return e == 1.0f ? 1.0f / d : powf(d, -e);
 }
 
-// The work of fcm_centres: every record's values, weighted by its
-// memberships to the power m, into every cluster's sums.
+// Records go into float sums this many at a time, which are then added
+// into double sums: every record's values less a shift near the data's
+// middle, weighted by its memberships, are of the data's spread whatever
+// its means, and a float sum of a block of them keeps them to a few parts
+// in 10^6, where a float sum over all records of values far from zero
+// would lose their digits.
+constexpr int block_records = 64;
+
+// The work of fcm_centres.
 struct weighted_sums {
     const float_matrix &x, &u;
     int records;
     size_t fields, clusters;
     float m;
-    double *weights, *sums;  // clusters; clusters x fields
-    double *w, *record;      // work: clusters; fields
+    const float *shift;          // fields
+    double *weights, *sums;      // clusters; clusters x fields: the sums of u^m and of u^m (x - shift)
+    float *w, *centred, *block;  // work: clusters; fields; clusters x fields
 };
 
+void add_weighted(float *__restrict out, const float *__restrict centred, float w, size_t n)
+{
+    for (size_t f = 0; f < n; f++)
+        out[f] += w * centred[f];
+}
+
 // All clusters in one sweep over the records: x is read once, and each
-// cluster's sums still take the records in order. The sums are double (a
-// float sum of many values far from zero loses their digits); the record
-// is widened once, so that each cluster's sums run in vector registers.
-__attribute__((always_inline)) inline void add_weighted_records(const weighted_sums &a)
+// cluster's sums still take the records in order.
+void add_weighted_records(const weighted_sums &a)
 {
     const size_t k = a.clusters, n = a.fields;
-    double *__restrict record = a.record;
-    for (int i = 0; i < a.records; i++) {
-        for (size_t j = 0; j < k; j++)
-            a.w[j] = membership_weight(a.u[static_cast<int>(j)][i], a.m);
-        const float *xi = a.x[i];
-        for (size_t f = 0; f < n; f++)
-            record[f] = xi[f];
-        for (size_t j = 0; j < k; j++) {
-            const double wj = a.w[j];
-            a.weights[j] += wj;
-            double *__restrict s = a.sums + j * n;
+    for (int first = 0; first < a.records; first += block_records) {
+        const int last = first + block_records < a.records ? first + block_records : a.records;
+        for (size_t c = 0; c < k * n; c++)
+            a.block[c] = 0.0f;
+        for (int i = first; i < last; i++) {
+            for (size_t j = 0; j < k; j++) {
+                a.w[j] = membership_weight(a.u[static_cast<int>(j)][i], a.m);
+                a.weights[j] += a.w[j];
+            }
+            const float *xi = a.x[i];
             for (size_t f = 0; f < n; f++)
-                s[f] += wj * record[f];
+                a.centred[f] = xi[f] - a.shift[f];
+            for (size_t j = 0; j < k; j++)
+                add_weighted(a.block + j * n, a.centred, a.w[j], n);
         }
+        for (size_t c = 0; c < k * n; c++)
+            a.sums[c] += a.block[c];
     }
 }
 
-// The same four doubles at a time (the same sums, bit for bit).
-__attribute__((target("avx2"))) void add_weighted_records_avx2(const weighted_sums &a)
+// The shift: the mean of the first block of records.
+void middle_of(const float_matrix &x, int records, size_t fields, float *shift)
 {
-    add_weighted_records(a);
+    const int count = records < block_records ? records : block_records;
+    for (size_t f = 0; f < fields; f++) {
+        double sum = 0.0;
+        for (int i = 0; i < count; i++)
+            sum += x[i][f];
+        shift[f] = count > 0 ? static_cast<float>(sum / count) : 0.0f;
+    }
 }
 
 }  // namespace
@@ -88,18 +108,18 @@ void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int 
                  float_matrix &centres)
 {
     const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
-    std::vector<double> weights(k, 0.0), sums(k * n, 0.0), w(k), record(n);
-    weighted_sums plain{x, u, records, n, k, m, weights.data(), sums.data(), w.data(), record.data()};
-    if (active_simd_path() == simd_path::scalar)
-        add_weighted_records(plain);
-    else
-        add_weighted_records_avx2(plain);
+    std::vector<double> weights(k, 0.0), sums(k * n, 0.0);
+    std::vector<float> shift(n), w(k), centred(n), block(k * n);
+    middle_of(x, records, n, shift.data());
+    const weighted_sums work{x, u, records, n, k, m, shift.data(), weights.data(), sums.data(),
+                             w.data(), centred.data(), block.data()};
+    add_weighted_records(work);
     for (size_t j = 0; j < k; j++) {
         // No weight at all (every record sits on another centre): nothing moves it.
         if (!(weights[j] > 0.0))
             continue;
         for (size_t f = 0; f < n; f++)
-            centres[static_cast<int>(j)][f] = static_cast<float>(sums[j * n + f] / weights[j]);
+            centres[static_cast<int>(j)][f] = static_cast<float>(shift[f] + sums[j * n + f] / weights[j]);
     }
 }
 
