@@ -47,9 +47,8 @@ struct data_spec {
 struct data_set {
     int records = 0;
     int fields = 2;
-    double mean = 0;               // what the values were moved to
-    std::vector<float> values;     // records x fields
-    std::vector<int> group;        // two_groups: each record's group
+    double mean = 0;            // what the values were moved to
+    std::vector<float> values;  // records x fields
     double at(int r, int f) const { return values[static_cast<size_t>(r) * fields + f]; }
 };
 
@@ -90,11 +89,9 @@ data_set make_data(const data_spec &spec, double mean)
     d.records = spec.records;
     d.mean = mean;
     d.values.resize(static_cast<size_t>(d.records) * d.fields);
-    d.group.assign(static_cast<size_t>(d.records), 0);
     normal_draws draw;
     for (int r = 0; r < d.records; r++) {
         const int g = spec.kind == data_kind::two_groups ? r % 2 : 0;
-        d.group[static_cast<size_t>(r)] = g;
         for (int f = 0; f < d.fields; f++)
             d.values[static_cast<size_t>(r) * d.fields + f] = static_cast<float>(mean + 20.0 * g + draw.next());
     }
@@ -449,7 +446,10 @@ void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_se
     const std::vector<double> far[2] = {t.field("S.0"), t.field("S.1")};
     t.restart();
     t.put_data(at_mean_zero(d));
-    t.run_all(row.lines);
+    if (!::testing::Test::HasFatalFailure())
+        t.run_all(row.lines);
+    if (::testing::Test::HasFatalFailure())
+        return;
     for (int f = 0; f < 2; f++) {
         const std::vector<double> zero = t.field(f == 0 ? "S.0" : "S.1");
         ASSERT_EQ(zero.size(), far[f].size());
@@ -526,10 +526,10 @@ TEST_P(FarMeanSums, OutputsMatchDoubleSumsOfTheSameFloats)
     const sums_row &row = *std::get<0>(GetParam());
     const data_set d = make_data(row.data, std::get<1>(GetParam()));
     put_data(d);
-    run_all(row.lines);
-    if (HasFatalFailure())
-        return;
-    row.check(*this, row, d);
+    if (!HasFatalFailure())
+        run_all(row.lines);
+    if (!HasFatalFailure())
+        row.check(*this, row, d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, FarMeanSums,
