@@ -6,6 +6,7 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "kernel/platform/large_blocks.h"
 
@@ -42,16 +43,25 @@ void free_float_matrix(float_matrix &matrix)
     matrix = float_matrix();
 }
 
-int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int cols)
+void column_means(const float_matrix &matrix, double *mean, int rows, int cols)
 {
     for (int j = 0; j < cols; j++)
-        mean[j] = 0.0f;
-    const float divisor = static_cast<float>(rows);
+        mean[j] = 0.0;
     for (int i = 0; i < rows; i++) {
         const float *row = matrix[i];
         for (int j = 0; j < cols; j++)
-            mean[j] += row[j] / divisor;
+            mean[j] += row[j];
     }
+    for (int j = 0; j < cols; j++)
+        mean[j] /= rows;
+}
+
+int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int cols)
+{
+    std::vector<double> exact(static_cast<size_t>(cols > 0 ? cols : 0));
+    column_means(matrix, exact.data(), rows, cols);
+    for (int j = 0; j < cols; j++)
+        mean[j] = static_cast<float>(exact[static_cast<size_t>(j)]);
     return 0;
 }
 

@@ -3,8 +3,9 @@
 // share.
 //
 // Arithmetic stays in 32-bit floats, one rounding per operation, sums in
-// index order; means and covariances divide each term before adding it, so
-// results do not depend on the build.
+// index order, so results do not depend on the build; sums over records
+// (means, covariances) are taken in double, since a float sum of many
+// values far from zero loses their digits.
 #pragma once
 
 #include <memory>
@@ -44,7 +45,9 @@ float_matrix alloc_float_matrix(int rows, int cols);
 // Frees the matrix now (it is none afterwards); none does nothing.
 void free_float_matrix(float_matrix &matrix);
 
-// mean[j] := sum over rows i of matrix[i][j] / rows. 0.
+// mean[j] := sum over rows i of matrix[i][j] / rows, summed in double.
+void column_means(const float_matrix &matrix, double *mean, int rows, int cols);
+// The same rounded to floats. 0.
 int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int cols);
 
 // sqrt of sum (a[i] - b[i])^2.

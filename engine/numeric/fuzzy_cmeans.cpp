@@ -46,28 +46,29 @@ void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int 
                  float_matrix &centres)
 {
     // All clusters in one sweep over the records: x is read once, and each
-    // cluster's sums still take the records in order.
+    // cluster's sums still take the records in order. The sums are double:
+    // a float sum of many values far from zero loses their digits.
     const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
-    std::vector<float> weights(k, 0.0f), sums(k * n, 0.0f);
-    std::vector<float> w(k);
+    std::vector<double> weights(k, 0.0), sums(k * n, 0.0);
+    std::vector<double> w(k);
     for (int i = 0; i < records; i++) {
         for (size_t j = 0; j < k; j++)
             w[j] = membership_weight(u[static_cast<int>(j)][i], m);
         const float *__restrict xi = x[i];
         for (size_t j = 0; j < k; j++) {
-            const float wj = w[j];
+            const double wj = w[j];
             weights[j] += wj;
-            float *__restrict s = &sums[j * n];
+            double *__restrict s = &sums[j * n];
             for (size_t f = 0; f < n; f++)
                 s[f] += wj * xi[f];
         }
     }
     for (size_t j = 0; j < k; j++) {
         // No weight at all (every record sits on another centre): nothing moves it.
-        if (!(weights[j] > 0.0f))
+        if (!(weights[j] > 0.0))
             continue;
         for (size_t f = 0; f < n; f++)
-            centres[static_cast<int>(j)][f] = sums[j * n + f] / weights[j];
+            centres[static_cast<int>(j)][f] = static_cast<float>(sums[j * n + f] / weights[j]);
     }
 }
 
@@ -109,7 +110,7 @@ float fcm_memberships(const float_matrix &x, const float_matrix &centres, int re
                 work.coincides[static_cast<size_t>(i)] = l;
         }
     }
-    float objective = 0.0f;
+    double objective = 0.0;
     for (int j = 0; j < clusters; j++) {
         const float *dj = work.distance[j];
         const float *pj = work.power[j];
@@ -120,10 +121,10 @@ float fcm_memberships(const float_matrix &x, const float_matrix &centres, int re
                 uj[i] = hit == j ? 1.0f : 0.0f;
             else
                 uj[i] = pj[i] / work.sum[static_cast<size_t>(i)];
-            objective += membership_weight(uj[i], m) * dj[i];
+            objective += static_cast<double>(membership_weight(uj[i], m)) * dj[i];
         }
     }
-    return objective;
+    return static_cast<float>(objective);
 }
 
 std::vector<int32_t> fcm_hard_clusters(const float_matrix &u, int clusters, int records)

@@ -19,8 +19,8 @@ namespace ril {
 // a zero sum gives every cluster 1 / clusters.
 void draw_start_memberships(float_matrix &u, int clusters, int records);
 
-// centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m. A cluster on which no
-// record weighs keeps its centre.
+// centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m, the sums in double. A
+// cluster on which no record weighs keeps its centre.
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
                  float_matrix &centres);
 
@@ -38,7 +38,8 @@ int make_fcm_work(fcm_work &work, int clusters, int records);
 
 // u[j][i] = D(i,j)^(-e) / sum_l D(i,l)^(-e), D the squared distance; a record
 // at distance 0 from a centre belongs to the first such cluster alone.
-// Answers J = sum over clusters j, then records i, of u[j][i]^m D(i,j).
+// Answers J = sum over clusters j, then records i, of u[j][i]^m D(i,j),
+// summed in double.
 float fcm_memberships(const float_matrix &x, const float_matrix &centres, int records, int fields, int clusters,
                       float m, float e, float_matrix &u, fcm_work &work);
 

@@ -8,43 +8,25 @@
 #include <new>
 
 #include "kernel/platform/record_allocator.h"
-#include "kernel/platform/simd_path.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
 namespace {
 
-// c[f] += x[f] / n field by field; the arrays never overlap, which lets the
-// compiler run the fields side by side (each value's arithmetic unchanged).
-__attribute__((always_inline)) inline void add_member_share(float *__restrict c, const float *__restrict x, float n,
-                                                            int fields)
+// Every record's values into its centre's double sums, in record order.
+void add_members(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields,
+                 std::vector<double> &sums)
 {
-    for (int f = 0; f < fields; f++)
-        c[f] += x[f] / n;
-}
-
-// Every record's share into its centre, in record order.
-__attribute__((always_inline)) inline void add_member_shares(const float_matrix &x,
-                                                             const std::vector<int32_t> &cluster_of,
-                                                             const std::vector<int32_t> &count, int fields,
-                                                             float_matrix &centres)
-{
+    const size_t n = static_cast<size_t>(fields);
     for (size_t i = 0; i < cluster_of.size(); i++) {
         const int32_t g = cluster_of[i];
         if (g < 0)
             continue;
-        add_member_share(centres[g], x[static_cast<int>(i)], static_cast<float>(count[static_cast<size_t>(g)]),
-                         fields);
+        const float *__restrict record = x[static_cast<int>(i)];
+        double *__restrict sum = &sums[static_cast<size_t>(g) * n];
+        for (size_t f = 0; f < n; f++)
+            sum[f] += record[f];
     }
-}
-
-// The same in the widest registers: the divisions, most of the work, go
-// sixteen at a time.
-__attribute__((target("avx512f,prefer-vector-width=512"))) void add_member_shares_wide(
-    const float_matrix &x, const std::vector<int32_t> &cluster_of, const std::vector<int32_t> &count, int fields,
-    float_matrix &centres)
-{
-    add_member_shares(x, cluster_of, count, fields, centres);
 }
 
 }  // namespace
@@ -57,14 +39,16 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
         if (g >= 0)
             count[static_cast<size_t>(g)]++;
     }
-    for (int g = 0; g < k; g++)
+    // Sums in double: a float sum of many values far from zero loses their
+    // digits.
+    std::vector<double> sums(static_cast<size_t>(k) * static_cast<size_t>(fields), 0.0);
+    add_members(x, cluster_of, fields, sums);
+    for (int g = 0; g < k; g++) {
+        const int32_t members = count[static_cast<size_t>(g)];
+        const double *sum = &sums[static_cast<size_t>(g) * static_cast<size_t>(fields)];
         for (int f = 0; f < fields; f++)
-            centres[g][f] = 0.0f;
-    // Records in order: each centre adds its members in list order.
-    if (active_simd_path() == simd_path::avx512)
-        add_member_shares_wide(x, cluster_of, count, fields, centres);
-    else
-        add_member_shares(x, cluster_of, count, fields, centres);
+            centres[g][f] = members > 0 ? static_cast<float>(sum[f] / members) : 0.0f;
+    }
 }
 
 int kmeans_assign(const float_matrix &x, const float_matrix &centres, int records, int fields, int k,

@@ -13,9 +13,9 @@ namespace ril {
 // A pass limit real data never reach; it only bounds a run that cycles.
 constexpr int kmeans_pass_limit = 10000;
 
-// centre g = the mean of the records whose cluster is g (each term divided by
-// the member count before it is added); a cluster without members gets the
-// zero vector. cluster_of[i] < 0: record i is in no cluster.
+// centre g = the mean of the records whose cluster is g (summed in double,
+// in record order); a cluster without members gets the zero vector.
+// cluster_of[i] < 0: record i is in no cluster.
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
                     float_matrix &centres);
 

@@ -3,6 +3,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/frames/class_access.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/platform/invariants.h"
@@ -121,15 +124,19 @@ void member_centroids(cluster_tree &tree, const float_matrix &x, const std::vect
 {
     const size_t fields = static_cast<size_t>(tree.fields);
     tree.centroids.assign(tree.nodes.size() * fields, 0.0f);
+    // Sums in double: a float sum of many values far from zero loses their digits.
+    std::vector<double> sum(fields);
     for (int32_t index : numbered) {
         const tree_node &node = tree.nodes[static_cast<size_t>(index)];
-        float *c = tree.centroid(index);
-        const float n = static_cast<float>(node.count);
+        std::fill(sum.begin(), sum.end(), 0.0);
         for (int32_t k = 0; k < node.count; k++) {
             const float *record = x[tree.order[static_cast<size_t>(node.first + k)]];
             for (size_t f = 0; f < fields; f++)
-                c[f] += record[f] / n;
+                sum[f] += record[f];
         }
+        float *c = tree.centroid(index);
+        for (size_t f = 0; f < fields && node.count > 0; f++)
+            c[f] = static_cast<float>(sum[f] / node.count);
     }
 }
 

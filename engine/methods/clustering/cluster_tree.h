@@ -72,8 +72,8 @@ int32_t number_tree(cluster_tree &tree, int32_t cut, std::vector<int32_t> &numbe
 // root, then (a / 2, 0.95 b) one level further down. Numbered nodes only.
 void lay_out_tree(cluster_tree &tree, const std::vector<int32_t> &numbered);
 
-// Each numbered node's centroid as the mean of its members (each term
-// divided by the count before it is added).
+// Each numbered node's centroid as the mean of its members, summed in
+// double.
 void member_centroids(cluster_tree &tree, const float_matrix &x, const std::vector<int32_t> &numbered);
 
 struct tree_outputs {

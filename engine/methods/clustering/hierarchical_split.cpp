@@ -36,20 +36,22 @@ void splinter_split(const distance_table &table, const int32_t *members, int32_t
 
 namespace {
 
-// The mean of the members of one group (each term divided by the count
-// before it is added).
+// The mean of the members of one group, summed in double: a float sum of
+// many values far from zero loses their digits.
 void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
                 const std::vector<char> &left, char group, int32_t size, std::vector<float> &mean)
 {
-    mean.assign(static_cast<size_t>(fields), 0.0f);
-    const float count = static_cast<float>(size);
+    std::vector<double> sum(static_cast<size_t>(fields), 0.0);
     for (int32_t i = 0; i < n; i++) {
         if (left[static_cast<size_t>(i)] != group)
             continue;
         const float *record = x[members[i]];
         for (int f = 0; f < fields; f++)
-            mean[static_cast<size_t>(f)] += record[f] / count;
+            sum[static_cast<size_t>(f)] += record[f];
     }
+    mean.resize(static_cast<size_t>(fields));
+    for (int f = 0; f < fields; f++)
+        mean[static_cast<size_t>(f)] = static_cast<float>(sum[static_cast<size_t>(f)] / size);
 }
 
 }  // namespace

@@ -41,15 +41,40 @@ void copy_as_floats(int type, const void *data, int count, float *out)
     }
 }
 
-// [1, fields] as a records x (count + 1) column-order block.
-std::vector<float> design_matrix(const data_frame &frame, int records)
+double mean_of(const float *values, int count)
+{
+    double sum = 0.0;
+    for (int r = 0; r < count; r++)
+        sum += values[r];
+    return sum / count;
+}
+
+// values[r] - mean, each difference taken in double.
+void centre(float *values, int count, double mean)
+{
+    for (int r = 0; r < count; r++)
+        values[r] = static_cast<float>(values[r] - mean);
+}
+
+// [1, fields less their means] as a records x (count + 1) column-order
+// block: the fit runs on centred values, since fields far from zero would
+// lose their digits in the float sums of the products (and make the design
+// nearly singular). means gets each field's mean over these records when
+// it comes empty, else centres on the means it holds.
+std::vector<float> design_matrix(const data_frame &frame, int records, std::vector<double> &means)
 {
     const size_t rows = static_cast<size_t>(records);
+    const bool new_means = means.empty();
     std::vector<float> d(rows * (static_cast<size_t>(frame.count()) + 1));
     for (size_t r = 0; r < rows; r++)
         d[r] = 1.0f;
-    for (int i = 0; i < frame.count(); i++)
-        copy_as_floats(frame.fields[i]->type, frame.fields[i]->data, records, d.data() + rows * (i + 1));
+    for (int i = 0; i < frame.count(); i++) {
+        float *column = d.data() + rows * (i + 1);
+        copy_as_floats(frame.fields[i]->type, frame.fields[i]->data, records, column);
+        if (new_means)
+            means.push_back(mean_of(column, records));
+        centre(column, records, means[static_cast<size_t>(i)]);
+    }
     return d;
 }
 
@@ -111,24 +136,28 @@ struct regression_result {
 int fit(const regression_inputs &in, float p, regression_result &out)
 {
     const int n = in.n, m = in.k + 1, q = in.q;
-    const std::vector<float> d = design_matrix(in.x, n);
+    std::vector<double> x_means;
+    const std::vector<float> d = design_matrix(in.x, n, x_means);
+    std::vector<float> y = in.y;
+    const double y_mean = mean_of(y.data(), n);
+    centre(y.data(), n, y_mean);
     std::vector<float> pinv_d(static_cast<size_t>(m) * n);
     int rc = pseudo_inverse(d.data(), pinv_d.data(), n, m);
     if (rc != 0)
         return rc;
-    std::vector<float> &b = out.coefficients;
-    b.assign(static_cast<size_t>(m), 0.0f);
-    multiply_columns(pinv_d.data(), in.y.data(), m, n, 1, b.data());
+    // b of the centred values; the intercept is moved back at the end.
+    std::vector<float> b(static_cast<size_t>(m), 0.0f);
+    multiply_columns(pinv_d.data(), y.data(), m, n, 1, b.data());
 
     std::vector<float> fitted(static_cast<size_t>(n));
     multiply_columns(d.data(), b.data(), n, m, 1, fitted.data());
-    float sse = 0.0f;
+    double sse = 0.0;
     for (int r = 0; r < n; r++) {
-        const float e = in.y[r] - fitted[r];
+        const double e = static_cast<double>(y[r]) - fitted[r];
         sse += e * e;
     }
     const int dof = n - m;
-    const float s2 = sse / static_cast<float>(dof);
+    const float s2 = static_cast<float>(sse / dof);
     const float t = t_quantile(dof, p);
 
     // L = pinv(D^T D); D^T in column order is D row by row.
@@ -141,8 +170,9 @@ int fit(const regression_inputs &in, float p, regression_result &out)
     if ((rc = pseudo_inverse(gram.data(), l.data(), m, m)) != 0)
         return rc;
 
-    // h = x0^T L x0 per new point: (X0 L) row j times x0 j.
-    const std::vector<float> x0 = design_matrix(in.x0, q);
+    // h = x0^T L x0 per new point: (X0 L) row j times x0 j, x0 centred on
+    // the data's means.
+    const std::vector<float> x0 = design_matrix(in.x0, q, x_means);
     std::vector<float> x0_l(x0.size()), yhat(static_cast<size_t>(q));
     multiply_columns(x0.data(), l.data(), q, m, m, x0_l.data());
     multiply_columns(x0.data(), b.data(), q, m, 1, yhat.data());
@@ -152,13 +182,20 @@ int fit(const regression_inputs &in, float p, regression_result &out)
         float h = 0.0f;
         for (int a = 0; a < m; a++)
             h += x0_l[static_cast<size_t>(a) * q + j] * x0[static_cast<size_t>(a) * q + j];
-        const float conf = t * sqrtf(s2 * h), pred = t * sqrtf(s2 * (h + 1.0f));
-        out.bands[0][j] = yhat[j];
-        out.bands[1][j] = yhat[j] - conf;
-        out.bands[2][j] = yhat[j] + conf;
-        out.bands[3][j] = yhat[j] - pred;
-        out.bands[4][j] = yhat[j] + pred;
+        const double fit = yhat[j] + y_mean;
+        const double conf = t * sqrtf(s2 * h), pred = t * sqrtf(s2 * (h + 1.0f));
+        out.bands[0][j] = static_cast<float>(fit);
+        out.bands[1][j] = static_cast<float>(fit - conf);
+        out.bands[2][j] = static_cast<float>(fit + conf);
+        out.bands[3][j] = static_cast<float>(fit - pred);
+        out.bands[4][j] = static_cast<float>(fit + pred);
     }
+    // The intercept of the values as they are: y_mean + b0 - sum b_i mean_i.
+    double intercept = y_mean + b[0];
+    for (int i = 1; i < m; i++)
+        intercept -= static_cast<double>(b[static_cast<size_t>(i)]) * x_means[static_cast<size_t>(i) - 1];
+    out.coefficients = b;
+    out.coefficients[0] = static_cast<float>(intercept);
     return 0;
 }
 

@@ -65,21 +65,23 @@ TEST(FloatMatrix, MeanAndCovariance)
     EXPECT_EQ(0, symmetric_covariance(m, cov, 2, 2));
     EXPECT_EQ((rows_of{{2, 2}, {2, 2}}), rows_from(cov, 2, 2));
 
-    // Each term is divided before it is added, which rounds differently from
-    // dividing the sum: 0.1f / 3 added three times is 0.100000009f.
+    // The sums are double, divided once and rounded once: three times 0.1f
+    // has the mean 0.1f (0.1f / 3 added three times in floats is
+    // 0.100000009f).
     const float_matrix thirds = matrix_of({{0.1f}, {0.1f}, {0.1f}});
     float third_mean = 0;
     matrix_column_mean(thirds, &third_mean, 3, 1);
-    EXPECT_EQ(0.100000009f, third_mean);
+    EXPECT_EQ(0.1f, third_mean);
     float_matrix third_cov = alloc_float_matrix(1, 1);
     const float_matrix spread = matrix_of({{0.1f}, {0.2f}, {0.6f}});
     EXPECT_EQ(0, symmetric_covariance(spread, third_cov, 3, 1));
-    float m3 = 0.0f, c3 = 0.0f;
+    double m3 = 0.0, c3 = 0.0;
     for (float v : {0.1f, 0.2f, 0.6f})
-        m3 += v / 3.0f;
+        m3 += v;
+    m3 /= 3;
     for (float v : {0.1f, 0.2f, 0.6f})
-        c3 += (v - m3) * (v - m3) / 2.0f;
-    EXPECT_EQ(c3, third_cov[0][0]);
+        c3 += (v - m3) * (v - m3);
+    EXPECT_EQ(static_cast<float>(c3 / 2), third_cov[0][0]);
 
     // One row divides by zero: non-finite, no error.
     const float_matrix one = matrix_of({{1, 2}});

@@ -341,7 +341,7 @@ TEST(KmeansSteps, AsManyClustersAsRecordsStopAfterOnePass)
     EXPECT_EQ(9.0f, centres[2][1]);
 }
 
-TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansDivideEachTerm)
+TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansAreSummedInDouble)
 {
     float_matrix x = alloc_float_matrix(3, 1);
     x[0][0] = 1.0f;
@@ -354,13 +354,15 @@ TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansDivideEachTerm)
     EXPECT_EQ(3, kmeans_assign(x, centres, 3, 1, 2, cluster_of));
     EXPECT_EQ((ints{0, 1, 0}), cluster_of);
     EXPECT_EQ(0, kmeans_assign(x, centres, 3, 1, 2, cluster_of));
-    // 0.1 / 3 + 0.2 / 3 + 0.4 / 3 in floats, not 0.7 / 3.
+    // The sum of the floats in double, divided once: not 0.1 / 3 + 0.2 / 3 +
+    // 0.4 / 3 in floats.
     float_matrix y = alloc_float_matrix(3, 1);
     y[0][0] = 0.1f;
     y[1][0] = 0.2f;
     y[2][0] = 0.4f;
     kmeans_centres(y, ints{0, 0, 0}, 1, 1, centres);
-    EXPECT_EQ(0.1f / 3.0f + 0.2f / 3.0f + 0.4f / 3.0f, centres[0][0]);
+    EXPECT_EQ(static_cast<float>((static_cast<double>(0.1f) + 0.2f + 0.4f) / 3), centres[0][0]);
+    EXPECT_NE(0.1f / 3.0f + 0.2f / 3.0f + 0.4f / 3.0f, centres[0][0]);
 }
 
 // ---- the distance helper ----------------------------------------------------

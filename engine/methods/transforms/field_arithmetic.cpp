@@ -209,10 +209,13 @@ int cmd_vsum(const method_call &call)
     result_field c;
     if ((code = open_result(call.root, words[1], 1, 1, c)) != 0)
         return code;
-    // Summed in place, so "vsum a a" adds a's other values to 0.
+    // Summed in place, so "vsum a a" adds a's other values to 0; in double,
+    // since a float sum of many values far from zero loses their digits.
     c.values[0] = 0.0f;
+    double sum = 0.0;
     for (int i = 0; i < a.count; i++)
-        c.values[0] += a.values[i];
+        sum += a.values[i];
+    c.values[0] = static_cast<float>(sum);
     return close_result(call.root, c);
 }
 

@@ -8,6 +8,7 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "numeric/covariance.h"
 #include "methods/family/frame_matrix.h"
 #include "methods/family/frame_records.h"
@@ -200,8 +201,10 @@ int cmd_whitening(const method_call &call)
     if (code != 0)
         return code;
     const int n = frame.records, m = frame.count();
-    if (n < 2)  // the covariance divides by n - 1
+    if (n < 2) {  // the covariance divides by n - 1
+        note_error_detail(ERR_BAD_PARAMETERS, "whitening needs two records or more");
         return ERR_BAD_PARAMETERS;
+    }
     float_matrix x = frame_rows(frame);
     float_matrix cov = alloc_float_matrix(m, m);
     if (!x || !cov || symmetric_covariance(x, cov, n, m) != 0)
@@ -215,15 +218,20 @@ int cmd_whitening(const method_call &call)
     // A singular covariance has no inverse square root. Linearly dependent
     // fields whose eigenvalue rounds to a tiny positive one still pass.
     for (float value : values) {
-        if (value <= 0.0f)
+        if (value <= 0.0f) {
+            note_error_detail(ERR_BAD_PARAMETERS,
+                              "The covariance of " + input +
+                                  " is singular: a field is constant or a linear combination of others");
             return ERR_BAD_PARAMETERS;
+        }
     }
     if ((code = create_float_frame(call.root, output.c_str(), m, n)) != 0)
         return code;
     // Row l of W is eigenvector l times sqrt(1 / lambda_l).
     float_matrix w = alloc_float_matrix(m, m);
     float_matrix out = alloc_float_matrix(n, m);
-    std::vector<float> mean(static_cast<size_t>(m)), centred(static_cast<size_t>(m));
+    std::vector<double> mean(static_cast<size_t>(m));
+    std::vector<float> centred(static_cast<size_t>(m));
     if (!w || !out)
         return ERR_NO_MEMORY;
     for (int l = 0; l < m; l++) {
@@ -231,10 +239,12 @@ int cmd_whitening(const method_call &call)
         for (int j = 0; j < m; j++)
             w[l][j] = vectors[static_cast<size_t>(l) * static_cast<size_t>(m) + static_cast<size_t>(j)] * scale;
     }
-    matrix_column_mean(x, mean.data(), n, m);
+    // Centred against the double means: a float mean near 1e4 is itself
+    // off by up to 0.0005.
+    column_means(x, mean.data(), n, m);
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < m; j++)
-            centred[static_cast<size_t>(j)] = x[i][j] - mean[static_cast<size_t>(j)];
+            centred[static_cast<size_t>(j)] = static_cast<float>(x[i][j] - mean[static_cast<size_t>(j)]);
         matrix_vector_product(w, centred.data(), out[i], m, m);
     }
     return write_frame_rows(call.root, output.c_str(), out, n, m);

@@ -66,16 +66,19 @@ int32_t record_of(const map_view &map, int32_t neuron)
     return index >= 0 && index < map.neuron_count ? index : -1;
 }
 
-// Sum over rows of the squared distance from the column means, each row's
-// term divided by the row count before it is added.
+// The mean over rows of the squared distance from the column means, in
+// double: weights far from zero would lose their digits in float sums.
 float weight_spread(const float_matrix &weights, int rows, int cols)
 {
-    std::vector<float> mean(static_cast<size_t>(cols) + 1);
-    matrix_column_mean(weights, mean.data(), rows, cols);
-    float spread = 0.0f;
+    std::vector<double> mean(static_cast<size_t>(cols) + 1);
+    column_means(weights, mean.data(), rows, cols);
+    double spread = 0.0;
     for (int i = 0; i < rows; i++)
-        spread += squared_distance(weights[i], mean.data(), cols) / static_cast<float>(rows);
-    return spread;
+        for (int l = 0; l < cols; l++) {
+            const double d = weights[i][l] - mean[static_cast<size_t>(l)];
+            spread += d * d;
+        }
+    return static_cast<float>(spread / rows);
 }
 
 // Each column centred on its mean, divided by its largest centred value and
