@@ -23,22 +23,25 @@ namespace {
 // bound worked out from the minimum in double (a running sum of the widths
 // would carry a rounding per bin, far from zero a large one); the last
 // upper bound is the maximum itself.
-template <typename T>
-void bounds_from(const T *values, int count, int bins, double start, double *lower, double *upper)
+// The extremes are exact in the type they are sought in (float for float
+// values, where the search runs widest, double for ints).
+template <typename T, typename Extreme>
+void bounds_from(const T *values, int count, int bins, Extreme start, double *lower, double *upper)
 {
-    double minimum = start;
-    double maximum = -start;
+    Extreme minimum = start;
+    Extreme maximum = -start;
     for (int i = 0; i < count; i++) {
-        double x = values[i];
+        Extreme x = static_cast<Extreme>(values[i]);
         if (x < minimum)
             minimum = x;
         if (x > maximum)
             maximum = x;
     }
-    double width = maximum == minimum ? 0.0 : (maximum - minimum) / bins;
+    const double low = minimum, high = maximum;
+    double width = high == low ? 0.0 : (high - low) / bins;
     for (int i = 0; i < bins; i++) {
-        lower[i] = minimum + i * width;
-        upper[i] = i + 1 == bins ? maximum : minimum + (i + 1) * width;
+        lower[i] = low + i * width;
+        upper[i] = i + 1 == bins ? high : low + (i + 1) * width;
     }
 }
 
@@ -313,7 +316,7 @@ void histogram_bounds(const int32_t *values, int count, int bins, double *lower,
 
 void histogram_bounds(const float *values, int count, int bins, double *lower, double *upper)
 {
-    bounds_from(values, count, bins, 1e32, lower, upper);
+    bounds_from(values, count, bins, 1e32f, lower, upper);
 }
 
 void histogram_counts(const int32_t *values, int count, int bins, const double *lower,
