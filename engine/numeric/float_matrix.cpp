@@ -52,7 +52,7 @@ void column_means(const float_matrix &matrix, double *mean, int rows, int cols)
         for (int j = 0; j < cols; j++)
             mean[j] += row[j];
     }
-    for (int j = 0; j < cols; j++)
+    for (int j = 0; j < cols && rows > 0; j++)
         mean[j] /= rows;
 }
 

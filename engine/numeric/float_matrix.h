@@ -45,7 +45,8 @@ float_matrix alloc_float_matrix(int rows, int cols);
 // Frees the matrix now (it is none afterwards); none does nothing.
 void free_float_matrix(float_matrix &matrix);
 
-// mean[j] := sum over rows i of matrix[i][j] / rows, summed in double.
+// mean[j] := sum over rows i of matrix[i][j] / rows, summed in double; 0
+// without rows.
 void column_means(const float_matrix &matrix, double *mean, int rows, int cols);
 // The same rounded to floats. 0.
 int matrix_column_mean(const float_matrix &matrix, float *mean, int rows, int cols);

@@ -26,6 +26,68 @@ inline float inverse_power(float d, float e)
     return e == 1.0f ? 1.0f / d : powf(d, -e);
 }
 
+// Records go into float sums this many at a time, which are then added
+// into double sums: every record's values less a shift near the data's
+// middle, weighted by its memberships, are of the data's spread whatever
+// its means, and a float sum of a block of them keeps them to a few parts
+// in 10^6, where a float sum over all records of values far from zero
+// would lose their digits.
+constexpr int block_records = 64;
+
+// The work of fcm_centres.
+struct weighted_sums {
+    const float_matrix &x, &u;
+    int records;
+    size_t fields, clusters;
+    float m;
+    const float *shift;          // fields
+    double *weights, *sums;      // clusters; clusters x fields: the sums of u^m and of u^m (x - shift)
+    float *w, *centred, *block;  // work: clusters; fields; clusters x fields
+};
+
+void add_weighted(float *__restrict out, const float *__restrict centred, float w, size_t n)
+{
+    for (size_t f = 0; f < n; f++)
+        out[f] += w * centred[f];
+}
+
+// All clusters in one sweep over the records: x is read once, and each
+// cluster's sums still take the records in order.
+void add_weighted_records(const weighted_sums &a)
+{
+    const size_t k = a.clusters, n = a.fields;
+    for (int first = 0; first < a.records; first += block_records) {
+        const int last = first + block_records < a.records ? first + block_records : a.records;
+        for (size_t c = 0; c < k * n; c++)
+            a.block[c] = 0.0f;
+        for (int i = first; i < last; i++) {
+            for (size_t j = 0; j < k; j++) {
+                a.w[j] = membership_weight(a.u[static_cast<int>(j)][i], a.m);
+                a.weights[j] += a.w[j];
+            }
+            const float *xi = a.x[i];
+            for (size_t f = 0; f < n; f++)
+                a.centred[f] = xi[f] - a.shift[f];
+            for (size_t j = 0; j < k; j++)
+                add_weighted(a.block + j * n, a.centred, a.w[j], n);
+        }
+        for (size_t c = 0; c < k * n; c++)
+            a.sums[c] += a.block[c];
+    }
+}
+
+// The shift: the mean of the first block of records.
+void middle_of(const float_matrix &x, int records, size_t fields, float *shift)
+{
+    const int count = records < block_records ? records : block_records;
+    for (size_t f = 0; f < fields; f++) {
+        double sum = 0.0;
+        for (int i = 0; i < count; i++)
+            sum += x[i][f];
+        shift[f] = count > 0 ? static_cast<float>(sum / count) : 0.0f;
+    }
+}
+
 }  // namespace
 
 void draw_start_memberships(float_matrix &u, int clusters, int records)
@@ -45,30 +107,19 @@ void draw_start_memberships(float_matrix &u, int clusters, int records)
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
                  float_matrix &centres)
 {
-    // All clusters in one sweep over the records: x is read once, and each
-    // cluster's sums still take the records in order. The sums are double:
-    // a float sum of many values far from zero loses their digits.
     const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
     std::vector<double> weights(k, 0.0), sums(k * n, 0.0);
-    std::vector<double> w(k);
-    for (int i = 0; i < records; i++) {
-        for (size_t j = 0; j < k; j++)
-            w[j] = membership_weight(u[static_cast<int>(j)][i], m);
-        const float *__restrict xi = x[i];
-        for (size_t j = 0; j < k; j++) {
-            const double wj = w[j];
-            weights[j] += wj;
-            double *__restrict s = &sums[j * n];
-            for (size_t f = 0; f < n; f++)
-                s[f] += wj * xi[f];
-        }
-    }
+    std::vector<float> shift(n), w(k), centred(n), block(k * n);
+    middle_of(x, records, n, shift.data());
+    const weighted_sums work{x, u, records, n, k, m, shift.data(), weights.data(), sums.data(),
+                             w.data(), centred.data(), block.data()};
+    add_weighted_records(work);
     for (size_t j = 0; j < k; j++) {
         // No weight at all (every record sits on another centre): nothing moves it.
         if (!(weights[j] > 0.0))
             continue;
         for (size_t f = 0; f < n; f++)
-            centres[static_cast<int>(j)][f] = static_cast<float>(sums[j * n + f] / weights[j]);
+            centres[static_cast<int>(j)][f] = static_cast<float>(shift[f] + sums[j * n + f] / weights[j]);
     }
 }
 

@@ -19,7 +19,9 @@ namespace ril {
 // a zero sum gives every cluster 1 / clusters.
 void draw_start_memberships(float_matrix &u, int clusters, int records);
 
-// centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m, the sums in double. A
+// centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m, the values summed less
+// a shift near the data's middle, a block of records in float at a time
+// into double sums, so that values far from zero keep their digits. A
 // cluster on which no record weighs keeps its centre.
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
                  float_matrix &centres);

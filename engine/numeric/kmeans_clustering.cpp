@@ -8,14 +8,15 @@
 #include <new>
 
 #include "kernel/platform/record_allocator.h"
+#include "kernel/platform/simd_path.h"
 #include "numeric/centre_distances.h"
 
 namespace ril {
 namespace {
 
 // Every record's values into its centre's double sums, in record order.
-void add_members(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields,
-                 std::vector<double> &sums)
+__attribute__((always_inline)) inline void add_members(const float_matrix &x, const std::vector<int32_t> &cluster_of,
+                                                       int fields, std::vector<double> &sums)
 {
     const size_t n = static_cast<size_t>(fields);
     for (size_t i = 0; i < cluster_of.size(); i++) {
@@ -27,6 +28,13 @@ void add_members(const float_matrix &x, const std::vector<int32_t> &cluster_of, 
         for (size_t f = 0; f < n; f++)
             sum[f] += record[f];
     }
+}
+
+// The same four doubles at a time (the same sums, bit for bit).
+__attribute__((target("avx2"))) void add_members_avx2(const float_matrix &x, const std::vector<int32_t> &cluster_of,
+                                                      int fields, std::vector<double> &sums)
+{
+    add_members(x, cluster_of, fields, sums);
 }
 
 }  // namespace
@@ -42,7 +50,10 @@ void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_o
     // Sums in double: a float sum of many values far from zero loses their
     // digits.
     std::vector<double> sums(static_cast<size_t>(k) * static_cast<size_t>(fields), 0.0);
-    add_members(x, cluster_of, fields, sums);
+    if (active_simd_path() == simd_path::scalar)
+        add_members(x, cluster_of, fields, sums);
+    else
+        add_members_avx2(x, cluster_of, fields, sums);
     for (int g = 0; g < k; g++) {
         const int32_t members = count[static_cast<size_t>(g)];
         const double *sum = &sums[static_cast<size_t>(g) * static_cast<size_t>(fields)];

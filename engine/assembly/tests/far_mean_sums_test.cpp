@@ -47,9 +47,8 @@ struct data_spec {
 struct data_set {
     int records = 0;
     int fields = 2;
-    double mean = 0;               // what the values were moved to
-    std::vector<float> values;     // records x fields
-    std::vector<int> group;        // two_groups: each record's group
+    double mean = 0;            // what the values were moved to
+    std::vector<float> values;  // records x fields
     double at(int r, int f) const { return values[static_cast<size_t>(r) * fields + f]; }
 };
 
@@ -90,15 +89,24 @@ data_set make_data(const data_spec &spec, double mean)
     d.records = spec.records;
     d.mean = mean;
     d.values.resize(static_cast<size_t>(d.records) * d.fields);
-    d.group.assign(static_cast<size_t>(d.records), 0);
     normal_draws draw;
     for (int r = 0; r < d.records; r++) {
         const int g = spec.kind == data_kind::two_groups ? r % 2 : 0;
-        d.group[static_cast<size_t>(r)] = g;
         for (int f = 0; f < d.fields; f++)
             d.values[static_cast<size_t>(r) * d.fields + f] = static_cast<float>(mean + 20.0 * g + draw.next());
     }
     return d;
+}
+
+// The same float values moved back to mean 0: exact, since a value and the
+// mean share the float grid of the mean's size.
+data_set at_mean_zero(const data_set &d)
+{
+    data_set z = d;
+    z.mean = 0;
+    for (float &v : z.values)
+        v = static_cast<float>(static_cast<double>(v) - d.mean);
+    return z;
 }
 
 // ---- Double references -----------------------------------------------------------
@@ -279,6 +287,8 @@ template <class Weights>
 void centres_are_their_means(const centres &c, const data_set &d, double tolerance, Weights weights)
 {
     const size_t k = c.count();
+    ASSERT_EQ(k, c.b.size());
+    ASSERT_GT(k, 0u);
     std::vector<double> sa(k, 0.0), sb(k, 0.0), total(k, 0.0), w(k);
     for (int r = 0; r < d.records; r++) {
         weights(r, w);
@@ -301,8 +311,6 @@ void centres_are_their_means(const centres &c, const data_set &d, double toleran
 void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.0"), t.field("C.1")};
-    ASSERT_EQ(c.a.size(), c.b.size());
-    ASSERT_GT(c.count(), 0u);
     centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
         size_t best = 0;
         for (size_t g = 1; g < c.count(); g++)
@@ -319,8 +327,6 @@ void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 void fcm_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.W_a"), t.field("C.W_b")};
-    ASSERT_EQ(c.a.size(), c.b.size());
-    ASSERT_GT(c.count(), 0u);
     centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
         double total = 0;
         for (size_t g = 0; g < c.count(); g++) {
@@ -430,6 +436,36 @@ void root_neuron(FarMeanSums &t, const sums_row &row, const data_set &d)
     ASSERT_EQ(1u, wb.size());
     EXPECT_NEAR(m[0], wa[0], row.tolerance) << "field a";
     EXPECT_NEAR(m[1], wb[0], row.tolerance) << "field b";
+}
+
+// Sammon's map (frame S, fields 0 and 1) is made from the records'
+// distances alone: the same as the map of the same values at mean 0.
+// Tolerance: of the deviation of the map's fields.
+void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> far[2] = {t.field("S.0"), t.field("S.1")};
+    t.restart();
+    t.put_data(at_mean_zero(d));
+    if (!::testing::Test::HasFatalFailure())
+        t.run_all(row.lines);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (int f = 0; f < 2; f++) {
+        const std::vector<double> zero = t.field(f == 0 ? "S.0" : "S.1");
+        ASSERT_EQ(zero.size(), far[f].size());
+        double sum = 0, squares = 0;
+        for (double v : zero) {
+            sum += v;
+            squares += v * v;
+        }
+        const double n = static_cast<double>(zero.size());
+        const double deviation = std::sqrt(squares / n - (sum / n) * (sum / n));
+        int wrong = 0;
+        for (size_t r = 0; r < zero.size() && wrong < 5; r++) {
+            EXPECT_NEAR(zero[r], far[f][r], row.tolerance * deviation) << "field " << f << " record " << r;
+            wrong += std::fabs(zero[r] - far[f][r]) > row.tolerance * deviation;
+        }
+    }
 }
 
 // ---- What the rows of data, survey, image and text words compare ---------------
@@ -733,12 +769,15 @@ const sums_row sums_rows[] = {
     {"hclust_two_means", {"hclust -2m -d X -dout D -cout K"}, {data_kind::two_groups, 3000}, node_centroids, 1e-3},
     // A float holds the sum to 6e-8 of itself.
     {"vsum", {"vsum X.a S"}, {data_kind::normal_pair, 1000000}, field_sum, 1e-6},
-    // 10^5 (the t quantile's degrees of freedom are N - 2).
+    // The t quantile's degrees of freedom are N - 2.
     {"conf_bands",
-     {"select XA -f X.a", "t_inv -deg 99998 -conf 0.975 -fout T", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
-     {data_kind::two_groups, 100000}, regression_bands, 1e-3},
+     {"select XA -f X.a", "t_inv -deg 999998 -conf 0.975 -fout T", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
+     {data_kind::normal_pair, 1000000}, regression_bands, 1e-3},
     {"linreg_apply", {"setdata -f c -vals 0=0.5 1=2; -len 2 -t float", "linreg -operand 1 -fin c -fout Y -d X"},
      {data_kind::normal_pair, 1000000}, applied_coefficients, 1e-3},
+    // 1000: a step visits every pair of records.
+    {"sammon", {"srand 1", "sammon -d X -dout S -imax 5"}, {data_kind::two_groups, 1000}, same_map_as_at_mean_zero,
+     1e-3},
     // The map's batch sums: one layer, whose neuron is the mean.
     {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, 1000000}, root_neuron, 1e-3},
     // rows of data, survey, image and text words
@@ -811,10 +850,10 @@ TEST_P(FarMeanSums, OutputsMatchDoubleSumsOfTheSameFloats)
     const sums_row &row = *std::get<0>(GetParam());
     const data_set d = make_data(row.data, std::get<1>(GetParam()));
     put_data(d);
-    run_all(row.lines);
-    if (HasFatalFailure())
-        return;
-    row.check(*this, row, d);
+    if (!HasFatalFailure())
+        run_all(row.lines);
+    if (!HasFatalFailure())
+        row.check(*this, row, d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, FarMeanSums,
