@@ -98,7 +98,7 @@ void BM_HistogramCounts(benchmark::State &state)
     const int n = million;
     const int bins = static_cast<int>(state.range(0));
     std::vector<float> values = normal_values(n, 1);
-    std::vector<float> lower(static_cast<size_t>(bins)), upper(static_cast<size_t>(bins));
+    std::vector<double> lower(static_cast<size_t>(bins)), upper(static_cast<size_t>(bins));
     std::vector<int32_t> counts(static_cast<size_t>(bins));
     ril::histogram_bounds(values.data(), n, bins, lower.data(), upper.data());
     for (auto _ : state) {

@@ -188,9 +188,10 @@ void BM_EmIteration(benchmark::State &bench)
     std::vector<float> covariance(static_cast<size_t>(fields) * fields, 0.1f);
     std::vector<float> new_means(static_cast<size_t>(fields));
     std::vector<float> moments(static_cast<size_t>(fields) * fields);
+    std::vector<float> centred(moments.size());
     for (auto _ : bench) {
         em_moments_step(members, count, records, means.data(), covariance.data(), new_means.data(),
-                        moments.data(), code);
+                        moments.data(), centred.data(), code);
         benchmark::DoNotOptimize(moments.data());
     }
 }

@@ -4,8 +4,9 @@
 // only where both values are present, so the means converge to the
 // available-case means.
 //
-// The sums are 32-bit floats in record order; the stop test takes its
-// differences in double.
+// The sums over records are taken in double about the current means, so
+// that means far from zero keep what the float data hold; the stop test
+// takes its differences in double.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -40,52 +41,62 @@ void store_means(name_entry *field, const std::vector<float> &means)
 }  // namespace
 
 void em_moments_step(name_entry *const *fields, int n, int32_t records, const float *means,
-                     const float *covariance, float *new_means, float *moments, const missing_code &code)
+                     const float *covariance, float *new_means, float *moments, float *centred,
+                     const missing_code &code)
 {
     const size_t width = static_cast<size_t>(n);
-    std::vector<float> y(width);
-    std::vector<float> both(width);  // 1 where the value is present (with a code)
-    for (size_t k = 0; k < width; k++)
-        new_means[k] = 0.0f;
-    for (size_t k = 0; k < width * width; k++)
-        moments[k] = 0.0f;
+    // Sums of the deviations from the current means, in double: the means
+    // may lie far from zero, where raw second moments lose the covariance to
+    // cancellation. The matrix is symmetric: its upper triangle is summed.
+    std::vector<double> deviation(width);
+    std::vector<double> present(width);  // 1 where the value is present (with a code)
+    std::vector<double> sums(width, 0.0);
+    std::vector<double> products(width * width, 0.0);
+    std::vector<double> both(width * width, 0.0);  // records with both values present
     for (int32_t r = 0; r < records; r++) {
         for (size_t k = 0; k < width; k++) {
             const bool missing = field_value_missing(code, fields[k], r);
-            y[k] = missing ? means[k] : item_float(fields[k], r);
-            both[k] = code.active && !missing ? 1.0f : 0.0f;
+            deviation[k] = missing ? 0.0 : item_double(fields[k], r) - means[k];
+            present[k] = code.active && !missing ? 1.0 : 0.0;
         }
         for (size_t a = 0; a < width; a++) {
-            new_means[a] += y[a];
-            const float ya = y[a];
-            const float pa = both[a];
-            float *row = moments + a * width;
-            const float *v = covariance + a * width;
-            // The covariance counts where both values are present.
-            if (pa != 0.0f) {
-                for (size_t b = 0; b < width; b++)
-                    row[b] += ya * y[b] + (both[b] != 0.0f ? v[b] : 0.0f);
-            } else {
-                for (size_t b = 0; b < width; b++)
-                    row[b] += ya * y[b];
+            const double da = deviation[a];
+            sums[a] += da;
+            double *row = products.data() + a * width;
+            for (size_t b = a; b < width; b++)
+                row[b] += da * deviation[b];
+            if (present[a] != 0.0) {
+                double *count = both.data() + a * width;
+                for (size_t b = a; b < width; b++)
+                    count[b] += present[b];
             }
         }
     }
-    const float count = static_cast<float>(records);
-    for (size_t k = 0; k < width; k++)
-        new_means[k] /= count;
-    for (size_t k = 0; k < width * width; k++)
-        moments[k] /= count;
+    const double count = records;
+    std::vector<double> shift(width);
+    for (size_t k = 0; k < width; k++) {
+        shift[k] = sums[k] / count;
+        new_means[k] = static_cast<float>(means[k] + shift[k]);
+    }
+    // A covariance given unsymmetric adds each of its halves to its own side.
+    for (size_t a = 0; a < width; a++) {
+        for (size_t b = 0; b < width; b++) {
+            const size_t upper = a <= b ? a * width + b : b * width + a;
+            const size_t ab = a * width + b;
+            const double c = (products[upper] + both[upper] * covariance[ab]) / count - shift[a] * shift[b];
+            centred[ab] = static_cast<float>(c);
+            moments[ab] = static_cast<float>(c + (means[a] + shift[a]) * (means[b] + shift[b]));
+        }
+    }
 }
 
-void em_covariance_step(int n, const float *new_means, const float *moments, float *means, float *covariance)
+void em_covariance_step(int n, const float *new_means, const float *centred, float *means, float *covariance)
 {
     const size_t width = static_cast<size_t>(n);
     for (size_t a = 0; a < width; a++)
         means[a] = new_means[a];
-    for (size_t a = 0; a < width; a++)
-        for (size_t b = 0; b < width; b++)
-            covariance[a * width + b] = moments[a * width + b] - new_means[b] * new_means[a];
+    for (size_t k = 0; k < width * width; k++)
+        covariance[k] = centred[k];
 }
 
 int cmd_emnd(root_handle root, const char *data, const char *mean_field, const char *covariance, const char *md)
@@ -127,16 +138,17 @@ int cmd_emnd(root_handle root, const char *data, const char *mean_field, const c
     field_rows(cov, frame.count(), v);
     std::vector<float> new_means(width);
     std::vector<float> moments(width * width);
+    std::vector<float> centred(width * width);
 
     float previous_b = 0.0f;
     float previous_k = 0.0f;
     for (int i = 0; i < max_iterations; i++) {
         em_moments_step(frame.fields.data(), frame.count(), frame.records, means.data(), v.data(), new_means.data(),
-                        moments.data(), miss);
+                        moments.data(), centred.data(), miss);
         float b = 0.0f;
         for (size_t j = 0; j < width; j++)
             b += std::fabs(means[j] - new_means[j]);
-        em_covariance_step(frame.count(), new_means.data(), moments.data(), means.data(), v.data());
+        em_covariance_step(frame.count(), new_means.data(), centred.data(), means.data(), v.data());
         store_means(means_entry, means);
         float k = 0.0f;
         for (size_t j = 0; j < width * width; j++)

@@ -26,13 +26,17 @@ void pairwise_covariance(name_entry *const *fields, int n, int32_t records, cons
                          const missing_code &code, std::vector<double> &out);
 
 // One expectation step over `records` records with y = x where present and
-// the current mean where missing: new_means[j] = mean of y_j, and
+// the current mean where missing: new_means[j] = mean of y_j;
 // moments[a][b] = mean of y_a y_b plus covariance[a][b] where both values are
-// present (with a code only). 32-bit sums in record order.
+// present (with a code only), and centred[a][b] the same about the new
+// means (moments less new_means[a] * new_means[b]). Summed in double as
+// deviations from the current means, so far means lose nothing to
+// cancellation.
 void em_moments_step(name_entry *const *fields, int n, int32_t records, const float *means,
-                     const float *covariance, float *new_means, float *moments, const missing_code &code);
-// Maximisation: means := new_means, covariance[a][b] := moments[a][b] -
-// new_means[b] * new_means[a].
-void em_covariance_step(int n, const float *new_means, const float *moments, float *means, float *covariance);
+                     const float *covariance, float *new_means, float *moments, float *centred,
+                     const missing_code &code);
+// Maximisation: means := new_means, covariance := centred (the moments less
+// new_means[a] * new_means[b], taken before the moments were rounded).
+void em_covariance_step(int n, const float *new_means, const float *centred, float *means, float *covariance);
 
 }  // namespace ril

@@ -46,19 +46,14 @@ inline void store_number(md_vector &out, int k, float value)
         out.ints()[k] = md_truncate(value);
 }
 
-// |a - b| of item k of two fields, each read with its own type: two ints
-// exactly, otherwise as 32-bit floats (a string item counts 0.0). A string
-// field in the first frame adds nothing.
-inline float absolute_difference(const name_entry *fa, const name_entry *fb, int k)
+// |a - b| of item k of two fields, each read with its own type and taken
+// exactly (a string item counts 0.0). A string field in the first frame adds
+// nothing.
+inline double absolute_difference(const name_entry *fa, const name_entry *fb, int k)
 {
     if (fa->type == TYPE_STRING)
-        return 0.0f;
-    if (fa->type == TYPE_INT && fb->type == TYPE_INT) {
-        int64_t a = static_cast<const int32_t *>(fa->data)[k];
-        int64_t b = static_cast<const int32_t *>(fb->data)[k];
-        return static_cast<float>(a > b ? a - b : b - a);
-    }
-    return fabsf(item_float(fa, k) - item_float(fb, k));
+        return 0.0;
+    return fabs(item_double(fa, k) - item_double(fb, k));
 }
 
 // Makes frame `dout` with one field for each field of `in`, under its name:
@@ -277,14 +272,15 @@ int cmd_datadist(const module_call &call, const command_args &args)
     int code = lookup_pair(root, d, d2, a, b);
     if (code)
         return code;
-    float sum = 0.0f;
+    // In double: the sum over every value of a large frame would drift in
+    // floats.
+    double sum = 0.0;
     for (int f = 0; f < a.count(); f++)
         for (int k = 0; k < a.fields[f]->count; k++)
             sum += absolute_difference(a.fields[f], b.fields[f], k);
     // The mean over no values at all is 0.
     double values = static_cast<double>(a.records) * a.count();
-    float mean = values > 0 ? sum / static_cast<float>(values) : 0.0f;
-    return md_insert_single_float(root, fout, mean);
+    return md_insert_single_float(root, fout, values > 0 ? static_cast<float>(sum / values) : 0.0f);
 }
 
 int cmd_mdatadist(const module_call &call, const command_args &args)
@@ -306,7 +302,7 @@ int cmd_mdatadist(const module_call &call, const command_args &args)
     code = check_same_shape(a, c);
     if (code)
         return code;
-    float sum = 0.0f;
+    double sum = 0.0;
     int64_t counted = 0;
     for (int f = 0; f < a.count(); f++) {
         for (int k = 0; k < a.fields[f]->count; k++) {
@@ -316,8 +312,8 @@ int cmd_mdatadist(const module_call &call, const command_args &args)
             counted++;
         }
     }
-    float mean = counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
-    return md_insert_single_float(root, fout, mean);
+    const double mean = counted > 0 ? sum / static_cast<double>(counted) : 0.0;
+    return md_insert_single_float(root, fout, static_cast<float>(mean));
 }
 
 int cmd_mvalcnt(const module_call &call, const command_args &args)

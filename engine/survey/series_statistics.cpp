@@ -31,10 +31,12 @@ int cmd_calcsumfunc(const module_call &call, const command_args &args)
     if (code)
         return code;
     float *sums = out.floats();
-    float sum = 0.0f;
+    // In double: a float running sum drifts by a rounding of the sum at
+    // every record, and each value here is the exact sum rounded once.
+    double sum = 0.0;
     for (int k = 0; k < field->count; k++) {
-        sum += item_float(field, k);
-        sums[k] = sum;
+        sum += item_double(field, k);
+        sums[k] = static_cast<float>(sum);
     }
     if (n) {
         float divisor = md_number(n);

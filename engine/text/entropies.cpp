@@ -1,6 +1,5 @@
-// "probent" and "condent": entropies of probability frames. Sums are kept
-// in 32-bit floats, rounded after every term; each term's log2 is taken in
-// double.
+// "probent" and "condent": entropies of probability frames, every sum and
+// each term's log2 taken in double.
 #include <cmath>
 
 #include "kernel/namespace/frames.h"
@@ -23,10 +22,11 @@ int float_fields(root_handle root, const char *d, data_frame &out)
     return 0;
 }
 
-// The entropy is 0 - sum: a sum of zero terms gives 0, not -0.
-float add_term(float sum, double term)
+// The entropy is 0 - sum (a float sum over every value of a large frame
+// would drift). A sum of zero terms gives 0, not -0.
+float entropy_of(double sum)
 {
-    return static_cast<float>(static_cast<double>(sum) + term);
+    return static_cast<float>(0.0 - sum);
 }
 
 // The one-value float field fout, its parent frames made as data frames.
@@ -52,14 +52,14 @@ int probability_entropy(root_handle root, const char *d, const char *fout)
     name_entry *const *fields = frame.data();
     if (rc != 0)
         return rc;
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int f = 0; f < count; f++) {
         const float *v = static_cast<const float *>(fields[f]->data);
         for (int k = 0; k < fields[f]->count; k++)
             if (v[k] != 0.0f)
-                sum = add_term(sum, static_cast<double>(v[k]) * std::log2(static_cast<double>(v[k])));
+                sum += static_cast<double>(v[k]) * std::log2(static_cast<double>(v[k]));
     }
-    return store_entropy(root, fout, 0.0f - sum);
+    return store_entropy(root, fout, entropy_of(sum));
 }
 
 int conditional_entropy(root_handle root, const char *d, const char *fout)
@@ -73,18 +73,18 @@ int conditional_entropy(root_handle root, const char *d, const char *fout)
     for (int f = 1; f < count; f++)
         if (fields[f]->count != fields[0]->count)
             return ERR_LENGTH_MISMATCH;
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int f = 0; f < count; f++) {
         const float *v = static_cast<const float *>(fields[f]->data);
-        float field_sum = 0.0f;
+        double field_sum = 0.0;
         for (int k = 0; k < fields[f]->count; k++)
             field_sum += v[k];
-        const double log_sum = std::log2(static_cast<double>(field_sum));
+        const double log_sum = std::log2(field_sum);
         for (int k = 0; k < fields[f]->count; k++)
             if (v[k] != 0.0f)
-                sum = add_term(sum, static_cast<double>(v[k]) * log_sum);
+                sum += static_cast<double>(v[k]) * log_sum;
     }
-    return store_entropy(root, fout, 0.0f - sum);
+    return store_entropy(root, fout, entropy_of(sum));
 }
 
 }  // namespace ril

@@ -112,10 +112,10 @@ int evaluate_kernels(root_handle root, const char *f, const char *k, const char 
     if ((rc = out.allocate(n)) != 0)
         return rc;
     for (int i = 0; i < n; i++) {
-        float sum = 0.0f;
+        double sum = 0.0;
         for (int j = 0; j < m; j++)
-            sum += static_cast<float>(gauss_density(centre[j], width[j], x[i]));
-        out.floats()[i] = sum / static_cast<float>(m);
+            sum += gauss_density(centre[j], width[j], x[i]);
+        out.floats()[i] = static_cast<float>(sum / m);
     }
     if ((rc = create_parent_frames(root, fout, USAGE_DATA)) != 0)
         return rc;

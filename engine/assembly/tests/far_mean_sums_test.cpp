@@ -468,6 +468,285 @@ void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_se
     }
 }
 
+// ---- What the rows of data, survey, image and text words compare ---------------
+
+// The lines that make frame G, a copy of X in which a is missing (-9999) in
+// the records whose b is above their a (about half), followed by `more`;
+// b is never missing.
+std::vector<std::string> with_gaps(std::initializer_list<std::string> more)
+{
+    std::vector<std::string> lines = {
+        "expr -dout X -fout g -expr 'X.b' > 'X.a';", "expr -dout P -fout a -expr 'X.g' * -9999;",
+        "expr -dout P -fout b -expr 'X.g' * 0;",     "expr -dout G -fout a -expr 'X.a';",
+        "expr -dout G -fout b -expr 'X.b';",         "cmp -d P -d2 G -md -9999"};
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
+bool a_missing(const data_set &d, int r)
+{
+    return d.at(r, 1) > d.at(r, 0);
+}
+
+// Values against references, each within the tolerance times its scale.
+void expect_values_near(const std::vector<double> &ref, const std::vector<double> &got, double tolerance,
+                        const std::vector<double> &scale, const char *what)
+{
+    ASSERT_EQ(ref.size(), got.size()) << what;
+    int wrong = 0;
+    for (size_t i = 0; i < ref.size() && wrong < 5; i++) {
+        EXPECT_NEAR(ref[i], got[i], tolerance * scale[i]) << what << " " << i;
+        wrong += std::fabs(ref[i] - got[i]) > tolerance * scale[i];
+    }
+}
+
+// emnd's means in M.m, from the available-case means, stay at them: the
+// fixed point of its iterations. Tolerance: of the deviation (1).
+void em_means(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    double sa = 0, sb = 0;
+    int na = 0;
+    for (int r = 0; r < d.records; r++) {
+        if (!a_missing(d, r)) {
+            sa += d.at(r, 0);
+            na++;
+        }
+        sb += d.at(r, 1);
+    }
+    expect_values_near({sa / na, sb / d.records}, t.field("M.m"), row.tolerance, {1, 1}, "mean");
+}
+
+// The bins numpy's histogram makes of field a: edges min + i w in double,
+// the last bin closed. Counts of the records for which `take` holds.
+template <class Take>
+std::vector<double> histogram_of_a(const data_set &d, int bins, Take take)
+{
+    double lo = d.at(0, 0), hi = lo;
+    for (int r = 0; r < d.records; r++) {
+        lo = std::min(lo, d.at(r, 0));
+        hi = std::max(hi, d.at(r, 0));
+    }
+    const double width = (hi - lo) / bins;
+    std::vector<double> counts(static_cast<size_t>(bins), 0.0);
+    for (int r = 0; r < d.records; r++) {
+        if (!take(r))
+            continue;
+        const double x = d.at(r, 0);
+        int b = std::min(bins - 1, static_cast<int>((x - lo) / width));
+        while (b > 0 && x < lo + b * width)
+            b--;
+        while (b < bins - 1 && x >= lo + (b + 1) * width)
+            b++;
+        counts[static_cast<size_t>(b)]++;
+    }
+    return counts;
+}
+
+// fldhisto's counts H.N in 20 bins. Tolerance: records.
+void histogram_counts(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> ref = histogram_of_a(d, 20, [](int) { return true; });
+    expect_values_near(ref, t.field("H.N"), row.tolerance, std::vector<double>(ref.size(), 1.0), "bin");
+}
+
+// clhisto's counts per class (class 0: b not above a, class 1: above) in
+// CH.data, one field per bin. Tolerance: records.
+void class_histogram_counts(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    for (int c = 0; c < 2; c++) {
+        const std::vector<double> ref = histogram_of_a(d, 20, [&](int r) { return a_missing(d, r) == (c == 1); });
+        std::vector<double> got;
+        for (int b = 0; b < 20; b++)
+            got.push_back(t.field("CH.data." + std::to_string(b)).at(static_cast<size_t>(c)));
+        expect_values_near(ref, got, row.tolerance, std::vector<double>(ref.size(), 1.0),
+                           c == 0 ? "class 0 bin" : "class 1 bin");
+    }
+}
+
+// calcsumfunc's running sums of a in X.s. Tolerance: of each sum.
+void running_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> ref, scale;
+    double sum = 0;
+    for (int r = 0; r < d.records; r++) {
+        sum += d.at(r, 0);
+        ref.push_back(sum);
+        scale.push_back(std::fabs(sum));
+    }
+    expect_values_near(ref, t.field("X.s"), row.tolerance, scale, "running sum");
+}
+
+// datadist's mean |a - b| over all records in dd, mdatadist's over the
+// records where a is missing in md. Tolerance: of the mean.
+void mean_differences(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    double all = 0, gaps = 0;
+    int counted = 0;
+    for (int r = 0; r < d.records; r++) {
+        const double e = std::fabs(d.at(r, 0) - d.at(r, 1));
+        all += e;
+        if (a_missing(d, r)) {
+            gaps += e;
+            counted++;
+        }
+    }
+    all /= d.records;
+    gaps /= counted;
+    expect_values_near({all, gaps}, {t.field("dd").at(0), t.field("md").at(0)}, row.tolerance, {all, gaps},
+                       "mean difference");
+}
+
+// Of the matrix of columns a and b: freqvar's variances (divided by R) in
+// fv, freqstat's mean of a over the first R/2 rows in fs. Tolerance: of
+// the deviation (1) and of the variance.
+void column_moments(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> m = means_of(d), c = covariance_of(d);
+    const double n = d.records;
+    double half = 0;
+    for (int r = 0; r < d.records / 2; r++)
+        half += d.at(r, 0);
+    half /= d.records / 2;
+    expect_values_near({c[0] * (n - 1) / n, c[3] * (n - 1) / n}, t.field("fv"), row.tolerance, {c[0], c[3]},
+                       "variance");
+    expect_values_near({half}, t.field("fs"), row.tolerance, {1}, "mean of the upper half");
+}
+
+// splitvec's sums of a's four quarters in sv. Tolerance: of each sum.
+void quarter_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const int q = d.records / 4;
+    std::vector<double> ref(4, 0.0);
+    for (int r = 0; r < 4 * q; r++)
+        ref[static_cast<size_t>(r / q)] += d.at(r, 0);
+    expect_values_near(ref, t.field("sv"), row.tolerance, ref, "quarter");
+}
+
+// The sum of the squares of a and b: energy of the matrix in en,
+// imcofeatures' energy of its image in T.energy. Tolerance: of the sum.
+void squares_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    double sum = 0;
+    for (double v : d.values)
+        sum += static_cast<double>(v) * v;
+    expect_values_near({sum, sum}, {t.field("en").at(0), t.field("T.energy").at(0)}, row.tolerance, {sum, sum},
+                       "sum of squares");
+}
+
+// probent's -sum of v log2 v over a and b in pe; condent's -sum over the
+// fields of v log2 (the field's sum) in ce. Tolerance: of each.
+void entropy_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    double plain = 0, total[2] = {0, 0};
+    for (int r = 0; r < d.records; r++)
+        for (int f = 0; f < 2; f++) {
+            plain -= d.at(r, f) * std::log2(d.at(r, f));
+            total[f] += d.at(r, f);
+        }
+    const double marginal = -(total[0] * std::log2(total[0]) + total[1] * std::log2(total[1]));
+    expect_values_near({plain, marginal}, {t.field("pe").at(0), t.field("ce").at(0)}, row.tolerance,
+                       {std::fabs(plain), std::fabs(marginal)}, "entropy");
+}
+
+// One blob of every record, its pixels at the int coordinates B.x and
+// B.y: immasspoints' centre in MP, immarks' means and covariance in MK.
+// Tolerance: of the coordinates' deviations (the means) and of the
+// variances.
+void blob_moments(FarMeanSums &t, const sums_row &row, const data_set &)
+{
+    const std::vector<double> x = t.field("B.x"), y = t.field("B.y");
+    ASSERT_EQ(x.size(), y.size());
+    const double n = static_cast<double>(x.size());
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); i++) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= n;
+    my /= n;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); i++) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        sxy += (x[i] - mx) * (y[i] - my);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    sxx /= n - 1;
+    sxy /= n - 1;
+    syy /= n - 1;
+    const double dx = std::sqrt(sxx), dy = std::sqrt(syy);
+    expect_values_near({mx, my}, {t.field("MP.x").at(0), t.field("MP.y").at(0)}, row.tolerance, {dx, dy}, "centre");
+    expect_values_near({mx, sxx, sxy, my, sxy, syy},
+                       {t.field("MK.mean1").at(0), t.field("MK.var1_1").at(0), t.field("MK.var1_2").at(0),
+                        t.field("MK.mean2").at(0), t.field("MK.var2_1").at(0), t.field("MK.var2_2").at(0)},
+                       row.tolerance, {dx, sxx, dx * dy, dy, dx * dy, syy}, "immarks");
+}
+
+// imkernel1d of a - b (X.d, weights X.one) with the Gauss kernel of width
+// 1 on 9 points from -2 to 2, normalised by the values' sum times the
+// step. Tolerance: of each value.
+void kernel_density(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> ref(9, 0.0);
+    for (int r = 0; r < d.records; r++) {
+        const float e0 = static_cast<float>(d.at(r, 0) - d.at(r, 1));
+        for (size_t i = 0; i < ref.size(); i++) {
+            const double e = std::fabs(e0 - (-2.0 + 0.5 * static_cast<double>(i)));
+            ref[i] += std::exp(-e * e / 2) / std::sqrt(2 * M_PI);
+        }
+    }
+    double total = 0;
+    for (double v : ref)
+        total += v;
+    for (double &v : ref)
+        v /= 0.5 * total;
+    expect_values_near(ref, t.field("KD.value"), row.tolerance, ref, "density");
+}
+
+// impointfieldstat's K and mark correlation k (product test) at the radii
+// 50 and 100, of the points PT.x, PT.y with the marks PT.m in a 1000 x 1000
+// window: each pair's geometry and weights in floats as the word forms
+// them, their sums in double. Tolerance: of each value.
+void point_statistics(FarMeanSums &t, const sums_row &row, const data_set &)
+{
+    const std::vector<double> xs = t.field("PT.x"), ys = t.field("PT.y"), ms = t.field("PT.m");
+    const size_t n = xs.size();
+    std::vector<float> x(xs.begin(), xs.end()), y(ys.begin(), ys.end()), m(ms.begin(), ms.end());
+    double mbar = 0;
+    for (float v : m)
+        mbar += v;
+    mbar /= static_cast<double>(n);
+    const float side = 1000.0f, lambda = static_cast<float>(n) / (side * side);
+    const float b = 0.15f / std::sqrt(lambda);
+    const std::vector<double> K = t.field("PS.K"), k = t.field("PS.k_m");
+    ASSERT_EQ(3u, K.size());
+    ASSERT_EQ(3u, k.size());
+    std::vector<double> ref_K, ref_k;
+    for (int step = 1; step <= 2; step++) {
+        const float r = 50.0f * static_cast<float>(step);
+        double sum_K = 0, sum_g = 0, sum_k = 0;
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++) {
+                if (i == j)
+                    continue;
+                const float dx = x[j] - x[i], dy = y[j] - y[i];
+                const float dist = std::sqrt(dx * dx + dy * dy);
+                const float w = 1.0f / ((side - dx) * (side - dy));
+                if (dist < r)
+                    sum_K += w;
+                const float u = r - dist;
+                if (!(std::fabs(u) < b))
+                    continue;
+                const float q = 3 / (4 * b) * (1 - u * u / (b * b)) * w;
+                sum_g += q;
+                sum_k += static_cast<double>(m[i] * m[j] * q);
+            }
+        ref_K.push_back(sum_K / (static_cast<double>(lambda) * lambda));
+        ref_k.push_back(sum_k / sum_g / (mbar * mbar));
+    }
+    expect_values_near(ref_K, {K[1], K[2]}, row.tolerance, ref_K, "K at radius 50, 100");
+    expect_values_near(ref_k, {k[1], k[2]}, row.tolerance, ref_k, "k at radius 50, 100");
+}
+
 // ---- The table ---------------------------------------------------------------------
 
 // N is 10^6 where a row runs in a second or two under the sanitizers, else
@@ -502,6 +781,51 @@ const sums_row sums_rows[] = {
     // The map's batch sums: one layer, whose neuron is the mean.
     {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, 1000000}, root_neuron, 1e-3},
     // rows of data, survey, image and text words
+    {"emnd",
+     with_gaps({"fldcovm -d G -dout V -md -9999", "fldavg -d G -dout M -fout m -md -9999",
+                "emnd -d G -covd V -mf M.m -md -9999"}),
+     {data_kind::normal_pair, 1000000}, em_means, 1e-3},
+    {"fldhisto", {"fldhisto -f X.a -dout H -max 20"}, {data_kind::normal_pair, 1000000}, histogram_counts, 0},
+    {"clhisto",
+     {"expr -dout X -fout g -expr 'X.b' > 'X.a';", "select K -f X.g", "uniq -d K -cout C -auto",
+      "clhisto -c C -f X.a -dout CH -max 20"},
+     {data_kind::normal_pair, 1000000}, class_histogram_counts, 0},
+    // A float holds each sum to 6e-8 of itself.
+    {"calcsumfunc", {"calcsumfunc -f X.a -fout X.s"}, {data_kind::normal_pair, 1000000}, running_sums, 1e-6},
+    {"datadist_mdatadist",
+     with_gaps({"select XA -f X.a", "select XB -f X.b", "select GA -f G.a", "datadist -d XA -d2 XB -fout dd",
+                "mdatadist -d XA -d2 XB -d3 GA -md -9999 -fout md"}),
+     {data_kind::normal_pair, 1000000}, mean_differences, 1e-6},
+    {"freqvar_freqstat",
+     {"setdata -f F.z -len 1 -t int -vals 0=0;", "data2mat -d X -mout F.real", "freqvar -in F.real -out fv",
+      "freqstat -in F.real -out fs"},
+     {data_kind::normal_pair, 1000000}, column_moments, 1e-3},
+    {"splitvec", {"splitvec -in X.a -out sv -len 4"}, {data_kind::normal_pair, 1000000}, quarter_sums, 1e-6},
+    {"energy_imcofeatures",
+     {"setdata -f F.z -len 1 -t int -vals 0=0;", "data2mat -d X -mout F.real", "energy -in F -out en",
+      "matrix2im -src F.real -dest I", "imcofeatures -src I -dout T -ene"},
+     {data_kind::normal_pair, 1000000}, squares_sums, 1e-6},
+    {"probent_condent", {"probent -d X -fout pe", "condent -d X -fout ce"}, {data_kind::normal_pair, 1000000},
+     entropy_sums, 1e-6},
+    // Blob pixels at a and b times 100 (10^5 or 10^6 from the corner).
+    {"immasspoints_immarks",
+     {"expr -dout B -fout x -expr INT('X.a' * 100);", "expr -dout B -fout y -expr INT('X.b' * 100);",
+      "selcl -clout all -cout BC -expr 'B.x' > -1;", "imcreate -n pic -t 2 -d 8 -w 8 -h 8",
+      "imcreate -n bw -t 1 -d 1 -w 8 -h 8", "immasspoints -i pic -c BC -d B -dout MP",
+      "immarks -i pic -bwi bw -c BC -d B -dout MK -avgvar"},
+     {data_kind::normal_pair, 1000000}, blob_moments, 1e-3},
+    // Samples at a - b: what a far mean leaves the kernel sums is their count.
+    {"imkernel1d",
+     {"expr -dout X -fout d -expr 'X.a' - 'X.b';", "expr -dout X -fout one -expr 'X.a' * 0 + 1;",
+      "imkernel1d -v X.d -p X.one -dout KD -pins 9 -a -2 -b 2 -k 4 -V 1"},
+     {data_kind::normal_pair, 1000000}, kernel_density, 1e-6},
+    // 4000 points (every pair at every radius), marked with a.
+    {"impointfieldstat",
+     {"serie -d X -fout X.i", "expr -dout PT -fout x -expr ('X.a' - 'X.b') * 150 + 500;",
+      "expr -dout PT -fout y -expr 'X.i' * 0.25;", "expr -dout PT -fout m -expr 'X.a';",
+      "imcreate -n pic -t 2 -d 8 -w 1000 -h 1000",
+      "impointfieldstat -i pic -d PT -dout PS -pnts 3 -radd 50 -K -k -m m -test 1"},
+     {data_kind::normal_pair, 4000}, point_statistics, 1e-6},
 };
 
 void PrintTo(const sums_row *row, std::ostream *os) { *os << row->name; }

@@ -1,4 +1,4 @@
-// fldhisto and clhisto: equal-width histograms over running float bounds.
+// fldhisto and clhisto: equal-width histograms.
 #include "data/statistics/histograms.h"
 
 #include <math.h>
@@ -19,30 +19,35 @@
 namespace ril {
 namespace {
 
-template <typename T>
-void bounds_from(const T *values, int count, int bins, float start, float *lower, float *upper)
+// Bin i spans min + i w to min + (i + 1) w, w = (max - min) / bins, each
+// bound worked out from the minimum in double (a running sum of the widths
+// would carry a rounding per bin, far from zero a large one); the last
+// upper bound is the maximum itself.
+// The extremes are exact in the type they are sought in (float for float
+// values, where the search runs widest, double for ints).
+template <typename T, typename Extreme>
+void bounds_from(const T *values, int count, int bins, Extreme start, double *lower, double *upper)
 {
-    float minimum = start;
-    float maximum = -start;
+    Extreme minimum = start;
+    Extreme maximum = -start;
     for (int i = 0; i < count; i++) {
-        float x = static_cast<float>(values[i]);
+        Extreme x = static_cast<Extreme>(values[i]);
         if (x < minimum)
             minimum = x;
         if (x > maximum)
             maximum = x;
     }
-    float width = maximum == minimum ? 0.0f : (maximum - minimum) / static_cast<float>(bins);
-    float bound = minimum;
+    const double low = minimum, high = maximum;
+    double width = high == low ? 0.0 : (high - low) / bins;
     for (int i = 0; i < bins; i++) {
-        lower[i] = bound;
-        upper[i] = bound + width;
-        bound = upper[i];
+        lower[i] = low + i * width;
+        upper[i] = i + 1 == bins ? high : low + (i + 1) * width;
     }
 }
 
 // Bounds that ascend without gaps: then the first bin that accepts for x is the
 // last one whose lower bound is <= x, whatever rounding did to the widths.
-bool chained_ascending(int bins, const float *lower, const float *upper)
+bool chained_ascending(int bins, const double *lower, const double *upper)
 {
     if (!(lower[0] <= lower[0]))
         return false;
@@ -55,11 +60,11 @@ bool chained_ascending(int bins, const float *lower, const float *upper)
 
 // The counting rule bin by bin.
 template <typename T>
-void count_by_scan(const T *values, int count, int bins, const float *lower, const float *upper,
+void count_by_scan(const T *values, int count, int bins, const double *lower, const double *upper,
                    int32_t *counts)
 {
     for (int k = 0; k < count; k++) {
-        float x = static_cast<float>(values[k]);
+        double x = values[k];
         for (int i = 0; i < bins; i++) {
             if (lower[i] <= x && (x < upper[i] || i == bins - 1)) {
                 counts[i]++;
@@ -72,15 +77,15 @@ void count_by_scan(const T *values, int count, int bins, const float *lower, con
 // The same counts in O(1) per value: a candidate bin from the value's place
 // in the range, then steps to a neighbour until the stored bounds agree.
 template <typename T>
-void count_by_position(const T *values, int count, int bins, const float *lower,
-                       const float *upper, int32_t *counts)
+void count_by_position(const T *values, int count, int bins, const double *lower,
+                       const double *upper, int32_t *counts)
 {
     double low = lower[0];
-    double span = static_cast<double>(upper[bins - 1]) - low;
+    double span = upper[bins - 1] - low;
     double scale = span > 0.0 && isfinite(span) ? bins / span : 0.0;
     int last = bins - 1;
     for (int k = 0; k < count; k++) {
-        float x = static_cast<float>(values[k]);
+        double x = values[k];
         if (x != x)
             continue;
         int c = last;
@@ -98,7 +103,7 @@ void count_by_position(const T *values, int count, int bins, const float *lower,
 }
 
 template <typename T>
-void counts_of(const T *values, int count, int bins, const float *lower, const float *upper,
+void counts_of(const T *values, int count, int bins, const double *lower, const double *upper,
                int32_t *counts)
 {
     for (int i = 0; i < bins; i++)
@@ -113,8 +118,8 @@ void counts_of(const T *values, int count, int bins, const float *lower, const f
 
 // A numeric field's bounds and counts.
 struct histogram {
-    std::vector<float> lower;
-    std::vector<float> upper;
+    std::vector<double> lower;
+    std::vector<double> upper;
     std::vector<int32_t> counts;
 
     explicit histogram(int bins) : lower(bins), upper(bins), counts(bins) {}
@@ -151,6 +156,11 @@ int insert_floats(root_handle root, const char *frame, const char *name,
     return insert_values(root, frame, name, TYPE_FLOAT, values);
 }
 
+std::vector<float> rounded(const std::vector<double> &values)
+{
+    return std::vector<float>(values.begin(), values.end());
+}
+
 int insert_ints(root_handle root, const char *frame, const char *name,
                 const std::vector<int32_t> &values)
 {
@@ -183,7 +193,7 @@ int field_bins(root_handle root, const char *field_path, int type, int count, in
     }
     // Per bin: its bounds and count here, then the centre, bounds and count
     // written out.
-    if (!request_fits(bins, 7 * sizeof(float)))
+    if (!request_fits(bins, 2 * sizeof(double) + 5 * sizeof(float)))
         return ERR_NO_MEMORY;
     name_entry *entry = nullptr;
     find_entry(root, field_path, &entry);
@@ -233,9 +243,9 @@ int fldhisto_body(root_handle root, const char *field_path, int bins, const char
 
     code = start_output(root, output, h);
     if (code == 0 && with_bounds)
-        code = insert_floats(root, output, "low", h.lower);
+        code = insert_floats(root, output, "low", rounded(h.lower));
     if (code == 0 && with_bounds)
-        code = insert_floats(root, output, "up", h.upper);
+        code = insert_floats(root, output, "up", rounded(h.upper));
     if (code == 0)
         code = insert_ints(root, output, "N", h.counts);
     return code;
@@ -299,24 +309,24 @@ int clhisto_body(root_handle root, const char *cldata_path, const char *field_pa
 
 }  // namespace
 
-void histogram_bounds(const int32_t *values, int count, int bins, float *lower, float *upper)
+void histogram_bounds(const int32_t *values, int count, int bins, double *lower, double *upper)
 {
-    bounds_from(values, count, bins, 1e10f, lower, upper);
+    bounds_from(values, count, bins, 1e10, lower, upper);
 }
 
-void histogram_bounds(const float *values, int count, int bins, float *lower, float *upper)
+void histogram_bounds(const float *values, int count, int bins, double *lower, double *upper)
 {
     bounds_from(values, count, bins, 1e32f, lower, upper);
 }
 
-void histogram_counts(const int32_t *values, int count, int bins, const float *lower,
-                      const float *upper, int32_t *counts)
+void histogram_counts(const int32_t *values, int count, int bins, const double *lower,
+                      const double *upper, int32_t *counts)
 {
     counts_of(values, count, bins, lower, upper, counts);
 }
 
-void histogram_counts(const float *values, int count, int bins, const float *lower,
-                      const float *upper, int32_t *counts)
+void histogram_counts(const float *values, int count, int bins, const double *lower,
+                      const double *upper, int32_t *counts)
 {
     counts_of(values, count, bins, lower, upper, counts);
 }

@@ -2,13 +2,14 @@
 // of a class data (clhisto).
 //
 // Bounds of n bins: the minimum and maximum of the values (starting at
-// +-1e10 for ints, +-1e32 for floats), width w = (max - min) / n in float
-// arithmetic (0 when they are equal); bin 0 begins at the minimum and every
-// upper bound is the running float sum lower + w, which is the next bin's
-// lower bound.
+// +-1e10 for ints, +-1e32 for floats), width w = (max - min) / n (0 when they
+// are equal); bin i begins at min + i w, worked out in double, and ends
+// where the next begins, the last at the maximum: the bins numpy's
+// histogram makes of the same values.
 // Counting: a value goes into the first bin i, in bin order, with
 // lower_i <= x and either x < upper_i or i = n - 1; a value that meets no bin
-// (below the first bound, or NaN) is not counted.
+// (below the first bound, or NaN) is not counted. The output's bin centres
+// and bounds are these bounds rounded to floats.
 #pragma once
 
 #include <stdint.h>
@@ -17,14 +18,14 @@
 
 namespace ril {
 
-void histogram_bounds(const int32_t *values, int count, int bins, float *lower, float *upper);
-void histogram_bounds(const float *values, int count, int bins, float *lower, float *upper);
+void histogram_bounds(const int32_t *values, int count, int bins, double *lower, double *upper);
+void histogram_bounds(const float *values, int count, int bins, double *lower, double *upper);
 
 // Zeroes counts[0..bins-1], then counts every value into its bin.
-void histogram_counts(const int32_t *values, int count, int bins, const float *lower,
-                      const float *upper, int32_t *counts);
-void histogram_counts(const float *values, int count, int bins, const float *lower,
-                      const float *upper, int32_t *counts);
+void histogram_counts(const int32_t *values, int count, int bins, const double *lower,
+                      const double *upper, int32_t *counts);
+void histogram_counts(const float *values, int count, int bins, const double *lower,
+                      const double *upper, int32_t *counts);
 
 // fldhisto: a data frame at output with float field "x" (bin centres), with
 // bounds set also "low" and "up", and int field "N" (counts, running sums

@@ -14,14 +14,15 @@ namespace {
 
 using ints = std::vector<int32_t>;
 using floats = std::vector<float>;
+using doubles = std::vector<double>;
 using texts = std::vector<std::string>;
 
 // The counting rule bin by bin: the first bin in order that takes the value.
-ints scan_counts(const floats &values, const floats &lower, const floats &upper)
+ints scan_counts(const floats &values, const doubles &lower, const doubles &upper)
 {
     int n = static_cast<int>(lower.size());
     ints counts(lower.size(), 0);
-    for (float x : values) {
+    for (double x : values) {
         for (int i = 0; i < n; i++) {
             if (lower[i] <= x && (x < upper[i] || i == n - 1)) {
                 counts[i]++;
@@ -32,31 +33,32 @@ ints scan_counts(const floats &values, const floats &lower, const floats &upper)
     return counts;
 }
 
-TEST(Histogram, BoundsAreRunningFloatSums)
+TEST(Histogram, BoundsStepFromTheMinimum)
 {
     ints values{1, 2, 3, 4};
-    floats lower(2), upper(2);
+    doubles lower(2), upper(2);
     histogram_bounds(values.data(), 4, 2, lower.data(), upper.data());
-    EXPECT_EQ((floats{1.0f, 2.5f}), lower);
-    EXPECT_EQ((floats{2.5f, 4.0f}), upper);
+    EXPECT_EQ((doubles{1.0, 2.5}), lower);
+    EXPECT_EQ((doubles{2.5, 4.0}), upper);
 
-    // 0.1 does not add up to 1 in floats: the last upper bound is the sum.
-    floats tenths{0.0f, 1.0f};
-    floats lo(10), up(10);
-    histogram_bounds(tenths.data(), 2, 10, lo.data(), up.data());
-    float bound = 0.0f;
-    for (int i = 0; i < 10; i++) {
-        EXPECT_EQ(bound, lo[i]);
-        bound += 0.1f;
-        EXPECT_EQ(bound, up[i]);
+    // Each bound is min + i w in double, as numpy's edges, and the last is
+    // the maximum: no rounding of a running sum, however far from zero.
+    for (float base : {0.0f, 1e4f}) {
+        floats tenths{base, base + 1.0f};
+        doubles lo(10), up(10);
+        histogram_bounds(tenths.data(), 2, 10, lo.data(), up.data());
+        const double width = (static_cast<double>(tenths[1]) - tenths[0]) / 10;
+        for (int i = 0; i < 10; i++) {
+            EXPECT_EQ(tenths[0] + i * width, lo[i]) << base;
+            EXPECT_EQ(i == 9 ? tenths[1] : tenths[0] + (i + 1) * width, up[i]) << base;
+        }
     }
-    EXPECT_NE(1.0f, up[9]);
 }
 
 TEST(Histogram, ValuesOnBoundsGoUpAndTheLastBinIsClosed)
 {
     floats values{1.0f, 2.5f, 4.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), 4.5f};
-    floats lower{1.0f, 2.5f}, upper{2.5f, 4.0f};
+    doubles lower{1.0, 2.5}, upper{2.5, 4.0};
     ints counts(2);
     histogram_counts(values.data(), static_cast<int>(values.size()), 2, lower.data(),
                      upper.data(), counts.data());
@@ -68,17 +70,17 @@ TEST(Histogram, ValuesOnBoundsGoUpAndTheLastBinIsClosed)
 TEST(Histogram, AConstantFieldFillsTheLastBin)
 {
     ints values{7, 7, 7};
-    floats lower(3), upper(3);
+    doubles lower(3), upper(3);
     ints counts(3);
     histogram_bounds(values.data(), 3, 3, lower.data(), upper.data());
-    EXPECT_EQ((floats{7.0f, 7.0f, 7.0f}), lower);
-    EXPECT_EQ((floats{7.0f, 7.0f, 7.0f}), upper);
+    EXPECT_EQ((doubles{7.0, 7.0, 7.0}), lower);
+    EXPECT_EQ((doubles{7.0, 7.0, 7.0}), upper);
     histogram_counts(values.data(), 3, 3, lower.data(), upper.data(), counts.data());
     EXPECT_EQ((ints{0, 0, 3}), counts);
 }
 
 // The O(1) placement agrees with the scan, above all for values that sit on
-// the stored bounds, where the float rounding of the widths decides.
+// the bounds or next to them, where rounding decides.
 TEST(Histogram, PlacementAgreesWithTheScanOnAndBetweenBounds)
 {
     std::mt19937 random(5);
@@ -88,14 +90,15 @@ TEST(Histogram, PlacementAgreesWithTheScanOnAndBetweenBounds)
             floats values;
             for (int k = 0; k < 2000; k++)
                 values.push_back(draw(random));
-            floats lower(static_cast<size_t>(bins)), upper(static_cast<size_t>(bins));
+            doubles lower(static_cast<size_t>(bins)), upper(static_cast<size_t>(bins));
             histogram_bounds(values.data(), static_cast<int>(values.size()), bins, lower.data(),
                              upper.data());
             for (int i = 0; i < bins; i++) {
-                values.push_back(lower[static_cast<size_t>(i)]);
-                values.push_back(std::nextafter(lower[static_cast<size_t>(i)], -INFINITY));
-                values.push_back(std::nextafter(lower[static_cast<size_t>(i)], INFINITY));
-                values.push_back(upper[static_cast<size_t>(i)]);
+                const float bound = static_cast<float>(lower[static_cast<size_t>(i)]);
+                values.push_back(bound);
+                values.push_back(std::nextafter(bound, -INFINITY));
+                values.push_back(std::nextafter(bound, INFINITY));
+                values.push_back(static_cast<float>(upper[static_cast<size_t>(i)]));
             }
             ints counts(static_cast<size_t>(bins));
             histogram_counts(values.data(), static_cast<int>(values.size()), bins, lower.data(),
@@ -108,7 +111,7 @@ TEST(Histogram, PlacementAgreesWithTheScanOnAndBetweenBounds)
 TEST(Histogram, BoundsThatDoNotAscendAreScanned)
 {
     floats values{1.0f, 2.0f, 3.0f, 5.0f};
-    floats lower{4.0f, 1.0f, 2.0f}, upper{6.0f, 2.0f, 4.0f};
+    doubles lower{4.0, 1.0, 2.0}, upper{6.0, 2.0, 4.0};
     ints counts(3);
     histogram_counts(values.data(), 4, 3, lower.data(), upper.data(), counts.data());
     EXPECT_EQ(scan_counts(values, lower, upper), counts);

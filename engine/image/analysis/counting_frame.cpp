@@ -125,15 +125,15 @@ int32_t most_frequent_level(const grey_histogram &counts)
     return best;
 }
 
-// trunc(sum of g * count(g) / N), the sum taken in floats.
+// trunc(sum of g * count(g) / N), the sum exact.
 int32_t mean_level(const grey_histogram &counts, uint64_t n)
 {
     if (n == 0)
         return 0;
-    float sum = 0.0f;
+    uint64_t sum = 0;
     for (size_t g = 0; g < counts.size(); g++)
-        sum += static_cast<float>(g * counts[g]);
-    return static_cast<int32_t>(integer_part(static_cast<double>(sum / static_cast<float>(n))));
+        sum += g * counts[g];
+    return static_cast<int32_t>(integer_part(static_cast<double>(sum) / static_cast<double>(n)));
 }
 
 }  // namespace

@@ -18,16 +18,15 @@ int edge_frequency(const image_record &image, int32_t d, float *out)
     const int64_t w = image.width, h = image.height;
     if (d < 0 || w - 2 * static_cast<int64_t>(d) <= 0 || h - 2 * static_cast<int64_t>(d) <= 0)
         return ERR_BAD_PARAMETERS;
-    float sum = 0.0f;
+    int64_t sum = 0;
     for (int32_t y = d; y < h - d; y++) {
         const unsigned char *row = image.rows[y], *up = image.rows[y - d], *down = image.rows[y + d];
         for (int32_t x = d; x < w - d; x++) {
             const int32_t p = row[x];
-            const int32_t e = abs(p - down[x]) + abs(p - up[x]) + abs(p - row[x + d]) + abs(p - row[x - d]);
-            sum += static_cast<float>(e);
+            sum += abs(p - down[x]) + abs(p - up[x]) + abs(p - row[x + d]) + abs(p - row[x - d]);
         }
     }
-    *out = sum / static_cast<float>((w - 2 * d) * (h - 2 * d));
+    *out = static_cast<float>(static_cast<double>(sum) / static_cast<double>((w - 2 * d) * (h - 2 * d)));
     return 0;
 }
 

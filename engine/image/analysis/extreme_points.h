@@ -11,7 +11,7 @@
 namespace ril {
 
 // The mean over d <= x < w - d, d <= y < h - d of the four absolute
-// differences to the neighbours at distance d, summed in a 32-bit float.
+// differences to the neighbours at distance d, summed exactly.
 // ERR_BAD_PARAMETERS for a negative d or a window of no pixels.
 int edge_frequency(const image_record &image, int32_t d, float *out);
 

@@ -52,9 +52,9 @@ index_sums sum_indexes(const object_mask &mask)
     return s;
 }
 
-float power(float base, int exponent)
+double power(double base, int exponent)
 {
-    float result = 1.0f;
+    double result = 1.0;
     for (int k = 0; k < exponent; k++)
         result *= base;
     return result;
@@ -145,23 +145,24 @@ float central_moment(const object_mask &mask, int p, int q)
     const index_sums s = sum_indexes(mask);
     if (s.area == 0)
         return 0.0f;
-    const float area = static_cast<float>(s.area);
-    const float mx = static_cast<float>(s.sum_i) / area, my = static_cast<float>(s.sum_j) / area;
-    float sum = 0.0f;
+    const double area = static_cast<double>(s.area);
+    const double mx = static_cast<double>(s.sum_i) / area, my = static_cast<double>(s.sum_j) / area;
+    double sum = 0.0;
     for (int32_t j = 0; j < mask.height; j++)
         for (int32_t i = 0; i < mask.width; i++)
             if (in_region(mask, i, j))
-                sum += power(static_cast<float>(i) - mx, p) * power(static_cast<float>(j) - my, q);
-    return sum / area;
+                sum += power(i - mx, p) * power(j - my, q);
+    return static_cast<float>(sum / area);
 }
 
 namespace {
 
 // The three second-order central moments, summed in one pass over the mask
-// (each in its own float sum, as central_moment sums it).
+// (each in its own double sum, as central_moment sums it: a float sum over
+// the pixels of a large region drifts).
 struct second_moments {
     int64_t area = 0;
-    float mu20 = 0.0f, mu02 = 0.0f, mu11 = 0.0f;
+    double mu20 = 0.0, mu02 = 0.0, mu11 = 0.0;
 };
 
 second_moments second_order_moments(const object_mask &mask)
@@ -171,13 +172,13 @@ second_moments second_order_moments(const object_mask &mask)
     m.area = s.area;
     if (s.area == 0)
         return m;
-    const float area = static_cast<float>(s.area);
-    const float mx = static_cast<float>(s.sum_i) / area, my = static_cast<float>(s.sum_j) / area;
-    float s20 = 0.0f, s02 = 0.0f, s11 = 0.0f;
+    const double area = static_cast<double>(s.area);
+    const double mx = static_cast<double>(s.sum_i) / area, my = static_cast<double>(s.sum_j) / area;
+    double s20 = 0.0, s02 = 0.0, s11 = 0.0;
     for (int32_t j = 0; j < mask.height; j++)
         for (int32_t i = 0; i < mask.width; i++)
             if (in_region(mask, i, j)) {
-                const float di = static_cast<float>(i) - mx, dj = static_cast<float>(j) - my;
+                const double di = i - mx, dj = j - my;
                 s20 += power(di, 2) * power(dj, 0);
                 s02 += power(di, 0) * power(dj, 2);
                 s11 += power(di, 1) * power(dj, 1);
@@ -194,15 +195,15 @@ float eccentricity_of(const second_moments &m)
 {
     if (m.area == 0)
         return 0.0f;
-    const float spread = m.mu20 - m.mu02;
-    return (spread * spread + 4.0f * m.mu11) / static_cast<float>(m.area);
+    const double spread = m.mu20 - m.mu02;
+    return static_cast<float>((spread * spread + 4.0 * m.mu11) / static_cast<double>(m.area));
 }
 
 float orientation_of(const second_moments &m)
 {
-    if (m.mu11 == 0.0f && m.mu20 == m.mu02)
+    if (m.mu11 == 0.0 && m.mu20 == m.mu02)
         return 0.0f;
-    const double angle = atan2(2.0 * static_cast<double>(m.mu11), static_cast<double>(m.mu20 - m.mu02));
+    const double angle = atan2(2.0 * m.mu11, m.mu20 - m.mu02);
     return without_negative_zero(static_cast<float>(-(90.0 / pi) * angle));
 }
 
@@ -250,7 +251,7 @@ float steepness(const object_mask &mask)
         return 0.0f;
     const float tx = static_cast<float>(top_i) / static_cast<float>(tops);
     const float ty = static_cast<float>(top_j) / static_cast<float>(tops);
-    float angles = 0.0f;
+    double angles = 0.0;
     for (int32_t j = 0; j < mask.height; j++)
         for (int32_t i = 0; i < mask.width; i++) {
             const int32_t g = mask.at(i, j);
@@ -262,8 +263,8 @@ float steepness(const object_mask &mask)
                 d = 1.0f;
             angles += atan2f(static_cast<float>(top - g), d);
         }
-    const float mean = angles / static_cast<float>(area);
-    return static_cast<float>((90.0 / pi) * static_cast<double>(mean));
+    const double mean = angles / static_cast<double>(area);
+    return static_cast<float>((90.0 / pi) * mean);
 }
 
 object_measures measure_object(const object_mask &mask)

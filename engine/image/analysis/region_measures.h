@@ -35,7 +35,7 @@ void fill_object_mask(const image_record &image, const region_labels &labels, ui
                       const region_box &box, object_mask &mask);
 
 // The measures. Counts and the volume are integers; the others are summed
-// in 32-bit floats. Roundness and the ratios divide by the area: they are
+// in double and rounded to floats. Roundness and the ratios divide by the area: they are
 // meant for masks with at least one region pixel.
 int64_t object_area(const object_mask &mask);    // A: region pixels
 int64_t rim_count(const object_mask &mask);      // P: region pixels that are not interior

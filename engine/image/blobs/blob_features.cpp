@@ -12,29 +12,35 @@
 
 namespace ril {
 
+// Sums in double: a large blob far from the image's corner sums coordinates
+// beyond what a float holds exactly.
 void blob_moments(const blob_input &blobs, int i, float *means, float *cov)
 {
+    constexpr size_t most_axes = 3;
     const size_t k = blobs.axes.size();
+    RIL_ASSERT(k <= most_axes);
     const int32_t *members = blobs.members(i);
     const int n = blobs.size(i);
+    double mean[most_axes] = {};
     for (size_t a = 0; a < k; a++) {
-        float sum = 0.0f;
+        int64_t sum = 0;
         for (int j = 0; j < n; j++)
-            sum += static_cast<float>(blobs.axes[a][members[j]]);
-        means[a] = n > 0 ? sum / static_cast<float>(n) : 0.0f;
+            sum += blobs.axes[a][members[j]];
+        mean[a] = n > 0 ? static_cast<double>(sum) / n : 0.0;
+        means[a] = static_cast<float>(mean[a]);
     }
     for (size_t a = 0; a < k; a++)
         for (size_t b = 0; b < k; b++) {
-            float sum = 0.0f;
+            double sum = 0.0;
             if (n > 1) {
                 for (int j = 0; j < n; j++) {
-                    const float da = static_cast<float>(blobs.axes[a][members[j]]) - means[a];
-                    const float db = static_cast<float>(blobs.axes[b][members[j]]) - means[b];
+                    const double da = blobs.axes[a][members[j]] - mean[a];
+                    const double db = blobs.axes[b][members[j]] - mean[b];
                     sum += da * db;
                 }
-                sum /= static_cast<float>(n - 1);
+                sum /= n - 1;
             }
-            cov[a * k + b] = sum;
+            cov[a * k + b] = static_cast<float>(sum);
         }
 }
 
@@ -84,16 +90,18 @@ int blob_eigen(coordinate_svd &svd, const blob_input &blobs, int i, float *value
 
 blob_darkness darkness_of(const uint32_t *values, int n)
 {
-    constexpr float step = 0x1p-24f;
+    // The sums are exact in 64 bits; scaled once at the end.
+    constexpr double step = 0x1p-24;
     uint32_t top = 0;
     for (int j = 0; j < n; j++)
         top = std::max(top, values[j]);
-    blob_darkness d{0.0f, 0.0f};
+    uint64_t mass = 0, spread = 0;
     for (int j = 0; j < n; j++) {
-        d.mass += static_cast<float>(0xFFFFFFFFu - values[j]) * step;
-        d.spread += static_cast<float>(top - values[j]) * step;
+        mass += 0xFFFFFFFFu - values[j];
+        spread += top - values[j];
     }
-    return d;
+    return blob_darkness{static_cast<float>(static_cast<double>(mass) * step),
+                         static_cast<float>(static_cast<double>(spread) * step)};
 }
 
 int32_t border_count(const blob_input &blobs, int i, const im_image *binary)

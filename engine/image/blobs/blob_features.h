@@ -26,7 +26,8 @@ constexpr int32_t feature_stdmass = 16;
 constexpr int32_t feature_border = 32;
 
 // Means of each axis and the sample covariance (divided by n - 1; all zero
-// for n = 1) of blob i, every sum in 32-bit floats; cov is k x k, row-major.
+// for n = 1) of blob i, the sums exact (coordinates) or in double
+// (deviations from the means); cov is k x k, row-major.
 // A blob without members gives zeros.
 void blob_moments(const blob_input &blobs, int i, float *means, float *cov);
 
@@ -51,8 +52,8 @@ private:
 int blob_eigen(coordinate_svd &svd, const blob_input &blobs, int i, float *values, float *vectors);
 
 // Summed darkness of members with 32-bit values v_j: mass = sum of
-// (2^32 - 1 - v_j) * 2^-24, spread = sum of (max v - v_j) * 2^-24, both in
-// 32-bit floats.
+// (2^32 - 1 - v_j) * 2^-24, spread = sum of (max v - v_j) * 2^-24, each sum
+// exact and rounded once to a float.
 struct blob_darkness {
     float mass, spread;
 };

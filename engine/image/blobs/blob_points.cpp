@@ -272,10 +272,10 @@ void blob_centre(const blob_input &blobs, int i, float *centre)
     const int n = blobs.size(i);
     for (size_t k = 0; k < blobs.axes.size(); k++) {
         const int32_t *axis = blobs.axes[k];
-        float sum = 0.0f;
+        int64_t sum = 0;
         for (int j = 0; j < n; j++)
-            sum += static_cast<float>(axis[members[j]]);
-        centre[k] = n > 0 ? sum / static_cast<float>(n) : 0.0f;
+            sum += axis[members[j]];
+        centre[k] = n > 0 ? static_cast<float>(static_cast<double>(sum) / n) : 0.0f;
     }
 }
 

@@ -86,8 +86,8 @@ point_list extreme_points(const std::vector<uint8_t> &marks, int32_t width, cons
 
 // ---- Centres and counting frames ---------------------------------------------------
 
-// Means of each axis over blob i, summed and divided as floats; 0 for a blob
-// without members.
+// Means of each axis over blob i, the coordinates summed exactly and divided
+// in double; 0 for a blob without members.
 void blob_centre(const blob_input &blobs, int i, float *centre);
 
 // An unbiased counting frame in pixel coordinates (y grows downwards).

@@ -77,12 +77,11 @@ int frequency_profile(root_handle root, const char *in, const char *out, int mod
         return ERR_LENGTH_MISMATCH;
     std::vector<float> s(static_cast<size_t>(m.columns / 2), 0.0f);
     for (int32_t j = 0; j < m.columns / 2; j++) {
-        float sum = 0;
+        double sum = 0;
         for (int32_t i = 0; i < m.rows / 2; i++)
             sum += m.at(i, j);
         // Mode 2 takes the same half twice over the whole row count.
-        s[static_cast<size_t>(j)] = mode == 2 ? (sum + sum) / static_cast<float>(m.rows)
-                                              : sum / static_cast<float>(m.rows / 2);
+        s[static_cast<size_t>(j)] = static_cast<float>(mode == 2 ? (sum + sum) / m.rows : sum / (m.rows / 2));
     }
     return enter_float_field(root, out, s.data(), static_cast<int32_t>(s.size()));
 }
@@ -94,15 +93,19 @@ int frequency_variance(root_handle root, const char *in, const char *out)
     if (rc != 0)
         return rc;
     std::vector<float> variance(static_cast<size_t>(m.columns), 0.0f);
+    // Two passes in double: the mean of the squares less the square of the
+    // mean cancels to nothing in floats once the mean lies far from zero.
     for (int32_t j = 0; j < m.columns && m.rows > 0; j++) {
-        float sum = 0, squares = 0;
+        double sum = 0;
+        for (int32_t i = 0; i < m.rows; i++)
+            sum += m.at(i, j);
+        const double mean = sum / m.rows;
+        double squares = 0;
         for (int32_t i = 0; i < m.rows; i++) {
-            const float v = m.at(i, j);
-            sum += v;
-            squares += v * v;
+            const double d = m.at(i, j) - mean;
+            squares += d * d;
         }
-        const float mean = sum / static_cast<float>(m.rows);
-        variance[static_cast<size_t>(j)] = squares / static_cast<float>(m.rows) - mean * mean;
+        variance[static_cast<size_t>(j)] = static_cast<float>(squares / m.rows);
     }
     return enter_float_field(root, out, variance.data(), m.columns);
 }
@@ -115,7 +118,7 @@ int frequency_bins(root_handle root, const char *in, const char *out, int32_t me
         return rc;
     const int32_t n = m.rows < m.columns ? m.rows : m.columns;
     const int32_t radial_bins = n / 2;
-    std::vector<float> bins(static_cast<size_t>(method == 0 ? radial_bins : 360), 0.0f);
+    std::vector<double> bins(static_cast<size_t>(method == 0 ? radial_bins : 360), 0.0);
     for (int32_t i = 0; i < n; i++)
         for (int32_t j = 0; j < n; j++) {
             const double distance = centre_distance(i, j, n);
@@ -128,7 +131,8 @@ int frequency_bins(root_handle root, const char *in, const char *out, int32_t me
                 bins[static_cast<size_t>(angle >= 360 ? 0 : angle)] += m.at(i, j);
             }
         }
-    return enter_float_field(root, out, bins.data(), static_cast<int32_t>(bins.size()));
+    const std::vector<float> sums(bins.begin(), bins.end());
+    return enter_float_field(root, out, sums.data(), static_cast<int32_t>(sums.size()));
 }
 
 int split_sums(root_handle root, const char *in, const char *out, int64_t parts)
@@ -148,9 +152,12 @@ int split_sums(root_handle root, const char *in, const char *out, int64_t parts)
     }
     const int64_t p = count / parts;
     std::vector<float> sums(static_cast<size_t>(parts), 0.0f);
-    for (int64_t k = 0; k < parts; k++)
+    for (int64_t k = 0; k < parts; k++) {
+        double sum = 0;
         for (int64_t q = 0; q < p; q++)
-            sums[static_cast<size_t>(k)] += values[k * p + q];
+            sum += values[k * p + q];
+        sums[static_cast<size_t>(k)] = static_cast<float>(sum);
+    }
     return enter_float_field(root, out, sums.data(), static_cast<int32_t>(parts));
 }
 
@@ -176,16 +183,18 @@ int fuzzy_feature(root_handle root, const char *structure, const char *in, const
         return ERR_LENGTH_MISMATCH;
     const std::vector<name_entry *> &sets = frame.fields;
     const float step = max[0] / static_cast<float>(n - 1);
-    std::vector<float> degrees(sets.size()), acc(sets.size(), 0.0f);
+    std::vector<float> degrees(sets.size());
+    std::vector<double> acc(sets.size(), 0.0);
     for (int i = 0; i < n; i++) {
         fuzzify_vector(sets.data(), frame.count(), static_cast<float>(i) * step, degrees.data());
         for (size_t s = 0; s < sets.size(); s++)
-            acc[s] += values[i] * degrees[s];
+            acc[s] += static_cast<double>(values[i]) * degrees[s];
     }
     const double share = static_cast<double>(n) / frame.count();
-    for (float &a : acc)
-        a = static_cast<float>(a / share);
-    return enter_float_field(root, out, acc.data(), frame.count());
+    std::vector<float> weighed(sets.size());
+    for (size_t s = 0; s < sets.size(); s++)
+        weighed[s] = static_cast<float>(acc[s] / share);
+    return enter_float_field(root, out, weighed.data(), frame.count());
 }
 
 int fuzzy_weighted_field(root_handle root, const char *field, const char *structure, const char *out)

@@ -14,8 +14,9 @@ namespace ril {
 // square matrix (-203) and divides twice the sums by R.
 int frequency_profile(root_handle root, const char *in, const char *out, int mode);
 
-// freqvar: per column, the mean of the squares minus the square of the mean
-// of the column's R values; C items.
+// freqvar: per column, the variance of the column's R values (divided by R:
+// the mean of the squares minus the square of the mean, taken about the
+// mean); C items.
 int frequency_variance(root_handle root, const char *in, const char *out);
 
 // freqvec: method 0 sums the elements into n/2 radial bins, any other method

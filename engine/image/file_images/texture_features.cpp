@@ -69,29 +69,23 @@ int read_real_member(root_handle root, const char *in, dense_matrix &m)
     return ERR_NO_CALLBACK;  // -1000: the frame holds no member of that name
 }
 
-// Sums are kept in single precision, each term worked out in double.
-void add(float &sum, double term)
-{
-    sum = static_cast<float>(sum + term);
-}
-
 float energy_of(const dense_matrix &m)
 {
-    float sum = 0;
+    double sum = 0;
     for (float v : m.values)
-        add(sum, pow(v, 2.0));
-    return sum;
+        sum += pow(v, 2.0);
+    return static_cast<float>(sum);
 }
 
 // No sign change: a matrix of probabilities gives 0 or below. Only elements
 // above 0 have a logarithm.
 float entropy_of(const dense_matrix &m)
 {
-    float sum = 0;
+    double sum = 0;
     for (float v : m.values)
         if (v > 0)
-            add(sum, static_cast<double>(v) * log10(static_cast<double>(v)));
-    return sum;
+            sum += static_cast<double>(v) * log10(static_cast<double>(v));
+    return static_cast<float>(sum);
 }
 
 float largest_of(const dense_matrix &m)
@@ -105,21 +99,21 @@ float largest_of(const dense_matrix &m)
 
 float contrast_of(const dense_matrix &m, int32_t kappa, int32_t lambda)
 {
-    float sum = 0;
+    double sum = 0;
     for (int32_t i = 0; i < m.rows; i++)
         for (int32_t j = 0; j < m.columns; j++)
-            add(sum, pow(fabs(static_cast<double>(i) - j), kappa) * pow(m.at(i, j), lambda));
-    return sum;
+            sum += pow(fabs(static_cast<double>(i) - j), kappa) * pow(m.at(i, j), lambda);
+    return static_cast<float>(sum);
 }
 
 float inverse_difference_of(const dense_matrix &m, int32_t kappa, int32_t lambda)
 {
-    float sum = 0;
+    double sum = 0;
     for (int32_t i = 0; i < m.rows; i++)
         for (int32_t j = 0; j < m.columns; j++)
             if (i != j)
-                add(sum, pow(m.at(i, j), lambda) / pow(fabs(static_cast<double>(i) - j), kappa));
-    return sum;
+                sum += pow(m.at(i, j), lambda) / pow(fabs(static_cast<double>(i) - j), kappa);
+    return static_cast<float>(sum);
 }
 
 // The moments as this system has always computed them: mux weighs column
@@ -127,33 +121,30 @@ float inverse_difference_of(const dense_matrix &m, int32_t kappa, int32_t lambda
 float correlation_of(const dense_matrix &m)
 {
     const int32_t n = m.rows;
-    std::vector<float> column_sum(static_cast<size_t>(n), 0.0f), row_sum(static_cast<size_t>(n), 0.0f);
+    std::vector<double> column_sum(static_cast<size_t>(n), 0.0), row_sum(static_cast<size_t>(n), 0.0);
     for (int32_t i = 0; i < n; i++)
         for (int32_t k = 0; k < n; k++) {
             column_sum[static_cast<size_t>(k)] += m.at(i, k);
             row_sum[static_cast<size_t>(i)] += m.at(i, k);
         }
-    float mux = 0, muy = 0;
+    double mux = 0, muy = 0;
     for (int32_t k = 0; k < n; k++) {
-        add(mux, static_cast<double>(k) * column_sum[static_cast<size_t>(k)]);
-        add(muy, pow(k, 2.0) * row_sum[static_cast<size_t>(k)]);
+        mux += static_cast<double>(k) * column_sum[static_cast<size_t>(k)];
+        muy += pow(k, 2.0) * row_sum[static_cast<size_t>(k)];
     }
-    float vx = 0, vy = 0;
+    double vx = 0, vy = 0;
     for (int32_t k = 0; k < n; k++) {
-        add(vx, column_sum[static_cast<size_t>(k)] * pow(k - static_cast<double>(mux), 2.0));
-        float column = 0;
-        for (int32_t j = 0; j < n; j++)
-            column += m.at(j, k);
-        add(vy, column * pow(k - static_cast<double>(muy), 2.0));
+        vx += column_sum[static_cast<size_t>(k)] * pow(k - mux, 2.0);
+        vy += column_sum[static_cast<size_t>(k)] * pow(k - muy, 2.0);
     }
-    float s = 0;
+    double s = 0;
     for (int32_t i = 0; i < n; i++)
         for (int32_t j = 0; j < n; j++)
-            add(s, static_cast<double>(i) * j * m.at(i, j));
-    const double denominator = static_cast<double>(vy) * vx;
+            s += static_cast<double>(i) * j * m.at(i, j);
+    const double denominator = vy * vx;
     if (denominator == 0)
         return 0;
-    return static_cast<float>((s - static_cast<double>(mux) * muy) / denominator);
+    return static_cast<float>((s - mux * muy) / denominator);
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ int read_field(root_handle root, const std::string &path, int type, const void *
 
 void normalise(std::vector<float> &values, float a, float b)
 {
-    float sum = 0;
+    double sum = 0;
     for (float v : values)
         sum += v;
-    const float total = (b - a) / static_cast<float>(values.size() - 1) * sum;
+    const float total = static_cast<float>((b - a) / static_cast<double>(values.size() - 1) * sum);
     if (total > 1e-6f)
         for (float &v : values)
             v /= total;
@@ -69,16 +69,17 @@ std::vector<float> density_axis(float a, float b, int32_t pins)
 
 namespace {
 
+// The sum over every sample in double: a float sum drifts over many.
 template <class Weight>
 float weighted_sum(const density_samples &s, float x, float h, float cutoff, Weight weight)
 {
-    float sum = 0;
+    double sum = 0;
     for (int64_t j = 0; j < s.count; j++) {
         const float e = std::fabs(s.v[j] - x);
         if (e < cutoff)
             sum += s.p[j] * weight(e / h);
     }
-    return sum;
+    return static_cast<float>(sum);
 }
 
 }  // namespace
@@ -229,11 +230,11 @@ void weigh_target(const pair_input &in, int64_t j, const pair_settings &s, const
         h = s.width / s.volume;
     } else if (s.weighting == pairs_knn) {
         h = search_width(s.width, [&](float width) {
-            float sum = 0;
+            double sum = 0;
             for (const pair_offset &o : pairs)
                 if (weighed(s, o))
                     sum += pair_kernel(s, o, width);
-            return sum;
+            return static_cast<float>(sum);
         });
     }
     for (size_t i = 0; i < pairs.size(); i++) {

@@ -1,5 +1,6 @@
-// The point-pattern statistics pass. Sums are floats and are formed in a
-// fixed order (point i outer, point j inner), so results repeat exactly.
+// The point-pattern statistics pass. Sums are doubles (a float sum over every
+// pair of a large pattern drifts) and are formed in a fixed order (point i
+// outer, point j inner), so results repeat exactly.
 #include "image/points/point_statistics.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ needs needs_of(int32_t select)
 }
 
 struct radius_sums {
-    float K = 0, g = 0, k = 0, z = 0, Lx = 0, gx = 0;
+    double K = 0, g = 0, k = 0, z = 0, Lx = 0, gx = 0;
 };
 
 // The translation weight uses the signed differences, 1/((W - dx)(H - dy)),
@@ -100,20 +101,20 @@ void pair_sums(const point_pattern &p, const stat_window &win, const point_stat_
     }
 }
 
-float mean_mark(const point_pattern &p)
+double mean_mark(const point_pattern &p)
 {
-    float sum = 0;
+    double sum = 0;
     for (int64_t i = 0; i < p.count; i++)
         sum += p.marks[i];
-    return p.count > 0 ? sum / static_cast<float>(p.count) : 0.0f;
+    return p.count > 0 ? sum / static_cast<double>(p.count) : 0.0;
 }
 
 // Divisions after the sums. An empty pattern, a radius without pairs in
 // the bandwidth (g = 0) or a mean mark of 0 give 0, never NaN.
 void finish_radius(radius_sums &v, const point_pattern &p, const point_stat_settings &s, float r, float volume,
-                   float lambda, float mbar)
+                   float lambda, double mbar)
 {
-    const float n = static_cast<float>(p.count);
+    const double n = static_cast<double>(p.count);
     if (r > 0) {
         v.z /= two_pi * r;
         v.k /= two_pi * r;
@@ -121,15 +122,15 @@ void finish_radius(radius_sums &v, const point_pattern &p, const point_stat_sett
             v.gx /= two_pi * r * n;
         v.g /= two_pi * r;
     }
-    v.k = v.g != 0 ? v.k / v.g : 0.0f;
+    v.k = v.g != 0 ? v.k / v.g : 0.0;
     if (s.test == 1)
-        v.k = mbar != 0 ? v.k / (mbar * mbar) : 0.0f;
+        v.k = mbar != 0 ? v.k / (mbar * mbar) : 0.0;
     else if (s.test == 2)
         v.k *= 4 / pi_f;
     else
         v.k = 0;
     v.gx *= volume;
-    v.Lx = p.count > 0 ? std::sqrt(v.Lx * volume / (n * pi_f)) : 0.0f;
+    v.Lx = p.count > 0 ? std::sqrt(v.Lx * volume / (n * pi_f)) : 0.0;
     if (lambda > 0) {
         v.g /= lambda * lambda;
         v.K /= lambda * lambda;
@@ -156,10 +157,10 @@ void size_curves(point_stat_curves &c, int32_t select, int32_t radii)
     both(pstat_z, c.z, c.ref_z);
 }
 
-void store(std::vector<float> &v, size_t t, float value)
+void store(std::vector<float> &v, size_t t, double value)
 {
     if (!v.empty())
-        v[t] = value;
+        v[t] = static_cast<float>(value);
 }
 
 }  // namespace
@@ -204,7 +205,7 @@ point_stat_curves point_statistics(const point_pattern &p, const stat_window &wi
     const int32_t radii = s.radii > 0 ? s.radii : 0;
     size_curves(c, s.select, radii);
     const needs n = needs_of(s.select);
-    const float mbar = n.k ? mean_mark(p) : 0.0f;
+    const double mbar = n.k ? mean_mark(p) : 0.0;
     const float b = c.bandwidth;
 
     float r = 0;

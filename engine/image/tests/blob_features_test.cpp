@@ -132,9 +132,20 @@ TEST_F(BlobFeatures, MassWeighsDarkPixelsMost)
     // (0,0) is level 0, (5,2) level 25, (1,0) level 1.
     make_blobs({0, 5, 1}, {0, 2, 0}, {{0}, {0, 1}, {0, 2}});
     ASSERT_EQ(0, marks("-mass -stdmass"));
-    // Level g counts 255.5 - g on the 2^-24 scale of a 32-bit value, summed in floats.
+    // Level g counts 255.5 - g on the 2^-24 scale of a 32-bit value.
     EXPECT_EQ((std::vector<float>{255.5f, 255.5f + 230.5f, 255.5f + 254.5f}), floats_at("m.mass"));
     EXPECT_EQ((std::vector<float>{0.0f, 25.0f, 1.0f}), floats_at("m.stdmass"));
+}
+
+// The darkness of a blob of many members is their exact sum rounded once:
+// a float sum of 200 000 members of 201 came to 40 083 468.
+TEST(BlobDarkness, ManyMembersSumExactly)
+{
+    const uint32_t level = 0xFFFFFFFFu - (201u << 24);  // 2^32 - 1 - v is 201 * 2^24
+    const std::vector<uint32_t> values(200000, level);
+    const blob_darkness d = darkness_of(values.data(), static_cast<int>(values.size()));
+    EXPECT_EQ(201.0f * 200000, d.mass);
+    EXPECT_EQ(0.0f, d.spread);
 }
 
 TEST_F(BlobFeatures, BorderCountsMembersNextToSetPixels)

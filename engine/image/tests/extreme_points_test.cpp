@@ -42,6 +42,16 @@ TEST_F(ExtremePoints, EdgeFrequencyValues)
     EXPECT_EQ(ERR_BAD_PARAMETERS, edge_frequency(*ramp, 2, &value));   // w - 2d = 0
 }
 
+// 998 x 998 inner pixels of 1020 each: their sum, 1.0e9, is kept whole (a
+// float sum came to a mean of 1023.7).
+TEST_F(ExtremePoints, EdgeFrequencyOfALargeImage)
+{
+    const image_ptr board = checkerboard(1000, 1000);
+    float value = 0.0f;
+    ASSERT_EQ(0, edge_frequency(*board, 1, &value));
+    EXPECT_EQ(1020.0f, value);
+}
+
 TEST_F(ExtremePoints, EdgefrWritesOneFloat)
 {
     enter("b", checkerboard(5, 5));

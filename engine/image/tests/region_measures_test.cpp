@@ -107,6 +107,18 @@ TEST(RegionMeasures, MomentsAndEccentricityOfABar)
     EXPECT_NEAR((0 + 4 * (2.0 / 3)) / 3, eccentricity(diagonal), 1e-5);
 }
 
+// Over a region of many pixels each sum of squared deviations is kept whole:
+// a float sum over 720 000 pixels drifted by percents.
+TEST(RegionMeasures, MomentsOfALargeRegion)
+{
+    const object_mask block = filled_mask(1200, 600);
+    EXPECT_NEAR((1200.0 * 1200 - 1) / 12, central_moment(block, 2, 0), 1e-2);
+    EXPECT_NEAR((600.0 * 600 - 1) / 12, central_moment(block, 0, 2), 1e-2);
+    EXPECT_NEAR(0.0, central_moment(block, 1, 1), 1e-6);
+    EXPECT_NEAR(90000.0 * 90000 / 720000, eccentricity(block), 1e-2);
+    EXPECT_EQ(0.0f, orientation(block));
+}
+
 TEST(RegionMeasures, MeasureObjectGathersTheEight)
 {
     const object_mask mask = filled_mask(9, 3);

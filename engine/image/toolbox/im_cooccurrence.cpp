@@ -28,80 +28,75 @@ inline float element(const im_image *m, int64_t x, int64_t y)
     return im_float_of(im_get_pixel(m, x, y));
 }
 
-// Adds a double term to a float sum, the sum rounded to 32 bits.
-inline void add_to(float &sum, double term)
-{
-    sum = static_cast<float>(static_cast<double>(sum) + term);
-}
-
 float contrast_of(const im_image *m, double l, double k)
 {
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int64_t y = 0; y < m->height; y++)
         for (int64_t x = 0; x < m->width; x++)
-            add_to(sum, pow(element(m, x, y), l) * pow(static_cast<double>(std::abs(y - x)), k));
-    return sum;
+            sum += pow(element(m, x, y), l) * pow(static_cast<double>(std::abs(y - x)), k);
+    return static_cast<float>(sum);
 }
 
 // Divided by the product of the variances (not their roots), even when that
-// is zero.
+// is zero. The sums are in double: the cross moment less the product of the
+// means cancels most of what a float sum would hold.
 float correlation_of(const im_image *m)
 {
-    std::vector<float> colsum(static_cast<size_t>(m->width), 0.0f), rowsum(static_cast<size_t>(m->height), 0.0f);
-    float cross = 0.0f;
+    std::vector<double> colsum(static_cast<size_t>(m->width), 0.0), rowsum(static_cast<size_t>(m->height), 0.0);
+    double cross = 0.0;
     for (int64_t y = 0; y < m->height; y++)
         for (int64_t x = 0; x < m->width; x++) {
-            const float p = element(m, x, y);
+            const double p = element(m, x, y);
             colsum[static_cast<size_t>(x)] += p;
             rowsum[static_cast<size_t>(y)] += p;
-            cross += static_cast<float>(x) * static_cast<float>(y) * p;
+            cross += static_cast<double>(x) * static_cast<double>(y) * p;
         }
-    float mu_x = 0.0f, mu_y = 0.0f, var_x = 0.0f, var_y = 0.0f;
+    double mu_x = 0.0, mu_y = 0.0, var_x = 0.0, var_y = 0.0;
     for (int64_t x = 0; x < m->width; x++)
-        mu_x += static_cast<float>(x) * colsum[static_cast<size_t>(x)];
+        mu_x += static_cast<double>(x) * colsum[static_cast<size_t>(x)];
     for (int64_t y = 0; y < m->height; y++)
-        mu_y += static_cast<float>(y) * rowsum[static_cast<size_t>(y)];
+        mu_y += static_cast<double>(y) * rowsum[static_cast<size_t>(y)];
     for (int64_t x = 0; x < m->width; x++) {
-        const float d = static_cast<float>(x) - mu_x;
+        const double d = static_cast<double>(x) - mu_x;
         var_x += colsum[static_cast<size_t>(x)] * d * d;
     }
     for (int64_t y = 0; y < m->height; y++) {
-        const float d = static_cast<float>(y) - mu_y;
+        const double d = static_cast<double>(y) - mu_y;
         var_y += rowsum[static_cast<size_t>(y)] * d * d;
     }
-    return (cross - mu_y * mu_x) / (var_x * var_y);
+    return static_cast<float>((cross - mu_y * mu_x) / (var_x * var_y));
 }
 
 float energy_of(const im_image *m)
 {
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int64_t y = 0; y < m->height; y++)
         for (int64_t x = 0; x < m->width; x++)
-            add_to(sum, pow(element(m, x, y), 2.0));
-    return sum;
+            sum += pow(element(m, x, y), 2.0);
+    return static_cast<float>(sum);
 }
 
 // Without a change of sign: zero or negative for a matrix of shares.
 float entropy_of(const im_image *m)
 {
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int64_t y = 0; y < m->height; y++)
         for (int64_t x = 0; x < m->width; x++) {
             const double p = element(m, x, y);
             if (p != 0.0)
-                add_to(sum, p * log10(p));
+                sum += p * log10(p);
         }
-    return sum;
+    return static_cast<float>(sum);
 }
 
 float idm_of(const im_image *m, double l, double k)
 {
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int64_t y = 0; y < m->height; y++)
         for (int64_t x = 0; x < m->width; x++)
             if (x != y)
-                add_to(sum, pow(element(m, x, y), l) / pow(static_cast<double>(std::abs(y - x)), k));
-    return sum;
+                sum += pow(element(m, x, y), l) / pow(static_cast<double>(std::abs(y - x)), k);
+    return static_cast<float>(sum);
 }
 
 float max_of(const im_image *m)
