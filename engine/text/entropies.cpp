@@ -79,7 +79,10 @@ int conditional_entropy(root_handle root, const char *d, const char *fout)
         double field_sum = 0.0;
         for (int k = 0; k < fields[f]->count; k++)
             field_sum += v[k];
-        const double log_sum = std::log2(field_sum);
+        // The field's sum is rounded to float, the precision of its values:
+        // a row of a joint distribution that sums to 1 in float has a log of
+        // exactly 0, not that of the sum's last double digits.
+        const double log_sum = std::log2(static_cast<double>(static_cast<float>(field_sum)));
         for (int k = 0; k < fields[f]->count; k++)
             if (v[k] != 0.0f)
                 sum += static_cast<double>(v[k]) * log_sum;
