@@ -2,6 +2,7 @@
 // and refusals, each word's results and codes, operands of every layout and
 // value type, and what a failing word leaves behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -218,6 +219,32 @@ TEST_F(MatrixWords, DataFramesToMatricesAndBack)
     EXPECT_EQ((std::vector<float>{3, 6}), floats_at("h.field_2"));
     ASSERT_EQ(0, run("mat2data -m ints -dout k"));
     EXPECT_EQ((std::vector<float>{8, 10}), floats_at("k.field_1"));
+}
+
+// data2mat run again on the same frame, its matrix removed, writes into the
+// block the removed one left: at 32 fields of 8192 records (a 1 MB matrix,
+// below the huge blocks but above what the C library maps apart) the second
+// call faults in a few pages at most, not the matrix's 256.
+TEST_F(MatrixWords, Data2matRunAgainFaultsItsMatrixInOnce)
+{
+    const int fields = 32, records = 8192;
+    std::vector<float> expected;
+    for (int f = 0; f < fields; f++) {
+        std::vector<float> values(records);
+        for (int r = 0; r < records; r++)
+            values[static_cast<size_t>(r)] = static_cast<float>(f * records + r);
+        add_floats("big", ("x" + std::to_string(f)).c_str(), values);
+        expected.insert(expected.end(), values.begin(), values.end());
+    }
+    ASSERT_EQ(0, run("data2mat -d big -mout m"));
+    ASSERT_EQ(0, remove_entry(sys(), "m"));
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const long before = usage.ru_minflt;
+    ASSERT_EQ(0, run("data2mat -d big -mout m"));
+    getrusage(RUSAGE_THREAD, &usage);
+    EXPECT_LT(usage.ru_minflt - before, fields * records * 4 / 4096 / 4);
+    EXPECT_EQ(expected, stored("m"));
 }
 
 TEST_F(MatrixWords, DataFramesThatGiveNoMatrix)
