@@ -3,8 +3,8 @@
 // the time per weight per record, target under 5 ns); one mbp epoch over
 // 10^4 records through 50-100-1 (sigmoids, one linear output) on each
 // vector path the machine has (the second argument: 0 scalar, 1 AVX2, 2
-// AVX-512; bench/peers/mbp.py sets the same epochs beside scikit-learn);
-// and one
+// AVX-512; bench/peers/mbp.py sets the same epochs beside scikit-learn),
+// and the same with its hidden layer saturated beside it as drawn; and one
 // Levenberg-Marquardt epoch with about 300 weights over 500 records (J^T J,
 // the inversion and M; target under 100 ms per epoch).
 // The words on top: an rprop command end to end over the same records and
@@ -14,6 +14,7 @@
 // of 20 inputs and about 300 weights (target under 20 ms).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench_data.h"
@@ -108,6 +109,43 @@ void BM_EpochMbp(benchmark::State &state)
     ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
 }
 BENCHMARK(BM_EpochMbp)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
+
+// The same epoch with the hidden layer as a large step leaves it: saturated,
+// its net inputs spread over -155 .. -25 (the second argument 1), against
+// the network as drawn (0), on each vector path (the first argument, as
+// above). The step is 0, so every epoch repeats the same work; the two
+// times should be alike.
+void BM_EpochMbpSaturated(benchmark::State &state)
+{
+    const simd_path path = static_cast<simd_path>(state.range(0));
+    const bool saturated = state.range(1) != 0;
+    if (static_cast<int>(path) > static_cast<int>(machine_simd_path())) {
+        state.SkipWithError("the processor has no such path");
+        return;
+    }
+    bench_space space(bench_space::echo_off);
+    const training_data data = make_data(space, 10000, 50);
+    mlp_network net = make_network(50, 100, activation_linear);
+    if (!data.inputs || net.empty()) {
+        state.SkipWithError("setup");
+        return;
+    }
+    mlp_layer &hidden = net[0];
+    for (int j = 0; saturated && j < hidden.neurons; j++)
+        hidden.weights[j * hidden.row_length() + hidden.inputs] = -25.0f - 130.0f * static_cast<float>(j) / 99.0f;
+    set_simd_path(path);
+    const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
+    epoch_errors errors;
+    for (auto _ : state) {
+        epoch_mbp(net, sets, 0.0f, 0.9f, 0.0f, errors);
+        benchmark::DoNotOptimize(errors.train);
+    }
+    reset_simd_path();
+    state.SetLabel(std::string(simd_path_name(path)) + (saturated ? ", saturated" : ""));
+}
+BENCHMARK(BM_EpochMbpSaturated)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EpochLmbp(benchmark::State &state)
 {
