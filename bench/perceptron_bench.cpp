@@ -82,49 +82,24 @@ void BM_EpochRprop(benchmark::State &state)
 }
 BENCHMARK(BM_EpochRprop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_EpochMbp(benchmark::State &state)
+// Whether the processor has the path; else the benchmark is skipped.
+bool path_available(benchmark::State &state, simd_path path)
 {
-    const int records = static_cast<int>(state.range(0));
-    const simd_path path = static_cast<simd_path>(state.range(1));
-    if (static_cast<int>(path) > static_cast<int>(machine_simd_path())) {
-        state.SkipWithError("the processor has no such path");
+    if (static_cast<int>(path) <= static_cast<int>(machine_simd_path()))
+        return true;
+    state.SkipWithError("the processor has no such path");
+    return false;
+}
+
+// Epochs of mbp with step bs over `records` records through 50-100-1 on a
+// path; `saturated`: with the hidden layer's biases from -25 down to -155
+// first, its net inputs where a large step leaves them.
+void time_mbp_epochs(benchmark::State &state, int records, simd_path path, float bs, bool saturated)
+{
+    if (!path_available(state, path))
         return;
-    }
     bench_space space(bench_space::echo_off);
     const training_data data = make_data(space, records, 50);
-    mlp_network net = make_network(50, 100, activation_linear);
-    if (!data.inputs || net.empty()) {
-        state.SkipWithError("setup");
-        return;
-    }
-    set_simd_path(path);
-    const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
-    epoch_errors errors;
-    for (auto _ : state) {
-        epoch_mbp(net, sets, 0.2f, 0.9f, 0.0f, errors);
-        benchmark::DoNotOptimize(errors.train);
-    }
-    reset_simd_path();
-    state.SetLabel(simd_path_name(path));
-    ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
-}
-BENCHMARK(BM_EpochMbp)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
-
-// The same epoch with the hidden layer as a large step leaves it: saturated,
-// its net inputs spread over -155 .. -25 (the second argument 1), against
-// the network as drawn (0), on each vector path (the first argument, as
-// above). The step is 0, so every epoch repeats the same work; the two
-// times should be alike.
-void BM_EpochMbpSaturated(benchmark::State &state)
-{
-    const simd_path path = static_cast<simd_path>(state.range(0));
-    const bool saturated = state.range(1) != 0;
-    if (static_cast<int>(path) > static_cast<int>(machine_simd_path())) {
-        state.SkipWithError("the processor has no such path");
-        return;
-    }
-    bench_space space(bench_space::echo_off);
-    const training_data data = make_data(space, 10000, 50);
     mlp_network net = make_network(50, 100, activation_linear);
     if (!data.inputs || net.empty()) {
         state.SkipWithError("setup");
@@ -137,11 +112,27 @@ void BM_EpochMbpSaturated(benchmark::State &state)
     const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
     epoch_errors errors;
     for (auto _ : state) {
-        epoch_mbp(net, sets, 0.0f, 0.9f, 0.0f, errors);
+        epoch_mbp(net, sets, bs, 0.9f, 0.0f, errors);
         benchmark::DoNotOptimize(errors.train);
     }
     reset_simd_path();
     state.SetLabel(std::string(simd_path_name(path)) + (saturated ? ", saturated" : ""));
+    ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
+}
+
+void BM_EpochMbp(benchmark::State &state)
+{
+    time_mbp_epochs(state, static_cast<int>(state.range(0)), static_cast<simd_path>(state.range(1)), 0.2f, false);
+}
+BENCHMARK(BM_EpochMbp)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
+
+// The same epoch with the hidden layer saturated (the second argument 1)
+// and as drawn (0), on each vector path (the first argument, as above).
+// The step is 0, so every epoch repeats the same work; the two times should
+// be alike.
+void BM_EpochMbpSaturated(benchmark::State &state)
+{
+    time_mbp_epochs(state, 10000, static_cast<simd_path>(state.range(0)), 0.0f, state.range(1) != 0);
 }
 BENCHMARK(BM_EpochMbpSaturated)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

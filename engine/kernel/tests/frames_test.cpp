@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +11,7 @@
 #include "kernel/platform/large_blocks.h"
 #include "kernel/platform/text_copy.h"
 #include "testing/kernel_host.h"
+#include "testing/page_faults.h"
 
 namespace ril {
 namespace {
@@ -383,13 +382,10 @@ TEST_F(Frames, TypedVectorsReuseTheBlocksOfRemovedFields)
             static_cast<char **>(v)[7] = copy_text("text", 4);
         ASSERT_EQ(0, insert_field(host(), nullptr, "v", type, USAGE_FIELD, count, v));
         ASSERT_EQ(0, remove_entry(host(), "v"));
-        struct rusage usage = {};
-        getrusage(RUSAGE_THREAD, &usage);
-        const long before = usage.ru_minflt;
+        const long before = thread_minor_faults();
         ASSERT_EQ(0, alloc_typed_vector(type, count, &v));
-        getrusage(RUSAGE_THREAD, &usage);
         const long pages = count * (type == TYPE_STRING ? 8 : 4) / 4096;
-        EXPECT_LT(usage.ru_minflt - before, pages / 4) << "type " << type;
+        EXPECT_LT(thread_minor_faults() - before, pages / 4) << "type " << type;
         if (type == TYPE_STRING) {
             EXPECT_EQ(nullptr, static_cast<char **>(v)[7]) << "zeroed again";
         }

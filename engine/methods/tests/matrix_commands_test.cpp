@@ -2,7 +2,6 @@
 // and refusals, each word's results and codes, operands of every layout and
 // value type, and what a failing word leaves behind.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 #include "testing/matrix_rows.h"
+#include "testing/page_faults.h"
 
 namespace ril {
 namespace {
@@ -238,12 +238,9 @@ TEST_F(MatrixWords, Data2matRunAgainFaultsItsMatrixInOnce)
     }
     ASSERT_EQ(0, run("data2mat -d big -mout m"));
     ASSERT_EQ(0, remove_entry(sys(), "m"));
-    struct rusage usage = {};
-    getrusage(RUSAGE_THREAD, &usage);
-    const long before = usage.ru_minflt;
+    const long before = thread_minor_faults();
     ASSERT_EQ(0, run("data2mat -d big -mout m"));
-    getrusage(RUSAGE_THREAD, &usage);
-    EXPECT_LT(usage.ru_minflt - before, fields * records * 4 / 4096 / 4);
+    EXPECT_LT(thread_minor_faults() - before, fields * records * 4 / 4096 / 4);
     EXPECT_EQ(expected, stored("m"));
 }
 
