@@ -3,8 +3,8 @@
 // the time per weight per record, target under 5 ns); one mbp epoch over
 // 10^4 records through 50-100-1 (sigmoids, one linear output) on each
 // vector path the machine has (the second argument: 0 scalar, 1 AVX2, 2
-// AVX-512; bench/peers/mbp.py sets the same epochs beside scikit-learn);
-// and one
+// AVX-512; bench/peers/mbp.py sets the same epochs beside scikit-learn),
+// and the same with its hidden layer saturated beside it as drawn; and one
 // Levenberg-Marquardt epoch with about 300 weights over 500 records (J^T J,
 // the inversion and M; target under 100 ms per epoch).
 // The words on top: an rprop command end to end over the same records and
@@ -14,6 +14,7 @@
 // of 20 inputs and about 300 weights (target under 20 ms).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench_data.h"
@@ -81,14 +82,22 @@ void BM_EpochRprop(benchmark::State &state)
 }
 BENCHMARK(BM_EpochRprop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_EpochMbp(benchmark::State &state)
+// Whether the processor has the path; else the benchmark is skipped.
+bool path_available(benchmark::State &state, simd_path path)
 {
-    const int records = static_cast<int>(state.range(0));
-    const simd_path path = static_cast<simd_path>(state.range(1));
-    if (static_cast<int>(path) > static_cast<int>(machine_simd_path())) {
-        state.SkipWithError("the processor has no such path");
+    if (static_cast<int>(path) <= static_cast<int>(machine_simd_path()))
+        return true;
+    state.SkipWithError("the processor has no such path");
+    return false;
+}
+
+// Epochs of mbp with step bs over `records` records through 50-100-1 on a
+// path; `saturated`: with the hidden layer's biases from -25 down to -155
+// first, its net inputs where a large step leaves them.
+void time_mbp_epochs(benchmark::State &state, int records, simd_path path, float bs, bool saturated)
+{
+    if (!path_available(state, path))
         return;
-    }
     bench_space space(bench_space::echo_off);
     const training_data data = make_data(space, records, 50);
     mlp_network net = make_network(50, 100, activation_linear);
@@ -96,18 +105,38 @@ void BM_EpochMbp(benchmark::State &state)
         state.SkipWithError("setup");
         return;
     }
+    mlp_layer &hidden = net[0];
+    for (int j = 0; saturated && j < hidden.neurons; j++)
+        hidden.weights[j * hidden.row_length() + hidden.inputs] = -25.0f - 130.0f * static_cast<float>(j) / 99.0f;
     set_simd_path(path);
     const epoch_sets sets{{data.inputs.row_pointers(), data.targets.row_pointers(), data.records}, {}, {}};
     epoch_errors errors;
     for (auto _ : state) {
-        epoch_mbp(net, sets, 0.2f, 0.9f, 0.0f, errors);
+        epoch_mbp(net, sets, bs, 0.9f, 0.0f, errors);
         benchmark::DoNotOptimize(errors.train);
     }
     reset_simd_path();
-    state.SetLabel(simd_path_name(path));
+    state.SetLabel(std::string(simd_path_name(path)) + (saturated ? ", saturated" : ""));
     ril_bench::set_per_value(state, double(records) * double(network_weight_count(net)));
 }
+
+void BM_EpochMbp(benchmark::State &state)
+{
+    time_mbp_epochs(state, static_cast<int>(state.range(0)), static_cast<simd_path>(state.range(1)), 0.2f, false);
+}
 BENCHMARK(BM_EpochMbp)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
+
+// The same epoch with the hidden layer saturated (the second argument 1)
+// and as drawn (0), on each vector path (the first argument, as above).
+// The step is 0, so every epoch repeats the same work; the two times should
+// be alike.
+void BM_EpochMbpSaturated(benchmark::State &state)
+{
+    time_mbp_epochs(state, 10000, static_cast<simd_path>(state.range(0)), 0.0f, state.range(1) != 0);
+}
+BENCHMARK(BM_EpochMbpSaturated)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EpochLmbp(benchmark::State &state)
 {

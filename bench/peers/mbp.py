@@ -3,7 +3,11 @@
 neurons and one linear output: 1000 records through 10-20-1 and 10^4
 records through 50-100-1. `mbp` (batch back-propagation with momentum)
 against scikit-learn's MLPRegressor with SGD on the whole set as one batch,
-per epoch.
+per epoch. The wide network is trained with three steps, -bs 0.1, 0.2 and
+0.5: at 0.5 its hidden neurons saturate (net inputs far below 0, outputs
+and gradients in the float's subnormal range unless flushed), the same
+work, which should take the same time; the last lines give each step's
+epoch over the smallest step's.
 
 The same network on both sides: the engine draws the weights (an mbp run
 with -bs 0 stores them unchanged), scikit-learn starts from them. mbp's
@@ -29,18 +33,19 @@ network = peerbench.peer("python3-sklearn", "sklearn.neural_network")
 
 epochs = 20
 mom = 0.9
-# (records, inputs, hidden, learning step bs): the wider net takes a smaller
-# step, as its output sums five times the terms.
-cases = [(1000, 10, 20, 0.5), (10000, 50, 100, 0.2)]
+# (records, inputs, hidden, learning steps bs): the wider net takes smaller
+# steps, as its output sums five times the terms; 0.5 saturates it.
+cases = [(1000, 10, 20, (0.5,)), (10000, 50, 100, (0.1, 0.2, 0.5))]
 if run.quick:
-    cases = [(200, 10, 20, 0.5), (1000, 50, 100, 0.2)]
+    cases = [(200, 10, 20, (0.5,)), (1000, 50, 100, (0.1, 0.5))]
 
 ril = peerbench.Engine(run)
 
 
-def make_network(records, inputs, hidden, bs):
+def make_network(records, inputs, hidden, steps):
     """The records in the engine and the network's first weights; answers
-    the function that times the epochs (rilrun started by then)."""
+    the functions that time the epochs at each step (rilrun started by
+    then)."""
     rng = np.random.default_rng(5)
     x = rng.uniform(-1.0, 1.0, size=(records, inputs)).astype(np.float32)
     y = (np.sin(x[:, 0] * 2.0) + x[:, 1] * x[:, 2] + 0.1 * rng.normal(size=records)).astype(np.float32)
@@ -53,8 +58,11 @@ def make_network(records, inputs, hidden, bs):
     ril.run("mbp -di %s -do %s %s -nout start -em 1 -bs 0" % (di, do, shape))
     w0 = ril.vector("start.Weights0").reshape(hidden, inputs + 1)
     w1 = ril.vector("start.Weights1").reshape(1, hidden + 1)
-    line = "mbp -di %s -do %s %s -nout net -em %d -bs %g -mom %g" % (di, do, shape, epochs, bs, mom)
-    return lambda rilrun: time_network(rilrun, records, inputs, hidden, bs, x, y, w0, w1, line)
+
+    def timing(bs):
+        line = "mbp -di %s -do %s %s -nout net -em %d -bs %g -mom %g" % (di, do, shape, epochs, bs, mom)
+        return lambda rilrun: time_network(rilrun, records, inputs, hidden, bs, x, y, w0, w1, line)
+    return [timing(bs) for bs in steps]
 
 
 def time_network(rilrun, records, inputs, hidden, bs, x, y, w0, w1, line):
@@ -82,6 +90,7 @@ def time_network(rilrun, records, inputs, hidden, bs, x, y, w0, w1, line):
         "RIL mbp (rilrun)": rilrun.word(["srand 7", line], ["net"]),
         "sklearn MLPRegressor sgd": sklearn_mbp if network else None,
     })
+    steps_timed.append(((records, inputs, hidden), bs, medians))
     if not network:
         return
     model = medians["sklearn MLPRegressor sgd"][1]
@@ -93,12 +102,27 @@ def time_network(rilrun, records, inputs, hidden, bs, x, y, w0, w1, line):
         epochs, apart, float(np.max(np.abs(theirs))), model.n_iter_ - 1)
     # Float against double epochs from the same weights: a few float roundings.
     agrees = apart < 1e-4 * max(1.0, float(np.max(np.abs(theirs))))
-    peerbench.ratio("mbp epoch %d x %d-%d-1 (%s path)" % (records, inputs, hidden, peerbench.simd_path()),
+    peerbench.ratio("mbp epoch %d x %d-%d-1 -bs %g (%s path)" % (records, inputs, hidden, bs, peerbench.simd_path()),
                     medians, "RIL mbp", "sklearn MLPRegressor sgd", agreement, agrees, scale=1.0 / epochs)
 
 
-timings = [make_network(*case) for case in cases]
+def print_step_ratios():
+    """Each step's epoch over the smallest step's, side by side."""
+    smallest = {}
+    for shape, bs, medians in steps_timed:
+        if shape not in smallest:
+            smallest[shape] = (bs, medians)
+            continue
+        first_bs, first = smallest[shape]
+        parts = ["%s %.2f" % (name, medians[name][0] / first[name][0]) for name in medians if name in first]
+        print("STEPS mbp epoch %d x %d-%d-1 (%s path), -bs %g over -bs %g: %s" % (
+            shape[0], shape[1], shape[2], peerbench.simd_path(), bs, first_bs, ", ".join(parts)))
+
+
+steps_timed = []
+timings = [time_one for case in cases for time_one in make_network(*case)]
 rilrun = peerbench.Rilrun(run, ril)
 for time_one in timings:
     time_one(rilrun)
 rilrun.close()
+print_step_ratios()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "kernel/platform/flushed_denormals.h"
 #include "kernel/platform/memory_limit.h"
 #include "numeric/float_matrix.h"
 #include "ril.h"
@@ -191,6 +192,7 @@ float lm_lambda() { return lm ? lm->lambda : 0.0f; }
 int epoch_lmbp(mlp_network &network, const epoch_sets &sets, float penalty, float mup, float mdn,
                epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     if (!lm || lm->records != sets.train.count || lm->weights != network_weight_count(network))
         return 1;
     lm_state &state = *lm;

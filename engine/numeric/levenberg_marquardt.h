@@ -43,7 +43,8 @@ struct lm_guard {
 // step, below 1e-10 after a successful one, or no state of this network's
 // and training set's size. A step with a non-finite element is not applied
 // and counts as failed; a step after which the training error is not finite
-// counts as failed and the weights before it are restored.
+// counts as failed and the weights before it are restored. Subnormal
+// numbers are flushed to zero meanwhile, as in every epoch (training_epochs.h).
 int epoch_lmbp(mlp_network &network, const epoch_sets &sets, float penalty, float mup, float mdn,
                epoch_errors &errors);
 

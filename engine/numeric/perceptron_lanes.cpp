@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "kernel/platform/flushed_denormals.h"
 #include "kernel/platform/simd_path.h"
 
 namespace ril {
@@ -400,16 +401,48 @@ exact_reciprocal reciprocal_of(float records)
 // against bounds made once a record from the smallest nonzero and the
 // largest |d[j]| (none of them infinite or NaN). The bounds keep a factor
 // of two in hand for their own rounding.
+//
+// With subnormal numbers flushed to zero, as in the training's epochs
+// (kernel/platform/flushed_denormals.h), a row outside the bounds may still
+// go that way scaled: with v 2^k for v, 2^k a power of two that brings
+// |v| 2^k within the bounds, each term is 2^k times the term d[j] * v (or,
+// where that term flushes to 0, a value below 2^k times 2^-126), its
+// quotient through the reciprocal the divider's, and that quotient times
+// 2^-k the divider's quotient of the term itself: the same float where it
+// is normal, and 0 where it is not, as the divider flushes it. Saturated
+// neurons, whose deltas are tiny, then keep the rows on the reciprocal.
 struct row_bounds {
     bool any = false;
     float lowest = 0.0f;   // the least |v| but 0
     float highest = 0.0f;  // the largest |v|
+    // Whether rows may be scaled, and the exponent e a scaled |v| gets:
+    // 2^e .. 2^(e+1) lies within the bounds and within 2^-100 .. 2^100.
+    bool scalable = false;
+    int middle = 0;
 };
+
+// The exponent of a normal float.
+int exponent_of(float x)
+{
+    int32_t bits;
+    memcpy(&bits, &x, sizeof bits);
+    return ((bits >> 23) & 0xff) - 127;
+}
+
+// 2^k for k within -126 .. 127.
+float power_of_two(int k)
+{
+    const int32_t bits = (k + 127) << 23;
+    float x;
+    memcpy(&x, &bits, sizeof x);
+    return x;
+}
 
 // The smallest nonzero and the largest |d[j]| from the bits without the
 // sign, as integers: ordered as the sizes, infinity's and NaN's above every
 // finite one's; eight at a time.
-__attribute__((target("avx2,fma"))) row_bounds bounds_of(const float *d, int n, bool reciprocal_usable)
+__attribute__((target("avx2,fma"))) row_bounds bounds_of(const float *d, int n, bool reciprocal_usable,
+                                                          bool flushed)
 {
     using int32s = lanes<8>::int32s;
     int32s low = int32s{} + INT32_MAX, high = {};
@@ -443,13 +476,35 @@ __attribute__((target("avx2,fma"))) row_bounds bounds_of(const float *d, int n, 
     memcpy(&largest, &high_bits, sizeof largest);
     b.lowest = static_cast<float>(std::min(0x1p-59 / smallest, static_cast<double>(FLT_MAX)));
     b.highest = largest > 0.0f ? static_cast<float>(std::min(0x1p99 / largest, static_cast<double>(FLT_MAX))) : FLT_MAX;
+    // Four times apart or more, the bounds hold the whole binade between
+    // their exponents' middle and the next.
+    const float least = std::max(b.lowest, 0x1p-100f), most = std::min(b.highest, 0x1p100f);
+    b.scalable = flushed && b.any && most >= 4.0f * least;
+    b.middle = (exponent_of(least) + exponent_of(most)) / 2;
     return b;
 }
 
-bool row_may(const row_bounds &b, float v)
+// How a row's terms go through the reciprocal: v times `scale`, their
+// quotients times `back`; a scale of 0 leaves the row to the divider.
+struct row_scaling {
+    float scale = 0.0f;
+    float back = 0.0f;
+};
+
+row_scaling row_scaling_of(const row_bounds &b, float v)
 {
     const float a = fabsf(v);
-    return b.any && a <= FLT_MAX && (a == 0.0f || (a >= b.lowest && a <= b.highest));
+    if (!b.any || !(a <= FLT_MAX))
+        return {};
+    if (a == 0.0f || (a >= b.lowest && a <= b.highest))
+        return {1.0f, 1.0f};
+    if (!b.scalable)
+        return {};
+    // a is normal here: a subnormal compares equal to 0 when flushed.
+    const int k = b.middle - exponent_of(a);
+    if (k < -126 || k > 126)
+        return {};
+    return {power_of_two(k), power_of_two(-k)};
 }
 
 // The quotient of eight terms through the reciprocal.
@@ -462,7 +517,33 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256 reciprocal_quot
 // A row's registers three at a time, the first divided and the other two
 // through the reciprocal: the divider and the multiply-adds then both keep
 // busy, on processors whose divider is slow and on those where it is fast.
-// Answers the lanes done.
+// A scaled row's reciprocal terms take v times the scale and their
+// quotients back (one multiplication more, so rows within the bounds go
+// without). Answers the lanes done.
+template <bool scaled>
+__attribute__((target("avx2,fma"), always_inline)) inline int reciprocal_row(float *sum, const float *d, float v,
+                                                                              int n, float records,
+                                                                              float reciprocal, row_scaling s)
+{
+    const __m256 b = _mm256_set1_ps(records), y = _mm256_set1_ps(reciprocal), x = _mm256_set1_ps(v);
+    const __m256 x_scaled = _mm256_set1_ps(v * s.scale), back = _mm256_set1_ps(s.back);
+    int j = 0;
+    for (; j + 24 <= n; j += 24) {
+        const __m256 t0 = _mm256_mul_ps(_mm256_loadu_ps(d + j), x);
+        const __m256 t1 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 8), scaled ? x_scaled : x);
+        const __m256 t2 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 16), scaled ? x_scaled : x);
+        __m256 q1 = reciprocal_quotient(t1, b, y), q2 = reciprocal_quotient(t2, b, y);
+        if (scaled) {
+            q1 = _mm256_mul_ps(q1, back);
+            q2 = _mm256_mul_ps(q2, back);
+        }
+        _mm256_storeu_ps(sum + j, _mm256_add_ps(_mm256_loadu_ps(sum + j), _mm256_div_ps(t0, b)));
+        _mm256_storeu_ps(sum + j + 8, _mm256_add_ps(_mm256_loadu_ps(sum + j + 8), q1));
+        _mm256_storeu_ps(sum + j + 16, _mm256_add_ps(_mm256_loadu_ps(sum + j + 16), q2));
+    }
+    return j;
+}
+
 struct reciprocal_rows {
     float records;
     float reciprocal;
@@ -470,20 +551,12 @@ struct reciprocal_rows {
 
     __attribute__((target("avx2,fma"))) int operator()(float *sum, const float *d, float v, int n) const
     {
-        if (!row_may(bounds, v))
+        const row_scaling scaling = row_scaling_of(bounds, v);
+        if (scaling.scale == 0.0f)
             return 0;
-        const __m256 b = _mm256_set1_ps(records), y = _mm256_set1_ps(reciprocal), x = _mm256_set1_ps(v);
-        int j = 0;
-        for (; j + 24 <= n; j += 24) {
-            const __m256 t0 = _mm256_mul_ps(_mm256_loadu_ps(d + j), x);
-            const __m256 t1 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 8), x);
-            const __m256 t2 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 16), x);
-            _mm256_storeu_ps(sum + j, _mm256_add_ps(_mm256_loadu_ps(sum + j), _mm256_div_ps(t0, b)));
-            _mm256_storeu_ps(sum + j + 8, _mm256_add_ps(_mm256_loadu_ps(sum + j + 8), reciprocal_quotient(t1, b, y)));
-            _mm256_storeu_ps(sum + j + 16,
-                             _mm256_add_ps(_mm256_loadu_ps(sum + j + 16), reciprocal_quotient(t2, b, y)));
-        }
-        return j;
+        if (scaling.scale == 1.0f)
+            return reciprocal_row<false>(sum, d, v, n, records, reciprocal, scaling);
+        return reciprocal_row<true>(sum, d, v, n, records, reciprocal, scaling);
     }
 };
 
@@ -531,7 +604,7 @@ __attribute__((target("avx2,fma"))) void gradient_terms_avx2(float *sums, const 
                                                              int m, float records)
 {
     const exact_reciprocal reciprocal = reciprocal_of(records);
-    const reciprocal_rows rows{records, reciprocal.y, bounds_of(d, n, reciprocal.usable)};
+    const reciprocal_rows rows{records, reciprocal.y, bounds_of(d, n, reciprocal.usable, denormals_flushed())};
     gradient_terms<8>(sums, d, in, n, m, records, rows);
 }
 

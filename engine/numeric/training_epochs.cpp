@@ -1,6 +1,8 @@
 // The epochs of the gradient trainers and the step operations they share.
 #include "numeric/training_epochs.h"
 
+#include "kernel/platform/flushed_denormals.h"
+
 namespace ril {
 namespace {
 
@@ -114,6 +116,7 @@ void set_epoch_errors(const epoch_sets &sets, const epoch_sums &sums, epoch_erro
 
 int epoch_bp(mlp_network &network, const epoch_sets &sets, float bs, float penalty, epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     each_layer_weight(network, [](mlp_layer &layer, int64_t k) { layer.step[k] -= layer.gradient[k]; });
     apply_step(network, bs, penalty);
@@ -124,6 +127,7 @@ int epoch_bp(mlp_network &network, const epoch_sets &sets, float bs, float penal
 int epoch_mbp(mlp_network &network, const epoch_sets &sets, float bs, float momentum, float penalty,
               epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     each_layer_weight(network, [=](mlp_layer &layer, int64_t k) {
         layer.step[k] = -bs * layer.gradient[k] + momentum * layer.previous_step[k];
@@ -137,6 +141,7 @@ int epoch_mbp(mlp_network &network, const epoch_sets &sets, float bs, float mome
 int epoch_mlbp(mlp_network &network, const epoch_sets &sets, float bs, float momentum, float accept,
                float penalty, epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     each_layer_weight(network, [=](mlp_layer &layer, int64_t k) {
         layer.step[k] = (1.0f - momentum) * layer.previous_step[k] - bs * momentum * layer.gradient[k];
@@ -150,6 +155,7 @@ int epoch_mlbp(mlp_network &network, const epoch_sets &sets, float bs, float mom
 int epoch_abp(mlp_network &network, const epoch_sets &sets, float bs, float accept, float penalty,
               epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     each_layer_weight(network, [](mlp_layer &layer, int64_t k) { layer.step[k] -= layer.gradient[k]; });
     apply_step(network, bs, penalty);
@@ -161,6 +167,7 @@ int epoch_abp(mlp_network &network, const epoch_sets &sets, float bs, float acce
 int epoch_rprop(mlp_network &network, const epoch_sets &sets, float mup, float mdn, float smin, float smax,
                 float penalty, epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     // Each weight reads only its own Gp before its row is copied, so the
     // row-wise Gp <- G is the same as the element-wise one.
@@ -191,6 +198,7 @@ int epoch_rprop(mlp_network &network, const epoch_sets &sets, float mup, float m
 int epoch_sabp(mlp_network &network, const epoch_sets &sets, float mup, float mdn, float penalty,
                epoch_errors &errors)
 {
+    const flushed_denormals flushed;
     const epoch_sums sums = gradient_pass(network, sets);
     each_layer_weight(network, [=](mlp_layer &layer, int64_t k) {
         const float g = layer.gradient[k];

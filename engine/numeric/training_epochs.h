@@ -7,6 +7,13 @@
 // weights as they were; then applies its rule. Errors are the sums over the
 // record counts; the out value of a set without records is left unchanged.
 //
+// Every epoch runs with subnormal numbers flushed to zero
+// (kernel/platform/flushed_denormals.h): a saturated sigmoid's output and
+// the gradients through it shrink below the floats' normal range, where the
+// arithmetic would otherwise slow several times; they count as 0 instead,
+// less than any weight of 2^-100 or more can take up. Epochs without such
+// values are the same to the bit either way.
+//
 // Kept as the trainers rely on them, though textbooks differ: epoch_bp and
 // epoch_abp accumulate D from epoch to epoch and never clear it; epoch_mbp
 // and epoch_mlbp apply bs twice (once in D, once in apply_step); undo_step

@@ -4,6 +4,7 @@
 #include "assembly/engine_assembly.h"
 #include "kernel/host/host.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/platform/large_blocks.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ namespace {
 __attribute__((constructor)) void ril_library_entry()
 {
     ril::c_locale_scope guard;
+    ril::keep_freed_heap_mapped();
     ril::assemble_engine();
     ril::library_init();
 }

@@ -487,9 +487,11 @@ void transform_columns(float **real, float **imag, uint32_t rows, uint32_t colum
 // Y[r][M - k] = conj Y[-r][k].
 
 // The packed rows' transforms (element k of the lanes against element
-// (M - k) mod M) told apart into A and B, elements 0 .. M / 2.
-void split_packed_rows(const float *zr, const float *zi, uint32_t columns, float *ar, float *ai, float *br,
-                       float *bi)
+// (M - k) mod M) told apart into A and B, elements 0 .. M / 2. The six
+// blocks never overlap: said so, the compiler runs the lanes in vector
+// registers, each value through the same operations.
+void split_packed_rows(const float *__restrict zr, const float *__restrict zi, uint32_t columns,
+                       float *__restrict ar, float *__restrict ai, float *__restrict br, float *__restrict bi)
 {
     for (uint32_t k = 0; k <= columns / 2; k++) {
         const size_t at = static_cast<size_t>(k) * lanes;

@@ -2,6 +2,7 @@
 #include "image/file_images/spectrum_frames.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -128,22 +129,47 @@ void copy_matrix_block(const matrix_record *m, int32_t rows, int32_t columns, fl
         memcpy(to[row_offset + r] + column_offset, from[r], static_cast<size_t>(columns) * sizeof(float));
 }
 
+namespace {
+
+// Whether count values all equal 0 (either sign): their bits but the sign
+// or-ed a piece of fixed length at a time, a loop the compiler turns into
+// vector instructions, with one test a piece instead of one a value.
+bool floats_are_zero(const float *values, size_t count)
+{
+    constexpr size_t piece = 64;
+    size_t at = 0;
+    for (; at + piece <= count; at += piece) {
+        uint32_t bits = 0;
+        for (size_t i = 0; i < piece; i++) {
+            uint32_t b;
+            memcpy(&b, values + at + i, sizeof b);
+            bits |= b << 1;
+        }
+        if (bits != 0)
+            return false;
+    }
+    for (; at < count; at++)
+        if (values[at] != 0.0f)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool matrix_block_is_zero(const matrix_record *m, int32_t rows, int32_t columns)
 {
     if (m->layout == MATRIX_FLAT) {
         const float *values = static_cast<const float *>(m->values);
         const size_t height = static_cast<size_t>(m->dims[0]);
         for (int32_t c = 0; c < columns; c++)
-            for (int32_t r = 0; r < rows; r++)
-                if (values[static_cast<size_t>(c) * height + static_cast<size_t>(r)] != 0.0f)
-                    return false;
+            if (!floats_are_zero(values + static_cast<size_t>(c) * height, static_cast<size_t>(rows)))
+                return false;
         return true;
     }
     const float *const *from = static_cast<const float *const *>(m->values);
     for (int32_t r = 0; r < rows; r++)
-        for (int32_t c = 0; c < columns; c++)
-            if (from[r][c] != 0.0f)
-                return false;
+        if (!floats_are_zero(from[r], static_cast<size_t>(columns)))
+            return false;
     return true;
 }
 

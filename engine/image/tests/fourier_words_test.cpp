@@ -6,7 +6,6 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 
 #include <complex>
 #include <limits>
@@ -25,6 +24,7 @@
 #include "kernel/namespace/namespace.h"
 #include "testing/kernel_host.h"
 #include "testing/matrix_rows.h"
+#include "testing/page_faults.h"
 
 namespace ril {
 namespace {
@@ -305,13 +305,10 @@ TEST_F(FourierWords, Fft2RunAgainFaultsItsOutputInOnce)
     put("S.real", pattern(512, 512, 3));
     ASSERT_EQ(0, run("fft2 -in S -out T"));
     ASSERT_EQ(0, remove_entry(sys(), "T"));
-    struct rusage usage = {};
-    getrusage(RUSAGE_THREAD, &usage);
-    const long before = usage.ru_minflt;
+    const long before = thread_minor_faults();
     ASSERT_EQ(0, run("fft2 -in S -out T"));
-    getrusage(RUSAGE_THREAD, &usage);
     const long output_pages = 2 * 512 * 512 * sizeof(float) / 4096;
-    EXPECT_LT(usage.ru_minflt - before, output_pages / 4);
+    EXPECT_LT(thread_minor_faults() - before, output_pages / 4);
 }
 
 TEST_F(FourierWords, Fft2SpecOfAnImageHoldsTheMeanFirst)

@@ -132,8 +132,8 @@ int delete_entry(name_entry *e, int forced)
     }
     if (!forced && e->prev)
         return 0;
-    // A large int or float vector's block is kept for the next of about
-    // its size: a file loaded again after its frame was removed then
+    // A large vector's block (a text field's too) is kept for the next of
+    // about its size: a file loaded again after its frame was removed then
     // writes into pages already mapped.
     switch (e->type) {
     case TYPE_INT:
@@ -142,7 +142,7 @@ int delete_entry(name_entry *e, int forced)
         break;
     case TYPE_STRING:
         free_strings(e);
-        free(e->data);
+        large_block_free(e->data);
         break;
     case TYPE_FRAME:
         if (e->delete_guard)

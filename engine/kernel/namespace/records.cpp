@@ -6,6 +6,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/large_blocks.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -112,10 +113,16 @@ int alloc_typed_vector(int type, int count, void **out)
     }
     if (!request_fits(count, static_cast<double>(item)))
         return ERR_NO_MEMORY;
-    size_t size = static_cast<size_t>(count) * item;
-    void *block = scratch_alloc(&command_scratch, nullptr, size);
+    // A large vector comes from the kept blocks: a field made again after
+    // its frame was removed (a file loaded again) finds its pages mapped.
+    const size_t size = static_cast<size_t>(count) * item;
+    void *block = alloc_sized_block(size ? size : 4);
     if (!block)
         return ERR_NO_MEMORY;
+    if (!scratch_list_block(&command_scratch, block)) {
+        free(block);
+        return ERR_NO_MEMORY;
+    }
     memset(block, 0, size ? size : 4);
     *out = block;
     return 0;

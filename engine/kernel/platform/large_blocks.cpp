@@ -146,6 +146,18 @@ void large_block_free(void *block)
     free(block);
 }
 
+void keep_freed_heap_mapped()
+{
+#if defined(__GLIBC__)
+    // Without these the C library starts by mapping blocks from 128 KB up
+    // apart and giving back more than 128 KB freed at the top; it raises
+    // both only after freeing a block it mapped apart, which the kept
+    // blocks rarely do.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(cached_bytes_max));
+#endif
+}
+
 void release_cached_large_blocks()
 {
     block_cache &c = cache();

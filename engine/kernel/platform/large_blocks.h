@@ -35,4 +35,12 @@ void large_block_free(void *block);
 // Frees the kept blocks (the engine's reset does).
 void release_cached_large_blocks();
 
+// The C library's heap the same way, for what comes in many small blocks
+// (the texts of a text field, freed one by one with their frame): freed
+// memory at the heap's top is kept up to the cache's total instead of being
+// given back, and blocks below 32 MB come from the heap, whose freed memory
+// serves the next request. A file of texts loaded again then writes into
+// pages already mapped. Set once, when the library is loaded.
+void keep_freed_heap_mapped();
+
 }  // namespace ril

@@ -8,7 +8,10 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/large_blocks.h"
+#include "kernel/platform/text_copy.h"
 #include "testing/kernel_host.h"
+#include "testing/page_faults.h"
 
 namespace ril {
 namespace {
@@ -361,6 +364,34 @@ TEST_F(Frames, AllocTypedVector)
         EXPECT_EQ(nullptr, s[i]);  // a pointer per item (the sanitizer checks the size)
     ASSERT_EQ(0, alloc_typed_vector(TYPE_FLOAT, 0, &v));
     EXPECT_EQ(2u, scratch_count(&command_scratch));  // every kind is listed
+}
+
+// The vector of a removed field (from 128 KB up) is kept and serves the
+// next vector of about its size, zeroed again: a file loaded again after
+// its frame was removed writes into pages already mapped, text fields'
+// arrays of pointers too. The second vector of each type faults in a few
+// pages at most, not its 64 (ints, floats) or 128 (texts).
+TEST_F(Frames, TypedVectorsReuseTheBlocksOfRemovedFields)
+{
+    release_cached_large_blocks();
+    const int count = 1 << 16;
+    for (const int type : {TYPE_INT, TYPE_FLOAT, TYPE_STRING}) {
+        void *v = nullptr;
+        ASSERT_EQ(0, alloc_typed_vector(type, count, &v));
+        if (type == TYPE_STRING)
+            static_cast<char **>(v)[7] = copy_text("text", 4);
+        ASSERT_EQ(0, insert_field(host(), nullptr, "v", type, USAGE_FIELD, count, v));
+        ASSERT_EQ(0, remove_entry(host(), "v"));
+        const long before = thread_minor_faults();
+        ASSERT_EQ(0, alloc_typed_vector(type, count, &v));
+        const long pages = count * (type == TYPE_STRING ? 8 : 4) / 4096;
+        EXPECT_LT(thread_minor_faults() - before, pages / 4) << "type " << type;
+        if (type == TYPE_STRING) {
+            EXPECT_EQ(nullptr, static_cast<char **>(v)[7]) << "zeroed again";
+        }
+        scratch_free_all(&command_scratch, v);
+    }
+    release_cached_large_blocks();
 }
 
 TEST_F(Frames, CopyKeyValues)

@@ -65,7 +65,9 @@ int data_to_matrix(root_handle root, const char *frame, const char *target)
     if (view.records == 0)
         return ERR_LENGTH_MISMATCH;  // no matrix with a dimension of 0
     const int32_t rows = view.records, columns = view.count();
-    float_block values = new_float_block(static_cast<int64_t>(rows) * columns);
+    // Every value is written: the block may be a kept one, mapped already
+    // when the word runs again.
+    float_block values = new_output_block(static_cast<int64_t>(rows) * columns);
     if (!values)
         return ERR_NO_MEMORY;
     for (int32_t c = 0; c < columns; c++)

@@ -16,6 +16,7 @@
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
 #include "testing/matrix_rows.h"
+#include "testing/page_faults.h"
 
 namespace ril {
 namespace {
@@ -218,6 +219,29 @@ TEST_F(MatrixWords, DataFramesToMatricesAndBack)
     EXPECT_EQ((std::vector<float>{3, 6}), floats_at("h.field_2"));
     ASSERT_EQ(0, run("mat2data -m ints -dout k"));
     EXPECT_EQ((std::vector<float>{8, 10}), floats_at("k.field_1"));
+}
+
+// data2mat run again on the same frame, its matrix removed, writes into the
+// block the removed one left: at 32 fields of 8192 records (a 1 MB matrix,
+// below the huge blocks but above what the C library maps apart) the second
+// call faults in a few pages at most, not the matrix's 256.
+TEST_F(MatrixWords, Data2matRunAgainFaultsItsMatrixInOnce)
+{
+    const int fields = 32, records = 8192;
+    std::vector<float> expected;
+    for (int f = 0; f < fields; f++) {
+        std::vector<float> values(records);
+        for (int r = 0; r < records; r++)
+            values[static_cast<size_t>(r)] = static_cast<float>(f * records + r);
+        add_floats("big", ("x" + std::to_string(f)).c_str(), values);
+        expected.insert(expected.end(), values.begin(), values.end());
+    }
+    ASSERT_EQ(0, run("data2mat -d big -mout m"));
+    ASSERT_EQ(0, remove_entry(sys(), "m"));
+    const long before = thread_minor_faults();
+    ASSERT_EQ(0, run("data2mat -d big -mout m"));
+    EXPECT_LT(thread_minor_faults() - before, fields * records * 4 / 4096 / 4);
+    EXPECT_EQ(expected, stored("m"));
 }
 
 TEST_F(MatrixWords, DataFramesThatGiveNoMatrix)

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kernel/numbers/random.h"
+#include "kernel/platform/flushed_denormals.h"
 #include "numeric/perceptron.h"
 #include "numeric/perceptron_lanes.h"
 #include "perceptron_fixtures.h"
@@ -102,46 +104,57 @@ TEST_F(Perceptron, ALayerOfSigmoidsIsTheActivationOfEachNeuronInEveryLaneWidth)
 // reciprocal gives exact quotients (3, 40, 10000) and counts whose does not
 // (7, 1000), and for rows the reciprocal must leave to the divider (terms
 // subnormal, beyond 2^100, infinite or NaN) beside ordinary ones and zeros.
+// The same with subnormal numbers flushed to zero, as the epochs run: there
+// the rows of tiny deltas (a saturated layer's) take the reciprocal scaled,
+// and quotients below the normal floats must still be the divider's 0.
 TEST(PerceptronLanes, GradientTermsAreTheDividedTermsOnEveryPath)
 {
     // 37 neurons: three registers of eight, then eight, four and one over.
     const int n = 37;
-    const std::vector<float> inputs = {0.75f, -0.0f, 1e-20f, 3e35f, -2.5f, INFINITY, NAN, 1.0e-3f, 0.0f};
+    const std::vector<float> inputs = {0.75f, -0.0f, 1e-20f, 3e35f, -2.5f, INFINITY, NAN, 1.0e-3f, 0.0f, 1e-30f};
     const int m = static_cast<int>(inputs.size());
     uint32_t seed = 17;
     auto uniform = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
     };
-    // Four records' deltas: ordinary; with zeros; some of 1e-20 and 1e10
-    // in size; one NaN among ordinary ones.
-    std::vector<std::vector<float>> deltas(4, std::vector<float>(n));
+    // Six records' deltas: ordinary; with zeros; some of 1e-20 and 1e10
+    // in size; one NaN among ordinary ones; all near 1e-30 (a saturated
+    // layer's); near the smallest normal float, whose quotients are not.
+    std::vector<std::vector<float>> deltas(6, std::vector<float>(n));
     for (int j = 0; j < n; j++) {
         deltas[0][static_cast<size_t>(j)] = uniform();
         deltas[1][static_cast<size_t>(j)] = j % 3 == 0 ? (j % 2 ? -0.0f : 0.0f) : uniform();
         deltas[2][static_cast<size_t>(j)] = uniform() * (j % 4 == 1 ? 1e-20f : j % 4 == 2 ? 1e10f : 1.0f);
         deltas[3][static_cast<size_t>(j)] = j == 30 ? NAN : uniform();
+        deltas[4][static_cast<size_t>(j)] = uniform() * 1e-30f;
+        deltas[5][static_cast<size_t>(j)] = uniform() * 4e-38f;
     }
     auto same = [](float a, float b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
-    for (const float records : {3.0f, 7.0f, 40.0f, 1000.0f, 10000.0f}) {
-        std::vector<float> plain(static_cast<size_t>((m + 1) * n), 0.0f);
-        for (const std::vector<float> &d : deltas) {
-            for (size_t k = 0; k < inputs.size(); k++)
+    for (const bool flushed : {false, true})
+        for (const float records : {3.0f, 7.0f, 40.0f, 1000.0f, 10000.0f}) {
+            std::optional<flushed_denormals> flush;
+            if (flushed)
+                flush.emplace();
+            std::vector<float> plain(static_cast<size_t>((m + 1) * n), 0.0f);
+            for (const std::vector<float> &d : deltas) {
+                for (size_t k = 0; k < inputs.size(); k++)
+                    for (size_t j = 0; j < d.size(); j++)
+                        plain[k * d.size() + j] += d[j] * inputs[k] / records;
                 for (size_t j = 0; j < d.size(); j++)
-                    plain[k * d.size() + j] += d[j] * inputs[k] / records;
-            for (size_t j = 0; j < d.size(); j++)
-                plain[inputs.size() * d.size() + j] += d[j] / records;
+                    plain[inputs.size() * d.size() + j] += d[j] / records;
+            }
+            on_every_simd_path([&](simd_path path) {
+                std::vector<float> sums(plain.size(), 0.0f);
+                for (const std::vector<float> &d : deltas)
+                    gradient_term_lanes(sums.data(), d.data(), inputs.data(), n, m, records);
+                for (size_t i = 0; i < sums.size(); i++)
+                    ASSERT_TRUE(same(plain[i], sums[i]))
+                        << "row " << i / n << ", neuron " << i % n << ", " << records << " records "
+                        << (flushed ? "flushed " : "") << on_path(path) << ": " << sums[i] << " against "
+                        << plain[i];
+            });
         }
-        on_every_simd_path([&](simd_path path) {
-            std::vector<float> sums(plain.size(), 0.0f);
-            for (const std::vector<float> &d : deltas)
-                gradient_term_lanes(sums.data(), d.data(), inputs.data(), n, m, records);
-            for (size_t i = 0; i < sums.size(); i++)
-                ASSERT_TRUE(same(plain[i], sums[i]))
-                    << "row " << i / n << ", neuron " << i % n << ", " << records << " records " << on_path(path)
-                    << ": " << sums[i] << " against " << plain[i];
-        });
-    }
 }
 
 TEST_F(Perceptron, BuildDrawsEveryWeightInOrderAndClearsTheRest)

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kernel/numbers/random.h"
+#include "kernel/platform/flushed_denormals.h"
 #include "numeric/training_epochs.h"
 #include "perceptron_fixtures.h"
 #include "testing/kernel_host.h"
@@ -95,17 +97,22 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
         {{37, 2}, {activation_sigmoid, activation_sigmoid}, 5, 1},
         {{100, 1}, {activation_sigmoid, activation_linear}, 5, 1},
     };
+    // The saturating inputs make subnormal numbers, which the epoch
+    // flushes to zero: the plain loop is run so for them. The others make
+    // none, and the epoch's sums are the plain loop's as it stands.
     const struct {
         const char *name;
         float (*value)(int record, int k, uint32_t &seed);
+        bool subnormal;
     } inputs[] = {
         {"random",
          [](int, int, uint32_t &seed) {
              seed = seed * 1103515245u + 12345u;
              return static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
-         }},
-        {"ties", [](int record, int k, uint32_t &) { return static_cast<float>((record / 3 + k) % 3 - 1); }},
-        {"saturating", [](int record, int k, uint32_t &) { return (record + k) % 2 ? 800.0f : -900.0f; }},
+         },
+         false},
+        {"ties", [](int record, int k, uint32_t &) { return static_cast<float>((record / 3 + k) % 3 - 1); }, false},
+        {"saturating", [](int record, int k, uint32_t &) { return (record + k) % 2 ? 800.0f : -900.0f; }, true},
     };
     auto bits = [](const std::vector<float> &v) {
         std::vector<uint32_t> out(v.size());
@@ -131,6 +138,9 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
                     const records train(x, t);
                     std::vector<float> plain(weights_of(net).size(), 0.0f);
                     float plain_sum = 0.0f;
+                    std::optional<flushed_denormals> flush;
+                    if (in.subnormal)
+                        flush.emplace();
                     for (int r = 0; r < count; r++) {
                         plain_sum += forward_error(net, train.inputs[r], train.targets[r]) / 2.0f;
                         backward_network(net, train.targets[r]);
@@ -139,6 +149,7 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
                             for (int64_t k = 0; k < layer.weight_count(); k++)
                                 plain[i++] += layer.record_gradient[k] / static_cast<float>(count);
                     }
+                    flush.reset();
                     epoch_errors errors;
                     EXPECT_EQ(0, epoch_bp(net, {train.set(), train.set(), {}}, 0.5f, 0.0f, errors));
                     const std::string where = std::to_string(count) + " records, " +
@@ -151,6 +162,69 @@ TEST_F(TrainingEpochs, GradientPassMatchesThePlainRecordLoopToTheBit)
                 }
         });
     }
+}
+
+// A sigmoid driven to a net input of -88 to -95 puts out e^-88 .. e^-95
+// (6e-39 to 5e-42): subnormal floats, as are the gradient terms through it,
+// and such numbers take the processor many times the time of normal ones.
+// Every epoch flushes them to zero: after an epoch of each rule, on every
+// vector path, no array of the network holds a subnormal number (outputs,
+// net inputs, deltas, gradients, steps, weights), the saturated neurons put
+// out 0, and the thread's floating-point mode is back as it was.
+TEST_F(TrainingEpochs, SaturatedNeuronsLeaveNoSubnormalNumbers)
+{
+    using rule = int (*)(mlp_network &, const epoch_sets &, epoch_errors &);
+    const struct {
+        const char *name;
+        rule run;
+    } rules[] = {
+        {"bp", [](mlp_network &n, const epoch_sets &s, epoch_errors &e) { return epoch_bp(n, s, 0.5f, 0.0f, e); }},
+        {"mbp",
+         [](mlp_network &n, const epoch_sets &s, epoch_errors &e) { return epoch_mbp(n, s, 0.5f, 0.9f, 0.0f, e); }},
+        {"mlbp",
+         [](mlp_network &n, const epoch_sets &s, epoch_errors &e) {
+             return epoch_mlbp(n, s, 0.5f, 0.9f, 1.04f, 0.0f, e);
+         }},
+        {"abp",
+         [](mlp_network &n, const epoch_sets &s, epoch_errors &e) { return epoch_abp(n, s, 0.5f, 1.04f, 0.0f, e); }},
+        {"rprop",
+         [](mlp_network &n, const epoch_sets &s, epoch_errors &e) {
+             return epoch_rprop(n, s, 1.2f, 0.5f, 1e-6f, 50.0f, 0.0f, e);
+         }},
+        {"sabp",
+         [](mlp_network &n, const epoch_sets &s, epoch_errors &e) { return epoch_sabp(n, s, 1.2f, 0.5f, 0.0f, e); }},
+    };
+    auto subnormals = [](const mlp_network &net) {
+        int count = 0;
+        auto add = [&count](const std::unique_ptr<float[]> &values, int64_t n) {
+            for (int64_t k = 0; k < n; k++)
+                count += std::fpclassify(values[k]) == FP_SUBNORMAL;
+        };
+        for (const mlp_layer &layer : net) {
+            for (const auto *values : {&layer.weights, &layer.step, &layer.previous_step, &layer.step_size,
+                                       &layer.gradient, &layer.previous_gradient})
+                add(*values, layer.weight_count());
+            for (const auto *values : {&layer.delta, &layer.output, &layer.net})
+                add(*values, layer.neurons);
+            add(layer.input, layer.inputs);
+        }
+        return count;
+    };
+    const records train({{0.5f, -0.5f}, {-0.25f, 1.0f}, {1.0f, 0.75f}}, {{1.0f}, {0.0f}, {0.5f}});
+    ASSERT_FALSE(denormals_flushed());
+    on_every_simd_path([&](simd_path path) {
+        for (const auto &r : rules) {
+            mlp_network net = network_of({4, 1}, {activation_sigmoid, activation_linear}, 2);
+            // Net inputs of -95, -90, about -88 and -1; output weights of 0.5.
+            set_weights(net, {0, 0, -95, 0, 0, -90, 0.01f, 0, -88, 0.5f, 0.5f, -1, 0.5f, 0.5f, 0.5f, 0.5f, 0});
+            set_step_sizes(net, 0.125f);
+            epoch_errors errors;
+            r.run(net, {train.set(), train.set(), {}}, errors);
+            EXPECT_EQ(0, subnormals(net)) << r.name << " " << on_path(path);
+            EXPECT_EQ(0.0f, net[0].output[0]) << r.name << " " << on_path(path);
+            EXPECT_FALSE(denormals_flushed()) << r.name << " " << on_path(path);
+        }
+    });
 }
 
 TEST_F(TrainingEpochs, StepOperations)
