@@ -60,6 +60,18 @@ public:
     QString chooseFolder(QWidget *, const QString &) override { return folder; }
 };
 
+// Shows the wizard with the test package and clicks the welcome page's Next:
+// the target page offers the folder the chooser gives.
+bool enterTargetPage(InstallerWizard &wizard)
+{
+    wizard.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
+    wizard.show();
+    if (!QTest::qWaitForWindowExposed(&wizard))
+        return false;
+    QTest::mouseClick(wizard.formMain()->BitBtn2, Qt::LeftButton);
+    return wizard.currentPage() == wizard.form2nd();
+}
+
 // Waits for the next message box to be on screen, runs whileOpen, notes its
 // text and clicks its button with the mouse. It gives up after 10 s; a box
 // still open then is closed, so that no test waits on it for ever.
@@ -364,12 +376,9 @@ private slots:
         RealBoxes boxes;
         boxes.folder = QString::fromStdString(scratch->path());
         InstallerWizard real(boxes);
-        real.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
-        real.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&real));
+        QVERIFY(enterTargetPage(real));
         const std::string T = scratch->path() + "/RIL";
 
-        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
         clickInNextBox(QDialogButtonBox::Ok);   // make the target
         QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
         TFormInstaller3rd *copy = real.form3rd();
@@ -508,11 +517,7 @@ private slots:
         RealBoxes boxes;
         boxes.folder = QString::fromStdString(scratch->path());
         InstallerWizard real(boxes);
-        real.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
-        real.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&real));
-        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
-        QCOMPARE(real.currentPage(), real.form2nd());
+        QVERIFY(enterTargetPage(real));
 
         QString question;
         clickInNextBox(QDialogButtonBox::Cancel, &question, [&] {
@@ -543,10 +548,7 @@ private slots:
         RealBoxes boxes;
         boxes.folder = QString::fromStdString(scratch->path());
         InstallerWizard real(boxes);
-        real.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
-        real.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&real));
-        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
+        QVERIFY(enterTargetPage(real));
 
         QString question, told;
         QFont font;

@@ -44,6 +44,14 @@ void note_failure(const char *what, const std::string &path, int error_number)
     note_detail({"Cannot ", what, " ", path, ": ", std::strerror(error_number)});
 }
 
+// ok; when not, notes what failed on path with the system's reason.
+bool succeeded(bool ok, const char *what, const std::string &path)
+{
+    if (!ok)
+        note_failure(what, path, errno);
+    return ok;
+}
+
 bool fits_host_path(const std::string &path)
 {
     if (path.size() < PATH_MAX && path.find('\0') == std::string::npos)
@@ -225,12 +233,7 @@ bool working_directory(std::string &out)
 
 bool change_working_directory(const std::string &path)
 {
-    if (!fits_host_path(path))
-        return false;
-    if (change_directory(path.c_str()))
-        return true;
-    note_failure("change to the folder", path, errno);
-    return false;
+    return fits_host_path(path) && succeeded(change_directory(path.c_str()), "change to the folder", path);
 }
 
 bool join_path(const std::string &first, const std::string &second, std::string &out)
@@ -249,32 +252,17 @@ bool read_directory(const std::string &path, std::vector<directory_entry> &out)
 
 bool make_directory(const std::string &path)
 {
-    if (!fits_host_path(path))
-        return false;
-    if (mkdir(path.c_str(), 0777) == 0)
-        return true;
-    note_failure("make the folder", path, errno);
-    return false;
+    return fits_host_path(path) && succeeded(mkdir(path.c_str(), 0777) == 0, "make the folder", path);
 }
 
 bool remove_directory(const std::string &path)
 {
-    if (!fits_host_path(path))
-        return false;
-    if (rmdir(path.c_str()) == 0)
-        return true;
-    note_failure("remove the folder", path, errno);
-    return false;
+    return fits_host_path(path) && succeeded(rmdir(path.c_str()) == 0, "remove the folder", path);
 }
 
 bool remove_file(const std::string &path)
 {
-    if (!fits_host_path(path))
-        return false;
-    if (unlink(path.c_str()) == 0)
-        return true;
-    note_failure("remove the file", path, errno);
-    return false;
+    return fits_host_path(path) && succeeded(unlink(path.c_str()) == 0, "remove the file", path);
 }
 
 bool copy_file(const std::string &src, const std::string &dest)
