@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unordered_set>
 
 #include "core/entry_name.h"
@@ -71,7 +73,12 @@ bool folder_exists(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool make_folder(const std::string &path) { return ::mkdir(path.c_str(), 0755) == 0; }
+std::string make_folder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0755) == 0)
+        return {};
+    return std::strerror(errno);
+}
 
 bool remove_empty_folder(const std::string &path) { return ::rmdir(path.c_str()) == 0; }
 

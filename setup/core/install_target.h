@@ -39,8 +39,9 @@ std::string megabytes_up_text(std::uint64_t bytes);
 
 bool folder_exists(const std::string &path);
 
-// Makes the folder, one level, mode 0755; false when it cannot.
-bool make_folder(const std::string &path);
+// Makes the folder, one level, mode 0755. Answers the system's reason when
+// it cannot ("File exists"), an empty text when it made it.
+std::string make_folder(const std::string &path);
 
 // Removes the folder when it is empty (never a link, nor what is in it);
 // false when it cannot.

@@ -81,15 +81,17 @@ TEST(InstallTarget, TheSpaceAskedForIsWhatThePackageHolds)
     }
 }
 
+// A folder that cannot be made answers the system's reason, for the box.
 TEST(InstallTarget, TheTargetIsMadeOneLevelDeep)
 {
     Scratch scratch;
     EXPECT_TRUE(folder_exists(scratch.path()));
     EXPECT_FALSE(folder_exists(scratch.write("file", "x")));
-    EXPECT_TRUE(make_folder(scratch.file("RIL")));
+    EXPECT_EQ("", make_folder(scratch.file("RIL")));
     EXPECT_TRUE(folder_exists(scratch.file("RIL")));
-    EXPECT_FALSE(make_folder(scratch.file("RIL")));
-    EXPECT_FALSE(make_folder(scratch.file("no/RIL")));
+    EXPECT_EQ("File exists", make_folder(scratch.file("RIL")));
+    EXPECT_EQ("File exists", make_folder(scratch.file("file")));
+    EXPECT_EQ("No such file or directory", make_folder(scratch.file("no/RIL")));
 }
 
 // No folder is named: the shell takes its own folder for an empty one, so a

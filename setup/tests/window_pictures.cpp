@@ -6,20 +6,43 @@
 #include <QWidget>
 #include <cstdlib>
 
-QImage grabShownWindow(QWidget *window)
+namespace {
+
+bool showAndSettle(QWidget *window)
 {
     window->show();
     window->raise();
     if (!QTest::qWaitForWindowExposed(window))
-        return {};
+        return false;
     // Queued repaints and the X server's drawing settle first.
     QTest::qWait(100);
+    return true;
+}
+
+}  // namespace
+
+QImage grabShownWindow(QWidget *window)
+{
+    if (!showAndSettle(window))
+        return {};
     return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+QImage grabScreenShowing(QWidget *window)
+{
+    if (!showAndSettle(window))
+        return {};
+    return window->screen()->grabWindow(0).toImage();
 }
 
 QRect rectInWindow(const QWidget *widget)
 {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+QRect rectOnScreen(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)) - widget->screen()->geometry().topLeft(), widget->size());
 }
 
 int darkPixels(const QImage &picture, const QRect &area)

@@ -12,9 +12,14 @@ class QWidget;
 // Shows the window, waits until the X server shows it, and grabs it from the
 // screen as it is drawn there.
 QImage grabShownWindow(QWidget *window);
+// Shows the window as grabShownWindow does, then grabs the whole screen it
+// is on: what lies off the screen is not in the picture.
+QImage grabScreenShowing(QWidget *window);
 
 // The widget's rectangle in its window's picture.
 QRect rectInWindow(const QWidget *widget);
+// The widget's rectangle on the screen (in a picture of the whole screen).
+QRect rectOnScreen(const QWidget *widget);
 
 // Pixels of the area darker than mid grey: the ink of black text.
 int darkPixels(const QImage &picture, const QRect &area);

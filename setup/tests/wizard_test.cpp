@@ -21,6 +21,8 @@
 #include "form_installer_4th.h"
 #include "form_installer_main.h"
 #include "installer_wizard.h"
+#include "path_button.h"
+#include "path_text.h"
 #include "scripted_dialogs.h"
 #include "setup_fixtures.h"
 #include "wizard_ticks.h"
@@ -36,7 +38,7 @@ namespace {
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
-bool isBold(const QLabel *label) { return label->font().bold(); }
+bool isBold(const QWidget *label) { return label->font().bold(); }
 
 }  // namespace
 
@@ -145,9 +147,10 @@ private slots:
         dialogs->answers << true;    // create it: its parent is missing
         target->BitBtn2->click();
         QCOMPARE(dialogs->boxes.at(1).text, QStringLiteral("Target directory ") + T +
-                                                 QStringLiteral(" does not exists, do you want to create it?"));
+                                                 QStringLiteral(" does not exist, do you want to create it?"));
         QCOMPARE(dialogs->boxes.last().caption, QStringLiteral("Error"));
-        QCOMPARE(dialogs->boxes.last().text, QStringLiteral("Unable to create target directory") + T);
+        QCOMPARE(dialogs->boxes.last().text,
+                 QStringLiteral("Unable to create target directory ") + T + QStringLiteral(": No such file or directory"));
         QCOMPARE(wizard->currentPage(), target);
 
         dialogs->folders << q(scratch.path());

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "message_box.h"
+#include "path_button.h"
+#include "path_text.h"
 #include "setup_fixtures.h"
 #include "standard_dialogs.h"
 #include "window_pictures.h"
@@ -57,6 +60,18 @@ public:
     QString chooseFolder(QWidget *, const QString &) override { return folder; }
 };
 
+// Shows the wizard with the test package and clicks the welcome page's Next:
+// the target page offers the folder the chooser gives.
+bool enterTargetPage(InstallerWizard &wizard)
+{
+    wizard.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
+    wizard.show();
+    if (!QTest::qWaitForWindowExposed(&wizard))
+        return false;
+    QTest::mouseClick(wizard.formMain()->BitBtn2, Qt::LeftButton);
+    return wizard.currentPage() == wizard.form2nd();
+}
+
 // Waits for the next message box to be on screen, runs whileOpen, notes its
 // text and clicks its button with the mouse. It gives up after 10 s; a box
 // still open then is closed, so that no test waits on it for ever.
@@ -89,9 +104,9 @@ void clickInNextBox(QDialogButtonBox::StandardButton button, QString *text = nul
     poll->start(20);
 }
 
-void setBold(std::initializer_list<QLabel *> labels, bool bold)
+void setBold(std::initializer_list<QWidget *> labels, bool bold)
 {
-    for (QLabel *label : labels) {
+    for (QWidget *label : labels) {
         QFont font = label->font();
         font.setBold(bold);
         label->setFont(font);
@@ -101,21 +116,21 @@ void setBold(std::initializer_list<QLabel *> labels, bool bold)
 // The bold labels of the window's page hold ink, clearly more of it than the
 // same labels drawn on screen once more in the regular font (bold strokes
 // about double it).
-bool boldLabelsHoldInk(QWidget *window, const QImage &picture, std::initializer_list<QLabel *> labels)
+bool boldLabelsHoldInk(QWidget *window, const QImage &picture, std::initializer_list<QWidget *> labels)
 {
     QList<int> ink;
-    for (QLabel *label : labels)
+    for (QWidget *label : labels)
         ink << darkPixels(picture, rectInWindow(label));
     setBold(labels, false);
     const QImage regular = grabShownWindow(window);
     setBold(labels, true);
     bool good = !picture.isNull() && !regular.isNull();
     int i = 0;
-    for (QLabel *label : labels) {
+    for (QWidget *label : labels) {
         const int regularInk = darkPixels(regular, rectInWindow(label));
         if (ink[i] == 0 || ink[i] < regularInk * 5 / 4) {
-            qWarning("%s \"%s\": %d dark pixels, %d in the regular font", qPrintable(label->objectName()),
-                     qPrintable(label->text()), ink[i], regularInk);
+            qWarning("%s: %d dark pixels, %d in the regular font", qPrintable(label->objectName()), ink[i],
+                     regularInk);
             good = false;
         }
         i++;
@@ -148,6 +163,32 @@ int inkOfText(const QString &text, const QFont &font, int width)
     painter.drawText(QRect(10, 10, width, image.height() - 20), Qt::TextWrapAnywhere, text);
     painter.end();
     return darkPixels(image, image.rect());
+}
+
+// A folder below base whose name is `length` characters long, made of
+// folders of at most 101 characters (none of them need exist).
+QString folderOfLength(const std::string &base, int length)
+{
+    std::string folder = base;
+    while (int(folder.size()) < length) {
+        const int left = length - int(folder.size()) - 1;
+        folder += '/' + std::string(std::size_t(left > 101 ? 100 : left), 'p');
+    }
+    return QString::fromStdString(folder);
+}
+
+// The button is on the screen, its caption drawn there as the button draws
+// it by itself.
+bool buttonShownOnScreen(QPushButton *button, const QImage &screen)
+{
+    const QRect place = rectOnScreen(button);
+    const int own = darkPixels(button->grab().toImage(), button->rect());
+    const int seen = darkPixels(screen, place);
+    qInfo("%s \"%s\" at %d, %d (%d x %d): %d dark pixels on the screen, %d drawn alone",
+          qPrintable(button->objectName()), qPrintable(button->text()), place.x(), place.y(), place.width(),
+          place.height(), seen, own);
+    return screen.rect().contains(place) && button->isVisible() && own > 0 && seen >= own * 8 / 10 &&
+           seen <= own * 12 / 10;
 }
 
 // The share of the bar's width filled with the highlight colour; the style
@@ -250,7 +291,8 @@ private slots:
     }
 
     // Cancel ends the program on every page: the welcome page's button, the
-    // target page's Escape (it has no button of its own), the copy page's
+    // target page's Escape (it has no button of its own; its question is
+    // answered OK), the copy page's
     // button while copying and the last page's Exit. The copy goes into a
     // target where a FIFO and a hard link to a file outside were planted: it
     // never waits on the one nor writes through the other, and Cancel leaves
@@ -334,12 +376,9 @@ private slots:
         RealBoxes boxes;
         boxes.folder = QString::fromStdString(scratch->path());
         InstallerWizard real(boxes);
-        real.setPackagePath(QStringLiteral(SETUP_TEST_PACKAGE));
-        real.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&real));
+        QVERIFY(enterTargetPage(real));
         const std::string T = scratch->path() + "/RIL";
 
-        QTest::mouseClick(real.formMain()->BitBtn2, Qt::LeftButton);
         clickInNextBox(QDialogButtonBox::Ok);   // make the target
         QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
         TFormInstaller3rd *copy = real.form3rd();
@@ -414,6 +453,126 @@ private slots:
         QVERIFY(whole > 0);
         QVERIFY(seen >= whole * 9 / 10);
         QVERIFY(real.screen()->availableGeometry().contains(onScreen));
+    }
+
+    // A long install path keeps the target page on the screen, Back and Next
+    // drawn on it: the folder button shows the path shortened, its tooltip
+    // the whole path; the last page shows the program's path whole, wrapped.
+    // 179 characters once made the window 1,360 pixels wide at x = 390 (its
+    // buttons off the 1280-pixel screen), 776 characters 5,886.
+    void aLongPathKeepsTheTargetPageOnTheScreen_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("179") << 179;
+        QTest::newRow("776") << 776;
+    }
+
+    void aLongPathKeepsTheTargetPageOnTheScreen()
+    {
+        QFETCH(int, length);
+        dialogs->folder = folderOfLength(scratch->path(), length - 4);   // + "/RIL"
+        QTest::mouseClick(wizard->formMain()->BitBtn2, Qt::LeftButton);
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(wizard->currentPage(), target);
+        QCOMPARE(target->candidate().size(), length);
+
+        const QImage screen = grabScreenShowing(wizard);
+        keepPicture(screen, QStringLiteral("wizard_target_path_%1").arg(length));
+        const QRect window = wizard->frameGeometry();
+        qInfo("the window: %d x %d at %d, %d", window.width(), window.height(), window.x(), window.y());
+        QVERIFY(!screen.isNull());
+        QVERIFY(wizard->screen()->availableGeometry().contains(window));
+        QVERIFY(buttonShownOnScreen(target->BitBtn1, screen));
+        QVERIFY(buttonShownOnScreen(target->BitBtn2, screen));
+        QVERIFY(buttonShownOnScreen(target->ButtonInstallDirectory, screen));
+        QCOMPARE(target->ButtonInstallDirectory->toolTip(), target->candidate());
+
+        // Installed there, the copy page and the last page, which names the
+        // program in the folder, stay on the screen too.
+        QVERIFY(std::filesystem::create_directories(dialogs->folder.toStdString()));
+        enterCopyPage();
+        QVERIFY(copyToTheEnd(*wizard));
+        QVERIFY(wizard->screen()->availableGeometry().contains(wizard->frameGeometry()));
+        QVERIFY(buttonShownOnScreen(wizard->form3rd()->BitBtn1, grabScreenShowing(wizard)));
+        wizard->form3rd()->BitBtn1->click();
+        TFormInstaller4th *last = wizard->form4th();
+        QCOMPARE(wizard->currentPage(), last);
+        const QImage lastScreen = grabScreenShowing(wizard);
+        keepPicture(lastScreen, QStringLiteral("wizard_final_path_%1").arg(length));
+        QVERIFY(wizard->screen()->availableGeometry().contains(wizard->frameGeometry()));
+        QVERIFY(buttonShownOnScreen(last->ButtonExit, lastScreen));
+        const QString program = target->candidate() + QStringLiteral("/rilshell");
+        QCOMPARE(last->LabelLine2->text(), program);
+        const int seen = darkPixels(lastScreen, rectOnScreen(last->LabelLine2));
+        const int whole = inkOfText(program, last->LabelLine2->font(), last->LabelLine2->width());
+        qInfo("the program's path shows %d dark pixels, the whole path has %d", seen, whole);
+        QVERIFY(whole > 0);
+        QVERIFY(seen >= whole * 9 / 10);
+    }
+
+    // Escape on the target page asks as the copy page's Cancel does: Cancel
+    // keeps the page, OK ends the program, with nothing made.
+    void escapeOnTheTargetPageAsks()
+    {
+        RealBoxes boxes;
+        boxes.folder = QString::fromStdString(scratch->path());
+        InstallerWizard real(boxes);
+        QVERIFY(enterTargetPage(real));
+
+        QString question;
+        clickInNextBox(QDialogButtonBox::Cancel, &question, [&] {
+            keepPicture(grabShownWindow(QApplication::activeModalWidget()), QStringLiteral("wizard_target_escape"));
+        });
+        QTest::keyClick(&real, Qt::Key_Escape);
+        QCOMPARE(question, QStringLiteral("Do you want to cancel install process?"));
+        QVERIFY(!real.hasEnded());
+        QVERIFY(real.isVisible());
+        QCOMPARE(real.currentPage(), real.form2nd());
+
+        question.clear();
+        clickInNextBox(QDialogButtonBox::Ok, &question);
+        QTest::keyClick(&real, Qt::Key_Escape);
+        QCOMPARE(question, QStringLiteral("Do you want to cancel install process?"));
+        QVERIFY(real.hasEnded());
+        QCOMPARE(real.exitStatus(), 0);
+        QVERIFY(::access((scratch->path() + "/RIL").c_str(), F_OK) != 0);
+    }
+
+    // A file named RIL stands where the target folder goes: the error box
+    // names the folder and the system's reason, all of its text on the box,
+    // and the page stays.
+    void aTargetThatCannotBeMadeSaysWhy()
+    {
+        scratch->write("RIL", "in the way");
+        const QString T = QString::fromStdString(scratch->path() + "/RIL");
+        RealBoxes boxes;
+        boxes.folder = QString::fromStdString(scratch->path());
+        InstallerWizard real(boxes);
+        QVERIFY(enterTargetPage(real));
+
+        QString question, told;
+        QFont font;
+        int seen = 0;
+        clickInNextBox(QDialogButtonBox::Ok, &question, [&] {
+            clickInNextBox(QDialogButtonBox::Ok, &told, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                const QImage picture = grabShownWindow(box);
+                keepPicture(picture, QStringLiteral("wizard_target_error"));
+                seen = textInk(box, picture);
+                font = box->font();
+            });
+        });
+        QTest::mouseClick(real.form2nd()->BitBtn2, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
+        QCOMPARE(question, QStringLiteral("Target directory ") + T +
+                               QStringLiteral(" does not exist, do you want to create it?"));
+        QCOMPARE(told, QStringLiteral("Unable to create target directory ") + T + QStringLiteral(": File exists"));
+        const int whole = inkOfText(told, font, 400);
+        qInfo("the box shows %d dark pixels of text, the whole text has %d", seen, whole);
+        QVERIFY(whole > 0);
+        QVERIFY(seen >= whole * 9 / 10);
+        QCOMPARE(real.currentPage(), real.form2nd());
+        QVERIFY(!real.hasEnded());
     }
 };
 

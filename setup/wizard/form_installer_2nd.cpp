@@ -9,6 +9,7 @@
 #include "installer_dialogs.h"
 #include "installer_wizard.h"
 #include "page_widgets.h"
+#include "path_button.h"
 
 using namespace ril::setup;
 
@@ -17,7 +18,8 @@ TFormInstaller2nd::TFormInstaller2nd(InstallerWizard *installer)
 {
     setTitle(QStringLiteral("RIL installer v1.0"));
     LabelInstallDirectory = makeLabel(this, "LabelInstallDirectory", "Install directory:", true);
-    ButtonInstallDirectory = makeButton(this, "ButtonInstallDirectory", "");
+    ButtonInstallDirectory = new PathButton(this);
+    ButtonInstallDirectory->setObjectName(QStringLiteral("ButtonInstallDirectory"));
     LabelTotalSpace = makeLabel(this, "LabelTotalSpace", "Total space:");
     LabelTotalSpaceMB = makeLabel(this, "LabelTotalSpaceMB", "0 MB");
     LabelFreeSpace = makeLabel(this, "LabelFreeSpace", "Free space:");
@@ -52,8 +54,7 @@ TFormInstaller2nd::TFormInstaller2nd(InstallerWizard *installer)
 void TFormInstaller2nd::setCandidate(const QString &target)
 {
     m_candidate = target;
-    // A "&" in a path is text, not a shortcut mark.
-    ButtonInstallDirectory->setText(QString(target).replace(QLatin1Char('&'), QLatin1String("&&")));
+    ButtonInstallDirectory->setPath(target);
     RefreshDiskSpace();
 }
 
@@ -82,6 +83,12 @@ void TFormInstaller2nd::ButtonInstallDirectoryClick()
         setCandidate(QString::fromStdString(install_target(folder.toStdString())));
 }
 
+void TFormInstaller2nd::FormClose()
+{
+    if (m_installer->askToCancel(this))
+        m_installer->endProgram(0);
+}
+
 void TFormInstaller2nd::BitBtn1Click()
 {
     m_installer->back();
@@ -104,10 +111,12 @@ void TFormInstaller2nd::BitBtn2Click()
             return;
     } else {
         if (!dialogs.askOkCancel(this, info, QStringLiteral("Target directory ") + m_candidate +
-                                                 QStringLiteral(" does not exists, do you want to create it?")))
+                                                 QStringLiteral(" does not exist, do you want to create it?")))
             return;
-        if (!make_folder(target)) {
-            m_installer->showError(QStringLiteral("Unable to create target directory") + m_candidate);
+        const std::string reason = make_folder(target);
+        if (!reason.empty()) {
+            m_installer->showError(QStringLiteral("Unable to create target directory ") + m_candidate +
+                                   QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str()));
             return;
         }
         made = true;

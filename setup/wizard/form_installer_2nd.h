@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class InstallerWizard;
+class PathButton;
 
 class TFormInstaller2nd : public QWizardPage
 {
@@ -28,9 +29,13 @@ public:
     void showDiskSpace(const ril::setup::disk_space &space);
     // The space the package asks for, as read by the last refresh.
     std::uint64_t requiredSpace() const { return m_required; }
+    // Closing the window or Escape: the page has no Cancel of its own, so it
+    // asks as the copy page's Cancel does; OK ends the program, nothing
+    // installed.
+    void FormClose();
 
     QLabel *LabelInstallDirectory;
-    QPushButton *ButtonInstallDirectory;
+    PathButton *ButtonInstallDirectory;
     QLabel *LabelTotalSpace;
     QLabel *LabelTotalSpaceMB;
     QLabel *LabelFreeSpace;

@@ -163,8 +163,7 @@ void TFormInstaller3rd::askToCancel()
     // the copy waits for the answer.
     m_asking = true;
     Timer->stop();
-    const bool cancel = m_installer->dialogs().askOkCancel(this, QStringLiteral("Information"),
-                                                           QStringLiteral("Do you want to cancel install process?"));
+    const bool cancel = m_installer->askToCancel(this);
     m_asking = false;
     if (m_installer->hasEnded())
         return;

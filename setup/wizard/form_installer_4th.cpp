@@ -6,6 +6,7 @@
 
 #include "installer_wizard.h"
 #include "page_widgets.h"
+#include "path_text.h"
 
 TFormInstaller4th::TFormInstaller4th(InstallerWizard *installer)
     : m_installer(installer)
@@ -13,8 +14,8 @@ TFormInstaller4th::TFormInstaller4th(InstallerWizard *installer)
     setTitle(QStringLiteral("RIL installer v1.0"));
     LabelLine1 = makeLabel(this, "LabelLine1",
                            "RIL was successfully installed. You may now start the program by running:", true);
-    LabelLine2 = makeLabel(this, "LabelLine2", "", true);
-    LabelLine2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelLine2 = new PathText(this);
+    LabelLine2->setObjectName(QStringLiteral("LabelLine2"));
     ButtonExit = makeButton(this, "ButtonExit", "&Exit");
     connect(ButtonExit, &QPushButton::clicked, this, &TFormInstaller4th::ButtonExitClick);
 
@@ -27,7 +28,7 @@ TFormInstaller4th::TFormInstaller4th(InstallerWizard *installer)
 
 void TFormInstaller4th::showProgramPath(const QString &path)
 {
-    LabelLine2->setText(path);
+    LabelLine2->setPlainText(path);
 }
 
 void TFormInstaller4th::ButtonExitClick()

@@ -6,6 +6,7 @@
 class QLabel;
 class QPushButton;
 class InstallerWizard;
+class PathText;
 
 class TFormInstaller4th : public QWizardPage
 {
@@ -17,7 +18,7 @@ public:
     void showProgramPath(const QString &path);
 
     QLabel *LabelLine1;
-    QLabel *LabelLine2;
+    PathText *LabelLine2;
     QPushButton *ButtonExit;
 
 public slots:

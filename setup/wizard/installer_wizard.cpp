@@ -71,6 +71,12 @@ void InstallerWizard::showError(const QString &text)
     m_dialogs.tell(this, QStringLiteral("Error"), text);
 }
 
+bool InstallerWizard::askToCancel(QWidget *parent)
+{
+    return m_dialogs.askOkCancel(parent, QStringLiteral("Information"),
+                                 QStringLiteral("Do you want to cancel install process?"));
+}
+
 void InstallerWizard::endProgram(int status)
 {
     if (m_ended)
@@ -97,6 +103,8 @@ void InstallerWizard::reject()
 {
     if (currentPage() == m_form3rd)
         m_form3rd->FormClose();
+    else if (currentPage() == m_form2nd)
+        m_form2nd->FormClose();
     else
         endProgram(0);
 }

@@ -57,6 +57,8 @@ public:
 
     // An error box: caption "Error", OK.
     void showError(const QString &text);
+    // The question Cancel asks; true for OK.
+    bool askToCancel(QWidget *parent);
     // Stops copying, closes the window and reports the exit status, once.
     // An install that did not end is taken back first.
     void endProgram(int status);
@@ -67,7 +69,9 @@ signals:
     void programEnded(int status);
 
 protected:
-    // Closing the window or Escape: the copy page asks first while copying.
+    // Closing the window or Escape, as the page's Cancel: the target page
+    // (which has none of its own) asks first, the copy page too while
+    // copying.
     void reject() override;
     void showEvent(QShowEvent *event) override;
 

@@ -8,9 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -18,9 +24,40 @@ namespace {
 // Copies stream in blocks this large: a big file goes at the disk's pace.
 constexpr size_t copy_block = 1 << 20;
 
+// Notes the line's detail, its parts one after another. A detail that
+// cannot be made for want of memory is left out; the code still tells.
+void note_detail(std::initializer_list<std::string_view> parts)
+{
+    try {
+        std::string text;
+        for (std::string_view part : parts)
+            text += part;
+        note_error_detail(0, std::move(text));
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+// Notes what failed on path and the system's reason: "Cannot make the
+// folder out: File exists".
+void note_failure(const char *what, const std::string &path, int error_number)
+{
+    note_detail({"Cannot ", what, " ", path, ": ", std::strerror(error_number)});
+}
+
+// ok; when not, notes what failed on path with the system's reason.
+bool succeeded(bool ok, const char *what, const std::string &path)
+{
+    if (!ok)
+        note_failure(what, path, errno);
+    return ok;
+}
+
 bool fits_host_path(const std::string &path)
 {
-    return path.size() < PATH_MAX && path.find('\0') == std::string::npos;
+    if (path.size() < PATH_MAX && path.find('\0') == std::string::npos)
+        return true;
+    note_failure("use the path", path, ENAMETOOLONG);
+    return false;
 }
 
 bool is_dot_entry(const std::string &name)
@@ -47,10 +84,13 @@ bool list_directory(const std::string &path, int extra_flags, std::vector<direct
     if (!fits_host_path(path))
         return false;
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | extra_flags);
-    if (fd < 0)
+    if (fd < 0) {
+        note_failure("read the folder", path, errno);
         return false;
+    }
     DIR *dir = fdopendir(fd);
     if (!dir) {
+        note_failure("read the folder", path, errno);
         close(fd);
         return false;
     }
@@ -60,6 +100,8 @@ bool list_directory(const std::string &path, int extra_flags, std::vector<direct
         const dirent *d = readdir(dir);
         if (!d) {
             ok = errno == 0;
+            if (!ok)
+                note_failure("read the folder", path, errno);
             break;
         }
         directory_entry e{d->d_name, entry_kind::other};
@@ -87,7 +129,8 @@ bool write_all(int fd, const char *data, size_t size)
     return true;
 }
 
-bool copy_bytes(int in, int out)
+// Copies the bytes of the open file in (named src) to out (named dest).
+bool copy_bytes(int in, int out, const std::string &src, const std::string &dest)
 {
     std::vector<char> block(copy_block);
     for (;;) {
@@ -95,12 +138,15 @@ bool copy_bytes(int in, int out)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            note_file_error(src.c_str(), false, errno);
             return false;
         }
         if (n == 0)
             return true;
-        if (!write_all(out, block.data(), static_cast<size_t>(n)))
+        if (!write_all(out, block.data(), static_cast<size_t>(n))) {
+            note_file_error(dest.c_str(), true, errno);
             return false;
+        }
     }
 }
 
@@ -176,6 +222,20 @@ void remove_entries(const std::string &path, bool recursive, int open_flags, boo
 
 }  // namespace
 
+bool working_directory(std::string &out)
+{
+    if (!current_directory(out)) {
+        note_detail({"Cannot read the current folder: ", std::strerror(errno)});
+        return false;
+    }
+    return fits_host_path(out);
+}
+
+bool change_working_directory(const std::string &path)
+{
+    return fits_host_path(path) && succeeded(change_directory(path.c_str()), "change to the folder", path);
+}
+
 bool join_path(const std::string &first, const std::string &second, std::string &out)
 {
     out = first;
@@ -192,17 +252,17 @@ bool read_directory(const std::string &path, std::vector<directory_entry> &out)
 
 bool make_directory(const std::string &path)
 {
-    return fits_host_path(path) && mkdir(path.c_str(), 0777) == 0;
+    return fits_host_path(path) && succeeded(mkdir(path.c_str(), 0777) == 0, "make the folder", path);
 }
 
 bool remove_directory(const std::string &path)
 {
-    return fits_host_path(path) && rmdir(path.c_str()) == 0;
+    return fits_host_path(path) && succeeded(rmdir(path.c_str()) == 0, "remove the folder", path);
 }
 
 bool remove_file(const std::string &path)
 {
-    return fits_host_path(path) && unlink(path.c_str()) == 0;
+    return fits_host_path(path) && succeeded(unlink(path.c_str()) == 0, "remove the file", path);
 }
 
 bool copy_file(const std::string &src, const std::string &dest)
@@ -221,15 +281,26 @@ bool copy_file(const std::string &src, const std::string &dest)
         note_file_error(dest.c_str(), true, errno);
     bool ok = out >= 0;
     struct stat a, b;
-    if (ok)
-        ok = fstat(in, &a) == 0 && fstat(out, &b) == 0 && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
-    // Devices and pipes have nothing to truncate.
-    if (ok && S_ISREG(b.st_mode))
-        ok = ftruncate(out, 0) == 0;
-    if (ok)
-        ok = copy_bytes(in, out);
-    if (out >= 0 && close(out) != 0)
+    if (ok && (fstat(in, &a) != 0 || fstat(out, &b) != 0)) {
+        note_file_error(src.c_str(), false, errno);
         ok = false;
+    }
+    if (ok && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+        note_detail({"Cannot copy ", src, " onto ", dest, ": they are one file"});
+        ok = false;
+    }
+    // Devices and pipes have nothing to truncate.
+    if (ok && S_ISREG(b.st_mode) && ftruncate(out, 0) != 0) {
+        note_file_error(dest.c_str(), true, errno);
+        ok = false;
+    }
+    if (ok)
+        ok = copy_bytes(in, out, src, dest);
+    if (out >= 0 && close(out) != 0) {
+        if (ok)
+            note_file_error(dest.c_str(), true, errno);
+        ok = false;
+    }
     close(in);
     return ok;
 }
@@ -240,15 +311,23 @@ bool copy_link(const std::string &src, const std::string &dest)
         return false;
     std::string target(PATH_MAX, '\0');
     ssize_t n = readlink(src.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<size_t>(n) >= target.size())
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) {
+        note_failure("read the link", src, n < 0 ? errno : ENAMETOOLONG);
         return false;
+    }
     target.resize(static_cast<size_t>(n));
     if (symlink(target.c_str(), dest.c_str()) == 0)
         return true;
+    const int made_error = errno;
     struct stat st;
-    if (errno != EEXIST || lstat(dest.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (made_error != EEXIST || lstat(dest.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        note_failure("make the link", dest, made_error);
         return false;
-    return unlink(dest.c_str()) == 0 && symlink(target.c_str(), dest.c_str()) == 0;
+    }
+    if (unlink(dest.c_str()) == 0 && symlink(target.c_str(), dest.c_str()) == 0)
+        return true;
+    note_failure("make the link", dest, errno);
+    return false;
 }
 
 bool copy_tree(const std::string &src, const std::string &dest, bool recursive)
@@ -256,9 +335,17 @@ bool copy_tree(const std::string &src, const std::string &dest, bool recursive)
     if (!fits_host_path(src) || !fits_host_path(dest))
         return false;
     if (recursive) {
-        const std::string from = canonical_path(src), to = canonical_path(dest);
-        if (from.empty() || (!to.empty() && is_within(to, from)))
-            return false;  // copying into itself would never end
+        const std::string from = canonical_path(src);
+        if (from.empty()) {
+            note_failure("read the folder", src, errno);
+            return false;
+        }
+        const std::string to = canonical_path(dest);
+        if (!to.empty() && is_within(to, from)) {
+            // Copying into itself would never end.
+            note_detail({"Cannot copy the folder ", src, " into ", dest, ", which lies inside it"});
+            return false;
+        }
     }
     return copy_entries(src, dest, recursive, 0);
 }

@@ -16,6 +16,15 @@ struct directory_entry {
     entry_kind kind;
 };
 
+// Every failure below notes a detail line for the line's error: what failed
+// and the system's reason ("Cannot make the folder out: File exists").
+
+// The process's working directory, shorter than a host path; false when it
+// cannot be read.
+bool working_directory(std::string &out);
+// Makes the directory the process's working directory.
+bool change_working_directory(const std::string &path);
+
 // first + "/" + second, without doubling a "/" that ends first. False when
 // the result would not fit a path of the host (it is never cut).
 bool join_path(const std::string &first, const std::string &second, std::string &out);

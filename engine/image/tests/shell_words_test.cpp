@@ -14,6 +14,7 @@
 #include "image/image_modules.h"
 #include "image/platform/file_tree.h"
 #include "image/toolbox/shell_words.h"
+#include "kernel/platform/error_detail.h"
 #include "testing/field_host.h"
 #include "testing/scratch_dir.h"
 
@@ -283,6 +284,46 @@ TEST_F(ShellWords, EmptiesDirectories)
     EXPECT_EQ("k", read_bytes(at("outside/keep")));  // never followed through a link
 
     EXPECT_EQ(ERR_LINKING, run("shellrmall -path " + at("missing") + " -r"));
+}
+
+// Every failure keeps -133 and notes a detail line: what failed, on which
+// name, and the system's reason. ({d} stands for the scratch folder.)
+TEST_F(ShellWords, FailuresSayWhatAndWhy)
+{
+    dir.write("src/f", awkward_bytes);
+    fs::create_directory(at("src/sub"));
+    fs::create_directory(at("hard"));
+    fs::create_hard_link(at("src/f"), at("hard/f"));
+    const struct {
+        std::string line;
+        std::string detail;
+    } failures[] = {
+        {"shellmkdir -path {d} -dir src", "Cannot make the folder {d}/src: File exists"},
+        {"shellrmdir -path {d} -dir src", "Cannot remove the folder {d}/src: Directory not empty"},
+        {"shellrm -path {d} -file src", "Cannot remove the file {d}/src: Is a directory"},
+        {"shellsetcwd -path {d}/src/f", "Cannot change to the folder {d}/src/f: Not a directory"},
+        {"shellls -path {d}/missing", "Cannot read the folder {d}/missing: No such file or directory"},
+        {"shellrmall -path {d}/src/f", "Cannot read the folder {d}/src/f: Not a directory"},
+        {"shellcp -srcpath {d}/src -destpath {d}/hard -file f", "Cannot copy {d}/src/f onto {d}/hard/f: they are one file"},
+        {"shellcp -srcpath {d}/src -destpath {d}/hard -file sub", "Cannot read {d}/src/sub: Is a directory"},
+        {"shellcpall -srcpath {d}/src -destpath {d}/src/sub -r",
+         "Cannot copy the folder {d}/src into {d}/src/sub, which lies inside it"},
+        {"shellmkdir -path {d} -dir " + std::string(PATH_MAX, 'n'),
+         "Cannot use the path {d}/" + std::string(PATH_MAX, 'n') + ": File name too long"},
+    };
+    for (const auto &f : failures) {
+        std::string line = f.line, detail = f.detail;
+        for (std::string *text : {&line, &detail})
+            for (std::size_t at_d = text->find("{d}"); at_d != std::string::npos; at_d = text->find("{d}"))
+                text->replace(at_d, 3, dir.path());
+        EXPECT_EQ(ERR_LINKING, run(line)) << f.line;
+        EXPECT_EQ(detail, take_error_detail(ERR_LINKING)) << f.line;
+    }
+    if (fs::exists("/dev/full")) {  // every write fails as on a full disk
+        dir.write("src/full", "bytes");
+        EXPECT_EQ(ERR_LINKING, run("shellcp -srcpath " + at("src") + " -destpath /dev -file full"));
+        EXPECT_EQ("Cannot write /dev/full: No space left on device", take_error_detail(ERR_LINKING));
+    }
 }
 
 TEST_F(ShellWords, Listings)

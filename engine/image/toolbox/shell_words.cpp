@@ -10,7 +10,6 @@
 
 #include "image/platform/file_tree.h"
 #include "kernel/namespace/frames.h"
-#include "kernel/platform/file_status.h"
 
 namespace ril {
 namespace {
@@ -104,7 +103,7 @@ int cmd_funcparam(const module_call &call, const command_args &a)
 int cmd_shellgetcwd(const module_call &call, const command_args &a)
 {
     std::string cwd;
-    if (!current_directory(cwd) || cwd.size() >= PATH_MAX)
+    if (!working_directory(cwd))
         return ERR_LINKING;
     if (!a.text("-fout"))
         return 0;
@@ -113,8 +112,7 @@ int cmd_shellgetcwd(const module_call &call, const command_args &a)
 
 int cmd_shellsetcwd(const module_call &, const command_args &a)
 {
-    const std::string path = a.text("-path");
-    return linked_or_failed(path.size() < PATH_MAX && change_directory(path.c_str()));
+    return linked_or_failed(change_working_directory(a.text("-path")));
 }
 
 int cmd_shellmkdir(const module_call &, const command_args &a)

@@ -28,7 +28,8 @@ shellrmall -path flat
 shellls -path flat -fout flatleft -sort
 viewdata flatleft
 shellrmdir -path . -dir flat
-# Failures of the file system answer -133.
+# Failures of the file system answer -133, with a line that says what
+# failed and the system's reason.
 shellcp -srcpath tree -destpath tree/ -file bytes.bin
 shellcp -srcpath tree -destpath nowhere -file bytes.bin
 shellcpall -srcpath tree -destpath tree/sub -r
@@ -36,3 +37,11 @@ shellrmdir -path . -dir tree
 shellrmall -path nowhere
 shellmkdir -path . -dir out
 shellcp -srcpath tree -destpath out -file bytes.bin
+shellmkdir -path . -dir out
+shellmkdir -path nowhere -dir out
+shellrmdir -path . -dir nowhere
+shellrm -path . -file nothing.txt
+shellrm -path . -file out
+shellsetcwd -path nowhere
+shellls -path nowhere -fout none
+shellcp -srcpath nowhere -destpath out -file bytes.bin

@@ -1,0 +1,49 @@
+#include "path_button.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// A "&" in a path is text, not a shortcut mark.
+QString asCaption(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+PathButton::PathButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAutoDefault(false);
+}
+
+void PathButton::setPath(const QString &path)
+{
+    m_path = path;
+    setText(asCaption(path));
+    setToolTip(path);
+    update();
+}
+
+QString PathButton::shownPath(const QStyleOptionButton &option) const
+{
+    // What the style puts around a caption: the button's width less that is
+    // the room for the text.
+    QStyleOptionButton bare = option;
+    bare.text.clear();
+    bare.icon = QIcon();
+    const int around = style()->sizeFromContents(QStyle::CT_PushButton, &bare, QSize(0, 0), this).width();
+    return fontMetrics().elidedText(m_path, Qt::ElideMiddle, width() - around);
+}
+
+void PathButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = asCaption(shownPath(option));
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
