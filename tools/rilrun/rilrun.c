@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -403,6 +404,10 @@ int main(int argc, char **argv)
         }
     }
 
+    /* A write beyond the file-size limit (ulimit -f) fails with EFBIG, which
+     * the engine reports as it does a full disk; the signal's own action
+     * would end the session and lose its work. */
+    signal(SIGXFSZ, SIG_IGN);
     name_entry *root = NULL;
     RIL_MachinesWay();
     RIL_set_show_function(show_callback);
