@@ -135,6 +135,20 @@ static void print_typed_reply(ret_buffer *reply)
     }
 }
 
+/* " In FILE, line N: LINE" through the engine's print path, so that the
+ * log of "cmdlog -o" has it as it has the engine's own. */
+static void print_place(const struct place *at, const char *line)
+{
+    const char *format = " In %s, line %ld: %s";
+    const int length = snprintf(NULL, 0, format, at->file, at->line, line);
+    char *text = length < 0 ? NULL : malloc((size_t)length + 1);
+    if (!text)
+        return;
+    snprintf(text, (size_t)length + 1, format, at->file, at->line, line);
+    RIL_print_message(text);
+    free(text);
+}
+
 /* Runs one line, at a place of a file or NULL; answers the engine's result.
  * A failing line of a file is named as a command file's is. With echo the
  * engine shows the line ("RIL> LINE") before its output. */
@@ -146,7 +160,7 @@ static int run_line(root_handle root, const char *line, const struct place *at, 
     if (rc != 0 && rc != ERR_HALTED && rc != ERR_RETURN) {
         a_line_failed = 1;
         if (at && rc == ERR_REPORTED && !engine_named_line)
-            printf(" In %s, line %ld: %s\n", at->file, at->line, line);
+            print_place(at, line);
     }
     if (reply) {
         if (typed_replies) {
