@@ -4,6 +4,7 @@
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
+#include "core/typing_place.h"
 #include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -55,6 +57,14 @@ int characterWidth(const QFontMetrics &metrics)
     for (char16_t c = 33; c <= 126; c++)
         widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
     return widest + 5;
+}
+
+QStringList boxItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); i++)
+        items.append(box->itemText(i));
+    return items;
 }
 
 void showEditError(const QString &text)
@@ -154,12 +164,18 @@ void TRILGridView::ListFrames()
     }
     if (names.isEmpty())
         names = QStringList{QStringLiteral(" ")};
-    // New items must not change the name typed so far.
+    if (boxItems(FrameBox) == names)
+        return;
+    // New items must not change the name being typed: its text, cursor
+    // and the completion offered (the selected rest of an item's name),
+    // which the next key replaces.
     const QSignalBlocker blocker(FrameBox);
-    const QString typed = FrameBox->currentText();
+    QLineEdit *edit = FrameBox->lineEdit();
+    const QString typed = edit->text();
+    const TypingPlace place = TypingPlaceOf(edit);
     FrameBox->clear();
     FrameBox->addItems(names);
-    FrameBox->setEditText(typed);
+    SetTextAtPlace(edit, typed, place);
 }
 
 QString TRILGridView::FramePath() const

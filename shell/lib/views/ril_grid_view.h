@@ -35,7 +35,8 @@ public:
     // The frame box lists the data frames of the current directory, or
     // with a folder set those of the folder, by their full paths: a view
     // of an application's results then lists them wherever the console's
-    // current directory is.
+    // current directory is. A name being typed into the box stays as
+    // typed, with its cursor and the completion the box offers.
     void ListFrames();
     void SetFolder(const QString &Folder) { FFolder = Folder; }
     // Sender: the frame box (a new frame: the range starts again at 0), a

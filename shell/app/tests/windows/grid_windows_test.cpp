@@ -24,14 +24,14 @@ namespace {
 
 class GridWindowsTest : public DescribedWindowsTest {
 protected:
-    // The window W with the grid G, WIDTH wide, and the frames the lines
-    // make.
-    void StartGrid(int width, const QByteArray &lines)
+    // The window W with the grid G, WIDTH wide (and the grid's further
+    // keys), and the frames and controls the lines make.
+    void StartGrid(int width, const QByteArray &lines, const QByteArray &gridKeys = {})
     {
         ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=" + QByteArray::number(width + 16) +
                                       ";HEIGHT=320;\n"
                                       "#COMPONENT=TRILGRIDVIEW;PARENT=W;NAME=G;LEFT=8;TOP=8;WIDTH=" +
-                                      QByteArray::number(width) + ";HEIGHT=300;\n" + lines));
+                                      QByteArray::number(width) + ";HEIGHT=300;" + gridKeys + "\n" + lines));
         grid = Find<TRILGridView>("G");
         ASSERT_NE(grid, nullptr);
         // All of it on the screen, below the main window.
@@ -54,17 +54,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->GridMenu->isVisible(); }, 5000)) << caption;
     }
 
-    // The frame box's text replaced by Name, typed.
-    void TypeFrameName(const char *name)
+    // The frame box's text replaced by Name, typed a key each Gap
+    // milliseconds while the windows go on with their events.
+    void TypeFrameName(const char *name, int gap = 0)
     {
         ClickOn(grid->FrameBox);
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->FrameBox->hasFocus(); }, 5000));
         std::mt19937 random;
-        input.Type(QList<KeyStroke>{{Qt::Key_A, Qt::ControlModifier}} + TypedStrokes(QLatin1String(name)), 0, 0,
-                   false, random);
-        input.Sync();
+        WhileRunning([&](WindowSystemInput &hands) {
+            hands.Type(QList<KeyStroke>{{Qt::Key_A, Qt::ControlModifier}} + TypedStrokes(QLatin1String(name)), gap,
+                       gap, false, random);
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->FrameBox->currentText() == QLatin1String(name); }, 5000))
-            << grid->FrameBox->currentText().toStdString();
+            << grid->FrameBox->currentText().toStdString() << " for " << name;
     }
 
     TRILGridView *grid = nullptr;
@@ -136,6 +138,51 @@ TEST_F(GridWindowsTest, ACopiedFramePastesBackWithItsNamesTypesAndBits)
     ASSERT_NO_FATAL_FAILURE(Menu("Paste"));
     EXPECT_TRUE(boxes.empty()) << boxes.front().second.toStdString();
     ExpectSameFrame("/cell", "/one");
+}
+
+// Names typed into the frame box at 50 ms a key while a timer's event runs
+// every 250 ms and makes or removes a frame of the grid's folder: at each
+// pull the grid lists its frames anew, and every name stays as typed, also
+// where a tick came while the box offered the rest of a frame's name
+// ("/km/" completed to "/km/block"). Copy copies the frame typed, Paste
+// makes the frame typed, and a Paste onto a name taken says which and why.
+TEST_F(GridWindowsTest, ANameTypedWhileATimersEventsRunStaysAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGrid(600,
+        "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=250;EVENT=True;\n"
+        "BeginMacro TickEvent\n"
+        "@if -exist /km/tick -cmd @rm -r /km/tick: -else @setdata -f /km/tick.t -len 1 -t int -vals 0=1;:\n"
+        "@expr -fout /ticks -expr '/ticks' + 1;\n"
+        "EndMacro\n"
+        "@expr -fout /ticks -expr 0;\n"
+        "@md /km\n"
+        "@setdata -f /km/block.b -len 2 -t int -vals 0=1 1=2;\n"
+        "@setdata -f /km/data.n -len 3 -t int -vals 0=3 1=-2 2=0;\n"
+        "@setdata -f /km/data.v -len 3 -t float -vals 0=1.5 1=nan 2=-0.0;\n",
+        "FOLDER=/km;"));
+    const auto ticks = [&] { return Entry(QStringLiteral("/ticks")).value(1).toInt(); };
+    const int ticksBefore = ticks();
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+        ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/newname", 50));
+    }
+    EXPECT_GE(ticks() - ticksBefore, 6) << "the timer's events ran while the names were typed";
+
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Copy"));
+    ASSERT_TRUE(clipboard);
+    EXPECT_TRUE(clipboard->startsWith(QStringLiteral("n\tv\r\n3\t1.5\r\n"))) << clipboard->toStdString();
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/newname", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Paste"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().second.toStdString();
+    ExpectSameFrame("/km/newname", "/km/data");
+
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Paste"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second.toStdString(),
+              "Unable to create data frame /km/data: an entry of that name exists.");
 }
 
 // 100,000 records in a grid 776 pixels wide: the count beside the range
