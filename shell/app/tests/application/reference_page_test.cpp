@@ -135,6 +135,46 @@ TEST(ReferencePageTest, TheKindsTableNamesForEachKindTheKeysItReads)
     }
 }
 
+// The text of the kinds table's /ui entry column in the kind's row.
+QString uiEntryOf(const QString &page, const QString &kind)
+{
+    const qsizetype start = page.indexOf(QStringLiteral("<th>its /ui entry</th>"));
+    const qsizetype end = page.indexOf(QStringLiteral("</table>"), start);
+    if (start < 0 || end < 0)
+        return {};
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &row : page.sliced(start, end - start).split(QStringLiteral("<tr>")).mid(1)) {
+        QStringList cells;
+        for (const QRegularExpressionMatch &match : cell.globalMatch(row))
+            cells.append(plainText(match.captured(1)).simplified());
+        if (cells.size() == 3 && capitalWords(cells[0]).contains(kind))
+            return cells[2];
+    }
+    return {};
+}
+
+// A memo without lines has no /ui entry, where an edit without text has an
+// empty one: the table says so, for a macro that would read it.
+TEST(ReferencePageTest, TheTableSaysAnEmptyMemoHasNoUiEntry)
+{
+    StagedApplication app;
+    ASSERT_TRUE(app.Ready());
+    QFile file(app.Folder() + QStringLiteral("empty.cmd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#COMPONENT=TFORM;NAME=W;\n"
+               "#COMPONENT=TMEMO;PARENT=W;NAME=Notes;WIDTH=100;HEIGHT=50;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=Name;TOP=60;WIDTH=100;HEIGHT=24;\n");
+    file.close();
+    app.SetMainKey(QStringLiteral("Macrofile"), QStringLiteral("empty.cmd"));
+    app.Start();
+    const QStringList entries = app.FolderNames(QStringLiteral("/ui"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Name"))) << entries.join(u' ').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Notes"))) << entries.join(u' ').toStdString();
+    EXPECT_TRUE(uiEntryOf(referencePage(), QStringLiteral("TMEMO")).contains(QStringLiteral("none while the memo is empty")))
+        << uiEntryOf(referencePage(), QStringLiteral("TMEMO")).toStdString();
+}
+
 // The page's example application, as a writer copies it: the last example
 // that defines a macro.
 QByteArray exampleApplication()
