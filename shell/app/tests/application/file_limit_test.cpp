@@ -19,6 +19,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 using ::testing::IsEmpty;

@@ -64,22 +64,32 @@ struct KindRow {
     bool noOtherKey = false;
 };
 
-// The rows of the table of kinds and their keys: the first cell's kinds,
-// the second cell's keys (kind words there name no key), but the ones
-// after "no".
-QList<KindRow> kindRows(const QString &page)
+// The cells of each row of the table of kinds, as plain text.
+QList<QStringList> kindTableCells(const QString &page)
 {
     const qsizetype start = page.indexOf(QStringLiteral("<th>its keys</th>"));
     const qsizetype end = page.indexOf(QStringLiteral("</table>"), start);
     if (start < 0 || end < 0)
         return {};
-    QList<KindRow> rows;
+    QList<QStringList> rows;
     static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
                                          QRegularExpression::DotMatchesEverythingOption);
     for (const QString &row : page.sliced(start, end - start).split(QStringLiteral("<tr>")).mid(1)) {
         QStringList cells;
         for (const QRegularExpressionMatch &match : cell.globalMatch(row))
             cells.append(plainText(match.captured(1)).simplified());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// The rows of the table of kinds and their keys: the first cell's kinds,
+// the second cell's keys (kind words there name no key), but the ones
+// after "no".
+QList<KindRow> kindRows(const QString &page)
+{
+    QList<KindRow> rows;
+    for (const QStringList &cells : kindTableCells(page)) {
         if (cells.size() < 2)
             continue;
         KindRow kinds{capitalWords(cells[0]), {}, {}, cells[1].contains(QStringLiteral("no other key"))};
@@ -138,19 +148,9 @@ TEST(ReferencePageTest, TheKindsTableNamesForEachKindTheKeysItReads)
 // The text of the kinds table's /ui entry column in the kind's row.
 QString uiEntryOf(const QString &page, const QString &kind)
 {
-    const qsizetype start = page.indexOf(QStringLiteral("<th>its /ui entry</th>"));
-    const qsizetype end = page.indexOf(QStringLiteral("</table>"), start);
-    if (start < 0 || end < 0)
-        return {};
-    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &row : page.sliced(start, end - start).split(QStringLiteral("<tr>")).mid(1)) {
-        QStringList cells;
-        for (const QRegularExpressionMatch &match : cell.globalMatch(row))
-            cells.append(plainText(match.captured(1)).simplified());
+    for (const QStringList &cells : kindTableCells(page))
         if (cells.size() == 3 && capitalWords(cells[0]).contains(kind))
             return cells[2];
-    }
     return {};
 }
 
