@@ -69,7 +69,7 @@ protected:
 private:
     QString FramePath() const;
     void ClearGrid();
-    // " of N" in the count label, laid out with the controls after it.
+    // " of N" in the count label, and the bar laid out again.
     void ShowRecordCount(int Records);
     // The bar above the grid: each control as wide as its text needs in
     // the view's font (the record edits their largest record), none over
