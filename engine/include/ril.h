@@ -175,6 +175,10 @@ RIL_API int RIL_print_buffer_to_string(const ret_buffer *reply, char *out, int l
  * replaces it; one made outside a command line is never printed. 0; -3 for
  * a null text, -2 without memory for it. */
 RIL_API int RIL_note_error_detail(int code, const char *text);
+/* Prints a line of the host's own as the engine prints its messages: to the
+ * print function while echo is on, and into the log of "cmdlog -o" (and to
+ * a line run by "cmdlog -fout") whatever the echo. 0; -3 for a null text. */
+RIL_API int RIL_print_message(const char *text);
 
 /* ---- Host interface: items ---------------------------------------------- */
 

@@ -1,11 +1,12 @@
 # A failing line of a file run by -f is named as runcmd and -x name it
-# (" In FILE, line N: LINE"); a line that fails inside a command file it
-# runs is named there alone. Every run without a console exits 1 when a
+# (" In FILE, line N: LINE"), in the log of cmdlog -o too; a line that
+# fails inside a command file it runs is named there alone. Every run without a console exits 1 when a
 # line failed, 0 when none did ("stop" is no failure).
 set(dir ${CMAKE_CURRENT_BINARY_DIR}/file-report)
 file(REMOVE_RECURSE ${dir})
 file(WRITE ${dir}/job.cmd "echo one\nnosuchword here\nruncmd inner.cmd\nif -expr 1; -cmd nosuchword two:\r\necho end\n")
 file(WRITE ${dir}/inner.cmd "echo inner\n@nosuchword inside\n")
+file(WRITE ${dir}/logged.cmd "cmdlog -o session.log\nnosuchword logged\necho after\n")
 file(WRITE ${dir}/fine.cmd "echo fine\nstop\n")
 # Line ends as editors on any system save them, after a UTF-8 byte-order mark.
 string(ASCII 239 187 191 bom)
@@ -35,7 +36,7 @@ function(expect name regex)
   endif()
 endfunction()
 
-foreach(name file script line piped fine ends_f ends_x)
+foreach(name file script line piped fine ends_f ends_x logged)
   file(WRITE ${dir}/${name}.stdin "")
 endforeach()
 file(WRITE ${dir}/piped.stdin "echo piped\nnosuchword piped\n")
@@ -52,6 +53,10 @@ run(line 1 -e "nosuchword")
 expect(line " In " NOT)
 run(piped 1)
 expect(piped " In " NOT)
+run(logged 1 -f logged.cmd)
+expect(logged " In logged.cmd, line 2: nosuchword logged\n")
+file(READ ${dir}/session.log out_log)
+expect(log "  No command word, macro or command file named nosuchword\n In logged.cmd, line 2: nosuchword logged\nRIL> echo after\n")
 run(fine 0 -f fine.cmd -x fine.cmd -e "echo last")
 run(ends_f 1 -f ends.cmd)
 expect(ends_f "RIL> echo one\none\nRIL> echo two\ntwo\nRIL> nosuchword three\n[^\n]*\n[^\n]*\n In ends.cmd, line 3: nosuchword three\nRIL> echo four\nfour\n")

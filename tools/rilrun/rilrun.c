@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -137,6 +138,20 @@ static void print_typed_reply(ret_buffer *reply)
     }
 }
 
+/* " In FILE, line N: LINE" through the engine's print path, so that the
+ * log of "cmdlog -o" has it as it has the engine's own. */
+static void print_place(const struct place *at, const char *line)
+{
+    const char *format = " In %s, line %ld: %s";
+    const int length = snprintf(NULL, 0, format, at->file, at->line, line);
+    char *text = length < 0 ? NULL : malloc((size_t)length + 1);
+    if (!text)
+        return;
+    snprintf(text, (size_t)length + 1, format, at->file, at->line, line);
+    RIL_print_message(text);
+    free(text);
+}
+
 /* Runs one line, at a place of a file or NULL; answers the engine's result.
  * A failing line of a file is named as a command file's is. With echo the
  * engine shows the line ("RIL> LINE") before its output. */
@@ -148,7 +163,7 @@ static int run_line(root_handle root, const char *line, const struct place *at, 
     if (rc != 0 && rc != ERR_HALTED && rc != ERR_RETURN) {
         a_line_failed = 1;
         if (at && rc == ERR_REPORTED && !engine_named_line)
-            printf(" In %s, line %ld: %s\n", at->file, at->line, line);
+            print_place(at, line);
     }
     if (reply) {
         if (typed_replies) {
@@ -406,6 +421,10 @@ int main(int argc, char **argv)
         }
     }
 
+    /* A write beyond the file-size limit (ulimit -f) fails with EFBIG, which
+     * the engine reports as it does a full disk; the signal's own action
+     * would end the session and lose its work. */
+    signal(SIGXFSZ, SIG_IGN);
     name_entry *root = NULL;
     RIL_MachinesWay();
     RIL_set_show_function(show_callback);

@@ -7,6 +7,7 @@
 #include "kernel/executor/command_files.h"
 #include "kernel/executor/executor.h"
 #include "kernel/platform/c_locale.h"
+#include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/platform/error_detail.h"
 
@@ -64,5 +65,14 @@ int RIL_note_error_detail(int code, const char *text)
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
+    return 0;
+}
+
+int RIL_print_message(const char *text)
+{
+    ril::c_locale_scope guard;
+    if (!text)
+        return ERR_BAD_PARAMETERS;
+    ril::msg_print(text);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "kernel/interpreter/ret_buffer.h"
 #include "ril.h"
 #include "testing/kernel_host.h"
+#include "testing/scratch_dir.h"
 
 namespace ril {
 namespace {
@@ -58,6 +61,30 @@ TEST_F(CommandExports, ExecuteTurnsEchoOnAndRunLeavesIt)
     EXPECT_EQ(std::vector<std::string>{"hi"}, printed());
     EXPECT_EQ(0, RIL_execute_command(host(), "echo -off", nullptr, nullptr, 0, 1));
     EXPECT_EQ(1, echo_flag);
+}
+
+// A host's own line goes where the engine's messages go: to the host
+// while echo is on, and into the log of cmdlog -o whatever the echo.
+TEST_F(CommandExports, PrintMessageGoesWhereTheEnginesMessagesGo)
+{
+    EXPECT_EQ(ERR_BAD_PARAMETERS, RIL_print_message(nullptr));
+    EXPECT_EQ(0, RIL_print_message(" In job.cmd, line 2: nosuch"));
+    EXPECT_EQ(std::vector<std::string>{" In job.cmd, line 2: nosuch"}, printed());
+
+    ScratchDir dir;
+    const std::string log = dir.file("session.log");
+    ASSERT_EQ(0, RIL_execute_command(host(), ("@cmdlog -o " + log).c_str(), nullptr, nullptr, 0, 1));
+    clear_printed();
+    EXPECT_EQ(0, RIL_print_message("echoed"));
+    echo_flag = 0;
+    EXPECT_EQ(0, RIL_print_message("not echoed"));
+    echo_flag = 1;
+    EXPECT_EQ(std::vector<std::string>{"echoed"}, printed());
+    ASSERT_EQ(0, RIL_execute_command(host(), "@cmdlog -off", nullptr, nullptr, 0, 1));
+    std::ifstream file(log);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ("echoed\nnot echoed\n", text.str());
 }
 
 TEST_F(CommandExports, RepliesAreHandedOverOrFreed)

@@ -2,6 +2,7 @@
 
 #include "core/invariants.h"
 #include "core/number_texts.h"
+#include "core/typing_place.h"
 #include "mirror/control_values.h"
 #include "mirror/ui_entries.h"
 #include "prompts/prompter.h"
@@ -215,14 +216,7 @@ void pullEdit(QLineEdit *edit, const QString &text)
         edit->setText(text);
         return;
     }
-    const int cursor = edit->cursorPosition();
-    const int start = edit->selectionStart();
-    const int length = edit->selectionLength();
-    edit->setText(text);
-    if (start >= 0 && start + length <= text.size())
-        edit->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
-    else
-        edit->setCursorPosition(std::min(cursor, int(text.size())));
+    SetTextAtPlace(edit, text, TypingPlaceOf(edit));
 }
 
 void pullMemo(QPlainTextEdit *memo, const QStringList &lines)

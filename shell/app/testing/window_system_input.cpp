@@ -15,7 +15,7 @@ struct KeyName {
 };
 
 const KeyName keyNames[] = {
-    {Qt::Key_Space, XK_space},   {Qt::Key_Minus, XK_minus}, {Qt::Key_Period, XK_period},
+    {Qt::Key_Space, XK_space},   {Qt::Key_Minus, XK_minus}, {Qt::Key_Period, XK_period}, {Qt::Key_Slash, XK_slash},
     {Qt::Key_Return, XK_Return}, {Qt::Key_Backspace, XK_BackSpace}, {Qt::Key_F1, XK_F1},
     {Qt::Key_Up, XK_Up},         {Qt::Key_Down, XK_Down},   {Qt::Key_Shift, XK_Shift_L},
     {Qt::Key_Control, XK_Control_L},
@@ -58,6 +58,8 @@ QList<KeyStroke> TypedStrokes(const QString &Text)
             strokes.append({Qt::Key_Minus, Qt::NoModifier});
         else if (u == u'.')
             strokes.append({Qt::Key_Period, Qt::NoModifier});
+        else if (u == u'/')
+            strokes.append({Qt::Key_Slash, Qt::NoModifier});
     }
     return strokes;
 }

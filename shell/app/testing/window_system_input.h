@@ -15,13 +15,13 @@ struct _XDisplay;
 
 struct KeyStroke {
     // Qt::Key_A..Key_Z, Key_0..Key_9, Key_Space, Key_Minus, Key_Period,
-    // Key_Return, Key_Backspace, Key_F1, Key_Up, Key_Down.
+    // Key_Slash, Key_Return, Key_Backspace, Key_F1, Key_Up, Key_Down.
     int key;
     // Shift and Control.
     Qt::KeyboardModifiers modifiers;
 };
 
-// The strokes that type Text (letters, digits, blanks, "-" and "."):
+// The strokes that type Text (letters, digits, blanks, "-", "." and "/"):
 // Shift with each capital.
 QList<KeyStroke> TypedStrokes(const QString &Text);
 

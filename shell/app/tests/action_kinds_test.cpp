@@ -196,7 +196,7 @@ TEST_F(ActionKindsTest, PasteMakesTheFrameWithTheMissingValueAndRunsItsEventOnly
         {"Paste", "1\t2\r\n3\t\r\n", QString("-99"), {}, true},
         {"Other", "1\t2\r\n3\t\r\n", QString("many"), {}, true},
         // The fake keeps the frame the first paste made: this one stops.
-        {"Paste", "1\r\n", {}, "Unable to create data frame", false},
+        {"Paste", "1\r\n", {}, "Unable to create data frame /ui/Paste: an entry of that name exists.", false},
     };
     for (const Case &c : cases) {
         boxes.clear();

@@ -5,6 +5,8 @@
 #include "core/engine_api.h"
 #include "core/shell_hooks.h"
 
+#include <csignal>
+
 namespace {
 
 void showLifeCycleError(const char *call, int code)
@@ -40,6 +42,10 @@ bool deleteEngineRoot()
 void InitEngine(const QString &Path, const QString &ProgPath, const QString &IncludePath,
                 int FontSize)
 {
+    // The engine runs in this process: a write beyond the file-size limit
+    // (ulimit -f) must fail with EFBIG, which it reports as it does a full
+    // disk, and not end the session with the signal's own action.
+    std::signal(SIGXFSZ, SIG_IGN);
     EnginePath = Path;
     EngineProgPath = ProgPath;
     EngineIncludePath = IncludePath;

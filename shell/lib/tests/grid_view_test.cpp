@@ -456,10 +456,11 @@ TEST_F(PasteTest, FailuresAreShownAndKeepWhatWasMade)
         {"", QStringLiteral("1"), "INFORMATION", "Data frame name must not be empty, specify a name"},
         {"c1", std::nullopt, "INFORMATION", "Clipboard is empty or unsupported data format."},
         {"c2", QString(), "INFORMATION", "Clipboard is empty, nothing to paste."},
-        {"c3", QStringLiteral("1\t2\n3\t4\t5\n6\t7\n"), "ERROR", "Unable to create data frame"},
+        {"c3", QStringLiteral("1\t2\n3\t4\t5\n6\t7\n"), "ERROR",
+         "Unable to create data frame /c3: record 1 has 3 cells, more than the 2 fields the first line makes."},
         {"c4", QStringLiteral("1\n2\n1-2\n4\n"), "ERROR",
-         "Unable to create data frame: \"1-2\" is not an integer value"},
-        {"c4", QStringLiteral("1\n"), "ERROR", "Unable to create data frame"},  // exists
+         "Unable to create data frame /c4: \"1-2\" is not an integer value."},
+        {"c4", QStringLiteral("1\n"), "ERROR", "Unable to create data frame /c4: an entry of that name exists."},
     };
     for (const Case &c : cases) {
         boxes.clear();

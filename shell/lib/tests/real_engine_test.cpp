@@ -121,6 +121,36 @@ TEST_F(RealEngineTest, HeadersThatAreNoFieldNamesPasteAsARecord)
     EXPECT_THAT(boxes, IsEmpty());
 }
 
+// A paste the engine refuses says which frame and why, in the engine's
+// terms: the name taken, a folder that is not there (or is a frame), a
+// name no entry can have, a path or a field's full name too long.
+TEST_F(RealEngineTest, APasteRefusedNamesTheFrameAndTheReason)
+{
+    core->RunCommand(QStringLiteral("@setdata -f /t.n -len 1 -t int -vals 0=1;"));
+    const QString longPath = u'/' + QString(300, u'p');
+    const QString longField = u'/' + QString(45, u'f');
+    struct Case {
+        QString frame;
+        QString box;
+    };
+    const Case cases[] = {
+        {QStringLiteral("t"), QStringLiteral("/t: an entry of that name exists")},
+        {QStringLiteral("/nosuch/x"), QStringLiteral("/nosuch/x: there is no folder /nosuch")},
+        {QStringLiteral("/t/x"), QStringLiteral("/t/x: there is no folder /t")},
+        {QStringLiteral("x."), QStringLiteral("/x.: that is no name an entry can have")},
+        {longPath, longPath + QStringLiteral(": the path is longer than 255 characters")},
+        {longField, longField + QStringLiteral(": the field's full name ") + longField +
+                        QStringLiteral(".Var0 is longer than 49 characters")},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(PasteClipboardFrame(c.frame, QStringLiteral("1\n")));
+        EXPECT_THAT(boxes, ElementsAre(std::pair(QStringLiteral("ERROR"),
+                                                 QStringLiteral("Unable to create data frame ") + c.box + u'.')))
+            << c.frame.toStdString();
+    }
+}
+
 TEST_F(RealEngineTest, TheGridEditsAFrameOfTheCurrentDirectory)
 {
     core->RunCommand(QStringLiteral("@mkdir ui"));

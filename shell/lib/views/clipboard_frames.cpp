@@ -46,21 +46,50 @@ struct PasteColumn {
     void *data = nullptr;
 };
 
-void showPasteError(const QString &text)
+// The engine refuses a path longer than this.
+constexpr qsizetype longestEnginePath = 255;
+// A field's full name is shorter than this.
+constexpr int longestFieldName = 49;
+
+// The box of a paste that failed: the frame and why.
+void showPasteError(const QByteArray &path, const QString &reason)
 {
-    ShowMessageBox(QStringLiteral("ERROR"), text);
+    ShowMessageBox(QStringLiteral("ERROR"), QStringLiteral("Unable to create data frame %1: %2.")
+                                                .arg(QString::fromUtf8(path), reason));
+}
+
+// Why the engine refused to make the frame at Path, or a field of it, by
+// the code it answered.
+QString refusalReason(const QByteArray &path, int code)
+{
+    switch (code) {
+    case ERR_ENTRY_EXISTS:
+        return QStringLiteral("an entry of that name exists");
+    case ERR_NO_DIRECTORY: {
+        const qsizetype slash = path.lastIndexOf('/');
+        return QStringLiteral("there is no folder %1")
+            .arg(QString::fromUtf8(slash <= 0 ? QByteArray("/") : path.left(slash)));
+    }
+    case ERR_BAD_NAME:
+        return QStringLiteral("that is no name an entry can have");
+    case ERR_PATH_TOO_LONG:
+        return QStringLiteral("the path is longer than %1 characters").arg(longestEnginePath);
+    case ERR_NO_MEMORY:
+        return QStringLiteral("there is no memory for it");
+    default:
+        return QStringLiteral("error code %1").arg(code);
+    }
 }
 
 // Stores one cell into record Record of the column; false (after the error
 // box) when an integer column gets a text that is no integer.
-bool storeCell(const PasteColumn &column, int Record, QStringView cell)
+bool storeCell(const QByteArray &path, const PasteColumn &column, int Record, QStringView cell)
 {
     switch (column.type) {
     case 1: {
         const std::optional<int32_t> value = ReadInteger(cell);
         if (!value) {
-            showPasteError(QStringLiteral("Unable to create data frame: \"%1\" is not an integer value")
-                               .arg(cell.toString()));
+            showPasteError(path, QStringLiteral("\"%1\" is not an integer value").arg(cell.toString()));
             return false;
         }
         static_cast<int32_t *>(column.data)[Record] = *value;
@@ -81,7 +110,7 @@ bool storeCell(const PasteColumn &column, int Record, QStringView cell)
         const QByteArray text = cell.toUtf8();
         void *block = nullptr;
         if (Engine().RIL_allocmem(&block, static_cast<int>(text.size()) + 1) != 0 || !block) {
-            showPasteError(QStringLiteral("Unable to create data frame"));
+            showPasteError(path, refusalReason(path, ERR_NO_MEMORY));
             return false;
         }
         std::memcpy(block, text.constData(), static_cast<size_t>(text.size()) + 1);
@@ -124,9 +153,6 @@ std::vector<PasteColumn> columnTypes(const QStringList &lines, size_t columns)
     return types;
 }
 
-// The engine refuses a path longer than this.
-constexpr qsizetype longestEnginePath = 255;
-
 // A field of frame path the engine can make under this name: one plain name
 // ('.' would name a frame part, '/' a folder) whose path fits.
 bool usableFieldName(const QByteArray &path, QStringView name)
@@ -166,17 +192,24 @@ bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, co
             rc = engine.RIL_create_fvector(&EngineRoot, path.constData(), name.constData(), records);
         else
             rc = engine.RIL_create_svector(&EngineRoot, path.constData(), name.constData(), records);
-        if (rc < 0) {
-            showPasteError(columns[k].type == 3
-                               ? QStringLiteral("Unable to create data frame")
-                               : QStringLiteral("Unable to create data frame, error=%1").arg(rc));
+        const QByteArray fieldPath = path + '.' + name;
+        if (rc == ERR_BAD_FIELD_NAME) {
+            showPasteError(path, QStringLiteral("the field's full name %1 is longer than %2 characters")
+                                     .arg(QString::fromUtf8(fieldPath))
+                                     .arg(longestFieldName));
             return false;
         }
-        const QByteArray fieldPath = path + '.' + name;
+        if (rc < 0) {
+            showPasteError(path, QStringLiteral("field %1: %2")
+                                     .arg(QString::fromUtf8(name), refusalReason(fieldPath, rc)));
+            return false;
+        }
         int type = 0, usage = USAGE_FIELD, count = 0;
-        if (engine.RIL_get_item(&EngineRoot, fieldPath.constData(), &type, &usage, &count,
-                                &columns[k].data) != 0) {
-            showPasteError(QStringLiteral("Unable to create data frame"));
+        if (const int read = engine.RIL_get_item(&EngineRoot, fieldPath.constData(), &type, &usage, &count,
+                                                 &columns[k].data);
+            read != 0) {
+            showPasteError(path, QStringLiteral("field %1: %2")
+                                     .arg(QString::fromUtf8(name), refusalReason(fieldPath, read)));
             return false;
         }
     }
@@ -185,21 +218,25 @@ bool createColumns(const QByteArray &path, std::vector<PasteColumn> &columns, co
 
 // One line into record Record: a short line repeats its last cell in the
 // columns it lacks; a long line stops at its first extra cell.
-bool storeLine(const std::vector<PasteColumn> &columns, int Record, QStringView line, QStringView missing)
+bool storeLine(const QByteArray &path, const std::vector<PasteColumn> &columns, int Record, QStringView line,
+               QStringView missing)
 {
     const std::vector<QStringView> cells = lineCells(line);
     QStringView cell;
     for (size_t k = 0; k < cells.size(); k++) {
         if (k >= columns.size()) {
-            showPasteError(QStringLiteral("Unable to create data frame"));
+            showPasteError(path, QStringLiteral("record %1 has %2 cells, more than the %3 fields the first line makes")
+                                     .arg(Record)
+                                     .arg(cells.size())
+                                     .arg(columns.size()));
             return false;
         }
         cell = cells[k].isEmpty() ? missing : cells[k];
-        if (!storeCell(columns[k], Record, cell))
+        if (!storeCell(path, columns[k], Record, cell))
             return false;
     }
     for (size_t k = cells.size(); k < columns.size(); k++)
-        if (!storeCell(columns[k], Record, cell))
+        if (!storeCell(path, columns[k], Record, cell))
             return false;
     return true;
 }
@@ -302,19 +339,19 @@ bool PasteFrameText(const QString &Path, const QString &Text, QStringView Missin
                                                : static_cast<size_t>(names.size());
     std::vector<PasteColumn> columns = columnTypes(lines, columnCount);
     if (lines.size() > std::numeric_limits<int>::max()) {
-        showPasteError(QStringLiteral("Unable to create data frame"));
+        showPasteError(path, QStringLiteral("it has more records than a frame holds"));
         return false;
     }
     const int records = static_cast<int>(lines.size());
 
-    if (Engine().RIL_create_new_frame(&EngineRoot, path.constData()) < 0) {
-        showPasteError(QStringLiteral("Unable to create data frame"));
+    if (const int rc = Engine().RIL_create_new_frame(&EngineRoot, path.constData()); rc < 0) {
+        showPasteError(path, refusalReason(path, rc));
         return false;
     }
     if (!createColumns(path, columns, names, records))
         return false;
     for (int r = 0; r < records; r++)
-        if (!storeLine(columns, r, lines[r], Missing))
+        if (!storeLine(path, columns, r, lines[r], Missing))
             return false;
     return true;
 }

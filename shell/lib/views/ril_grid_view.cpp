@@ -4,6 +4,7 @@
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
+#include "core/typing_place.h"
 #include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -19,32 +21,46 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
 // At most this many records are in the grid at a time.
 const int shownRecords = 1000;
 
-// The Edit button stands here or right of the count label, and its box
-// this far after it.
-const int editButtonLeft = 460;
-const int editBoxGap = 44;
+// The bar's controls are at least as wide as these, and as wide as their
+// text needs in the view's font beyond them; a row is at least barHeight
+// high, the Edit button two pixels more.
+const int labelWidth = 50;
+const int frameBoxWidth = 200;
+const int narrowestFrameBox = 80;
+const int recordEditWidth = 50;
+const int dashWidth = 10;
+const int editButtonWidth = 40;
+const int barHeight = 21;
+// Between the Edit button and its box, between rows, and below the bar.
+const int barGap = 4;
 
-QLabel *makeLabel(const QString &text, Qt::Alignment alignment, QWidget *parent,
-                  const QRect &place)
+QLabel *makeLabel(const QString &text, Qt::Alignment alignment, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setGeometry(place);
     return label;
 }
 
-QSpinBox *makeRecordEdit(QWidget *parent, const QRect &place)
+QSpinBox *makeRecordEdit(QWidget *parent)
 {
     auto *edit = new QSpinBox(parent);
     edit->setRange(0, 0);
-    edit->setGeometry(place);
     return edit;
+}
+
+// The width a text needs in the widget's font, measured in fractions of a
+// pixel and rounded up, and Margin more.
+int textWidth(const QWidget *widget, const QString &text, int margin)
+{
+    return int(std::ceil(QFontMetricsF(widget->font()).horizontalAdvance(text))) + margin;
 }
 
 // The widest printable character and 5 pixels: the width unit of number
@@ -55,6 +71,14 @@ int characterWidth(const QFontMetrics &metrics)
     for (char16_t c = 33; c <= 126; c++)
         widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
     return widest + 5;
+}
+
+QStringList boxItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); i++)
+        items.append(box->itemText(i));
+    return items;
 }
 
 void showEditError(const QString &text)
@@ -75,24 +99,22 @@ bool decimalSeparatorSupported()
 TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
 {
     FViewKind = GridView;
-    NameLabel = makeLabel(QStringLiteral("Name: "), Qt::AlignRight, this, {0, 0, 50, 21});
+    NameLabel = makeLabel(QStringLiteral("Name: "), Qt::AlignRight, this);
     FrameBox = new DropDownComboBox(this);
     FrameBox->setEditable(true);
     FrameBox->setInsertPolicy(QComboBox::NoInsert);
-    FrameBox->setGeometry(50, 0, 200, 21);
     FrameBox->addItem(QStringLiteral(" "));
     FrameBox->setEditText(QString());
     connect(FrameBox, &DropDownComboBox::DropDown, this, &TRILGridView::ListFrames);
     connect(FrameBox, &QComboBox::currentTextChanged, this, [this] { FillGrid(FrameBox); });
-    RangeLabel = makeLabel(QStringLiteral("Range: "), Qt::AlignRight, this, {250, 0, 50, 21});
-    FirstRecordEdit = makeRecordEdit(this, {300, 0, 50, 21});
+    RangeLabel = makeLabel(QStringLiteral("Range: "), Qt::AlignRight, this);
+    FirstRecordEdit = makeRecordEdit(this);
     connect(FirstRecordEdit, &QSpinBox::valueChanged, this, [this] { FillGrid(FirstRecordEdit); });
-    DashLabel = makeLabel(QStringLiteral(" - "), Qt::AlignHCenter, this, {350, 0, 10, 21});
-    LastRecordEdit = makeRecordEdit(this, {360, 0, 50, 21});
+    DashLabel = makeLabel(QStringLiteral(" - "), Qt::AlignHCenter, this);
+    LastRecordEdit = makeRecordEdit(this);
     connect(LastRecordEdit, &QSpinBox::valueChanged, this, [this] { FillGrid(LastRecordEdit); });
-    CountLabel = makeLabel(QString(), Qt::AlignLeft, this, {410, 0, 50, 21});
+    CountLabel = makeLabel(QString(), Qt::AlignLeft, this);
     EditButton = new QPushButton(QStringLiteral("Edit"), this);
-    EditButton->setGeometry(editButtonLeft, 0, 40, 23);
     connect(EditButton, &QPushButton::clicked, this, &TRILGridView::ShowGridMenu);
     GridMenu = new QMenu(this);
     GridMenu->addAction(QStringLiteral("Copy"))->setStatusTip(QStringLiteral("Copy to clipboard"));
@@ -101,16 +123,14 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
     GridMenu->addAction(QStringLiteral("Paste"))->setStatusTip(QStringLiteral("Paste from clipboard"));
     connect(GridMenu, &QMenu::triggered, this, &TRILGridView::GridMenuClick);
     EditBox = new QCheckBox(QStringLiteral("Edit"), this);
-    EditBox->setGeometry(editButtonLeft + editBoxGap, 0, 50, 21);
     EditBox->setChecked(true);
     connect(EditBox, &QCheckBox::clicked, this, &TRILGridView::ToggleEdit);
-    ShowRecordCount(0);
     Grid = new QTableWidget(this);
     Grid->setShowGrid(true);
     connect(Grid, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem *item) { EditCell(item->column(), item->row(), item->text()); });
     ToggleEdit();
-    GridResize();
+    ShowRecordCount(0);
 }
 
 void TRILGridView::SetRILName(const QString &Value)
@@ -154,12 +174,18 @@ void TRILGridView::ListFrames()
     }
     if (names.isEmpty())
         names = QStringList{QStringLiteral(" ")};
-    // New items must not change the name typed so far.
+    if (boxItems(FrameBox) == names)
+        return;
+    // New items must not change the name being typed: its text, cursor
+    // and the completion offered (the selected rest of an item's name),
+    // which the next key replaces.
     const QSignalBlocker blocker(FrameBox);
-    const QString typed = FrameBox->currentText();
+    QLineEdit *edit = FrameBox->lineEdit();
+    const QString typed = edit->text();
+    const TypingPlace place = TypingPlaceOf(edit);
     FrameBox->clear();
     FrameBox->addItems(names);
-    FrameBox->setEditText(typed);
+    SetTextAtPlace(edit, typed, place);
 }
 
 QString TRILGridView::FramePath() const
@@ -222,17 +248,55 @@ void TRILGridView::FillGrid(QObject *Sender)
 void TRILGridView::ShowRecordCount(int Records)
 {
     CountLabel->setText(QStringLiteral(" of %1").arg(Records));
-    LayOutAfterCount();
+    // The record edits' widths follow their new ranges too.
+    LayOutBar();
 }
 
-void TRILGridView::LayOutAfterCount()
+void TRILGridView::LayOutBar()
 {
-    const QRect label = CountLabel->geometry();
-    const int width = CountLabel->fontMetrics().horizontalAdvance(CountLabel->text()) + 4;
-    CountLabel->setGeometry(label.x(), label.y(), width, label.height());
-    const int editAt = std::max(editButtonLeft, label.x() + width);
-    EditButton->move(editAt, 0);
-    EditBox->move(editAt + editBoxGap, 0);
+    const int rowHeight = std::max(barHeight, fontMetrics().height() + 6);
+    const int frameBox = std::max(frameBoxWidth, textWidth(this, QString(20, u'x'), 40));
+    const auto spinWidth = [](const QSpinBox *edit) { return std::max(recordEditWidth, edit->sizeHint().width()); };
+    const int editWidth = std::max(editButtonWidth, textWidth(EditButton, EditButton->text(), 16));
+    // The three groups, each kept in one row: a group that does not fit
+    // after the one before it starts a row of its own.
+    struct Piece {
+        QWidget *control;
+        int width;
+        int height;
+        int gapAfter = 0;
+    };
+    const std::vector<std::vector<Piece>> groups = {
+        {{NameLabel, std::max(labelWidth, textWidth(NameLabel, NameLabel->text(), 2)), rowHeight},
+         {FrameBox, frameBox, rowHeight}},
+        {{RangeLabel, std::max(labelWidth, textWidth(RangeLabel, RangeLabel->text(), 2)), rowHeight},
+         {FirstRecordEdit, spinWidth(FirstRecordEdit), rowHeight},
+         {DashLabel, std::max(dashWidth, textWidth(DashLabel, DashLabel->text(), 2)), rowHeight},
+         {LastRecordEdit, spinWidth(LastRecordEdit), rowHeight},
+         {CountLabel, textWidth(CountLabel, CountLabel->text(), 4), rowHeight}},
+        {{EditButton, editWidth, rowHeight + 2, barGap}, {EditBox, EditBox->sizeHint().width(), rowHeight}},
+    };
+    int x = 0, y = 0;
+    for (const std::vector<Piece> &group : groups) {
+        int width = 0;
+        for (const Piece &piece : group)
+            width += piece.width + piece.gapAfter;
+        if (x > 0 && x + width > this->width()) {
+            x = 0;
+            y += rowHeight + barGap;
+        }
+        // The frame box gives up room down to its narrowest in a view too
+        // narrow for the first group.
+        const int spare = std::min(0, this->width() - x - width);
+        for (const Piece &piece : group) {
+            const int pieceWidth =
+                piece.control == FrameBox ? std::max(narrowestFrameBox, piece.width + spare) : piece.width;
+            piece.control->setGeometry(x, y, pieceWidth, piece.height);
+            x += pieceWidth + piece.gapAfter;
+        }
+    }
+    FBarHeight = y + rowHeight + barGap;
+    GridResize();
 }
 
 void TRILGridView::FillColumns(const FrameMembers &Frame, int First, int Last)
@@ -391,19 +455,19 @@ void TRILGridView::PasteFrame()
 
 void TRILGridView::GridResize()
 {
-    Grid->setGeometry(0, 25, width(), height() - 25);
+    Grid->setGeometry(0, FBarHeight, width(), height() - FBarHeight);
 }
 
 void TRILGridView::resizeEvent(QResizeEvent *Event)
 {
     TRILView::resizeEvent(Event);
-    GridResize();
+    LayOutBar();
 }
 
 void TRILGridView::changeEvent(QEvent *Event)
 {
     TRILView::changeEvent(Event);
-    // A new font writes the count wider or narrower.
+    // A new font writes every text of the bar wider or narrower.
     if (Event->type() == QEvent::FontChange)
-        LayOutAfterCount();
+        LayOutBar();
 }

@@ -35,7 +35,8 @@ public:
     // The frame box lists the data frames of the current directory, or
     // with a folder set those of the folder, by their full paths: a view
     // of an application's results then lists them wherever the console's
-    // current directory is.
+    // current directory is. A name being typed into the box stays as
+    // typed, with its cursor and the completion the box offers.
     void ListFrames();
     void SetFolder(const QString &Folder) { FFolder = Folder; }
     // Sender: the frame box (a new frame: the range starts again at 0), a
@@ -49,17 +50,17 @@ public:
     void GridMenuClick(QAction *Item);
     void GridResize();
 
-    QLabel *NameLabel;
-    DropDownComboBox *FrameBox;
-    QLabel *RangeLabel;
-    QSpinBox *FirstRecordEdit;
-    QLabel *DashLabel;
-    QSpinBox *LastRecordEdit;
-    QLabel *CountLabel;
-    QPushButton *EditButton;
-    QMenu *GridMenu;
-    QCheckBox *EditBox;
-    QTableWidget *Grid;
+    QLabel *NameLabel = nullptr;
+    DropDownComboBox *FrameBox = nullptr;
+    QLabel *RangeLabel = nullptr;
+    QSpinBox *FirstRecordEdit = nullptr;
+    QLabel *DashLabel = nullptr;
+    QSpinBox *LastRecordEdit = nullptr;
+    QLabel *CountLabel = nullptr;
+    QPushButton *EditButton = nullptr;
+    QMenu *GridMenu = nullptr;
+    QCheckBox *EditBox = nullptr;
+    QTableWidget *Grid = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
@@ -68,11 +69,14 @@ protected:
 private:
     QString FramePath() const;
     void ClearGrid();
-    // " of N" in the count label, laid out with the controls after it.
+    // " of N" in the count label, and the bar laid out again.
     void ShowRecordCount(int Records);
-    // The count label as wide as its text, and the Edit button and box
-    // moved after it, so that no count hides under the button.
-    void LayOutAfterCount();
+    // The bar above the grid: each control as wide as its text needs in
+    // the view's font (the record edits their largest record), none over
+    // another; the range and the Edit button and box go to a row of their
+    // own when the view is too narrow for them beside the frame box. The
+    // grid takes the room below.
+    void LayOutBar();
     void FillColumns(const FrameMembers &Frame, int First, int Last);
     void ShowCell(const FrameMembers &Frame, int Col, int Row);
     // The frame to copy, or nothing after the box that says so.
@@ -82,6 +86,8 @@ private:
     void PasteFrame();
 
     bool FBusy = false;
+    // The bar's rows and the gap below them.
+    int FBarHeight = 25;
     QString FFolder;
     // The record count of the frame shown last.
     int FRecords = 0;

@@ -64,22 +64,32 @@ struct KindRow {
     bool noOtherKey = false;
 };
 
-// The rows of the table of kinds and their keys: the first cell's kinds,
-// the second cell's keys (kind words there name no key), but the ones
-// after "no".
-QList<KindRow> kindRows(const QString &page)
+// The cells of each row of the table of kinds, as plain text.
+QList<QStringList> kindTableCells(const QString &page)
 {
     const qsizetype start = page.indexOf(QStringLiteral("<th>its keys</th>"));
     const qsizetype end = page.indexOf(QStringLiteral("</table>"), start);
     if (start < 0 || end < 0)
         return {};
-    QList<KindRow> rows;
+    QList<QStringList> rows;
     static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
                                          QRegularExpression::DotMatchesEverythingOption);
     for (const QString &row : page.sliced(start, end - start).split(QStringLiteral("<tr>")).mid(1)) {
         QStringList cells;
         for (const QRegularExpressionMatch &match : cell.globalMatch(row))
             cells.append(plainText(match.captured(1)).simplified());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// The rows of the table of kinds and their keys: the first cell's kinds,
+// the second cell's keys (kind words there name no key), but the ones
+// after "no".
+QList<KindRow> kindRows(const QString &page)
+{
+    QList<KindRow> rows;
+    for (const QStringList &cells : kindTableCells(page)) {
         if (cells.size() < 2)
             continue;
         KindRow kinds{capitalWords(cells[0]), {}, {}, cells[1].contains(QStringLiteral("no other key"))};
@@ -133,6 +143,36 @@ TEST(ReferencePageTest, TheKindsTableNamesForEachKindTheKeysItReads)
                 << word.toStdString() << " reads " << key.toStdString() << ", which the page leaves out";
         }
     }
+}
+
+// The text of the kinds table's /ui entry column in the kind's row.
+QString uiEntryOf(const QString &page, const QString &kind)
+{
+    for (const QStringList &cells : kindTableCells(page))
+        if (cells.size() == 3 && capitalWords(cells[0]).contains(kind))
+            return cells[2];
+    return {};
+}
+
+// A memo without lines has no /ui entry, where an edit without text has an
+// empty one: the table says so, for a macro that would read it.
+TEST(ReferencePageTest, TheTableSaysAnEmptyMemoHasNoUiEntry)
+{
+    StagedApplication app;
+    ASSERT_TRUE(app.Ready());
+    QFile file(app.Folder() + QStringLiteral("empty.cmd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#COMPONENT=TFORM;NAME=W;\n"
+               "#COMPONENT=TMEMO;PARENT=W;NAME=Notes;WIDTH=100;HEIGHT=50;\n"
+               "#COMPONENT=TEDIT;PARENT=W;NAME=Name;TOP=60;WIDTH=100;HEIGHT=24;\n");
+    file.close();
+    app.SetMainKey(QStringLiteral("Macrofile"), QStringLiteral("empty.cmd"));
+    app.Start();
+    const QStringList entries = app.FolderNames(QStringLiteral("/ui"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Name"))) << entries.join(u' ').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Notes"))) << entries.join(u' ').toStdString();
+    EXPECT_TRUE(uiEntryOf(referencePage(), QStringLiteral("TMEMO")).contains(QStringLiteral("none while the memo is empty")))
+        << uiEntryOf(referencePage(), QStringLiteral("TMEMO")).toStdString();
 }
 
 // The page's example application, as a writer copies it: the last example

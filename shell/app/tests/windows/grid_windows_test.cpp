@@ -10,28 +10,33 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
 class GridWindowsTest : public DescribedWindowsTest {
 protected:
-    // The window W with the grid G, WIDTH wide, and the frames the lines
-    // make.
-    void StartGrid(int width, const QByteArray &lines)
+    // The window W with the grid G, WIDTH wide (and the grid's further
+    // keys), and the frames and controls the lines make.
+    void StartGrid(int width, const QByteArray &lines, const QByteArray &gridKeys = {})
     {
         ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=" + QByteArray::number(width + 16) +
                                       ";HEIGHT=320;\n"
                                       "#COMPONENT=TRILGRIDVIEW;PARENT=W;NAME=G;LEFT=8;TOP=8;WIDTH=" +
-                                      QByteArray::number(width) + ";HEIGHT=300;\n" + lines));
+                                      QByteArray::number(width) + ";HEIGHT=300;" + gridKeys + "\n" + lines));
         grid = Find<TRILGridView>("G");
         ASSERT_NE(grid, nullptr);
         // All of it on the screen, below the main window.
@@ -54,17 +59,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->GridMenu->isVisible(); }, 5000)) << caption;
     }
 
-    // The frame box's text replaced by Name, typed.
-    void TypeFrameName(const char *name)
+    // The frame box's text replaced by Name, typed a key each Gap
+    // milliseconds while the windows go on with their events.
+    void TypeFrameName(const char *name, int gap = 0)
     {
         ClickOn(grid->FrameBox);
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->FrameBox->hasFocus(); }, 5000));
         std::mt19937 random;
-        input.Type(QList<KeyStroke>{{Qt::Key_A, Qt::ControlModifier}} + TypedStrokes(QLatin1String(name)), 0, 0,
-                   false, random);
-        input.Sync();
+        WhileRunning([&](WindowSystemInput &hands) {
+            hands.Type(QList<KeyStroke>{{Qt::Key_A, Qt::ControlModifier}} + TypedStrokes(QLatin1String(name)), gap,
+                       gap, false, random);
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->FrameBox->currentText() == QLatin1String(name); }, 5000))
-            << grid->FrameBox->currentText().toStdString();
+            << grid->FrameBox->currentText().toStdString() << " for " << name;
     }
 
     TRILGridView *grid = nullptr;
@@ -138,6 +145,51 @@ TEST_F(GridWindowsTest, ACopiedFramePastesBackWithItsNamesTypesAndBits)
     ExpectSameFrame("/cell", "/one");
 }
 
+// Names typed into the frame box at 50 ms a key while a timer's event runs
+// every 250 ms and makes or removes a frame of the grid's folder: at each
+// pull the grid lists its frames anew, and every name stays as typed, also
+// where a tick came while the box offered the rest of a frame's name
+// ("/km/" completed to "/km/block"). Copy copies the frame typed, Paste
+// makes the frame typed, and a Paste onto a name taken says which and why.
+TEST_F(GridWindowsTest, ANameTypedWhileATimersEventsRunStaysAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGrid(600,
+        "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=250;EVENT=True;\n"
+        "BeginMacro TickEvent\n"
+        "@if -exist /km/tick -cmd @rm -r /km/tick: -else @setdata -f /km/tick.t -len 1 -t int -vals 0=1;:\n"
+        "@expr -fout /ticks -expr '/ticks' + 1;\n"
+        "EndMacro\n"
+        "@expr -fout /ticks -expr 0;\n"
+        "@md /km\n"
+        "@setdata -f /km/block.b -len 2 -t int -vals 0=1 1=2;\n"
+        "@setdata -f /km/data.n -len 3 -t int -vals 0=3 1=-2 2=0;\n"
+        "@setdata -f /km/data.v -len 3 -t float -vals 0=1.5 1=nan 2=-0.0;\n",
+        "FOLDER=/km;"));
+    const auto ticks = [&] { return Entry(QStringLiteral("/ticks")).value(1).toInt(); };
+    const int ticksBefore = ticks();
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+        ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/newname", 50));
+    }
+    EXPECT_GE(ticks() - ticksBefore, 6) << "the timer's events ran while the names were typed";
+
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Copy"));
+    ASSERT_TRUE(clipboard);
+    EXPECT_TRUE(clipboard->startsWith(QStringLiteral("n\tv\r\n3\t1.5\r\n"))) << clipboard->toStdString();
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/newname", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Paste"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().second.toStdString();
+    ExpectSameFrame("/km/newname", "/km/data");
+
+    ASSERT_NO_FATAL_FAILURE(TypeFrameName("/km/data", 50));
+    ASSERT_NO_FATAL_FAILURE(Menu("Paste"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second.toStdString(),
+              "Unable to create data frame /km/data: an entry of that name exists.");
+}
+
 // 100,000 records in a grid 776 pixels wide: the count beside the range
 // shows whole, as the label draws it, with no button over it.
 TEST_F(GridWindowsTest, TheRecordCountShowsWhole)
@@ -165,5 +217,148 @@ TEST_F(GridWindowsTest, TheRecordCountShowsWhole)
     EXPECT_EQ(differing, 0);
     EXPECT_GT(DarkPixels(alone, QRect(0, 0, textWidth, count->height())), 20);
 }
+
+// The dark pixels of Text drawn alone in Font, in the colour Pen, on
+// Background: the ink a control shows when its text is whole.
+QImage TextAlone(const QString &text, const QFont &font, const QColor &pen, const QColor &background)
+{
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    alone.fill(background);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    painter.setPen(pen);
+    painter.drawText(10, 10 + metrics.ascent(), text);
+    return alone;
+}
+
+// The smallest rectangle holding the area's pixels darker than mid grey.
+QRect InkBox(const QImage &image, const QRect &area)
+{
+    QRect box;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y++)
+        for (int x = inside.left(); x <= inside.right(); x++)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct BarCase {
+    const char *name;
+    int fontSize;  // 0: the desktop's own
+    int width;
+};
+
+void PrintTo(const BarCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class GridBarWindowsTest : public GridWindowsTest, public ::testing::WithParamInterface<BarCase> {};
+
+// The bar above the grid, at the application's FontSize and in a narrow
+// grid: on the screen every control of it shows as it draws itself alone,
+// inside the grid and above its cells, none over another (a group that
+// does not fit goes to a second row), and the texts "Name: ", "Range: ",
+// the last record 999 of 1000, the count, the Edit button's and the Edit
+// box's show whole.
+TEST_P(GridBarWindowsTest, EveryControlOfTheBarShowsWhole)
+{
+    const BarCase bar = GetParam();
+    const QByteArray settings = bar.fontSize > 0 ? "[FORM]\nFontSize=" + QByteArray::number(bar.fontSize) + "\n"
+                                                 : QByteArray();
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=" + QByteArray::number(bar.width + 16) +
+                                  ";HEIGHT=320;\n"
+                                  "#COMPONENT=TRILGRIDVIEW;PARENT=W;NAME=G;LEFT=8;TOP=8;WIDTH=" +
+                                      QByteArray::number(bar.width) +
+                                  ";HEIGHT=300;\n"
+                                  "@setdata -f /big.x -len 1000 -t int -vals 0=0;\n",
+                                  settings));
+    grid = Find<TRILGridView>("G");
+    ASSERT_NE(grid, nullptr);
+    grid->window()->move(0, 500);
+    QGuiApplication::sync();
+    ASSERT_TRUE(grid->ShowFrame(QStringLiteral("/big")));
+    if (bar.fontSize > 0) {
+        ASSERT_EQ(grid->font().pointSize(), bar.fontSize);
+    }
+    ASSERT_EQ(grid->LastRecordEdit->value(), 999);
+    const QImage screen = GrabShownWidget(grid);
+    ASSERT_FALSE(screen.isNull());
+    KeepPicture(screen, QStringLiteral("grid_bar_") + QLatin1String(bar.name));
+
+    QWidget *const controls[] = {grid->NameLabel, grid->FrameBox,  grid->RangeLabel,
+                                 grid->FirstRecordEdit, grid->DashLabel, grid->LastRecordEdit,
+                                 grid->CountLabel, grid->EditButton, grid->EditBox};
+    for (QWidget *control : controls) {
+        const QRect place = control->geometry();
+        SCOPED_TRACE(control->metaObject()->className() + std::string(" at ") + std::to_string(place.x()) + "," +
+                     std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+                     std::to_string(place.height()));
+        EXPECT_TRUE(grid->rect().contains(place)) << "outside the grid";
+        EXPECT_LE(place.bottom(), grid->Grid->geometry().top()) << "over the cells";
+        // On the screen as it draws itself alone: nothing over it.
+        QImage alone(place.size(), QImage::Format_RGB32);
+        alone.fill(control->palette().color(QPalette::Window));
+        control->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        int differing = 0;
+        for (int y = 0; y < place.height(); y++)
+            for (int x = 0; x < place.width(); x++)
+                differing += !screen.rect().contains(place.topLeft() + QPoint(x, y)) ||
+                             screen.pixel(place.topLeft() + QPoint(x, y)) != alone.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+
+    // Each text with all its ink: as wide as drawn alone, within where it is drawn.
+    struct Text {
+        QWidget *control;
+        QString text;
+        QRect area;  // where the control draws it, in the grid
+        QPalette::ColorRole background;
+    };
+    QStyleOptionButton check;
+    check.initFrom(grid->EditBox);
+    const QRect checkText =
+        grid->EditBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &check, grid->EditBox);
+    QStyleOptionButton button;
+    button.initFrom(grid->EditButton);
+    const QRect buttonText =
+        grid->EditButton->style()->subElementRect(QStyle::SE_PushButtonContents, &button, grid->EditButton);
+    const auto *lastEdit = grid->LastRecordEdit->findChild<QLineEdit *>();
+    ASSERT_NE(lastEdit, nullptr);
+    const Text texts[] = {
+        {grid->NameLabel, grid->NameLabel->text(), grid->NameLabel->geometry(), QPalette::Window},
+        {grid->RangeLabel, grid->RangeLabel->text(), grid->RangeLabel->geometry(), QPalette::Window},
+        {grid->CountLabel, grid->CountLabel->text(), grid->CountLabel->geometry(), QPalette::Window},
+        {grid->LastRecordEdit, QStringLiteral("999"),
+         QRect(lastEdit->mapTo(grid, QPoint(0, 0)), lastEdit->size()), QPalette::Base},
+        {grid->EditButton, QStringLiteral("Edit"), buttonText.translated(grid->EditButton->pos()), QPalette::Button},
+        {grid->EditBox, QStringLiteral("Edit"), checkText.translated(grid->EditBox->pos()), QPalette::Window},
+    };
+    ASSERT_EQ(grid->CountLabel->text(), QStringLiteral(" of 1000"));
+    for (const Text &t : texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        const QImage alone = TextAlone(t.text, t.control->font(), t.control->palette().color(QPalette::ButtonText),
+                                       t.control->palette().color(t.background));
+        const QRect ink = InkBox(alone, alone.rect());
+        const QRect shown = InkBox(screen, t.area);
+        // Drawn at another fraction of a pixel, a text's ink may be a
+        // pixel narrower or wider; a text cut loses a letter or more, or
+        // reaches the edge of where it is drawn.
+        EXPECT_NEAR(shown.width(), ink.width(), 1) << "the ink on the screen is cut";
+        EXPECT_GT(shown.left(), t.area.left()) << "the ink reaches the left edge";
+        EXPECT_LT(shown.right(), t.area.right()) << "the ink reaches the right edge";
+    }
+}
+
+const BarCase barCases[] = {
+    {"desktop_font_600", 0, 600}, {"font_11_600", 11, 600}, {"font_12_600", 12, 600},
+    {"font_13_600", 13, 600},     {"font_14_600", 14, 600}, {"desktop_font_430", 0, 430},
+    {"font_14_430", 14, 430},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridBarWindowsTest, ::testing::ValuesIn(barCases),
+                         [](const ::testing::TestParamInfo<BarCase> &c) { return std::string(c.param.name); });
 
 }  // namespace

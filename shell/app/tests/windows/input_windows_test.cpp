@@ -387,4 +387,85 @@ TEST_F(InputWindowsTest, CtrlASelectsAllInEveryTextFieldOfAPage)
     EXPECT_THAT(Entry(QStringLiteral("/ui/C.selected")), ::testing::ElementsAre(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")));
 }
 
+// Counts the paints of a widget that come while an event runs and after
+// Line was printed: the window painted during a job.
+class PaintsDuringAJob : public QObject {
+public:
+    PaintsDuringAJob(const TMainForm &Form, const QString &Line) : form(Form), line(Line) {}
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *Event) override
+    {
+        const QListWidget *console = form.FConsole->OutputList;
+        if (Event->type() == QEvent::Paint && form.FRunningEvent && console->count() > 0 &&
+            console->item(console->count() - 1)->text() == line)
+            paints++;
+        return false;
+    }
+
+private:
+    const TMainForm &form;
+    QString line;
+};
+
+// What the reference says of progress during a job: a button's job that
+// runs a second, with a timer ticking every 50 ms. The console shows the
+// job's lines as they come, painted while the job runs; no timer's event
+// runs inside the job, and the ticks that fell in it are dropped, not run
+// one after another once it is over.
+TEST_F(InputWindowsTest, DuringAJobTheConsoleShowsItsLinesAndATimersTicksAreDropped)
+{
+    // The job ends once the file is there, or after 20,000 steps at most.
+    const QString stop = folder.filePath(QStringLiteral("stop.txt"));
+    ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=120;\n"
+          "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;WIDTH=100;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
+          "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=50;EVENT=True;\n"
+          "@expr -fout /ticks -expr 0;\n"
+          "@expr -fout /atend -expr -1;\n"
+          "@expr -fout /steps -expr 0;\n"
+          "BeginMacro TickEvent\n@expr -fout /ticks -expr '/ticks' + 1;\nEndMacro\n"
+          "BeginMacro GoStep\n"
+          "echo step\n"
+          "@expr -fout /steps -expr '/steps' + 1;\n"
+          "@if -file " + stop.toUtf8() + " -cmd @expr -fout /go -expr 0;:\n"
+          "@if -expr '/steps' > 20000; -cmd @expr -fout /go -expr 0;:\n"
+          "EndMacro\n"
+          "BeginMacro GoEvent\n"
+          "@expr -fout /atstart -expr '/ticks';\n"
+          "@expr -fout /go -expr 1;\n"
+          "@while -expr '/go' = 1; -cmd @GoStep:\n"
+          "@expr -fout /atend -expr '/ticks';\n"
+          "EndMacro\n"));
+    const auto value = [&](const char *path) { return Entry(QLatin1String(path)).value(1).toInt(); };
+    WaitFor([&] { return value("/ticks") >= 3; });
+    auto *go = Find<QWidget>("Go");
+    const QPoint centre = go->mapToGlobal(go->rect().center());
+    PaintsDuringAJob painted(*form, QStringLiteral("step"));
+    form->FConsole->OutputList->viewport()->installEventFilter(&painted);
+    WhileRunning([&](WindowSystemInput &hands) {
+        hands.Click(centre);
+        hands.Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        QFile file(stop);
+        static_cast<void>(file.open(QIODevice::WriteOnly));
+    });
+    WaitFor([&] { return value("/atend") >= 0; });
+    const int atEnd = value("/atend");
+    const int afterJob = value("/ticks");
+    QTest::qWait(200);
+    const int later = value("/ticks");
+    form->FConsole->OutputList->viewport()->removeEventFilter(&painted);
+
+    EXPECT_GT(ConsoleLines().count(QStringLiteral("step")), 1);
+    EXPECT_LE(value("/steps"), 20000) << "the job did not see the file";
+    EXPECT_GT(painted.paints, 0) << "the console was not painted while the job ran";
+    EXPECT_EQ(atEnd, value("/atstart")) << "a timer's event ran inside the job";
+    // Some 20 ticks fell in the job: at most the one after it ran at once,
+    // then a tick each 50 ms.
+    EXPECT_LE(afterJob - atEnd, 1);
+    EXPECT_LE(later - afterJob, 6);
+    EXPECT_GE(later - afterJob, 1) << "the timer stopped";
+}
+
 }  // namespace
