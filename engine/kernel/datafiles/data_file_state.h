@@ -93,6 +93,7 @@ int read_old_data(line_reader &in, data_file_state &st);
 
 struct tab_options {
     int separator = '\t';
+    bool separator_given = false;  // -delim: no other separator is guessed
     bool header = true;
     bool has_missing = false;
     int missing = 0;

@@ -26,6 +26,7 @@ struct load_options {
     // after its last "/" up to its first ".".
     const char *name = nullptr;
     int separator = '\t';              // a character code, 0 to 255
+    bool separator_given = false;      // else numpy's blank-separated text is read so
     std::optional<long> missing;       // the value of empty cells; none: 0, 0.0 and ""
     long first = -1, last = -1;        // records to keep (0-based), -1 when not given
     bool header = true;                // the first line holds the names

@@ -75,8 +75,10 @@ int cmd_load(const module_call &call, const command_args &a)
 {
     load_options options;
     options.name = a.text("-n");
-    if (a.has("-delim"))
+    if (a.has("-delim")) {
         options.separator = static_cast<int>(read_long(a.text("-delim")));
+        options.separator_given = true;
+    }
     if (a.has("-md"))
         options.missing = read_long(a.text("-md"));
     if (a.has("-start")) {

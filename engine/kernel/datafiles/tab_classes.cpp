@@ -159,7 +159,8 @@ int classify_cell(const unsigned char *&p, const unsigned char *end, const tab_o
 // Classifies the values of the file's line `line_number` into scan, whose
 // last column is the cell after the last field of the names line (so that
 // a file whose every record holds one value more than its names can be
-// read with row names in front); answers values_past for the last field.
+// read with row names in front); answers values_past for the last field,
+// or for a line that ends before its last field minus the values it holds.
 // The values of kept columns are kept as the line's record (kept null:
 // none).
 int classify_cells(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
@@ -180,7 +181,8 @@ int classify_cells(const char *line, std::size_t length, const tab_options &opt,
                 fields_end = p;
             if (p == end) {
                 keep_missing_cells(kept, col, opt, line_number);
-                return 0;
+                // Ended before its last field, the line holds col values.
+                return col + 1 < classes.size() ? -static_cast<int>(col) : 0;
             }
             p++;
         }

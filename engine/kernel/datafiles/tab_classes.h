@@ -141,26 +141,53 @@ struct column_scan {
 
 // Lines with values past the last field: how many, the first one's number
 // (counted from the share's first line until the shares are joined), and
-// how many hold exactly one value more.
+// how many hold exactly one value more; and lines that end before their
+// last field: how many, the first one and the values it holds.
 struct extra_values {
     long lines = 0;
     long first_line = -1;
     long one_more = 0;
+    long short_lines = 0;
+    long first_short_line = -1;
+    long first_short_values = 0;
 
+    // What classify_line answered for the line.
     void note(long line, int past)
     {
+        if (past < 0) {
+            if (short_lines++ == 0) {
+                first_short_line = line;
+                first_short_values = -past;
+            }
+            return;
+        }
         if (past == 0)
             return;
         one_more += past == 1;
         if (lines++ == 0)
             first_line = line;
     }
+
+    // A later share's lines, numbered from line_offset + 1.
+    void add(const extra_values &later, long line_offset)
+    {
+        if (later.lines > 0 && lines == 0)
+            first_line = line_offset + later.first_line;
+        if (later.short_lines > 0 && short_lines == 0) {
+            first_short_line = line_offset + later.first_short_line;
+            first_short_values = later.first_short_values;
+        }
+        lines += later.lines;
+        one_more += later.one_more;
+        short_lines += later.short_lines;
+    }
 };
 
 // Classifies the values of the file's line `line_number` into scan, whose
 // last column is the cell after the last field of the names line (so that
 // a file whose every record holds one value more than its names can be
-// read with row names in front); answers values_past for the last field.
+// read with row names in front); answers values_past for the last field,
+// or for a line that ends before its last field minus the values it holds.
 // The values of kept columns are kept as the line's record, which adds
 // one to their count (kept null: none).
 int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,

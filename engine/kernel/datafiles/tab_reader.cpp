@@ -14,6 +14,7 @@
 // (tab_warnings) and the threads' shares (tab_shares).
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,27 @@ std::string field_name(const char *text, std::size_t length, long column)
     return name;
 }
 
+// Where the names of a names line start: numpy writes its names line
+// after "# " (savetxt's comment mark), which is no part of the first name.
+const char *names_start(const char *line, std::size_t length, const tab_options &opt)
+{
+    const char *p = line;
+    const char *end = line + length;
+    if (opt.header && length > 2 && line[0] == '#' && line[1] == ' ') {
+        p += 2;
+        while (p < end && *p == ' ')
+            p++;
+    }
+    return p;
+}
+
+// The columns a names line names.
+long names_in_line(const char *line, std::size_t length, const tab_options &opt)
+{
+    const char *p = names_start(line, length, opt);
+    return count_columns(p, static_cast<std::size_t>(line + length - p), static_cast<char>(opt.separator));
+}
+
 // The names line; an empty first name, as data-frame libraries write the
 // column of their row index, is made up as every empty one is.
 int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number)
@@ -55,19 +77,13 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
                                                   ", which should hold the names of the fields, is empty");
         return ERR_BAD_FIELD_NAME;
     }
-    long columns = count_columns(line, length, separator);
+    const long names = names_in_line(line, length, opt);
+    long columns = names;
     if (opt.column_limit > 0 && opt.column_limit < columns)
         columns = opt.column_limit;
     st.columns.assign(static_cast<std::size_t>(columns), data_column());
-    const char *p = line;
+    const char *p = names_start(line, length, opt);
     const char *end = line + length;
-    // numpy writes its names line after "# " (savetxt's comment mark): the
-    // mark is no part of the first name.
-    if (opt.header && length > 2 && line[0] == '#' && line[1] == ' ' && separator != ' ') {
-        p += 2;
-        while (p < end && *p == ' ')
-            p++;
-    }
     for (long i = 0; i < columns; i++) {
         const char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         const std::string text = cell_text(p, stop);
@@ -80,9 +96,29 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
     for (const data_column &col : st.columns)
         msg_printf(" - field <%s>", col.name.c_str());
     // Without a names line the first line is a record: nothing to hint at.
-    if (opt.header && count_columns(line, length, separator) == 1)
+    if (opt.header && names == 1)
         warn_one_field(line, length, separator);
     return 0;
+}
+
+// numpy's savetxt writes blanks between values and its names line after
+// "# ": a file whose names line begins so and which holds no tab there nor
+// in its first record is read with blanks as separators, unless -delim
+// chose one.
+bool reads_as_numpy_blanks(line_reader &in, const tab_options &opt)
+{
+    if (!opt.header || opt.separator_given || opt.separator != '\t')
+        return false;
+    char *line;
+    std::size_t length;
+    if (!in.next(&line, &length) || length < 3 || line[0] != '#' || line[1] != ' ' ||
+        std::memchr(line, '\t', length))
+        return false;
+    const char *names = names_start(line, length, opt);
+    if (!std::memchr(names, ' ', static_cast<std::size_t>(line + length - names)))
+        return false;
+    long lines = 0;
+    return !next_record_line(in, opt, &line, &length, &lines) || !std::memchr(line, '\t', length);
 }
 
 // The field of the row names in front of a names line one name short.
@@ -131,9 +167,15 @@ int refuse_start_past_end(const data_file_state &st, long start, long count, int
 }  // namespace
 }  // namespace tab
 
-int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
+int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given)
 {
     using namespace tab;
+    if (!in.rewind())
+        return ERR_FILE_READ;
+    tab_options opt = given;
+    const bool numpy_blanks = reads_as_numpy_blanks(in, given);
+    if (numpy_blanks)
+        opt.separator = ' ';
     if (!in.rewind())
         return ERR_FILE_READ;
     record_reader records(in, opt, st.file_name);
@@ -157,8 +199,10 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
     int rc = read_names(line, length, opt, st, records.lines);
     if (rc != 0)
         return rc;
+    if (numpy_blanks)
+        warn_numpy_blanks();
     // Values past a column limit the load asked for are no surprise.
-    const bool tell_extra = opt.column_limit <= 0 || opt.column_limit >= count_columns(line, length, static_cast<char>(opt.separator));
+    const bool tell_extra = opt.column_limit <= 0 || opt.column_limit >= names_in_line(line, length, opt);
 
     // The lines classified: after the names, or from the names on when they
     // are a record too.
@@ -187,10 +231,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
         for (line_share &s : shares) {
             s.first_line = classified;
             s.line_number = line_number;
-            if (s.extra.lines > 0 && extra.lines == 0)
-                extra.first_line = line_number + s.extra.first_line;
-            extra.lines += s.extra.lines;
-            extra.one_more += s.extra.one_more;
+            extra.add(s.extra, line_number);
             classified += s.lines;
             scan.add(s.scan, line_number);
             line_number += s.all_lines;
@@ -226,6 +267,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt)
                                                               : TYPE_STRING;
     if (tell_extra && !row_names)
         warn_extra_values(extra, static_cast<long>(st.columns.size()));
+    warn_short_lines(extra, static_cast<long>(st.columns.size()));
     if (!opt.raw)
         warn_wide_columns(scan, st);
     warn_spanning_records(records);

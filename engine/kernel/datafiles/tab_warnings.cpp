@@ -221,6 +221,24 @@ void warn_extra_values(const extra_values &extra, long fields)
     msg_print(text.c_str());
 }
 
+void warn_short_lines(const extra_values &extra, long fields)
+{
+    if (extra.short_lines == 0)
+        return;
+    const long values = extra.first_short_values;
+    std::string text = "Warning: line " + std::to_string(extra.first_short_line) + " holds " +
+                       std::to_string(values) + (values == 1 ? " value" : " values") + ", fewer than the " +
+                       std::to_string(fields) + " fields; the cells it lacks are empty";
+    if (extra.short_lines > 1)
+        text += " (" + std::to_string(extra.short_lines) + " lines)";
+    msg_print(text.c_str());
+}
+
+void warn_numpy_blanks()
+{
+    msg_print("Warning: the names line begins \"# \" and neither it nor the first record holds a tab, as numpy's savetxt writes blank-separated text: the columns are split at blanks (-delim 9 reads tab text)");
+}
+
 void warn_wide_columns(const column_scan &scan, const data_file_state &st)
 {
     for (std::size_t col = 0; col < scan.classes.size() && col < st.columns.size(); col++) {

@@ -143,6 +143,12 @@ void warn_one_field(const char *line, std::size_t length, char separator);
 // The first line with values past the last field, and how many there are.
 void warn_extra_values(const extra_values &extra, long fields);
 
+// The first line that ends before its last field, and how many there are.
+void warn_short_lines(const extra_values &extra, long fields);
+
+// A file read as numpy's blank-separated text, though no -delim asked so.
+void warn_numpy_blanks();
+
 // One warning per column of whole numbers read as text because some do not
 // fit an int: the field and the first such number's line.
 void warn_wide_columns(const column_scan &scan, const data_file_state &st);
