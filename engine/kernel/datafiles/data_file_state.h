@@ -97,7 +97,7 @@ struct tab_options {
     bool header = true;
     bool has_missing = false;
     int missing = 0;
-    bool notations = false;  // "NA", "nan" in any case, "." and "-" read as missing too
+    bool notations = false;  // "NA", "NULL", "nan" in any case, "." and "-" read as missing too
     long first = -1;  // -1: from the first record
     long last = -1;   // -1: to the last record
     long column_limit = -1;
@@ -105,8 +105,8 @@ struct tab_options {
     bool raw = false;  // every column text, each cell as the file writes it, quotes too
 };
 // Whether the value text is one of the usual notations of a missing value:
-// "NA", "nan" in any case and with a sign or without ("NaN", "-nan"), "."
-// or "-".
+// "NA", "NULL" (as SQL exports and pandas' na_rep write it), "nan" in any
+// case and with a sign or without ("NaN", "-nan"), "." or "-".
 bool is_missing_notation(const char *text, std::size_t length);
 // Reads tab text from the start of the file.
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);

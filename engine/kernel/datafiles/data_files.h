@@ -32,7 +32,7 @@ struct load_options {
     bool header = true;                // the first line holds the names
     long column_limit = -1;            // columns to keep, 0 or -1 for all
     std::vector<int> whitespace;       // character codes read as white space
-    bool notations = false;            // "NA", "nan" in any case, "." and "-" read as
+    bool notations = false;            // "NA", "NULL", "nan" in any case, "." and "-" read as
                                        // missing too (the missing value, which must be given)
     bool raw = false;                  // every column a string field, each cell its text as the
                                        // file writes it, quotes too (no missing value); any

@@ -353,7 +353,7 @@ int saved_cell_class(const char *text, std::size_t length)
 bool is_missing_notation(const char *text, std::size_t length)
 {
     const std::string_view value(text, length);
-    return value == "NA" || value == "." || value == "-" || is_nan_word(value);
+    return value == "NA" || value == "NULL" || value == "." || value == "-" || is_nan_word(value);
 }
 
 bool tab_text_needs_quotes(const char *text)

@@ -46,15 +46,15 @@ bool warn_decimal_commas(const text_cells &c, const std::string &field)
     return true;
 }
 
-// A text column whose cells are mostly numbers, or numbers and marks of
-// missing values alone: the field, the file's line and the cell that made
-// it text.
+// A text column whose cells are mostly numbers, or whose texts are all
+// marks of missing values (beside numbers, as few as one, or alone): the
+// field, the file's line and the cell that made it text.
 void warn_text_column(const text_cells &c, const std::string &field)
 {
     const noted_cells &t = c.texts;
     if (warn_decimal_commas(c, field))
         return;
-    if (t.count == 0 || c.numbers == 0 || (c.numbers <= t.count && c.marks < t.count))
+    if (t.count == 0 || (c.numbers <= t.count && c.marks < t.count))
         return;
     std::string text = "Warning: field " + field + " is read as text: line " + std::to_string(t.first_line) +
                        " holds \"" + t.first_text + "\"";
