@@ -231,6 +231,7 @@ constexpr const char *any_white_space = " \t\n\v\f\r";
 struct saved_text_rule {
     const char *name_breaks;
     const char *item_breaks;
+    const char *member = "field";  // what a refusal calls a member ("class")
 };
 
 // 0 when no member name and no string item holds what the rule forbids;
@@ -238,6 +239,10 @@ struct saved_text_rule {
 // A writer refuses such a frame before it opens its file, so what it writes
 // always loads back as it was and an earlier file stays untouched.
 int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule);
+
+// A member's name as a refusal names it: its control characters written
+// out ("\\x0b"), so the line stays one line and shows them.
+std::string shown_name(const char *name);
 
 // The name a writer stores for an entry: its path's text after the last "/".
 std::string stored_entry_name(const char *path);

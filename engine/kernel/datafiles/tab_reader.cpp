@@ -104,10 +104,10 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
 // numpy's savetxt writes blanks between values and its names line after
 // "# ": a file whose names line begins so and which holds no tab there nor
 // in its first record is read with blanks as separators, unless -delim
-// chose one.
+// chose one or -fwhitespace reads blanks as white space.
 bool reads_as_numpy_blanks(line_reader &in, const tab_options &opt)
 {
-    if (!opt.header || opt.separator_given || opt.separator != '\t')
+    if (!opt.header || opt.separator_given || opt.separator != '\t' || opt.whitespace[static_cast<unsigned char>(' ')])
         return false;
     char *line;
     std::size_t length;

@@ -128,26 +128,6 @@ void warn_float_digits(const text_cells &c, const std::string &field)
 
 }  // namespace
 
-std::string shown_cell_text(const char *text, std::size_t n)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string shown;
-    for (std::size_t i = 0; i < n && i < 40; i++) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (c == '\r')
-            shown += "\\r";
-        else if (c < 0x20 || c == 0x7f)
-            shown += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-        else
-            shown += static_cast<char>(c);
-    }
-    return shown;
-}
-
 void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
 {
     if (n == 0 || !tally.bytes)

@@ -15,16 +15,12 @@
 #include "kernel/datafiles/tab_cells.h"
 #include "kernel/datafiles/tab_classes.h"
 #include "kernel/numbers/plain_decimal.h"
+#include "kernel/numbers/value_text.h"
 
 namespace ril::tab {
 
-// A cell's text as a warning quotes it: its first 40 bytes, a line break,
-// a tab and other control characters written out ("\\n", "\\x0b"), so the
-// warning stays one line.
-std::string shown_cell_text(const char *text, std::size_t n);
-
 // Cells of one kind in a column: how many, and the first one's line, text
-// and float.
+// (its first 40 bytes, as a warning quotes it) and float.
 struct noted_cells {
     long count = 0;
     long first_line = -1;
@@ -35,7 +31,7 @@ struct noted_cells {
     {
         if (count++ == 0) {
             first_line = line;
-            first_text = shown_cell_text(text, n);
+            first_text = escaped_text(text, n, 40);
             first_value = value;
         }
     }
