@@ -220,7 +220,7 @@ int write_cldata_file(root_handle root, const char *cldata, const char *file)
         if (classes[c]->type != TYPE_INT || classes[c]->usage != USAGE_CLASS)
             return ERR_CLDATA_FILE;
     // A class line is split at blanks.
-    if ((rc = check_saved_texts(classes, n, saved_text_rule{any_white_space, ""})) != 0)
+    if ((rc = check_saved_texts(classes, n, saved_text_rule{any_white_space, "", "class"})) != 0)
         return rc;
     text_file_writer w;
     if (!w.open(file))

@@ -80,6 +80,7 @@ bool tab_options_from(const load_options &options, tab_options &opt)
     if (options.separator < 0 || options.separator > 255)
         return false;
     opt.separator = options.separator;
+    opt.separator_given = options.separator_given;
     if (options.missing) {
         opt.has_missing = true;
         opt.missing = static_cast<int>(*options.missing);

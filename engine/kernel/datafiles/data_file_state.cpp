@@ -319,8 +319,9 @@ int check_saved_texts(name_entry *const *members, int count, saved_text_rule rul
     for (int m = 0; m < count; m++) {
         const name_entry *member = members[m];
         if (const char *c = std::strpbrk(member->name, rule.name_breaks)) {
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("The name of field <") + member->name + "> holds " +
-                                                       separator_word(*c) + ", which this format cannot read back");
+            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("The name of ") + rule.member + " <" +
+                                                       shown_name(member->name) + "> holds " + separator_word(*c) +
+                                                       ", which this format cannot read back");
             return ERR_SAVE_FIELD_TYPE;
         }
         if (member->type != TYPE_STRING || !member->data)
@@ -329,7 +330,7 @@ int check_saved_texts(name_entry *const *members, int count, saved_text_rule rul
         for (int i = 0; i < member->count; i++) {
             const char *c = items[i] ? std::strpbrk(items[i], rule.item_breaks) : nullptr;
             if (c) {
-                note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + member->name + ">, item " +
+                note_error_detail(ERR_SAVE_FIELD_TYPE, "Field <" + shown_name(member->name) + ">, item " +
                                                            std::to_string(i) + ": its text holds " + separator_word(*c) +
                                                            ", which this format cannot read back");
                 return ERR_SAVE_FIELD_TYPE;
@@ -337,6 +338,12 @@ int check_saved_texts(name_entry *const *members, int count, saved_text_rule rul
         }
     }
     return 0;
+}
+
+std::string shown_name(const char *name)
+{
+    const std::size_t length = std::strlen(name);
+    return escaped_text(name, length, length);
 }
 
 std::string stored_entry_name(const char *path)

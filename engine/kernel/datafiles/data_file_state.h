@@ -93,10 +93,11 @@ int read_old_data(line_reader &in, data_file_state &st);
 
 struct tab_options {
     int separator = '\t';
+    bool separator_given = false;  // -delim: no other separator is guessed
     bool header = true;
     bool has_missing = false;
     int missing = 0;
-    bool notations = false;  // "NA", "nan" in any case, "." and "-" read as missing too
+    bool notations = false;  // "NA", "NULL", "nan" in any case, "." and "-" read as missing too
     long first = -1;  // -1: from the first record
     long last = -1;   // -1: to the last record
     long column_limit = -1;
@@ -104,8 +105,8 @@ struct tab_options {
     bool raw = false;  // every column text, each cell as the file writes it, quotes too
 };
 // Whether the value text is one of the usual notations of a missing value:
-// "NA", "nan" in any case and with a sign or without ("NaN", "-nan"), "."
-// or "-".
+// "NA", "NULL" (as SQL exports and pandas' na_rep write it), "nan" in any
+// case and with a sign or without ("NaN", "-nan"), "." or "-".
 bool is_missing_notation(const char *text, std::size_t length);
 // Reads tab text from the start of the file.
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);
@@ -230,6 +231,7 @@ constexpr const char *any_white_space = " \t\n\v\f\r";
 struct saved_text_rule {
     const char *name_breaks;
     const char *item_breaks;
+    const char *member = "field";  // what a refusal calls a member ("class")
 };
 
 // 0 when no member name and no string item holds what the rule forbids;
@@ -237,6 +239,10 @@ struct saved_text_rule {
 // A writer refuses such a frame before it opens its file, so what it writes
 // always loads back as it was and an earlier file stays untouched.
 int check_saved_texts(name_entry *const *members, int count, saved_text_rule rule);
+
+// A member's name as a refusal names it: its control characters written
+// out ("\\x0b"), so the line stays one line and shows them.
+std::string shown_name(const char *name);
 
 // The name a writer stores for an entry: its path's text after the last "/".
 std::string stored_entry_name(const char *path);

@@ -26,12 +26,13 @@ struct load_options {
     // after its last "/" up to its first ".".
     const char *name = nullptr;
     int separator = '\t';              // a character code, 0 to 255
+    bool separator_given = false;      // else numpy's blank-separated text is read so
     std::optional<long> missing;       // the value of empty cells; none: 0, 0.0 and ""
     long first = -1, last = -1;        // records to keep (0-based), -1 when not given
     bool header = true;                // the first line holds the names
     long column_limit = -1;            // columns to keep, 0 or -1 for all
     std::vector<int> whitespace;       // character codes read as white space
-    bool notations = false;            // "NA", "nan" in any case, "." and "-" read as
+    bool notations = false;            // "NA", "NULL", "nan" in any case, "." and "-" read as
                                        // missing too (the missing value, which must be given)
     bool raw = false;                  // every column a string field, each cell its text as the
                                        // file writes it, quotes too (no missing value); any

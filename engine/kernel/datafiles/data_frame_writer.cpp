@@ -216,7 +216,7 @@ void write_old_format(text_file_writer &w, name_entry **fields, int n, int recor
 // holds the file's own names there).
 std::string field_label(name_entry *const *fields, int f, const saved_text_form &form)
 {
-    std::string label = std::string("Field <") + fields[f]->name + ">";
+    std::string label = "Field <" + shown_name(fields[f]->name) + ">";
     if (form.names_line)
         return label;
     label += " (column " + std::to_string(f + 1);
@@ -262,7 +262,7 @@ int refuse_ints_beyond_floats(name_entry *const *fields, int n)
             std::string read_back;
             append_shortest_float(read_back, as_float);
             note_error_detail(ERR_SAVE_FIELD_TYPE,
-                              std::string("Field <") + fields[f]->name + "> holds " + std::to_string(values[i]) +
+                              "Field <" + shown_name(fields[f]->name) + "> holds " + std::to_string(values[i]) +
                                   ", which -t old would read back as " + read_back +
                                   " (it reads every field as floats, exact to 2^24): save it as ril or tab");
             return ERR_SAVE_FIELD_TYPE;
@@ -325,9 +325,10 @@ int refuse_names_that_meet(name_entry *const *fields, int n)
         for (int g = 0; g < f; g++) {
             if (tab_loaded_name(fields[g]->name) != loaded)
                 continue;
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Fields <") + fields[g]->name + "> and <" +
-                                                       fields[f]->name + "> would load back from tab text as one field " +
-                                                       loaded + ": rename one, or save it as ril");
+            note_error_detail(ERR_SAVE_FIELD_TYPE, "Fields <" + shown_name(fields[g]->name) + "> and <" +
+                                                       shown_name(fields[f]->name) +
+                                                       "> would load back from tab text as one field " +
+                                                       shown_name(loaded.c_str()) + ": rename one, or save it as ril");
             break;
         }
         return ERR_SAVE_FIELD_TYPE;
@@ -354,12 +355,12 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     for (int f = 0; f < n; f++) {
         int type = fields[f]->type;
         if (format == SAVE_OLD && type == TYPE_STRING) {
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + fields[f]->name +
+            note_error_detail(ERR_SAVE_FIELD_TYPE, "Field <" + shown_name(fields[f]->name) +
                                                        "> holds strings, which -t old cannot write: save it as ril or tab");
             return ERR_SAVE_FIELD_TYPE;
         }
         if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING) {
-            note_error_detail(ERR_SAVE_TYPE, std::string("Field <") + fields[f]->name +
+            note_error_detail(ERR_SAVE_TYPE, "Field <" + shown_name(fields[f]->name) +
                                                  "> is no int, float or string field");
             return ERR_SAVE_TYPE;
         }
@@ -373,8 +374,11 @@ int write_data_frame_file(root_handle root, const char *frame, const char *file,
     // Load refuses tab text of a names line alone, which could not give the
     // fields' types back either; ril and the old format say "records: 0".
     if (records == 0 && (format == SAVE_TAB || format == SAVE_TEXT)) {
-        note_error_detail(ERR_RECORD_COUNT, std::string("The frame ") + frame +
-                                                " holds no records: tab text of its line of names alone does not load back; save it as ril");
+        const char *what = form.names_line
+                               ? "tab text of its line of names alone does not load back"
+                               : "tab text without a line of names would be an empty file, which does not load";
+        note_error_detail(ERR_RECORD_COUNT, std::string("The frame ") + frame + " holds no records: " + what +
+                                                "; save it as ril");
         return ERR_RECORD_COUNT;
     }
 

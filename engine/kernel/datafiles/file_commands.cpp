@@ -1,6 +1,7 @@
 // File commands: load, save and wrps. Options follow the positional argument
 // in any order; a valued option at the very end of the line is ignored.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/interpreter/engine_hooks.h"
@@ -71,12 +72,35 @@ int whitespace_codes(root_handle root, const char *path, std::vector<int> &codes
     return 0;
 }
 
+// Each code of -fwhitespace is a character code that neither ends a line
+// nor separates values: the first that is not is refused, named with its
+// item.
+int check_whitespace_codes(const char *field, const std::vector<int> &codes, int separator)
+{
+    for (std::size_t i = 0; i < codes.size(); i++) {
+        const int code = codes[i];
+        const std::string held = "item " + std::to_string(i) + " holds " + std::to_string(code);
+        std::string why;
+        if (code < 0 || code > 255)
+            why = held + "; a character code is 0 to 255";
+        else if (code == '\r' || code == '\n')
+            why = held + ", a line end, which is never skipped as a blank";
+        else if (code == separator)
+            why = held + ", the separator (-delim), which is never skipped as a blank";
+        if (!why.empty())
+            return refuse_option_value(ERR_BAD_PARAMETERS, "load", "-fwhitespace", field, why);
+    }
+    return 0;
+}
+
 int cmd_load(const module_call &call, const command_args &a)
 {
     load_options options;
     options.name = a.text("-n");
-    if (a.has("-delim"))
+    if (a.has("-delim")) {
         options.separator = static_cast<int>(read_long(a.text("-delim")));
+        options.separator_given = true;
+    }
     if (a.has("-md"))
         options.missing = read_long(a.text("-md"));
     if (a.has("-start")) {
@@ -90,6 +114,8 @@ int cmd_load(const module_call &call, const command_args &a)
     options.raw = a.integer("-raw") != 0;
     if (const char *field = a.text("-fwhitespace")) {
         int rc = whitespace_codes(call.root, field, options.whitespace);
+        if (rc == 0)
+            rc = check_whitespace_codes(field, options.whitespace, options.separator);
         if (rc != 0)
             return rc;
     }

@@ -47,6 +47,15 @@ public:
         return true;
     }
 
+    // The next word of the current line, as word() reads it; false, the
+    // line left as it is, when nothing but white space is left in it.
+    bool word_in_line(char **text, std::size_t *length)
+    {
+        if (line_rest_blank())
+            return false;
+        return word(text, length);
+    }
+
     // A string item: the characters up to the next blank (which is taken
     // too) or the line end. False when the line has nothing left.
     bool item(char **text, std::size_t *length)
@@ -85,6 +94,9 @@ public:
     // Whether the last word or item ran to the end of a last line without a
     // line end: the file may have been cut inside it.
     bool line_cut() const { return line_ && !in_.last_line_ended() && !after_blank_; }
+
+    // Whether the current line is the file's last and has no line end.
+    bool in_unended_line() const { return line_ && !in_.last_line_ended(); }
 
 private:
     bool next_line()
@@ -172,25 +184,27 @@ int read_count_word(word_scanner &words, const vdata_place &at, long m, const ch
                             std::to_string(m + 1) + ", which is no whole number");
 }
 
-// The items of one member; at names the file and the member for the lines
-// that name a value no number of its type.
-int read_items(word_scanner &words, int type, int count, void *items, value_place at)
+// The items of one member, all on its line; at names the file and the
+// member for the lines that name a value no number of its type. A line
+// that ends before them answers ERR_END_OF_LINE with *read the items it
+// holds (ERR_END_OF_FILE when the file may have been cut there).
+int read_items(word_scanner &words, int type, int count, void *items, value_place at, int *read)
 {
     char *text;
     std::size_t n;
     bool warned = false;
     for (int i = 0; i < count; i++) {
+        *read = i;
+        const bool got = type == TYPE_STRING ? words.item(&text, &n) : words.word_in_line(&text, &n);
+        if (!got)
+            return words.in_unended_line() ? ERR_END_OF_FILE : ERR_END_OF_LINE;
         if (type == TYPE_STRING) {
-            if (!words.item(&text, &n))
-                return ERR_END_OF_LINE;
             char *copy = copy_text(text, n);
             if (!copy)
                 return ERR_NO_MEMORY;
             static_cast<char **>(items)[i] = copy;
             continue;
         }
-        if (!words.word(&text, &n))
-            return words.failure();
         at.item = i;
         const int rc = type == TYPE_INT
                            ? read_int_value(text, n, at, ERR_DATA_FILE, &static_cast<int32_t *>(items)[i])
@@ -248,12 +262,19 @@ int read_member(root_handle root, const vdata_place &at, const std::string &fram
         if (rc != 0)
             return rc;
     }
-    int rc = cut(read_items(words, static_cast<int>(type), static_cast<int>(count), items,
-                            value_place{at.file, name.c_str()}));
+    int read = 0;
+    int rc = read_items(words, static_cast<int>(type), static_cast<int>(count), items,
+                        value_place{at.file, name.c_str()}, &read);
+    if (rc == ERR_END_OF_LINE)
+        rc = refuse_vdata(rc, at,
+                          line_text(at) + " ends after " + std::to_string(read) + " of the " + std::to_string(count) +
+                              " items of member <" + shown_name(name.c_str()) + ">: a value is missing");
+    else
+        rc = cut(rc);
     if (rc == 0 && !words.line_rest_blank())
         rc = refuse_vdata(ERR_DATA_FILE, at,
-                          line_text(at) + " holds more than the " + std::to_string(count) + " items member <" + name +
-                              "> gives");
+                          line_text(at) + " holds more than the " + std::to_string(count) + " items member <" +
+                              shown_name(name.c_str()) + "> gives");
     if (rc == 0 && words.line_cut())
         rc = refuse_vdata(ERR_END_OF_FILE, at, cut_last_line_text(at.in.line_number(), "member", "blank", "item"));
     if (rc == 0)
@@ -331,7 +352,7 @@ int write_vdata_file(root_handle root, const char *frame, const char *file, int 
     for (int m = 0; m < n; m++) {
         int type = members[m]->type;
         if (type != TYPE_INT && type != TYPE_FLOAT && type != TYPE_STRING) {
-            note_error_detail(ERR_SAVE_FIELD_TYPE, std::string("Field <") + members[m]->name +
+            note_error_detail(ERR_SAVE_FIELD_TYPE, "Field <" + shown_name(members[m]->name) +
                                                        "> is no int, float or string field");
             return ERR_SAVE_FIELD_TYPE;
         }

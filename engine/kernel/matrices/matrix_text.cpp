@@ -86,8 +86,9 @@ struct text_cursor {
 
     size_t left() const { return static_cast<size_t>(end - at); }
 
-    // The next line without its line end (a CR before the LF is dropped).
-    bool line(std::string_view &out)
+    // The next line without its line end (a CR before the LF is dropped);
+    // *ended, when asked, tells whether a line end followed it.
+    bool line(std::string_view &out, bool *ended = nullptr)
     {
         if (at >= end)
             return false;
@@ -95,6 +96,8 @@ struct text_cursor {
         while (at < end && *at != '\n')
             at++;
         const char *stop = at;
+        if (ended)
+            *ended = at < end;
         if (at < end)
             at++;
         if (stop > start && stop[-1] == '\r')
@@ -182,13 +185,10 @@ uint64_t bounded_product(const int32_t *dims, int count, uint64_t limit)
     return product;
 }
 
-// The next value, a whole word of the matrix's type. False at the end of
-// the text, or with *problem naming the value that is none.
-bool read_value(text_cursor &in, int32_t value_type, void *item, std::string &problem)
+// The value `word`, a whole word of the matrix's type. False with
+// *problem naming the value when it is none.
+bool read_value(std::string_view word, int32_t value_type, void *item, std::string &problem)
 {
-    const std::string_view word = in.word();
-    if (word.empty())
-        return false;
     const std::string shown = "the value " + shown_value_text(word.data(), word.size());
     if (value_type == MATRIX_INT) {
         switch (read_int32_text(word.data(), word.size(), static_cast<int32_t *>(item))) {
@@ -214,21 +214,87 @@ bool read_value(text_cursor &in, int32_t value_type, void *item, std::string &pr
     }
 }
 
-int read_values(text_cursor &in, matrix_record *m, std::string &problem)
+bool is_blank(std::string_view text)
+{
+    for (char c : text)
+        if (!is_c_space(c))
+            return false;
+    return true;
+}
+
+std::string count_text(int64_t count, const char *thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// What is wrong with the line of row `row` (from 0) of `rows`, which holds
+// `held` values where a row holds row_length, and which a line end ends or
+// not: more values, a last line the file may have been cut inside, fewer
+// values.
+std::string row_problem(long line, int64_t row, int64_t rows, int64_t held, int32_t row_length, bool ended)
+{
+    const std::string where = "row " + std::to_string(row + 1) + " of " + std::to_string(rows);
+    const std::string at = "line " + std::to_string(line);
+    if (held > row_length)
+        return at + " holds " + count_text(held, "value") + ", " + std::to_string(held - row_length) +
+               " more than the " + std::to_string(row_length) + " of " + where;
+    if (!ended)
+        return "it ends inside " + at + ", " + where +
+               ": no line end after its last value, which may be cut (end the line if it is whole)";
+    return at + " holds " + std::to_string(held) + " of the " + count_text(row_length, "value") + " of " + where +
+           ": " + count_text(row_length - held, "value") + (row_length - held == 1 ? " is" : " are") + " missing";
+}
+
+// The values, one row a line as savem writes them, blank lines between
+// rows skipped; `line` is the number of the file's line before the first
+// row. A row of other than the header's last dimension of values, a last
+// row without its line end (the file may have been cut inside its last
+// value) and a file that ends before its last row fail with *problem
+// naming the line.
+int read_values(text_cursor &in, long line, matrix_record *m, std::string &problem)
 {
     const int outer = m->ndims - 1;
     const int32_t row_length = m->dims[outer];
     if (row_length == 0 || matrix_value_count(m) == 0)
         return 0;
+    const int64_t rows = matrix_value_count(m) / row_length;
     const size_t item_size = m->value_type == MATRIX_INT ? sizeof(int32_t) : sizeof(float);
     std::vector<int32_t> index(m->ndims, 0);
+    int64_t row = 0;
     do {
-        char *row = static_cast<char *>(matrix_element(m, index.data()));
-        for (int32_t j = 0; j < row_length; j++)
-            if (!read_value(in, m->value_type, row + static_cast<size_t>(j) * item_size, problem))
+        std::string_view text;
+        bool ended = false;
+        do {
+            if (!in.line(text, &ended)) {
+                problem = "it ends after line " + std::to_string(line) + ", after " + std::to_string(row) + " of the " +
+                          count_text(rows, "row") + " its header gives";
                 return ERR_GENERAL;
+            }
+            line++;
+        } while (is_blank(text));
+        text_cursor values{text.data(), text.data() + text.size()};
+        char *items = static_cast<char *>(matrix_element(m, index.data()));
+        int64_t held = 0;
+        for (std::string_view word = values.word(); !word.empty(); word = values.word(), held++)
+            if (ended && held < row_length &&
+                !read_value(word, m->value_type, items + static_cast<size_t>(held) * item_size, problem))
+                return ERR_GENERAL;
+        if (held != row_length || !ended) {
+            problem = row_problem(line, row, rows, held, row_length, ended);
+            return ERR_GENERAL;
+        }
+        row++;
     } while (next_matrix_index(index.data(), m->dims, outer));
     return 0;
+}
+
+// The number of the line that text[at] lies on, from 1.
+long line_at(const char *text, size_t at)
+{
+    long line = 1;
+    for (size_t i = 0; i < at; i++)
+        line += text[i] == '\n';
+    return line;
 }
 
 }  // namespace
@@ -329,8 +395,21 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out, std::st
     // Each value takes at least two bytes (" 1") and each row its line end.
     const uint64_t left = in.left();
     if (bounded_product(dims, static_cast<int>(ndims), left / 2) > left / 2 ||
-        bounded_product(dims, static_cast<int>(ndims) - 1, left) > left)
+        bounded_product(dims, static_cast<int>(ndims) - 1, left) > left) {
+        if (problem)
+            *problem = "the " + std::to_string(left) + " bytes after its header cannot hold the values its dimensions give";
         return ERR_GENERAL;
+    }
+    // The values begin on the line after the dimensions, which hold
+    // nothing more.
+    const long dimensions_line = line_at(data, h.values_at);
+    std::string_view rest;
+    if (in.line(rest) && !is_blank(rest)) {
+        if (problem)
+            *problem = "line " + std::to_string(dimensions_line) + " holds more than the " +
+                       count_text(ndims, "dimension") + " its ndims line gives";
+        return ERR_GENERAL;
+    }
 
     matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
     if (!m)
@@ -346,7 +425,7 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out, std::st
     memcpy(m->dims, dims, sizeof(int32_t) * ndims);
     rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
     if (rc == 0)
-        rc = read_values(in, m, why);
+        rc = read_values(in, dimensions_line, m, why);
     if (rc != 0) {
         free_matrix_record(m);
         if (problem)

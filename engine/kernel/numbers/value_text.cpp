@@ -170,6 +170,26 @@ std::string shown_value_text(const char *text, std::size_t length)
     return shown;
 }
 
+std::string escaped_text(const char *text, std::size_t length, std::size_t most)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < length && i < most; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            shown += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
 double read_double_text(const char *text, std::size_t length, bool *whole)
 {
     plain_decimal number;

@@ -47,6 +47,12 @@ number_reading read_int32_text(const char *text, std::size_t length, int32_t *va
 // 40 characters ("..."), bytes that are no printable ASCII as "?".
 std::string shown_value_text(const char *text, std::size_t length);
 
+// A text as a warning or detail line quotes it: a line break, a tab,
+// a carriage return and the other control characters written out ("\\n",
+// "\\t", "\\r", "\\x0b"), so the line stays one line; at most `most` bytes
+// of it, other bytes as they are.
+std::string escaped_text(const char *text, std::size_t length, std::size_t most);
+
 // Reads text[0..length) as strtod does in the "C" locale; text[length] must
 // be the NUL. *whole (when given) is set when the number is the whole text.
 double read_double_text(const char *text, std::size_t length, bool *whole = nullptr);

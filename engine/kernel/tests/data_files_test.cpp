@@ -870,6 +870,11 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
                                  : mixed(n) + "\n";
          },
          60000, ""},
+        {"short lines, the last late", 1, -1, -1, nullptr,
+         [&](long n) {
+             return n % 997 == 500 ? std::string("1\t2\n") : n == 59990 ? std::string("3\n") : mixed(n) + "\n";
+         },
+         60000, ""},
         {"a NUL byte late", 1, -1, -1, nullptr,
          [&](long n) { return n == 59000 ? std::string("1\t2\tx\0y\t3\n", 10) : mixed(n) + "\n"; }, 60000, "",
          -323},
@@ -921,6 +926,11 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
                 << one_printed;
             EXPECT_NE(std::string::npos, one_printed.find("Warning: field a is read as text: its whole numbers do not "
                                                           "all fit 32 bits (line 59995 holds 3000000000)"))
+                << one_printed;
+        }
+        if (std::string(c.what) == "short lines, the last late") {
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: line 502 holds 2 values, fewer than the 4 fields; the "
+                                                          "cells it lacks are empty (61 lines)"))
                 << one_printed;
         }
         if (std::string(c.what) == "late float and text") {

@@ -226,7 +226,7 @@ TEST(MatrixFile, ValuesAreWholeNumbersOfTheirType)
         {ints + " 1 2 1.5\n", -1, "the value 1.5 is no whole number"},
         {"ril_matrix\nname: m\ntype: 3\nndims: 1\ndimensions: 1\n 1\n", -2,
          "the value type 3 is neither 1 (int) nor 2 (float)"},
-        {floats + " 1 2\n", -1, ""},
+        {floats + " 1 2\n", -1, "line 6 holds 2 of the 3 values of row 1 of 1: 1 value is missing"},
         {floats + " inf -inf nan\n", 0, ""},
         {floats + " 1e-50 -1e-50 1e-45\n", 0, ""},
         {ints + " -2147483648 2147483647 +5\n", 0, ""},
@@ -246,6 +246,43 @@ TEST(MatrixFile, ValuesAreWholeNumbersOfTheirType)
     EXPECT_EQ(-INFINITY, values[1]);
     EXPECT_TRUE(std::isnan(values[2]));
     EXPECT_EQ(" inf -inf nan\n", written_text(special.m).substr(written_text(special.m).size() - 14));
+}
+
+// Each row is one line, as savem writes it: a row of a value too many was
+// read into the next one, and a file cut inside its last value loaded the
+// cut value. The refusal names the line and what is missing or extra.
+TEST(MatrixFile, EveryRowIsOneLine)
+{
+    const std::string head = "ril_matrix\nname: m\ntype: 2\nndims: 2\ndimensions: 2 2\n";
+    const struct {
+        std::string values;
+        const char *problem;  // "" for a file that loads
+    } cases[] = {
+        {" 1.0 2.0\n 3.0 30.0\n", ""},
+        {"\n 1.0 2.0\n\n 3.0 30.0\n\n", ""},
+        {" 1.0 2.0\n 3.0 3", "it ends inside line 7, row 2 of 2: no line end after its last value, which may be cut "
+                            "(end the line if it is whole)"},
+        {" 1.0 2.0\n 3.0", "it ends inside line 7, row 2 of 2: no line end after its last value, which may be cut "
+                          "(end the line if it is whole)"},
+        {" 1.0 2.0 5.0\n 3.0 30.0\n", "line 6 holds 3 values, 1 more than the 2 of row 1 of 2"},
+        {" 1.0 2.0\n 3.0 30.0 4 5\n", "line 7 holds 4 values, 2 more than the 2 of row 2 of 2"},
+        {" 1.0 2.0\n 3.0\n", "line 7 holds 1 of the 2 values of row 2 of 2: 1 value is missing"},
+        {" 1.0\n 2.0 3.0\n 30.0\n", "line 6 holds 1 of the 2 values of row 1 of 2: 1 value is missing"},
+        {" 1.0 2.0\n\n\n", "it ends after line 8, after 1 of the 2 rows its header gives"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.values);
+        const std::string text = head + c.values;
+        matrix_owner m;
+        std::string problem;
+        EXPECT_EQ(*c.problem ? -1 : 0, read_matrix_text(text.data(), text.size(), &m.m, &problem));
+        EXPECT_EQ(c.problem, problem);
+    }
+    const std::string beside = "ril_matrix\nname: m\ntype: 1\nndims: 1\ndimensions: 2 7 8\n 1 2\n";
+    matrix_owner m;
+    std::string problem;
+    EXPECT_EQ(-1, read_matrix_text(beside.data(), beside.size(), &m.m, &problem));
+    EXPECT_EQ("line 5 holds more than the 1 dimension its ndims line gives", problem);
 }
 
 TEST(MatrixFile, ReadsWhatScanfWouldRead)

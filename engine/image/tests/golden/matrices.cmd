@@ -38,6 +38,13 @@ loadm -in short.txt -out short
 loadm -in negative.txt -out negative
 loadm -in missing.txt -out missing
 loadm -in kept.txt -out kept
+# Each row of values is one line, as savem writes it: a file cut inside
+# its last value, a row with a value too many and a last row one short
+# are refused, a line naming where and what is missing or extra
+loadm -in cut_value.txt -out cut_value
+loadm -in long_row.txt -out long_row
+loadm -in short_row.txt -out short_row
+print long_row
 # A value is a whole number of the file's type, named when it is not; a
 # value type other than 1 and 2 and a matrix beyond the memory a command
 # may take are named too; inf, -inf and nan read back as savem writes them

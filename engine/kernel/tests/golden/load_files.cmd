@@ -38,6 +38,11 @@ load vbad.vdat
 load vneg.vdat
 load vlong.vdat
 ls -fr vl
+# A member one value short: the line and a value missing, never the next
+# member's name read as its last value
+load vshort.vdat
+load vshort_text.vdat
+ls -fr vs
 # Class data
 load c.cld
 viewdata groups

@@ -14,3 +14,11 @@ load gaps.txt
 ls -fr gaps -t
 # A warning quotes a cell's line break written out, on one line.
 load break_cell.txt
+# pandas writes missing values as NULL (na_rep='NULL'), as SQL exports do:
+# a column of numbers and NULL, of two records too, and one of NULL alone
+# are read as text with a warning; -na reads NULL as missing.
+load pandas_null.csv -delim 44
+ls -fr pandas_null -t
+load pandas_null.csv -n nulls -delim 44 -md -9 -na
+ls -fr nulls -t
+getdata nulls

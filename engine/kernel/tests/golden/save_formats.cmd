@@ -67,6 +67,7 @@ save none -t row -o none.row
 load none.row -n nonerow
 ls -fr nonerow -t -sz
 save none -t text -o none.txt
+save none -t text -noheader -o none_nh.txt
 save none -t tab -o none.tab
 rm -fr none word
 rm -fr none punct

@@ -80,6 +80,11 @@ save vt -o vt.dat
 save vt -t text -o vt.txt
 load vt.txt -n vtback
 ls -fr vtback
+# A class whose name holds a blank is refused as a class
+setdata -f p.g -vals 0="two words" 1=b; -len 2 -t string
+select key -f p.g
+uniq -d key -cout groups
+save groups -o g.cld
 # Without a line of names a refusal names the field's column too, and what
 # its first record writes on the file's first line
 setdata -f nh.var1 -vals 0=id 1=x; -len 2 -t string

@@ -1,0 +1,196 @@
+// The cell grammar of tab text: cells, quotes, blank lines and records
+// that span lines.
+#include "kernel/datafiles/tab_cells.h"
+
+#include <cstring>
+
+#include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
+
+namespace ril {
+namespace tab {
+namespace {
+
+// As open_quote for the cells after the one that p lies in.
+long open_quote_after(const char *line, const char *p, const char *end, const tab_options &opt)
+{
+    p = field_end(p, end, static_cast<unsigned char>(opt.separator));
+    return p == end ? -1 : open_quote(line, p + 1, end, opt);
+}
+
+}  // namespace
+
+char *unquote_cell(char *p, char *stop, char **inner_end)
+{
+    char *closing = closing_quote(p, stop);
+    char *out = p;
+    for (char *q = p + 1; q < closing; q++) {
+        *out++ = *q;
+        if (*q == '"')
+            q++;  // the second quote of a pair
+    }
+    *inner_end = out;
+    for (char *q = closing < stop ? closing + 1 : stop; q < stop; q++)
+        *out++ = *q;
+    return out;
+}
+
+std::string cell_text(const char *p, const char *stop)
+{
+    std::string text(p, stop);
+    if (is_quoted(p, stop)) {
+        char *inner_end = nullptr;
+        text.resize(static_cast<std::size_t>(unquote_cell(text.data(), text.data() + text.size(), &inner_end) -
+                                             text.data()));
+    }
+    return text;
+}
+
+bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
+{
+    for (std::size_t i = 0; i < length; i++)
+        if (line[i] == static_cast<char>(opt.separator) || !is_c_space(line[i]))
+            return false;
+    return true;
+}
+
+bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
+{
+    while (in.next(line, length)) {
+        ++*lines;
+        if (!is_blank_line(*line, *length, opt))
+            return true;
+    }
+    return false;
+}
+
+long open_quote(const char *line, const char *from, const char *end, const tab_options &opt)
+{
+    if (!std::memchr(from, '"', static_cast<std::size_t>(end - from)))
+        return -1;
+    const unsigned char separator = static_cast<unsigned char>(opt.separator);
+    const char *p = from;
+    for (;;) {
+        while (p < end && opt.whitespace[static_cast<unsigned char>(*p)])
+            p++;
+        if (is_quoted(p, end)) {
+            const char *closing = closing_quote(p, end);
+            if (closing == end)
+                return static_cast<long>(p - line);
+            p = closing + 1;
+        }
+        p = field_end(p, end, separator);
+        if (p == end)
+            return -1;
+        p++;
+    }
+}
+
+bool holds_nul(const char *line, std::size_t length)
+{
+    return std::memchr(line, '\0', length) != nullptr;
+}
+
+long count_columns(const char *line, std::size_t length, char separator)
+{
+    const char *end = line + length;
+    long n = 1;
+    for (const char *p = cell_end(line, end, static_cast<unsigned char>(separator)); p < end;
+         p = cell_end(p + 1, end, static_cast<unsigned char>(separator)))
+        n++;
+    return n;
+}
+
+bool record_reader::next(char **line, std::size_t *length, bool skip_blank)
+{
+    for (;;) {
+        if (!take_line(line, length))
+            return false;
+        if (!skip_blank || !is_blank_line(*line, *length, opt_))
+            break;
+    }
+    record_line = lines;
+    const long open = open_quote(*line, *line, *line + *length, opt_);
+    return open < 0 || join(line, length, open);
+}
+
+long record_reader::skip(long count)
+{
+    char *line;
+    std::size_t length;
+    for (long i = 0; i < count; i++)
+        if (!next(&line, &length))
+            return i;
+    return count;
+}
+
+bool record_reader::take_line(char **line, std::size_t *length)
+{
+    if (!in_.next(line, length)) {
+        code_ = in_.failed() ? read_failure(in_) : 0;
+        return false;
+    }
+    lines++;
+    if (!holds_nul(*line, *length))
+        return true;
+    note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": line " + std::to_string(lines) +
+                                        " holds a NUL byte (as UTF-16 text does: save it as UTF-8)");
+    code_ = ERR_TAB_FILE;
+    return false;
+}
+
+bool record_reader::join(char **line, std::size_t *length, long open)
+{
+    joined_.assign(*line, *length);
+    long open_line = lines;
+    for (;;) {
+        // The cell is open up to here: its closing quote is sought in
+        // the new line alone, so a long cell costs no second look.
+        const std::size_t from = joined_.size();
+        char *more;
+        std::size_t n;
+        if (!take_line(&more, &n)) {
+            if (code_ == 0) {
+                note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": the quoted cell that opens on line " +
+                                                    std::to_string(open_line) + " is never closed");
+                code_ = ERR_TAB_FILE;
+            }
+            return false;
+        }
+        joined_ += '\n';
+        joined_.append(more, n);
+        const char *begin = joined_.data();
+        const char *end = begin + joined_.size();
+        const char *closing = closing_quote(begin + from - 1, end);
+        if (closing == end)
+            continue;
+        open = open_quote_after(begin, closing + 1, end, opt_);
+        if (open < 0)
+            break;
+        open_line = lines;
+    }
+    if (spanning++ == 0) {
+        first_spanning = record_line;
+        first_spanning_end = lines;
+    }
+    *line = joined_.data();
+    *length = joined_.size();
+    return true;
+}
+
+}  // namespace tab
+
+bool tab_text_is_one_cell(const char *text)
+{
+    const char *p = text ? text : "";
+    const char *end = p + std::strlen(p);
+    if (tab::is_quoted(p, end)) {
+        p = tab::closing_quote(p, end);
+        if (p == end)
+            return false;
+        p++;
+    }
+    return std::strpbrk(p, "\t\n") == nullptr && (p == end || end[-1] != '\r');
+}
+
+}  // namespace ril
