@@ -151,7 +151,10 @@ TEST_F(SequenceDecimalComma, StepsCodesAndPrintedNumbersUseAPoint)
     add_field("cov", "x", {0});
     ASSERT_EQ(0, code("emnd -d p -covd cov -mf m.mf -md -0.5"));
     EXPECT_EQ(1, count_printed(" : mean = 1.333333\t\t covariance = 1.777778 "));
-    EXPECT_EQ(floats{2.0f}, float_values("m.mf"));
+    // EM stops within its tolerance of the fixed point 2, a last bit either side.
+    const floats filled = float_values("m.mf");
+    ASSERT_EQ(1u, filled.size());
+    EXPECT_FLOAT_EQ(2.0f, filled[0]);
 
     ASSERT_EQ(0, code("mdsomtr -d p -l 2 -md -0.5 -mmin 0.5 -wght 0.5 -c 0.03 -dout done"));
     EXPECT_EQ((floats{1.5f, 2.5f, 2.0f}), float_values("done.x"));
