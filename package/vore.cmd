@@ -478,7 +478,7 @@ BeginMacro vore_TextField
 @setdata -f /ui/vore_Summary.type -vals $1=string;
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @expr -fout /vore/work/texts -expr '/vore/work/texts' + ", ";:
 @expr -fout /vore/work/texts -expr '/vore/work/texts' + '/vore/work/row/name';
-@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, nan in any case or .) makes a field text.";
+@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NULL, nan in any case, . or -) makes a field text.";
 EndMacro
 
 BeginMacro vore_BrowseEvent
