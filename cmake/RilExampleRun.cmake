@@ -14,7 +14,7 @@ set(failed "")
 
 # The second run begins where the console line that runs it is echoed; it
 # must print the figures of the first.
-set(figures_regex "Records edited by the rules([^\n]*\n)*The completed survey")
+set(figures_regex "Values edited by the rules([^\n]*\n)*The completed survey")
 string(FIND "${out}" "RIL> runcmd package/examples/survey.cmd" second_at)
 if(second_at LESS 0)
   set(failed "${failed}\n  no second run")
@@ -45,7 +45,7 @@ function(within label value low high)
   endif()
 endfunction()
 
-figure(edited "Records edited by the rules: ([0-9]+)")
+figure(edited "Values edited by the rules: ([0-9]+)")
 figure(marked "values marked for imputation: ([0-9]+)")
 figure(imputed "Records imputed by the map: ([0-9]+)")
 figure(mae_age "age +([0-9.]+) years")
@@ -57,7 +57,7 @@ figure(base_income "thousand a year \\(([0-9.]+)\\)")
 figure(ks "true incomes: ([0-9.]+)")
 
 # The data and the rules fix these; the map's draws do not touch them.
-within("records edited" ${edited} 10 10)
+within("values edited" ${edited} 10 10)
 within("values marked" ${marked} 43 43)
 within("records imputed" ${imputed} 763 763)
 # The map's imputations beat filling in the mean, and stay near what they

@@ -96,7 +96,7 @@
 @sort -k key_completed -d completed -dout completed
 @save completed -o survey_imputed.txt -t tab -decimals 1
 
-@echo Records edited by the rules: ${nedited}; values marked for imputation: ${nmarked}
+@echo Values edited by the rules: ${nedited}; values marked for imputation: ${nmarked}
 @len -n imputed.id -fout nimputed
 @echo Records imputed by the map: ${nimputed}
 @echo Mean absolute error of the imputed values (filling in the mean instead):

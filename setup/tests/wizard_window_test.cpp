@@ -458,8 +458,8 @@ private slots:
     // A long install path keeps the target page on the screen, Back and Next
     // drawn on it: the folder button shows the path shortened, its tooltip
     // the whole path; the last page shows the program's path whole, wrapped.
-    // 179 characters once made the window 1,360 pixels wide at x = 390 (its
-    // buttons off the 1280-pixel screen), 776 characters 5,886.
+    // A page as wide as the path would put its buttons off the 1280-pixel
+    // screen: 1,360 pixels at x = 390 for 179 characters, 5,886 for 776.
     void aLongPathKeepsTheTargetPageOnTheScreen_data()
     {
         QTest::addColumn<int>("length");

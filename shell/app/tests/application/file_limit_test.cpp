@@ -4,8 +4,8 @@
 // file as it was and nothing of the save left beside it, and the session
 // goes on with its trained map, so Save data goes through once the limit
 // is raised. The application runs in a child process of its own (this
-// program again), which sets the limit on itself: before the mend the
-// write's signal ended that process.
+// program again), which sets the limit on itself: a write's signal that
+// ends the session ends the child, and this program reports it.
 #include "testing/staged_application.h"
 #include "views/ril_command_view.h"
 
