@@ -275,9 +275,9 @@ void on_motion(x_connection &x, RilWindow *window, xcb_motion_notify_event_t eve
 }
 
 // A new size is taken from the server's own events only: any program may
-// send one claiming any size (20000 by 20000 made a surface of 1.6 GB),
-// and a window manager's sent ones only say where the window stands. The
-// size waits, with the window's exposures, for its paint.
+// send one claiming any size (20000 by 20000 would be a surface of 1.6
+// GB), and a window manager's sent ones only say where the window stands.
+// The size waits, with the window's exposures, for its paint.
 void on_configure(RilWindow *window, const xcb_configure_notify_event_t &event, bool sent)
 {
     if (sent || event.window != window->x_window)
