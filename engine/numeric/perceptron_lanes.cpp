@@ -514,6 +514,10 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256 reciprocal_quot
     return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, b, t), y, q);
 }
 
+// The lanes a row takes through the reciprocal at a time: a layer of fewer
+// neurons never does.
+constexpr int reciprocal_group = 24;
+
 // A row's registers three at a time, the first divided and the other two
 // through the reciprocal: the divider and the multiply-adds then both keep
 // busy, on processors whose divider is slow and on those where it is fast.
@@ -528,7 +532,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline int reciprocal_row(flo
     const __m256 b = _mm256_set1_ps(records), y = _mm256_set1_ps(reciprocal), x = _mm256_set1_ps(v);
     const __m256 x_scaled = _mm256_set1_ps(v * s.scale), back = _mm256_set1_ps(s.back);
     int j = 0;
-    for (; j + 24 <= n; j += 24) {
+    for (; j + reciprocal_group <= n; j += reciprocal_group) {
         const __m256 t0 = _mm256_mul_ps(_mm256_loadu_ps(d + j), x);
         const __m256 t1 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 8), scaled ? x_scaled : x);
         const __m256 t2 = _mm256_mul_ps(_mm256_loadu_ps(d + j + 16), scaled ? x_scaled : x);
@@ -603,6 +607,11 @@ __attribute__((target("avx512f"))) void gradient_terms_avx512(float *sums, const
 __attribute__((target("avx2,fma"))) void gradient_terms_avx2(float *sums, const float *d, const float *in, int n,
                                                              int m, float records)
 {
+    // A narrow layer's rows all go to the divider: no bounds to find.
+    if (n < reciprocal_group) {
+        gradient_terms<8>(sums, d, in, n, m, records, divided_rows{});
+        return;
+    }
     const exact_reciprocal reciprocal = reciprocal_of(records);
     const reciprocal_rows rows{records, reciprocal.y, bounds_of(d, n, reciprocal.usable, denormals_flushed())};
     gradient_terms<8>(sums, d, in, n, m, records, rows);

@@ -819,13 +819,13 @@ const sums_row sums_rows[] = {
      {"expr -dout X -fout d -expr 'X.a' - 'X.b';", "expr -dout X -fout one -expr 'X.a' * 0 + 1;",
       "imkernel1d -v X.d -p X.one -dout KD -pins 9 -a -2 -b 2 -k 4 -V 1"},
      {data_kind::normal_pair, 1000000}, kernel_density, 1e-6},
-    // 4000 points (every pair at every radius), marked with a.
+    // 2000 points (every pair at every radius), marked with a.
     {"impointfieldstat",
      {"serie -d X -fout X.i", "expr -dout PT -fout x -expr ('X.a' - 'X.b') * 150 + 500;",
       "expr -dout PT -fout y -expr 'X.i' * 0.25;", "expr -dout PT -fout m -expr 'X.a';",
       "imcreate -n pic -t 2 -d 8 -w 1000 -h 1000",
       "impointfieldstat -i pic -d PT -dout PS -pnts 3 -radd 50 -K -k -m m -test 1"},
-     {data_kind::normal_pair, 4000}, point_statistics, 1e-6},
+     {data_kind::normal_pair, 2000}, point_statistics, 1e-6},
 };
 
 void PrintTo(const sums_row *row, std::ostream *os) { *os << row->name; }

@@ -19,6 +19,7 @@
 
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/numbers/value_text.h"
 #include <stdlib.h>
 #include <string.h>
@@ -220,11 +221,6 @@ bool is_blank(std::string_view text)
         if (!is_c_space(c))
             return false;
     return true;
-}
-
-std::string count_text(int64_t count, const char *thing)
-{
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
 // What is wrong with the line of row `row` (from 0) of `rows`, which holds
