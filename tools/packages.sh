@@ -1,7 +1,7 @@
 # Debian packages the build needs: the one list both set-up scripts use.
 # Sourced by run.sh and test.sh.
 
-RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libx11-xcb-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
+RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config libcairo2-dev libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev x11-utils libedit-dev fonts-dejavu-core ghostscript qt6-base-dev qt6-svg-dev xvfb xauth"
 # What test.sh needs beside them: clang for the shell's check build and the
 # plain check, LLVM's linker for the many sanitizer test programs (the
 # build links with the default linker where it is missing).

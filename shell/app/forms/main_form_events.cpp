@@ -2,6 +2,7 @@
 // event macros with the busy state that follows a pull, and the handlers of
 // the described components.
 #include "forms/main_form.h"
+#include "forms/window_system_sync.h"
 
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
@@ -127,7 +128,7 @@ void TMainForm::EndEventLine()
     // none of them runs afterwards (a second Train click during a training
     // starts no second training); the rest waits until the pull has
     // settled, or without a pull until now.
-    QGuiApplication::sync();
+    SyncWindowSystemInput();
     FRunningEvent = false;
     FUserEvent = false;
     FBusy = false;
