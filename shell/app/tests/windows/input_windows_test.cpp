@@ -416,7 +416,8 @@ private:
 // one after another once it is over.
 TEST_F(InputWindowsTest, DuringAJobTheConsoleShowsItsLinesAndATimersTicksAreDropped)
 {
-    // The job ends once the file is there, or after 20,000 steps at most.
+    // The job ends once the file is there, or after 200,000 steps at most
+    // (many seconds in any build, so the file ends it).
     const QString stop = folder.filePath(QStringLiteral("stop.txt"));
     ASSERT_NO_FATAL_FAILURE(Start("#COMPONENT=TFORM;NAME=W;WIDTH=300;HEIGHT=120;\n"
           "#COMPONENT=TBUTTON;PARENT=W;NAME=Go;WIDTH=100;HEIGHT=30;CAPTION=Go;EVENT=True;\n"
@@ -429,7 +430,7 @@ TEST_F(InputWindowsTest, DuringAJobTheConsoleShowsItsLinesAndATimersTicksAreDrop
           "echo step\n"
           "@expr -fout /steps -expr '/steps' + 1;\n"
           "@if -file " + stop.toUtf8() + " -cmd @expr -fout /go -expr 0;:\n"
-          "@if -expr '/steps' > 20000; -cmd @expr -fout /go -expr 0;:\n"
+          "@if -expr '/steps' > 200000; -cmd @expr -fout /go -expr 0;:\n"
           "EndMacro\n"
           "BeginMacro GoEvent\n"
           "@expr -fout /atstart -expr '/ticks';\n"
@@ -458,7 +459,7 @@ TEST_F(InputWindowsTest, DuringAJobTheConsoleShowsItsLinesAndATimersTicksAreDrop
     form->FConsole->OutputList->viewport()->removeEventFilter(&painted);
 
     EXPECT_GT(ConsoleLines().count(QStringLiteral("step")), 1);
-    EXPECT_LE(value("/steps"), 20000) << "the job did not see the file";
+    EXPECT_LE(value("/steps"), 200000) << "the job did not see the file";
     EXPECT_GT(painted.paints, 0) << "the console was not painted while the job ran";
     EXPECT_EQ(atEnd, value("/atstart")) << "a timer's event ran inside the job";
     // Some 20 ticks fell in the job: at most the one after it ran at once,
