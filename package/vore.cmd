@@ -1456,15 +1456,15 @@ BeginMacro vore_FlagByMap
 @expr -fout /vore/work/flaglayers -expr INT(LN(${/vore/work/nrecords} / 64.0) / LN(2 ^ ${/ui/vore_Dim}) + 0.5) + 1;
 @if -expr ${/vore/work/flaglayers} < 2; -cmd @expr -fout /vore/work/flaglayers -expr 2;:
 @if -expr ${/vore/work/flaglayers} > ${/ui/vore_Layers}; -cmd @expr -fout /vore/work/flaglayers -expr ${/ui/vore_Layers};:
-@vore_Drop /vore/work/flagstat
-@copy /vore/fstat /vore/work/flagstat
+@vore_Drop /vore/flagstat
+@copy /vore/fstat /vore/flagstat
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagStat \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@vore_Drop /vore/work/flagmap
-@vore_Drop /vore/work/flagmap_W
-@somtr -d /vore/scaled -sout /vore/work/flagmap -md -1 -l ${/vore/work/flaglayers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -fstat /vore/work/flagstat -eref /vore/work/ids -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr
-@vore_Drop /vore/work/flagmap
-@vore_Drop /vore/work/flagmap_W
+@vore_Drop /vore/fmap
+@vore_Drop /vore/fmap_W
+@somtr -d /vore/scaled -sout /vore/fmap -md -1 -l ${/vore/work/flaglayers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -fstat /vore/flagstat -eref /vore/work/ids -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr
+@vore_Drop /vore/fmap
+@vore_Drop /vore/fmap_W
 @vore_CountFlagged
 @if -notexist /vore/flagpr.rec -cmd @return:
 @if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @vore_SetAsideFlagged:
@@ -1474,25 +1474,25 @@ EndMacro
 ## most 20: 1000, the default, lets a value x10 draw a neuron to it.
 BeginMacro vore_FlagStat
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@if -expr FLOAT("${/vore/work/flagstat.${/vore/work/name}[3]}") > 20.0; -cmd @setdata -f /vore/work/flagstat.${/vore/work/name} -vals 3="20";:
+@if -expr FLOAT("${/vore/flagstat.${/vore/work/name}[3]}") > 20.0; -cmd @setdata -f /vore/flagstat.${/vore/work/name} -vals 3="20";:
 EndMacro
 
 ## vore_SetAsideFlagged: the values flagged become gaps (-1) of
 ## /vore/scaled, field by field (vore_SetAsideField): the flagged records'
 ## probabilities, 0 for the others, are put into the records' order.
 BeginMacro vore_SetAsideFlagged
-@vore_Drop /vore/work/fl
-@md /vore/work/fl
-@select /vore/work/fl/rec -f /vore/flagpr.rec
-@joinind -k1 /vore/work/ids -k2 /vore/work/fl/rec -cout /vore/work/fl/match
-@addcld -c /vore/work/fl/cl
-@cpcl -cl /vore/work/fl/match.0 -clout flagged -cout /vore/work/fl/cl
-@cldind -c /vore/work/fl/cl -d /vore/work/ids -fout /vore/work/fl/is
-@selrec -d /vore/work/ids -dout /vore/work/fl/order -expr '/vore/work/fl/is' = 0;
-@attchdat -dout /vore/work/fl/order -d /vore/work/fl/rec
+@vore_Drop /vore/fl
+@md /vore/fl
+@select /vore/fl/rec -f /vore/flagpr.rec
+@joinind -k1 /vore/work/ids -k2 /vore/fl/rec -cout /vore/fl/match
+@addcld -c /vore/fl/cl
+@cpcl -cl /vore/fl/match.0 -clout flagged -cout /vore/fl/cl
+@cldind -c /vore/fl/cl -d /vore/work/ids -fout /vore/fl/is
+@selrec -d /vore/work/ids -dout /vore/fl/order -expr '/vore/fl/is' = 0;
+@attchdat -dout /vore/fl/order -d /vore/fl/rec
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_SetAsideField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@vore_Drop /vore/work/fl
+@vore_Drop /vore/fl
 EndMacro
 
 ## vore_SetAsideField i: trained field i's flagged values as gaps, unless
@@ -1500,15 +1500,15 @@ EndMacro
 BeginMacro vore_SetAsideField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @if -exist /vore/work/many.${/vore/work/name} -cmd @return:
-@vore_Drop /vore/work/fl/pr
-@vore_Drop /vore/work/fl/more
-@vore_Drop /vore/work/fl/all
-@expr -dout /vore/work/fl/all -fout ${/vore/work/name}_Pr -expr '/vore/scaled.${/vore/work/name}' * 0.0;
-@selrec -d /vore/work/fl/all -dout /vore/work/fl/pr -expr '/vore/work/fl/is' = 0;
-@select /vore/work/fl/more -f /vore/flagpr.${/vore/work/name}_Pr
-@attchdat -dout /vore/work/fl/pr -d /vore/work/fl/more
-@sort -k /vore/work/fl/order -d /vore/work/fl/pr -dout /vore/work/fl/pr
-@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fl/pr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
+@vore_Drop /vore/fl/pr
+@vore_Drop /vore/fl/more
+@vore_Drop /vore/fl/all
+@expr -dout /vore/fl/all -fout ${/vore/work/name}_Pr -expr '/vore/scaled.${/vore/work/name}' * 0.0;
+@selrec -d /vore/fl/all -dout /vore/fl/pr -expr '/vore/fl/is' = 0;
+@select /vore/fl/more -f /vore/flagpr.${/vore/work/name}_Pr
+@attchdat -dout /vore/fl/pr -d /vore/fl/more
+@sort -k /vore/fl/order -d /vore/fl/pr -dout /vore/fl/pr
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/fl/pr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
 EndMacro
 
 ## vore_ImputedParts: somtr's imputed records as their record numbers

@@ -21,8 +21,9 @@ value of another field of its record; a change that leaves the value as it
 was is drawn again on another cell. Per set and share: the spoiled cells
 the application replaced, by kind of error, and the correct cells it
 replaced. --write DIR writes the clean and spoiled files of the four sets
-at seed 0 (tab text, the spoiled ones with a file of the cells spoiled),
-the fixtures of the application's tests.
+at seed 0 (tab text, each spoiled one with a file of the same shape giving
+each cell's error: 0 none, 1 x10, 2 sign, 3 digits, 4 another field's
+value), the fixtures of the application's tests.
 
 Options: --rilrun (default build-bench's, else build's, else build-asan's),
 --set LINE (a command line after Load, before Train, repeatable), --only
@@ -58,7 +59,7 @@ SPOILED = {
     "airquality_cc": airquality_complete,
     "Boston": CLEAN["Boston"],
     "mtcars": CLEAN["mtcars"],
-    "wine": CLEAN["wine"],
+    "wine": lambda: CLEAN["wine"]().rename(columns=lambda c: c.replace("/", "_")),
 }
 
 
@@ -225,15 +226,16 @@ def write_fixtures(folder):
     os.makedirs(folder, exist_ok=True)
     for name, make in SPOILED.items():
         frame = make().astype(float)
-        vore_impute.write_tab(frame, os.path.join(folder, "%s.txt" % name))
+        if name == "Boston":
+            vore_impute.write_tab(frame, os.path.join(folder, "%s.txt" % name))
         for share in (0.01, 0.05):
             texts, spoiled = spoil(frame, share, 0)
             tag = "%s_%d" % (name, round(share * 100))
             write_texts(list(frame.columns), texts, os.path.join(folder, tag + ".txt"))
-            with open(os.path.join(folder, tag + "_cells.txt"), "w") as out:
-                out.write("record\tfield\tkind\n")
-                for r, f, kind in sorted(spoiled):
-                    out.write("%d\t%s\t%s\n" % (r, frame.columns[f], kind.replace(" ", "_")))
+            kinds = [["0"] * frame.shape[1] for _ in range(len(frame))]
+            for r, f, kind in spoiled:
+                kinds[r][f] = str(KINDS.index(kind) + 1)
+            write_texts(list(frame.columns), kinds, os.path.join(folder, tag + "_kinds.txt"))
 
 
 def main():
