@@ -1312,32 +1312,45 @@ BeginMacro vore_CountsWithFlags
 EndMacro
 
 ## vore_FlagCounts: the line of the flags, /vore/work/flagline: the values
-## the map flagged as suspicious and those of them it replaced (Impute
-## flagged values); the fields it flagged more than a third of the values
-## of into /vore/work/manyflagged. The map with missing values flags
-## nothing: the line says so.
+## the map flagged as suspicious (vore_CountFlagged) and those it replaced
+## (Impute flagged values). The map with missing values flags nothing: the
+## line says so.
 BeginMacro vore_FlagCounts
-@expr -fout /vore/work/nflagged -expr 0;
 @expr -fout /vore/work/nreplaced -expr 0;
-@expr -fout /vore/work/manyflagged -expr "";
 @if -expr "${/vore/work/method.items}" != "map"; -cmd @expr -fout /vore/work/flagline -expr "Values flagged: none, the map with missing values does not flag";:
 @if -expr "${/vore/work/method.items}" != "map"; -cmd @return:
 @expr -fout /vore/work/i -expr 0;
-@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_ReplacedCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @expr -fout /vore/work/flagline -expr "Values the map flagged: ${/vore/work/nflagged}, replaced: ${/vore/work/nreplaced}";
 EndMacro
 
-## vore_FlagCount i: trained field i's values the map replaced (a value
-## there, another in the completed data) and those it flagged (an error
-## probability above the field's edit cut, in /vore/flagpr) join the
-## counts; the field joins /vore/work/manyflagged when more than a third
-## of its values are flagged.
-BeginMacro vore_FlagCount
+## vore_ReplacedCount i: trained field i's values the map replaced (a value
+## there, another in the completed data) join the count.
+BeginMacro vore_ReplacedCount
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @expr -fout /vore/work/fc -expr ('/vore/edited.${/vore/work/name}' != ${/vore/md} AND '/vore/completed.${/vore/work/name}' != '/vore/edited.${/vore/work/name}') ? 1 : 0;
 @vore_Drop /vore/work/fcn
 @mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
 @expr -fout /vore/work/nreplaced -expr '/vore/work/nreplaced' + ${/vore/work/fcn};
+EndMacro
+
+## vore_CountFlagged: the values the map flagged, /vore/work/nflagged, and
+## the fields of which it flagged more than a third of the values, named
+## in /vore/work/manyflagged and each marked by /vore/work/many.<field>.
+BeginMacro vore_CountFlagged
+@expr -fout /vore/work/nflagged -expr 0;
+@expr -fout /vore/work/manyflagged -expr "";
+@vore_Drop /vore/work/many
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_FlagCount i: trained field i's values the map flagged (an error
+## probability above the field's edit cut, in /vore/flagpr) join the count;
+## the field joins /vore/work/manyflagged when more than a third of its
+## values are flagged.
+BeginMacro vore_FlagCount
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
 @if -notexist /vore/flagpr.${/vore/work/name}_Pr -cmd @return:
 @expr -fout /vore/work/fc -expr ('/vore/flagpr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? 1 : 0;
 @vore_Drop /vore/work/fcn
@@ -1347,17 +1360,20 @@ BeginMacro vore_FlagCount
 @mvalcnt -f /vore/edited.${/vore/work/name} -fout /vore/work/fcgaps -md ${/vore/md}
 @expr -fout /vore/work/fcseen -expr ${/vore/work/nrecords} - ${/vore/work/fcgaps};
 @if -expr ${/vore/work/fcn} * 3 <= ${/vore/work/fcseen}; -cmd @return:
+@if -notexist /vore/work/many -cmd @select /vore/work/many -f:
+@setdata -f /vore/work/many.${/vore/work/name} -len 1 -t int -vals 0=1;
 @if -expr STRLEN('/vore/work/manyflagged') > 0; -cmd @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + ", ";:
 @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + "${/vore/work/name} (${/vore/work/fcn} of ${/vore/work/fcseen})";
 EndMacro
 
 ## vore_ManyFlagged: a warning naming the fields of which the map flagged
 ## more than a third of the values: so many say more about the edit
-## measure than about the values.
+## measure than about the values, which vore_FlagByMap kept.
 BeginMacro vore_ManyFlagged
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @return:
 @if -notexist /vore/work/manyflagged -cmd @return:
 @if -expr STRLEN('/vore/work/manyflagged') = 0; -cmd @return:
-@expr -fout /vore/work/text -expr "The map flagged more than a third of the values of " + '/vore/work/manyflagged' + " as suspicious: its edit measure does not fit the field. On the Fields page choose EDIT_NONE for it (a field of codes), or a larger Edit cut, and train again.";
+@expr -fout /vore/work/text -expr "The map flagged more than a third of the values of " + '/vore/work/manyflagged' + " as suspicious: its edit measure does not fit the field (many tied values, few distinct ones or a strong skew), and none of them was replaced. On the Fields page choose EDIT_NONE for it (a field of codes), or a larger Edit cut, and train again.";
 @vore_Message warning '/vore/work/text'
 EndMacro
 
@@ -1409,22 +1425,90 @@ BeginMacro vore_ScaledGap
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
-## number rec in front) and the classes /vore/cl. Flagging measures a
-## value's distance from its neuron in the spread of the layer's middle
-## neuron (-varq 2: the median of the neurons' spreads), not in the
-## neuron's own: a neuron of the last layer holds a few records, and its
-## own spread, often 0, would flag every value that differs at all. With
-## the edit cut 0.9999 a value is flagged beyond some 7.4 such spreads.
-## Measured on the survey example (see the help page).
+## number rec in front) and the classes /vore/cl. With flagging, a coarse
+## map flags first (vore_FlagByMap) and the values it flags are imputed as
+## the missing ones are.
 BeginMacro vore_TrainMap
 @expr -fout /vore/work/opts -expr "";
 @if -exist /vore/fstat -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -fstat /vore/fstat";:
-@if -expr ${/vore/work/flagging} = 1; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr";:
-@if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -oimp";:
+@if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagByMap:
 @echo -on
 @somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
 @echo -off
 @if -exist /vore/imputed -cmd @vore_ImputedParts:
+EndMacro
+
+## vore_FlagByMap: the values far from their neuron, in a map of its own
+## whose last layer holds about 64 records a neuron, trained robustly
+## (values beyond 20 spreads do not pull a neuron): their error
+## probabilities into /vore/flagpr (the flagged records alone, rec in
+## front), the fields of which more than a third were flagged into
+## /vore/work/manyflagged. A value is flagged beyond the field's edit cut
+## in the spread of the layer's middle neuron (-varq 2; 0.9999: some 7.4
+## spreads). The map that imputes holds a few records a neuron: there an
+## error draws a neuron of its own, and the spreads of neurons of tied or
+## skewed values are near 0 (on MASS's Boston the map replaced 325 correct
+## values, 27 % of zn, and caught a third of the values x10). With Impute
+## flagged values the values flagged become gaps of /vore/scaled, but not
+## those of a field of which the map flagged more than a third: its
+## measure does not fit the field (vore_ManyFlagged says so).
+BeginMacro vore_FlagByMap
+@expr -fout /vore/work/flaglayers -expr INT(LN(${/vore/work/nrecords} / 64.0) / LN(2 ^ ${/ui/vore_Dim}) + 0.5) + 1;
+@if -expr ${/vore/work/flaglayers} < 2; -cmd @expr -fout /vore/work/flaglayers -expr 2;:
+@if -expr ${/vore/work/flaglayers} > ${/ui/vore_Layers}; -cmd @expr -fout /vore/work/flaglayers -expr ${/ui/vore_Layers};:
+@vore_Drop /vore/flagstat
+@copy /vore/fstat /vore/flagstat
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagStat \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/fmap
+@vore_Drop /vore/fmap_W
+@somtr -d /vore/scaled -sout /vore/fmap -md -1 -l ${/vore/work/flaglayers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -fstat /vore/flagstat -eref /vore/work/ids -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr
+@vore_Drop /vore/fmap
+@vore_Drop /vore/fmap_W
+@vore_CountFlagged
+@if -notexist /vore/flagpr.rec -cmd @return:
+@if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @vore_SetAsideFlagged:
+EndMacro
+
+## vore_FlagStat i: trained field i's robust cut in the flagging map at
+## most 20: 1000, the default, lets a value x10 draw a neuron to it.
+BeginMacro vore_FlagStat
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@if -expr FLOAT("${/vore/flagstat.${/vore/work/name}[3]}") > 20.0; -cmd @setdata -f /vore/flagstat.${/vore/work/name} -vals 3="20";:
+EndMacro
+
+## vore_SetAsideFlagged: the values flagged become gaps (-1) of
+## /vore/scaled, field by field (vore_SetAsideField): the flagged records'
+## probabilities, 0 for the others, are put into the records' order.
+BeginMacro vore_SetAsideFlagged
+@vore_Drop /vore/fl
+@md /vore/fl
+@select /vore/fl/rec -f /vore/flagpr.rec
+@joinind -k1 /vore/work/ids -k2 /vore/fl/rec -cout /vore/fl/match
+@addcld -c /vore/fl/cl
+@cpcl -cl /vore/fl/match.0 -clout flagged -cout /vore/fl/cl
+@cldind -c /vore/fl/cl -d /vore/work/ids -fout /vore/fl/is
+@selrec -d /vore/work/ids -dout /vore/fl/order -expr '/vore/fl/is' = 0;
+@attchdat -dout /vore/fl/order -d /vore/fl/rec
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_SetAsideField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_Drop /vore/fl
+EndMacro
+
+## vore_SetAsideField i: trained field i's flagged values as gaps, unless
+## the field is one of /vore/work/manyflagged.
+BeginMacro vore_SetAsideField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@if -exist /vore/work/many.${/vore/work/name} -cmd @return:
+@vore_Drop /vore/fl/pr
+@vore_Drop /vore/fl/more
+@vore_Drop /vore/fl/all
+@expr -dout /vore/fl/all -fout ${/vore/work/name}_Pr -expr '/vore/scaled.${/vore/work/name}' * 0.0;
+@selrec -d /vore/fl/all -dout /vore/fl/pr -expr '/vore/fl/is' = 0;
+@select /vore/fl/more -f /vore/flagpr.${/vore/work/name}_Pr
+@attchdat -dout /vore/fl/pr -d /vore/fl/more
+@sort -k /vore/fl/order -d /vore/fl/pr -dout /vore/fl/pr
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/fl/pr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
 EndMacro
 
 ## vore_ImputedParts: somtr's imputed records as their record numbers
