@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -189,6 +193,41 @@ bool buttonShownOnScreen(QPushButton *button, const QImage &screen)
           place.height(), seen, own);
     return screen.rect().contains(place) && button->isVisible() && own > 0 && seen >= own * 8 / 10 &&
            seen <= own * 12 / 10;
+}
+
+// The tooltip the control shows when the pointer rests on it, its picture
+// kept as name.png; null when no tip showed.
+QLabel *showToolTip(QWidget *control, const QString &name)
+{
+    const QPoint middle = control->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, middle, control->mapToGlobal(middle));
+    QApplication::sendEvent(control, &rest);
+    QLabel *tip = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+                tip = qobject_cast<QLabel *>(window);
+        return tip != nullptr;
+    }, 5000);
+    if (!shown)
+        return nullptr;
+    // Grabbed from the screen: a tip is no window to raise and wait for.
+    QTest::qWait(200);
+    keepPicture(tip->screen()->grabWindow(0).toImage().copy(tip->frameGeometry()), name);
+    return tip;
+}
+
+// The text a person reads on the label: one that looks like markup is
+// taken for markup.
+QString shownText(const QLabel *label)
+{
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument markup;
+        markup.setHtml(text);
+        text = markup.toPlainText();
+    }
+    return text;
 }
 
 // The share of the bar's width filled with the highlight colour; the style
@@ -457,7 +496,7 @@ private slots:
 
     // A long install path keeps the target page on the screen, Back and Next
     // drawn on it: the folder button shows the path shortened, its tooltip
-    // the whole path; the last page shows the program's path whole, wrapped.
+    // the whole path, wrapped to the screen; the last page shows the program's path whole, wrapped.
     // A page as wide as the path would put its buttons off the 1280-pixel
     // screen: 1,360 pixels at x = 390 for 179 characters, 5,886 for 776.
     void aLongPathKeepsTheTargetPageOnTheScreen_data()
@@ -485,7 +524,12 @@ private slots:
         QVERIFY(buttonShownOnScreen(target->BitBtn1, screen));
         QVERIFY(buttonShownOnScreen(target->BitBtn2, screen));
         QVERIFY(buttonShownOnScreen(target->ButtonInstallDirectory, screen));
-        QCOMPARE(target->ButtonInstallDirectory->toolTip(), target->candidate());
+        const QLabel *tip =
+            showToolTip(target->ButtonInstallDirectory, QStringLiteral("wizard_target_tooltip_%1").arg(length));
+        QVERIFY(tip);
+        QCOMPARE(shownText(tip), target->candidate());
+        QVERIFY(tip->screen()->geometry().contains(tip->frameGeometry()));
+        QToolTip::hideText();
 
         // Installed there, the copy page and the last page, which names the
         // program in the folder, stay on the screen too.
@@ -508,6 +552,23 @@ private slots:
         qInfo("the program's path shows %d dark pixels, the whole path has %d", seen, whole);
         QVERIFY(whole > 0);
         QVERIFY(seen >= whole * 9 / 10);
+    }
+
+    // A folder whose name looks like markup: the folder button's tooltip
+    // shows the path as it is, tags and all, not "BOLD" in bold, and on one
+    // line as any path that fits the screen.
+    void theFolderButtonsTooltipShowsThePathAsText()
+    {
+        dialogs->folder = QString::fromStdString(scratch->path()) + QStringLiteral("/<b>BOLD</b> & <i>x</i>");
+        QTest::mouseClick(wizard->formMain()->BitBtn2, Qt::LeftButton);
+        TFormInstaller2nd *target = wizard->form2nd();
+        QCOMPARE(wizard->currentPage(), target);
+        QCOMPARE(target->candidate(), dialogs->folder + QStringLiteral("/RIL"));
+        const QLabel *tip = showToolTip(target->ButtonInstallDirectory, QStringLiteral("wizard_target_tooltip_markup"));
+        QVERIFY(tip);
+        QCOMPARE(shownText(tip), target->candidate());
+        QVERIFY2(tip->height() < 2 * tip->fontMetrics().height(), qPrintable(QString::number(tip->height())));
+        QToolTip::hideText();
     }
 
     // Escape on the target page asks as the copy page's Cancel does: Cancel

@@ -1,7 +1,9 @@
 #include "path_button.h"
 
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolTip>
 
 namespace {
 
@@ -9,6 +11,17 @@ namespace {
 QString asCaption(const QString &text)
 {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// A tooltip that looks like markup is shown as markup: a folder named
+// "<b>x</b>" would show in bold, without its tags. The path goes in escaped.
+// Markup is wrapped to a box where a plain tooltip keeps to one line while
+// it fits the screen, so a path that fits is kept on one line.
+QString asToolTip(const QString &path, const QWidget *button)
+{
+    const bool fits = QFontMetrics(QToolTip::font()).horizontalAdvance(path) < button->screen()->geometry().width();
+    return (fits ? QStringLiteral("<p style='white-space:pre'>") : QStringLiteral("<p>")) + path.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 }  // namespace
@@ -24,7 +37,7 @@ void PathButton::setPath(const QString &path)
 {
     m_path = path;
     setText(asCaption(path));
-    setToolTip(path);
+    setToolTip(asToolTip(path, this));
     update();
 }
 

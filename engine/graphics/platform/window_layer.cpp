@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "graphics/platform/mapped_surface.h"
 #include "graphics/platform/window_controls.h"
 #include "graphics/platform/x_windows.h"
 
@@ -44,14 +45,15 @@ uint64_t last_serial = 0;
 
 // A white client surface (at least 1 by 1, so a context can always be made).
 // One larger than the screen is left as made, its memory not yet touched:
-// it is drawn only where its window is shown (get_dc), and its class paints
-// it as soon as it is made (the graphics windows do).
+// it is drawn only where its window is shown (get_dc), which alone it keeps
+// in memory, and its class paints it as soon as it is made (the graphics
+// windows do).
 cairo_surface_t *make_client_surface(int width, int height)
 {
+    if (larger_than_screen(width, height))
+        return create_mapped_surface(width, height);
     cairo_surface_t *surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
-    if (larger_than_screen(width, height))
-        return surface;
     cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -265,10 +267,12 @@ RilDC *get_dc(RilWindow *window)
     if (!is_window(window))
         return nullptr;
     RilDC *dc = create_dc(window->surface);
-    // A window larger than the screen draws only what the screen can show;
-    // the rest is drawn when an exposure shows it.
+    // A window larger than the screen draws only what the screen can show,
+    // and keeps no more in memory; the rest is drawn when an exposure shows
+    // it.
     client_part part;
     if (dc && x_shown_part(window, &part)) {
+        keep_only_part(window->surface, part);
         cairo_rectangle(dc->cr, part.x, part.y, part.width, part.height);
         cairo_clip(dc->cr);
     }

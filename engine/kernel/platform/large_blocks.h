@@ -40,7 +40,9 @@ void release_cached_large_blocks();
 // memory at the heap's top is kept up to the cache's total instead of being
 // given back, and blocks below 32 MB come from the heap, whose freed memory
 // serves the next request. A file of texts loaded again then writes into
-// pages already mapped. Set once, when the library is loaded.
+// pages already mapped. Set once, when the library is loaded, for the whole
+// process: a host's own freed blocks stay mapped too ("Writing a host" in
+// docs/ARCHITECTURE.md says so, and how to give them back).
 void keep_freed_heap_mapped();
 
 }  // namespace ril

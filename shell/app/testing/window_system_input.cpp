@@ -18,7 +18,7 @@ const KeyName keyNames[] = {
     {Qt::Key_Space, XK_space},   {Qt::Key_Minus, XK_minus}, {Qt::Key_Period, XK_period}, {Qt::Key_Slash, XK_slash},
     {Qt::Key_Return, XK_Return}, {Qt::Key_Backspace, XK_BackSpace}, {Qt::Key_F1, XK_F1},
     {Qt::Key_Up, XK_Up},         {Qt::Key_Down, XK_Down},   {Qt::Key_Shift, XK_Shift_L},
-    {Qt::Key_Control, XK_Control_L},
+    {Qt::Key_Control, XK_Control_L}, {Qt::Key_Alt, XK_Alt_L},
 };
 
 // Letters and digits are their lower-case character's keysym.
@@ -87,14 +87,19 @@ void WindowSystemInput::Press(const KeyStroke &Stroke, bool Down)
 {
     const bool shift = Stroke.modifiers.testFlag(Qt::ShiftModifier);
     const bool control = Stroke.modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = Stroke.modifiers.testFlag(Qt::AltModifier);
     if (Down) {
         if (shift)
             Key(XK_Shift_L, true);
         if (control)
             Key(XK_Control_L, true);
+        if (alt)
+            Key(XK_Alt_L, true);
     }
     Key(keysymOf(Stroke.key), Down);
     if (!Down) {
+        if (alt)
+            Key(XK_Alt_L, false);
         if (control)
             Key(XK_Control_L, false);
         if (shift)

@@ -17,7 +17,7 @@ struct KeyStroke {
     // Qt::Key_A..Key_Z, Key_0..Key_9, Key_Space, Key_Minus, Key_Period,
     // Key_Slash, Key_Return, Key_Backspace, Key_F1, Key_Up, Key_Down.
     int key;
-    // Shift and Control.
+    // Shift, Control and Alt.
     Qt::KeyboardModifiers modifiers;
 };
 

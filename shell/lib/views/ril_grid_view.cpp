@@ -4,16 +4,13 @@
 #include "core/engine_binding.h"
 #include "core/number_texts.h"
 #include "core/shell_hooks.h"
-#include "core/typing_place.h"
 #include "protocol/name_space.h"
 #include "views/clipboard_frames.h"
-#include "views/drop_down_combo_box.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -73,14 +70,6 @@ int characterWidth(const QFontMetrics &metrics)
     return widest + 5;
 }
 
-QStringList boxItems(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); i++)
-        items.append(box->itemText(i));
-    return items;
-}
-
 void showEditError(const QString &text)
 {
     ShowMessageBox(QStringLiteral("Error"), text);
@@ -100,9 +89,7 @@ TRILGridView::TRILGridView(QWidget *Owner) : TRILView(Owner)
 {
     FViewKind = GridView;
     NameLabel = makeLabel(QStringLiteral("Name: "), Qt::AlignRight, this);
-    FrameBox = new DropDownComboBox(this);
-    FrameBox->setEditable(true);
-    FrameBox->setInsertPolicy(QComboBox::NoInsert);
+    FrameBox = new NameBox(this);
     FrameBox->addItem(QStringLiteral(" "));
     FrameBox->setEditText(QString());
     connect(FrameBox, &DropDownComboBox::DropDown, this, &TRILGridView::ListFrames);
@@ -174,18 +161,7 @@ void TRILGridView::ListFrames()
     }
     if (names.isEmpty())
         names = QStringList{QStringLiteral(" ")};
-    if (boxItems(FrameBox) == names)
-        return;
-    // New items must not change the name being typed: its text, cursor
-    // and the completion offered (the selected rest of an item's name),
-    // which the next key replaces.
-    const QSignalBlocker blocker(FrameBox);
-    QLineEdit *edit = FrameBox->lineEdit();
-    const QString typed = edit->text();
-    const TypingPlace place = TypingPlaceOf(edit);
-    FrameBox->clear();
-    FrameBox->addItems(names);
-    SetTextAtPlace(edit, typed, place);
+    FrameBox->SetNames(names);
 }
 
 QString TRILGridView::FramePath() const

@@ -5,10 +5,10 @@
 
 #include "core/ril_view.h"
 #include "views/clipboard_frames.h"
+#include "views/name_box.h"
 
 #include <optional>
 
-class DropDownComboBox;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -51,7 +51,7 @@ public:
     void GridResize();
 
     QLabel *NameLabel = nullptr;
-    DropDownComboBox *FrameBox = nullptr;
+    NameBox *FrameBox = nullptr;
     QLabel *RangeLabel = nullptr;
     QSpinBox *FirstRecordEdit = nullptr;
     QLabel *DashLabel = nullptr;

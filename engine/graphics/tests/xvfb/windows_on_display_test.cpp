@@ -727,6 +727,50 @@ TEST_F(DisplayWindows, AWindowLargerThanTheScreenIsDrawnOnlyWhereItIsShown)
     EXPECT_EQ(nearest_node(node_spots("a", moved), 0, 0).colour, grab.at(640, 512));
 }
 
+// A window of the largest size, 32767 by 32767 pixels (a picture of 4.3 GB),
+// shown with its middle in the middle of the screen, then panned by the user
+// across 16 screenfuls of it, each drawn as it comes, dragged 64 pixels at a
+// time across two more, and back: it keeps no more memory than about two
+// screenfuls, and the middle, given back meanwhile, is drawn right again.
+TEST_F(DisplayWindows, AHugeWindowPannedKeepsOnlyWhatTheScreenShows)
+{
+    map_graphics();
+    open_at("a", {0, 0, 200, 200});
+    settle();
+    const int side = largest_window_extent;
+    const place middle{640 - side / 2, 512 - side / 2, side, side};
+    ASSERT_EQ(0, ShowGraphicWindowAt("a", middle.x, middle.y, middle.w, middle.h));
+    settle();
+    const double opened = resident_mb();
+    const auto start = std::chrono::steady_clock::now();
+    for (int row = 0; row < 4; row++)
+        for (int column = 0; column < 4; column++) {
+            XMoveWindow(probe_, x_window_of("a"), middle.x - 1280 * (column - 2), middle.y - 1024 * (row - 2));
+            settle();
+        }
+    for (int step = 0; step <= 40; step++) {
+        XMoveWindow(probe_, x_window_of("a"), middle.x + 1280 - 64 * step, middle.y);
+        settle();
+    }
+    XMoveWindow(probe_, x_window_of("a"), middle.x, middle.y);
+    settle();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double kept = resident_mb() - opened;
+    std::printf("16 screenfuls panned and 2 dragged in %.2f s: %.1f MB more resident\n", took, kept);
+    // A screenful of the picture lies on about 9 MB of its pages.
+    EXPECT_LT(kept, 25.0);
+    const screen_grab grab(probe_, "huge_window_panned_back");
+    const std::vector<node_spot> spots = node_spots("a", middle);
+    ASSERT_EQ(4u, spots.size());
+    // Each node shows in the corner of the screen nearest to it.
+    for (const node_spot &s : spots) {
+        const int x = std::clamp(s.x, 20, 1259);
+        const int y = std::clamp(s.y, 20, 1003);
+        EXPECT_EQ(s.colour, grab.at(x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(white, grab.at(640, 512));
+}
+
 // A window shown at a place is made there at its size: the display sees it
 // created where it stands and never moved, no window in the corner where
 // unplaced ones open is uncovered (painted again), and the picture is at

@@ -1,12 +1,14 @@
 // A data grid of an application window on the real libril.so, used with
-// clicks and keys through the X server: its Edit menu's copy and paste,
-// and its record count on screen.
+// clicks and keys through the X server: its Edit menu's copy and paste, its
+// frame box under a timer that changes the frames, and its record count on
+// screen.
 #include "testing/described_windows.h"
 #include "testing/pixel_helpers.h"
 #include "views/clipboard_frames.h"
 #include "views/drop_down_combo_box.h"
 #include "views/ril_grid_view.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -20,10 +22,12 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -188,6 +192,79 @@ TEST_F(GridWindowsTest, ANameTypedWhileATimersEventsRunStaysAsTyped)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].second.toStdString(),
               "Unable to create data frame /km/data: an entry of that name exists.");
+}
+
+// A frame's name started in the frame box, which completes it inline
+// ("/tt/ot" to "/tt/other", the rest selected), while a timer's event makes
+// or removes /tt/tick every 100 ms, so that the box's list is renewed
+// between the completion and the keys after it. Return 0.05 to 0.8 s later
+// takes the name shown; so does a pick from the drop-down list by keys:
+// alt+Down opens it on /tt/other, kept highlighted as the list changes,
+// Down goes to /tt/zeta and Return takes it. The grid shows the frame the
+// box names (data has 1 record, other 2, zeta 3).
+TEST_F(GridWindowsTest, ACompletedNameIsTakenWhileATimerChangesTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGrid(600,
+        "#COMPONENT=TTIMER;PARENT=W;NAME=Tick;INTERVAL=100;EVENT=True;\n"
+        "BeginMacro TickEvent\n"
+        "@if -exist /tt/tick -cmd @rm -r /tt/tick: -else @setdata -f /tt/tick.t -len 1 -t int -vals 0=1;:\n"
+        "@expr -fout /ticks -expr '/ticks' + 1;\n"
+        "EndMacro\n"
+        "@expr -fout /ticks -expr 0;\n"
+        "@md /tt\n"
+        "@setdata -f /tt/data.d -len 1 -t int -vals 0=1;\n"
+        "@setdata -f /tt/other.o -len 2 -t int -vals 0=1 1=2;\n"
+        "@setdata -f /tt/zeta.z -len 3 -t int -vals 0=1 1=2 2=3;\n",
+        "FOLDER=/tt;"));
+    const auto ticks = [&] { return Entry(QStringLiteral("/ticks")).value(1).toInt(); };
+    QLineEdit *edit = grid->FrameBox->lineEdit();
+    std::mt19937 random;
+    const auto startOther = [&] {
+        ASSERT_TRUE(grid->ShowFrame(QStringLiteral("/tt/data")));
+        ClickOn(grid->FrameBox);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->FrameBox->hasFocus(); }, 5000));
+        WhileRunning([&](WindowSystemInput &hands) {
+            hands.Type(QList<KeyStroke>{{Qt::Key_A, Qt::ControlModifier}} + TypedStrokes(QStringLiteral("/tt/ot")), 30,
+                       30, false, random);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->text() == QLatin1String("/tt/other"); }, 5000))
+            << edit->text().toStdString();
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("her"));
+    };
+    const auto expectShown = [&](const char *name, int records) {
+        EXPECT_EQ(grid->FrameBox->currentText().toStdString(), name);
+        EXPECT_EQ(grid->FrameBox->itemText(grid->FrameBox->currentIndex()).toStdString(), name);
+        EXPECT_EQ(grid->CountLabel->text().toStdString(), " of " + std::to_string(records));
+    };
+
+    const int ticksBefore = ticks();
+    for (const int gap : {50, 200, 500, 800}) {
+        SCOPED_TRACE(gap);
+        ASSERT_NO_FATAL_FAILURE(startOther());
+        WhileRunning([&](WindowSystemInput &hands) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+            hands.Type({{Qt::Key_Return, Qt::NoModifier}}, 0, 0, false, random);
+        });
+        // Taken, the name is no longer offered: nothing is selected.
+        WaitUntil([&] { return !edit->hasSelectedText(); });
+        expectShown("/tt/other", 2);
+    }
+    EXPECT_GE(ticks() - ticksBefore, 8) << "the timer's events ran while the names were typed";
+
+    ASSERT_NO_FATAL_FAILURE(startOther());
+    WhileRunning([&](WindowSystemInput &hands) { hands.Type({{Qt::Key_Down, Qt::AltModifier}}, 0, 0, false, random); });
+    QAbstractItemView *list = grid->FrameBox->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    const int ticksOpen = ticks();
+    WaitFor([&] { return ticks() >= ticksOpen + 3; });
+    ASSERT_GE(ticks(), ticksOpen + 3) << "the list was renewed while it was open";
+    KeepPicture(GrabShownWidget(list->window()), QStringLiteral("grid_frame_list_under_a_timer"));
+    EXPECT_EQ(list->currentIndex().data().toString().toStdString(), "/tt/other");
+    WhileRunning([&](WindowSystemInput &hands) {
+        hands.Type({{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 300, 300, false, random);
+    });
+    WaitUntil([&] { return !list->isVisible(); });
+    expectShown("/tt/zeta", 3);
 }
 
 // 100,000 records in a grid 776 pixels wide: the count beside the range
