@@ -1264,7 +1264,9 @@ BeginMacro vore_Train
 @expr -fout /vore/work/flagging -expr "${/ui/vore_FlagErrors}" = "true" OR "${/ui/vore_ImputeFlagged}" = "true";
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
+@expr -fout /vore/work/untrainedline -expr "";
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
+@if -expr ${/vore/work/userules} = 1; -cmd @vore_RulesOnTrained:
 @vore_Failing "Training failed: the console says why."
 @serie -d /vore/edited -fout /vore/work/ids.rec
 @expr -fout /vore/work/miss -expr '/vore/work/ids.rec' * 0;
@@ -1294,21 +1296,19 @@ EndMacro
 
 ## vore_ShowCounts: what the training counted into the Counts box, a line
 ## each: the values the rules edited and those they marked for
-## imputation, with Flag suspicious values or Impute flagged values what
-## the map flagged and replaced (vore_FlagCounts), and the records imputed.
+## imputation, the values of fields not trained they left as read
+## (vore_RulesOnTrained), with Flag suspicious values or Impute flagged
+## values what the map flagged and replaced (vore_FlagCounts), and the
+## records imputed. A line with nothing to say is left out.
 BeginMacro vore_ShowCounts
 @expr -fout /vore/work/flagline -expr "";
 @if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagCounts:
+@vore_Drop /vore/work/countlines
+@vore_Drop /vore/work/shownlines
+@setdata -f /vore/work/countlines.line -len 5 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="${/vore/work/untrainedline}" 3="${/vore/work/flagline}" 4="Records imputed: ${/vore/work/nimputed}";
+@selrec -d /vore/work/countlines -dout /vore/work/shownlines -expr STRLEN('/vore/work/countlines.line') > 0;
 @vore_Drop /ui/vore_Counts
-@setdata -f /ui/vore_Counts -len 3 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="Records imputed: ${/vore/work/nimputed}";
-@if -expr STRLEN('/vore/work/flagline') > 0; -cmd @vore_CountsWithFlags:
-EndMacro
-
-## vore_CountsWithFlags: the Counts box with the line of the flags,
-## /vore/work/flagline, before the records imputed.
-BeginMacro vore_CountsWithFlags
-@vore_Drop /ui/vore_Counts
-@setdata -f /ui/vore_Counts -len 4 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="${/vore/work/flagline}" 3="Records imputed: ${/vore/work/nimputed}";
+@copy -f /vore/work/shownlines.line /ui/vore_Counts
 EndMacro
 
 ## vore_FlagCounts: the line of the flags, /vore/work/flagline: the values
@@ -1396,6 +1396,53 @@ BeginMacro vore_EditByRules
 @expr -fout /ui/vore_RuleCounts -expr "";
 @vore_Message error "The edit rules cannot be read: the console says why."
 @stop
+EndMacro
+
+## vore_RulesOnTrained: the rules change the trained fields alone. A
+## field not trained keeps every value as read: nothing would fill in a
+## value the rules marked there for imputation, and Save's 0/1 fields,
+## one per trained field, would not show one they edited. What the rules
+## would have changed there is not counted as edited or marked; the
+## Counts box's line /vore/work/untrainedline names it by field.
+BeginMacro vore_RulesOnTrained
+@vore_Drop /vore/work/rt
+@md /vore/work/rt
+@ls -fr /vore/data -f -fout /vore/work/rt/names
+@len -n /vore/work/rt/names -fout /vore/work/rt/n
+@expr -fout /vore/work/rt/left -expr 0;
+@expr -fout /vore/work/rt/fields -expr "";
+@expr -fout /vore/work/rt/i -expr 0;
+@while -expr '/vore/work/rt/i' < ${/vore/work/rt/n}; -cmd @vore_UntrainedAsRead \${/vore/work/rt/i}\: -loop @expr -fout /vore/work/rt/i -expr '/vore/work/rt/i' + 1;:
+@if -expr ${/vore/work/rt/left} > 0; -cmd @expr -fout /vore/work/untrainedline -expr "Left as read in fields not trained: ${/vore/work/rt/left} (" + '/vore/work/rt/fields' + ")";:
+@vore_Drop /vore/work/rt
+EndMacro
+
+## vore_UntrainedAsRead i: field i of the data, when it holds numbers and
+## is not trained, as read in /vore/edited; the values the rules changed
+## there leave the counts of edited and marked values (a value set to the
+## missing code was marked) and join /vore/work/rt/left and, with the
+## field's name, /vore/work/rt/fields.
+BeginMacro vore_UntrainedAsRead
+@expr -fout /vore/work/rt/name -expr "${/vore/work/rt/names[$1]}";
+@vore_Drop /vore/work/rt/type
+@getfieldtype -d /vore/data -i $1 -o /vore/work/rt/type
+@if -expr ${/vore/work/rt/type} = 2; -cmd @return:
+@expr -fout /vore/work/rt/trained -expr '/vore/work/used.items' = "${/vore/work/rt/name}";
+@vore_Largest /vore/work/rt/trained /vore/work/rt/istrained
+@if -expr ${/vore/work/rt/istrained} = 1; -cmd @return:
+@expr -fout /vore/work/rt/changed -expr ('/vore/edited.${/vore/work/rt/name}' != '/vore/data.${/vore/work/rt/name}') ? 1 : 0;
+@vore_Drop /vore/work/rt/k
+@mvalcnt -f /vore/work/rt/changed -fout /vore/work/rt/k -md 1
+@if -expr ${/vore/work/rt/k} = 0; -cmd @return:
+@expr -fout /vore/work/rt/blanked -expr ('/vore/edited.${/vore/work/rt/name}' != '/vore/data.${/vore/work/rt/name}' AND '/vore/edited.${/vore/work/rt/name}' = ${/vore/md}) ? 1 : 0;
+@vore_Drop /vore/work/rt/kmarked
+@mvalcnt -f /vore/work/rt/blanked -fout /vore/work/rt/kmarked -md 1
+@expr -fout /vore/work/nmarked -expr ${/vore/work/nmarked} - ${/vore/work/rt/kmarked};
+@expr -fout /vore/work/nedited -expr ${/vore/work/nedited} - (${/vore/work/rt/k} - ${/vore/work/rt/kmarked});
+@expr -dout /vore/edited -fout ${/vore/work/rt/name} -expr '/vore/data.${/vore/work/rt/name}';
+@expr -fout /vore/work/rt/left -expr '/vore/work/rt/left' + ${/vore/work/rt/k};
+@if -expr STRLEN('/vore/work/rt/fields') > 0; -cmd @expr -fout /vore/work/rt/fields -expr '/vore/work/rt/fields' + ", ";:
+@expr -fout /vore/work/rt/fields -expr '/vore/work/rt/fields' + "${/vore/work/rt/name} ${/vore/work/rt/k}";
 EndMacro
 
 ## vore_KeepData: /vore/edited is the data as they are.

@@ -1,6 +1,7 @@
 #include "interpreter/form_interpreter.h"
 
 #include "core/text_lines.h"
+#include "interpreter/font_fit.h"
 #include "interpreter/kind_builders.h"
 #include "interpreter/kind_keys.h"
 #include "prompts/prompter.h"
@@ -502,8 +503,10 @@ void ParseDescriptionFile(ScriptHost &Host, const QString &FileName)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString prefix;
+    const qsizetype first = Host.Components().size();
     const QStringList lines = SplitLines(QString::fromUtf8(bytes));
     for (qsizetype i = 0; i < lines.size(); i++)
         if (IsDescLine(lines[i]))
             buildLine(Host, NormaliseDescLine(lines[i]), prefix, FileName, int(i) + 1);
+    FitDescribedControlsToFont(Host, first);
 }

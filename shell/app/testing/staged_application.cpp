@@ -27,8 +27,13 @@ StagedApplication::~StagedApplication()
 
 void StagedApplication::SetMainKey(const QString &Key, const QString &Value) const
 {
+    SetKey(QStringLiteral("MAIN"), Key, Value);
+}
+
+void StagedApplication::SetKey(const QString &Section, const QString &Key, const QString &Value) const
+{
     IniFile settings(Folder() + QStringLiteral("rilshell.ini"));
-    settings.WriteString(QStringLiteral("MAIN"), Key, Value);
+    settings.WriteString(Section, Key, Value);
     settings.Save();
 }
 

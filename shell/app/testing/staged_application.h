@@ -36,8 +36,10 @@ public:
     bool Ready() const { return FCopy.Ready(); }
     // The copy's folder, with its trailing "/".
     QString Folder() const { return FCopy.Folder(); }
-    // Writes Key=Value into [MAIN] of the copy's rilshell.ini; before Start.
+    // Writes Key=Value into [MAIN] (or Section) of the copy's rilshell.ini;
+    // before Start.
     void SetMainKey(const QString &Key, const QString &Value) const;
+    void SetKey(const QString &Section, const QString &Key, const QString &Value) const;
 
     // Builds the main window (Form: TMainForm or a class derived from it)
     // and runs its start-up; answers it.

@@ -1,7 +1,9 @@
 #include "testing/pixel_helpers.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -35,4 +37,27 @@ int DarkPixels(const QImage &Image, const QRect &Area)
 void KeepPicture(const QImage &Image, const QString &Name)
 {
     Image.save(QDir::current().filePath(Name + QStringLiteral(".png")));
+}
+
+QImage TextAlone(const QString &Text, const QFont &Font, const QColor &Pen, const QColor &Background)
+{
+    const QFontMetrics metrics(Font);
+    QImage alone(metrics.horizontalAdvance(Text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    alone.fill(Background);
+    QPainter painter(&alone);
+    painter.setFont(Font);
+    painter.setPen(Pen);
+    painter.drawText(10, 10 + metrics.ascent(), Text);
+    return alone;
+}
+
+QRect InkBox(const QImage &Image, const QRect &Area)
+{
+    QRect box;
+    const QRect inside = Area.intersected(Image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y++)
+        for (int x = inside.left(); x <= inside.right(); x++)
+            if (qGray(Image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }

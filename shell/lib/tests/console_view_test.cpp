@@ -257,4 +257,23 @@ TEST_F(ConsoleViewTest, TheChildrenFollowTheViewsSize)
     EXPECT_EQ(console.PromptLabel->text(), QStringLiteral("RIL > "));
 }
 
+// At a font twice the desktop's the prompt's 50 by 21 pixels would cut it
+// and the command line's text: the prompt takes its text's width, the line
+// its text's height, and the lines printed end above them.
+TEST_F(ConsoleViewTest, ALargerFontWidensThePromptAndHeightensItsLine)
+{
+    console.show();
+    console.resize(500, 200);
+    QFont large = console.font();
+    large.setPointSize(2 * QApplication::font().pointSize());
+    console.setFont(large);
+    const QRect prompt = console.PromptLabel->geometry(), line = console.CommandLine->geometry();
+    EXPECT_GE(prompt.width(), console.PromptLabel->sizeHint().width());
+    EXPECT_GE(line.height(), console.CommandLine->fontMetrics().height() + 2);
+    EXPECT_EQ(prompt.bottom(), 199);
+    EXPECT_EQ(line.left(), prompt.right() + 2);
+    EXPECT_EQ(console.StatusLabel->geometry().right(), 500);
+    EXPECT_LT(console.OutputList->geometry().bottom(), line.top());
+}
+
 }  // namespace

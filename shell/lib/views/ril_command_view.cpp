@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QtMath>
 
@@ -127,14 +128,27 @@ void TRILCommandView::ConsoleEnter()
     CommandLine->setFocus();
 }
 
+// The prompt line's places hold a small font; a larger one widens the
+// prompt to its text and heightens the line to the command line's text,
+// with the line's frame round it and its margin above it.
 void TRILCommandView::ConsoleResize()
 {
     const int w = width();
     const int h = height();
-    OutputList->setGeometry(0, 0, w, h - 25);
-    PromptLabel->setGeometry(0, h - 21, 50, 21);
-    CommandLine->setGeometry(51, h - 21, w - 150, 21);
-    StatusLabel->setGeometry(51 + CommandLine->width(), h - 21, 100, 21);
+    const int frame = CommandLine->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, CommandLine);
+    const int line = std::max(21, CommandLine->fontMetrics().height() + 2 * frame + 1);
+    const int prompt = std::max(50, PromptLabel->sizeHint().width());
+    OutputList->setGeometry(0, 0, w, h - line - 4);
+    PromptLabel->setGeometry(0, h - line, prompt, line);
+    CommandLine->setGeometry(prompt + 1, h - line, w - prompt - 100, line);
+    StatusLabel->setGeometry(prompt + 1 + CommandLine->width(), h - line, 100, line);
+}
+
+void TRILCommandView::changeEvent(QEvent *Event)
+{
+    TRILView::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        ConsoleResize();
 }
 
 void TRILCommandView::resizeEvent(QResizeEvent *Event)

@@ -46,6 +46,7 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
     void RunCommandLine();

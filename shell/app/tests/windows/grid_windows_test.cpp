@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -293,32 +292,6 @@ TEST_F(GridWindowsTest, TheRecordCountShowsWhole)
                 differing++;
     EXPECT_EQ(differing, 0);
     EXPECT_GT(DarkPixels(alone, QRect(0, 0, textWidth, count->height())), 20);
-}
-
-// The dark pixels of Text drawn alone in Font, in the colour Pen, on
-// Background: the ink a control shows when its text is whole.
-QImage TextAlone(const QString &text, const QFont &font, const QColor &pen, const QColor &background)
-{
-    const QFontMetrics metrics(font);
-    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
-    alone.fill(background);
-    QPainter painter(&alone);
-    painter.setFont(font);
-    painter.setPen(pen);
-    painter.drawText(10, 10 + metrics.ascent(), text);
-    return alone;
-}
-
-// The smallest rectangle holding the area's pixels darker than mid grey.
-QRect InkBox(const QImage &image, const QRect &area)
-{
-    QRect box;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); y++)
-        for (int x = inside.left(); x <= inside.right(); x++)
-            if (qGray(image.pixel(x, y)) < 128)
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 struct BarCase {
