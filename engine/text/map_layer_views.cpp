@@ -23,16 +23,22 @@ static_assert(std::endian::native == std::endian::little, "vector files are writ
 
 // ---- Passes of viewpd -----------------------------------------------------
 
-// One range for all passes of viewpd: it is never reset.
+// One range for all passes of viewpd: it is never reset. From the first
+// value that is a number on: the start bounds stand only for a range
+// without one.
 struct value_range {
     double lo = 1e30;
     double hi = -1e30;
+    bool any = false;
 
     void take(const std::vector<float> &values)
     {
         for (float v : values) {
-            lo = std::min(lo, static_cast<double>(v));
-            hi = std::max(hi, static_cast<double>(v));
+            if (v != v)
+                continue;
+            lo = any ? std::min(lo, static_cast<double>(v)) : v;
+            hi = any ? std::max(hi, static_cast<double>(v)) : v;
+            any = true;
         }
     }
 };

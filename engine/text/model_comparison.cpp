@@ -39,14 +39,20 @@ struct level_histogram {
     const int32_t *data() const { return counts.data(); }
 };
 
+// From the first value that is a number on: the start bounds stand only
+// for a span without one.
 struct value_span {
     double lo = 1e30;
     double hi = -1e30;
+    bool any = false;
 
     void take(float v)
     {
-        lo = std::min(lo, static_cast<double>(v));
-        hi = std::max(hi, static_cast<double>(v));
+        if (v != v)
+            return;
+        lo = any ? std::min(lo, static_cast<double>(v)) : v;
+        hi = any ? std::max(hi, static_cast<double>(v)) : v;
+        any = true;
     }
 };
 

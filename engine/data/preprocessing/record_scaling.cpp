@@ -40,14 +40,20 @@ float &item(name_entry *field, int r)
 void scale_to_range(const std::vector<name_entry *> &fields, int records, float low, float high)
 {
     for (int r = 0; r < records; r++) {
+        // From the record's first value that is a number: a start bound
+        // would decide the range of values beyond it.
         double minimum = machine_max;
         double maximum = -static_cast<double>(machine_max);
+        bool any = false;
         for (name_entry *field : fields) {
             double v = item(field, r);
-            if (v < minimum)
+            if (v != v)
+                continue;
+            if (!any || v < minimum)
                 minimum = v;
-            if (v > maximum)
+            if (!any || v > maximum)
                 maximum = v;
+            any = true;
         }
         double range = maximum - minimum;
         for (name_entry *field : fields) {

@@ -14,10 +14,25 @@
 namespace ril {
 namespace {
 
-// Takes into min and max the values of one field whose neuron lies on the
-// layer (and, with classes, whose class holds a record).
+// The extremes of the values that count, from the first of them on: a
+// start bound would decide them for values beyond it.
+struct value_range {
+    bool any = false;
+    float min = 0, max = 0;
+    void take(float v)
+    {
+        if (v != v)
+            return;
+        min = any ? std::min(min, v) : v;
+        max = any ? std::max(max, v) : v;
+        any = true;
+    }
+};
+
+// Takes into range the values of one field whose neuron lies on the layer
+// (and, with classes, whose class holds a record).
 void take_layer_values(const som_record &map, const numeric_field &values, int layer,
-                       name_entry *const *classes, float *min, float *max)
+                       name_entry *const *classes, value_range &range)
 {
     const size_t neurons = std::min(static_cast<size_t>(std::max(map.neuron_count, 0)), map.neuron_layer.size());
     for (size_t n = 0; n < neurons; n++) {
@@ -25,9 +40,7 @@ void take_layer_values(const som_record &map, const numeric_field &values, int l
             continue;
         if (classes && classes[n]->count < 1)
             continue;
-        const float v = values.at(static_cast<int>(n));
-        *min = std::min(*min, v);
-        *max = std::max(*max, v);
+        range.take(values.at(static_cast<int>(n)));
     }
 }
 
@@ -50,19 +63,15 @@ int entry_extreme(root_handle root, const char *path, bool smallest, float *out)
         return smallest ? field_min(entry, out, nullptr) : field_max(entry, out, nullptr);
     if (entry->type != TYPE_FRAME)
         return ERR_GENERAL;
-    float extreme = smallest ? 1e10f : -1e10f;
+    // From the first member that holds a value; +-1e10 when none does.
+    value_range range;
     name_entry *const *members = static_cast<name_entry *const *>(entry->data);
     for (int m = 0; m < entry->count; m++) {
-        float v = 0;
-        if (smallest) {
-            field_min(members[m], &v, nullptr);
-            extreme = std::min(extreme, v);
-        } else {
-            field_max(members[m], &v, nullptr);
-            extreme = std::max(extreme, v);
-        }
+        double min = 0, max = 0;
+        if (field_extremes(members[m], nullptr, &min, &max))
+            range.take(static_cast<float>(smallest ? min : max));
     }
-    *out = extreme;
+    *out = range.any ? (smallest ? range.min : range.max) : (smallest ? 1e10f : -1e10f);
     return 0;
 }
 
@@ -97,7 +106,7 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
     r = get_entry_data(root, field, &type, &usage, &count, &data);
     if (r)
         return r;
-    float lo = 1e32f, hi = -1e32f;
+    value_range range;
     if (type == TYPE_FRAME) {
         name_entry *const *members = static_cast<name_entry *const *>(data);
         for (int m = 0; m < count; m++)
@@ -109,7 +118,7 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             if (!members[m]->data && members[m]->count > 0)
                 return ERR_GENERAL;
             take_layer_values(*map, {members[m]->type, members[m]->count, members[m]->data}, layer, classes,
-                              &lo, &hi);
+                              range);
         }
     } else {
         if (!is_number_kind(type))
@@ -118,10 +127,12 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             return ERR_LENGTH_MISMATCH;  // a short field would be read past its end
         if (!data && count > 0)
             return ERR_GENERAL;
-        take_layer_values(*map, {type, count, data}, layer, classes, &lo, &hi);
+        take_layer_values(*map, {type, count, data}, layer, classes, range);
     }
-    *min = lo;
-    *max = hi;
+    // A layer without a value keeps (1e32, -1e32): min above max places
+    // nothing.
+    *min = range.any ? range.min : 1e32f;
+    *max = range.any ? range.max : -1e32f;
     return 0;
 }
 

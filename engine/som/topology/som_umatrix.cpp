@@ -62,12 +62,14 @@ int cmd_calcumat(const module_call &call, const command_args &args)
 
     std::vector<std::vector<int32_t>> coords;
     std::vector<float> minimum, maximum;
+    std::vector<char> measured;
     try {
         coords.resize(static_cast<size_t>(count));
         for (int32_t n = 0; n < count; n++)
             coords[static_cast<size_t>(n)] = lattice_index_to_coords(dim, n);
         minimum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_minimum);
         maximum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_maximum);
+        measured.assign(static_cast<size_t>(layers > 0 ? layers : 0), 0);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
@@ -106,11 +108,15 @@ int cmd_calcumat(const module_call &call, const command_args &args)
                 if ((code = record_difference(records.data(), n, records.data(), other, records.count(), &distance, 1)) != 0)
                     return code;
                 values[n] = distance;
-                if (layer < layers) {
-                    if (distance < minimum[static_cast<size_t>(layer)])
-                        minimum[static_cast<size_t>(layer)] = distance;
-                    if (distance > maximum[static_cast<size_t>(layer)])
-                        maximum[static_cast<size_t>(layer)] = distance;
+                if (layer < layers && distance == distance) {
+                    // From the layer's first distance: the start bounds
+                    // stand only for a layer without one.
+                    const size_t g = static_cast<size_t>(layer);
+                    if (!measured[g] || distance < minimum[g])
+                        minimum[g] = distance;
+                    if (!measured[g] || distance > maximum[g])
+                        maximum[g] = distance;
+                    measured[g] = 1;
                 }
             }
             char name[32];
