@@ -7,6 +7,7 @@
 
 #include "data/frames/missing_value.h"
 #include "data/sorting/sorting.h"
+#include "data/statistics/value_range.h"
 
 namespace ril {
 namespace {
@@ -93,28 +94,18 @@ double variance_of(const name_entry *field, const missing_code &code, const floa
     return m.count * m.sum / ((m.count - 1) * m.weight);
 }
 
-// Both extremes of the values that are not missing, started from the first
-// of them: a start bound would decide the answer for values beyond it. A
-// NaN is no value. False when there is none.
+// Both extremes of the values that are not missing, found from the first
+// of them on. False, min and max left as they are, when there is none.
 template <class T>
 bool extremes_of(const T *values, int n, const missing_code &code, double *min, double *max)
 {
-    int i = 0;
-    while (i < n && (values[i] != values[i] || is_missing(code, values[i])))
-        i++;
-    if (i == n)
-        return false;
-    double lo = values[i], hi = lo;
-    for (i++; i < n; i++) {
-        const double v = values[i];
-        if ((v < lo || v > hi) && !is_missing(code, v)) {
-            lo = v < lo ? v : lo;
-            hi = v > hi ? v : hi;
-        }
-    }
-    *min = lo;
-    *max = hi;
-    return true;
+    value_range range(*min, *max);
+    for (int i = 0; i < n; i++)
+        if (!is_missing(code, values[i]))
+            range.take(values[i]);
+    *min = range.lo;
+    *max = range.hi;
+    return range.any;
 }
 
 }  // namespace

@@ -7,27 +7,13 @@
 
 #include "data/frames/data_frame.h"
 #include "data/statistics/field_stats.h"
+#include "data/statistics/value_range.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/som_record.h"
 
 namespace ril {
 namespace {
-
-// The extremes of the values that count, from the first of them on: a
-// start bound would decide them for values beyond it.
-struct value_range {
-    bool any = false;
-    float min = 0, max = 0;
-    void take(float v)
-    {
-        if (v != v)
-            return;
-        min = any ? std::min(min, v) : v;
-        max = any ? std::max(max, v) : v;
-        any = true;
-    }
-};
 
 // Takes into range the values of one field whose neuron lies on the layer
 // (and, with classes, whose class holds a record).
@@ -64,14 +50,14 @@ int entry_extreme(root_handle root, const char *path, bool smallest, float *out)
     if (entry->type != TYPE_FRAME)
         return ERR_GENERAL;
     // From the first member that holds a value; +-1e10 when none does.
-    value_range range;
+    value_range range(1e10, -1e10);
     name_entry *const *members = static_cast<name_entry *const *>(entry->data);
     for (int m = 0; m < entry->count; m++) {
         double min = 0, max = 0;
         if (field_extremes(members[m], nullptr, &min, &max))
-            range.take(static_cast<float>(smallest ? min : max));
+            range.take(smallest ? min : max);
     }
-    *out = range.any ? (smallest ? range.min : range.max) : (smallest ? 1e10f : -1e10f);
+    *out = static_cast<float>(smallest ? range.lo : range.hi);
     return 0;
 }
 
@@ -106,7 +92,9 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
     r = get_entry_data(root, field, &type, &usage, &count, &data);
     if (r)
         return r;
-    value_range range;
+    // A layer without a value keeps (1e32, -1e32): min above max places
+    // nothing.
+    value_range range(1e32, -1e32);
     if (type == TYPE_FRAME) {
         name_entry *const *members = static_cast<name_entry *const *>(data);
         for (int m = 0; m < count; m++)
@@ -129,10 +117,8 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             return ERR_GENERAL;
         take_layer_values(*map, {type, count, data}, layer, classes, range);
     }
-    // A layer without a value keeps (1e32, -1e32): min above max places
-    // nothing.
-    *min = range.any ? range.min : 1e32f;
-    *max = range.any ? range.max : -1e32f;
+    *min = static_cast<float>(range.lo);
+    *max = static_cast<float>(range.hi);
     return 0;
 }
 

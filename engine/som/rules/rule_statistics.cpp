@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/statistics/value_range.h"
 #include "som/rules/rule_internal.h"
 
 namespace ril {
@@ -121,25 +122,6 @@ int best_of_fine_scale(const double *sums)
     return best;
 }
 
-// The smallest and largest of value(0) .. value(count - 1) into lo and hi,
-// from the first that is a number on: the start bounds the caller set
-// stand only when there is none.
-template <class Value>
-void take_extremes(int count, Value value, double &lo, double &hi)
-{
-    bool any = false;
-    for (int i = 0; i < count; i++) {
-        const double x = value(i);
-        if (x != x)
-            continue;
-        if (!any || x < lo)
-            lo = x;
-        if (!any || x > hi)
-            hi = x;
-        any = true;
-    }
-}
-
 void compute_global_ranges(rule_problem &p)
 {
     const int n = p.variable_count;
@@ -147,8 +129,11 @@ void compute_global_ranges(rule_problem &p)
     p.global_max.assign(n, rule_initial_max);
     for (int v = 0; v < n; v++) {
         const rule_column &c = p.columns[v];
-        take_extremes(p.record_count, [&c](int i) { return c.floats ? c.floats[i] : static_cast<float>(c.ints[i]); },
-                      p.global_min[v], p.global_max[v]);
+        value_range range(rule_initial_min, rule_initial_max);
+        for (int i = 0; i < p.record_count; i++)
+            range.take(c.floats ? c.floats[i] : static_cast<float>(c.ints[i]));
+        p.global_min[v] = range.lo;
+        p.global_max[v] = range.hi;
     }
 }
 
@@ -194,10 +179,14 @@ variable_stats variable_statistics(float *values, int count, const rule_settings
     variable_stats s{rule_initial_min, rule_initial_max, 0, 0, 0, 0};
     if (count <= 0)
         return s;
-    take_extremes(count, [values](int i) { return static_cast<double>(values[i]); }, s.min, s.max);
+    value_range range(rule_initial_min, rule_initial_max);
     double sum = 0;
-    for (int i = 0; i < count; i++)
+    for (int i = 0; i < count; i++) {
+        range.take(values[i]);
         sum += values[i];
+    }
+    s.min = range.lo;
+    s.max = range.hi;
     s.mean = sum / count;
     double squares = 0;
     for (int i = 0; i < count; i++) {
