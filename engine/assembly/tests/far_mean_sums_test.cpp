@@ -15,8 +15,8 @@
 // and for values that lie where the data lie (means, centres, fitted
 // values) one float step of the data's largest magnitude on top, since an
 // output kept as a float near 1e6 is itself kept to 0.03. A float sum of
-// 10^5 values near 1e4 grows to 1e9, where one rounding is 32, and near
-// 1e6 to 1e11: far beyond those tolerances, which is what the rows catch.
+// 10^4 values near 1e4 grows to 1e8, where one rounding is 8, and near 1e6
+// to 1e10: far beyond those tolerances, which is what the rows catch.
 // A start bound of 1e12 in a minimum, or an absolute constant where the
 // data's scale should decide, shows at the timestamps and the scaled data.
 #include <gtest/gtest.h>
@@ -503,7 +503,7 @@ void root_neuron(FarMeanSums &t, const sums_row &row, const data_set &d)
 // Sammon's map (frame S, fields 0 and 1) is made from the records'
 // distances alone: the same as the map of the same values moved to 0.
 // Tolerance: of the deviation of the map's fields.
-void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
+void same_map_as_at_offset_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const std::vector<double> far[2] = {t.field("S.0"), t.field("S.1")};
     t.restart();
@@ -1141,7 +1141,7 @@ const sums_row sums_rows[] = {
     {"sammon",
      {"srand 1", "sammon -d X -dout S -imax 5"},
      {data_kind::two_groups, 1000},
-     same_map_as_at_mean_zero,
+     same_map_as_at_offset_zero,
      1e-3,
      moved_scales},
     // The map's batch sums: one layer, whose neuron is the mean.
