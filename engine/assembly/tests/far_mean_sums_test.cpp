@@ -1114,14 +1114,14 @@ const sums_row sums_rows[] = {
     {"classical", {"classical -d X -dout Q -pcout AX"}, {data_kind::normal_pair, N}, eigens_of_classical, 1e-3},
     {"whitening", {"whitening -d X -dout W"}, {data_kind::normal_pair, N}, white_frame, 1e-3},
     {"kmeans", {"kmeans -d X -cout K -dout C -k 2"}, {data_kind::two_groups, N}, kmeans_centres, 1e-3},
-    // Left out at 1e6 and at 1e-6 times, where its centres collapse and
-    // its stopping change is absolute (fcm's own mends).
+    // Left out at 1e6, where its centres collapse (fcm's own mend); -eps 0
+    // runs its 200 passes whatever its stopping rule.
     {"fcm",
      {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"},
      {data_kind::two_groups, N},
      fcm_centres,
      1e-3,
-     every_scale & ~(at_1e6 | times_1e_6)},
+     every_scale & ~at_1e6},
     // 3000: two means split down to single records. Left out for equal
     // records and at 1e6, which it refuses (-800; its own mend).
     {"hclust_two_means",
