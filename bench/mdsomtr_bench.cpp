@@ -165,7 +165,7 @@ void BM_PairwiseCovariance(benchmark::State &bench)
     name_entry *const *members = data.data();
     const int count = data.count();
     const missing_code code = make_missing_code("-999");
-    std::vector<float> means(static_cast<size_t>(fields), 5.0f);
+    std::vector<double> means(static_cast<size_t>(fields), 5.0);
     std::vector<double> out;
     for (auto _ : bench) {
         pairwise_covariance(members, count, records, means.data(), code, out);

@@ -10,9 +10,6 @@
 namespace ril {
 namespace {
 
-// Farther than this counts as no point at all.
-constexpr double no_distance = 1e12;
-
 // The points of set k of n that may be grabbed, in the order they are tried:
 // every break point, or when locked only the inner points that may move.
 std::vector<int> candidate_points(int t, bool lock, int k, int n)
@@ -49,7 +46,9 @@ int nearest_fuzzy_point(root_handle root, const char *name, float *value, std::s
     if (rc != 0)
         return rc;
     const int n = static_cast<int>(sets.size());
-    double best = no_distance;
+    // From the first candidate on: a start distance would refuse a value
+    // farther than it from every point.
+    double best = 0;
     const name_entry *chosen = nullptr;
     int chosen_index = -1;
     for (int k = 0; k < n; k++) {
@@ -60,7 +59,7 @@ int nearest_fuzzy_point(root_handle root, const char *name, float *value, std::s
         const float *p = fuzzy_parameters(set);
         for (int j : candidate_points(t, lock, k, n)) {
             const double distance = std::fabs(static_cast<double>(p[j]) - *value);
-            if (distance < best) {  // the first of equally near points stays
+            if (!chosen || distance < best) {  // the first of equally near points stays
                 best = distance;
                 chosen = set;
                 chosen_index = j;

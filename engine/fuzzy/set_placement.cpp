@@ -1,5 +1,7 @@
 // Placing sets evenly over the structure's range (initfz). Points are
 // computed in double from the range and stored as floats.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,9 +13,13 @@
 namespace ril {
 namespace {
 
-// Outer points of the first and last locked trapezoids: far beyond any range,
-// so the outermost sets stay at degree 1 to the end.
-constexpr double far_point = 1e10;
+// Outer points of the first and last locked trapezoids: far beyond the
+// range, so the outermost sets stay at degree 1 to the end. 1e10, or ten
+// times the range's larger end where that lies beyond it (timestamps).
+double far_point_of(double a, double b)
+{
+    return std::max(1e10, 10 * std::max(std::fabs(a), std::fabs(b)));
+}
 
 // Item 0 of a float entry, or `fallback` when it has no items. The lookup's code.
 int range_end(root_handle root, const std::string &path, double fallback, double *out)
@@ -76,6 +82,7 @@ void place_alone(float *p, int t, double a, double b)
 void place_in_family(float *p, int t, double a, double g, int i, int n)
 {
     auto at = [&](double k, double parts) { return static_cast<float>(a + g * k / parts); };
+    const double far_point = far_point_of(a, a + g);
     switch (t) {
     case FUZZY_GAUSS:
         p[0] = at(i + 1, n + 1);

@@ -63,6 +63,35 @@ __attribute__((target("avx2"))) void add_centred_products_avx2(const centred_pro
     add_centred_products(a);
 }
 
+// The float products of values beyond about 1e19 from their mean overflow,
+// and a block's sum of them is then inf or, where products of both signs
+// meet, NaN: such data have their sums taken again in double, centred on
+// the double means, where every product and sum is finite. The float
+// covariance of such data holds inf (or -inf) where the double one exceeds
+// the float range, and its own value elsewhere.
+bool sums_finite(const double *sums, size_t n)
+{
+    double check = 0.0;
+    for (size_t j = 0; j < n; j++)
+        for (size_t k = j; k < n; k++)
+            check += sums[j * n + k] * 0.0;
+    return check == 0.0;
+}
+
+void centred_products_in_double(const float_matrix &matrix, int rows, size_t n, const double *mean, double *sums)
+{
+    for (size_t k = 0; k < n * n; k++)
+        sums[k] = 0.0;
+    for (int i = 0; i < rows; i++) {
+        const float *row = matrix[i];
+        for (size_t j = 0; j < n; j++) {
+            const double dj = row[j] - mean[j];
+            for (size_t k = j; k < n; k++)
+                sums[j * n + k] += dj * (row[k] - mean[k]);
+        }
+    }
+}
+
 }  // namespace
 
 int symmetric_covariance(const float_matrix &matrix, float_matrix &covariance, int rows, int cols)
@@ -85,12 +114,15 @@ int symmetric_covariance(const float_matrix &matrix, float_matrix &covariance, i
         add_centred_products(work);
     else
         add_centred_products_avx2(work);
+    const bool in_double = !sums_finite(sums.get(), n);
+    if (in_double)
+        centred_products_in_double(matrix, rows, n, mean.get(), sums.get());
     // The float centre c is off the mean m by a rounding: the sum of
     // (x - m)(y - m) is that of (x - c)(y - c) less rows (m - c)(m - c).
     const double divisor = static_cast<double>(rows - 1);
     for (size_t j = 0; j < n; j++) {
         for (size_t k = j; k < n; k++) {
-            const double offsets = (mean[j] - centre[j]) * (mean[k] - centre[k]) * rows;
+            const double offsets = in_double ? 0.0 : (mean[j] - centre[j]) * (mean[k] - centre[k]) * rows;
             const float value = static_cast<float>((sums[j * n + k] - offsets) / divisor);
             covariance[static_cast<int>(j)][k] = value;
             covariance[static_cast<int>(k)][j] = value;

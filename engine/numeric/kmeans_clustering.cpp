@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stddef.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -37,7 +38,34 @@ __attribute__((target("avx2"))) void add_members_avx2(const float_matrix &x, con
     add_members(x, cluster_of, fields, sums);
 }
 
+bool same_record(const float *a, const float *b, int fields)
+{
+    for (int f = 0; f < fields; f++)
+        if (!(a[f] == b[f]))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+void kmeans_start(const float_matrix &x, int records, int fields, int k, std::vector<int32_t> &cluster_of)
+{
+    cluster_of.assign(static_cast<size_t>(records), -1);
+    std::vector<int> starts;
+    for (int i = 0; i < records && static_cast<int>(starts.size()) < k; i++) {
+        bool repeated = false;
+        for (int s : starts)
+            repeated = repeated || same_record(x[i], x[s], fields);
+        if (!repeated)
+            starts.push_back(i);
+    }
+    // Fewer distinct records than clusters: the first records not taken.
+    for (int i = 0; i < records && static_cast<int>(starts.size()) < k; i++)
+        if (std::find(starts.begin(), starts.end(), i) == starts.end())
+            starts.push_back(i);
+    for (size_t g = 0; g < starts.size(); g++)
+        cluster_of[static_cast<size_t>(starts[g])] = static_cast<int32_t>(g);
+}
 
 void kmeans_centres(const float_matrix &x, const std::vector<int32_t> &cluster_of, int fields, int k,
                     float_matrix &centres)
@@ -191,14 +219,79 @@ int assign_unsettled(const float_matrix &x, const float_matrix &centres, int rec
     return changed;
 }
 
+// Squared distances between values this far apart overflow a float: the
+// largest one a record can have to a centre (a mean of records) is at most
+// the sum of the fields' squared ranges, and beyond this bound every
+// distance is taken in double instead.
+constexpr double float_distance_bound = 1e37;
+
+bool distances_fit_floats(const float_matrix &x, int records, int fields)
+{
+    std::vector<float> lo(x[0], x[0] + fields), hi(lo);
+    for (int i = 1; i < records; i++) {
+        const float *record = x[i];
+        for (int f = 0; f < fields; f++) {
+            lo[static_cast<size_t>(f)] = std::min(lo[static_cast<size_t>(f)], record[f]);
+            hi[static_cast<size_t>(f)] = std::max(hi[static_cast<size_t>(f)], record[f]);
+        }
+    }
+    double squares = 0;
+    for (int f = 0; f < fields; f++) {
+        const double range = static_cast<double>(hi[static_cast<size_t>(f)]) - lo[static_cast<size_t>(f)];
+        squares += range * range;
+    }
+    return squares <= float_distance_bound;
+}
+
+// The centre nearest to the record (the first among equals) with the
+// squared distances in double.
+int32_t nearest_centre_in_double(const float *record, const float_matrix &centres, int fields, int k)
+{
+    int32_t best = 0;
+    double best_square = 0;
+    for (int g = 0; g < k; g++) {
+        double square = 0;
+        for (int f = 0; f < fields; f++) {
+            const double d = static_cast<double>(record[f]) - centres[g][f];
+            square += d * d;
+        }
+        if (g == 0 || square < best_square) {
+            best = g;
+            best_square = square;
+        }
+    }
+    return best;
+}
+
+// Passes over every record with the distances in double, for values whose
+// float distances would overflow (and every centre tie at infinity).
+int run_kmeans_in_double(const float_matrix &x, int records, int fields, int k, int max_passes,
+                         std::vector<int32_t> &cluster_of, float_matrix &centres)
+{
+    int passes = 0;
+    while (passes < max_passes) {
+        passes++;
+        kmeans_centres(x, cluster_of, fields, k, centres);
+        int changed = 0;
+        for (int i = 0; i < records; i++) {
+            const int32_t best = nearest_centre_in_double(x[i], centres, fields, k);
+            changed += cluster_of[static_cast<size_t>(i)] != best;
+            cluster_of[static_cast<size_t>(i)] = best;
+        }
+        if (changed == 0)
+            break;
+    }
+    return passes;
+}
+
 }  // namespace
 
 int run_kmeans(const float_matrix &x, int records, int fields, int k, int max_passes,
                std::vector<int32_t> &cluster_of, float_matrix &centres)
 {
-    cluster_of.assign(static_cast<size_t>(records), -1);
-    for (int g = 0; g < k && g < records; g++)
-        cluster_of[static_cast<size_t>(g)] = g;
+    kmeans_start(x, records, fields, k, cluster_of);
+    if (records > 0 && !distances_fit_floats(x, records, fields))
+        return run_kmeans_in_double(x, records, fields, k, max_passes, cluster_of, centres);
     distance_bounds bounds(records, fields);
     float_matrix previous = alloc_float_matrix(k, fields);
     if (!previous)

@@ -14,15 +14,70 @@
 namespace ril {
 namespace {
 
-constexpr double pivot_limit = 1e-6;
-constexpr double determinant_limit = 1e-6;
+// A pivot at most this share of the matrix's largest element counts as
+// none: singularity is judged at the matrix's own scale, so that the same
+// matrix in other units (variances of shares, of concentrations) is judged
+// alike.
+constexpr double pivot_share = 1e-6;
 constexpr double residual_limit = 1e-6;
 constexpr int refinement_passes = 100;
 
 inline size_t at(int i, int j, int n) { return static_cast<size_t>(i) * n + j; }
 
+// The largest magnitude of the matrix's elements (NaN when one is NaN).
+double largest_element(const float *a, int n)
+{
+    double largest = 0.0;
+    for (size_t k = 0; k < static_cast<size_t>(n) * n; k++) {
+        const double v = fabs(static_cast<double>(a[k]));
+        if (!(v <= largest))
+            largest = v;
+    }
+    return largest;
+}
+
+// Whether a pivot is one at the scale of the matrix: above pivot_share of
+// its largest element (never for a zero matrix, or for NaN).
+bool is_pivot(double pivot, double scale)
+{
+    return fabs(pivot) > pivot_share * scale;
+}
+
+// Crout's factors of a in lower and upper (each n x n, upper's diagonal 1),
+// column after column until a pivot before the last is none (*stopped).
+void crout_factors(const float *a, int n, double scale, std::vector<double> &lower, std::vector<double> &upper,
+                   bool *stopped)
+{
+    lower.assign(static_cast<size_t>(n) * n, 0.0);
+    upper.assign(static_cast<size_t>(n) * n, 0.0);
+    for (int i = 0; i < n; i++)
+        upper[at(i, i, n)] = 1.0;
+    *stopped = false;
+    for (int k = 0; k < n; k++) {
+        for (int row = k; row < n; row++) {
+            float sum = 0.0f;
+            for (int m = 0; m < k; m++)
+                sum = static_cast<float>(sum + lower[at(row, m, n)] * upper[at(m, k, n)]);
+            lower[at(row, k, n)] = a[at(row, k, n)] - static_cast<double>(sum);
+        }
+        if (k == n - 1)
+            break;
+        const double diagonal = lower[at(k, k, n)];
+        if (!is_pivot(diagonal, scale)) {
+            *stopped = true;
+            break;
+        }
+        for (int column = k + 1; column < n; column++) {
+            float sum = 0.0f;
+            for (int m = 0; m < k; m++)
+                sum = static_cast<float>(sum + lower[at(k, m, n)] * upper[at(m, column, n)]);
+            upper[at(k, column, n)] = (a[at(k, column, n)] - static_cast<double>(sum)) / diagonal;
+        }
+    }
+}
+
 // Solves A X = I in double with complete pivoting; x receives X (n x n).
-int eliminate(const float *a, int n, std::vector<double> &x)
+int eliminate(const float *a, int n, double scale, std::vector<double> &x)
 {
     std::vector<double> m(static_cast<size_t>(n) * n);
     std::vector<double> rhs(static_cast<size_t>(n) * n, 0.0);
@@ -43,7 +98,7 @@ int eliminate(const float *a, int n, std::vector<double> &x)
                     pivot_row = r;
                     pivot_column = c;
                 }
-        if (!(largest >= pivot_limit))
+        if (!is_pivot(largest, scale))
             return ERR_PIVOT_TOO_SMALL;
         if (pivot_row != i)
             for (int c = 0; c < n; c++) {
@@ -113,14 +168,17 @@ double refine_once(const float *a, int n, std::vector<double> &x, std::vector<do
 
 int invert(const float *a, int n, float *inverse)
 {
-    float determinant = 0.0f;
-    int rc = crout_decompose(a, nullptr, nullptr, n, &determinant);
-    if (rc != 0)
-        return rc;
-    if (!(fabs(determinant) >= determinant_limit))
+    // Singular at its own scale: a Crout pivot, the last one too, that is
+    // none beside the largest element.
+    const double scale = largest_element(a, n);
+    std::vector<double> lower, upper;
+    bool stopped = false;
+    crout_factors(a, n, scale, lower, upper, &stopped);
+    if (stopped || (n > 0 && !is_pivot(lower[at(n - 1, n - 1, n)], scale)))
         return ERR_DETERMINANT_ZERO;
     std::vector<double> x;
-    if ((rc = eliminate(a, n, x)) != 0)
+    int rc = eliminate(a, n, scale, x);
+    if (rc != 0)
         return rc;
     std::vector<double> r(x.size()), next(x.size());
     bool converged = false;
@@ -138,32 +196,9 @@ int invert(const float *a, int n, float *inverse)
 int crout_decompose(const float *a, float *l, float *u, int n, float *determinant)
 {
     try {
-        std::vector<double> lower(static_cast<size_t>(n) * n, 0.0);
-        std::vector<double> upper(static_cast<size_t>(n) * n, 0.0);
-        for (int i = 0; i < n; i++)
-            upper[at(i, i, n)] = 1.0;
+        std::vector<double> lower, upper;
         bool stopped = false;
-        for (int k = 0; k < n && !stopped; k++) {
-            for (int row = k; row < n; row++) {
-                float sum = 0.0f;
-                for (int m = 0; m < k; m++)
-                    sum = static_cast<float>(sum + lower[at(row, m, n)] * upper[at(m, k, n)]);
-                lower[at(row, k, n)] = a[at(row, k, n)] - static_cast<double>(sum);
-            }
-            if (k == n - 1)
-                break;
-            const double diagonal = lower[at(k, k, n)];
-            if (fabs(diagonal) < determinant_limit) {
-                stopped = true;
-                break;
-            }
-            for (int column = k + 1; column < n; column++) {
-                float sum = 0.0f;
-                for (int m = 0; m < k; m++)
-                    sum = static_cast<float>(sum + lower[at(k, m, n)] * upper[at(m, column, n)]);
-                upper[at(k, column, n)] = (a[at(k, column, n)] - static_cast<double>(sum)) / diagonal;
-            }
-        }
+        crout_factors(a, n, largest_element(a, n), lower, upper, &stopped);
         float product = 1.0f;
         if (stopped)
             product = 0.0f;

@@ -7,15 +7,20 @@
 
 namespace ril {
 
+// Singularity is judged at the matrix's own scale: a pivot is none when its
+// magnitude is at most 1e-6 times the largest magnitude of the matrix's
+// elements, so that a matrix and the same matrix in other units are judged
+// alike.
+//
 // Crout's decomposition without pivoting of the n x n matrix a: l lower
 // triangular, u unit upper triangular (either may be null), *determinant the
-// product of l's diagonal, 0 when a pivot before the last falls below 1e-6.
-// Works in double with the inner sums and the determinant in float. 0 or -2.
+// product of l's diagonal, 0 when a pivot before the last is none. Works in
+// double with the inner sums and the determinant in float. 0 or -2.
 int crout_decompose(const float *a, float *l, float *u, int n, float *determinant);
 
-// inverse := a^-1 for the n x n matrix a: Crout's determinant (|det| < 1e-6:
-// -1303), Gaussian elimination with complete pivoting in double (a pivot
-// below 1e-6: -1304), then refinement X := X + X (I - A X) in double until
+// inverse := a^-1 for the n x n matrix a: -1303 when a pivot of Crout's
+// decomposition (the last too) is none, then Gaussian elimination with
+// complete pivoting in double (a pivot that is none: -1304), then refinement X := X + X (I - A X) in double until
 // the Frobenius norm of I - A X is at most 1e-6 (more than 100 passes:
 // -1305); X is rounded to float once at the end. 0, -1303, -1304, -1305, -2.
 // (The analysis methods' invert_matrix, float_matrix.h, neither pivots nor

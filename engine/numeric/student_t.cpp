@@ -5,18 +5,6 @@
 
 namespace ril {
 
-const float t_table_probabilities[t_table_rows] = {0.95f, 0.975f, 0.99f, 0.995f, 0.9975f, 0.999f, 0.9995f};
-
-const float t_quantile_table[t_table_rows][t_table_columns] = {
-    {2.9200f, 2.3534f, 2.1318f, 2.0150f, 1.9432f, 1.8946f, 1.8595f, 1.8331f, 1.8125f, 1.7959f, 1.7823f},
-    {4.3027f, 3.1824f, 2.7764f, 2.5706f, 2.4469f, 2.3646f, 2.3060f, 2.2622f, 2.2281f, 2.2010f, 2.1788f},
-    {6.9646f, 4.5407f, 3.7469f, 3.3649f, 3.1427f, 2.9980f, 2.8965f, 2.8214f, 2.7638f, 2.7181f, 2.6810f},
-    {9.9248f, 5.8409f, 4.6041f, 4.0321f, 3.7074f, 3.4995f, 3.3554f, 3.2498f, 3.1693f, 3.1058f, 3.0545f},
-    {14.0890f, 7.4533f, 5.5976f, 4.7733f, 4.3168f, 4.0293f, 3.8325f, 3.6897f, 3.5814f, 3.4966f, 3.4284f},
-    {22.3271f, 10.2145f, 7.1732f, 5.8934f, 5.2076f, 4.7853f, 4.5008f, 4.2968f, 4.1437f, 4.0247f, 3.9296f},
-    {31.5991f, 12.9240f, 8.6103f, 6.8688f, 5.9588f, 5.4079f, 5.0413f, 4.7809f, 4.5869f, 4.4370f, 4.3178f},
-};
-
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -24,40 +12,120 @@ constexpr double step = 0.04;
 constexpr double lowest_point = -30.0;
 // Beyond this the kernel's remaining mass is below 1e-8 for every df >= 2.
 constexpr double highest_point = 1e4;
-constexpr int bisection_df_cap = 250;
 
 double kernel(double s, double df)
 {
     return pow(1.0 + s * s / df, -(df + 1.0) / 2.0);
 }
 
-// Interpolation in the table's column df (2 .. 12) for p above 0.95.
-float tabulated_quantile(int df, float p)
+// ---- Quantiles -------------------------------------------------------------
+
+// Above this many degrees of freedom the quantile comes from its expansion
+// in 1/df about the normal one, whose terms beyond the fourth are then far
+// below 1e-9; at and below it from the incomplete beta function, whose
+// log Gamma terms would cancel ever more digits at larger df.
+constexpr int expansion_from_df = 1000;
+
+// The continued fraction of the regularized incomplete beta function
+// (modified Lentz), in the half of (0, 1) where it converges quickly.
+double beta_fraction(double a, double b, double x)
 {
-    int low = 0;  // the bracket's lower row; the last segment for p >= 0.999
-    while (low < t_table_rows - 2 && p >= t_table_probabilities[low + 1])
-        low++;
-    const float p_low = t_table_probabilities[low], p_high = t_table_probabilities[low + 1];
-    const float q_low = t_quantile_table[low][df - 2], q_high = t_quantile_table[low + 1][df - 2];
-    return q_low + (q_high - q_low) * (p - p_low) / (p_high - p_low);
+    constexpr double tiny = 1e-300, precision = 1e-16;
+    const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+    double c = 1.0, d = 1.0 - qab * x / qap;
+    d = 1.0 / (fabs(d) < tiny ? tiny : d);
+    double h = d;
+    for (int m = 1; m <= 100000; m++) {
+        const int m2 = 2 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1.0 + aa * d;
+        d = 1.0 / (fabs(d) < tiny ? tiny : d);
+        c = 1.0 + aa / c;
+        c = fabs(c) < tiny ? tiny : c;
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1.0 + aa * d;
+        d = 1.0 / (fabs(d) < tiny ? tiny : d);
+        c = 1.0 + aa / c;
+        c = fabs(c) < tiny ? tiny : c;
+        const double change = d * c;
+        h *= change;
+        if (fabs(change - 1.0) < precision)
+            break;
+    }
+    return h;
 }
 
-float bisected_quantile(int df, float p)
+// I_x(a, b), the regularized incomplete beta function, for 0 <= x <= 1.
+double incomplete_beta(double a, double b, double x)
 {
-    if (df > bisection_df_cap)
-        df = bisection_df_cap;
-    float lo = 0.0f, hi = 10.0f, mid = 0.0f;
-    do {
-        mid = (lo + hi) / 2.0f;
-        const double d = (p - t_cdf(df, lo)) * (p - t_cdf(df, mid));
-        if (d == 0.0)
-            return mid;
-        if (d > 0.0)
-            lo = mid;
-        else
-            hi = mid;
-    } while (fabsf(hi - lo) > 1e-6f);
-    return mid;
+    if (x <= 0.0)
+        return 0.0;
+    if (x >= 1.0)
+        return 1.0;
+    const double front = exp(lgamma(a + b) - lgamma(a) - lgamma(b) + a * log(x) + b * log1p(-x));
+    if (x < (a + 1.0) / (a + b + 2.0))
+        return front * beta_fraction(a, b, x) / a;
+    return 1.0 - front * beta_fraction(b, a, 1.0 - x) / b;
+}
+
+// P(T > t) for t >= 0.
+double upper_tail(double df, double t)
+{
+    return 0.5 * incomplete_beta(df / 2.0, 0.5, df / (df + t * t));
+}
+
+// The t >= 0 with P(T > t) = q (0 < q < 0.5) by bisection, to the double's
+// precision: the tail falls as t grows.
+double tail_quantile(double df, double q)
+{
+    double lo = 0.0, hi = 1.0;
+    while (upper_tail(df, hi) > q)
+        lo = hi, hi *= 2.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; i++) {
+        const double mid = (lo + hi) / 2.0;
+        (upper_tail(df, mid) > q ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2.0;
+}
+
+// The z with P(Z > z) = q for the standard normal Z, 0 < q <= 0.5: Acklam's
+// rational approximation, then one Halley step on erfc.
+double normal_tail_quantile(double q)
+{
+    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+    static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                               6.680131188771972e+01,  -1.328068155288572e+01};
+    static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                               -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+    static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                               3.754408661907416e+00};
+    double z;
+    if (q < 0.02425) {
+        const double r = sqrt(-2.0 * log(q));
+        z = -(((((c[0] * r + c[1]) * r + c[2]) * r + c[3]) * r + c[4]) * r + c[5]) /
+            ((((d[0] * r + d[1]) * r + d[2]) * r + d[3]) * r + 1.0);
+    } else {
+        const double u = 0.5 - q, r = u * u;
+        z = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * u /
+            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1.0);
+    }
+    const double e = 0.5 * erfc(z / sqrt(2.0)) - q;
+    const double v = -e * sqrt(2.0 * pi) * exp(z * z / 2.0);
+    return z - v / (1.0 + z * v / 2.0);
+}
+
+// The quantile's expansion in 1/df about the normal quantile z (Cornish
+// and Fisher, its first four terms).
+double expanded_quantile(double df, double q)
+{
+    const double z = normal_tail_quantile(q), z2 = z * z;
+    const double g1 = (z2 + 1.0) * z / 4.0;
+    const double g2 = ((5.0 * z2 + 16.0) * z2 + 3.0) * z / 96.0;
+    const double g3 = (((3.0 * z2 + 19.0) * z2 + 17.0) * z2 - 15.0) * z / 384.0;
+    const double g4 = ((((79.0 * z2 + 776.0) * z2 + 1482.0) * z2 - 1920.0) * z2 - 945.0) * z / 92160.0;
+    return z + (g1 + (g2 + (g3 + g4 / df) / df) / df) / df;
 }
 
 }  // namespace
@@ -104,13 +172,11 @@ float t_quantile(int df, float p)
         return static_cast<float>(tan((static_cast<double>(p) - 0.5) * pi));
     if (p < 0.5f)
         return -t_quantile(df, 1.0f - p);
-    // The median by symmetry: the sum's value at 0 may exceed 0.5 by a
-    // rounding, and the bisection would then run off to 10.
     if (p == 0.5f)
         return 0.0f;
-    if (df <= 12 && p > 0.95f)
-        return tabulated_quantile(df, p);
-    return bisected_quantile(df, p);
+    const double q = 1.0 - static_cast<double>(p);  // exact
+    const double t = df > expansion_from_df ? expanded_quantile(df, q) : tail_quantile(df, q);
+    return static_cast<float>(t);
 }
 
 bool t_quantile_defined(int df, float p)

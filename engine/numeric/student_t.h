@@ -1,16 +1,9 @@
 // Student's t distribution: its cumulative distribution function by a
-// trapezoid sum of the density's kernel, and its quantile from a table of
-// small degrees of freedom or by bisection.
+// trapezoid sum of the density's kernel, and its quantile from the
+// incomplete beta function or its expansion for many degrees of freedom.
 #pragma once
 
 namespace ril {
-
-// The upper quantiles tabulated, by probability (rows) and by degrees of
-// freedom 2 .. 12 (columns), rounded to four decimals.
-constexpr int t_table_rows = 7;
-constexpr int t_table_columns = 11;
-extern const float t_table_probabilities[t_table_rows];
-extern const float t_quantile_table[t_table_rows][t_table_columns];
 
 // log Gamma(x) for x > 0 by Lanczos' series with six coefficients.
 double ln_gamma(double x);
@@ -23,12 +16,13 @@ double ln_gamma(double x);
 // step count stays bounded.
 double t_cdf(int df, float x);
 
-// The x with t_cdf(df, x) = p, for 0 < p < 1 and df >= 1. df 1: tan((p -
-// 0.5) pi). Otherwise p below 0.5 gives -t_quantile(df, 1 - p) and 0.5
-// gives 0; df 2 .. 12
-// with p above 0.95: linear interpolation in t_quantile_table (the last
-// segment extended beyond 0.9995); else bisection in float on [0, 10] with
-// df capped at 250.
+// The quantile of Student's t with df degrees of freedom: the x with P(T
+// <= x) = p, for 0 < p < 1 and df >= 1, worked out in double and rounded
+// once (within 1e-9 of the exact one before that). df 1: tan((p - 0.5)
+// pi). Otherwise p below 0.5 gives -t_quantile(df, 1 - p) and 0.5 gives 0;
+// above, up to 1000 degrees of freedom the root of the incomplete beta
+// function's tail, beyond them the expansion in 1/df about the normal
+// quantile.
 float t_quantile(int df, float p);
 
 // Whether t_quantile(df, p) means anything: p below 1 and, for df >= 2 and p

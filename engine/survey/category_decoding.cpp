@@ -39,14 +39,15 @@ std::vector<group_member> group_of(const data_frame &coded, const std::string &n
     return group;
 }
 
-// Mode 0: the first of the largest values.
+// Mode 0: the first of the largest values (from the first that is a
+// number on: a start bound would leave values below it unchosen).
 int choose_largest(const std::vector<group_member> &group, int r)
 {
     int chosen = -1;
-    float best = -1e20f;
+    float best = 0.0f;
     for (size_t k = 0; k < group.size(); k++) {
         const float v = item_float(group[k].field, r);
-        if (v > best) {
+        if (v == v && (chosen < 0 || v > best)) {
             best = v;
             chosen = static_cast<int>(k);
         }

@@ -18,7 +18,7 @@ bool field_value_missing(const missing_code &code, const name_entry *field, int3
     return (field->type == TYPE_INT || field->type == TYPE_FLOAT) && is_missing(code, item_float(field, i));
 }
 
-void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
+void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const double *means,
                          const missing_code &code, std::vector<double> &out)
 {
     const size_t width = static_cast<size_t>(n);
@@ -65,10 +65,11 @@ int cmd_fldcovm(root_handle root, const char *data, const char *dout, const char
     name_entry **fields = frame.fields.data();
     const int n = frame.count();
     const int32_t records = frame.records;
-    std::vector<float> means(static_cast<size_t>(n), 0.0f);
+    // The means in double: a float mean near 1e6 is off by up to 0.03, and
+    // every product of the deviations with it.
+    std::vector<double> means(static_cast<size_t>(n), 0.0);
     for (int j = 0; j < n; j++)
-        if ((code = field_mean(fields[j], &means[static_cast<size_t>(j)], md, nullptr)) != 0)
-            return code;
+        means[static_cast<size_t>(j)] = field_mean_value(fields[j], md);
     std::vector<double> covariance;
     pairwise_covariance(fields, n, records, means.data(), make_missing_code(md), covariance);
 

@@ -22,7 +22,7 @@ bool field_value_missing(const missing_code &code, const name_entry *field, int3
 // b the mean over the records where both are present of the product of the
 // deviations from means[a] and means[b]; 0 where no record has both.
 // Accumulated in double.
-void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const float *means,
+void pairwise_covariance(name_entry *const *fields, int n, int32_t records, const double *means,
                          const missing_code &code, std::vector<double> &out);
 
 // One expectation step over `records` records with y = x where present and

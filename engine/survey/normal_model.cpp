@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/matrices/dense_matrix.h"
 #include "survey/normal_model.h"
 
@@ -67,12 +69,18 @@ double ks_distance(const float *values1, const float *values2, int n1, int n2,
     for (size_t a = 0, b = 0; a < m1 || b < m2;)
         merged.push_back(b == m2 || (a < m1 && s1[a].value < s2[b].value) ? s1[a++].value : s2[b++].value);
     const size_t numbers = merged.size();
-    if (numbers == 0 || static_cast<double>(merged[numbers - 1]) - merged[0] < tolerance)
+    if (numbers == 0)
+        return 0.0;
+    // Values closer than the tolerance times the samples' largest magnitude
+    // count as equal: the same share of them at any scale.
+    const double scale = std::max(fabs(static_cast<double>(merged[0])), fabs(static_cast<double>(merged[numbers - 1])));
+    const double close = tolerance * scale;
+    if (static_cast<double>(merged[numbers - 1]) - merged[0] < close)
         return 0.0;
     size_t i1 = 0, i2 = 0;
     double f1 = 0.0, f2 = 0.0, distance = 0.0;
     for (size_t g = 0; g < numbers; g++) {
-        const double limit = merged[g] + tolerance;
+        const double limit = merged[g] + close;
         while (i1 < s1.size() && s1[i1].value < limit)
             f1 += s1[i1++].weight;
         while (i2 < s2.size() && s2[i2].value < limit)
@@ -157,6 +165,12 @@ int cholesky_factor(const float *a, int d, float *l)
     try {
         std::vector<double> f(static_cast<size_t>(d) * d, 0.0);
         auto at = [d](int i, int j) { return static_cast<size_t>(i) * d + j; };
+        // Pivots are judged beside the square root of the largest diagonal
+        // element: the same matrix in other units factors alike.
+        double largest = 0.0;
+        for (int i = 0; i < d; i++)
+            largest = std::max(largest, static_cast<double>(a[at(i, i)]));
+        const double pivot_limit = cholesky_pivot_share * sqrt(largest);
         for (int i = 0; i < d; i++) {
             double s = a[at(i, i)];
             for (int k = 0; k < i; k++)
@@ -168,8 +182,12 @@ int cholesky_factor(const float *a, int d, float *l)
             const double pivot = sqrt(s);
             f[at(i, i)] = pivot;
             for (int j = i + 1; j < d; j++) {
-                if (fabs(pivot) < 1e-5)
+                if (fabs(pivot) < pivot_limit || pivot == 0.0) {
+                    note_error_detail(ERR_CHOLESKY_PIVOT,
+                                      "The pivot of row " + std::to_string(i + 1) +
+                                          " vanishes beside the matrix's largest variance: the matrix is singular");
                     return ERR_CHOLESKY_PIVOT;
+                }
                 double t = a[at(i, j)];
                 for (int k = 0; k < i; k++)
                     t -= f[at(j, k)] * f[at(i, k)];

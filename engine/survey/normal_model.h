@@ -21,8 +21,9 @@ constexpr int ERR_NOT_POSITIVE_DEFINITE = ERR_REPORTED;
 // The two-sample Kolmogorov-Smirnov distance: each sample's values weigh
 // w_i / (sum of its weights), or 1 / n without weights; a value and its
 // weight stay together when the samples are sorted. Values closer than the
-// tolerance count as equal. -1.0 for an empty sample or no memory, -3.0 when
-// a weight sum is below the tolerance.
+// tolerance times the largest magnitude of the values count as equal.
+// -1.0 for an empty sample or no memory, -3.0 when a weight sum is below
+// the tolerance.
 double ks_statistic(const float *values1, const float *values2, int n1, int n2,
                     const float *weights1, const float *weights2, double tolerance);
 
@@ -42,9 +43,14 @@ double regression_gradient(name_entry *const *fields, const double *residual, in
 // (sum of twelve next_random() / 32768) - 6.
 double normal_deviate();
 
+// A Cholesky pivot (a diagonal element of the factor) is none at or below
+// this share of the square root of the matrix's largest diagonal element.
+constexpr double cholesky_pivot_share = 1e-5;
+
 // l := the lower Cholesky factor of the d x d row-major matrix a (zeros
 // above the diagonal). 0; -10000 after printing the not-positive-definite
-// message; -10001 for a pivot below 1e-5; -2.
+// message; -10001 with a detail line for a pivot before the last that is
+// none; -2.
 int cholesky_factor(const float *a, int d, float *l);
 
 // For each of count vectors, d deviates z, then out[j][v] = mean_j + sum over

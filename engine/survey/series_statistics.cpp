@@ -32,21 +32,26 @@ int cmd_calcsumfunc(const module_call &call, const command_args &args)
         return code;
     float *sums = out.floats();
     // In double: a float running sum drifts by a rounding of the sum at
-    // every record, and each value here is the exact sum rounded once.
+    // every record, and each value here is the exact sum rounded once; the
+    // division too, so that sums beyond the float range still divide by a
+    // total beyond it.
+    double divisor = 1.0;
+    if (n) {
+        divisor = md_number(n);
+        // A divisor of 0 means the total, so that the series ends at 1; a
+        // total of 0 leaves the sums as they are.
+        if (fabs(divisor) < 1e-10) {
+            divisor = 0.0;
+            for (int k = 0; k < field->count; k++)
+                divisor += item_double(field, k);
+        }
+        if (divisor == 0.0)
+            divisor = 1.0;
+    }
     double sum = 0.0;
     for (int k = 0; k < field->count; k++) {
         sum += item_double(field, k);
-        sums[k] = static_cast<float>(sum);
-    }
-    if (n) {
-        float divisor = md_number(n);
-        // A divisor of 0 means the total, so that the series ends at 1; a
-        // total of 0 leaves the sums as they are.
-        if (fabs(static_cast<double>(divisor)) < 1e-10)
-            divisor = field->count > 0 ? sums[field->count - 1] : 0.0f;
-        if (divisor != 0.0f)
-            for (int k = 0; k < field->count; k++)
-                sums[k] /= divisor;
+        sums[k] = static_cast<float>(sum / divisor);
     }
     return md_insert_field(root, nullptr, fout, out);
 }
@@ -74,7 +79,11 @@ int cmd_rowstat(const module_call &call, const command_args &args)
     float start = statistic == 0 ? 1e20f : statistic == 1 ? -1e20f : 0.0f;
     std::fill(row, row + in.records, start);
     // Field by field over all records: each record still sees its fields in
-    // member order, and the fields are read sequentially.
+    // member order, and the fields are read sequentially. A minimum or
+    // maximum starts from the record's first number field (a NaN gives way
+    // to the next value): the start bound stands only for a frame without
+    // one.
+    bool first = true;
     for (int f = 0; f < in.count(); f++) {
         const name_entry *field = in.fields[f];
         if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
@@ -82,15 +91,16 @@ int cmd_rowstat(const module_call &call, const command_args &args)
         for (int k = 0; k < in.records; k++) {
             float v = item_float(field, k);
             if (statistic == 0) {
-                if (row[k] > v)
+                if (first || row[k] != row[k] || row[k] > v)
                     row[k] = v;
             } else if (statistic == 1) {
-                if (row[k] < v)
+                if (first || row[k] != row[k] || row[k] < v)
                     row[k] = v;
             } else {
                 row[k] += v;
             }
         }
+        first = false;
     }
     if (statistic == 2)
         for (int k = 0; k < in.records; k++)

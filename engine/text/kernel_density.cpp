@@ -36,9 +36,12 @@ void kernel_widths(const float *centre, float *width, int k)
     for (int i = 1; i < k - 1; i++)
         width[i] = (centre[i + 1] - centre[i - 1]) * 0.25f;
     float fallback = 1e30f;
+    bool any = false;
     for (int i = 0; i < k; i++)
-        if (width[i] > 0.0f)
-            fallback = std::min(fallback, width[i]);
+        if (width[i] > 0.0f) {
+            fallback = any ? std::min(fallback, width[i]) : width[i];
+            any = true;
+        }
     for (int i = 0; i < k; i++)
         if (!(width[i] > 0.0f))
             width[i] = fallback;

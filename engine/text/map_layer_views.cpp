@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "data/statistics/value_range.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
@@ -23,17 +24,14 @@ static_assert(std::endian::native == std::endian::little, "vector files are writ
 
 // ---- Passes of viewpd -----------------------------------------------------
 
-// One range for all passes of viewpd: it is never reset.
-struct value_range {
-    double lo = 1e30;
-    double hi = -1e30;
-
-    void take(const std::vector<float> &values)
+// One range for all passes of viewpd: it is never reset; 1e30 and -1e30
+// for none.
+struct pass_range : value_range {
+    pass_range() : value_range(1e30, -1e30) {}
+    void take_all(const std::vector<float> &values)
     {
-        for (float v : values) {
-            lo = std::min(lo, static_cast<double>(v));
-            hi = std::max(hi, static_cast<double>(v));
-        }
+        for (float v : values)
+            take(v);
     }
 };
 
@@ -65,7 +63,7 @@ pass_moments moments_of(const std::vector<float> &values)
 // lowered by w / 2. With fewer than two bins or a width of 0 (equal values)
 // lo stays and every value goes into bin 0. *squared_error receives the mean
 // squared distance of the values from their bin centres.
-std::vector<int32_t> centred_histogram(const std::vector<float> &values, value_range &range, double *squared_error)
+std::vector<int32_t> centred_histogram(const std::vector<float> &values, pass_range &range, double *squared_error)
 {
     int64_t bins = static_cast<int64_t>(std::sqrt(static_cast<double>(values.size())));
     bins = std::max<int64_t>(bins, 1);
@@ -189,8 +187,8 @@ int layer_values(const map_model &model, const data_frame &data, int layer, std:
 
 void range_of(const std::vector<float> &values, double *lo, double *hi)
 {
-    value_range range;
-    range.take(values);
+    pass_range range;
+    range.take_all(values);
     *lo = range.lo;
     *hi = range.hi;
 }
@@ -403,12 +401,12 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     if ((rc = get_map_model(root, som, c, data, &model)) != 0)
         return rc;
 
-    value_range range;
+    pass_range range;
     std::vector<float> values;
     double error = 0.0;
 
     data_values(data, values);
-    range.take(values);
+    range.take_all(values);
     pass_moments mo = moments_of(values);
     if (dhisto) {
         const std::vector<int32_t> counts = centred_histogram(values, range, &error);
@@ -422,7 +420,7 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     for (int j = 0; j < model.weights.count(); j++)
         for (int32_t n = 0; n < model.map->neuron_count; n++)
             values.push_back(static_cast<const float *>(model.weights.fields[j]->data)[n]);
-    range.take(values);
+    range.take_all(values);
     mo = moments_of(values);
     if (shisto && (rc = store_counts(root, shisto, "0", centred_histogram(values, range, &error))) != 0)
         return rc;
@@ -431,7 +429,7 @@ int view_map_model(root_handle root, const char *som, const char *d, const char 
     for (int layer = 1; layer < model.map->layer_count; layer++) {
         if ((rc = layer_residuals(model, data, layer, values)) != 0)
             return rc;
-        range.take(values);
+        range.take_all(values);
         mo = moments_of(values);
         if (rhisto) {
             const std::string name = std::to_string(layer);

@@ -8,6 +8,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "data/frames/data_frame.h"
+#include "data/statistics/value_range.h"
 #include "kernel/platform/memory_limit.h"
 #include "som/map/lattice.h"
 #include "som/map/som_record.h"
@@ -39,15 +40,9 @@ struct level_histogram {
     const int32_t *data() const { return counts.data(); }
 };
 
-struct value_span {
-    double lo = 1e30;
-    double hi = -1e30;
-
-    void take(float v)
-    {
-        lo = std::min(lo, static_cast<double>(v));
-        hi = std::max(hi, static_cast<double>(v));
-    }
+// The values' range; 1e30 and -1e30 for none.
+struct value_span : value_range {
+    value_span() : value_range(1e30, -1e30) {}
 };
 
 // The bin count every level uses when it is fixed: the median of -pinf, or

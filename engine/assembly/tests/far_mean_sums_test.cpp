@@ -1,17 +1,24 @@
-// Words that sum over records, run as a user runs them on float data whose
-// means lie far from zero (incomes, years, sensor readings): each output is
-// compared with a double-precision reference computed here from the same
-// float values, within what float data allow. One table of rows, each row
-// run on its data moved to the means 1e3 and 1e4.
+// Words that reduce over records or fit a model, run as a user runs them on
+// float data at the scales users have: near zero, at means far from zero
+// (1e4, 1e6: incomes, years, sensor readings), scaled by 1e-6 (shares,
+// concentrations) and by 1e6, as millisecond timestamps, and with every
+// record twice. Each output is compared with a double-precision reference
+// computed here from the same float values (numpy's float64 answer), or,
+// where the test cannot compute it simply, a value stored from scipy (the
+// t quantile of the bands). One table of rows, each row run at each scale
+// it names.
 //
 // A row names its command lines (the data frame is "X", fields "a" and
-// "b"), its data set (kind and number of records), what is compared and
-// the tolerance, whose unit the comparison states. A float near 1e4 is kept
-// to 0.0005, so a result compared with the double reference is within
-// about that of it: moments and centres are compared within 1e-3 of the
-// field's deviation unless a row says otherwise. A float sum of 10^5
-// values near 1e4 grows to 1e9, where one rounding is 32, which is what
-// the rows catch.
+// "b"), its data set (kind and number of records), the scales it runs at,
+// what is compared and the tolerance, whose unit the comparison states:
+// mostly the data's unit (the deviation of the values before any offset),
+// and for values that lie where the data lie (means, centres, fitted
+// values) one float step of the data's largest magnitude on top, since an
+// output kept as a float near 1e6 is itself kept to 0.03. A float sum of
+// 10^4 values near 1e4 grows to 1e8, where one rounding is 8, and near 1e6
+// to 1e10: far beyond those tolerances, which is what the rows catch.
+// A start bound of 1e12 in a minimum, or an absolute constant where the
+// data's scale should decide, shows at the timestamps and the scaled data.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -43,13 +50,44 @@ struct data_spec {
     int records;
 };
 
+// Where the values lie: offset + unit * (the kind's values), each record
+// twice with `twice`.
+struct data_scale {
+    const char *name;
+    double offset;
+    double unit;
+    bool twice;
+};
+
+const data_scale scales[] = {
+    {"at_0", 0, 1, false},
+    {"at_1e4", 1e4, 1, false},
+    {"at_1e6", 1e6, 1, false},
+    {"times_1e_6", 0, 1e-6, false},
+    {"times_1e6", 0, 1e6, false},
+    // Milliseconds since 1970, late 2023, spread over weeks.
+    {"timestamps", 1.7e12, 1e9, false},
+    {"twice", 1e4, 1, true},
+};
+
+// The scales a row runs at, one bit per entry of scales.
+using scale_set = unsigned;
+constexpr scale_set at_0 = 1, at_1e4 = 2, at_1e6 = 4, times_1e_6 = 8, times_1e6 = 16, timestamps = 32, twice = 64;
+constexpr scale_set every_scale = 127;
+// Data that must stay positive (logarithms of the values).
+constexpr scale_set positive_scales = at_1e4 | at_1e6 | timestamps | twice;
+// Unit data moved, never scaled: pixel positions, fixed kernel widths.
+constexpr scale_set moved_scales = at_0 | at_1e4 | at_1e6 | twice;
+
 // The values as the engine holds them: float, record after record.
 struct data_set {
     int records = 0;
     int fields = 2;
-    double mean = 0;            // what the values were moved to
+    data_scale scale{};
+    double grain = 0;           // one float step at the largest magnitude of the values
     std::vector<float> values;  // records x fields
     double at(int r, int f) const { return values[static_cast<size_t>(r) * fields + f]; }
+    double unit() const { return scale.unit; }
 };
 
 // Unit normal draws from a fixed seed: splitmix64 and the Box-Muller pair.
@@ -83,30 +121,47 @@ private:
     bool has_spare_ = false;
 };
 
-data_set make_data(const data_spec &spec, double mean)
+// The kind's values at the scale: with `twice` each drawn record is
+// followed by a copy of itself.
+data_set make_data(const data_spec &spec, const data_scale &scale)
 {
     data_set d;
     d.records = spec.records;
-    d.mean = mean;
+    d.scale = scale;
     d.values.resize(static_cast<size_t>(d.records) * d.fields);
     normal_draws draw;
+    float largest = 0;
     for (int r = 0; r < d.records; r++) {
-        const int g = spec.kind == data_kind::two_groups ? r % 2 : 0;
-        for (int f = 0; f < d.fields; f++)
-            d.values[static_cast<size_t>(r) * d.fields + f] = static_cast<float>(mean + 20.0 * g + draw.next());
+        float *record = &d.values[static_cast<size_t>(r) * d.fields];
+        if (scale.twice && r % 2 == 1) {
+            std::copy(record - d.fields, record, record);
+            continue;
+        }
+        const int g = spec.kind == data_kind::two_groups ? (scale.twice ? r / 2 : r) % 2 : 0;
+        for (int f = 0; f < d.fields; f++) {
+            record[f] = static_cast<float>(scale.offset + scale.unit * (20.0 * g + draw.next()));
+            largest = std::max(largest, std::fabs(record[f]));
+        }
     }
+    d.grain = std::nextafter(largest, INFINITY) - largest;
     return d;
 }
 
-// The same float values moved back to mean 0: exact, since a value and the
-// mean share the float grid of the mean's size.
-data_set at_mean_zero(const data_set &d)
+// The same float values moved back by the offset: exact where the offset
+// and the values share one binade (every moved scale of the table).
+data_set at_offset_zero(const data_set &d)
 {
     data_set z = d;
-    z.mean = 0;
+    z.scale.offset = 0;
     for (float &v : z.values)
-        v = static_cast<float>(static_cast<double>(v) - d.mean);
+        v = static_cast<float>(static_cast<double>(v) - d.scale.offset);
     return z;
+}
+
+// A tolerance in the data's unit for values that lie where the data lie.
+double at_data(const data_set &d, double tolerance)
+{
+    return tolerance * d.unit() + d.grain;
 }
 
 // ---- Double references -----------------------------------------------------------
@@ -149,7 +204,7 @@ std::vector<double> eigenvalues_2x2(const std::vector<double> &c)
 
 struct sums_row;
 
-class FarMeanSums : public KernelHost, public ::testing::WithParamInterface<std::tuple<const sums_row *, double>> {
+class FarMeanSums : public KernelHost, public ::testing::WithParamInterface<std::tuple<const sums_row *, int>> {
 public:
     // The data as frame "X" (fields "a", "b") of a fresh name space.
     void put_data(const data_set &d)
@@ -202,6 +257,7 @@ struct sums_row {
     data_spec data;
     check_fn check;
     double tolerance;
+    scale_set scales = every_scale;
 };
 
 // ---- What the rows compare -------------------------------------------------------
@@ -282,7 +338,7 @@ struct centres {
 };
 
 // The weighted means, in double, of the records under weights(r, g), set
-// against the centres. Tolerance: of the groups' deviation (1).
+// against the centres, within the tolerance given.
 template <class Weights>
 void centres_are_their_means(const centres &c, const data_set &d, double tolerance, Weights weights)
 {
@@ -311,7 +367,7 @@ void centres_are_their_means(const centres &c, const data_set &d, double toleran
 void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.0"), t.field("C.1")};
-    centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
+    centres_are_their_means(c, d, at_data(d, row.tolerance), [&](int r, std::vector<double> &w) {
         size_t best = 0;
         for (size_t g = 1; g < c.count(); g++)
             if (c.squared_distance(d, r, g) < c.squared_distance(d, r, best))
@@ -327,7 +383,7 @@ void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 void fcm_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.W_a"), t.field("C.W_b")};
-    centres_are_their_means(c, d, row.tolerance, [&](int r, std::vector<double> &w) {
+    centres_are_their_means(c, d, at_data(d, row.tolerance), [&](int r, std::vector<double> &w) {
         double total = 0;
         for (size_t g = 0; g < c.count(); g++) {
             w[g] = 1.0 / c.squared_distance(d, r, g);
@@ -355,8 +411,8 @@ void node_centroids(FarMeanSums &t, const sums_row &row, const data_set &d)
             sb += d.at(static_cast<int>(r), 1);
         }
         const double n = static_cast<double>(members.size());
-        EXPECT_NEAR(sa / n, wa[node], row.tolerance) << "node " << node << " field a";
-        EXPECT_NEAR(sb / n, wb[node], row.tolerance) << "node " << node << " field b";
+        EXPECT_NEAR(sa / n, wa[node], at_data(d, row.tolerance)) << "node " << node << " field a";
+        EXPECT_NEAR(sb / n, wb[node], at_data(d, row.tolerance)) << "node " << node << " field b";
     }
 }
 
@@ -371,12 +427,19 @@ void field_sum(FarMeanSums &t, const sums_row &row, const data_set &d)
     EXPECT_NEAR(sum, got[0], row.tolerance * std::fabs(sum));
 }
 
+// scipy.stats.t.ppf(0.975, 9998): the quantile of the 95 % bands of the
+// conf_bands row, whose 10^4 records leave 9998 degrees of freedom.
+constexpr int bands_records = 10000;
+constexpr double bands_t_quantile = 1.9602012873568364;
+
 // conf_bands of b on a (frame XA), at X's own records: frame R's fitted
-// values and band edges set against the least squares line in double, B's
-// slope against its own; T holds the t quantile the bands use. Tolerance:
-// of b's deviation (an edge near 1e4 is itself kept to 0.0005).
+// values and band edges set against the least squares line in double and
+// scipy's t quantile, B's slope against its own. Tolerance: of b's
+// deviation, at the data.
 void regression_bands(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
+    ASSERT_EQ(bands_records, d.records);
+    const std::vector<double> quantile = {bands_t_quantile};
     const std::vector<double> m = means_of(d), c = covariance_of(d);
     const double slope = c[1] / c[0], sd_b = std::sqrt(c[3]);
     double sse = 0;
@@ -385,8 +448,7 @@ void regression_bands(FarMeanSums &t, const sums_row &row, const data_set &d)
         sse += e * e;
     }
     const double s2 = sse / (d.records - 2), saa = c[0] * (d.records - 1);
-    const std::vector<double> quantile = t.field("T");
-    ASSERT_EQ(1u, quantile.size());
+    const double tolerance = row.tolerance * sd_b + d.grain;
     const std::vector<double> coefficients = t.field("B");
     ASSERT_EQ(2u, coefficients.size());
     EXPECT_NEAR(slope, coefficients[1], row.tolerance * sd_b / std::sqrt(c[0])) << "slope";
@@ -403,26 +465,26 @@ void regression_bands(FarMeanSums &t, const sums_row &row, const data_set &d)
         const double conf = quantile[0] * std::sqrt(s2 * h), pred = quantile[0] * std::sqrt(s2 * (h + 1));
         const double ref[5] = {fit, fit - conf, fit + conf, fit - pred, fit + pred};
         for (int k = 0; k < 5; k++) {
-            EXPECT_NEAR(ref[k], bands[k][static_cast<size_t>(r)], row.tolerance * sd_b)
-                << names[k] << " at record " << r;
-            wrong += std::fabs(ref[k] - bands[k][static_cast<size_t>(r)]) > row.tolerance * sd_b;
+            EXPECT_NEAR(ref[k], bands[k][static_cast<size_t>(r)], tolerance) << names[k] << " at record " << r;
+            wrong += std::fabs(ref[k] - bands[k][static_cast<size_t>(r)]) > tolerance;
         }
     }
 }
 
 // linreg -operand 1 with the coefficients 0.5 and 2: Y = 0.5 a + 2 b.
-// Tolerance: of Y's deviation.
+// Tolerance: of Y's deviation, at the data (2.5 times its float step).
 void applied_coefficients(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const std::vector<double> y = t.field("Y");
     ASSERT_EQ(static_cast<size_t>(d.records), y.size());
     const std::vector<double> c = covariance_of(d);
     const double sd = std::sqrt(0.25 * c[0] + 2 * c[1] + 4 * c[3]);
+    const double tolerance = row.tolerance * sd + 2.5 * d.grain;
     int wrong = 0;
     for (int r = 0; r < d.records && wrong < 5; r++) {
         const double ref = 0.5 * d.at(r, 0) + 2 * d.at(r, 1);
-        EXPECT_NEAR(ref, y[static_cast<size_t>(r)], row.tolerance * sd) << "record " << r;
-        wrong += std::fabs(ref - y[static_cast<size_t>(r)]) > row.tolerance * sd;
+        EXPECT_NEAR(ref, y[static_cast<size_t>(r)], tolerance) << "record " << r;
+        wrong += std::fabs(ref - y[static_cast<size_t>(r)]) > tolerance;
     }
 }
 
@@ -434,18 +496,18 @@ void root_neuron(FarMeanSums &t, const sums_row &row, const data_set &d)
     const std::vector<double> wa = t.field("M_W.a_w"), wb = t.field("M_W.b_w");
     ASSERT_EQ(1u, wa.size());
     ASSERT_EQ(1u, wb.size());
-    EXPECT_NEAR(m[0], wa[0], row.tolerance) << "field a";
-    EXPECT_NEAR(m[1], wb[0], row.tolerance) << "field b";
+    EXPECT_NEAR(m[0], wa[0], at_data(d, row.tolerance)) << "field a";
+    EXPECT_NEAR(m[1], wb[0], at_data(d, row.tolerance)) << "field b";
 }
 
 // Sammon's map (frame S, fields 0 and 1) is made from the records'
-// distances alone: the same as the map of the same values at mean 0.
+// distances alone: the same as the map of the same values moved to 0.
 // Tolerance: of the deviation of the map's fields.
-void same_map_as_at_mean_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
+void same_map_as_at_offset_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const std::vector<double> far[2] = {t.field("S.0"), t.field("S.1")};
     t.restart();
-    t.put_data(at_mean_zero(d));
+    t.put_data(at_offset_zero(d));
     if (!::testing::Test::HasFatalFailure())
         t.run_all(row.lines);
     if (::testing::Test::HasFatalFailure())
@@ -483,6 +545,16 @@ std::vector<std::string> with_gaps(std::initializer_list<std::string> more)
     return lines;
 }
 
+// The lines that make class data C of X's records, class 0 those whose b is
+// not above their a, class 1 the others, followed by `more`.
+std::vector<std::string> with_classes(std::initializer_list<std::string> more)
+{
+    std::vector<std::string> lines = {"expr -dout X -fout g -expr 'X.b' > 'X.a';", "select K -f X.g",
+                                      "uniq -d K -cout C -auto"};
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
 bool a_missing(const data_set &d, int r)
 {
     return d.at(r, 1) > d.at(r, 0);
@@ -501,7 +573,7 @@ void expect_values_near(const std::vector<double> &ref, const std::vector<double
 }
 
 // emnd's means in M.m, from the available-case means, stay at them: the
-// fixed point of its iterations. Tolerance: of the deviation (1).
+// fixed point of its iterations. Tolerance: of the unit, at the data.
 void em_means(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     double sa = 0, sb = 0;
@@ -513,7 +585,8 @@ void em_means(FarMeanSums &t, const sums_row &row, const data_set &d)
         }
         sb += d.at(r, 1);
     }
-    expect_values_near({sa / na, sb / d.records}, t.field("M.m"), row.tolerance, {1, 1}, "mean");
+    expect_values_near({sa / na, sb / d.records}, t.field("M.m"), 1, {at_data(d, row.tolerance), at_data(d, row.tolerance)},
+                       "mean");
 }
 
 // The bins numpy's histogram makes of field a: edges min + i w in double,
@@ -598,7 +671,7 @@ void mean_differences(FarMeanSums &t, const sums_row &row, const data_set &d)
 
 // Of the matrix of columns a and b: freqvar's variances (divided by R) in
 // fv, freqstat's mean of a over the first R/2 rows in fs. Tolerance: of
-// the deviation (1) and of the variance.
+// the variance, and of the unit at the data.
 void column_moments(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const std::vector<double> m = means_of(d), c = covariance_of(d);
@@ -609,7 +682,7 @@ void column_moments(FarMeanSums &t, const sums_row &row, const data_set &d)
     half /= d.records / 2;
     expect_values_near({c[0] * (n - 1) / n, c[3] * (n - 1) / n}, t.field("fv"), row.tolerance, {c[0], c[3]},
                        "variance");
-    expect_values_near({half}, t.field("fs"), row.tolerance, {1}, "mean of the upper half");
+    expect_values_near({half}, t.field("fs"), 1, {at_data(d, row.tolerance)}, "mean of the upper half");
 }
 
 // splitvec's sums of a's four quarters in sv. Tolerance: of each sum.
@@ -619,7 +692,10 @@ void quarter_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
     std::vector<double> ref(4, 0.0);
     for (int r = 0; r < 4 * q; r++)
         ref[static_cast<size_t>(r / q)] += d.at(r, 0);
-    expect_values_near(ref, t.field("sv"), row.tolerance, ref, "quarter");
+    std::vector<double> scale;
+    for (double v : ref)
+        scale.push_back(std::fabs(v));
+    expect_values_near(ref, t.field("sv"), row.tolerance, scale, "quarter");
 }
 
 // The sum of the squares of a and b: energy of the matrix in en,
@@ -747,108 +823,441 @@ void point_statistics(FarMeanSums &t, const sums_row &row, const data_set &)
     expect_values_near(ref_k, {k[1], k[2]}, row.tolerance, ref_k, "k at radius 50, 100");
 }
 
+// ---- What the rows of the field, class and normal-model words compare ----------
+
+// Field f's values in ascending order.
+std::vector<float> sorted_field(const data_set &d, int f)
+{
+    std::vector<float> v(static_cast<size_t>(d.records));
+    for (int r = 0; r < d.records; r++)
+        v[static_cast<size_t>(r)] = static_cast<float>(d.at(r, f));
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The value a percentile takes among the values: the one at position
+// trunc((K - 1) p / 100) of the sorted values.
+double percentile_of(const std::vector<float> &sorted, double percent)
+{
+    return sorted[static_cast<size_t>((static_cast<double>(sorted.size()) - 1) * percent / 100.0)];
+}
+
+// The moments of the values of field f in the records where keep(r):
+// count, mean, sum and sample variance, in double.
+struct moments {
+    double count = 0, mean = 0, sum = 0, variance = 0;
+};
+template <class Keep>
+moments moments_of(const data_set &d, int f, Keep keep)
+{
+    moments m;
+    for (int r = 0; r < d.records; r++)
+        if (keep(r)) {
+            m.sum += d.at(r, f);
+            m.count++;
+        }
+    m.mean = m.sum / m.count;
+    for (int r = 0; r < d.records; r++)
+        if (keep(r))
+            m.variance += (d.at(r, f) - m.mean) * (d.at(r, f) - m.mean);
+    m.variance /= m.count - 1;
+    return m;
+}
+
+// fldstat's six statistics of a and b in frame S, fldmin's and fldmax's in
+// F.min and F.max. The extremes are the float values themselves; the sum,
+// variance and deviation within the tolerance of themselves, the mean at
+// the data.
+void field_statistics(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> least, most, sum, mean, variance, deviation;
+    for (int f = 0; f < 2; f++) {
+        const std::vector<float> v = sorted_field(d, f);
+        least.push_back(v.front());
+        most.push_back(v.back());
+        const moments m = moments_of(d, f, [](int) { return true; });
+        sum.push_back(m.sum);
+        mean.push_back(m.mean);
+        variance.push_back(m.variance);
+        deviation.push_back(std::sqrt(m.variance));
+    }
+    EXPECT_EQ(least, t.field("S.min"));
+    EXPECT_EQ(most, t.field("S.max"));
+    EXPECT_EQ(least, t.field("F.min"));
+    EXPECT_EQ(most, t.field("F.max"));
+    auto magnitude = [](std::vector<double> v) {
+        for (double &x : v)
+            x = std::fabs(x);
+        return v;
+    };
+    expect_values_near(sum, t.field("S.sum"), row.tolerance, magnitude(sum), "sum");
+    const double at = at_data(d, row.tolerance);
+    expect_values_near(mean, t.field("S.avg"), 1, {at, at}, "mean");
+    expect_values_near(variance, t.field("S.var"), row.tolerance, variance, "variance");
+    expect_values_near(deviation, t.field("S.dev"), row.tolerance, deviation, "deviation");
+}
+
+// fldquar's medians (Q.m) and 90th percentiles (Q.p90): the float values
+// at their positions.
+void field_percentiles(FarMeanSums &t, const sums_row &, const data_set &d)
+{
+    const std::vector<float> a = sorted_field(d, 0), b = sorted_field(d, 1);
+    EXPECT_EQ((std::vector<double>{percentile_of(a, 50), percentile_of(b, 50)}), t.field("Q.m"));
+    EXPECT_EQ((std::vector<double>{percentile_of(a, 90), percentile_of(b, 90)}), t.field("Q.p90"));
+}
+
+// cmpquar of X against itself (frame R): each value's position j / (N -
+// 1), j the number of values smaller than it. Tolerance: absolute.
+void rank_positions(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    for (int f = 0; f < 2; f++) {
+        const std::vector<float> v = sorted_field(d, f);
+        std::vector<double> ref;
+        for (int r = 0; r < d.records; r++) {
+            const size_t smaller = static_cast<size_t>(
+                std::lower_bound(v.begin(), v.end(), static_cast<float>(d.at(r, f))) - v.begin());
+            ref.push_back(static_cast<double>(smaller) / (d.records - 1));
+        }
+        expect_values_near(ref, t.field(f == 0 ? "R.a" : "R.b"), row.tolerance,
+                           std::vector<double>(ref.size(), 1.0), f == 0 ? "rank of a" : "rank of b");
+    }
+}
+
+// equ (frame E) and prepro -e (frame P): (v - min) / (max - min).
+// Tolerance: absolute.
+void range_scaled(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    for (int f = 0; f < 2; f++) {
+        const std::vector<float> v = sorted_field(d, f);
+        const double low = v.front(), span = static_cast<double>(v.back()) - v.front();
+        std::vector<double> ref;
+        for (int r = 0; r < d.records; r++)
+            ref.push_back((d.at(r, f) - low) / span);
+        const std::vector<double> ones(ref.size(), 1.0);
+        const char *field = f == 0 ? "a" : "b";
+        expect_values_near(ref, t.field(std::string("E.") + field), row.tolerance, ones, "equ");
+        expect_values_near(ref, t.field(std::string("P.") + field), row.tolerance, ones, "prepro -e");
+    }
+}
+
+// prepro -edev (frame P): (v - mean) / deviation. Tolerance: absolute, and
+// the float step of the statistics frame's mean over the deviation.
+void deviation_scaled(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    for (int f = 0; f < 2; f++) {
+        const moments m = moments_of(d, f, [](int) { return true; });
+        const double deviation = std::sqrt(m.variance);
+        std::vector<double> ref;
+        for (int r = 0; r < d.records; r++)
+            ref.push_back((d.at(r, f) - m.mean) / deviation);
+        expect_values_near(ref, t.field(f == 0 ? "P.a" : "P.b"), row.tolerance + d.grain / deviation,
+                           std::vector<double>(ref.size(), 1.0), f == 0 ? "a" : "b");
+    }
+}
+
+// The class statistics of a and b (frame XY) in the classes of C: class 0
+// the records whose b is not above a, class 1 the others. clmin (CMIN),
+// clmax (CMAX): the float values; clsum (CSUM), clvar (CVAR) within the
+// tolerance of themselves; clavg (CAVG), cladev (CD, mean less and plus
+// half the deviation), clquar (CQ, the lower median) at the data.
+void class_statistics(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const double at = at_data(d, row.tolerance);
+    for (int f = 0; f < 2; f++) {
+        const char *name = f == 0 ? "a" : "b";
+        std::vector<double> least, most, sum, mean, variance, low, high, median;
+        for (int c = 0; c < 2; c++) {
+            auto in_class = [&](int r) { return a_missing(d, r) == (c == 1); };
+            std::vector<float> v;
+            for (int r = 0; r < d.records; r++)
+                if (in_class(r))
+                    v.push_back(static_cast<float>(d.at(r, f)));
+            std::sort(v.begin(), v.end());
+            const moments m = moments_of(d, f, in_class);
+            least.push_back(v.front());
+            most.push_back(v.back());
+            sum.push_back(m.sum);
+            mean.push_back(m.mean);
+            variance.push_back(m.variance);
+            low.push_back(m.mean - std::sqrt(m.variance) / 2);
+            high.push_back(m.mean + std::sqrt(m.variance) / 2);
+            median.push_back(percentile_of(v, 50));
+        }
+        auto field = [&](const char *frame) { return t.field(std::string(frame) + "." + name); };
+        EXPECT_EQ(least, field("CMIN")) << name;
+        EXPECT_EQ(most, field("CMAX")) << name;
+        expect_values_near(sum, field("CSUM"), row.tolerance, {std::fabs(sum[0]), std::fabs(sum[1])}, "clsum");
+        expect_values_near(mean, field("CAVG"), 1, {at, at}, "clavg");
+        expect_values_near(variance, field("CVAR"), row.tolerance, variance, "clvar");
+        expect_values_near(low, t.field(std::string("CD.") + name + "_lo"), 1, {at, at}, "cladev low");
+        expect_values_near(high, t.field(std::string("CD.") + name + "_hi"), 1, {at, at}, "cladev high");
+        EXPECT_EQ(median, field("CQ")) << name;
+    }
+}
+
+// The means of a's and b's present values (a missing where b is above it).
+std::vector<double> present_means(const data_set &d)
+{
+    const moments a = moments_of(d, 0, [&](int r) { return !a_missing(d, r); });
+    return {a.mean, moments_of(d, 1, [](int) { return true; }).mean};
+}
+
+// fldcovm of G (frame V): each entry over the records where both fields
+// are present, around each field's mean of its present values. Tolerance:
+// of the two fields' deviations multiplied.
+void pairwise_covariance(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> m = present_means(d);
+    double sums[2][2] = {{0, 0}, {0, 0}}, counts[2][2] = {{0, 0}, {0, 0}};
+    for (int r = 0; r < d.records; r++) {
+        const bool present[2] = {!a_missing(d, r), true};
+        for (int j = 0; j < 2; j++)
+            for (int k = 0; k < 2; k++)
+                if (present[j] && present[k]) {
+                    sums[j][k] += (d.at(r, j) - m[static_cast<size_t>(j)]) * (d.at(r, k) - m[static_cast<size_t>(k)]);
+                    counts[j][k]++;
+                }
+    }
+    const std::vector<double> got[2] = {t.field("V.a"), t.field("V.b")};
+    for (int j = 0; j < 2; j++) {
+        ASSERT_EQ(2u, got[j].size());
+        for (int k = 0; k < 2; k++)
+            EXPECT_NEAR(sums[j][k] / counts[j][k], got[j][static_cast<size_t>(k)],
+                        row.tolerance * std::sqrt(sums[j][j] / counts[j][j] * sums[k][k] / counts[k][k]))
+                << "covariance " << j << "," << k;
+    }
+}
+
+// imputenorm of G (frame I) with emnd's means M.m and fldcovm's covariance
+// V: a missing a is its conditional mean m_a + V_ab / V_bb (b - m_b), in
+// double from those very means and covariance; every present value stays.
+// Tolerance: of the unit, at the data.
+void conditional_means(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<double> m = t.field("M.m"), va = t.field("V.a"), vb = t.field("V.b");
+    ASSERT_EQ(2u, m.size());
+    ASSERT_EQ(2u, vb.size());
+    const std::vector<double> a = t.field("I.a"), b = t.field("I.b");
+    ASSERT_EQ(static_cast<size_t>(d.records), a.size());
+    std::vector<double> ref;
+    for (int r = 0; r < d.records; r++)
+        ref.push_back(a_missing(d, r) ? m[0] + va[1] / vb[1] * (d.at(r, 1) - m[1]) : d.at(r, 0));
+    expect_values_near(ref, a, 1, std::vector<double>(ref.size(), at_data(d, row.tolerance)), "a");
+    for (int r = 0; r < d.records; r++)
+        ASSERT_EQ(d.at(r, 1), b[static_cast<size_t>(r)]) << "b at record " << r;
+}
+
+// calcsr of a (SR): the share of the values larger than each. Tolerance:
+// absolute.
+void larger_shares(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<float> v = sorted_field(d, 0);
+    std::vector<double> ref;
+    for (int r = 0; r < d.records; r++) {
+        const auto above = v.end() - std::upper_bound(v.begin(), v.end(), static_cast<float>(d.at(r, 0)));
+        ref.push_back(static_cast<double>(above) / d.records);
+    }
+    expect_values_near(ref, t.field("SR"), row.tolerance, std::vector<double>(ref.size(), 1.0), "share");
+}
+
+// ksdist of a and b (KS): the largest difference of their empirical
+// distribution functions (scipy's ks_2samp statistic). Tolerance: absolute.
+void ks_distance(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const std::vector<float> a = sorted_field(d, 0), b = sorted_field(d, 1);
+    double largest = 0;
+    for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        const float x = j == b.size() || (i < a.size() && a[i] <= b[j]) ? a[i] : b[j];
+        while (i < a.size() && a[i] <= x)
+            i++;
+        while (j < b.size() && b[j] <= x)
+            j++;
+        const double na = static_cast<double>(a.size()), nb = static_cast<double>(b.size());
+        largest = std::max(largest, std::fabs(static_cast<double>(i) / na - static_cast<double>(j) / nb));
+    }
+    expect_values_near({largest}, t.field("KS"), row.tolerance, {1}, "distance");
+}
+
+// kernel of X with 4 kernels (frame KN): centres at the positions i T / 5
+// of the T sorted values of a and b, widths from the gaps between them
+// (floats, as the word forms them).
+void kernel_places(FarMeanSums &t, const sums_row &, const data_set &d)
+{
+    std::vector<float> all(d.values);
+    std::sort(all.begin(), all.end());
+    const size_t total = all.size();
+    std::vector<float> centre, width(4);
+    for (size_t i = 1; i <= 4; i++)
+        centre.push_back(all[i * total / 5]);
+    width[0] = (centre[1] - centre[0]) * 0.5f;
+    width[3] = (centre[3] - centre[2]) * 0.5f;
+    for (size_t i = 1; i < 3; i++)
+        width[i] = (centre[i + 1] - centre[i - 1]) * 0.25f;
+    EXPECT_EQ(std::vector<double>(centre.begin(), centre.end()), t.field("KN.avg"));
+    EXPECT_EQ(std::vector<double>(width.begin(), width.end()), t.field("KN.var"));
+}
+
 // ---- The table ---------------------------------------------------------------------
 
-// N is 10^6 where a row runs in a second or two under the sanitizers, else
-// the smallest that shows a float sum's fault (the row says why).
+// N is 10^4: a float sum of that many values near 1e4 reaches 1e8, where
+// one rounding is 8, and is off by hundreds of times the tolerances; every
+// row runs its scales in a second or two under the sanitizers. Rows that
+// visit every pair take fewer records (the row says why).
+constexpr int N = 10000;
+
 const sums_row sums_rows[] = {
-    {"covar", {"covar -d X -dout C"}, {data_kind::normal_pair, 1000000}, covariance_frame, 1e-3},
+    {"covar", {"covar -d X -dout C"}, {data_kind::normal_pair, N}, covariance_frame, 1e-3},
     // pca of covar's output: the eigenvalues of the data's covariance.
-    {"pca_of_covar", {"covar -d X -dout C", "pca -d C -dout P -e"}, {data_kind::normal_pair, 1000000},
-     eigens_of_pca, 1e-3},
-    {"principal", {"principal -d X -dout S -e E"}, {data_kind::normal_pair, 1000000}, eigens_of_principal, 1e-3},
-    {"classical", {"classical -d X -dout Q -pcout AX"}, {data_kind::normal_pair, 1000000}, eigens_of_classical,
+    {"pca_of_covar", {"covar -d X -dout C", "pca -d C -dout P -e"}, {data_kind::normal_pair, N}, eigens_of_pca,
      1e-3},
-    {"whitening", {"whitening -d X -dout W"}, {data_kind::normal_pair, 1000000}, white_frame, 1e-3},
-    {"kmeans", {"kmeans -d X -cout K -dout C -k 2"}, {data_kind::two_groups, 1000000}, kmeans_centres, 1e-3},
-    // 10^5: each pass sums every record once per centre; 10^6 takes seconds.
-    {"fcm", {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"}, {data_kind::two_groups, 100000},
-     fcm_centres, 1e-3},
-    // 3000: two means split down to single records, and cannot split equal
-    // records (-800), which a few thousand more records near 1e4 hold.
-    {"hclust_two_means", {"hclust -2m -d X -dout D -cout K"}, {data_kind::two_groups, 3000}, node_centroids, 1e-3},
+    {"principal", {"principal -d X -dout S -e E"}, {data_kind::normal_pair, N}, eigens_of_principal, 1e-3},
+    {"classical", {"classical -d X -dout Q -pcout AX"}, {data_kind::normal_pair, N}, eigens_of_classical, 1e-3},
+    {"whitening", {"whitening -d X -dout W"}, {data_kind::normal_pair, N}, white_frame, 1e-3},
+    {"kmeans", {"kmeans -d X -cout K -dout C -k 2"}, {data_kind::two_groups, N}, kmeans_centres, 1e-3},
+    // Left out at 1e6, where its centres collapse (fcm's own mend); -eps 0
+    // runs its 200 passes whatever its stopping rule.
+    {"fcm",
+     {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"},
+     {data_kind::two_groups, N},
+     fcm_centres,
+     1e-3,
+     every_scale & ~at_1e6},
+    // 3000: two means split down to single records. Left out for equal
+    // records and at 1e6, which it refuses (-800; its own mend).
+    {"hclust_two_means",
+     {"hclust -2m -d X -dout D -cout K"},
+     {data_kind::two_groups, 3000},
+     node_centroids,
+     1e-3,
+     every_scale & ~(at_1e6 | twice)},
     // A float holds the sum to 6e-8 of itself.
-    {"vsum", {"vsum X.a S"}, {data_kind::normal_pair, 1000000}, field_sum, 1e-6},
-    // The t quantile's degrees of freedom are N - 2.
-    {"conf_bands",
-     {"select XA -f X.a", "t_inv -deg 999998 -conf 0.975 -fout T", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
-     {data_kind::normal_pair, 1000000}, regression_bands, 1e-3},
+    {"vsum", {"vsum X.a S"}, {data_kind::normal_pair, N}, field_sum, 1e-6},
+    {"conf_bands", {"select XA -f X.a", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
+     {data_kind::normal_pair, bands_records}, regression_bands, 1e-3},
     {"linreg_apply", {"setdata -f c -vals 0=0.5 1=2; -len 2 -t float", "linreg -operand 1 -fin c -fout Y -d X"},
-     {data_kind::normal_pair, 1000000}, applied_coefficients, 1e-3},
-    // 1000: a step visits every pair of records.
-    {"sammon", {"srand 1", "sammon -d X -dout S -imax 5"}, {data_kind::two_groups, 1000}, same_map_as_at_mean_zero,
-     1e-3},
+     {data_kind::normal_pair, N}, applied_coefficients, 1e-3},
+    // 1000: a step visits every pair of records. Its start is random values
+    // of their own scale: moved data only.
+    {"sammon",
+     {"srand 1", "sammon -d X -dout S -imax 5"},
+     {data_kind::two_groups, 1000},
+     same_map_as_at_offset_zero,
+     1e-3,
+     moved_scales},
     // The map's batch sums: one layer, whose neuron is the mean.
-    {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, 1000000}, root_neuron, 1e-3},
+    {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, N}, root_neuron, 1e-3},
     // rows of data, survey, image and text words
     {"emnd",
      with_gaps({"fldcovm -d G -dout V -md -9999", "fldavg -d G -dout M -fout m -md -9999",
                 "emnd -d G -covd V -mf M.m -md -9999"}),
-     {data_kind::normal_pair, 1000000}, em_means, 1e-3},
-    {"fldhisto", {"fldhisto -f X.a -dout H -max 20"}, {data_kind::normal_pair, 1000000}, histogram_counts, 0},
-    {"clhisto",
-     {"expr -dout X -fout g -expr 'X.b' > 'X.a';", "select K -f X.g", "uniq -d K -cout C -auto",
-      "clhisto -c C -f X.a -dout CH -max 20"},
-     {data_kind::normal_pair, 1000000}, class_histogram_counts, 0},
+     {data_kind::normal_pair, N}, em_means, 1e-3},
+    {"fldcovm", with_gaps({"fldcovm -d G -dout V -md -9999"}), {data_kind::normal_pair, N}, pairwise_covariance,
+     1e-3},
+    {"imputenorm",
+     with_gaps({"fldcovm -d G -dout V -md -9999", "fldavg -d G -dout M -fout m -md -9999",
+                "emnd -d G -covd V -mf M.m -md -9999", "data2mat -d V -mout VM",
+                "imputenorm -d G -covmat VM -f M.m -md -9999 -dout I"}),
+     {data_kind::normal_pair, N}, conditional_means, 1e-3},
+    // Float sums of float values: a float holds each to 6e-8 of itself.
+    {"fldstat_fldmin_fldmax",
+     {"fldstat -d X -dout S -min -max -sum -avg -var -dev", "fldmin -d X -dout F -fout min",
+      "fldmax -d X -dout F -fout max"},
+     {data_kind::normal_pair, N}, field_statistics, 1e-6},
+    {"fldquar", {"fldquar -d X -fout Q.m", "fldquar -d X -fout Q.p90 -v 90"}, {data_kind::normal_pair, N},
+     field_percentiles, 0},
+    {"cmpquar", {"cmpquar -d1 X -d2 X -dout R"}, {data_kind::normal_pair, N}, rank_positions, 1e-6},
+    {"equ_prepro_e", {"equ -d X -dout E", "prepro -d X -dout P -e"}, {data_kind::normal_pair, N}, range_scaled, 1e-6},
+    {"prepro_edev", {"prepro -d X -dout P -edev"}, {data_kind::normal_pair, N}, deviation_scaled, 1e-6},
+    {"class_statistics",
+     with_classes({"select XY -f X.a X.b", "clmin -d XY -c C -dout CMIN", "clmax -d XY -c C -dout CMAX",
+                   "clsum -d XY -c C -dout CSUM", "clavg -d XY -c C -dout CAVG", "clvar -d XY -c C -dout CVAR",
+                   "cladev -d XY -c C -dout CD -ext1 lo -ext2 hi", "clquar -d XY -c C -dout CQ"}),
+     {data_kind::normal_pair, N}, class_statistics, 1e-6},
+    {"calcsr", {"calcsr -f X.a -fout SR"}, {data_kind::normal_pair, N}, larger_shares, 1e-6},
+    // Equal values are those within 1e-7 of the largest magnitude: at the
+    // timestamps a float step.
+    {"ksdist", {"ksdist -f1 X.a -f2 X.b -fout KS"}, {data_kind::normal_pair, N}, ks_distance, 1e-4},
+    {"kernel", {"kernel -d X -dout KN -nkern 4"}, {data_kind::normal_pair, N}, kernel_places, 0},
+    {"fldhisto", {"fldhisto -f X.a -dout H -max 20"}, {data_kind::normal_pair, N}, histogram_counts, 0},
+    {"clhisto", with_classes({"clhisto -c C -f X.a -dout CH -max 20"}), {data_kind::normal_pair, N},
+     class_histogram_counts, 0},
     // A float holds each sum to 6e-8 of itself.
-    {"calcsumfunc", {"calcsumfunc -f X.a -fout X.s"}, {data_kind::normal_pair, 1000000}, running_sums, 1e-6},
+    {"calcsumfunc", {"calcsumfunc -f X.a -fout X.s"}, {data_kind::normal_pair, N}, running_sums, 1e-6},
     {"datadist_mdatadist",
      with_gaps({"select XA -f X.a", "select XB -f X.b", "select GA -f G.a", "datadist -d XA -d2 XB -fout dd",
                 "mdatadist -d XA -d2 XB -d3 GA -md -9999 -fout md"}),
-     {data_kind::normal_pair, 1000000}, mean_differences, 1e-6},
+     {data_kind::normal_pair, N}, mean_differences, 1e-6},
     {"freqvar_freqstat",
      {"setdata -f F.z -len 1 -t int -vals 0=0;", "data2mat -d X -mout F.real", "freqvar -in F.real -out fv",
       "freqstat -in F.real -out fs"},
-     {data_kind::normal_pair, 1000000}, column_moments, 1e-3},
-    {"splitvec", {"splitvec -in X.a -out sv -len 4"}, {data_kind::normal_pair, 1000000}, quarter_sums, 1e-6},
+     {data_kind::normal_pair, N}, column_moments, 1e-3},
+    {"splitvec", {"splitvec -in X.a -out sv -len 4"}, {data_kind::normal_pair, N}, quarter_sums, 1e-6},
     {"energy_imcofeatures",
      {"setdata -f F.z -len 1 -t int -vals 0=0;", "data2mat -d X -mout F.real", "energy -in F -out en",
       "matrix2im -src F.real -dest I", "imcofeatures -src I -dout T -ene"},
-     {data_kind::normal_pair, 1000000}, squares_sums, 1e-6},
-    {"probent_condent", {"probent -d X -fout pe", "condent -d X -fout ce"}, {data_kind::normal_pair, 1000000},
-     entropy_sums, 1e-6},
-    // Blob pixels at a and b times 100 (10^5 or 10^6 from the corner).
+     {data_kind::normal_pair, N}, squares_sums, 1e-6},
+    // Logarithms of the values: positive data only.
+    {"probent_condent",
+     {"probent -d X -fout pe", "condent -d X -fout ce"},
+     {data_kind::normal_pair, N},
+     entropy_sums,
+     1e-6,
+     positive_scales},
+    // Blob pixels at a and b times 100, far from the image's corner: moved
+    // data away from 0, whose pixel positions a float holds to one (at 1e6
+    // they reach 1e8, kept to 8).
     {"immasspoints_immarks",
      {"expr -dout B -fout x -expr INT('X.a' * 100);", "expr -dout B -fout y -expr INT('X.b' * 100);",
       "selcl -clout all -cout BC -expr 'B.x' > -1;", "imcreate -n pic -t 2 -d 8 -w 8 -h 8",
       "imcreate -n bw -t 1 -d 1 -w 8 -h 8", "immasspoints -i pic -c BC -d B -dout MP",
       "immarks -i pic -bwi bw -c BC -d B -dout MK -avgvar"},
-     {data_kind::normal_pair, 1000000}, blob_moments, 1e-3},
-    // Samples at a - b: what a far mean leaves the kernel sums is their count.
+     {data_kind::normal_pair, N},
+     blob_moments,
+     1e-3,
+     at_1e4 | twice},
+    // Samples at a - b against fixed kernel widths: moved data only.
     {"imkernel1d",
      {"expr -dout X -fout d -expr 'X.a' - 'X.b';", "expr -dout X -fout one -expr 'X.a' * 0 + 1;",
       "imkernel1d -v X.d -p X.one -dout KD -pins 9 -a -2 -b 2 -k 4 -V 1"},
-     {data_kind::normal_pair, 1000000}, kernel_density, 1e-6},
-    // 2000 points (every pair at every radius), marked with a.
+     {data_kind::normal_pair, N},
+     kernel_density,
+     1e-6,
+     moved_scales},
+    // 2000 points (every pair at every radius) in a fixed window, marked
+    // with a, whose mean must stay away from 0: moved data away from 0.
     {"impointfieldstat",
      {"serie -d X -fout X.i", "expr -dout PT -fout x -expr ('X.a' - 'X.b') * 150 + 500;",
       "expr -dout PT -fout y -expr 'X.i' * 0.25;", "expr -dout PT -fout m -expr 'X.a';",
       "imcreate -n pic -t 2 -d 8 -w 1000 -h 1000",
       "impointfieldstat -i pic -d PT -dout PS -pnts 3 -radd 50 -K -k -m m -test 1"},
-     {data_kind::normal_pair, 2000}, point_statistics, 1e-6},
+     {data_kind::normal_pair, 2000},
+     point_statistics,
+     1e-6,
+     moved_scales & ~at_0},
 };
 
 void PrintTo(const sums_row *row, std::ostream *os) { *os << row->name; }
 
-std::string row_name(const ::testing::TestParamInfo<std::tuple<const sums_row *, double>> &info)
+std::string row_name(const ::testing::TestParamInfo<std::tuple<const sums_row *, int>> &info)
 {
-    const double mean = std::get<1>(info.param);
-    const char *at = mean == 1e3 ? "_at_1e3" : mean == 1e4 ? "_at_1e4" : "_at_other";
-    return std::string(std::get<0>(info.param)->name) + at;
+    return std::string(std::get<0>(info.param)->name) + "_" + scales[std::get<1>(info.param)].name;
 }
 
-std::vector<const sums_row *> all_rows()
+// Every row at every scale it names.
+std::vector<std::tuple<const sums_row *, int>> all_runs()
 {
-    std::vector<const sums_row *> rows;
+    std::vector<std::tuple<const sums_row *, int>> runs;
     for (const sums_row &row : sums_rows)
-        rows.push_back(&row);
-    return rows;
+        for (int k = 0; k < static_cast<int>(std::size(scales)); k++)
+            if (row.scales & (1u << k))
+                runs.emplace_back(&row, k);
+    return runs;
 }
 
 TEST_P(FarMeanSums, OutputsMatchDoubleSumsOfTheSameFloats)
 {
     const sums_row &row = *std::get<0>(GetParam());
-    const data_set d = make_data(row.data, std::get<1>(GetParam()));
+    const data_set d = make_data(row.data, scales[std::get<1>(GetParam())]);
     put_data(d);
     if (!HasFatalFailure())
         run_all(row.lines);
@@ -856,8 +1265,7 @@ TEST_P(FarMeanSums, OutputsMatchDoubleSumsOfTheSameFloats)
         row.check(*this, row, d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, FarMeanSums,
-                         ::testing::Combine(::testing::ValuesIn(all_rows()), ::testing::Values(1e3, 1e4)), row_name);
+INSTANTIATE_TEST_SUITE_P(Words, FarMeanSums, ::testing::ValuesIn(all_runs()), row_name);
 
 }  // namespace
 }  // namespace ril

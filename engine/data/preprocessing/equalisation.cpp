@@ -2,8 +2,10 @@
 // optionally followed by scaling every record to unit length.
 #include <string.h>
 
+#include <cmath>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/data_words.h"
@@ -15,6 +17,8 @@
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -98,12 +102,31 @@ double scale_by_deviation(double v, const stat_columns &s, size_t i)
 {
     double mean = s.first[i];
     double dev = s.second[i];
-    double e = dev == 0.0 ? mean : (v - mean) / dev;
+    // A constant field has nothing to scale: it is centred, so that it
+    // stands at 0 beside the scaled fields rather than at its raw value.
+    double e = dev == 0.0 ? v - mean : (v - mean) / dev;
     if (!s.four)
         return e;
     if (s.fourth[i] != 0.0f)
         e *= s.fourth[i];
     return e + s.third[i];
+}
+
+// A deviation beyond the float range (inf, or NaN) would make every value
+// of its field 0: refused, naming the field.
+int refuse_deviation_beyond_floats(const data_frame &frame, const stat_columns &columns)
+{
+    for (int i = 0; i < frame.count(); i++) {
+        const float dev = columns.second[static_cast<size_t>(i)];
+        if (std::isfinite(dev))
+            continue;
+        std::string value;
+        append_shortest_float(value, dev);
+        note_error_detail(ERR_BAD_FIELD_VALUE, "The deviation of field " + std::string(frame.fields[i]->name) +
+                                                   " is " + value + ": its values lie too far apart for floats");
+        return ERR_BAD_FIELD_VALUE;
+    }
+    return 0;
 }
 
 // One source field scaled into a new float field of the target.
@@ -148,6 +171,8 @@ int equalise(root_handle root, const char *source, const char *target, const cha
     stat_columns columns;
     code = read_stat_columns(root, stats, frame.count(), columns);
     if (code != 0)
+        return code;
+    if (kind == scaling::by_deviation && (code = refuse_deviation_beyond_floats(frame, columns)) != 0)
         return code;
     code = create_data_frame(root, target);
     if (code != 0)

@@ -7,6 +7,7 @@
 
 #include "data/data_words.h"
 #include "data/frames/data_frame.h"
+#include "data/statistics/value_range.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/numbers/random.h"
@@ -40,15 +41,10 @@ float &item(name_entry *field, int r)
 void scale_to_range(const std::vector<name_entry *> &fields, int records, float low, float high)
 {
     for (int r = 0; r < records; r++) {
-        double minimum = machine_max;
-        double maximum = -static_cast<double>(machine_max);
-        for (name_entry *field : fields) {
-            double v = item(field, r);
-            if (v < minimum)
-                minimum = v;
-            if (v > maximum)
-                maximum = v;
-        }
+        value_range values(machine_max, -static_cast<double>(machine_max));
+        for (name_entry *field : fields)
+            values.take(item(field, r));
+        const double minimum = values.lo, maximum = values.hi;
         double range = maximum - minimum;
         for (name_entry *field : fields) {
             float &v = item(field, r);

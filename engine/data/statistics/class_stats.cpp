@@ -220,6 +220,25 @@ double squares_of(Reader value, const int32_t *members, int n, const missing_cod
     return sums_of(value, members, n, code, weights, square).sum;
 }
 
+// The extreme of the members' values that takes(v, extreme so far, any
+// taken yet) accepts, from the first of them on: a start bound would decide
+// it for values beyond it, and stands only for a class without a value. A
+// NaN is no value.
+template <class Reader, class Takes>
+double class_extreme(Reader value, const int32_t *members, int n, double start, Takes takes)
+{
+    double result = start;
+    bool any = false;
+    for (int k = 0; k < n; k++) {
+        const double v = value(members[k]);
+        if (v == v && takes(v, result, any)) {
+            result = v;
+            any = true;
+        }
+    }
+    return result;
+}
+
 // ---- One result vector per field ---------------------------------------------
 
 enum class class_word { sum, avg, var, min, max };
@@ -253,22 +272,16 @@ void fill_floats(const name_entry *field, const class_run &run, class_word word,
             case class_word::min:
                 if (n == 0)
                     break;
-                result = class_min_start;
-                for (int k = 0; k < n; k++) {
-                    double v = value(members[k]);
-                    if (v < result && !is_missing(code, v))
-                        result = v;
-                }
+                result = class_extreme(value, members, n, class_min_start, [&](double v, double r, bool any) {
+                    return (!any || v < r) && !is_missing(code, v);
+                });
                 break;
             case class_word::max:
                 if (n == 0)
                     break;
-                result = class_max_start;
-                for (int k = 0; k < n; k++) {
-                    double v = value(members[k]);
-                    if (v > result && !equals_code(code, v))
-                        result = v;
-                }
+                result = class_extreme(value, members, n, class_max_start, [&](double v, double r, bool any) {
+                    return (!any || v > r) && !equals_code(code, v);
+                });
                 break;
             }
             out[j] = static_cast<float>(result);

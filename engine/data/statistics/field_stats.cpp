@@ -7,6 +7,7 @@
 
 #include "data/frames/missing_value.h"
 #include "data/sorting/sorting.h"
+#include "data/statistics/value_range.h"
 
 namespace ril {
 namespace {
@@ -93,45 +94,53 @@ double variance_of(const name_entry *field, const missing_code &code, const floa
     return m.count * m.sum / ((m.count - 1) * m.weight);
 }
 
-template <class T, class Better>
-double extreme_of(const T *values, int n, const missing_code &code, double start, Better better)
+// Both extremes of the values that are not missing, found from the first
+// of them on. False, min and max left as they are, when there is none.
+template <class T>
+bool extremes_of(const T *values, int n, const missing_code &code, double *min, double *max)
 {
-    double result = start;
-    for (int i = 0; i < n; i++) {
-        double v = values[i];
-        if (better(v, result) && !is_missing(code, v))
-            result = v;
-    }
-    return result;
-}
-
-template <class Better>
-double field_extreme(const name_entry *field, const char *md, double start, Better better)
-{
-    missing_code code = make_missing_code(md);
-    switch (field->type) {
-    case TYPE_INT:
-        return extreme_of(static_cast<const int32_t *>(field->data), field->count, code, start, better);
-    case TYPE_FLOAT:
-        return extreme_of(static_cast<const float *>(field->data), field->count, code, start, better);
-    case TYPE_STRING:
-        return field->count > 0 ? 0.0 : start;
-    default:
-        return start;
-    }
+    value_range range(*min, *max);
+    for (int i = 0; i < n; i++)
+        if (!is_missing(code, values[i]))
+            range.take(values[i]);
+    *min = range.lo;
+    *max = range.hi;
+    return range.any;
 }
 
 }  // namespace
 
+bool field_extremes(const name_entry *field, const char *md, double *min, double *max)
+{
+    const missing_code code = make_missing_code(md);
+    switch (field->type) {
+    case TYPE_INT:
+        return extremes_of(static_cast<const int32_t *>(field->data), field->count, code, min, max);
+    case TYPE_FLOAT:
+        return extremes_of(static_cast<const float *>(field->data), field->count, code, min, max);
+    case TYPE_STRING:
+        if (field->count == 0)
+            return false;
+        *min = *max = 0.0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int field_min(const name_entry *field, float *out, const char *md)
 {
-    *out = static_cast<float>(field_extreme(field, md, min_start, [](double v, double r) { return v < r; }));
+    double min = min_start, max = max_start;
+    field_extremes(field, md, &min, &max);
+    *out = static_cast<float>(min);
     return 0;
 }
 
 int field_max(const name_entry *field, float *out, const char *md)
 {
-    *out = static_cast<float>(field_extreme(field, md, max_start, [](double v, double r) { return v > r; }));
+    double min = min_start, max = max_start;
+    field_extremes(field, md, &min, &max);
+    *out = static_cast<float>(max);
     return 0;
 }
 
@@ -145,6 +154,11 @@ int field_mean(const name_entry *field, float *out, const char *md, const float 
 {
     *out = static_cast<float>(mean_of(field, make_missing_code(md), weights));
     return 0;
+}
+
+double field_mean_value(const name_entry *field, const char *md)
+{
+    return mean_of(field, make_missing_code(md), nullptr);
 }
 
 int field_variance(const name_entry *field, float *out, const char *md, const float *weights)

@@ -21,9 +21,13 @@
 
 namespace ril {
 
-// Smallest value, starting at 1e12; a string item sets the result to 0.
+// The smallest and the largest value that is not missing (a NaN is none),
+// each found from the first such value; a string field of items gives 0
+// for both. False, both left as they were, when the field holds no value.
+bool field_extremes(const name_entry *field, const char *md, double *min, double *max);
+// Smallest value, as field_extremes; 1e12 for a field without a value.
 int field_min(const name_entry *field, float *out, const char *md);
-// Largest value, starting at -1e12; a string item sets the result to 0.
+// Largest value, as field_extremes; -1e12 for a field without a value.
 int field_max(const name_entry *field, float *out, const char *md);
 // Sum of the values that are not missing (times their weights).
 int field_sum(const name_entry *field, float *out, const char *md, const float *weights);
@@ -31,6 +35,8 @@ int field_sum(const name_entry *field, float *out, const char *md, const float *
 // plus the count of string items (strings add 0); 0 for a count of 0. With
 // weights: the weighted sum over the weight sum, 0 when that is within 1e-10 of 0.
 int field_mean(const name_entry *field, float *out, const char *md, const float *weights);
+// field_mean without weights, before it is rounded to a float.
+double field_mean_value(const name_entry *field, const char *md);
 // Sample variance around field_mean: S / (n - 1); with weights n S / ((n - 1) W),
 // 0 when W is within 1e-10 of 0; S itself when fewer than two values count.
 int field_variance(const name_entry *field, float *out, const char *md, const float *weights);
@@ -94,8 +100,8 @@ int percentile_fields(root_handle root, const char *d, float percent, const char
 
 // For each member T of d2 and the member R of d1 at the same position, the
 // field (named as T) of j / (N - 1) into the new data frame dout, where j is
-// the 1-based position of the first sorted value of R not smaller than the
-// value of T (N when all are smaller). -210 (d1 has no members), -203 (member
+// the number of values of R smaller than the value of T, at most N - 1: 0
+// at or below R's smallest value, 1 at its largest and above it. -210 (d1 has no members), -203 (member
 // counts differ, or a reference of fewer than two records), -209 (types
 // differ at a position), -100 (dout exists).
 int member_percentile_ranks(root_handle root, const char *d1, const char *d2, const char *dout);

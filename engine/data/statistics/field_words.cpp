@@ -90,8 +90,8 @@ int insert_floats(root_handle root, const char *frame, const char *name, int cou
 
 // ---- cmpquar --------------------------------------------------------------------
 
-// 1-based position of the first sorted value not smaller than v, or n when
-// every value is smaller: the count a walk from the smallest value would make.
+// The number of sorted values smaller than v, at most n - 1: 0 at or below
+// the smallest value, n - 1 at the largest and above it.
 template <class T>
 int rank_in(const std::vector<T> &sorted, T v)
 {
@@ -104,8 +104,7 @@ int rank_in(const std::vector<T> &sorted, T v)
         else
             high = mid;
     }
-    int n = static_cast<int>(sorted.size());
-    return low == sorted.size() ? n : static_cast<int>(low) + 1;
+    return static_cast<int>(low < sorted.size() ? low : sorted.size() - 1);
 }
 
 template <class T>

@@ -23,14 +23,20 @@ namespace {
 // bound worked out from the minimum in double (a running sum of the widths
 // would carry a rounding per bin, far from zero a large one); the last
 // upper bound is the maximum itself.
-// The extremes are exact in the type they are sought in (float for float
-// values, where the search runs widest, double for ints).
+// The extremes start from the first value that is a number (a start bound
+// would decide them for values beyond it); only values that are all NaN
+// leave them at (start, -start). They are exact in the type they are
+// sought in (float for float values, where the search runs widest, double
+// for ints).
 template <typename T, typename Extreme>
 void bounds_from(const T *values, int count, int bins, Extreme start, double *lower, double *upper)
 {
-    Extreme minimum = start;
-    Extreme maximum = -start;
-    for (int i = 0; i < count; i++) {
+    int first = 0;
+    while (first < count && values[first] != values[first])
+        first++;
+    Extreme minimum = first < count ? static_cast<Extreme>(values[first]) : start;
+    Extreme maximum = first < count ? minimum : -start;
+    for (int i = first + 1; i < count; i++) {
         Extreme x = static_cast<Extreme>(values[i]);
         if (x < minimum)
             minimum = x;

@@ -1,11 +1,11 @@
 // Equal-width histograms of one field (fldhisto) and of one field per class
 // of a class data (clhisto).
 //
-// Bounds of n bins: the minimum and maximum of the values (starting at
-// +-1e10 for ints, +-1e32 for floats), width w = (max - min) / n (0 when they
-// are equal); bin i begins at min + i w, worked out in double, and ends
-// where the next begins, the last at the maximum: the bins numpy's
-// histogram makes of the same values.
+// Bounds of n bins: the minimum and maximum of the values (from the first
+// that is a number; +-1e32 when every value is NaN), width w = (max - min)
+// / n (0 when they are equal); bin i begins at min + i w, worked out in
+// double, and ends where the next begins, the last at the maximum: the
+// bins numpy's histogram makes of the same values.
 // Counting: a value goes into the first bin i, in bin order, with
 // lower_i <= x and either x < upper_i or i = n - 1; a value that meets no bin
 // (below the first bound, or NaN) is not counted. The output's bin centres

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,18 @@ TEST_F(ClassStats, MissingValueTestOfEachWord)
     EXPECT_EQ(floats({4, 0}), floats_at("q.y"));
     EXPECT_EQ(0, run("clkey -d t -c k -dout ky -md 0"));
     EXPECT_EQ(floats({1e-12f, 0}), floats_at("ky.y"));  // the fill is the code
+}
+
+// A class's extremes start from its first value present: beyond the start
+// bounds of 1e16 the values themselves, and a NaN is no value.
+TEST_F(ClassStats, ExtremesStartFromTheFirstValuePresent)
+{
+    add_floats("t", "y", {3.0e37f, 3.3e37f, -3.0e37f, -3.3e37f, std::nanf(""), 2e20f, -9});
+    add_cldata("k", {{"high", {0, 1}}, {"low", {2, 3}}, {"after_nan", {4, 5}}, {"coded", {6, 5}}});
+    EXPECT_EQ(0, run("clmin -d t -c k -dout mn -md -9"));
+    EXPECT_EQ(floats({3.0e37f, -3.3e37f, 2e20f, 2e20f}), floats_at("mn.y"));
+    EXPECT_EQ(0, run("clmax -d t -c k -dout mx -md -9"));
+    EXPECT_EQ(floats({3.3e37f, -3.0e37f, 2e20f, 2e20f}), floats_at("mx.y"));
 }
 
 TEST_F(ClassStats, EmptyClassesAndTypes)

@@ -84,6 +84,33 @@ TEST_F(FieldStats, EmptyAndSingleValueFields)
     EXPECT_EQ(0, out);
 }
 
+// A minimum starts from the first value present, a maximum too: from a
+// start bound of 1e12 every value beyond it would give the bound.
+TEST_F(FieldStats, ExtremesStartFromTheFirstValuePresent)
+{
+    const float nan = std::nanf("");
+    // Millisecond timestamps, their negatives, values near the float range,
+    // a NaN first, the code first.
+    add_floats("t", "ms", {1.701e12f, 1.70e12f, 1.702e12f});
+    add_floats("t", "neg", {-1.70e12f, -1.702e12f, -1.701e12f});
+    add_floats("t", "far", {3.0e37f, 3.3e37f, 3.2e37f});
+    add_floats("t", "nan", {nan, 5, 3});
+    add_floats("t", "coded", {-9, 2e13f, 3e13f});
+    ASSERT_EQ(0, run("fldstat -d t -dout s -md -9 -min -max"));
+    EXPECT_EQ(floats({1.70e12f, -1.702e12f, 3.0e37f, 3, 2e13f}), floats_at("s.min"));
+    EXPECT_EQ(floats({1.702e12f, -1.70e12f, 3.3e37f, 5, 3e13f}), floats_at("s.max"));
+    ASSERT_EQ(0, run("fldmin -d t -dout m -fout min -md -9"));
+    ASSERT_EQ(0, run("fldmax -d t -dout m -fout max -md -9"));
+    EXPECT_EQ(floats_at("s.min"), floats_at("m.min"));
+    EXPECT_EQ(floats_at("s.max"), floats_at("m.max"));
+    // Only a field without a value keeps the bounds.
+    add_floats("n", "gone", {-9, -9});
+    add_floats("n", "nans", {nan, nan});
+    ASSERT_EQ(0, run("fldstat -d n -dout b -md -9 -min -max"));
+    EXPECT_EQ(floats({1e12f, 1e12f}), floats_at("b.min"));
+    EXPECT_EQ(floats({-1e12f, -1e12f}), floats_at("b.max"));
+}
+
 TEST_F(FieldStats, WeightedRoutines)
 {
     add_floats("d", "v", {5, 7});
@@ -343,9 +370,15 @@ TEST_F(FieldStats, CmpquarGivesPositionsOverNMinusOne)
     add_floats("t", "x", {30, 5, 60, 10, 10.5f});
     add_ints("t", "k", {2, 0, 10, 9, 3});
     EXPECT_EQ(0, run("cmpquar -d1 r -d2 t -dout o"));
-    EXPECT_EQ(floats({0.75f, 0.25f, 1.25f, 0.25f, 0.5f}), floats_at("o.x"));
-    // Sorted reference 1, 2, 2, 3, 9: 2 stops at position 2, 9 at 5, 10 passes all.
-    EXPECT_EQ(floats({0.5f, 0.25f, 1.25f, 1.25f, 1.0f}), floats_at("o.k"));
+    // j of the five reference values are smaller, at most four: 0 at or
+    // below the smallest, 1 at the largest and above it.
+    EXPECT_EQ(floats({0.5f, 0, 1, 0, 0.25f}), floats_at("o.x"));
+    // Sorted reference 1, 2, 2, 3, 9: one is below 2, four below 9 and 10.
+    EXPECT_EQ(floats({0.25f, 0, 1, 1, 0.75f}), floats_at("o.k"));
+    // A field against itself runs from 0 to 1.
+    add_floats("s", "v", {1, 2, 3, 4, 5});
+    EXPECT_EQ(0, run("cmpquar -d1 s -d2 s -dout self"));
+    EXPECT_EQ(floats({0, 0.25f, 0.5f, 0.75f, 1}), floats_at("self.v"));
 
     add_strings("rs", "s", {"b", "a"});
     add_strings("ts", "s", {"z", "a", "b"});

@@ -55,6 +55,36 @@ TEST(Histogram, BoundsStepFromTheMinimum)
     }
 }
 
+// The bounds are the values' own extremes at any size: near the float
+// range (fill values left in data), all below -1e32, after a NaN. Only
+// values that are all NaN keep the start bounds.
+TEST(Histogram, BoundsAreTheExtremesAtAnySize)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        floats values;
+        double low, high;
+    } cases[] = {
+        {{3.0e37f, 3.4e37f, 3.2e37f}, 3.0e37f, 3.4e37f},
+        {{-3.4e37f, -2e33f}, -3.4e37f, -2e33f},
+        {{nan, 5.0f, 2.0f}, 2.0, 5.0},
+        {{nan, nan}, 1e32f, -1e32f},
+    };
+    for (const auto &c : cases) {
+        doubles lower(4), upper(4);
+        histogram_bounds(c.values.data(), static_cast<int>(c.values.size()), 4, lower.data(), upper.data());
+        EXPECT_EQ(c.low, lower[0]) << c.values[1];
+        EXPECT_EQ(c.high, upper[3]) << c.values[1];
+    }
+    // Values near the float range spread over the bins.
+    floats far{3.0e37f, 3.1e37f, 3.2e37f, 3.3e37f};
+    doubles lower(4), upper(4);
+    ints counts(4);
+    histogram_bounds(far.data(), 4, 4, lower.data(), upper.data());
+    histogram_counts(far.data(), 4, 4, lower.data(), upper.data(), counts.data());
+    EXPECT_EQ((ints{1, 1, 1, 1}), counts);
+}
+
 TEST(Histogram, ValuesOnBoundsGoUpAndTheLastBinIsClosed)
 {
     floats values{1.0f, 2.5f, 4.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), 4.5f};

@@ -10,6 +10,7 @@
 #include "data/tests/data_host.h"
 #include "testing/field_fixtures.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -39,6 +40,20 @@ TEST_F(Equalise, ByRangeScalesEachFieldAndKeepsMissingValues)
 
     ASSERT_EQ(0, run("equ -d d -dout m -md 4"));
     EXPECT_EQ((floats{0, 4, 1}), floats_at("m.x"));
+}
+
+// Millisecond timestamps and their negatives span their whole range: the
+// extremes are the data's own, whatever their size.
+TEST_F(Equalise, ByRangeOfTimestamps)
+{
+    add_floats("d", "t", {1.70e12f, 1.701e12f, 1.702e12f});
+    add_floats("d", "n", {-1.70e12f, -1.701e12f, -1.702e12f});
+    ASSERT_EQ(0, run("equ -d d -dout e"));
+    ASSERT_EQ(0, run("prepro -d d -dout p -e"));
+    for (const char *frame : {"e", "p"}) {
+        expect_near({0, 0.5f, 1}, floats_at((std::string(frame) + ".t").c_str()));
+        expect_near({1, 0.5f, 0}, floats_at((std::string(frame) + ".n").c_str()));
+    }
 }
 
 TEST_F(Equalise, FourFieldStatisticsMapOntoTheirRange)
@@ -128,11 +143,31 @@ TEST_F(Prepro, ByDeviationCentresAndScales)
     add_floats("d", "m", {1, -9, 5});
     ASSERT_EQ(0, run("prepro -d d -dout z -edev -md -9"));
     EXPECT_EQ((floats{-1, 0, 1}), floats_at("z.x"));
-    EXPECT_EQ((floats{5, 5, 5}), floats_at("z.c"));  // deviation 0: the mean itself
+    EXPECT_EQ((floats{0, 0, 0}), floats_at("z.c"));  // deviation 0: centred only
     // Mean 3 and deviation sqrt(8) of 1 and 5; the code stays.
     expect_near({static_cast<float>(-2 / std::sqrt(8.0)), -9, static_cast<float>(2 / std::sqrt(8.0))},
                 floats_at("z.m"));
     EXPECT_FALSE(exists("_prestat"));
+}
+
+// A deviation that is inf would make its field 0: refused, naming it. A
+// constant field far from zero is centred all the same.
+TEST_F(Prepro, ByDeviationRefusesAnInfiniteDeviation)
+{
+    add_floats("d", "ok", {1, 2});
+    add_floats("d", "wide", {-3e38f, 3e38f});
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("prepro -d d -dout z -edev"));
+    EXPECT_EQ("The deviation of field wide is inf: its values lie too far apart for floats",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_FALSE(exists("z"));
+    add_floats("c", "v", {12345.678f, 12345.678f});
+    ASSERT_EQ(0, run("prepro -d c -dout y -edev"));
+    EXPECT_EQ((floats{0, 0}), floats_at("y.v"));
+    // -d2's deviation of 0 with an offset: the value less the mean.
+    add_floats("s", "avg", {10});
+    add_floats("s", "dev", {0});
+    ASSERT_EQ(0, run("prepro -d c -d2 s -dout w -edev"));
+    EXPECT_EQ((floats{12335.678f, 12335.678f}), floats_at("w.v"));
 }
 
 TEST_F(Prepro, FourFieldStatisticsScaleThenShift)

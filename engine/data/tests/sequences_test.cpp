@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -192,6 +191,15 @@ TEST_F(Sequences, EqurecScalesEachRecord)
     EXPECT_EQ((floats{-1.0f, 0.0f}), floats_at("g.a"));
     EXPECT_EQ((floats{0.0f, 0.0f}), floats_at("g.b"));
     EXPECT_EQ((floats{1.0f, 0.0f}), floats_at("g.c"));
+    // A record's range is its own beyond the start bounds of 1e20 too.
+    const float big = std::ldexp(1.0f, 124);  // 2.1e37
+    add_floats("h", "a", {big, -big});
+    add_floats("h", "b", {1.5f * big, -1.5f * big});
+    add_floats("h", "c", {2 * big, -2 * big});
+    ASSERT_EQ(0, run("equrec -d h -dout k"));
+    EXPECT_EQ((floats{0.0f, 1.0f}), floats_at("k.a"));
+    EXPECT_EQ((floats{0.5f, 0.5f}), floats_at("k.b"));
+    EXPECT_EQ((floats{1.0f, 0.0f}), floats_at("k.c"));
 }
 
 TEST_F(Sequences, EqurecGlobalUsesThePooledVariance)

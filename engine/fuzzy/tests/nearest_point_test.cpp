@@ -45,6 +45,15 @@ TEST_F(Getfzpnt, RepliesThePointItsSetAndItsIndex)
         EXPECT_EQ(c.expected, reply("getfzpnt S " + std::string(c.options))) << c.options;
 }
 
+// The nearest point is found from the first candidate on: a value more
+// than 1e12 from every point still gets the nearest one.
+TEST_F(Getfzpnt, FarValuesGetTheNearestPoint)
+{
+    make_family(3, 3, true);
+    EXPECT_EQ((texts{"1.0", "c", "2"}), reply("getfzpnt S -v 2e12"));
+    EXPECT_EQ((texts{"0.0", "a", "0"}), reply("getfzpnt S -v -3e13"));
+}
+
 TEST_F(Getfzpnt, LockedSmoothedTrapezoidsOfferTheirInnerPointsOnly)
 {
     make_family(8, 2, true);  // a: p2 -1e10, p4 1/3; b: p2 2/3, p4 1e10
@@ -67,17 +76,22 @@ TEST_F(Getfzpnt, NoCandidatePoint)
 {
     ASSERT_EQ(0, run("mkfz S"));
     EXPECT_EQ((texts{"rc -10000"}), reply("getfzpnt S"));
-    // Sets of unknown type offer nothing; neither do points 1e12 away.
+    // Sets of unknown type offer nothing.
     add_floats("S.sets", "short", {3, 0, 0});
     add_floats("S.sets", "odd", {6, 0, 0, 0, 0, 0, 0});
     add_ints("S.sets", "ints", {3, 0, 0, 0});
-    add_floats("S.sets", "far", {3, 2e12f, 3e12f, 4e12f});
     float value = 0;
     std::string set;
     int index = -1;
     EXPECT_EQ(ERR_FUZZY_SET_NOT_FOUND, nearest_fuzzy_point(sys(), "S", &value, set, &index, false));
     EXPECT_EQ(ERR_NOT_FOUND, nearest_fuzzy_point(sys(), "T", &value, set, &index, false));
     EXPECT_EQ(-1, index);
+    // Points however far away are points.
+    add_floats("S.sets", "far", {3, 2e12f, 3e12f, 4e12f});
+    EXPECT_EQ(0, nearest_fuzzy_point(sys(), "S", &value, set, &index, false));
+    EXPECT_EQ(2e12f, value);
+    EXPECT_EQ("far", set);
+    EXPECT_EQ(0, index);
     // A triangle locked alone offers only its peak.
     ASSERT_EQ(0, run("mkfz L"));
     run_all({"addfzs L -fs t -t 3"});

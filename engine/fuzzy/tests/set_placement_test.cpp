@@ -94,6 +94,23 @@ TEST_F(Initfz, LockedTrapezoidsReachFarBeyondTheRange)
     expect_points({0.6f, 0.8f, 1, 1e10f}, points("c"), "c");
 }
 
+// A range of timestamps lies beyond 1e10: the outer points lie ten times
+// its larger end away, still beyond it on both sides.
+TEST_F(Initfz, LockedTrapezoidsReachBeyondARangeOfTimestamps)
+{
+    make(1.70e12f, 1.75e12f, {{"a", 4}, {"b", 4}});
+    ASSERT_EQ(0, run("initfz S -lock"));
+    const floats a = points("a"), b = points("b");
+    ASSERT_EQ(4u, a.size());
+    ASSERT_EQ(4u, b.size());
+    EXPECT_FLOAT_EQ(-1.75e13f, a[0]);
+    EXPECT_FLOAT_EQ(1.75e13f, b[3]);
+    for (size_t j = 0; j + 1 < 4; j++) {
+        EXPECT_LT(a[j], a[j + 1]) << "a p" << j;
+        EXPECT_LT(b[j], b[j + 1]) << "b p" << j;
+    }
+}
+
 TEST_F(Initfz, LockedSmoothedTrapezoids)
 {
     make(0, 6, {{"a", 8}, {"b", 8}, {"c", 8}});

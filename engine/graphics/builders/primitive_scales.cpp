@@ -7,6 +7,7 @@
 
 #include "data/frames/data_frame.h"
 #include "data/statistics/field_stats.h"
+#include "data/statistics/value_range.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/som_record.h"
@@ -14,10 +15,10 @@
 namespace ril {
 namespace {
 
-// Takes into min and max the values of one field whose neuron lies on the
-// layer (and, with classes, whose class holds a record).
+// Takes into range the values of one field whose neuron lies on the layer
+// (and, with classes, whose class holds a record).
 void take_layer_values(const som_record &map, const numeric_field &values, int layer,
-                       name_entry *const *classes, float *min, float *max)
+                       name_entry *const *classes, value_range &range)
 {
     const size_t neurons = std::min(static_cast<size_t>(std::max(map.neuron_count, 0)), map.neuron_layer.size());
     for (size_t n = 0; n < neurons; n++) {
@@ -25,9 +26,7 @@ void take_layer_values(const som_record &map, const numeric_field &values, int l
             continue;
         if (classes && classes[n]->count < 1)
             continue;
-        const float v = values.at(static_cast<int>(n));
-        *min = std::min(*min, v);
-        *max = std::max(*max, v);
+        range.take(values.at(static_cast<int>(n)));
     }
 }
 
@@ -50,19 +49,15 @@ int entry_extreme(root_handle root, const char *path, bool smallest, float *out)
         return smallest ? field_min(entry, out, nullptr) : field_max(entry, out, nullptr);
     if (entry->type != TYPE_FRAME)
         return ERR_GENERAL;
-    float extreme = smallest ? 1e10f : -1e10f;
+    // From the first member that holds a value; +-1e10 when none does.
+    value_range range(1e10, -1e10);
     name_entry *const *members = static_cast<name_entry *const *>(entry->data);
     for (int m = 0; m < entry->count; m++) {
-        float v = 0;
-        if (smallest) {
-            field_min(members[m], &v, nullptr);
-            extreme = std::min(extreme, v);
-        } else {
-            field_max(members[m], &v, nullptr);
-            extreme = std::max(extreme, v);
-        }
+        double min = 0, max = 0;
+        if (field_extremes(members[m], nullptr, &min, &max))
+            range.take(smallest ? min : max);
     }
-    *out = extreme;
+    *out = static_cast<float>(smallest ? range.lo : range.hi);
     return 0;
 }
 
@@ -97,7 +92,9 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
     r = get_entry_data(root, field, &type, &usage, &count, &data);
     if (r)
         return r;
-    float lo = 1e32f, hi = -1e32f;
+    // A layer without a value keeps (1e32, -1e32): min above max places
+    // nothing.
+    value_range range(1e32, -1e32);
     if (type == TYPE_FRAME) {
         name_entry *const *members = static_cast<name_entry *const *>(data);
         for (int m = 0; m < count; m++)
@@ -109,7 +106,7 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             if (!members[m]->data && members[m]->count > 0)
                 return ERR_GENERAL;
             take_layer_values(*map, {members[m]->type, members[m]->count, members[m]->data}, layer, classes,
-                              &lo, &hi);
+                              range);
         }
     } else {
         if (!is_number_kind(type))
@@ -118,10 +115,10 @@ int scale_som_field(root_handle root, const graphic_structure &g, const char *fi
             return ERR_LENGTH_MISMATCH;  // a short field would be read past its end
         if (!data && count > 0)
             return ERR_GENERAL;
-        take_layer_values(*map, {type, count, data}, layer, classes, &lo, &hi);
+        take_layer_values(*map, {type, count, data}, layer, classes, range);
     }
-    *min = lo;
-    *max = hi;
+    *min = static_cast<float>(range.lo);
+    *max = static_cast<float>(range.hi);
     return 0;
 }
 

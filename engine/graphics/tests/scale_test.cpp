@@ -91,6 +91,37 @@ TEST_F(Scales, EachScalingFindsItsRange)
             << c.scaling << " " << (c.field ? c.field : "") << " slot " << c.slot;
 }
 
+// Every scaling finds the values' own extremes at any size: timestamps
+// beyond the frame's start bounds of 1e10, values near the float range
+// beyond the layers' start bounds of 1e32, all of them below minus those.
+TEST_F(Scales, ExtremesAreTheValuesOwnAtAnySize)
+{
+    std::vector<float> far(21), negative(21);
+    for (size_t n = 0; n < far.size(); n++) {
+        far[n] = 3.0e37f + 1e35f * static_cast<float>(n);
+        negative[n] = -1.70e12f - 1e9f * static_cast<float>(n);
+    }
+    ASSERT_EQ(0, put_float_field(sys(), "far", far));
+    ASSERT_EQ(0, create_data_frame(sys(), "ms"));
+    ASSERT_EQ(0, put_float_field(sys(), "ms.t", {1.701e12f, 1.70e12f}));
+    ASSERT_EQ(0, put_float_field(sys(), "ms.u", {1.703e12f, 1.702e12f}));
+    ASSERT_EQ(0, create_data_frame(sys(), "neg"));
+    ASSERT_EQ(0, put_float_field(sys(), "neg.v", negative));
+    const struct {
+        int scaling;
+        const char *field;
+        int slot;
+        const char *want;
+    } cases[] = {
+        {SCALING_SOM, "far", 1, "(3.01e+37,3.04e+37)"},
+        {SCALING_SOM, "neg", 1, "(-1704000094208,-1.701e+12)"},
+        {SCALING_DATA, "ms", 0, "(1.7e+12,1.703e+12)"},
+        {SCALING_DATA, "neg", 0, "(-1.72e+12,-1.7e+12)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.want, scale(c.scaling, c.field, nullptr, nullptr, c.slot)) << c.field;
+}
+
 TEST_F(Scales, SomScalingReadsOnlyWhatTheMapHolds)
 {
     ASSERT_EQ(0, put_float_field(sys(), "short", std::vector<float>(20, 1.0f)));

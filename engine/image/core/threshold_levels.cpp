@@ -11,16 +11,20 @@ namespace {
 
 constexpr int L = threshold_levels;
 
-// The best level of a search: a strictly better value wins; an equal value
-// wins when its level lies nearer 128 (of two equally near, the lower).
+// The best level of a search: the first value that is a number, then a
+// strictly better one wins (a start value would decide the search for
+// values beyond it); an equal value wins when its level lies nearer 128 (of
+// two equally near, the lower).
 struct level_search {
-    float best;
     bool larger_wins;
+    float best = 0.0f;
     int32_t level = -1;
 
     void offer(int32_t t, float value)
     {
-        const bool better = larger_wins ? value > best : value < best;
+        if (value != value)
+            return;
+        const bool better = level < 0 || (larger_wins ? value > best : value < best);
         if (better || (value == best && nearer_middle(t))) {
             best = value;
             level = t;
@@ -190,7 +194,7 @@ int32_t level_otsu(const int64_t h[threshold_levels], int64_t n)
     for (int32_t j = 0; j < L; j++)
         total += static_cast<float>(h[j]);
     const float mean_t = total / nf;
-    level_search search{1e11f, false};
+    level_search search{false};
     float moment = 0.0f;  // sum over j < k of j h[j]
     for (int32_t k = 0; k < L; k++) {
         float w = static_cast<float>(h[k]) / nf;
@@ -213,7 +217,7 @@ int32_t level_entropy(const int64_t h[threshold_levels], int64_t n)
     if (n <= 0)
         return 0;
     const float nf = static_cast<float>(n);
-    level_search search{0.0f, true};
+    level_search search{true};
     float below = 0.0f;  // pixels below T
     for (int32_t t = 0; t < L; t++) {
         const float p1 = below / nf;
@@ -239,7 +243,7 @@ int32_t level_entropy2(const int64_t h[threshold_levels], int64_t n)
     if (n <= 0)
         return 0;
     const float nf = static_cast<float>(n);
-    level_search search{0.0f, true};
+    level_search search{true};
     for (int32_t t = 0; t < L; t++) {
         float e1 = 0.0f, e2 = 0.0f;
         for (int32_t j = 0; j < L; j++) {
@@ -264,7 +268,7 @@ int32_t level_moment(const int64_t h[threshold_levels], int64_t n)
     if (n <= 0)
         return 0;
     const float nf = static_cast<float>(n);
-    level_search search{1e11f, false};
+    level_search search{false};
     for (int32_t t = 0; t < L; t++) {
         const float weight = static_cast<float>(h[t]);
         float d2 = 0.0f;
@@ -288,7 +292,8 @@ int32_t level_moment(const int64_t h[threshold_levels], int64_t n)
 // Minimum error: J(T) = 2 (P1 ln s1 + P2 ln s2) + 1 - 2 (P1 ln P1 + P2 ln P2)
 // over the pixel counts P and variances s of the classes below T and from T
 // on. A class of one occupied level has no spread (ln 0 would make every
-// such split win), so its P ln s term is left out; an empty class gives 1e11.
+// such split win), so its P ln s term is left out; an empty class gives
+// infinity, so that any split of two classes wins over it.
 int32_t level_minerror(const int64_t h[threshold_levels], int64_t n)
 {
     if (n <= 0)
@@ -321,10 +326,10 @@ int32_t level_minerror(const int64_t h[threshold_levels], int64_t n)
         return c;
     };
     auto spread_term = [](const class_stats &c) { return c.occupied == 1 ? 0.0f : c.count * logf(c.variance); };
-    level_search search{1e11f, false};
+    level_search search{false};
     for (int32_t t = 0; t < L; t++) {
         const class_stats c1 = stats_of(0, t), c2 = stats_of(t, L);
-        float j = 1e11f;
+        float j = INFINITY;
         if (c1.count != 0.0f && c2.count != 0.0f)
             j = 2.0f * (spread_term(c1) + spread_term(c2)) + 1.0f -
                 2.0f * (c1.count * logf(c1.count) + c2.count * logf(c2.count));

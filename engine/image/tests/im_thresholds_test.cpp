@@ -137,6 +137,22 @@ TEST(ThresholdLevels, SearchesStayInRange)
     }
 }
 
+// The moment distances of a histogram with every level occupied run far
+// beyond 1e11 (sixth powers of the levels): the search starts from the
+// first level's value, whatever its size; counts 16 times larger scale
+// every float exactly and choose the same level.
+TEST(ThresholdLevels, MomentSearchesDistancesOfAnySize)
+{
+    histogram small{}, large{};
+    for (int j = 0; j < threshold_levels; j++) {
+        small[static_cast<size_t>(j)] = 1 + j % 7;
+        large[static_cast<size_t>(j)] = small[static_cast<size_t>(j)] << 4;
+    }
+    const int32_t level = level_of("moment", small);
+    EXPECT_GT(level, 0);
+    EXPECT_EQ(level, level_of("moment", large));
+}
+
 TEST(ThresholdLevels, EntropyTiesGoNearestTheMiddle)
 {
     // Every split of a constant image has the same entropy (0): the level

@@ -52,6 +52,9 @@ int cmd_kmeans(const method_call &call)
     int code = open_data_frame(call.root, input.c_str(), input_frame_checks, frame);
     if (code != 0)
         return code;
+    // A NaN would make its centre NaN and leave its cluster empty.
+    if ((code = refuse_values_no_number(frame, "kmeans clusters numbers only")) != 0)
+        return code;
     const int records = frame.records, fields = frame.count();
     if (records < k) {
         msg_fprintf(nullptr, "Cannot make more clusters than data points.\n");

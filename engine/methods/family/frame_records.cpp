@@ -3,7 +3,12 @@
 
 #include <stdint.h>
 
+#include <cmath>
+#include <string>
+
+#include "data/frames/value_checks.h"
 #include "kernel/namespace/frames.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/scratch.h"
 #include "methods/family/frame_matrix.h"
 
@@ -45,6 +50,28 @@ float_matrix frame_rows(const data_frame &frame)
             copy_field_band(frame.fields[c], c, from, to, rows);
     }
     return rows;
+}
+
+int refuse_values_no_number(const data_frame &frame, const char *why)
+{
+    int field = 0;
+    int32_t record = 0;
+    if (!find_value_no_number(frame.data(), frame.count(), frame.records, &field, &record))
+        return 0;
+    note_error_detail(ERR_BAD_FIELD_VALUE, value_place_text(frame.fields[field], record) + ": " + why);
+    return ERR_BAD_FIELD_VALUE;
+}
+
+int refuse_variance_beyond_floats(const data_frame &frame, const char *frame_name, const float *covariance, int n)
+{
+    for (int j = 0; j < n && j < frame.count(); j++) {
+        if (!std::isinf(covariance[static_cast<size_t>(j) * n + j]))
+            continue;
+        note_error_detail(ERR_BAD_PARAMETERS, "The variance of field " + std::string(frame.fields[j]->name) + " of " +
+                                                  frame_name + " is inf: its values lie too far apart for floats");
+        return ERR_BAD_PARAMETERS;
+    }
+    return 0;
 }
 
 int write_frame_rows(root_handle root, const char *path, const float_matrix &matrix, int rows, int cols)

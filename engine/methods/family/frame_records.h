@@ -20,6 +20,16 @@ constexpr unsigned input_frame_checks = frame_has_fields | method_frame_checks;
 // one unused row); none when memory runs out.
 float_matrix frame_rows(const data_frame &frame);
 
+// A frame's first value that is no number (NaN or an infinity) refused:
+// -212 with a detail line naming its field and record, then ": " and why
+// the word needs numbers. 0 when every value is a number.
+int refuse_values_no_number(const data_frame &frame, const char *why);
+
+// A covariance of the frame's fields (n x n, contiguous) whose variance of
+// a field is beyond the float range (inf) refused: -3 with a detail line
+// naming the field and the frame frame_name. 0 when none is inf.
+int refuse_variance_beyond_floats(const data_frame &frame, const char *frame_name, const float *covariance, int n);
+
 // Row r of the matrix into record r of the frame at path, column c into its
 // field c, for r < rows and c < cols; the frame's first cols fields must be
 // float fields of at least rows values (a frame from create_float_frame;

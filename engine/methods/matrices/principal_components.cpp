@@ -103,12 +103,18 @@ int principal_command(root_handle root, const char *data, const char *cov, const
     int rc = open_data_frame(root, data, input_frame_checks, frame);
     if (rc != 0 || (rc = check_number_fields(frame)) != 0)
         return rc;
+    // A NaN or an overflow would reach the decomposition, which does not
+    // converge on it: named here instead.
+    if ((rc = refuse_values_no_number(frame, "principal components need numbers")) != 0)
+        return rc;
     const int records = frame.records, n = frame.count();
     const float_matrix x = frame_rows(frame);
     if (!x)
         return ERR_NO_MEMORY;
     std::vector<float> c;
     rc = cov ? read_covariance_frame(root, cov, n, c) : data_covariance(x, records, n, c);
+    if (rc == 0 && !cov)
+        rc = refuse_variance_beyond_floats(frame, data, c.data(), n);
     if (rc != 0)
         return rc;
     const size_t nn = static_cast<size_t>(n) * n;

@@ -4,6 +4,7 @@
 // hat matrix is never formed.
 #include <math.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/frames/data_frame.h"
@@ -49,32 +50,59 @@ double mean_of(const float *values, int count)
     return sum / count;
 }
 
-// values[r] - mean, each difference taken in double.
-void centre(float *values, int count, double mean)
+// (values[r] - mean) / scale, each taken in double.
+void centre(float *values, int count, double mean, double scale = 1.0)
 {
     for (int r = 0; r < count; r++)
-        values[r] = static_cast<float>(values[r] - mean);
+        values[r] = static_cast<float>((values[r] - mean) / scale);
 }
 
-// [1, fields less their means] as a records x (count + 1) column-order
-// block: the fit runs on centred values, since fields far from zero would
-// lose their digits in the float sums of the products (and make the design
-// nearly singular). means gets each field's mean over these records when
-// it comes empty, else centres on the means it holds.
-std::vector<float> design_matrix(const data_frame &frame, int records, std::vector<double> &means)
+// The root mean square of the values about their mean.
+double spread_of(const float *values, int count, double mean)
+{
+    double squares = 0.0;
+    for (int r = 0; r < count; r++)
+        squares += (values[r] - mean) * (values[r] - mean);
+    return sqrt(squares / count);
+}
+
+// Each field's mean over the records the fit runs on, and the largest
+// spread of any field about its mean.
+struct field_scales {
+    std::vector<double> means;
+    double spread = 0.0;
+};
+
+// [1, fields less their means, over the largest spread] as a records x
+// (count + 1) column-order block: the fit runs on centred values, since
+// fields far from zero would lose their digits in the float sums of the
+// products, scaled to a unit spread, since the pseudo-inverse cuts
+// singular values at a fixed size and would judge fields of a small spread
+// singular (0.01 is many deviations of shares, none of timestamps). One
+// scale for all fields keeps the least-squares solution of the smallest
+// norm, that of collinear fields included, as it is in the values' own
+// units; bands and leverages do not depend on it. scales gets the means
+// and the spread over these records when it comes empty, else centres and
+// scales by those it holds.
+std::vector<float> design_matrix(const data_frame &frame, int records, field_scales &scales)
 {
     const size_t rows = static_cast<size_t>(records);
-    const bool new_means = means.empty();
+    const bool new_scales = scales.means.empty();
     std::vector<float> d(rows * (static_cast<size_t>(frame.count()) + 1));
     for (size_t r = 0; r < rows; r++)
         d[r] = 1.0f;
     for (int i = 0; i < frame.count(); i++) {
         float *column = d.data() + rows * (i + 1);
         copy_as_floats(frame.fields[i]->type, frame.fields[i]->data, records, column);
-        if (new_means)
-            means.push_back(mean_of(column, records));
-        centre(column, records, means[static_cast<size_t>(i)]);
+        if (new_scales) {
+            scales.means.push_back(mean_of(column, records));
+            scales.spread = std::max(scales.spread, spread_of(column, records, scales.means.back()));
+        }
     }
+    if (new_scales && !(scales.spread > 0.0))
+        scales.spread = 1.0;
+    for (int i = 0; i < frame.count(); i++)
+        centre(d.data() + rows * (i + 1), records, scales.means[static_cast<size_t>(i)], scales.spread);
     return d;
 }
 
@@ -136,8 +164,8 @@ struct regression_result {
 int fit(const regression_inputs &in, float p, regression_result &out)
 {
     const int n = in.n, m = in.k + 1, q = in.q;
-    std::vector<double> x_means;
-    const std::vector<float> d = design_matrix(in.x, n, x_means);
+    field_scales x_scales;
+    const std::vector<float> d = design_matrix(in.x, n, x_scales);
     std::vector<float> y = in.y;
     const double y_mean = mean_of(y.data(), n);
     centre(y.data(), n, y_mean);
@@ -172,7 +200,7 @@ int fit(const regression_inputs &in, float p, regression_result &out)
 
     // h = x0^T L x0 per new point: (X0 L) row j times x0 j, x0 centred on
     // the data's means.
-    const std::vector<float> x0 = design_matrix(in.x0, q, x_means);
+    const std::vector<float> x0 = design_matrix(in.x0, q, x_scales);
     std::vector<float> x0_l(x0.size()), yhat(static_cast<size_t>(q));
     multiply_columns(x0.data(), l.data(), q, m, m, x0_l.data());
     multiply_columns(x0.data(), b.data(), q, m, 1, yhat.data());
@@ -190,11 +218,16 @@ int fit(const regression_inputs &in, float p, regression_result &out)
         out.bands[3][j] = static_cast<float>(fit - pred);
         out.bands[4][j] = static_cast<float>(fit + pred);
     }
-    // The intercept of the values as they are: y_mean + b0 - sum b_i mean_i.
+    // The coefficients of the values as they are: b_i / spread, and the
+    // intercept y_mean + b0 - sum of those times mean_i.
     double intercept = y_mean + b[0];
-    for (int i = 1; i < m; i++)
-        intercept -= static_cast<double>(b[static_cast<size_t>(i)]) * x_means[static_cast<size_t>(i) - 1];
     out.coefficients = b;
+    for (int i = 1; i < m; i++) {
+        const size_t field = static_cast<size_t>(i) - 1;
+        const double slope = static_cast<double>(b[static_cast<size_t>(i)]) / x_scales.spread;
+        intercept -= slope * x_scales.means[field];
+        out.coefficients[static_cast<size_t>(i)] = static_cast<float>(slope);
+    }
     out.coefficients[0] = static_cast<float>(intercept);
     return 0;
 }

@@ -55,31 +55,27 @@ struct own_number {
 struct trainer_row {
     rule kind;
     int32_t epochs;    // -em default
-    float best_start;  // the best test error before the first epoch
     own_number own[5];
 };
 
-constexpr trainer_row bp_row = {rule::bp, 200, 100000.0f, {{"-bs", &train_numbers::bs, 0.01f}}};
+constexpr trainer_row bp_row = {rule::bp, 200, {{"-bs", &train_numbers::bs, 0.01f}}};
 constexpr trainer_row rprop_row = {rule::rprop,
                                    200,
-                                   100000.0f,
                                    {{"-bs", &train_numbers::bs, 0.01f},
                                     {"-smin", &train_numbers::smin, 0.000001f},
                                     {"-smax", &train_numbers::smax, 10.0f},
                                     {"-mup", &train_numbers::mup, 1.1f},
                                     {"-mdn", &train_numbers::mdn, 0.8f}}};
 constexpr trainer_row mbp_row = {
-    rule::mbp, 200, 100000.0f, {{"-bs", &train_numbers::bs, 0.01f}, {"-mom", &train_numbers::mom, 0.1f}}};
+    rule::mbp, 200, {{"-bs", &train_numbers::bs, 0.01f}, {"-mom", &train_numbers::mom, 0.1f}}};
 constexpr trainer_row abp_row = {rule::abp,
                                  500,
-                                 1000000.0f,
                                  {{"-bs", &train_numbers::bs, 0.01f},
                                   {"-ac", &train_numbers::ac, 1.01f},
                                   {"-mup", &train_numbers::mup, 1.1f},
                                   {"-mdn", &train_numbers::mdn, 0.8f}}};
 constexpr trainer_row mlbp_row = {rule::mlbp,
                                   500,
-                                  100000.0f,
                                   {{"-bs", &train_numbers::bs, 0.1f},
                                    {"-ac", &train_numbers::ac, 1.01f},
                                    {"-mom", &train_numbers::mom, 0.95f},
@@ -87,13 +83,11 @@ constexpr trainer_row mlbp_row = {rule::mlbp,
                                    {"-mdn", &train_numbers::mdn, 0.8f}}};
 constexpr trainer_row sabp_row = {rule::sabp,
                                   200,
-                                  1e10f,
                                   {{"-bs", &train_numbers::bs, 0.01f},
                                    {"-mup", &train_numbers::mup, 1.1f},
                                    {"-mdn", &train_numbers::mdn, 0.8f}}};
 constexpr trainer_row lmbp_row = {rule::lmbp,
                                   500,
-                                  1000000.0f,
                                   {{"-lamda", &train_numbers::lamda, 0.001f},
                                    {"-mup", &train_numbers::mup, 10.0f},
                                    {"-mdn", &train_numbers::mdn, 0.1f}}};
@@ -306,7 +300,9 @@ void record_epoch(trainer_run &r, long long epoch)
         if (r.valid.given())
             r.valid_curve.push_back(r.errors.valid);
     }
-    if (r.test.given() && r.errors.test < r.best_test) {
+    // The first epoch's test error is the best so far, whatever its size: a
+    // start value would keep the last network for errors above it.
+    if (r.test.given() && r.errors.test == r.errors.test && (!r.snapshot_saved || r.errors.test < r.best_test)) {
         r.best_test = r.errors.test;
         snapshot_keep_held();
         r.snapshot_saved = true;
@@ -389,12 +385,37 @@ int store_results(const method_call &call, trainer_run &r)
     return 0;
 }
 
+// A sigmoid output reaches 0 .. 1 only, a tanh one -1 .. 1: targets beyond
+// that range pin the outputs at its ends, and the training says so and
+// which option gives the last layer the range.
+void warn_targets_beyond_output(const trainer_run &r, int32_t output_type)
+{
+    if (output_type == activation_linear)
+        return;
+    const float low = output_type == activation_tanh ? -1.0f : 0.0f;
+    float least = low, most = 1.0f;
+    for (int i = 0; i < r.train.target_rows; i++)
+        for (int k = 0; k < r.train.target_cols; k++) {
+            const float t = r.train.targets[i][k];
+            least = t < least ? t : least;
+            most = t > most ? t : most;
+        }
+    if (least >= low && most <= 1.0f)
+        return;
+    std::string text = "Warning: the targets reach ";
+    append_shortest_float(text, least < low ? least : most);
+    text += output_type == activation_tanh ? ", beyond the range -1 .. 1 of the last layer's tanh"
+                                           : ", beyond the range 0 .. 1 of the last layer's sigmoid";
+    text += ", whose outputs stay at its ends: -types with l (linear) for the last layer, or targets scaled into "
+            "that range (equ), fit them";
+    msg_fprintf(nullptr, "%s", text.c_str());
+}
+
 int run_trainer(const method_call &call, const trainer_row &row)
 {
     trainer_run r;
     r.row = &row;
     r.epochs = row.epochs;
-    r.best_test = row.best_start;
     for (const own_number &own : row.own) {
         if (own.option)
             r.numbers.*own.field = own.value;
@@ -426,6 +447,7 @@ int run_trainer(const method_call &call, const trainer_row &row)
     lm_guard lm;
     if ((rc = build_and_initialise(call, r, neurons, types)) != 0)
         return rc;
+    warn_targets_beyond_output(r, types.back());
     r.sets = {r.train.set(), r.test.set(), r.valid.set()};
     train(r);
     return store_results(call, r);

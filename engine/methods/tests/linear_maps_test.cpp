@@ -11,6 +11,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 #include "methods/methods_modules.h"
 #include "testing/simd_paths.h"
 #include "testing/field_host.h"
@@ -88,6 +89,45 @@ TEST_F(LinearMaps, CovarIsSymmetricAndCentred)
     EXPECT_EQ(floats_at("C.y")[2], floats_at("C.z")[1]);
     EXPECT_NEAR(variance("F.x"), floats_at("C.x")[0], 1e-5);
     EXPECT_NEAR(variance("F.y"), floats_at("C.y")[1], 1e-3);
+}
+
+// Products of values beyond about 1e19 overflow a float: the covariance is
+// summed again in double and holds inf or -inf only where the double one
+// is beyond the float range, never NaN where products of both signs meet.
+TEST_F(LinearMaps, CovarOfValuesBeyondTheFloatRange)
+{
+    const float inf = INFINITY;
+    add_floats("F", "a", {3e37f, -3e37f, 3e37f, -3e37f});
+    add_floats("F", "b", {3e37f, 3e37f, -3e37f, -3e37f});
+    add_floats("F", "c", {-3e37f, 3e37f, -3e37f, 3e37f});
+    ASSERT_EQ(0, run("covar -d F -dout C"));
+    EXPECT_EQ((floats{inf, 0, -inf}), floats_at("C.a"));
+    EXPECT_EQ((floats{0, inf, 0}), floats_at("C.b"));
+    EXPECT_EQ((floats{-inf, 0, inf}), floats_at("C.c"));
+    // One value 1e30 among small ones: its variance is inf, its covariance
+    // with a small field its own value.
+    floats big(100), small(100);
+    for (size_t i = 0; i < big.size(); i++) {
+        big[i] = static_cast<float>(i % 7);
+        small[i] = static_cast<float>(i % 5);
+    }
+    big[10] = 1e30f;
+    add_floats("G", "big", big);
+    add_floats("G", "small", small);
+    ASSERT_EQ(0, run("covar -d G -dout D"));
+    const floats row = floats_at("D.big");
+    EXPECT_EQ(inf, row[0]);
+    double mean = 0, cross = 0;
+    for (size_t i = 0; i < big.size(); i++)
+        mean += small[i];
+    mean /= 100;
+    double big_mean = 0;
+    for (float v : big)
+        big_mean += v;
+    big_mean /= 100;
+    for (size_t i = 0; i < big.size(); i++)
+        cross += (big[i] - big_mean) * (small[i] - mean);
+    EXPECT_FLOAT_EQ(static_cast<float>(cross / 99), row[1]);
 }
 
 TEST_F(LinearMaps, CovarRefusals)
@@ -357,6 +397,44 @@ TEST_F(LinearMaps, WhiteningRefusalsCreateNothing)
         EXPECT_FALSE(exists("W")) << c.line;
     }
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("whitening -d X -dout taken"));
+}
+
+// A variance beyond the float range would whiten its field to 0 in every
+// record: one value 1e30, undeclared netCDF fill values, values near 3e37
+// are refused with a line naming the field, as is a value that is no
+// number.
+TEST_F(LinearMaps, WhiteningRefusesVariancesBeyondTheFloatRange)
+{
+    floats plain(200), one_big, fill, near_top(200);
+    for (size_t i = 0; i < plain.size(); i++) {
+        plain[i] = static_cast<float>(i % 13) - 6;
+        near_top[i] = 3e37f + 1e35f * static_cast<float>(i % 17);
+    }
+    one_big = plain;
+    one_big[50] = 1e30f;
+    fill = plain;
+    for (size_t i = 0; i < 5; i++)
+        fill[i * 40] = 9.96921e36f;
+    floats with_nan = plain;
+    with_nan[1] = NAN;
+    const struct {
+        const char *name;
+        const floats &a;
+        int code;
+        const char *detail;
+    } cases[] = {
+        {"B1", one_big, ERR_BAD_PARAMETERS, "The variance of field a of B1 is inf: its values lie too far apart for floats"},
+        {"B2", fill, ERR_BAD_PARAMETERS, "The variance of field a of B2 is inf: its values lie too far apart for floats"},
+        {"B3", near_top, ERR_BAD_PARAMETERS, "The variance of field a of B3 is inf: its values lie too far apart for floats"},
+        {"B4", with_nan, ERR_BAD_FIELD_VALUE, "Field a holds nan in its 2nd record: whitening needs numbers"},
+    };
+    for (const auto &c : cases) {
+        add_floats(c.name, "a", c.a);
+        add_floats(c.name, "b", plain);
+        EXPECT_EQ(c.code, run(("whitening -d " + std::string(c.name) + " -dout W").c_str())) << c.name;
+        EXPECT_EQ(c.detail, take_error_detail(c.code)) << c.name;
+        EXPECT_FALSE(exists("W")) << c.name;
+    }
 }
 
 }  // namespace

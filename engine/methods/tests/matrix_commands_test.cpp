@@ -431,6 +431,13 @@ TEST_F(MatrixWords, LuDecomposition)
     EXPECT_NE(0, run("lu -m a -fout d -l d.l"));
     EXPECT_EQ((std::vector<float>{-6}), floats_at("d"));
     EXPECT_FALSE(exists("upper_triang"));
+
+    // A leading pivot vanishes only beside the matrix's own scale: the
+    // same matrix in units 1e-7 decomposes alike.
+    put("small", {{4e-7f, 3e-7f}, {6e-7f, 3e-7f}});
+    ASSERT_EQ(0, run("lu -m small -l sl -u su -fout sd"));
+    EXPECT_FLOAT_EQ(-6e-14f, floats_at("sd")[0]);
+    EXPECT_FLOAT_EQ(0.75f, get("su")[0][1]);
 }
 
 TEST_F(MatrixWords, Inverse)

@@ -137,7 +137,7 @@ TEST_F(MatrixServices, FailuresAnswerTheirCodesAndCreateNothing)
     put("wide", {{1, 2, 3}, {4, 5, 6}});
     put("singular", {{1, 2}, {2, 4}});
     put("zero_first", {{0, 1}, {1, 0}});                      // regular, but Crout stops at once
-    put("small_pivot", {{1e4f, 0, 0}, {0, 1e4f, 0}, {0, 0, 1e-7f}});  // determinant 10
+    put("small_pivot", {{1e4f, 0, 0}, {0, 1e4f, 0}, {0, 0, 1e-7f}});  // 1e-11 of its scale
     ASSERT_EQ(0, put_float_field(sys(), "field", {1, 2}));
     {
         int32_t *dims = static_cast<int32_t *>(malloc(3 * sizeof(int32_t)));
@@ -165,12 +165,39 @@ TEST_F(MatrixServices, FailuresAnswerTheirCodesAndCreateNothing)
         {"shapes differ", ERR_MATRIX_DIMENSIONS, matrix_subtract(sys(), "wide", "square", "t7")},
         {"singular", ERR_DETERMINANT_ZERO, matrix_inverse(sys(), "singular", "t8")},
         {"first Crout pivot zero", ERR_DETERMINANT_ZERO, matrix_inverse(sys(), "zero_first", "t9")},
-        {"elimination pivot below 1e-6", ERR_PIVOT_TOO_SMALL, matrix_inverse(sys(), "small_pivot", "t10")},
+        {"a pivot that is none beside the largest element", ERR_DETERMINANT_ZERO,
+         matrix_inverse(sys(), "small_pivot", "t10")},
     };
     for (const failure_case &c : cases)
         EXPECT_EQ(c.code, c.result) << c.what;
     for (const char *target : {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10"})
         EXPECT_FALSE(exists(target)) << target;
+}
+
+// Singularity is judged at the matrix's own scale: the same matrix in other
+// units (variances of shares, of thousands) inverts alike, and a singular
+// one is refused at every scale.
+TEST_F(MatrixServices, InverseJudgesSingularityAtTheMatrixsOwnScale)
+{
+    const rows base = {{4, 2, 1}, {2, 3, 0.5f}, {1, 0.5f, 2}};
+    const rows flat = {{1, 2}, {2, 4}};
+    for (const float scale : {1e-12f, 1e-6f, 1e-3f, 1.0f, 1e6f}) {
+        SCOPED_TRACE(scale);
+        rows a = base, b = flat;
+        for (auto &row : a)
+            for (float &v : row)
+                v *= scale;
+        for (auto &row : b)
+            for (float &v : row)
+                v *= scale;
+        put("a", a);
+        put("b", b);
+        ASSERT_EQ(0, matrix_inverse(sys(), "a", "ai"));
+        EXPECT_LT(inverse_error(a, get("ai")), 1e-5);
+        EXPECT_EQ(ERR_DETERMINANT_ZERO, matrix_inverse(sys(), "b", "bi"));
+        for (const char *entry : {"a", "ai", "b"})
+            ASSERT_EQ(0, remove_entry(sys(), entry));
+    }
 }
 
 TEST(MatrixKernels, CroutDecomposition)

@@ -9,6 +9,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 #include "methods/methods_modules.h"
 #include "numeric/student_t.h"
 #include "testing/field_host.h"
@@ -237,6 +238,32 @@ TEST_F(MatrixStatistics, PrincipalRefusalsLeaveNothing)
     EXPECT_TRUE(floats_at("s.f_2").empty());
 }
 
+// A value that is no number, or a variance beyond the float range, would
+// reach the decomposition, which does not converge on it: each is named.
+TEST_F(MatrixStatistics, PrincipalNamesWhatItCannotDecompose)
+{
+    add_floats("n", "x", {1, 2, 3, 4});
+    add_floats("n", "y", {2, 1, NAN, 3});
+    add_floats("f", "x", {1, 2, 3, 4});
+    add_floats("f", "y", {3e37f, -3e37f, 3e37f, -2e37f});
+    const struct {
+        const char *line;
+        int code;
+        const char *detail;
+    } cases[] = {
+        {"principal -d n -dout s", ERR_BAD_FIELD_VALUE,
+         "Field y holds nan in its 3rd record: principal components need numbers"},
+        {"principal -d f -dout s", ERR_BAD_PARAMETERS,
+         "The variance of field y of f is inf: its values lie too far apart for floats"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.code, run(c.line)) << c.line;
+        EXPECT_EQ(c.detail, take_error_detail(c.code)) << c.line;
+        EXPECT_FALSE(exists("s")) << c.line;
+        EXPECT_FALSE(exists("eigen")) << c.line;
+    }
+}
+
 // ---- t_func and t_inv --------------------------------------------------------
 
 TEST_F(MatrixStatistics, DistributionFunctionWord)
@@ -267,12 +294,14 @@ TEST_F(MatrixStatistics, QuantileWord)
         const char *line;
         float expected, tolerance;
     } cases[] = {
-        {"t_inv -deg 5 -conf 0.975 -fout q", 2.5706f, 0.0f},
-        {"t_inv -deg 5.99 -conf 0.98 -fout q", 2.5706f + (3.3649f - 2.5706f) * 0.005f / 0.015f, 1e-6f},
-        {"t_inv -deg 20 -conf 0.975 -fout q", 2.086f, 2e-3f},
-        {"t_inv -deg 5 -conf 0.025 -fout q", -2.5706f, 0.0f},
+        // scipy.stats.t.ppf at the float probabilities; -deg truncated.
+        {"t_inv -deg 5 -conf 0.975 -fout q", 2.5705826f, 1e-5f},
+        {"t_inv -deg 5.99 -conf 0.98 -fout q", 2.7565093f, 1e-5f},
+        {"t_inv -deg 20 -conf 0.975 -fout q", 2.0859639f, 1e-5f},
+        {"t_inv -deg 5 -conf 0.025 -fout q", -2.5705826f, 1e-5f},
         {"t_inv -deg 1 -conf 0.75 -fout q", 1.0f, 1e-6f},
-        {"t_inv -deg 1000 -conf 0.975 -fout q", t_quantile(250, 0.975f), 0.0f},
+        {"t_inv -deg 1000 -conf 0.975 -fout q", 1.9623395f, 1e-5f},
+        {"t_inv -deg 4998 -conf 0.975 -fout q", 1.9604391f, 1e-5f},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(0, run(c.line)) << c.line;
@@ -280,7 +309,7 @@ TEST_F(MatrixStatistics, QuantileWord)
         remove_entry(sys(), "q");
     }
     ASSERT_EQ(0, run("t_inv -deg 5 -conf 0.975"));
-    EXPECT_EQ(2.5706f, value_at("value"));
+    EXPECT_NEAR(2.5705826f, value_at("value"), 1e-5f);
 }
 
 TEST_F(MatrixStatistics, TWordRefusalsLeaveNothing)

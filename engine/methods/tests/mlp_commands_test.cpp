@@ -141,36 +141,49 @@ TEST_F(MlpWords, BpStoresTheNetworkItTrainedFor200Epochs)
     EXPECT_EQ(weights_of(net), stored_weights("N"));
 }
 
+// The best test epoch is kept from the first epoch on, whatever the size
+// of its error: test targets 1000 off the training's (an error near 5e5,
+// beyond the start values the trainers had) keep it too.
 TEST_F(MlpWords, TheStoredNetworkIsTheBestTestEpochs)
 {
-    random_state = 11;
-    ASSERT_EQ(0, run("rprop -di x -do t -ti xt -to tt -net 2 4 1 -nout N -em 60").result);
-    random_state = 11;
-    ASSERT_EQ(0, run("rprop -di x -do t -ti xt -to tt -net 2 4 1 -nout Nef -em 60 -ef E").result);
+    float_rows far(1);
+    for (float target : field("tt.c0"))
+        far[0].push_back(target - 1000.0f);
+    put_frame("far", far);
+    for (const char *targets : {"tt", "far"}) {
+        SCOPED_TRACE(targets);
+        const std::string test = std::string(" -ti xt -to ") + targets;
+        random_state = 11;
+        ASSERT_EQ(0, run("rprop -di x -do t" + test + " -net 2 4 1 -nout N -em 60").result);
+        random_state = 11;
+        ASSERT_EQ(0, run("rprop -di x -do t" + test + " -net 2 4 1 -nout Nef -em 60 -ef E").result);
 
-    random_state = 11;
-    mlp_network net = network_of({4, 1}, {activation_sigmoid, activation_sigmoid}, 2);
-    set_step_sizes(net, 0.01f);
-    const records train = training(), test = sets_of("xt", "tt");
-    const epoch_sets sets{train.set(), test.set(), {}};
-    epoch_errors errors;
-    float best = 100000.0f;
-    std::vector<float> best_weights, test_curve;
-    for (int e = 0; e < 60; e++) {
-        // An epoch's test error is measured on the weights before its update.
-        const std::vector<float> before = weights_of(net);
-        epoch_rprop(net, sets, 1.1f, 0.8f, 0.000001f, 10.0f, 0.0f, errors);
-        test_curve.push_back(errors.test);
-        if (errors.test < best) {
-            best = errors.test;
-            best_weights = before;
+        random_state = 11;
+        mlp_network net = network_of({4, 1}, {activation_sigmoid, activation_sigmoid}, 2);
+        set_step_sizes(net, 0.01f);
+        const records train = training(), tests = sets_of("xt", targets);
+        const epoch_sets sets{train.set(), tests.set(), {}};
+        epoch_errors errors;
+        float best = 0.0f;
+        std::vector<float> best_weights, test_curve;
+        for (int e = 0; e < 60; e++) {
+            // An epoch's test error is measured on the weights before its update.
+            const std::vector<float> before = weights_of(net);
+            epoch_rprop(net, sets, 1.1f, 0.8f, 0.000001f, 10.0f, 0.0f, errors);
+            test_curve.push_back(errors.test);
+            if (e == 0 || errors.test < best) {
+                best = errors.test;
+                best_weights = before;
+            }
         }
+        ASSERT_NE(weights_of(net), best_weights) << "the data must make the last epoch worse than the best";
+        EXPECT_EQ(best_weights, stored_weights("N"));
+        EXPECT_EQ(best_weights, stored_weights("Nef"));
+        EXPECT_EQ((std::vector<std::string>{"TrainError", "TestError"}), members("E"));
+        EXPECT_EQ(test_curve, field("E.TestError"));
+        for (const char *entry : {"N", "Nef", "E"})
+            ASSERT_EQ(0, remove_path(sys(), entry));
     }
-    ASSERT_NE(weights_of(net), best_weights) << "the data must make the last epoch worse than the best";
-    EXPECT_EQ(best_weights, stored_weights("N"));
-    EXPECT_EQ(best_weights, stored_weights("Nef"));
-    EXPECT_EQ((std::vector<std::string>{"TrainError", "TestError"}), members("E"));
-    EXPECT_EQ(test_curve, field("E.TestError"));
 }
 
 // What a user checks: the stored network, run over the test set by fbp, has
@@ -380,6 +393,39 @@ TEST_F(MlpWords, FbpWritesTheChosenLayer)
         const line_run r = run(c.line);
         EXPECT_EQ(c.code, r.result) << c.line;
         EXPECT_TRUE(said(r, c.text)) << c.line;
+    }
+}
+
+// An output layer whose range the targets leave pins its outputs at its
+// ends: a line says so and names -types, and training goes on.
+TEST_F(MlpWords, TargetsBeyondTheOutputRangeAreNamed)
+{
+    put_frame("big", {{0, 2500, 10, 20, 30, 40, 50, 60, 70, 80}});
+    put_frame("neg", {{0, -2, 0, 0, 0, 0, 0, 0, 0, 0}});
+    const struct {
+        const char *line;
+        const char *warning;  // none when null
+    } cases[] = {
+        {"mbp -di x -do big -net 2 3 1 -nout A -em 3",
+         "Warning: the targets reach 2500.0, beyond the range 0 .. 1 of the last layer's sigmoid, whose outputs stay "
+         "at its ends: -types with l (linear) for the last layer, or targets scaled into that range (equ), fit "
+         "them"},
+        {"bp -di x -do neg -net 2 3 1 -nout B -em 3 -types s t",
+         "Warning: the targets reach -2.0, beyond the range -1 .. 1 of the last layer's tanh, whose outputs stay at "
+         "its ends: -types with l (linear) for the last layer, or targets scaled into that range (equ), fit them"},
+        {"mbp -di x -do big -net 2 3 1 -nout C -em 3 -types s l", nullptr},
+        {"mbp -di x -do t -net 2 3 1 -nout D -em 3", nullptr},
+    };
+    for (const auto &c : cases) {
+        const line_run r = run(c.line);
+        EXPECT_EQ(0, r.result) << c.line;
+        bool warned = false;
+        for (const std::string &text : r.printed)
+            warned |= text.find("Warning: the targets reach") != std::string::npos;
+        EXPECT_EQ(c.warning != nullptr, warned) << c.line;
+        if (c.warning) {
+            EXPECT_TRUE(said(r, c.warning)) << c.line;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "numeric/centre_distances.h"
 #include "numeric/float_matrix.h"
 #include "numeric/fuzzy_cmeans.h"
@@ -295,6 +296,49 @@ TEST_F(Clustering, KmeansSplitsTwoPairs)
     EXPECT_EQ(texts{}, printed());
 }
 
+// Squared distances between values near the float range overflow a float
+// and every centre would tie at infinity: they are taken in double.
+TEST_F(Clustering, KmeansNearTheFloatRange)
+{
+    add_floats("Far", "v", {3.0e37f, 3.2e37f, 3.01e37f, 3.21e37f});
+    ASSERT_EQ(0, run("kmeans -d Far -cout K -dout C -k 2"));
+    EXPECT_EQ((ints{0, 2}), ints_at("K.0"));
+    EXPECT_EQ((ints{1, 3}), ints_at("K.1"));
+    EXPECT_EQ((floats{static_cast<float>((static_cast<double>(3.0e37f) + static_cast<double>(3.01e37f)) / 2),
+                      static_cast<float>((static_cast<double>(3.2e37f) + static_cast<double>(3.21e37f)) / 2)}),
+              floats_at("C.0"));
+    // Two groups of records near 3e37 and 3.3e37 in two fields, alternating:
+    // each centre is its group's mean.
+    floats a, b;
+    double sums[2][2] = {{0, 0}, {0, 0}};
+    for (int r = 0; r < 200; r++) {
+        const int g = r % 2;
+        a.push_back((g ? 3.3e37f : 3.0e37f) + 1e35f * static_cast<float>(r % 7));
+        b.push_back((g ? -3.3e37f : -3.0e37f) - 1e35f * static_cast<float>(r % 5));
+        sums[g][0] += a.back();
+        sums[g][1] += b.back();
+    }
+    add_floats("Two", "a", a);
+    add_floats("Two", "b", b);
+    ASSERT_EQ(0, run("kmeans -d Two -cout L -dout D -k 2"));
+    EXPECT_EQ(100u, ints_at("L.0").size());
+    EXPECT_EQ((floats{static_cast<float>(sums[0][0] / 100), static_cast<float>(sums[1][0] / 100)}), floats_at("D.0"));
+    EXPECT_EQ((floats{static_cast<float>(sums[0][1] / 100), static_cast<float>(sums[1][1] / 100)}), floats_at("D.1"));
+}
+
+// A NaN would make its centre NaN and leave a cluster empty: refused,
+// naming its field and record, with nothing made.
+TEST_F(Clustering, KmeansRefusesAValueThatIsNoNumber)
+{
+    add_floats("N", "v", {0, 1, 10, 11});
+    add_floats("N", "w", {0, 1, NAN, 11});
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("kmeans -d N -cout K -dout C -k 2"));
+    EXPECT_EQ("Field w holds nan in its 3rd record: kmeans clusters numbers only",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_FALSE(exists("K"));
+    EXPECT_FALSE(exists("C"));
+}
+
 TEST_F(Clustering, KmeansEmptyClusterGetsTheZeroCentre)
 {
     // Two equal records: both join cluster 0, cluster 1 is left empty.
@@ -309,23 +353,22 @@ TEST_F(Clustering, KmeansEmptyClusterGetsTheZeroCentre)
 
 TEST_F(Clustering, KmeansStopsOnlyWhenNoRecordMoves)
 {
-    // Pass 3 puts every record at a list position that held it in an
-    // earlier pass ({3,4,5,6}, {0,1}, {2,7}) although records 4 and 5 moved:
-    // a comparison with stale list entries would stop there, with centres
-    // (7, 1, 0) that are not the means of those classes.
+    // Record 1 equals record 0 and starts no centre: the starts are records
+    // 0, 2 and 3 (2, 0, 7). Record 5 moves in pass 2, none in pass 3, where
+    // the centres are the means of their classes.
     add_floats("Eight", "v", {2, 2, 0, 7, 4, 5, 12, 0});
     ASSERT_EQ(0, run("kmeans -d Eight -cout K -dout C -k 3"));
-    EXPECT_EQ((ints{3, 6}), ints_at("K.0"));
-    EXPECT_EQ((ints{0, 1, 4, 5}), ints_at("K.1"));
-    EXPECT_EQ((ints{2, 7}), ints_at("K.2"));
-    EXPECT_EQ((floats{9.5f, 3.25f, 0.0f}), floats_at("C.0"));
+    EXPECT_EQ((ints{0, 1, 4, 5}), ints_at("K.0"));
+    EXPECT_EQ((ints{2, 7}), ints_at("K.1"));
+    EXPECT_EQ((ints{3, 6}), ints_at("K.2"));
+    EXPECT_EQ((floats{3.25f, 0.0f, 9.5f}), floats_at("C.0"));
     float_matrix x = alloc_float_matrix(8, 1);
     const floats v{2, 2, 0, 7, 4, 5, 12, 0};
     for (int i = 0; i < 8; i++)
         x[i][0] = v[static_cast<size_t>(i)];
     float_matrix centres = alloc_float_matrix(3, 1);
     ints cluster_of;
-    EXPECT_EQ(6, run_kmeans(x, 8, 1, 3, kmeans_pass_limit, cluster_of, centres));
+    EXPECT_EQ(3, run_kmeans(x, 8, 1, 3, kmeans_pass_limit, cluster_of, centres));
 }
 
 TEST(KmeansSteps, AsManyClustersAsRecordsStopAfterOnePass)
@@ -339,6 +382,43 @@ TEST(KmeansSteps, AsManyClustersAsRecordsStopAfterOnePass)
     EXPECT_EQ(1, run_kmeans(x, 3, 2, 3, kmeans_pass_limit, cluster_of, centres));
     EXPECT_EQ((ints{0, 1, 2}), cluster_of);
     EXPECT_EQ(9.0f, centres[2][1]);
+}
+
+// Equal records among the first start one centre: the next record that
+// differs starts the next, so that no cluster is left without members
+// (duplicated records are common in survey data). Only when fewer records
+// differ than there are clusters do equal records start centres.
+TEST(KmeansSteps, EqualRecordsStartOneCentre)
+{
+    const struct {
+        floats values;
+        int k;
+        ints start;
+    } cases[] = {
+        {{5, 5, 5, 9, 5, 1}, 3, {0, -1, -1, 1, -1, 2}},
+        {{2, 2, 7, 7}, 2, {0, -1, 1, -1}},
+        {{4, 4, 4}, 2, {0, 1, -1}},
+    };
+    for (const auto &c : cases) {
+        const int records = static_cast<int>(c.values.size());
+        float_matrix x = alloc_float_matrix(records, 1);
+        for (int i = 0; i < records; i++)
+            x[i][0] = c.values[static_cast<size_t>(i)];
+        ints start;
+        kmeans_start(x, records, 1, c.k, start);
+        EXPECT_EQ(c.start, start) << c.values.size();
+    }
+}
+
+// Every record twice, the copies next to each other: two clusters of its
+// two groups, where starting from records 0 and 1 (equal) left one empty.
+TEST_F(Clustering, KmeansOfDuplicatedRecords)
+{
+    add_floats("Twice", "v", {1, 1, 10, 10, 2, 2, 11, 11});
+    ASSERT_EQ(0, run("kmeans -d Twice -cout K -dout C -k 2"));
+    EXPECT_EQ((ints{0, 1, 4, 5}), ints_at("K.0"));
+    EXPECT_EQ((ints{2, 3, 6, 7}), ints_at("K.1"));
+    EXPECT_EQ((floats{1.5f, 10.5f}), floats_at("C.0"));
 }
 
 TEST(KmeansSteps, TiesGoToTheFirstCentreAndMeansAreSummedInDouble)
@@ -520,9 +600,10 @@ TEST(CentreDistances, EqualRootsOfUnequalSquaresGoToTheFirst)
 // change: every label, centre and the pass count must be those of
 // evaluating every record on every pass, on data made to test the bounds:
 // overlapping groups (records keep moving for many passes), small integers
-// and duplicates (exact ties), values around 1e-20 and 1e15 (near underflow
-// and at large scales), NaN and infinities, one centre, and records that
-// sit at equal roots of unequal squared distances.
+// and duplicates (exact ties), values around 1e-20 and 1e17 (near underflow
+// and at large scales: the largest whose squared distances a float holds,
+// beyond which they are taken in double), NaN and infinities, one centre,
+// and records that sit at equal roots of unequal squared distances.
 TEST(KmeansSteps, SkippingSettledRecordsChangesNothing)
 {
     const struct {
@@ -548,7 +629,7 @@ TEST(KmeansSteps, SkippingSettledRecordsChangesNothing)
         {"huge", 1500, 4, 7,
          [](int, int, uint32_t &seed) {
              seed = seed * 1103515245u + 12345u;
-             return static_cast<float>((seed >> 8) & 0xFFFF) * 1e15f;
+             return static_cast<float>((seed >> 8) & 0xFFFF) * 1e13f;
          }},
         {"nan and infinity", 1500, 3, 6,
          [](int row, int f, uint32_t &seed) {
@@ -582,9 +663,8 @@ TEST(KmeansSteps, SkippingSettledRecordsChangesNothing)
             for (int f = 0; f < c.fields; f++)
                 x[i][f] = c.value(i, f, seed);
         // Every record on every pass, as the loop read before skipping.
-        ints plain(static_cast<size_t>(c.records), -1);
-        for (int g = 0; g < c.k; g++)
-            plain[static_cast<size_t>(g)] = g;
+        ints plain;
+        kmeans_start(x, c.records, c.fields, c.k, plain);
         float_matrix plain_centres = alloc_float_matrix(c.k, c.fields);
         int plain_passes = 0;
         while (plain_passes < kmeans_pass_limit) {

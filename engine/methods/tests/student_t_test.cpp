@@ -1,8 +1,9 @@
 // The t distribution function and its quantiles: the closed form of one
-// degree of freedom, the trapezoid sum and its bounds, the table with its
-// brackets, the bisection and the mirror below 0.5.
+// degree of freedom, the trapezoid sum and its bounds, the quantiles
+// against scipy's and the mirror below 0.5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -67,55 +68,75 @@ TEST(StudentT, LargeValuesStopAtTheBound)
     EXPECT_NEAR(t_cdf(5, 100.0f), t_cdf(5, 1e4f), 1e-6);
 }
 
-TEST(StudentT, QuantilesFromTheTable)
+// scipy.stats.t.isf(1 - p, df), p the float's own value, at degrees of
+// freedom where the quantile once came from a table (2 .. 12), from a
+// bisection capped at 250, and beyond, up to the largest a float below
+// 2^31 gives; the probabilities reach the largest float below 1.
+TEST(StudentT, QuantilesAsScipyGivesThem)
 {
-    const float q975 = 2.5706f, q99 = 3.3649f;
+    const float p[7] = {0.6f, 0.9f, 0.95f, 0.975f, 0.99f, 0.9995f, 0.99999994f};
     const struct {
         int df;
-        float p, expected;
+        double quantile[7];
     } cases[] = {
-        // A bracket's lower edge gives the tabulated value itself.
-        {5, 0.975f, q975},
-        {5, 0.99f, q99},
-        {2, 0.9995f, 31.5991f},
-        {12, 0.999f, 3.9296f},
-        // Linear interpolation inside a bracket.
-        {5, 0.98f, q975 + (q99 - q975) * (0.98f - 0.975f) / (0.99f - 0.975f)},
-        {3, 0.96f, 2.3534f + (3.1824f - 2.3534f) * (0.96f - 0.95f) / (0.975f - 0.95f)},
-        // Beyond 0.9995 the last segment extends.
-        {2, 0.9999f, 22.3271f + (31.5991f - 22.3271f) * (0.9999f - 0.999f) / (0.9995f - 0.999f)},
-        // The mirror below 0.5.
-        {5, 0.025f, -q975},
-        // One degree of freedom: tan((p - 0.5) pi).
-        {1, 0.75f, static_cast<float>(std::tan(0.25 * M_PI))},
-        {1, 0.25f, static_cast<float>(std::tan(-0.25 * M_PI))},
+        {2, {0.2886752063812525, 1.8856177709653217, 2.9199851732334734, 4.30265494493544, 6.964560141722108,
+             31.59831518161248, 2896.30911678985}},
+        {3, {0.27667073052387126, 1.6377441245075048, 2.3533631720820107, 3.182447547431674, 4.5407044668387435,
+             12.923774445057123, 264.4718367351239}},
+        {5, {0.26718093123939285, 1.4758838629378492, 2.01504818581139, 2.5705826224950186, 3.3649308729582255,
+             6.868756681122522, 43.64261545018033}},
+        {6, {0.26483459781340096, 1.439755571255654, 1.9431801084272688, 2.446912550974068, 3.1426691542288747,
+             5.9587630214965115, 28.67149857654638}},
+        {11, {0.25955592389202836, 1.3634301620070095, 1.7958846757315206, 2.2009857060610076, 2.7180797171056703,
+              4.436951098889602, 11.971469821703716}},
+        {12, {0.2590328089483387, 1.3562171798402654, 1.7822874152437063, 2.1788133622842616, 2.6809985088251893,
+              4.317764787147531, 11.061151425213456}},
+        {13, {0.2585909208614282, 1.3501711361235762, 1.7709332577097843, 2.1603691780677874, 2.6503093391634773,
+              4.220806622575121, 10.359804081694385}},
+        {20, {0.2567428169337141, 1.3253405605206208, 1.7247181131653535, 2.085963925360278, 2.5279774477104757,
+              3.849496260584142, 7.988394842076104}},
+        {100, {0.2540222443530855, 1.2900746234532494, 1.6602342078080334, 1.9839719393982047, 2.364217739522823,
+               3.390477023414384, 5.704344663591753}},
+        {250, {0.25361694336729373, 1.284946918761264, 1.650971373167855, 1.969498806503895, 2.341356482432468,
+               3.3298536108570462, 5.452368893062481}},
+        {301, {0.25357120948514483, 1.2843703136360642, 1.6499315779143655, 1.9678769434914105, 2.3388005662119085,
+               3.323128300388756, 5.425091990716939}},
+        {999, {0.2534146450604976, 1.282399433983359, 1.646380229578504, 1.9623418703507194, 2.3300867784094623,
+               3.3002791828813853, 5.333417263487098}},
+        {1000, {0.25341457756961056, 1.2823985854070878, 1.6463787014366977, 1.9623394900423947, 2.330083034123967,
+                3.3002693910176726, 5.3333783061763596}},
+        {1001, {0.2534145102135918, 1.2823977385274163, 1.646377176350965, 1.9623371144955852, 2.33007929733103,
+                3.3002596187706557, 5.33333942719196}},
+        {1002, {0.25341444299203736, 1.2823968933392609, 1.6463756543121477, 1.9623347436960186, 2.3300755680081853,
+                3.3002498660814443, 5.333300626297919}},
+        {4998, {0.25336065107928446, 1.2817208372152762, 1.645158443955093, 1.9604391498465352, 2.3270945744934215,
+                3.2924613339767084, 5.302403135624108}},
+        {99998, {0.25334783888255386, 1.2815598957643486, 1.6448687495021508, 1.959988115958191, 2.3263855239394515,
+                 3.2906108853734066, 5.29508843136372}},
+        {999998, {0.25334723224970407, 1.2815522762791087, 1.6448550351398747, 1.9599667647564616,
+                  2.3263519609527172, 3.2905233142740844, 5.294742516638869}},
+        {2147483520, {0.2533471648788955, 1.2815514300865005, 1.644853512076083, 1.9599643935810624,
+                      2.3263482336002395, 3.290513589138585, 5.294704102750646}},
     };
     for (const auto &c : cases)
-        EXPECT_FLOAT_EQ(c.expected, t_quantile(c.df, c.p)) << "df " << c.df << " p " << c.p;
+        for (int k = 0; k < 7; k++) {
+            // Within 1e-5, or a float's own rounding of quantiles beyond 100.
+            const double tolerance = std::max(1e-5, 6e-8 * c.quantile[k]);
+            EXPECT_NEAR(c.quantile[k], t_quantile(c.df, p[k]), tolerance) << "df " << c.df << " p " << p[k];
+            EXPECT_NEAR(-c.quantile[k], t_quantile(c.df, 1.0f - p[k]), tolerance)
+                << "df " << c.df << " p " << 1.0f - p[k];
+        }
 }
 
-TEST(StudentT, QuantilesByBisection)
+TEST(StudentT, ClosedFormsAndTheMedian)
 {
-    // 0.95 itself, df above 12, p at or below 0.95: bisection.
-    EXPECT_NEAR(2.015, t_quantile(5, 0.95f), 2e-3);
-    EXPECT_NEAR(2.086, t_quantile(20, 0.975f), 2e-3);
-    EXPECT_NEAR(1.9695, t_quantile(250, 0.975f), 1e-3);
-    // The median is 0, also where the sum at 0 comes out a rounding above 0.5.
-    for (int df : {2, 5, 30, 100})
+    // One degree of freedom: tan((p - 0.5) pi).
+    EXPECT_FLOAT_EQ(static_cast<float>(std::tan(0.25 * M_PI)), t_quantile(1, 0.75f));
+    EXPECT_FLOAT_EQ(static_cast<float>(std::tan(-0.25 * M_PI)), t_quantile(1, 0.25f));
+    for (int df : {2, 5, 30, 100, 5000})
         EXPECT_EQ(0.0f, t_quantile(df, 0.5f)) << df;
-    EXPECT_GT(t_cdf(30, 0.0f), 0.5);
-    // df is capped at 250.
-    EXPECT_EQ(t_quantile(250, 0.975f), t_quantile(300, 0.975f));
-    EXPECT_EQ(t_quantile(250, 0.8f), t_quantile(2000000000, 0.8f));
-    // The quantile inverts the distribution function it bisects.
-    for (int df : {3, 13, 40})
-        for (float p : {0.6f, 0.9f, 0.95f})
-            EXPECT_NEAR(p, t_cdf(df, t_quantile(df, p)), 1e-5) << df << " " << p;
-    // Below 0.5 the mirror of the upper quantile, not a value clamped near 0.
+    // Below 0.5 the mirror of the upper quantile.
     EXPECT_EQ(-t_quantile(20, 0.7f), t_quantile(20, 0.3f));
-    EXPECT_LT(t_quantile(20, 0.01f), -2.0f);
-    // Quantiles beyond 10 stay clamped to the bisection's interval.
-    EXPECT_NEAR(10.0f, t_quantile(13, 0.99999994f), 1e-5);
 }
 
 TEST(StudentT, WhichProbabilitiesHaveAQuantile)

@@ -205,10 +205,16 @@ int cmd_whitening(const method_call &call)
         note_error_detail(ERR_BAD_PARAMETERS, "whitening needs two records or more");
         return ERR_BAD_PARAMETERS;
     }
+    if ((code = refuse_values_no_number(frame, "whitening needs numbers")) != 0)
+        return code;
     float_matrix x = frame_rows(frame);
     float_matrix cov = alloc_float_matrix(m, m);
     if (!x || !cov || symmetric_covariance(x, cov, n, m) != 0)
         return ERR_NO_MEMORY;
+    // A variance beyond the float range has an inverse square root of 0:
+    // every value of the field would come out 0.
+    if ((code = refuse_variance_beyond_floats(frame, input.c_str(), cov.data(), m)) != 0)
+        return code;
     std::vector<float> packed(packed_size(m)), vectors(static_cast<size_t>(m) * static_cast<size_t>(m)),
         values(static_cast<size_t>(m));
     pack_lower_triangle(cov.row_pointers(), packed.data(), m);

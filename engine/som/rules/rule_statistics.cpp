@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/statistics/value_range.h"
 #include "som/rules/rule_internal.h"
 
 namespace ril {
@@ -127,17 +128,12 @@ void compute_global_ranges(rule_problem &p)
     p.global_min.assign(n, rule_initial_min);
     p.global_max.assign(n, rule_initial_max);
     for (int v = 0; v < n; v++) {
-        double lo = rule_initial_min, hi = rule_initial_max;
         const rule_column &c = p.columns[v];
-        for (int i = 0; i < p.record_count; i++) {
-            double x = c.floats ? c.floats[i] : static_cast<float>(c.ints[i]);
-            if (x < lo)
-                lo = x;
-            if (x > hi)
-                hi = x;
-        }
-        p.global_min[v] = lo;
-        p.global_max[v] = hi;
+        value_range range(rule_initial_min, rule_initial_max);
+        for (int i = 0; i < p.record_count; i++)
+            range.take(c.floats ? c.floats[i] : static_cast<float>(c.ints[i]));
+        p.global_min[v] = range.lo;
+        p.global_max[v] = range.hi;
     }
 }
 
@@ -183,15 +179,14 @@ variable_stats variable_statistics(float *values, int count, const rule_settings
     variable_stats s{rule_initial_min, rule_initial_max, 0, 0, 0, 0};
     if (count <= 0)
         return s;
+    value_range range(rule_initial_min, rule_initial_max);
     double sum = 0;
     for (int i = 0; i < count; i++) {
-        double x = values[i];
-        if (x < s.min)
-            s.min = x;
-        if (x > s.max)
-            s.max = x;
-        sum += x;
+        range.take(values[i]);
+        sum += values[i];
     }
+    s.min = range.lo;
+    s.max = range.hi;
     s.mean = sum / count;
     double squares = 0;
     for (int i = 0; i < count; i++) {

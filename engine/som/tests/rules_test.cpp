@@ -66,6 +66,21 @@ TEST(RuleParts, RangeOfModeOneUsesTheVariance)
     EXPECT_EQ((std::vector<float>{4, 1, 3, 2}), values);  // not sorted in mode 1
 }
 
+// The extremes are the values' own beyond the start bounds of 1e11 too:
+// millisecond timestamps, values below -1e11.
+TEST(RuleParts, ExtremesOfValuesBeyondTheStartBounds)
+{
+    std::vector<uint32_t> work;
+    std::vector<float> stamps = {1.702e12f, 1.70e12f, 1.701e12f};
+    variable_stats s = variable_statistics(stamps.data(), 3, mode1(2.0), work);
+    EXPECT_EQ(1.70e12f, s.min);
+    EXPECT_EQ(1.702e12f, s.max);
+    std::vector<float> negative = {-3e11f, -2e11f};
+    s = variable_statistics(negative.data(), 2, mode1(2.0), work);
+    EXPECT_EQ(-3e11f, s.min);
+    EXPECT_EQ(-2e11f, s.max);
+}
+
 TEST(RuleParts, RangeOfModeZeroWidensAtTheEndNearerTheMean)
 {
     struct {

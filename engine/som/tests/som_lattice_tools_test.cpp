@@ -140,6 +140,19 @@ TEST_F(SomLatticeTools, UMatrix)
     // The data may be the very frame being replaced: its fresh copy holds no records.
     EXPECT_EQ(ERR_LENGTH_MISMATCH, code("calcumat -d u.data -s m -umat u"));
 
+    // Distances beyond the start bound of 1e12 (timestamps 1e12 apart per
+    // neuron) are a layer's own minimum.
+    floats stamps(21);
+    for (int n = 0; n < 21; n++)
+        stamps[static_cast<size_t>(n)] = 1.7e12f * static_cast<float>(n);
+    add_field("ms", "a", stamps);
+    ASSERT_EQ(0, code("calcumat -d ms -s m -umat w"));
+    const floats far = float_values("w.dminmax.min");
+    ASSERT_EQ(3u, far.size());
+    EXPECT_EQ(1e12f, far[0]);  // the root: no distance
+    EXPECT_NEAR(1.7e12f, far[1], 1e6f);
+    EXPECT_NEAR(1.7e12f, far[2], 1e6f);
+
     add_field("short", "a", floats(20, 0.0f));
     EXPECT_EQ(ERR_LENGTH_MISMATCH, code("calcumat -d short -s m -umat v"));
     EXPECT_EQ(ERR_NOT_FOUND, code("calcumat -d p -s nomap -umat v"));

@@ -10,6 +10,7 @@
 
 #include "data/frames/data_frame.h"
 #include "data/distances/record_distance.h"
+#include "data/statistics/value_range.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
 #include "som/map/lattice.h"
@@ -61,13 +62,14 @@ int cmd_calcumat(const module_call &call, const command_args &args)
         return ERR_LENGTH_MISMATCH;
 
     std::vector<std::vector<int32_t>> coords;
-    std::vector<float> minimum, maximum;
+    // Per layer the range of its distances, from the first on: the start
+    // bounds stand only for a layer without one.
+    std::vector<value_range> ranges;
     try {
         coords.resize(static_cast<size_t>(count));
         for (int32_t n = 0; n < count; n++)
             coords[static_cast<size_t>(n)] = lattice_index_to_coords(dim, n);
-        minimum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_minimum);
-        maximum.assign(static_cast<size_t>(layers > 0 ? layers : 0), no_maximum);
+        ranges.assign(static_cast<size_t>(layers > 0 ? layers : 0), value_range(no_minimum, no_maximum));
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }
@@ -106,12 +108,8 @@ int cmd_calcumat(const module_call &call, const command_args &args)
                 if ((code = record_difference(records.data(), n, records.data(), other, records.count(), &distance, 1)) != 0)
                     return code;
                 values[n] = distance;
-                if (layer < layers) {
-                    if (distance < minimum[static_cast<size_t>(layer)])
-                        minimum[static_cast<size_t>(layer)] = distance;
-                    if (distance > maximum[static_cast<size_t>(layer)])
-                        maximum[static_cast<size_t>(layer)] = distance;
-                }
+                if (layer < layers)
+                    ranges[static_cast<size_t>(layer)].take(distance);
             }
             char name[32];
             std::snprintf(name, sizeof name, "d_%d_%d", a, c);
@@ -122,14 +120,15 @@ int cmd_calcumat(const module_call &call, const command_args &args)
     const std::string minmax = umat + ".dminmax";
     if ((code = fresh_frame(root, minmax)) != 0)
         return code;
-    const std::vector<float> *columns[2] = {&minimum, &maximum};
     const char *names[2] = {"min", "max"};
     for (int i = 0; i < 2; i++) {
         float *values = new_floats(layers);
         if (!values)
             return ERR_NO_MEMORY;
-        for (int g = 0; g < layers; g++)
-            values[g] = (*columns[i])[static_cast<size_t>(g)];
+        for (int g = 0; g < layers; g++) {
+            const value_range &range = ranges[static_cast<size_t>(g)];
+            values[g] = static_cast<float>(i == 0 ? range.lo : range.hi);
+        }
         if ((code = insert_scratch_field(root, minmax.c_str(), names[i], TYPE_FLOAT, layers, values)) != 0)
             return code;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "kernel/numbers/value_text.h"
+#include "data/frames/value_checks.h"
 #include "kernel/platform/error_detail.h"
 #include "som/map/som_allocation.h"
 #include "som/training/som_search_core.h"
@@ -51,53 +51,19 @@ void copy_band_of(som_training_state *state, name_entry *const *fields, int coun
     }
 }
 
-// "1st", "2nd", "3rd", "4th", "11th", "21st" ...: a record as a user counts
-// it, from the first, whatever a word's indexes count from.
-std::string ordinal_text(int64_t n)
-{
-    const int64_t tens = n % 100;
-    const char *suffix = "th";
-    if (tens < 11 || tens > 13) {
-        switch (n % 10) {
-        case 1:
-            suffix = "st";
-            break;
-        case 2:
-            suffix = "nd";
-            break;
-        case 3:
-            suffix = "rd";
-            break;
-        default:
-            break;
-        }
-    }
-    return std::to_string(n) + suffix;
-}
-
 // A nan or an infinity in the data would spread into every weight it
 // reaches, and every imputation of its field would come out one value: the
 // first such value is refused, naming its field and record.
 int refuse_values_no_number(name_entry *const *fields, int count, int32_t records)
 {
-    for (int j = 0; j < count; j++) {
-        if (fields[j]->type != TYPE_FLOAT)
-            continue;
-        const float *in = static_cast<const float *>(fields[j]->data);
-        for (int32_t r = 0; r < records; r++) {
-            if (std::isfinite(in[r]))
-                continue;
-            std::string value;
-            append_shortest_float(value, in[r]);
-            note_error_detail(ERR_SOM_DATA_VALUE,
-                              "Field " + std::string(fields[j]->name ? fields[j]->name : "") + " holds " + value +
-                                  " in its " + ordinal_text(static_cast<int64_t>(r) + 1) + " record" +
-                                  ": a map trains on numbers only; a gap must hold the missing code (-md), "
-                                  "as load -md CODE -na reads nan");
-            return ERR_SOM_DATA_VALUE;
-        }
-    }
-    return 0;
+    int field = 0;
+    int32_t record = 0;
+    if (!find_value_no_number(fields, count, records, &field, &record))
+        return 0;
+    note_error_detail(ERR_SOM_DATA_VALUE, value_place_text(fields[field], record) +
+                                              ": a map trains on numbers only; a gap must hold the missing code "
+                                              "(-md), as load -md CODE -na reads nan");
+    return ERR_SOM_DATA_VALUE;
 }
 
 }  // namespace

@@ -184,11 +184,12 @@ TEST_F(Debin, LargestValueChoosesTheCode)
     ASSERT_EQ(0, run("debin -d t -d2 c -f all -prc 0"));
     // The group fields leave, the decoded fields come last, in template order.
     EXPECT_EQ((names{"other", "colour", "size", "kind"}), members_of("c"));
-    // 0.7 wins; equal maxima give the first; all zero: the first, whose value beats -1e20.
+    // 0.7 wins; equal maxima give the first; all zero: the first.
     EXPECT_EQ((ints{2, 1, 1}), ints_at("c.colour"));
-    // No value above -1e20: nothing chosen, 0 and "".
-    EXPECT_EQ((floats{20, 10, 0}), floats_at("c.size"));
-    EXPECT_EQ((std::vector<std::string>{"a", "b", ""}), strings_at("c.kind"));
+    // Values all far below zero: the first of the largest too, whatever
+    // their size (no start bound decides).
+    EXPECT_EQ((floats{20, 10, 10}), floats_at("c.size"));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "a"}), strings_at("c.kind"));
     EXPECT_EQ((floats{7, 8, 9}), floats_at("c.other"));
 }
 

@@ -7,6 +7,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "survey/normal_model.h"
 #include "survey/tests/missing_data_host.h"
 #include "testing/matrix_rows.h"
@@ -51,9 +52,15 @@ TEST_F(NormalModel, KsdistOfIdenticalDisjointAndIntSamples)
     EXPECT_FLOAT_EQ(1.0f, single("apart"));
     ASSERT_EQ(0, run("ksdist -f1 ia -f2 a -fout int_same"));
     EXPECT_FLOAT_EQ(0.0f, single("int_same"));
-    // Values closer than 1e-7 are one value.
+    // Values closer than 1e-7 of the samples' largest magnitude are one
+    // value, at any scale: 1e-8 apart near 1e-8 they are not, one float
+    // step apart near 1e8 they are.
     ASSERT_EQ(0, run("ksdist -f1 tiny -f2 tiny2 -fout close"));
-    EXPECT_FLOAT_EQ(0.0f, single("close"));
+    EXPECT_FLOAT_EQ(1.0f, single("close"));
+    add_floats("", "big", {1e8f});
+    add_floats("", "big_step", {100000008.0f});
+    ASSERT_EQ(0, run("ksdist -f1 big -f2 big_step -fout one_step"));
+    EXPECT_FLOAT_EQ(0.0f, single("one_step"));
     ASSERT_EQ(0, run("ksdist -f1 half -f2 low -fout half_way"));
     EXPECT_FLOAT_EQ(0.5f, single("half_way"));
 }
@@ -212,11 +219,53 @@ TEST_F(NormalModel, CholFactorsAndRefusesWhatIsNotPositiveDefinite)
     EXPECT_EQ(ERR_REPORTED, run("chol -imat indefinite -omat x"));
     EXPECT_EQ((std::vector<std::string>{"Error: matrix is not positive definite "}), printed());
     EXPECT_EQ(ERR_CHOLESKY_PIVOT, run("chol -imat flat_pivot -omat x"));
+    EXPECT_EQ("The pivot of row 1 vanishes beside the matrix's largest variance: the matrix is singular",
+              take_error_detail(ERR_CHOLESKY_PIVOT));
     EXPECT_EQ(ERR_MATRIX_DIMENSIONS, run("chol -imat wide -omat x"));
     EXPECT_EQ(ERR_DATA_TYPES, run("chol -imat field -omat x"));
     EXPECT_EQ(ERR_NOT_FOUND, run("chol -imat nothing -omat x"));
     EXPECT_EQ(ERR_ENTRY_EXISTS, run("chol -imat sigma -omat l"));
     EXPECT_FALSE(exists("x"));
+}
+
+// A covariance is factored at its own scale: variances of 1e-12 (deviations
+// of 1e-6) factor as variances of 1 do, and gennorm draws with the factor
+// at that scale; a matrix singular at its own scale is refused at any.
+TEST_F(NormalModel, CholJudgesPivotsAtTheMatrixsOwnScale)
+{
+    const rows base = {{4, 2, 1}, {2, 3, 1.5f}, {1, 1.5f, 2}};
+    const rows singular = {{1, 1, 0}, {1, 1, 0}, {0, 0, 1}};
+    add_floats("", "mu", {0, 0, 0});
+    for (const float scale : {1e-12f, 1e-6f, 1.0f, 1e6f}) {
+        SCOPED_TRACE(scale);
+        rows a = base, b = singular;
+        for (size_t i = 0; i < 3; i++)
+            for (size_t j = 0; j < 3; j++) {
+                a[i][j] *= scale;
+                b[i][j] *= scale;
+            }
+        put_matrix("a", a);
+        put_matrix("b", b);
+        ASSERT_EQ(0, run("chol -imat a -omat l"));
+        const rows l = matrix_at("l");
+        for (size_t i = 0; i < 3; i++)
+            for (size_t j = 0; j <= i; j++) {
+                double sum = 0;
+                for (size_t k = 0; k <= j; k++)
+                    sum += static_cast<double>(l[i][k]) * l[j][k];
+                EXPECT_NEAR(a[i][j], sum, 1e-6 * scale) << i << "," << j;
+            }
+        EXPECT_EQ(ERR_CHOLESKY_PIVOT, run("chol -imat b -omat lb"));
+        EXPECT_EQ("The pivot of row 2 vanishes beside the matrix's largest variance: the matrix is singular",
+                  take_error_detail(ERR_CHOLESKY_PIVOT));
+        reset_random_state();
+        ASSERT_EQ(0, run("gennorm -f mu -lmat l -dout g -s 1"));
+        reset_random_state();
+        const double z0 = normal_deviate();
+        EXPECT_FLOAT_EQ(static_cast<float>(l[0][0] * z0), floats_at("g.F0")[0]);
+        for (const char *entry : {"a", "b", "l", "g"})
+            ASSERT_EQ(0, remove_entry_with_references(sys(), entry));
+    }
 }
 
 TEST_F(NormalModel, GennormDrawsMeanPlusFactorTimesDeviates)
@@ -392,6 +441,46 @@ TEST_F(Imputenorm, CorrelatedFieldsImputeWithoutRefinementFailure)
     ASSERT_EQ(0, run("imputenorm -d d -covmat c4 -f m4 -md -9 -dout out"));
     // Three equal values of correlated fields predict nearly the same value.
     EXPECT_NEAR(0.98, floats_at("out.e")[0], 0.03);
+}
+
+// Fields that vary little (shares of deviation 0.05, fields of deviation
+// 3e-4) impute as fields that vary much: the covariance is judged at its
+// own scale. At each deviation s the same correlations and standardised
+// values: the conditional mean of a given b and c, in double.
+TEST_F(Imputenorm, FieldsThatVaryLittleImputeAsOthers)
+{
+    const double r[3][3] = {{1, 0.8, 0.6}, {0.8, 1, 0.7}, {0.6, 0.7, 1}};
+    const double z[3][2] = {{0.5, -1.0}, {1.5, 0.25}, {-0.75, -0.5}};  // b and c of three records
+    for (const double sd : {3e-4, 0.05, 1.0, 100.0}) {
+        SCOPED_TRACE(sd);
+        const double mean = 0.3 * sd / 0.05;
+        rows sigma(3, std::vector<float>(3));
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                sigma[static_cast<size_t>(i)][static_cast<size_t>(j)] = static_cast<float>(r[i][j] * sd * sd);
+        put_matrix("s", sigma);
+        const float m = static_cast<float>(mean);
+        add_floats("", "m", {m, m, m});
+        floats b, c;
+        for (const auto &record : z) {
+            b.push_back(static_cast<float>(mean + sd * record[0]));
+            c.push_back(static_cast<float>(mean + sd * record[1]));
+        }
+        add_floats("d", "a", {-9, -9, -9});
+        add_floats("d", "b", b);
+        add_floats("d", "c", c);
+        ASSERT_EQ(0, run("imputenorm -d d -covmat s -f m -md -9 -dout out"));
+        const floats a = floats_at("out.a");
+        const double det = r[1][1] * r[2][2] - r[1][2] * r[2][1];
+        for (size_t k = 0; k < 3; k++) {
+            const double zb = (b[k] - m) / sd, zc = (c[k] - m) / sd;
+            const double want = m + sd * ((r[0][1] * r[2][2] - r[0][2] * r[2][1]) * zb +
+                                          (r[0][2] * r[1][1] - r[0][1] * r[1][2]) * zc) / det;
+            EXPECT_NEAR(want, a[k], 1e-5 * sd + 1e-6 * mean) << "record " << k;
+        }
+        for (const char *entry : {"s", "m", "d", "out"})
+            ASSERT_EQ(0, remove_entry_with_references(sys(), entry));
+    }
 }
 
 TEST_F(Imputenorm, Failures)

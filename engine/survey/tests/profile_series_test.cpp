@@ -129,6 +129,7 @@ TEST_F(SeriesStatistics, CalcsumfuncSumsAndDivides)
     add_ints("", "f", {1, 2, 3});
     add_floats("", "zero", {1.0f, -1.0f});
     add_strings("", "s", {"4", "5"});
+    add_floats("", "huge", {3e38f, 3e38f, 3e38f});
     struct sum_case {
         const char *line;
         const char *out;
@@ -140,6 +141,9 @@ TEST_F(SeriesStatistics, CalcsumfuncSumsAndDivides)
         {"calcsumfunc -f f -fout c3 -n 2", "c3", {0.5f, 1.5f, 3.0f}},
         {"calcsumfunc -f zero -fout c4 -n 0", "c4", {1.0f, 0.0f}},  // total 0: undivided
         {"calcsumfunc -f s -fout c5", "c5", {0.0f, 0.0f}},
+        // A total beyond the float range divides in double.
+        {"calcsumfunc -f huge -fout c6 -n 0", "c6", {1.0f / 3.0f, 2.0f / 3.0f, 1.0f}},
+        {"calcsumfunc -f huge -fout c7 -n 3e38", "c7", {1.0f, 2.0f, 3.0f}},
     };
     for (const sum_case &c : cases) {
         ASSERT_EQ(0, run(c.line)) << c.line;
@@ -165,6 +169,15 @@ TEST_F(SeriesStatistics, RowstatOverNumericFields)
     create_data_frame(sys(), "empty");
     EXPECT_EQ(0, run("rowstat -d empty -fout r5 -statfunc 4"));
     EXPECT_FALSE(exists("r4") || exists("r5"));
+
+    // The extremes start from the record's first number: beyond the start
+    // bounds of 1e20 they are the values' own; a NaN gives way.
+    add_floats("far", "a", {3e37f, -3e37f, std::nanf("")});
+    add_floats("far", "b", {2e37f, -2e37f, 5.0f});
+    ASSERT_EQ(0, run("rowstat -d far -fout fmin -statfunc 0"));
+    EXPECT_EQ((floats{2e37f, -3e37f, 5.0f}), floats_at("fmin"));
+    ASSERT_EQ(0, run("rowstat -d far -fout fmax -statfunc 1"));
+    EXPECT_EQ((floats{3e37f, -2e37f, 5.0f}), floats_at("fmax"));
 }
 
 TEST_F(SeriesStatistics, CalcsrSharesOfGreaterValues)

@@ -39,6 +39,13 @@ TEST_F(KernelDensity, CentresAtQuantilesAndWidthsFromNeighbours)
     ASSERT_EQ(0, run("kernel -d same -dout ks -nkern 3"));
     EXPECT_EQ((std::vector<float>{4, 4, 4}), floats_at("ks.avg"));
     EXPECT_EQ((std::vector<float>{1e30f, 1e30f, 1e30f}), floats_at("ks.var"));
+
+    // The smallest positive width is found from the first on: beyond 1e30
+    // it is the widths' own. Sorted 0 0 0 0 0 0 4e36 8e36: centres 0, 0,
+    // 4e36, widths 0, 1e36, 2e36.
+    add_floats("far", "a", {0, 0, 0, 0, 0, 0, 4e36f, 8e36f});
+    ASSERT_EQ(0, run("kernel -d far -dout kw -nkern 3"));
+    EXPECT_EQ((std::vector<float>{1e36f, 1e36f, 2e36f}), floats_at("kw.var"));
 }
 
 TEST_F(KernelDensity, MixedFieldsAreOneSample)
