@@ -59,3 +59,7 @@ savem -in mistyped -out kept.txt
 savem -in m -out no/such/dir/m.txt
 print short
 print m -x
+# print shows int matrices as int fields (cube, above); what it does not
+# show is named
+setdata -f names -vals 0=a 1=b; -len 2 -t string
+print names
