@@ -389,12 +389,13 @@ int read_matrix_values(const char *data, size_t size, const matrix_header &h, ma
     m->value_type = static_cast<int32_t>(h.value_type);
     m->ndims = ndims;
     m->layout = MATRIX_NESTED;
-    m->dims = static_cast<int32_t *>(malloc(sizeof(int32_t) * ndims));
+    const size_t dims_size = sizeof(int32_t) * static_cast<size_t>(ndims);
+    m->dims = static_cast<int32_t *>(malloc(dims_size));
     if (!m->dims) {
         free(m);
         return ERR_NO_MEMORY;
     }
-    memcpy(m->dims, h.dims, sizeof(int32_t) * ndims);
+    memcpy(m->dims, h.dims, dims_size);
     int rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
     if (rc == 0)
         rc = read_values(in, h.dimensions_line, m, problem);
