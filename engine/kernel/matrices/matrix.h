@@ -114,8 +114,8 @@ int matrix_to_nested(const matrix_record *m, matrix_record **out);
 // other dimension counts.
 int matrix_copy_floats(const matrix_record *m, float *out, size_t row_step, size_t column_step);
 
-// print: a field (usage 101, int or float) or a float matrix written into
-// the reply as text lines. 0; lookup code; -120; -209; -1700; -2.
+// print: a field (usage 101, int or float) or a matrix written into the
+// reply as text lines. 0; lookup code; -120; -209; -2.
 int print_matrix(root_handle root, const char *path, ret_buffer **reply);
 
 // savem: writes the matrix entry `name` to `file`. 0; lookup code; -306.

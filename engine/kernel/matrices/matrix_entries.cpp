@@ -38,10 +38,10 @@ bool read_up_to(FILE *in, size_t total, std::vector<char> &bytes)
 }
 
 // The detail of a file that is no matrix file, or a cut or damaged one.
-int refuse_matrix_file(const char *file)
+int refuse_matrix_file(const char *file, int code, const std::string &problem)
 {
-    note_error_detail(ERR_GENERAL, std::string("Cannot read ") + file + ": not a matrix file, or a damaged one");
-    return ERR_GENERAL;
+    note_error_detail(code, std::string("Cannot read ") + file + ": " + problem);
+    return code;
 }
 
 // The detail of a read that failed, with the system's reason.
@@ -49,6 +49,16 @@ int unreadable_matrix_file(const char *file)
 {
     note_file_error(file, false, errno);
     return ERR_GENERAL;
+}
+
+// Whether the values of the header's matrix are within the memory a
+// command may take.
+bool matrix_fits(const matrix_header &h)
+{
+    double values = 1;
+    for (int k = 0; k < h.ndims; k++)
+        values *= h.dims[k];
+    return request_fits(values, 4);
 }
 
 // A matrix file's bytes, read no further than its header says they can
@@ -65,31 +75,31 @@ int read_matrix_file_bytes(const char *file, std::vector<char> &bytes)
     std::unique_ptr<FILE, int (*)(FILE *)> closer(in, fclose);
     skip_byte_order_mark(in);
     matrix_header h;
+    std::string problem;
+    int rc;
     for (size_t want = 4096;; want *= 2) {
         if (!read_up_to(in, want, bytes))
             return unreadable_matrix_file(file);
         const bool ended = bytes.size() < want;
         const size_t begin = std::min(bytes.size(), sizeof first_line - 1);
-        if (begin == 0 || memcmp(bytes.data(), first_line, begin) != 0)
-            return refuse_matrix_file(file);
-        // A last dimension at the end of the bytes may go on in the file.
-        if (read_matrix_header(bytes.data(), bytes.size(), h) == 0 && (h.values_at < bytes.size() || ended))
+        const bool other_file = begin > 0 && memcmp(bytes.data(), first_line, begin) != 0;
+        rc = read_matrix_header(bytes.data(), bytes.size(), h, &problem);
+        // A header line at the end of the bytes may go on in the file.
+        if (ended || other_file || !h.text_ends_inside)
             break;
-        if (ended || want >= most_header_bytes)
-            return refuse_matrix_file(file);
+        if (want >= most_header_bytes)
+            return refuse_matrix_file(file, ERR_GENERAL,
+                                      "its header does not end within its first " +
+                                          std::to_string(most_header_bytes) + " bytes");
     }
-    if (h.value_type == MATRIX_INT || h.value_type == MATRIX_FLOAT) {
-        double values = 1;
+    if (rc != 0)
+        return refuse_matrix_file(file, rc, problem);
+    if (!matrix_fits(h)) {
         std::string shape;
-        for (int k = 0; k < h.ndims; k++) {
-            values *= h.dims[k];
+        for (int k = 0; k < h.ndims; k++)
             shape += (k > 0 ? " x " : "") + std::to_string(h.dims[k]);
-        }
-        if (!request_fits(values, 4)) {
-            note_error_detail(ERR_NO_MEMORY, std::string("Cannot read ") + file + ": a matrix of " + shape +
-                                                 " values is beyond the memory a command may take");
-            return ERR_NO_MEMORY;
-        }
+        return refuse_matrix_file(file, ERR_NO_MEMORY,
+                                  "a matrix of " + shape + " values is beyond the memory a command may take");
     }
     const double limit = std::min(static_cast<double>(matrix_text_bound(h)), request_limit());
     return read_up_to(in, static_cast<size_t>(limit), bytes) ? 0 : unreadable_matrix_file(file);
@@ -211,13 +221,8 @@ int load_matrix_file(root_handle root, const char *file, const char *name)
         return rc;
     matrix_record *m;
     std::string problem;
-    if ((rc = read_matrix_text(bytes.data(), bytes.size(), &m, &problem)) != 0) {
-        if (!problem.empty())
-            note_error_detail(rc, std::string("Cannot read ") + file + ": " + problem);
-        else if (rc == ERR_GENERAL)
-            refuse_matrix_file(file);
-        return rc;
-    }
+    if ((rc = read_matrix_text(bytes.data(), bytes.size(), &m, &problem)) != 0)
+        return problem.empty() ? rc : refuse_matrix_file(file, rc, problem);
     if ((rc = insert_matrix_record(root, name, m)) != 0)
         free_matrix_record(m);
     return rc;

@@ -1,14 +1,17 @@
-// print: a field or a float matrix written into the reply as text lines,
-// five values to a line, with index lines between them.
+// print: a field or a matrix written into the reply as text lines, five
+// values to a line, with index lines between them.
 #include <charconv>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "kernel/matrices/matrix.h"
+#include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"
+#include "kernel/platform/error_detail.h"
+#include "kernel/platform/invariants.h"
 
 namespace ril {
 namespace {
@@ -59,8 +62,6 @@ int put_line(ret_buffer **reply, std::string &line)
 
 int print_field(const name_entry *field, ret_buffer **reply)
 {
-    if (field->type != TYPE_INT && field->type != TYPE_FLOAT)
-        return ERR_UNKNOWN_TYPE;
     std::string line;
     if (field->count <= 0)
         return put_line(reply, line);
@@ -81,8 +82,11 @@ int print_field(const name_entry *field, ret_buffer **reply)
     return put_line(reply, line);
 }
 
-int print_float_matrix(const matrix_record *m, ret_buffer **reply)
+// Each row of the last dimension after the line of its index: ints as an
+// int field prints them, floats as a float field.
+int print_matrix_rows(const matrix_record *m, ret_buffer **reply)
 {
+    RIL_ASSERT(m->value_type == MATRIX_INT || m->value_type == MATRIX_FLOAT);
     const int outer = m->ndims - 1;
     const int32_t row_length = m->dims[outer];
     for (int k = 0; k < outer; k++)
@@ -98,7 +102,11 @@ int print_float_matrix(const matrix_record *m, ret_buffer **reply)
             return rc;
         for (int32_t j = 0; j < row_length; j++) {
             index[outer] = j;
-            append_float(line, *static_cast<const float *>(matrix_element(m, index.data())));
+            const void *value = matrix_element(m, index.data());
+            if (m->value_type == MATRIX_INT)
+                append_int(line, *static_cast<const int32_t *>(value));
+            else
+                append_float(line, *static_cast<const float *>(value));
             if ((j + 1) % values_per_line == 0 && (rc = put_line(reply, line)) != 0)
                 return rc;
         }
@@ -110,6 +118,14 @@ int print_float_matrix(const matrix_record *m, ret_buffer **reply)
     return 0;
 }
 
+// What print shows, and what the entry is instead.
+int refuse_print(const char *path, const name_entry *entry)
+{
+    note_error_detail(ERR_UNKNOWN_TYPE, std::string("print shows an int or float field or a matrix, and ") + path +
+                                            " is " + entry_kind_text(entry->type, entry->usage));
+    return ERR_UNKNOWN_TYPE;
+}
+
 }  // namespace
 
 int print_matrix(root_handle root, const char *path, ret_buffer **reply)
@@ -119,16 +135,18 @@ int print_matrix(root_handle root, const char *path, ret_buffer **reply)
     if (rc != 0)
         return rc;
     try {
-        if (entry->usage == USAGE_FIELD)
+        if (entry->usage == USAGE_FIELD) {
+            if (entry->type != TYPE_INT && entry->type != TYPE_FLOAT)
+                return refuse_print(path, entry);
             return print_field(entry, reply);
+        }
         if (entry->usage != USAGE_MATRIX)
-            return ERR_UNKNOWN_TYPE;
-        if (entry->type != TYPE_STRUCT || !entry->data)
+            return refuse_print(path, entry);
+        if (entry->type != TYPE_STRUCT || !entry->data) {
+            note_error_detail(ERR_DATA_TYPES, std::string(path) + " is a matrix entry that holds no matrix");
             return ERR_DATA_TYPES;
-        const matrix_record *m = static_cast<const matrix_record *>(entry->data);
-        if (m->value_type != MATRIX_FLOAT)
-            return ERR_NOT_FLOAT_MATRIX;
-        return print_float_matrix(m, reply);
+        }
+        return print_matrix_rows(static_cast<const matrix_record *>(entry->data), reply);
     } catch (const std::bad_alloc &) {
         return ERR_NO_MEMORY;
     }

@@ -121,38 +121,13 @@ struct text_cursor {
             at++;
         return std::string_view(start, static_cast<size_t>(at - start));
     }
-
-    // A "+" before a digit or "." is read as scanf reads it.
-    void skip_plus()
-    {
-        if (at + 1 < end && *at == '+' && ((at[1] >= '0' && at[1] <= '9') || at[1] == '.'))
-            at++;
-    }
-
-    // A whole number of Int's range; false when none stands next.
-    template <class Int>
-    bool read_integer(Int &value)
-    {
-        skip_space();
-        skip_plus();
-        auto result = std::from_chars(at, end, value);
-        if (result.ec != std::errc())
-            return false;
-        at = result.ptr;
-        return true;
-    }
 };
 
-// A header line "key: value": begins with the key and holds a blank.
-bool header_line(text_cursor &in, std::string_view key, std::string_view &value)
+bool is_blank(std::string_view text)
 {
-    std::string_view line;
-    if (!in.line(line) || line.substr(0, key.size()) != key)
-        return false;
-    size_t blank = line.find(' ');
-    if (blank == std::string_view::npos)
-        return false;
-    value = line.substr(blank + 1);
+    for (char c : text)
+        if (!is_c_space(c))
+            return false;
     return true;
 }
 
@@ -171,6 +146,125 @@ int64_t header_number(std::string_view text)
     return negative ? -value : value;
 }
 
+// A dimension: a whole word of digits (a "+" before them allowed) within
+// the int32 range.
+bool read_dimension(std::string_view word, int32_t &dimension)
+{
+    if (word.size() > 1 && word[0] == '+')
+        word.remove_prefix(1);
+    if (word.empty() || word[0] < '0' || word[0] > '9')
+        return false;
+    int64_t value = 0;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (result.ec != std::errc() || result.ptr != word.data() + word.size() || value < 0 ||
+        value > std::numeric_limits<int32_t>::max())
+        return false;
+    dimension = static_cast<int32_t>(value);
+    return true;
+}
+
+// Reads the header a line at a time, for a refusal to name the line and
+// what is wrong with it.
+struct header_reader {
+    text_cursor in;
+    matrix_header &h;
+    std::string &problem;
+    long number = 0;        // of the line last read, from 1
+    std::string_view line;  // that line
+
+    int refuse(const std::string &what, int code = ERR_GENERAL)
+    {
+        problem = what;
+        return code;
+    }
+
+    // "line 4, "ndims: 0", gives ..."
+    int refuse_line(const std::string &what, int code = ERR_GENERAL)
+    {
+        return refuse("line " + std::to_string(number) + ", \"" + shown_value_text(line.data(), line.size()) + "\", " +
+                          what,
+                      code);
+    }
+
+    // The next line, which should be the `key` line; false when the text
+    // ends first.
+    bool next(const char *key)
+    {
+        bool ended = false;
+        if (!in.line(line, &ended)) {
+            h.text_ends_inside = true;
+            refuse(number == 0 ? std::string("it is empty")
+                               : "it ends after line " + std::to_string(number) + ", before its " + key + " line");
+            return false;
+        }
+        number++;
+        // A line without its line end may go on where the text was cut.
+        h.text_ends_inside = !ended;
+        return true;
+    }
+
+    // The next line as "key value": it begins with the key and holds a
+    // blank; the text after the blank.
+    bool keyed(const char *key, const char *example, std::string_view &value)
+    {
+        if (!next(key))
+            return false;
+        const size_t blank = line.find(' ');
+        if (line.substr(0, strlen(key)) != key || blank == std::string_view::npos) {
+            refuse_line(std::string("is no ") + key + " line (such as " + example + "), which follows line " +
+                        std::to_string(number - 1));
+            return false;
+        }
+        value = line.substr(blank + 1);
+        return true;
+    }
+
+    int first_line()
+    {
+        if (!next("ril_matrix"))
+            return ERR_GENERAL;
+        if (line == "ril_matrix")
+            return 0;
+        if (line.substr(0, 10) == "ril_matrix")
+            return refuse_line("holds more than ril_matrix, which the first line of a matrix file holds alone");
+        return refuse_line("is not ril_matrix: no matrix file");
+    }
+
+    // After any blank lines, "dimensions:" and just the ndims line's count
+    // of dimensions, then a line end.
+    int dimensions_line()
+    {
+        do
+            if (!next("dimensions:"))
+                return ERR_GENERAL;
+        while (is_blank(line));
+        text_cursor words{line.data(), line.data() + line.size()};
+        const std::string_view first = words.word();
+        if (first.substr(0, 11) != "dimensions:")
+            return refuse_line("is no dimensions: line (such as dimensions: 2 3), which follows the ndims: line");
+        std::string_view word = first.substr(11);
+        if (word.empty())
+            word = words.word();
+        int64_t given = 0;
+        for (; !word.empty(); word = words.word(), given++)
+            if (given < h.ndims && !read_dimension(word, h.dims[given]))
+                return refuse_line("gives " + shown_value_text(word.data(), word.size()) + " as dimension " +
+                                   std::to_string(given + 1) + ", and a dimension is a whole number from 0 to " +
+                                   std::to_string(std::numeric_limits<int32_t>::max()));
+        if (given != h.ndims)
+            return refuse_line("gives " + count_text(given, "dimension") + ", " +
+                               std::to_string(given < h.ndims ? h.ndims - given : given - h.ndims) +
+                               (given < h.ndims ? " fewer" : " more") + " than the " + std::to_string(h.ndims) +
+                               " its ndims: line gives");
+        if (h.text_ends_inside)
+            return refuse("it ends inside line " + std::to_string(number) +
+                          ", its dimensions line: no line end after its last dimension, which may be cut (end "
+                          "the line if it is whole)");
+        h.dimensions_line = number;
+        return 0;
+    }
+};
+
 // Product of dims[0, count), or limit + 1 as soon as it passes limit.
 uint64_t bounded_product(const int32_t *dims, int count, uint64_t limit)
 {
@@ -186,41 +280,26 @@ uint64_t bounded_product(const int32_t *dims, int count, uint64_t limit)
     return product;
 }
 
-// The value `word`, a whole word of the matrix's type. False with
-// *problem naming the value when it is none.
-bool read_value(std::string_view word, int32_t value_type, void *item, std::string &problem)
+// Reads `word` into item as a value of the matrix's type.
+number_reading read_value(std::string_view word, int32_t value_type, void *item)
 {
-    const std::string shown = "the value " + shown_value_text(word.data(), word.size());
-    if (value_type == MATRIX_INT) {
-        switch (read_int32_text(word.data(), word.size(), static_cast<int32_t *>(item))) {
-        case number_reading::number:
-            return true;
-        case number_reading::beyond_range:
-            problem = shown + " does not fit 32 bits";
-            return false;
-        default:
-            problem = shown + " is no whole number";
-            return false;
-        }
-    }
-    switch (read_float_text(word.data(), word.size(), static_cast<float *>(item))) {
-    case number_reading::number:
-        return true;
-    case number_reading::beyond_range:
-        problem = shown + " is beyond the float range";
-        return false;
-    default:
-        problem = shown + " is no number";
-        return false;
-    }
+    if (value_type == MATRIX_INT)
+        return read_int32_text(word.data(), word.size(), static_cast<int32_t *>(item));
+    return read_float_text(word.data(), word.size(), static_cast<float *>(item));
 }
 
-bool is_blank(std::string_view text)
+// What is wrong with `word`, value `held` (from 0) of row `row` of `rows`
+// on line `line`, which reads as no value of the matrix's type.
+std::string value_problem(long line, std::string_view word, int64_t held, int64_t row, int64_t rows,
+                          int32_t value_type, number_reading reading)
 {
-    for (char c : text)
-        if (!is_c_space(c))
-            return false;
-    return true;
+    const bool ints = value_type == MATRIX_INT;
+    const char *why = reading == number_reading::beyond_range
+                          ? (ints ? "does not fit 32 bits" : "is beyond the float range")
+                          : (ints ? "is no whole number" : "is no number");
+    return "line " + std::to_string(line) + " holds " + shown_value_text(word.data(), word.size()) + " as value " +
+           std::to_string(held + 1) + " of row " + std::to_string(row + 1) + " of " + std::to_string(rows) +
+           ", which " + why;
 }
 
 // What is wrong with the line of row `row` (from 0) of `rows`, which holds
@@ -271,10 +350,16 @@ int read_values(text_cursor &in, long line, matrix_record *m, std::string &probl
         text_cursor values{text.data(), text.data() + text.size()};
         char *items = static_cast<char *>(matrix_element(m, index.data()));
         int64_t held = 0;
-        for (std::string_view word = values.word(); !word.empty(); word = values.word(), held++)
-            if (ended && held < row_length &&
-                !read_value(word, m->value_type, items + static_cast<size_t>(held) * item_size, problem))
+        for (std::string_view word = values.word(); !word.empty(); word = values.word(), held++) {
+            if (!ended || held >= row_length)
+                continue;
+            const number_reading reading =
+                read_value(word, m->value_type, items + static_cast<size_t>(held) * item_size);
+            if (reading != number_reading::number) {
+                problem = value_problem(line, word, held, row, rows, m->value_type, reading);
                 return ERR_GENERAL;
+            }
+        }
         if (held != row_length || !ended) {
             problem = row_problem(line, row, rows, held, row_length, ended);
             return ERR_GENERAL;
@@ -284,13 +369,42 @@ int read_values(text_cursor &in, long line, matrix_record *m, std::string &probl
     return 0;
 }
 
-// The number of the line that text[at] lies on, from 1.
-long line_at(const char *text, size_t at)
+// The values after the header h of the text, into a new record.
+int read_matrix_values(const char *data, size_t size, const matrix_header &h, matrix_record **out,
+                       std::string &problem)
 {
-    long line = 1;
-    for (size_t i = 0; i < at; i++)
-        line += text[i] == '\n';
-    return line;
+    text_cursor in{data + h.values_at, data + size};
+    const int ndims = static_cast<int>(h.ndims);
+    // Each value takes at least two bytes ("1 ", the last one's line end
+    // too) and each row its line end, but for a last line end a cut took.
+    const uint64_t left = in.left() + 1;
+    if (bounded_product(h.dims, ndims, left / 2) > left / 2 || bounded_product(h.dims, ndims - 1, left) > left) {
+        problem = "line " + std::to_string(h.dimensions_line) + " gives more values than the " +
+                  count_text(static_cast<long>(in.left()), "byte") + " after it can hold";
+        return ERR_GENERAL;
+    }
+    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
+    if (!m)
+        return ERR_NO_MEMORY;
+    m->value_type = static_cast<int32_t>(h.value_type);
+    m->ndims = ndims;
+    m->layout = MATRIX_NESTED;
+    const size_t dims_size = sizeof(int32_t) * static_cast<size_t>(ndims);
+    m->dims = static_cast<int32_t *>(malloc(dims_size));
+    if (!m->dims) {
+        free(m);
+        return ERR_NO_MEMORY;
+    }
+    memcpy(m->dims, h.dims, dims_size);
+    int rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
+    if (rc == 0)
+        rc = read_values(in, h.dimensions_line, m, problem);
+    if (rc != 0) {
+        free_matrix_record(m);
+        return rc;
+    }
+    *out = m;
+    return 0;
 }
 
 }  // namespace
@@ -335,29 +449,39 @@ int write_matrix_text(FILE *out, const char *name, const matrix_record *m)
     return text.finish() ? 0 : ERR_FILE_OPEN;
 }
 
-int read_matrix_header(const char *data, size_t size, matrix_header &h)
+int read_matrix_header(const char *data, size_t size, matrix_header &h, std::string *problem)
 {
-    text_cursor in{data, data + size};
-    std::string_view line, type_text, ndims_text, unused_name;
-    if (!in.line(line) || line != "ril_matrix")
-        return ERR_GENERAL;
-    if (!header_line(in, "name:", unused_name) || !header_line(in, "type:", type_text) ||
-        !header_line(in, "ndims:", ndims_text))
-        return ERR_GENERAL;
-    h.value_type = header_number(type_text);
-    h.ndims = header_number(ndims_text);
-    if (h.ndims < 1 || h.ndims > MATRIX_MAX_DIMS)
-        return ERR_GENERAL;
-    if (in.word().substr(0, 11) != "dimensions:")
-        return ERR_GENERAL;
-    for (int k = 0; k < h.ndims; k++) {
-        int64_t d;
-        if (!in.read_integer(d) || d < 0 || d > std::numeric_limits<int32_t>::max())
-            return ERR_GENERAL;
-        h.dims[k] = static_cast<int32_t>(d);
+    std::string why;
+    header_reader reader{{data, data + size}, h, why, 0, {}};
+    h.text_ends_inside = false;
+    std::string_view type_text, ndims_text, unused_name;
+    int rc = reader.first_line();
+    if (rc == 0 && !(reader.keyed("name:", "name: m", unused_name) && reader.keyed("type:", "type: 2", type_text)))
+        rc = ERR_GENERAL;
+    const long type_line = reader.number;
+    const std::string_view type_line_text = reader.line;
+    if (rc == 0 && !reader.keyed("ndims:", "ndims: 2", ndims_text))
+        rc = ERR_GENERAL;
+    if (rc == 0) {
+        h.value_type = header_number(type_text);
+        h.ndims = header_number(ndims_text);
+        if (h.ndims < 1 || h.ndims > MATRIX_MAX_DIMS)
+            rc = reader.refuse_line("gives no dimension count from 1 to " + std::to_string(MATRIX_MAX_DIMS));
     }
-    h.values_at = static_cast<size_t>(in.at - data);
-    return 0;
+    if (rc == 0)
+        rc = reader.dimensions_line();
+    // The value type is judged once the rest of the header is whole.
+    if (rc == 0 && h.value_type != MATRIX_INT && h.value_type != MATRIX_FLOAT) {
+        reader.number = type_line;
+        reader.line = type_line_text;
+        rc = reader.refuse_line("gives the value type " + std::to_string(h.value_type) +
+                                    ", neither 1 (int) nor 2 (float)",
+                                ERR_NO_MEMORY);
+    }
+    if (rc != 0 && problem)
+        *problem = why;
+    h.values_at = static_cast<size_t>(reader.in.at - data);
+    return rc;
 }
 
 uint64_t matrix_text_bound(const matrix_header &h)
@@ -375,61 +499,12 @@ int read_matrix_text(const char *data, size_t size, matrix_record **out, std::st
     *out = nullptr;
     std::string why;
     matrix_header h;
-    int rc = read_matrix_header(data, size, h);
-    if (rc != 0)
-        return rc;
-    text_cursor in{data + h.values_at, data + size};
-    const int64_t value_type = h.value_type;
-    const int64_t ndims = h.ndims;
-    const int32_t *dims = h.dims;
-    if (value_type != MATRIX_INT && value_type != MATRIX_FLOAT) {
-        if (problem)
-            *problem = "the value type " + std::to_string(value_type) + " is neither 1 (int) nor 2 (float)";
-        return ERR_NO_MEMORY;
-    }
-
-    // Each value takes at least two bytes (" 1") and each row its line end.
-    const uint64_t left = in.left();
-    if (bounded_product(dims, static_cast<int>(ndims), left / 2) > left / 2 ||
-        bounded_product(dims, static_cast<int>(ndims) - 1, left) > left) {
-        if (problem)
-            *problem = "the " + std::to_string(left) + " bytes after its header cannot hold the values its dimensions give";
-        return ERR_GENERAL;
-    }
-    // The values begin on the line after the dimensions, which hold
-    // nothing more.
-    const long dimensions_line = line_at(data, h.values_at);
-    std::string_view rest;
-    if (in.line(rest) && !is_blank(rest)) {
-        if (problem)
-            *problem = "line " + std::to_string(dimensions_line) + " holds more than the " +
-                       count_text(ndims, "dimension") + " its ndims line gives";
-        return ERR_GENERAL;
-    }
-
-    matrix_record *m = static_cast<matrix_record *>(calloc(1, sizeof(matrix_record)));
-    if (!m)
-        return ERR_NO_MEMORY;
-    m->value_type = static_cast<int32_t>(value_type);
-    m->ndims = static_cast<int32_t>(ndims);
-    m->layout = MATRIX_NESTED;
-    m->dims = static_cast<int32_t *>(malloc(sizeof(int32_t) * ndims));
-    if (!m->dims) {
-        free(m);
-        return ERR_NO_MEMORY;
-    }
-    memcpy(m->dims, dims, sizeof(int32_t) * ndims);
-    rc = alloc_matrix_values(m->value_type, m->dims, m->ndims, &m->values);
+    int rc = read_matrix_header(data, size, h, &why);
     if (rc == 0)
-        rc = read_values(in, dimensions_line, m, why);
-    if (rc != 0) {
-        free_matrix_record(m);
-        if (problem)
-            *problem = why;
-        return rc;
-    }
-    *out = m;
-    return 0;
+        rc = read_matrix_values(data, size, h, out, why);
+    if (rc != 0 && problem)
+        *problem = why;
+    return rc;
 }
 
 }  // namespace ril

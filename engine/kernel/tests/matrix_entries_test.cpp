@@ -10,6 +10,7 @@
 
 #include "kernel/namespace/frames.h"
 #include "kernel/matrices/matrix.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/large_blocks.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/platform/memory_limit.h"
@@ -290,6 +291,34 @@ TEST_F(MatrixEntries, ReadsNoFurtherThanTheHeaderAllows)
     ASSERT_EQ(1, m->ndims);
     EXPECT_EQ(2, m->dims[0]);
     EXPECT_EQ(1.5f, static_cast<float *>(m->values)[0]);
+}
+
+// The header is read in pieces of 4096 bytes and more: a dimensions line
+// that the first piece ends inside is read whole from the next, and a
+// header that does not end within 64 KB is refused naming that.
+TEST_F(MatrixEntries, HeaderIsReadWholeAcrossPieces)
+{
+    std::string row;
+    for (int i = 1; i <= 25; i++)
+        row += " " + std::to_string(i);
+    // The dimensions line begins at byte 35 + the name's length.
+    for (size_t name_length = 4040; name_length <= 4062; name_length++) {
+        SCOPED_TRACE(name_length);
+        std::ofstream(file("m"), std::ios::binary)
+            << "ril_matrix\nname: " << std::string(name_length, 'n') << "\ntype: 1\nndims: 2\ndimensions: 2 25\n"
+            << row << "\n" << row << "\n";
+        ASSERT_EQ(0, load_matrix_file(sys(), file("m").c_str(), "m"));
+        const matrix_record *m = matrix("m");
+        EXPECT_EQ(2, m->dims[0]);
+        EXPECT_EQ(25, m->dims[1]);
+        EXPECT_EQ(25, static_cast<int32_t **>(m->values)[1][24]);
+        ASSERT_EQ(0, remove_entry(sys(), "m"));
+    }
+    std::ofstream(file("long"), std::ios::binary)
+        << "ril_matrix\nname: " << std::string(70000, 'n') << "\ntype: 1\nndims: 1\ndimensions: 1\n 1\n";
+    EXPECT_EQ(-1, load_matrix_file(sys(), file("long").c_str(), "long"));
+    EXPECT_EQ("Cannot read " + file("long") + ": its header does not end within its first 65536 bytes",
+              take_error_detail(-1));
 }
 
 // A transform of N x N writes two blocks of N x N floats, which the user

@@ -1,4 +1,4 @@
-// print: fields and float matrices as reply lines.
+// print: fields and matrices as reply lines.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include "kernel/matrices/matrix_text.h"
 #include "kernel/namespace/namespace.h"
 #include "kernel/interpreter/ret_buffer.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/namespace/scratch.h"
 #include "testing/kernel_host.h"
 
@@ -122,22 +123,53 @@ TEST_F(MatrixPrint, FloatMatricesRowByRow)
     ASSERT_EQ(0, matrix_to_flat(static_cast<matrix_record *>(record), &flat));
     ASSERT_EQ(0, insert_matrix_record(sys(), "flat", flat));
     EXPECT_EQ(m25, lines_of("flat"));
+    // So does a row block (the spectrum words' matrices).
+    float **rows = alloc_float_row_block(2, 5, false);
+    ASSERT_NE(nullptr, rows);
+    for (int i = 0; i < 10; i++)
+        rows[i / 5][i % 5] = static_cast<float>(i + 1);
+    ASSERT_EQ(0, create_float_row_block_entry(sys(), "block", rows, 5, 2));
+    EXPECT_EQ(m25, lines_of("block"));
 }
 
+// An int matrix (loadm of a type-1 file) was
+// refused with a code of no text and no line: its rows print as an int
+// field's values do.
+TEST_F(MatrixPrint, IntMatricesRowByRow)
+{
+    insert_matrix("ints", {2, 6}, MATRIX_INT);
+    EXPECT_EQ((std::vector<std::string>{"[0] [0] ", "          1          2          3          4          5",
+                                        "          6", "[1] [0] ",
+                                        "          7          8          9         10         11", "         12"}),
+              lines_of("ints"));
+    insert_matrix("cube", {1, 2, 1}, MATRIX_INT);
+    EXPECT_EQ((std::vector<std::string>{"[0] [0] [0] ", "          1", "[0] [1] [0] ", "          2"}),
+              lines_of("cube"));
+    int usage = USAGE_MATRIX;
+    void *record;
+    ASSERT_EQ(0, get_struct_data(sys(), "ints", &usage, &record));
+    static_cast<int32_t **>(static_cast<matrix_record *>(record)->values)[1][0] = INT32_MIN;
+    EXPECT_EQ("-2147483648          8          9         10         11", lines_of("ints")[4]);
+}
+
+// Each refusal says what print shows and what the entry is instead.
 TEST_F(MatrixPrint, Refusals)
 {
-    insert_matrix("ints", {2, 2}, MATRIX_INT);
-    lines_of("ints", -1700);
     void *strings;
     ASSERT_EQ(0, alloc_typed_vector(TYPE_STRING, 2, &strings));
     ASSERT_EQ(0, insert_field(sys(), nullptr, "strings", TYPE_STRING, USAGE_FIELD, 2, strings));
     lines_of("strings", ERR_UNKNOWN_TYPE);
+    EXPECT_EQ("print shows an int or float field or a matrix, and strings is a string field",
+              take_error_detail(ERR_UNKNOWN_TYPE));
     ASSERT_EQ(0, create_data_frame(sys(), "frame"));
     lines_of("frame", ERR_UNKNOWN_TYPE);
+    EXPECT_EQ("print shows an int or float field or a matrix, and frame is a data frame",
+              take_error_detail(ERR_UNKNOWN_TYPE));
     void *floats;
     ASSERT_EQ(0, alloc_typed_vector(TYPE_FLOAT, 2, &floats));
     ASSERT_EQ(0, insert_entry(sys(), "fake", TYPE_FLOAT, USAGE_MATRIX, 2, floats));
     lines_of("fake", ERR_DATA_TYPES);
+    EXPECT_EQ("fake is a matrix entry that holds no matrix", take_error_detail(ERR_DATA_TYPES));
     lines_of("missing", ERR_NOT_FOUND);
 }
 

@@ -218,14 +218,18 @@ TEST(MatrixFile, ValuesAreWholeNumbersOfTheirType)
         int rc;
         const char *problem;
     } cases[] = {
-        {floats + " 1 4x 2\n", -1, "the value 4x is no number"},
-        {floats + " 1 2 4x\n", -1, "the value 4x is no number"},
-        {floats + " 1e39 2 3\n", -1, "the value 1e39 is beyond the float range"},
-        {floats + " 1 -1e39 3\n", -1, "the value -1e39 is beyond the float range"},
-        {ints + " 1 3000000000 2\n", -1, "the value 3000000000 does not fit 32 bits"},
-        {ints + " 1 2 1.5\n", -1, "the value 1.5 is no whole number"},
+        {floats + " 1 4x 2\n", -1, "line 6 holds 4x as value 2 of row 1 of 1, which is no number"},
+        {floats + " 1 2 4x\n", -1, "line 6 holds 4x as value 3 of row 1 of 1, which is no number"},
+        {floats + " 1e39 2 3\n", -1, "line 6 holds 1e39 as value 1 of row 1 of 1, which is beyond the float range"},
+        {floats + " 1 -1e39 3\n", -1, "line 6 holds -1e39 as value 2 of row 1 of 1, which is beyond the float range"},
+        {ints + " 1 3000000000 2\n", -1,
+         "line 6 holds 3000000000 as value 2 of row 1 of 1, which does not fit 32 bits"},
+        {ints + " 1 2 1.5\n", -1, "line 6 holds 1.5 as value 3 of row 1 of 1, which is no whole number"},
+        // The line and the row of a value further down a file.
+        {"ril_matrix\nname: m\ntype: 1\nndims: 2\ndimensions: 3 2\n 1 2\n\n 3 4\n 5 abc\n", -1,
+         "line 9 holds abc as value 2 of row 3 of 3, which is no whole number"},
         {"ril_matrix\nname: m\ntype: 3\nndims: 1\ndimensions: 1\n 1\n", -2,
-         "the value type 3 is neither 1 (int) nor 2 (float)"},
+         "line 3, \"type: 3\", gives the value type 3, neither 1 (int) nor 2 (float)"},
         {floats + " 1 2\n", -1, "line 6 holds 2 of the 3 values of row 1 of 1: 1 value is missing"},
         {floats + " inf -inf nan\n", 0, ""},
         {floats + " 1e-50 -1e-50 1e-45\n", 0, ""},
@@ -282,7 +286,128 @@ TEST(MatrixFile, EveryRowIsOneLine)
     matrix_owner m;
     std::string problem;
     EXPECT_EQ(-1, read_matrix_text(beside.data(), beside.size(), &m.m, &problem));
-    EXPECT_EQ("line 5 holds more than the 1 dimension its ndims line gives", problem);
+    EXPECT_EQ("line 5, \"dimensions: 2 7 8\", gives 3 dimensions, 2 more than the 1 its ndims: line gives", problem);
+}
+
+bool names_a_line(const std::string &problem)
+{
+    return problem.rfind("line ", 0) == 0 || problem.rfind("it ends ", 0) == 0 || problem == "it is empty";
+}
+
+// The header is read a line at a time: a dimensions line one number short
+// took the first value as its last dimension and loaded the values
+// shifted, and where that failed the refusal blamed the line after it.
+TEST(MatrixFile, DimensionsLineHoldsJustTheNdimsLinesCount)
+{
+    const std::string head = "ril_matrix\nname: m\ntype: 2\n";
+    const struct {
+        std::string text;
+        const char *problem;  // "" for a file that loads
+        std::vector<int32_t> dims;
+    } cases[] = {
+        {head + "ndims: 3\ndimensions: 2 2\n 1\n 3\n 4\n 5\n 6\n",
+         "line 5, \"dimensions: 2 2\", gives 2 dimensions, 1 fewer than the 3 its ndims: line gives", {}},
+        {head + "ndims: 2\ndimensions: 2\n 2\n 3 4\n 5 6\n",
+         "line 5, \"dimensions: 2\", gives 1 dimension, 1 fewer than the 2 its ndims: line gives", {}},
+        {head + "ndims: 3\ndimensions: 2 2\n 2 3 4\n 5 6\n",
+         "line 5, \"dimensions: 2 2\", gives 2 dimensions, 1 fewer than the 3 its ndims: line gives", {}},
+        {head + "ndims: 2\ndimensions: 2 3 1\n 1 2 3\n 4 5 6\n",
+         "line 5, \"dimensions: 2 3 1\", gives 3 dimensions, 1 more than the 2 its ndims: line gives", {}},
+        {head + "ndims: 2\ndimensions: 2 3",
+         "it ends inside line 5, its dimensions line: no line end after its last dimension, which may be cut (end "
+         "the line if it is whole)",
+         {}},
+        // Blank lines before the dimensions line are skipped, and counted.
+        {head + "ndims: 2\n\n \ndimensions: 1 2\n 1 2\n", "", {1, 2}},
+        {head + "ndims: 2\n\ndimensions: 1 2\n 1 x\n", "line 7 holds x as value 2 of row 1 of 1, which is no number",
+         {}},
+        // The dimensions may follow "dimensions:" without a blank, after a "+".
+        {head + "ndims: 2\ndimensions:2\t+3\r\n 1 2 3\n 4 5 6\n", "", {2, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        matrix_owner m;
+        std::string problem;
+        ASSERT_EQ(*c.problem ? -1 : 0, read_matrix_text(c.text.data(), c.text.size(), &m.m, &problem));
+        EXPECT_EQ(c.problem, problem);
+        if (!m.m)
+            continue;
+        EXPECT_EQ(c.dims, std::vector<int32_t>(m.m->dims, m.m->dims + m.m->ndims));
+    }
+}
+
+// A damaged header's refusal names its line and what is wrong with it.
+TEST(MatrixFile, DamagedHeaderRefusalsNameTheLine)
+{
+    const std::string rest = "type: 2\nndims: 1\ndimensions: 1\n 1\n";
+    const std::string head = "ril_matrix\nname: m\ntype: 2\n";
+    const struct {
+        std::string text;
+        int rc;
+        const char *problem;
+    } cases[] = {
+        {"", -1, "it is empty"},
+        {"ril_matrix \nname: m\n" + rest, -1,
+         "line 1, \"ril_matrix \", holds more than ril_matrix, which the first line of a matrix file holds alone"},
+        {"ril_data\nname: m\n" + rest, -1, "line 1, \"ril_data\", is not ril_matrix: no matrix file"},
+        {"ril_matrix\n" + rest, -1, "line 2, \"type: 2\", is no name: line (such as name: m), which follows line 1"},
+        {"ril_matrix\nname:m\n" + rest, -1,
+         "line 2, \"name:m\", is no name: line (such as name: m), which follows line 1"},
+        {"ril_matrix\nname: m\nndims: 1\ndimensions: 1\n 1\n", -1,
+         "line 3, \"ndims: 1\", is no type: line (such as type: 2), which follows line 2"},
+        {head + "dimensions: 1\n 1\n", -1,
+         "line 4, \"dimensions: 1\", is no ndims: line (such as ndims: 2), which follows line 3"},
+        {head + "ndims: 0\ndimensions:\n", -1, "line 4, \"ndims: 0\", gives no dimension count from 1 to 32"},
+        {head + "ndims: 99\ndimensions: 1\n 1\n", -1, "line 4, \"ndims: 99\", gives no dimension count from 1 to 32"},
+        {head + "ndims: 2\ndimensions: 2 -2\n", -1,
+         "line 5, \"dimensions: 2 -2\", gives -2 as dimension 2, and a dimension is a whole number from 0 to "
+         "2147483647"},
+        {head + "ndims: 1\ndimensions: 4294967297\n 1\n", -1,
+         "line 5, \"dimensions: 4294967297\", gives 4294967297 as dimension 1, and a dimension is a whole number "
+         "from 0 to 2147483647"},
+        {head + "ndims: 2\ndimensions: 2 +-0\n", -1,
+         "line 5, \"dimensions: 2 +-0\", gives +-0 as dimension 2, and a dimension is a whole number from 0 to "
+         "2147483647"},
+        {head + "ndims: 1\ndims: 1\n 1\n", -1,
+         "line 5, \"dims: 1\", is no dimensions: line (such as dimensions: 2 3), which follows the ndims: line"},
+        {head, -1, "it ends after line 3, before its ndims: line"},
+        {head + "ndims: 1\n\n", -1, "it ends after line 5, before its dimensions: line"},
+        {head + "ndims: 2\ndimensions: 100000 100000\n 1 2\n", -1,
+         "line 5 gives more values than the 5 bytes after it can hold"},
+        {"ril_matrix\nname: m\ntype: 0\nndims: 1\ndimensions: 1\n 1\n", -2,
+         "line 3, \"type: 0\", gives the value type 0, neither 1 (int) nor 2 (float)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        matrix_owner m;
+        std::string problem;
+        EXPECT_EQ(c.rc, read_matrix_text(c.text.data(), c.text.size(), &m.m, &problem));
+        EXPECT_EQ(c.problem, problem);
+    }
+}
+
+// Every byte cut of a file is refused, its refusal naming the line the
+// file ends in or after, or the line it finds wrong.
+TEST(MatrixFile, EveryCutIsRefusedNamingTheLine)
+{
+    const struct {
+        int type;
+        std::vector<int32_t> dims;
+    } shapes[] = {
+        {MATRIX_INT, {2, 3}}, {MATRIX_FLOAT, {2, 2, 2}}, {MATRIX_FLOAT, {4}},
+        {MATRIX_INT, {1, 1}}, {MATRIX_FLOAT, {12, 3}},
+    };
+    for (const auto &shape : shapes) {
+        matrix_owner original{nested_matrix(shape.type, shape.dims)};
+        const std::string text = written_text(original.m, "dir/m");
+        for (size_t cut = 0; cut < text.size(); cut++) {
+            SCOPED_TRACE(text.substr(0, cut));
+            matrix_owner m;
+            std::string problem;
+            EXPECT_EQ(-1, read_matrix_text(text.data(), cut, &m.m, &problem));
+            EXPECT_TRUE(names_a_line(problem)) << problem;
+        }
+    }
 }
 
 TEST(MatrixFile, ReadsWhatScanfWouldRead)

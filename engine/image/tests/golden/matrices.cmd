@@ -55,7 +55,20 @@ loadm -in type3.txt -out type3
 loadm -in huge.txt -out huge
 loadm -in nonfinite.txt -out nonfinite
 savem -in nonfinite -out nonfinite_again.txt
+loadm -in bad_int.txt -out bad_int
+# The header is read a line at a time: a dimensions line one number short
+# is refused naming it (the first value was read as the last dimension);
+# every damaged header line is named with what is wrong with it
+loadm -in one_short.txt -out one_short
+loadm -in one_short_2d.txt -out one_short_2d
+loadm -in blanks_after.txt -out blanks_after
+loadm -in no_type.txt -out no_type
+loadm -in ndims99.txt -out ndims99
 savem -in mistyped -out kept.txt
 savem -in m -out no/such/dir/m.txt
 print short
 print m -x
+# print shows int matrices as int fields (cube, above); what it does not
+# show is named
+setdata -f names -vals 0=a 1=b; -len 2 -t string
+print names
