@@ -48,20 +48,53 @@ std::string cell_text(const char *p, const char *stop)
 
 bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
 {
+    const char separator = opt.separator == ' ' ? '\0' : static_cast<char>(opt.separator);
     for (std::size_t i = 0; i < length; i++)
-        if (line[i] == static_cast<char>(opt.separator) || !is_c_space(line[i]))
+        if (line[i] == separator || !is_c_space(line[i]))
             return false;
     return true;
 }
 
+bool is_numpy_comment(const char *line, std::size_t length)
+{
+    return length >= 1 && line[0] == '#' && (length == 1 || line[1] == ' ');
+}
+
+std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
+{
+    if (opt.separator != ' ')
+        return length;
+    char *out = line;
+    char *p = line;
+    char *end = line + length;
+    for (;;) {
+        while (p < end && *p == ' ')
+            p++;
+        if (p == end)
+            break;
+        if (out > line)
+            *out++ = ' ';
+        char *stop = cell_end(p, end, ' ');
+        std::memmove(out, p, static_cast<std::size_t>(stop - p));
+        out += stop - p;
+        p = stop;
+    }
+    const std::size_t squeezed = static_cast<std::size_t>(out - line);
+    if (squeezed < length)
+        line[squeezed] = '\0';
+    return squeezed;
+}
+
 bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
 {
-    while (in.next(line, length)) {
+    for (;;) {
+        const long long at = in.position();
+        if (at >= opt.records_end || !in.next(line, length))
+            return false;
         ++*lines;
-        if (!is_blank_line(*line, *length, opt))
+        if (!opt.is_comment_at(at) && !is_blank_line(*line, *length, opt))
             return true;
     }
-    return false;
 }
 
 long open_quote(const char *line, const char *from, const char *end, const tab_options &opt)
@@ -111,7 +144,10 @@ bool record_reader::next(char **line, std::size_t *length, bool skip_blank)
     }
     record_line = lines;
     const long open = open_quote(*line, *line, *line + *length, opt_);
-    return open < 0 || join(line, length, open);
+    if (open >= 0 && !join(line, length, open))
+        return false;
+    *length = squeeze_blanks(*line, *length, opt_);
+    return true;
 }
 
 long record_reader::skip(long count)
@@ -126,11 +162,20 @@ long record_reader::skip(long count)
 
 bool record_reader::take_line(char **line, std::size_t *length)
 {
-    if (!in_.next(line, length)) {
-        code_ = in_.failed() ? read_failure(in_) : 0;
-        return false;
+    for (;;) {
+        const long long at = in_.position();
+        if (at >= opt_.records_end) {
+            code_ = 0;
+            return false;
+        }
+        if (!in_.next(line, length)) {
+            code_ = in_.failed() ? read_failure(in_) : 0;
+            return false;
+        }
+        lines++;
+        if (!opt_.is_comment_at(at))
+            break;
     }
-    lines++;
     if (!holds_nul(*line, *length))
         return true;
     note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": line " + std::to_string(lines) +

@@ -67,10 +67,22 @@ char *unquote_cell(char *p, char *stop, char **inner_end);
 std::string cell_text(const char *p, const char *stop);
 
 // A line of white space alone (or nothing): no record. Separators make a
-// line of empty values, which is one.
+// line of empty values, which is one, but for blanks, which separate
+// nothing at a line's start or end.
 bool is_blank_line(const char *line, std::size_t length, const tab_options &opt);
 
-// The next line that is not blank; *lines counts every line read.
+// A line of numpy's comments: its mark "# " and a text, or the mark alone.
+bool is_numpy_comment(const char *line, std::size_t length);
+
+// The record of a line split at blanks, as the reader splits it, moved
+// into place: the blanks at its start and end dropped and each run of
+// blanks outside quoted cells made one, since a program that writes
+// numbers to a width pads them with as many blanks as it needs. Answers
+// its new length. Records of other separators stay as they are.
+std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt);
+
+// The next line that is a record: not blank, no comment; *lines counts
+// every line read.
 bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines);
 
 // Where a quoted cell in [from, end) opens without closing before end, as
@@ -95,9 +107,11 @@ public:
     {
     }
 
-    // The next record; blank lines before it are skipped unless asked not
-    // to (the names line). False at the end of the file or on a failure
-    // (code() tells which).
+    // The next record, its blanks squeezed where blanks separate; blank
+    // lines before it are skipped unless asked not to (the names line), and
+    // so are comment lines. False at the end of the records (the file's, or
+    // where a footer of comments starts) or on a failure (code() tells
+    // which).
     bool next(char **line, std::size_t *length, bool skip_blank = true);
 
     // Skips count records; answers how many it skipped, fewer when the
