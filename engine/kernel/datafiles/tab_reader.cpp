@@ -131,25 +131,28 @@ long long footer_start(const std::string &file, long long from, const tab_option
                 record_before = true;
             }
         }
-        // A footer that fills the part read may start before it.
-        if (r.failed() || footer == LLONG_MAX || record_before || begin == from)
-            return r.failed() ? LLONG_MAX : footer;
+        // Comments and blank lines alone may go on before the part read.
+        if (r.failed())
+            return LLONG_MAX;
+        if (record_before || begin == from)
+            return footer;
     }
 }
 
 // numpy's comment lines, when the file's first line begins with its mark
-// "# " (its names line) and opens no quoted cell: those right after that
-// line, and a footer, the comment lines at the file's end, as savetxt
-// writes its header's further lines and its footer.
+// "# " (its names line) and holds no quote, which might open a cell that
+// goes on in the next lines: those right after that line, and a footer,
+// the comment lines at the file's end, blank lines among them either way,
+// as savetxt writes its header's further lines and its footer.
 void find_numpy_comments(line_reader &in, const std::string &file, tab_options &opt)
 {
     char *line;
     std::size_t length;
     if (!in.rewind() || !in.next(&line, &length) || length < 2 || line[1] != ' ' ||
-        !is_numpy_comment(line, length) || open_quote(line, line, line + length, opt) >= 0)
+        !is_numpy_comment(line, length) || std::memchr(line, '"', length))
         return;
     opt.comments_begin = opt.comments_end = in.position();
-    while (in.next(&line, &length) && is_numpy_comment(line, length))
+    while (in.next(&line, &length) && (is_numpy_comment(line, length) || is_blank_line(line, length, opt)))
         opt.comments_end = in.position();
     opt.records_end = footer_start(file, opt.comments_end, opt);
 }

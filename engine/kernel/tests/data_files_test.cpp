@@ -770,6 +770,51 @@ TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
     }
 }
 
+// After a first line that begins "# ", as numpy's names line does, the
+// lines that begin "# " right after it and at the file's end (blank lines
+// among them) are its further header lines and its footer: no records,
+// with names or without; one in between is a record, and so is every line
+// after a first line that holds a quote (it might open a cell that goes on).
+TEST_F(DataFiles, NumpysCommentLinesAreNoRecords)
+{
+    struct comment_case {
+        const char *what;
+        std::string text;
+        bool header;
+        std::vector<std::string> first;  // the first column's cells as written
+    };
+    const comment_case cases[] = {
+        {"header lines and a footer", "# a b\n# made by test\n1 2\n3 4\n# end of data\n", true, {"1", "3"}},
+        {"blank lines among them", "# a b\n\n# made\n\n1 2\n\n# end\n\n#\n", true, {"1"}},
+        {"one in between is a record", "# a b\n1 2\n# x\n3 4\n", true, {"1", "#", "3"}},
+        {"without names", "# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
+        {"a quote in the first line", "# \"a\" b\n# c\n1 2\n", true, {"#", "1"}},
+        {"a footer longer than the part first read", "# a b\n1 2\n" + [] {
+             std::string footer;
+             for (int i = 0; i < 30000; i++)
+                 footer += "# footer line " + std::to_string(i) + "\n";
+             return footer;
+         }(), true, {"1"}},
+    };
+    int k = 0;
+    for (const comment_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "n" + std::to_string(k++);
+        load_options options;
+        options.name = name.c_str();
+        options.separator = ' ';
+        options.separator_given = true;
+        options.header = c.header;
+        options.raw = true;
+        ASSERT_EQ(0, load_data_file(sys(), write(name + ".txt", c.text).c_str(), options));
+        const name_entry *column = static_cast<name_entry **>(find(name.c_str())->data)[0];
+        std::vector<std::string> cells;
+        for (int i = 0; i < column->count; i++)
+            cells.push_back(static_cast<char **>(column->data)[i]);
+        EXPECT_EQ(c.first, cells);
+    }
+}
+
 // The type one cell gives a column of its own: only a complete number is a
 // number; a quoted one stays a number in the form programs write numbers
 // in, and makes a text in any other; a cell with more after white space is
