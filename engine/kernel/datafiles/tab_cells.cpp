@@ -2,6 +2,7 @@
 // that span lines.
 #include "kernel/datafiles/tab_cells.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kernel/numbers/numbers.h"
@@ -10,6 +11,36 @@
 namespace ril {
 namespace tab {
 namespace {
+
+// Whether two blanks may stand in a row in [p, p + n), eight bytes looked
+// at a time, each word one byte into the last so that no pair is missed.
+// In a word, a byte's high bit flags a blank (x ^ blanks is 0 there); a
+// borrow may flag a "!" after a blank too, which costs a needless squeeze
+// and nothing else.
+bool may_hold_two_blanks(const char *p, std::size_t n)
+{
+    constexpr uint64_t ones = 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 7) {
+        uint64_t x;
+        std::memcpy(&x, p + i, sizeof x);
+        const uint64_t zero = x ^ (' ' * ones);
+        const uint64_t blanks = (zero - ones) & ~zero & (0x80 * ones);
+        if (blanks & (blanks >> 8))
+            return true;
+    }
+    for (i = i > 0 ? i : 1; i < n; i++)
+        if (p[i] == ' ' && p[i - 1] == ' ')
+            return true;
+    return false;
+}
+
+// Whether squeezing blanks changes the line: a blank at its start or end,
+// or two in a row.
+bool holds_blank_run(const char *line, std::size_t length)
+{
+    return length > 0 && (line[0] == ' ' || line[length - 1] == ' ' || may_hold_two_blanks(line, length));
+}
 
 // As open_quote for the cells after the one that p lies in.
 long open_quote_after(const char *line, const char *p, const char *end, const tab_options &opt)
@@ -62,7 +93,8 @@ bool is_numpy_comment(const char *line, std::size_t length)
 
 std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
 {
-    if (opt.separator != ' ')
+    // Most lines, as numpy writes them by default, hold single blanks only.
+    if (opt.separator != ' ' || !holds_blank_run(line, length))
         return length;
     char *out = line;
     char *p = line;

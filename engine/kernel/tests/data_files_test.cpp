@@ -746,6 +746,7 @@ TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
         {"blanks inside quotes stay", "\"x  y\"   \" z \"  \"\"\n", {"\"x  y\"", "\" z \"", "\"\""}},
         {"a quote inside a cell opens nothing", "p\"q  r  s\n", {"p\"q", "r", "s"}},
         {"a quoted cell over two lines", "\"u\n  v\"  w   x\n", {"\"u\n  v\"", "w", "x"}},
+        {"a '!' after a blank", "1 !2 3\n", {"1", "!2", "3"}},
     };
     int k = 0;
     for (const blank_case &c : cases) {
@@ -767,6 +768,21 @@ TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
                 cells.push_back(cell ? cell : "");
             }
         EXPECT_EQ(c.cells, cells);
+    }
+    // Two blanks in a row wherever they stand in a long line.
+    std::string text = "a b c\n";
+    for (std::size_t at = 1; at < 40; at++)
+        text += std::string(at, 'x') + "  yyyyyyyyyyyyyyyy z\n";
+    load_options options;
+    options.name = "runs";
+    options.separator = ' ';
+    ASSERT_EQ(0, load_data_file(sys(), write("runs.txt", text).c_str(), options));
+    const name_entry *a = find("runs.a");
+    const name_entry *c = find("runs.c");
+    ASSERT_EQ(39, c->count);
+    for (int i = 0; i < 39; i++) {
+        EXPECT_EQ(std::string(static_cast<std::size_t>(i + 1), 'x'), static_cast<char **>(a->data)[i]);
+        EXPECT_STREQ("z", static_cast<char **>(c->data)[i]);
     }
 }
 
