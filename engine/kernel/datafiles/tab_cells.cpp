@@ -77,24 +77,15 @@ std::string cell_text(const char *p, const char *stop)
     return text;
 }
 
-bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
-{
-    const char separator = opt.separator == ' ' ? '\0' : static_cast<char>(opt.separator);
-    for (std::size_t i = 0; i < length; i++)
-        if (line[i] == separator || !is_c_space(line[i]))
-            return false;
-    return true;
-}
-
 bool is_numpy_comment(const char *line, std::size_t length)
 {
     return length >= 1 && line[0] == '#' && (length == 1 || line[1] == ' ');
 }
 
-std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
+std::size_t squeeze_blank_runs(char *line, std::size_t length)
 {
     // Most lines, as numpy writes them by default, hold single blanks only.
-    if (opt.separator != ' ' || !holds_blank_run(line, length))
+    if (!holds_blank_run(line, length))
         return length;
     char *out = line;
     char *p = line;
@@ -124,7 +115,7 @@ bool next_record_line(line_reader &in, const tab_options &opt, char **line, std:
         if (at >= opt.records_end || !in.next(line, length))
             return false;
         ++*lines;
-        if (!opt.is_comment_at(at) && !is_blank_line(*line, *length, opt))
+        if (!is_blank_line(*line, *length, opt) && !opt.is_comment_at(at))
             return true;
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/numbers/numbers.h"
 
 namespace ril::tab {
 
@@ -69,7 +70,13 @@ std::string cell_text(const char *p, const char *stop);
 // A line of white space alone (or nothing): no record. Separators make a
 // line of empty values, which is one, but for blanks, which separate
 // nothing at a line's start or end.
-bool is_blank_line(const char *line, std::size_t length, const tab_options &opt);
+inline bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
+{
+    for (std::size_t i = 0; i < length; i++)
+        if (!is_c_space(line[i]) || (line[i] == static_cast<char>(opt.separator) && opt.separator != ' '))
+            return false;
+    return true;
+}
 
 // A line of numpy's comments: its mark "# " and a text, or the mark alone.
 bool is_numpy_comment(const char *line, std::size_t length);
@@ -79,7 +86,11 @@ bool is_numpy_comment(const char *line, std::size_t length);
 // blanks outside quoted cells made one, since a program that writes
 // numbers to a width pads them with as many blanks as it needs. Answers
 // its new length. Records of other separators stay as they are.
-std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt);
+std::size_t squeeze_blank_runs(char *line, std::size_t length);
+inline std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
+{
+    return opt.separator == ' ' ? squeeze_blank_runs(line, length) : length;
+}
 
 // The next line that is a record: not blank, no comment; *lines counts
 // every line read.

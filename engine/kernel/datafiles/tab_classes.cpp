@@ -365,12 +365,20 @@ int saved_cell_class(const char *text, std::size_t length)
 
 bool is_missing_notation(const char *text, std::size_t length)
 {
-    static constexpr std::string_view words[] = {"NA", "NULL", "null", "None", "N/A", "n/a", ".", "-"};
+    // By length: a text column asks it of every cell.
     const std::string_view value(text, length);
-    for (std::string_view word : words)
-        if (value == word)
-            return true;
-    return is_nan_word(value);
+    switch (length) {
+    case 1:
+        return value == "." || value == "-";
+    case 2:
+        return value == "NA";
+    case 3:
+        return value == "N/A" || value == "n/a" || is_nan_word(value);
+    case 4:
+        return value == "NULL" || value == "null" || value == "None" || is_nan_word(value);
+    default:
+        return false;
+    }
 }
 
 bool tab_text_needs_quotes(const char *text)
