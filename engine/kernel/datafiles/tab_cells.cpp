@@ -2,8 +2,9 @@
 // that span lines.
 #include "kernel/datafiles/tab_cells.h"
 
-#include <cstdint>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
@@ -12,34 +13,42 @@ namespace ril {
 namespace tab {
 namespace {
 
-// Whether two blanks may stand in a row in [p, p + n), eight bytes looked
-// at a time, each word one byte into the last so that no pair is missed.
-// In a word, a byte's high bit flags a blank (x ^ blanks is 0 there); a
-// borrow may flag a "!" after a blank too, which costs a needless squeeze
-// and nothing else.
-bool may_hold_two_blanks(const char *p, std::size_t n)
+// The blanks of the sixteen bytes at p, one bit a byte.
+unsigned blank_mask(const char *p)
 {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 7) {
-        uint64_t x;
-        std::memcpy(&x, p + i, sizeof x);
-        const uint64_t zero = x ^ (' ' * ones);
-        const uint64_t blanks = (zero - ones) & ~zero & (0x80 * ones);
-        if (blanks & (blanks >> 8))
-            return true;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+}
+
+// Whether two blanks stand in a row in [p, p + n), sixteen bytes looked at
+// a time: the mask of their blanks against itself one byte on and the last
+// byte of the sixteen before; the last sixteen bytes of the line are the
+// last part, over some looked at already.
+bool holds_two_blanks(const char *p, std::size_t n)
+{
+    if (n < 16) {
+        for (std::size_t i = 1; i < n; i++)
+            if (p[i] == ' ' && p[i - 1] == ' ')
+                return true;
+        return false;
     }
-    for (i = i > 0 ? i : 1; i < n; i++)
-        if (p[i] == ' ' && p[i - 1] == ' ')
+    unsigned before = 0;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const unsigned blanks = blank_mask(p + i);
+        if (blanks & ((blanks << 1) | before))
             return true;
-    return false;
+        before = blanks >> 15;
+    }
+    const unsigned last = i < n ? blank_mask(p + n - 16) : 0;
+    return (last & (last << 1)) != 0;
 }
 
 // Whether squeezing blanks changes the line: a blank at its start or end,
 // or two in a row.
 bool holds_blank_run(const char *line, std::size_t length)
 {
-    return length > 0 && (line[0] == ' ' || line[length - 1] == ' ' || may_hold_two_blanks(line, length));
+    return length > 0 && (line[0] == ' ' || line[length - 1] == ' ' || holds_two_blanks(line, length));
 }
 
 // As open_quote for the cells after the one that p lies in.

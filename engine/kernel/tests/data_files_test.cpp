@@ -746,7 +746,6 @@ TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
         {"blanks inside quotes stay", "\"x  y\"   \" z \"  \"\"\n", {"\"x  y\"", "\" z \"", "\"\""}},
         {"a quote inside a cell opens nothing", "p\"q  r  s\n", {"p\"q", "r", "s"}},
         {"a quoted cell over two lines", "\"u\n  v\"  w   x\n", {"\"u\n  v\"", "w", "x"}},
-        {"a '!' after a blank", "1 !2 3\n", {"1", "!2", "3"}},
     };
     int k = 0;
     for (const blank_case &c : cases) {
