@@ -139,17 +139,21 @@ long long footer_start(const std::string &file, long long from, const tab_option
     }
 }
 
-// numpy's comment lines, when the file's first line begins with its mark
-// "# " (its names line) and holds no quote, which might open a cell that
-// goes on in the next lines: those right after that line, and a footer,
-// the comment lines at the file's end, blank lines among them either way,
-// as savetxt writes its header's further lines and its footer.
+// numpy's comment lines, when the file's first line (without a names
+// line, its first record, after blank lines) begins with its mark "# "
+// (its names line) and holds no quote, which might open a cell that goes
+// on in the next lines: those right after that line, and a footer, the
+// comment lines at the file's end, blank lines among them either way, as
+// savetxt writes its header's further lines and its footer.
 void find_numpy_comments(line_reader &in, const std::string &file, tab_options &opt)
 {
     char *line;
     std::size_t length;
-    if (!in.rewind() || !in.next(&line, &length) || length < 2 || line[1] != ' ' ||
-        !is_numpy_comment(line, length) || std::memchr(line, '"', length))
+    if (!in.rewind() || !in.next(&line, &length))
+        return;
+    while (!opt.header && is_blank_line(line, length, opt) && in.next(&line, &length)) {
+    }
+    if (length < 2 || line[1] != ' ' || !is_numpy_comment(line, length) || std::memchr(line, '"', length))
         return;
     opt.comments_begin = opt.comments_end = in.position();
     while (in.next(&line, &length) && (is_numpy_comment(line, length) || is_blank_line(line, length, opt)))

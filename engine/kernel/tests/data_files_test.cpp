@@ -803,6 +803,7 @@ TEST_F(DataFiles, NumpysCommentLinesAreNoRecords)
         {"blank lines among them", "# a b\n\n# made\n\n1 2\n\n# end\n\n#\n", true, {"1"}},
         {"one in between is a record", "# a b\n1 2\n# x\n3 4\n", true, {"1", "#", "3"}},
         {"without names", "# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
+        {"without names, after blank lines", "\n \n# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
         {"a quote in the first line", "# \"a\" b\n# c\n1 2\n", true, {"#", "1"}},
         {"a footer longer than the part first read", "# a b\n1 2\n" + [] {
              std::string footer;
