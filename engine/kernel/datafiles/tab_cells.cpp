@@ -88,7 +88,7 @@ std::string cell_text(const char *p, const char *stop)
 
 bool is_numpy_comment(const char *line, std::size_t length)
 {
-    return length >= 1 && line[0] == '#' && (length == 1 || line[1] == ' ');
+    return length >= 2 && line[0] == '#' && line[1] == ' ';
 }
 
 std::size_t squeeze_blank_runs(char *line, std::size_t length)

@@ -78,7 +78,8 @@ inline bool is_blank_line(const char *line, std::size_t length, const tab_option
     return true;
 }
 
-// A line of numpy's comments: its mark "# " and a text, or the mark alone.
+// A line of numpy's comments: its mark "# ", then any text. ("#" alone is
+// none: a cell "#" of a line "#<TAB>x" saved alone must not become one.)
 bool is_numpy_comment(const char *line, std::size_t length);
 
 // The record of a line split at blanks, as the reader splits it, moved

@@ -153,7 +153,7 @@ void find_numpy_comments(line_reader &in, const std::string &file, tab_options &
         return;
     while (!opt.header && is_blank_line(line, length, opt) && in.next(&line, &length)) {
     }
-    if (length < 2 || line[1] != ' ' || !is_numpy_comment(line, length) || std::memchr(line, '"', length))
+    if (!is_numpy_comment(line, length) || std::memchr(line, '"', length))
         return;
     opt.comments_begin = opt.comments_end = in.position();
     while (in.next(&line, &length) && (is_numpy_comment(line, length) || is_blank_line(line, length, opt)))

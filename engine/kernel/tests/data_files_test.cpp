@@ -800,7 +800,8 @@ TEST_F(DataFiles, NumpysCommentLinesAreNoRecords)
     };
     const comment_case cases[] = {
         {"header lines and a footer", "# a b\n# made by test\n1 2\n3 4\n# end of data\n", true, {"1", "3"}},
-        {"blank lines among them", "# a b\n\n# made\n\n1 2\n\n# end\n\n#\n", true, {"1"}},
+        {"blank lines among them", "# a b\n\n# made\n\n1 2\n\n# end\n\n# \n", true, {"1"}},
+        {"a mark without its blank is none", "# a b\n#\t1\n2 3\n#\n", true, {"#\t1", "2", "#"}},
         {"one in between is a record", "# a b\n1 2\n# x\n3 4\n", true, {"1", "#", "3"}},
         {"without names", "# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
         {"without names, after blank lines", "\n \n# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
@@ -1072,7 +1073,7 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         {"a quote never closed early", 1, -1, -1, nullptr,
          [&](long n) { return n == 10 ? std::string("1\t2\t\"open\t3\n") : mixed(n) + "\n"; }, 60000, "", -323},
         {"numpy to a width, its comments and footer", 1, -1, -1, nullptr, padded, 60000,
-         "# end of data\n#\n\n# made by test\n", 0, "# a b c d\n# made by test\n# 60000 lines\n"},
+         "# end of data\n# \n\n# made by test\n", 0, "# a b c d\n# made by test\n# 60000 lines\n"},
         {"blanks by -delim, numpy's comments, no names, a range", 0, 2, 50000, nullptr, padded, 60000,
          "# end of data\n", 0, "# a b c d\n# made by test\n", ' '},
     };
