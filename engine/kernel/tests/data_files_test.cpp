@@ -54,6 +54,19 @@ protected:
         return load_data_file(sys(), path.c_str(), options);
     }
 
+    // The text loaded as `name`, split at blanks (-delim 32), every cell as
+    // the file writes it (-raw).
+    int load_raw_blanks(const std::string &name, const std::string &text, bool header = true)
+    {
+        load_options options;
+        options.name = name.c_str();
+        options.separator = ' ';
+        options.separator_given = true;
+        options.header = header;
+        options.raw = true;
+        return load_data_file(sys(), write(name + ".txt", text).c_str(), options);
+    }
+
 
     ScratchDir dir_;
 };
@@ -751,12 +764,7 @@ TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
     for (const blank_case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "b" + std::to_string(k++);
-        load_options options;
-        options.name = name.c_str();
-        options.separator = ' ';
-        options.separator_given = true;
-        options.raw = true;
-        ASSERT_EQ(0, load_data_file(sys(), write(name + ".txt", std::string("a b c\n") + c.text).c_str(), options));
+        ASSERT_EQ(0, load_raw_blanks(name, std::string("a b c\n") + c.text));
         const name_entry *frame = find(name.c_str());
         ASSERT_EQ(3, frame->count);
         std::vector<std::string> cells;
@@ -817,13 +825,7 @@ TEST_F(DataFiles, NumpysCommentLinesAreNoRecords)
     for (const comment_case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "n" + std::to_string(k++);
-        load_options options;
-        options.name = name.c_str();
-        options.separator = ' ';
-        options.separator_given = true;
-        options.header = c.header;
-        options.raw = true;
-        ASSERT_EQ(0, load_data_file(sys(), write(name + ".txt", c.text).c_str(), options));
+        ASSERT_EQ(0, load_raw_blanks(name, c.text, c.header));
         const name_entry *column = static_cast<name_entry **>(find(name.c_str())->data)[0];
         std::vector<std::string> cells;
         for (int i = 0; i < column->count; i++)
