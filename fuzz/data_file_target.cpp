@@ -1,9 +1,10 @@
 // Data files through "load": the first line picks the format (ril_data,
 // "begin_hdr", ril_vdata, ril_cldata, else tab text). The input's length picks
 // one of a few option sets, so the tab reader's options are reached too; an
-// input that begins "# ", as numpy's names line does, is loaded with blanks
-// as separators too. A loaded entry is saved in every format that takes it
-// and loaded again, and must come back as it was.
+// input that begins "# ", as numpy's names line does, and every third input
+// are loaded with blanks as separators too. A loaded entry is saved in
+// every format that takes it and loaded again, and must come back as it
+// was.
 #include "fuzz_host.h"
 #include "round_trip.h"
 
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         engine_session engine;
         if (engine.run(load_lines[size % 4]) == 0)
             check_data_round_trip(engine, "d");
-        if (size >= 2 && data[0] == '#' && data[1] == ' ' && engine.run("load input.dat -n e -delim 32") == 0)
+        const bool numpy_mark = size >= 2 && data[0] == '#' && data[1] == ' ';
+        if ((numpy_mark || size % 3 == 0) && engine.run("load input.dat -n e -delim 32") == 0)
             check_data_round_trip(engine, "e");
     }
     clear_scratch_folder();

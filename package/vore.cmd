@@ -478,7 +478,7 @@ BeginMacro vore_TextField
 @setdata -f /ui/vore_Summary.type -vals $1=string;
 @if -expr STRLEN('/vore/work/texts') > 0; -cmd @expr -fout /vore/work/texts -expr '/vore/work/texts' + ", ";:
 @expr -fout /vore/work/texts -expr '/vore/work/texts' + '/vore/work/row/name';
-@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NULL, nan in any case, . or -) makes a field text.";
+@expr -fout /vore/work/texttext -expr "Fields that hold text are left out of the map: " + '/vore/work/texts' + ". A value that is no number (other than NA, NULL, null, None, N/A, n/a, nan in any case, . or -) makes a field text.";
 EndMacro
 
 BeginMacro vore_BrowseEvent
@@ -517,7 +517,7 @@ EndMacro
 ## ends, when it is none.
 BeginMacro vore_BoxCode
 @vore_Number /ui/vore_MD "The missing code must be a number."
-@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, nan in any case and . are read as it."
+@vore_Whole /ui/vore_MD "The missing code must be a whole number: empty cells, NA, NULL, null, None, N/A, n/a, nan in any case, . and - are read as it."
 @expr -fout /vore/work/md -expr INT(${/ui/vore_MD});
 EndMacro
 
@@ -660,8 +660,8 @@ BeginMacro vore_Columns
 EndMacro
 
 ## vore_ReadTable frame entry: the file the entry names, read into the
-## frame as Load reads it (gaps, NA, nan in any case and "." as the missing code
-## /vore/work/md), its fields under names the macros can carry; no frame
+## frame as Load reads it (gaps and the words -na takes, NA, null, nan in
+## any case, "." ..., as the missing code /vore/work/md), its fields under names the macros can carry; no frame
 ## when it cannot be read. The names are read first, as the file holds them
 ## (its first line read as a record, a quoted name without its quotes, a
 ## byte-order mark or numpy's "# " before the first dropped), as data

@@ -122,7 +122,7 @@ int read_class_line(char *line, std::size_t length, char delimiter, class_read &
     if (!(part = next_part(p, end, delimiter)))
         return ERR_END_OF_LINE;
     long count = read_long(part);
-    msg_printf(" - field <%s> (count: %ld)", c.name.c_str(), count);
+    msg_printf(" - field <%s> (count: %ld)", shown_name(c.name.c_str()).c_str(), count);
     // Every index takes at least one character and a delimiter of the line.
     if (count < 0 || count > (end - p + 1) / 2 + 1)
         return ERR_END_OF_LINE;
@@ -193,7 +193,7 @@ int read_cldata_file(root_handle root, const char *file, const char *name)
             remove_entry_with_references(root, made.c_str());
             if (rc != ERR_ENTRY_EXISTS)
                 return rc;
-            note_error_detail(ERR_DUPLICATE_FIELD, "Two classes make the class " + target + "." + c.name);
+            note_error_detail(ERR_DUPLICATE_FIELD, "Two classes make the class " + shown_name(target.c_str()) + "." + shown_name(c.name.c_str()));
             return ERR_DUPLICATE_FIELD;
         }
         c.indexes = nullptr;

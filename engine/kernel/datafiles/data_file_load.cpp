@@ -28,7 +28,7 @@ std::string name_from_file(const char *file)
 // dots, slashes, backslashes and commas "_", so "a b" and "a.b" meet there.
 int refuse_duplicate_field(const data_file_state &st, const std::string &frame, const std::string &field)
 {
-    std::string text = "Two columns make the field " + frame + "." + field;
+    std::string text = "Two columns make the field " + shown_name(frame.c_str()) + "." + shown_name(field.c_str());
     if (st.kind == KIND_TAB && field.find('_') != std::string::npos)
         text += " (blanks, dots, slashes, backslashes and commas in a name become \"_\")";
     note_error_detail(ERR_DUPLICATE_FIELD, std::move(text));
@@ -92,9 +92,10 @@ bool tab_options_from(const load_options &options, tab_options &opt)
     opt.last = last;
     opt.header = options.header;
     opt.column_limit = options.column_limit;
-    // Line ends and the separator itself cannot be white space.
+    // Line ends and the separator itself cannot be white space, but for a
+    // blank: where blanks separate, a run of them is one separator anyway.
     for (int code : options.whitespace) {
-        if (code < 0 || code > 255 || code == '\r' || code == '\n' || code == opt.separator)
+        if (code < 0 || code > 255 || code == '\r' || code == '\n' || (code == opt.separator && code != ' '))
             return false;
         opt.whitespace[code] = true;
     }

@@ -178,7 +178,7 @@ int refuse_short_record(const data_file_state &st, long line, std::size_t values
     std::string text = "holds " + std::to_string(values) + " of the " + std::to_string(st.columns.size()) +
                        " values its header gives";
     if (values < st.columns.size())
-        text += ": field <" + st.columns[values].name + "> is missing";
+        text += ": field <" + shown_name(st.columns[values].name.c_str()) + "> is missing";
     return refuse_line(st, line, text);
 }
 

@@ -3,6 +3,7 @@
 // a frame. Internal to the data-file sources.
 #pragma once
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,16 +98,26 @@ struct tab_options {
     bool header = true;
     bool has_missing = false;
     int missing = 0;
-    bool notations = false;  // "NA", "NULL", "nan" in any case, "." and "-" read as missing too
+    bool notations = false;  // the notations of is_missing_notation read as missing too
     long first = -1;  // -1: from the first record
     long last = -1;   // -1: to the last record
     long column_limit = -1;
     bool whitespace[256] = {};
     bool raw = false;  // every column text, each cell as the file writes it, quotes too
+    // Found by the reader, not given: the byte offsets of the comment lines
+    // numpy writes after its names line, [comments_begin, comments_end),
+    // and of its footer, from records_end on. No line there is a record.
+    long long comments_begin = 0;
+    long long comments_end = 0;
+    long long records_end = LLONG_MAX;
+
+    bool is_comment_at(long long offset) const { return offset >= comments_begin && offset < comments_end; }
 };
 // Whether the value text is one of the usual notations of a missing value:
-// "NA", "NULL" (as SQL exports and pandas' na_rep write it), "nan" in any
-// case and with a sign or without ("NaN", "-nan"), "." or "-".
+// "NA", "NULL" (as SQL exports and pandas' na_rep write it), the other
+// words pandas reads as missing, "null" (as JavaScript and Java print a
+// null), "None", "N/A" and "n/a", "nan" in any case and with a sign or
+// without ("NaN", "-nan"), "." or "-".
 bool is_missing_notation(const char *text, std::size_t length);
 // Reads tab text from the start of the file.
 int read_tab_text(line_reader &in, data_file_state &st, const tab_options &opt);

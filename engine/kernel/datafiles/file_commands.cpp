@@ -73,8 +73,9 @@ int whitespace_codes(root_handle root, const char *path, std::vector<int> &codes
 }
 
 // Each code of -fwhitespace is a character code that neither ends a line
-// nor separates values: the first that is not is refused, named with its
-// item.
+// nor separates values (but a blank, since a run of blanks that separate
+// is one separator, as white space between them would make it): the first
+// that is not is refused, named with its item.
 int check_whitespace_codes(const char *field, const std::vector<int> &codes, int separator)
 {
     for (std::size_t i = 0; i < codes.size(); i++) {
@@ -85,7 +86,7 @@ int check_whitespace_codes(const char *field, const std::vector<int> &codes, int
             why = held + "; a character code is 0 to 255";
         else if (code == '\r' || code == '\n')
             why = held + ", a line end, which is never skipped as a blank";
-        else if (code == separator)
+        else if (code == separator && code != ' ')
             why = held + ", the separator (-delim), which is never skipped as a blank";
         if (!why.empty())
             return refuse_option_value(ERR_BAD_PARAMETERS, "load", "-fwhitespace", field, why);

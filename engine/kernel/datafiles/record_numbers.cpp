@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/datafiles/data_file_state.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/numbers.h"
 #include "kernel/numbers/value_text.h"
@@ -30,7 +31,7 @@ int refuse_value(const char *text, std::size_t length, const value_place &at, co
                  int error)
 {
     note_error_detail(error, std::string("Cannot read ") + at.file + ": " + place_text(at) + " holds " +
-                                 shown_value_text(text, length) + " in " + type + " field <" + at.field + ">, which " +
+                                 shown_value_text(text, length) + " in " + type + " field <" + shown_name(at.field) + ">, which " +
                                  why);
     return error;
 }
@@ -67,7 +68,7 @@ int read_float_value(const char *text, std::size_t length, const value_place &at
         if (!*warned) {
             *warned = true;
             const std::string line = "Warning: " + place_text(at) + " of " + at.file + " holds " +
-                                     shown_value_text(text, length) + " in float field <" + at.field +
+                                     shown_value_text(text, length) + " in float field <" + shown_name(at.field) +
                                      ">, beyond the float range: it is read as " +
                                      (*value < 0 ? "-inf" : "inf");
             msg_print(line.c_str());

@@ -48,7 +48,7 @@ int read_field_info(char *line, long number, data_file_state &st, data_column &c
         return ERR_END_OF_LINE;
     long usage = read_long(words[0]);
     long type = read_long(words[1]);
-    msg_printf(" - field <%s> (type: %s, usage: %d)", words[2], type_label(type),
+    msg_printf(" - field <%s> (type: %s, usage: %d)", shown_name(words[2]).c_str(), type_label(type),
                static_cast<int>(usage));
     if (!file_field_allowed(type, usage))
         return refuse_header_line(st, number, text.c_str(), ERR_DATA_FILE,

@@ -4,12 +4,52 @@
 
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "kernel/numbers/numbers.h"
 #include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace tab {
 namespace {
+
+// The blanks of the sixteen bytes at p, one bit a byte.
+unsigned blank_mask(const char *p)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+}
+
+// Whether two blanks stand in a row in [p, p + n), sixteen bytes looked at
+// a time: the mask of their blanks against itself one byte on and the last
+// byte of the sixteen before; the last sixteen bytes of the line are the
+// last part, over some looked at already.
+bool holds_two_blanks(const char *p, std::size_t n)
+{
+    if (n < 16) {
+        for (std::size_t i = 1; i < n; i++)
+            if (p[i] == ' ' && p[i - 1] == ' ')
+                return true;
+        return false;
+    }
+    unsigned before = 0;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const unsigned blanks = blank_mask(p + i);
+        if (blanks & ((blanks << 1) | before))
+            return true;
+        before = blanks >> 15;
+    }
+    const unsigned last = i < n ? blank_mask(p + n - 16) : 0;
+    return (last & (last << 1)) != 0;
+}
+
+// Whether squeezing blanks changes the line: a blank at its start or end,
+// or two in a row.
+bool holds_blank_run(const char *line, std::size_t length)
+{
+    return length > 0 && (line[0] == ' ' || line[length - 1] == ' ' || holds_two_blanks(line, length));
+}
 
 // As open_quote for the cells after the one that p lies in.
 long open_quote_after(const char *line, const char *p, const char *end, const tab_options &opt)
@@ -46,22 +86,47 @@ std::string cell_text(const char *p, const char *stop)
     return text;
 }
 
-bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
+bool is_numpy_comment(const char *line, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; i++)
-        if (line[i] == static_cast<char>(opt.separator) || !is_c_space(line[i]))
-            return false;
-    return true;
+    return length >= 2 && line[0] == '#' && line[1] == ' ';
+}
+
+std::size_t squeeze_blank_runs(char *line, std::size_t length)
+{
+    // Most lines, as numpy writes them by default, hold single blanks only.
+    if (!holds_blank_run(line, length))
+        return length;
+    char *out = line;
+    char *p = line;
+    char *end = line + length;
+    for (;;) {
+        while (p < end && *p == ' ')
+            p++;
+        if (p == end)
+            break;
+        if (out > line)
+            *out++ = ' ';
+        char *stop = cell_end(p, end, ' ');
+        std::memmove(out, p, static_cast<std::size_t>(stop - p));
+        out += stop - p;
+        p = stop;
+    }
+    const std::size_t squeezed = static_cast<std::size_t>(out - line);
+    if (squeezed < length)
+        line[squeezed] = '\0';
+    return squeezed;
 }
 
 bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
 {
-    while (in.next(line, length)) {
+    for (;;) {
+        const long long at = in.position();
+        if (at >= opt.records_end || !in.next(line, length))
+            return false;
         ++*lines;
-        if (!is_blank_line(*line, *length, opt))
+        if (!is_blank_line(*line, *length, opt) && !opt.is_comment_at(at))
             return true;
     }
-    return false;
 }
 
 long open_quote(const char *line, const char *from, const char *end, const tab_options &opt)
@@ -111,7 +176,10 @@ bool record_reader::next(char **line, std::size_t *length, bool skip_blank)
     }
     record_line = lines;
     const long open = open_quote(*line, *line, *line + *length, opt_);
-    return open < 0 || join(line, length, open);
+    if (open >= 0 && !join(line, length, open))
+        return false;
+    *length = squeeze_blanks(*line, *length, opt_);
+    return true;
 }
 
 long record_reader::skip(long count)
@@ -126,11 +194,20 @@ long record_reader::skip(long count)
 
 bool record_reader::take_line(char **line, std::size_t *length)
 {
-    if (!in_.next(line, length)) {
-        code_ = in_.failed() ? read_failure(in_) : 0;
-        return false;
+    for (;;) {
+        const long long at = in_.position();
+        if (at >= opt_.records_end) {
+            code_ = 0;
+            return false;
+        }
+        if (!in_.next(line, length)) {
+            code_ = in_.failed() ? read_failure(in_) : 0;
+            return false;
+        }
+        lines++;
+        if (!opt_.is_comment_at(at))
+            break;
     }
-    lines++;
     if (!holds_nul(*line, *length))
         return true;
     note_error_detail(ERR_TAB_FILE, "Cannot read " + file_ + ": line " + std::to_string(lines) +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/numbers/numbers.h"
 
 namespace ril::tab {
 
@@ -67,10 +68,33 @@ char *unquote_cell(char *p, char *stop, char **inner_end);
 std::string cell_text(const char *p, const char *stop);
 
 // A line of white space alone (or nothing): no record. Separators make a
-// line of empty values, which is one.
-bool is_blank_line(const char *line, std::size_t length, const tab_options &opt);
+// line of empty values, which is one, but for blanks, which separate
+// nothing at a line's start or end.
+inline bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
+{
+    for (std::size_t i = 0; i < length; i++)
+        if (!is_c_space(line[i]) || (line[i] == static_cast<char>(opt.separator) && opt.separator != ' '))
+            return false;
+    return true;
+}
 
-// The next line that is not blank; *lines counts every line read.
+// A line of numpy's comments: its mark "# ", then any text. ("#" alone is
+// none: a cell "#" of a line "#<TAB>x" saved alone must not become one.)
+bool is_numpy_comment(const char *line, std::size_t length);
+
+// The record of a line split at blanks, as the reader splits it, moved
+// into place: the blanks at its start and end dropped and each run of
+// blanks outside quoted cells made one, since a program that writes
+// numbers to a width pads them with as many blanks as it needs. Answers
+// its new length. Records of other separators stay as they are.
+std::size_t squeeze_blank_runs(char *line, std::size_t length);
+inline std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
+{
+    return opt.separator == ' ' ? squeeze_blank_runs(line, length) : length;
+}
+
+// The next line that is a record: not blank, no comment; *lines counts
+// every line read.
 bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines);
 
 // Where a quoted cell in [from, end) opens without closing before end, as
@@ -95,9 +119,11 @@ public:
     {
     }
 
-    // The next record; blank lines before it are skipped unless asked not
-    // to (the names line). False at the end of the file or on a failure
-    // (code() tells which).
+    // The next record, its blanks squeezed where blanks separate; blank
+    // lines before it are skipped unless asked not to (the names line), and
+    // so are comment lines. False at the end of the records (the file's, or
+    // where a footer of comments starts) or on a failure (code() tells
+    // which).
     bool next(char **line, std::size_t *length, bool skip_blank = true);
 
     // Skips count records; answers how many it skipped, fewer when the

@@ -11,6 +11,7 @@
 #include "kernel/datafiles/tab_kept_values.h"
 #include "kernel/numbers/digit_bytes.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/numbers/value_text.h"
 
 namespace ril {
 namespace tab {
@@ -309,6 +310,18 @@ std::size_t missing_notation_length(const unsigned char *p, const unsigned char 
     return is_missing_notation(reinterpret_cast<const char *>(p), n) ? n : 0;
 }
 
+void extra_values::note_unended(long line, const char *text, std::size_t length, const tab_options &opt)
+{
+    const char *end = text + length;
+    const unsigned char separator = static_cast<unsigned char>(opt.separator);
+    const char *cell = text;
+    for (const char *stop = cell_end(text, end, separator); stop < end; stop = cell_end(stop + 1, end, separator))
+        cell = stop + 1;
+    const std::string last = cell_text(cell, end);
+    unended_line = line;
+    unended_cell = escaped_text(last.data(), last.size(), 40);
+}
+
 int classify_line(const char *line, std::size_t length, const tab_options &opt, const byte_kinds &bytes,
                   column_scan &scan, long line_number, kept_values *kept)
 {
@@ -352,8 +365,20 @@ int saved_cell_class(const char *text, std::size_t length)
 
 bool is_missing_notation(const char *text, std::size_t length)
 {
+    // By length: a text column asks it of every cell.
     const std::string_view value(text, length);
-    return value == "NA" || value == "NULL" || value == "." || value == "-" || is_nan_word(value);
+    switch (length) {
+    case 1:
+        return value == "." || value == "-";
+    case 2:
+        return value == "NA";
+    case 3:
+        return value == "N/A" || value == "n/a" || is_nan_word(value);
+    case 4:
+        return value == "NULL" || value == "null" || value == "None" || is_nan_word(value);
+    default:
+        return false;
+    }
 }
 
 bool tab_text_needs_quotes(const char *text)

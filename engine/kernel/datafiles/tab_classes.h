@@ -141,8 +141,9 @@ struct column_scan {
 
 // Lines with values past the last field: how many, the first one's number
 // (counted from the share's first line until the shares are joined), and
-// how many hold exactly one value more; and lines that end before their
-// last field: how many, the first one and the values it holds.
+// how many hold exactly one value more; lines that end before their last
+// field: how many, the first one and the values it holds; and the file's
+// last line when no line end follows it, with its last cell.
 struct extra_values {
     long lines = 0;
     long first_line = -1;
@@ -150,6 +151,12 @@ struct extra_values {
     long short_lines = 0;
     long first_short_line = -1;
     long first_short_values = 0;
+    long unended_line = -1;
+    std::string unended_cell;
+
+    // The record line [text, text + length) is the file's last and has no
+    // line end: the file may have been cut inside its last cell.
+    void note_unended(long line, const char *text, std::size_t length, const tab_options &opt);
 
     // What classify_line answered for the line.
     void note(long line, int past)
@@ -176,6 +183,10 @@ struct extra_values {
         if (later.short_lines > 0 && short_lines == 0) {
             first_short_line = line_offset + later.first_short_line;
             first_short_values = later.first_short_values;
+        }
+        if (later.unended_line >= 0) {
+            unended_line = line_offset + later.unended_line;
+            unended_cell = later.unended_cell;
         }
         lines += later.lines;
         one_more += later.one_more;

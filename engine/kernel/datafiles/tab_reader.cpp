@@ -6,7 +6,10 @@
 // read as text so that no two of them become one, and a float column with
 // numbers beyond the float range. A quoted cell may hold line breaks: a
 // file with one is read by one thread, since a part of it may start inside
-// such a record.
+// such a record. Where blanks separate (-delim 32, or a file written so), a
+// run of them is one separator and those at a line's start or end separate
+// nothing; numpy's comment lines after its names line and at the file's
+// end are no records; a last line without a line end, maybe cut, is told.
 //
 // The topics live in files of their own: the cell grammar (tab_cells),
 // classifying values and columns (tab_classes), the values the first pass
@@ -69,7 +72,9 @@ long names_in_line(const char *line, std::size_t length, const tab_options &opt)
 
 // The names line; an empty first name, as data-frame libraries write the
 // column of their row index, is made up as every empty one is.
-int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number)
+// blank_split: the line splits at blanks as the first record does.
+int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number,
+               bool blank_split)
 {
     const char separator = static_cast<char>(opt.separator);
     if (length == 0) {
@@ -94,31 +99,132 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
         p = stop < end ? stop + 1 : end;
     }
     for (const data_column &col : st.columns)
-        msg_printf(" - field <%s>", col.name.c_str());
+        msg_printf(" - field <%s>", shown_name(col.name.c_str()).c_str());
     // Without a names line the first line is a record: nothing to hint at.
     if (opt.header && names == 1)
-        warn_one_field(line, length, separator);
+        warn_one_field(line, length, separator, blank_split);
     return 0;
+}
+
+// Where the comment lines at the file's end start (blank lines among them
+// aside), the file read back from its end; LLONG_MAX when it ends in a
+// record. Lines before `from` are never taken.
+long long footer_start(const std::string &file, long long from, const tab_options &opt)
+{
+    line_reader r;
+    if (!r.open(file.c_str()))
+        return LLONG_MAX;
+    const long long size = r.position() + r.remaining();
+    for (long long window = 1 << 16;; window *= 4) {
+        const long long begin = std::max(from, size - window);
+        if (!r.seek_line(begin))
+            return LLONG_MAX;
+        long long footer = LLONG_MAX;
+        bool record_before = false;
+        char *line;
+        std::size_t length;
+        for (long long at = r.position(); r.next(&line, &length); at = r.position()) {
+            if (is_numpy_comment(line, length)) {
+                footer = std::min(footer, at);
+            } else if (!is_blank_line(line, length, opt)) {
+                footer = LLONG_MAX;
+                record_before = true;
+            }
+        }
+        // Comments and blank lines alone may go on before the part read.
+        if (r.failed())
+            return LLONG_MAX;
+        if (record_before || begin == from)
+            return footer;
+    }
+}
+
+// numpy's comment lines, when the file's first line (without a names
+// line, its first record, after blank lines) begins with its mark "# "
+// (its names line) and holds no quote, which might open a cell that goes
+// on in the next lines: those right after that line, and a footer, the
+// comment lines at the file's end, blank lines among them either way, as
+// savetxt writes its header's further lines and its footer.
+void find_numpy_comments(line_reader &in, const std::string &file, tab_options &opt)
+{
+    char *line;
+    std::size_t length;
+    if (!in.rewind() || !in.next(&line, &length))
+        return;
+    while (!opt.header && is_blank_line(line, length, opt) && in.next(&line, &length)) {
+    }
+    if (!is_numpy_comment(line, length) || std::memchr(line, '"', length))
+        return;
+    opt.comments_begin = opt.comments_end = in.position();
+    while (in.next(&line, &length) && (is_numpy_comment(line, length) || is_blank_line(line, length, opt)))
+        opt.comments_end = in.position();
+    opt.records_end = footer_start(file, opt.comments_end, opt);
+}
+
+// How blanks split a file loaded without -delim.
+enum class blank_split {
+    none,   // tab text
+    numpy,  // numpy's savetxt: the names line after "# ", blanks between values
+    alike,  // the names line and the first records split alike at blanks
+    hint,   // both split at blanks, though not alike: a hint names -delim 32
+};
+
+// The records looked at to tell whether a file splits alike at blanks.
+constexpr int blank_split_records = 10;
+
+// The cells of a line split at blanks (copied: it is squeezed in place).
+long blank_cells(char *line, std::size_t length, const tab_options &blanks)
+{
+    length = squeeze_blanks(line, length, blanks);
+    return length == 0 ? 0 : count_columns(line, length, ' ');
 }
 
 // numpy's savetxt writes blanks between values and its names line after
 // "# ": a file whose names line begins so and which holds no tab there nor
-// in its first record is read with blanks as separators, unless -delim
-// chose one or -fwhitespace reads blanks as white space.
-bool reads_as_numpy_blanks(line_reader &in, const tab_options &opt)
+// in its first record is read with blanks as separators. So is a file
+// whose names line and first records hold no tab (nor a comma or
+// semicolon, which a hint names) and split at blanks into two or more
+// columns alike, every record as many as the names or one more (row
+// names in front), as numpy without its mark, R's write.table and pandas'
+// to_csv(sep=' ') write them. Never when -delim chose a separator.
+blank_split guess_blank_split(line_reader &in, const tab_options &opt)
 {
-    if (!opt.header || opt.separator_given || opt.separator != '\t' || opt.whitespace[static_cast<unsigned char>(' ')])
-        return false;
+    if (!opt.header || opt.separator_given || opt.separator != '\t')
+        return blank_split::none;
     char *line;
     std::size_t length;
-    if (!in.next(&line, &length) || length < 3 || line[0] != '#' || line[1] != ' ' ||
-        std::memchr(line, '\t', length))
-        return false;
-    const char *names = names_start(line, length, opt);
-    if (!std::memchr(names, ' ', static_cast<std::size_t>(line + length - names)))
-        return false;
+    if (!in.rewind() || !in.next(&line, &length) || std::memchr(line, '\t', length))
+        return blank_split::none;
     long lines = 0;
-    return !next_record_line(in, opt, &line, &length, &lines) || !std::memchr(line, '\t', length);
+    if (length >= 3 && line[0] == '#' && line[1] == ' ') {
+        const char *names = names_start(line, length, opt);
+        if (!std::memchr(names, ' ', static_cast<std::size_t>(line + length - names)))
+            return blank_split::none;
+        return !next_record_line(in, opt, &line, &length, &lines) || !std::memchr(line, '\t', length)
+                   ? blank_split::numpy
+                   : blank_split::none;
+    }
+    if (std::memchr(line, ',', length) || std::memchr(line, ';', length))
+        return blank_split::none;
+    tab_options blanks = opt;
+    blanks.separator = ' ';
+    blanks.whitespace[static_cast<unsigned char>(' ')] = false;
+    std::string names(line, length);
+    const long columns = blank_cells(names.data(), names.size(), blanks);
+    if (columns < 2)
+        return blank_split::none;
+    long cells = -1;
+    bool alike = true;
+    for (int i = 0; i < blank_split_records && next_record_line(in, blanks, &line, &length, &lines); i++) {
+        if (std::memchr(line, '\t', length))
+            return blank_split::none;
+        const long n = blank_cells(line, length, blanks);
+        if (cells < 0 && n < 2)
+            return blank_split::none;
+        alike = alike && (cells < 0 || n == cells) && (n == columns || n == columns + 1);
+        cells = cells < 0 ? n : cells;
+    }
+    return cells < 0 ? blank_split::none : alike ? blank_split::alike : blank_split::hint;
 }
 
 // The field of the row names in front of a names line one name short.
@@ -173,9 +279,14 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     if (!in.rewind())
         return ERR_FILE_READ;
     tab_options opt = given;
-    const bool numpy_blanks = reads_as_numpy_blanks(in, given);
-    if (numpy_blanks)
+    find_numpy_comments(in, st.file_name, opt);
+    const blank_split split = guess_blank_split(in, opt);
+    if (split == blank_split::numpy || split == blank_split::alike)
         opt.separator = ' ';
+    // Where blanks separate, a run of them is one separator: as white
+    // space they would be one too.
+    if (opt.separator == ' ')
+        opt.whitespace[static_cast<unsigned char>(' ')] = false;
     if (!in.rewind())
         return ERR_FILE_READ;
     record_reader records(in, opt, st.file_name);
@@ -196,11 +307,13 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     // With a names line this is the file's first line, which is there.
     if (!records.next(&line, &length, !opt.header))
         return records.code() ? records.code() : refuse_start_past_end(st, start, start, ERR_END_OF_LINE);
-    int rc = read_names(line, length, opt, st, records.lines);
+    int rc = read_names(line, length, opt, st, records.lines, split == blank_split::hint);
     if (rc != 0)
         return rc;
-    if (numpy_blanks)
+    if (split == blank_split::numpy)
         warn_numpy_blanks();
+    else if (split == blank_split::alike)
+        warn_blank_columns();
     // Values past a column limit the load asked for are no surprise.
     const bool tell_extra = opt.column_limit <= 0 || opt.column_limit >= names_in_line(line, length, opt);
 
@@ -208,8 +321,9 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     // are a record too.
     const long long lines_at = opt.header ? in.position() : names_at;
     const long lines_before = opt.header ? records.lines : lines_before_names;
+    const long long records_end = std::min(in.position() + in.remaining(), opt.records_end);
     // One column more than the names: the cell after the last field.
-    std::vector<line_share> shares = make_shares(lines_at, in.position() + in.remaining(), st.columns.size() + 1);
+    std::vector<line_share> shares = make_shares(lines_at, records_end, st.columns.size() + 1);
     column_scan scan(st.columns.size() + 1);
     const byte_kinds bytes(opt);
     const bool keep_numbers = numbers_can_be_kept(opt, bytes);
@@ -243,6 +357,8 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
         if (keep_numbers)
             kept.start(st.columns.size());
         while (records.next(&line, &length)) {
+            if (!in.last_line_ended())
+                extra.note_unended(records.lines, line, length, opt);
             kept_values *keeping = make_room(kept, length, in.remaining()) ? &kept : nullptr;
             extra.note(records.record_line,
                        classify_line(line, length, opt, bytes, scan, records.record_line, keeping));
@@ -278,6 +394,8 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     long last = total - 1;
     if (opt.last >= 0 && opt.last < last)
         last = opt.last;
+    if (last == total - 1)
+        warn_unended_line(extra);
     if (last < start)
         return ERR_RECORD_COUNT;
     if (last - start + 1 > INT_MAX)
@@ -299,10 +417,10 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     text_tally tally;
     tally.bytes = &bytes;
     tally.columns.resize(st.columns.size());
+    // With a header the records start `start` records after the names.
+    const long skip = opt.header ? start : 0;
     if (std::count(kept_fields.begin(), kept_fields.end(), 0) == 0) {
     } else if (!shares.empty()) {
-        // With a header the records start `start` records after the names.
-        const long skip = opt.header ? start : 0;
         for (line_share &s : shares)
             s.tally = tally;
         run_shares(shares, [&](line_share &s) { read_share(s, st, opt, skip, missing_text, kept_fields); });
@@ -311,8 +429,8 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
         for (const line_share &s : shares)
             merge_tally(tally, s.tally);
     } else {
-        records.lines = 0;
-        if (!in.rewind() || (opt.header && !records.next(&line, &length, false)) || records.skip(start) < start)
+        records.lines = lines_before;
+        if (!in.seek_line(lines_at) || records.skip(skip) < skip)
             return ERR_END_OF_FILE;
         for (long record = 0; record < st.records; record++) {
             if (!records.next(&line, &length))

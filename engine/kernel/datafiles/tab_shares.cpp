@@ -55,14 +55,22 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
     }
     char *line;
     std::size_t length;
-    while (r.position() < s.end && r.next(&line, &length)) {
+    for (;;) {
+        const long long at = r.position();
+        if (at >= s.end || !r.next(&line, &length))
+            break;
         s.all_lines++;
+        if (opt.is_comment_at(at))
+            continue;
         if (holds_nul(line, length) || open_quote(line, line, line + length, opt) >= 0) {
             s.one_reader = true;
             return;
         }
         if (is_blank_line(line, length, opt))
             continue;
+        length = squeeze_blanks(line, length, opt);
+        if (!r.last_line_ended())
+            s.extra.note_unended(s.all_lines, line, length, opt);
         kept_values *kept = make_room(s.kept, length, s.end - r.position()) ? &s.kept : nullptr;
         s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines, kept));
         s.lines++;
@@ -87,6 +95,7 @@ void read_share(line_share &s, data_file_state &st, const tab_options &opt, long
             s.code = read_failure(r);
             return;
         }
+        length = squeeze_blanks(line, length, opt);
         if (n >= skip &&
             (s.code = read_values(line, length, opt, st, n - skip, line_number, missing_text, s.tally,
                                   kept_fields)) != 0)

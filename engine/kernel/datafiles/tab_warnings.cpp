@@ -176,12 +176,16 @@ void warn_spanning_records(const record_reader &records)
     msg_print(text.c_str());
 }
 
-void warn_one_field(const char *line, std::size_t length, char separator)
+void warn_one_field(const char *line, std::size_t length, char separator, bool blank_split)
 {
     std::size_t commas = 0, semicolons = 0;
     for (std::size_t i = 0; i < length; i++) {
         commas += line[i] == ',';
         semicolons += line[i] == ';';
+    }
+    if (commas + semicolons == 0 && blank_split) {
+        msg_print("Warning: the names line makes one field but holds blanks, as its first record does; to split the columns at runs of blanks, load with -delim 32");
+        return;
     }
     if (commas + semicolons == 0 || separator == ',' || separator == ';')
         return;
@@ -219,12 +223,27 @@ void warn_numpy_blanks()
     msg_print("Warning: the names line begins \"# \" and neither it nor the first record holds a tab, as numpy's savetxt writes blank-separated text: the columns are split at blanks (-delim 9 reads tab text)");
 }
 
+void warn_blank_columns()
+{
+    msg_print("Warning: neither the names line nor the first records hold a tab, and split at blanks they make alike columns, as programs write blank-separated text: the columns are split at runs of blanks (-delim 9 reads tab text)");
+}
+
+void warn_unended_line(const extra_values &extra)
+{
+    if (extra.unended_line < 0)
+        return;
+    const std::string text = "Warning: the file ends inside line " + std::to_string(extra.unended_line) +
+                             ", the last record: no line end after its last cell, \"" + extra.unended_cell +
+                             "\", which may be cut (end the line if it is whole)";
+    msg_print(text.c_str());
+}
+
 void warn_wide_columns(const column_scan &scan, const data_file_state &st)
 {
     for (std::size_t col = 0; col < scan.classes.size() && col < st.columns.size(); col++) {
         if (scan.classes[col] != CLASS_WIDE)
             continue;
-        const std::string text = "Warning: field " + st.columns[col].name +
+        const std::string text = "Warning: field " + shown_name(st.columns[col].name.c_str()) +
                                  " is read as text: its whole numbers do not all fit 32 bits (line " +
                                  std::to_string(scan.wide_line[col]) + " holds " + scan.wide_text[col] + ")";
         msg_print(text.c_str());
@@ -235,7 +254,7 @@ void warn_read_values(const text_tally &tally, const data_file_state &st)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
-        const std::string &field = st.columns[col].name;
+        const std::string field = shown_name(st.columns[col].name.c_str());
         warn_text_column(c, field);
         warn_empty_cells(c.empty, field);
         warn_beyond_floats(c.beyond, field);

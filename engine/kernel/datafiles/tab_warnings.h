@@ -133,8 +133,9 @@ void merge_tally(text_tally &into, const text_tally &later);
 void warn_spanning_records(const record_reader &records);
 
 // A names line that makes one field but holds commas or semicolons was
-// most likely written with that separator: say how to split it.
-void warn_one_field(const char *line, std::size_t length, char separator);
+// most likely written with that separator, and one that splits at blanks
+// as its first record does (blank_split) with blanks: say how to split it.
+void warn_one_field(const char *line, std::size_t length, char separator, bool blank_split);
 
 // The first line with values past the last field, and how many there are.
 void warn_extra_values(const extra_values &extra, long fields);
@@ -144,6 +145,13 @@ void warn_short_lines(const extra_values &extra, long fields);
 
 // A file read as numpy's blank-separated text, though no -delim asked so.
 void warn_numpy_blanks();
+
+// A file read as blank-separated text, though no -delim asked so, since
+// its names line and first records split alike at blanks and hold no tab.
+void warn_blank_columns();
+
+// The file's last record line has no line end: it may have been cut.
+void warn_unended_line(const extra_values &extra);
 
 // One warning per column of whole numbers read as text because some do not
 // fit an int: the field and the first such number's line.

@@ -249,7 +249,7 @@ int read_member(root_handle root, const vdata_place &at, const std::string &fram
         return cut(code);
     if (!file_field_allowed(type, usage) || count < 0)
         return refuse_vdata(ERR_DATA_FILE, at,
-                            line_text(at) + " gives member <" + shown_value_text(name.data(), name.size()) +
+                            line_text(at) + " gives member <" + shown_name(name.c_str()) +
                                 "> type " + std::to_string(type) + ", usage " + std::to_string(usage) + " and " +
                                 std::to_string(count) +
                                 " items, which vector data do not hold (types 1 int, 2 float, 3 string; usage 201 on ints alone; 0 items or more)");

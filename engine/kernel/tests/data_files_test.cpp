@@ -54,6 +54,19 @@ protected:
         return load_data_file(sys(), path.c_str(), options);
     }
 
+    // The text loaded as `name`, split at blanks (-delim 32), every cell as
+    // the file writes it (-raw).
+    int load_raw_blanks(const std::string &name, const std::string &text, bool header = true)
+    {
+        load_options options;
+        options.name = name.c_str();
+        options.separator = ' ';
+        options.separator_given = true;
+        options.header = header;
+        options.raw = true;
+        return load_data_file(sys(), write(name + ".txt", text).c_str(), options);
+    }
+
 
     ScratchDir dir_;
 };
@@ -556,6 +569,69 @@ TEST_F(DataFiles, EveryCutOfAFileIsRefusedWithADetailOrLoadsAsTheWhole)
     }
 }
 
+// Tab text has no count of its records to tell a cut file by: a file that
+// ends inside its last line (no line end after it) may have been cut there,
+// and a warning says so. Every cut of a saved text file loads whole lines,
+// or a last line with that warning, or is refused.
+TEST_F(DataFiles, ACutInsideTabTextsLastLineIsTold)
+{
+    ASSERT_EQ(0, run("load " + write("src.txt", "n\tx\tw\n1\t2.5\tabc\n-7\t0.25\tefg\n") + " -n src", 0).result);
+    ASSERT_EQ(0, run("save src -o " + file("whole.txt") + " -t text", 0).result);
+    const std::string text = read("whole.txt");
+    ASSERT_EQ('\n', text.back());
+    for (std::size_t cut = 1; cut <= text.size(); cut++) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + text.substr(0, cut));
+        const line_run r = run("load " + write("cut.txt", text.substr(0, cut)) + " -n cut", 0);
+        std::string printed;
+        for (const std::string &line : r.printed)
+            printed += line + "\n";
+        const bool told = printed.find("no line end after its last cell") != std::string::npos;
+        if (text[cut - 1] == '\n') {
+            EXPECT_FALSE(told) << printed;
+        } else if (r.result == 0) {
+            EXPECT_TRUE(told) << printed;
+        }
+        run("rm cut", 0);
+    }
+    const line_run r = run("load " + write("cut.txt", text.substr(0, text.size() - 3)) + " -n cut", 0);
+    EXPECT_NE(r.printed.end(), std::find(r.printed.begin(), r.printed.end(),
+                                         "Warning: the file ends inside line 3, the last record: no line end after its "
+                                         "last cell, \"e\", which may be cut (end the line if it is whole)"));
+}
+
+// A name is printed with its control characters written out ("\x1b")
+// wherever it is printed: the load listing of every format, the warnings
+// and the refusals, so that no byte of a name reaches the terminal as it
+// stands.
+TEST_F(DataFiles, NamesArePrintedWithTheirControlCharactersWrittenOut)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        bool refused;
+    } files[] = {
+        {"tab text and a warning", "a\x1b" "b\tc\n1\t1\nx\t2\n3\t3\n4\t4\n", false},
+        {"two columns of one name", "a\x1b" "b\ta\x1b" "b\n1\t2\n", true},
+        {"ril_data", ril_data_header(1, 1, "101 1 a\x1b" "b 1 0\n") + "7\t\n", false},
+        {"ril_data, a record short", ril_data_header(1, 2, "101 1 p 1 0\n101 1 a\x1b" "b 1 0\n") + "7\t\n", true},
+        {"class data", "ril_cldata\nname: c\nfiletype: 5\ncontents: 200\ndelimitter: 32\nclasses: 1\n"
+                       "class_info\n201 1 a\x1b" "b 1 0 \n", false},
+    };
+    int k = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const std::string name = "e" + std::to_string(k++);
+        const line_run r = run("load " + write(name + ".txt", f.text) + " -n " + name, 0);
+        EXPECT_EQ(f.refused, r.result != 0);
+        std::string printed;
+        for (const std::string &line : r.printed)
+            printed += line + "\n";
+        EXPECT_EQ(std::string::npos, printed.find('\x1b')) << printed;
+        EXPECT_NE(std::string::npos, printed.find("a\\x1bb")) << printed;
+    }
+    EXPECT_NE(std::string::npos, printed_text().find("Warning: field a\\x1bb is read as text"));
+}
+
 // The files in a folder, by name.
 std::vector<std::string> folder_files(const std::string &folder)
 {
@@ -654,6 +730,108 @@ TEST_F(DataFiles, WhiteSpaceCodes)
         options.whitespace.assign(codes[i], codes[i] + n);
         EXPECT_EQ(want[i], load_data_file(sys(), path.c_str(), options)) << i;
     }
+    // Where blanks separate, a blank may be white space too: a run of them
+    // is one separator either way.
+    const std::string padded = write("padded.txt", "x y\n   1.500   -2.000\n  -3.250    4.000\n");
+    load_options blanks;
+    blanks.name = "padded";
+    blanks.separator = ' ';
+    blanks.separator_given = true;
+    blanks.whitespace = {' '};
+    ASSERT_EQ(0, load_data_file(sys(), padded.c_str(), blanks));
+    EXPECT_EQ(-3.25f, static_cast<float *>(find("padded.x")->data)[1]);
+    EXPECT_EQ(-2.0f, static_cast<float *>(find("padded.y")->data)[0]);
+}
+
+// Split at blanks (-delim 32), a run of blanks is one separator and blanks
+// at a line's start or end separate nothing, outside quoted cells alone; a
+// line of blanks is no record. The cells as the file writes them (-raw).
+TEST_F(DataFiles, BlanksSeparateAsRunsOutsideQuotes)
+{
+    struct blank_case {
+        const char *what;
+        const char *text;                 // the file, after the names "a b c"
+        std::vector<std::string> cells;   // the records' cells, a row at a time
+    };
+    const blank_case cases[] = {
+        {"runs, at the start and end", "  1   2  3  \n4 5 6\n", {"1", "2", "3", "4", "5", "6"}},
+        {"CR LF and a line of blanks", " 1 2 3 \r\n   \r\n4  5  6\r\n", {"1", "2", "3", "4", "5", "6"}},
+        {"blanks inside quotes stay", "\"x  y\"   \" z \"  \"\"\n", {"\"x  y\"", "\" z \"", "\"\""}},
+        {"a quote inside a cell opens nothing", "p\"q  r  s\n", {"p\"q", "r", "s"}},
+        {"a quoted cell over two lines", "\"u\n  v\"  w   x\n", {"\"u\n  v\"", "w", "x"}},
+    };
+    int k = 0;
+    for (const blank_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "b" + std::to_string(k++);
+        ASSERT_EQ(0, load_raw_blanks(name, std::string("a b c\n") + c.text));
+        const name_entry *frame = find(name.c_str());
+        ASSERT_EQ(3, frame->count);
+        std::vector<std::string> cells;
+        const int records = static_cast<name_entry **>(frame->data)[0]->count;
+        for (int r = 0; r < records; r++)
+            for (int f = 0; f < 3; f++) {
+                const char *cell = static_cast<char **>(static_cast<name_entry **>(frame->data)[f]->data)[r];
+                cells.push_back(cell ? cell : "");
+            }
+        EXPECT_EQ(c.cells, cells);
+    }
+    // Two blanks in a row wherever they stand in a long line.
+    std::string text = "a b c\n";
+    for (std::size_t at = 1; at < 40; at++)
+        text += std::string(at, 'x') + "  yyyyyyyyyyyyyyyy z\n";
+    load_options options;
+    options.name = "runs";
+    options.separator = ' ';
+    ASSERT_EQ(0, load_data_file(sys(), write("runs.txt", text).c_str(), options));
+    const name_entry *a = find("runs.a");
+    const name_entry *c = find("runs.c");
+    ASSERT_EQ(39, c->count);
+    for (int i = 0; i < 39; i++) {
+        EXPECT_EQ(std::string(static_cast<std::size_t>(i + 1), 'x'), static_cast<char **>(a->data)[i]);
+        EXPECT_STREQ("z", static_cast<char **>(c->data)[i]);
+    }
+}
+
+// After a first line that begins "# ", as numpy's names line does, the
+// lines that begin "# " right after it and at the file's end (blank lines
+// among them) are its further header lines and its footer: no records,
+// with names or without; one in between is a record, and so is every line
+// after a first line that holds a quote (it might open a cell that goes on).
+TEST_F(DataFiles, NumpysCommentLinesAreNoRecords)
+{
+    struct comment_case {
+        const char *what;
+        std::string text;
+        bool header;
+        std::vector<std::string> first;  // the first column's cells as written
+    };
+    const comment_case cases[] = {
+        {"header lines and a footer", "# a b\n# made by test\n1 2\n3 4\n# end of data\n", true, {"1", "3"}},
+        {"blank lines among them", "# a b\n\n# made\n\n1 2\n\n# end\n\n# \n", true, {"1"}},
+        {"a mark without its blank is none", "# a b\n#\t1\n2 3\n#\n", true, {"#\t1", "2", "#"}},
+        {"one in between is a record", "# a b\n1 2\n# x\n3 4\n", true, {"1", "#", "3"}},
+        {"without names", "# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
+        {"without names, after blank lines", "\n \n# a b\n# made\n1 2\n# end\n", false, {"#", "1"}},
+        {"a quote in the first line", "# \"a\" b\n# c\n1 2\n", true, {"#", "1"}},
+        {"a footer longer than the part first read", "# a b\n1 2\n" + [] {
+             std::string footer;
+             for (int i = 0; i < 30000; i++)
+                 footer += "# footer line " + std::to_string(i) + "\n";
+             return footer;
+         }(), true, {"1"}},
+    };
+    int k = 0;
+    for (const comment_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "n" + std::to_string(k++);
+        ASSERT_EQ(0, load_raw_blanks(name, c.text, c.header));
+        const name_entry *column = static_cast<name_entry **>(find(name.c_str())->data)[0];
+        std::vector<std::string> cells;
+        for (int i = 0; i < column->count; i++)
+            cells.push_back(static_cast<char **>(column->data)[i]);
+        EXPECT_EQ(c.first, cells);
+    }
 }
 
 // The type one cell gives a column of its own: only a complete number is a
@@ -747,6 +925,7 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
         const char *missing;  // -md, or null
         bool notations;       // -na
         std::vector<std::string> lines;  // the records, after the names "a\tb\tc"
+        char separator = '\t';
     };
     // Room for the records is guessed from the first line's length.
     std::vector<std::string> long_after_short = {"1\t\t"};
@@ -774,11 +953,12 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
         {"texts arrive late", nullptr, false, {"1.5\t2\t3", "2.5\tx\t4", "3.5\t4\t1,5"}},
         {"values past the names", nullptr, false, {"r1\t1\t2.5\t3", "r2\t4\t5.5\t6", "r3\t7\t8.5\t9"}},
         {"some values past the names", nullptr, false, {"1\t2.5\t3\t4", "5\t6.5\t7", "8\t9.5\t10\textra"}},
+        {"runs of blanks", "-9", true, {"  1   2.5  3  ", "4 5.5 -6", " 7  null  8", "   ", "9 1e-50 N/A"}, ' '},
     };
     int k = 0;
     for (const pass_case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::string text = "a\tb\tc\n";
+        std::string text = std::string("a") + c.separator + "b" + c.separator + "c\n";
         for (const std::string &line : c.lines)
             text += line + "\n";
         const std::string path = write("p" + std::to_string(k) + ".txt", text);
@@ -790,6 +970,7 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
             if (c.missing)
                 options.missing = std::atol(c.missing);
             options.notations = c.notations;
+            options.separator = c.separator;
             if (ranged) {
                 options.first = 0;
                 options.last = static_cast<long>(c.lines.size()) - 1;
@@ -818,7 +999,9 @@ TEST_F(DataFiles, NumbersReadInTheFirstPassAreThoseOfTheSecond)
 // cells over lines (read by one thread, as a share may start inside one), a
 // float beyond the range, and a NUL byte or a quote never closed, which
 // refuse the file (an early open quote over the rest of the file is read in
-// one pass, not once per line).
+// one pass, not once per line); numbers padded to a width between runs of
+// blanks, with numpy's comment lines after its names and at the end, with
+// names and without.
 TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
 {
     struct share_case {
@@ -830,11 +1013,22 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         long lines;
         const char *end;  // after the last line
         int code = 0;
+        const char *names = nullptr;  // the lines before the records, else "a\tb\tc\td" with a header
+        int separator = -1;           // -delim, or none
     };
     auto mixed = [](long n) {
         const unsigned h = static_cast<unsigned>(n) * 2654435761u;
         return std::to_string(static_cast<int>(h % 200001) - 100000) + "\t" + std::to_string((h >> 7) % 100000) +
                "." + std::to_string(h % 1000) + "\tr" + std::to_string(h % 977) + "\t" + std::to_string(h % 13);
+    };
+    // Four numbers padded to a width, as numpy's savetxt writes them, now
+    // and then a line of blanks after them.
+    auto padded = [](long n) {
+        const unsigned h = static_cast<unsigned>(n) * 2654435761u;
+        return std::string(1 + h % 4, ' ') + std::to_string(static_cast<int>(h % 200001) - 100000) +
+               std::string(1 + (h >> 3) % 5, ' ') + std::to_string((h >> 7) % 100000) + "." +
+               std::to_string(h % 1000) + "  " + std::to_string(h % 13) + "   " + std::to_string(h % 977) +
+               (n % 7 == 0 ? "  \n" : "\n") + (n % 101 == 0 ? "   \n" : "");
     };
     const share_case cases[] = {
         {"mixed", 1, -1, -1, nullptr, [&](long n) { return mixed(n) + "\n"; }, 60000, ""},
@@ -880,11 +1074,15 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
          -323},
         {"a quote never closed early", 1, -1, -1, nullptr,
          [&](long n) { return n == 10 ? std::string("1\t2\t\"open\t3\n") : mixed(n) + "\n"; }, 60000, "", -323},
+        {"numpy to a width, its comments and footer", 1, -1, -1, nullptr, padded, 60000,
+         "# end of data\n# \n\n# made by test\n", 0, "# a b c d\n# made by test\n# 60000 lines\n"},
+        {"blanks by -delim, numpy's comments, no names, a range", 0, 2, 50000, nullptr, padded, 60000,
+         "# end of data\n", 0, "# a b c d\n# made by test\n", ' '},
     };
     int k = 0;
     for (const share_case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::string text = c.header ? "a\tb\tc\td\n" : "";
+        std::string text = c.names ? c.names : c.header ? "a\tb\tc\td\n" : "";
         for (long n = 0; n < c.lines; n++)
             text += c.line(n);
         text += c.end;
@@ -904,6 +1102,10 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
             options.first = c.first;
             options.last = c.last;
             options.header = c.header != 0;
+            if (c.separator >= 0) {
+                options.separator = c.separator;
+                options.separator_given = true;
+            }
             const int code = load_data_file(sys(), path.c_str(), options);
             if (threads == 1) {
                 one_code = code;
@@ -960,6 +1162,21 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
                   "and numbers too small for a 32-bit float, read as 0: line 59997 holds 1e-50\n",
                   "Warning: field d holds an empty cell, read as 0 (line 59992)"})
                 EXPECT_NE(std::string::npos, one_printed.find(warning)) << warning << "\n" << one_printed;
+        }
+        if (std::string(c.what) == "CR LF, no last LF") {
+            EXPECT_NE(std::string::npos, one_printed.find("Warning: the file ends inside line 60002, the last record: "
+                                                          "no line end after its last cell, \"4\", which may be cut"))
+                << one_printed;
+        }
+        if (std::string(c.what) == "numpy to a width, its comments and footer") {
+            // Every line a record of four numbers, the comments none.
+            for (const char *field : {"a", "b", "c", "d"}) {
+                const std::string path = "f" + std::to_string(k) + "_1." + field;
+                ASSERT_NE(nullptr, find(path.c_str())) << one_printed;
+                EXPECT_EQ(60000, find(path.c_str())->count);
+                EXPECT_NE(TYPE_STRING, find(path.c_str())->type);
+            }
+            EXPECT_EQ(std::string::npos, one_printed.find("Warning: line")) << one_printed;
         }
         if (std::string(c.what) == "a float beyond the range late") {
             EXPECT_NE(std::string::npos, one_printed.find("Warning: field b holds numbers beyond the float range, read "

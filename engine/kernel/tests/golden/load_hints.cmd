@@ -22,3 +22,17 @@ ls -fr pandas_null -t
 load pandas_null.csv -n nulls -delim 44 -md -9 -na
 ls -fr nulls -t
 getdata nulls
+# pandas' other missing words: "null" (as JavaScript and Java print a
+# null, pandas' na_rep='null'), "None", "N/A" and "n/a" make a column text
+# with the -na hint, and -na reads them as missing; a column of two empty
+# cells, 6 and null is an int column then.
+load pandas_nulls.csv -delim 44
+ls -fr pandas_nulls -t
+load pandas_nulls.csv -n nulls_na -delim 44 -md -9 -na
+ls -fr nulls_na -t
+getdata nulls_na
+load pandas_words.csv -delim 44
+ls -fr pandas_words -t
+load pandas_words.csv -n words_na -delim 44 -md -9 -na
+ls -fr words_na -t
+getdata words_na

@@ -48,3 +48,14 @@ expr -fout /ui/vore_File -expr "numpy.csv";
 @if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
 getdata /ui/warningmessage
 getdata /ui/vore_Summary.field
+## numpy's further header lines and its footer, each after "# ", are
+## comments to the application as to load: the fields are a, b and c over
+## three records, b with one gap, and no field turns text.
+@if -exist /ui/warningmessage -cmd @rm /ui/warningmessage:
+expr -fout /ui/vore_File -expr "numpy_notes.txt";
+@if -exist /macros/vore_LoadEvent -cmd @vore_LoadEvent:
+getdata /ui/warningmessage
+getdata /ui/vore_Summary.field
+getdata /ui/vore_Summary.type
+getdata /ui/vore_Summary.missing
+getdata /vore/cells.var1
