@@ -14,9 +14,22 @@
 
 namespace ril {
 
+namespace {
+
+// The centroid, median and minimum-variance updates hold for squared
+// Euclidean distances: they are applied to the squares, in double (a float
+// square of a distance beyond 1.8e19 would overflow), and the table keeps
+// the root. Rounding can take a centroid or median square a little below 0.
+float root_of_square(double square) { return static_cast<float>(sqrt(square > 0.0 ? square : 0.0)); }
+
+}  // namespace
+
 float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, int nl, int nr)
 {
-    const float fk = static_cast<float>(nk), fl = static_cast<float>(nl), fr = static_cast<float>(nr);
+    const float fl = static_cast<float>(nl), fr = static_cast<float>(nr);
+    const double kl = static_cast<double>(dkl) * dkl, kr = static_cast<double>(dkr) * dkr,
+                 lr = static_cast<double>(dlr) * dlr;
+    const double k = nk, l = nl, r = nr;
     switch (rule) {
     case merge_rule::single_link:
         return (dkl + dkr - fabsf(dkl - dkr)) / 2.0f;
@@ -25,11 +38,11 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
     case merge_rule::average_link:
         return fl / (fl + fr) * dkl + fr / (fl + fr) * dkr;
     case merge_rule::centroid:
-        return fl / (fl + fr) * dkl + fr / (fl + fr) * dkr - fl * fr / ((fl + fr) * (fl + fr)) * dlr;
+        return root_of_square(l / (l + r) * kl + r / (l + r) * kr - l * r / ((l + r) * (l + r)) * lr);
     case merge_rule::median:
-        return (dkl + dkr) / 2.0f - dlr / 4.0f;
+        return root_of_square((kl + kr) / 2.0 - lr / 4.0);
     case merge_rule::minimum_variance:
-        return ((fk + fl) * dkl + (fk + fr) * dkr - fk * dlr) / (fk + fl + fr);
+        return root_of_square(((k + l) * kl + (k + r) * kr - k * lr) / (k + l + r));
     }
     return dkl;
 }

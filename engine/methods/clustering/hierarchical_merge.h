@@ -11,8 +11,9 @@ namespace ril {
 
 enum class merge_rule { single_link, average_link, complete_link, centroid, median, minimum_variance };
 
-// The distance from cluster k to the union of l and r, from the distances
-// and sizes before the merge.
+// The Euclidean distance from cluster k to the union of l and r, from the
+// distances and sizes before the merge (Lance-Williams); centroid, median
+// and minimum variance update the squared distances.
 float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, int nl, int nr);
 
 // Merges the records' leaves (node i = record i) into a tree, taking the
