@@ -19,6 +19,7 @@
 #include "methods/clustering/hierarchical_split.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -47,15 +48,11 @@ protected:
     void add_records_with_repeats(const char *frame, int distinct, const std::vector<int> &repeated,
                                   float mean)
     {
-        uint32_t seed = 12345;
-        auto uniform = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<double>(seed >> 8) / 16777216.0;
-        };
+        seeded_draws draws(12345);
         floats a, b;
         for (int i = 0; i < distinct; i++) {
-            a.push_back(static_cast<float>(mean + 4.0 * uniform() - 2.0));
-            b.push_back(static_cast<float>(mean + 4.0 * uniform() - 2.0));
+            a.push_back(static_cast<float>(mean + 4.0 * draws.uniform() - 2.0));
+            b.push_back(static_cast<float>(mean + 4.0 * draws.uniform() - 2.0));
         }
         for (int r : repeated) {
             a.push_back(a[static_cast<size_t>(r)]);

@@ -17,6 +17,7 @@
 #include "methods/family/method_errors.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
+#include "testing/seeded_draws.h"
 #include "testing/simd_paths.h"
 
 namespace ril {
@@ -40,17 +41,12 @@ protected:
     // on both axes, times scale: fields a and b of frame.
     void add_two_groups(const char *frame, int records, double apart, double mean, double scale)
     {
-        uint32_t seed = 2024;
-        auto uniform = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return (static_cast<double>(seed >> 8) + 0.5) / 16777216.0;
-        };
+        seeded_draws draws(2024);
         floats a, b;
         for (int i = 0; i < records; i++) {
             const double side = i % 2 ? apart / 2 : -apart / 2;
-            const double radius = sqrt(-2.0 * log(uniform())), angle = 6.283185307179586 * uniform();
-            a.push_back(static_cast<float>(mean + scale * (side + radius * cos(angle))));
-            b.push_back(static_cast<float>(mean + scale * (side + radius * sin(angle))));
+            a.push_back(static_cast<float>(mean + scale * (side + draws.normal())));
+            b.push_back(static_cast<float>(mean + scale * (side + draws.normal())));
         }
         add_floats(frame, "a", a);
         add_floats(frame, "b", b);

@@ -12,6 +12,7 @@
 #include "kernel/numbers/random.h"
 #include "som/training/som_options.h"
 #include "som/training/som_search_core.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -448,18 +449,10 @@ map_fit fit_of_last_layer(const floats &a, const floats &b, const floats &wa, co
 TEST_F(SomTraining, MapsFarFromZeroFitAsWellAsAtMeanZero)
 {
     floats a0, b0;
-    uint32_t seed = 4;
-    auto normal = [&seed] {
-        double sum = 0;
-        for (int k = 0; k < 12; k++) {
-            seed = seed * 1664525u + 1013904223u;
-            sum += static_cast<double>(seed >> 8) / 16777216.0;
-        }
-        return sum - 6.0;
-    };
+    seeded_draws draws(4);
     for (int r = 0; r < 2000; r++) {
-        a0.push_back(static_cast<float>(normal() + 6.0 * (r % 2)));
-        b0.push_back(static_cast<float>(normal() + 6.0 * (r % 2)));
+        a0.push_back(static_cast<float>(draws.normal() + 6.0 * (r % 2)));
+        b0.push_back(static_cast<float>(draws.normal() + 6.0 * (r % 2)));
     }
     // som's start weights are smoothed by the records' weight: 50 each
     // weighs these records as 10^5 of weight 1.

@@ -9,6 +9,7 @@
 #include "kernel/numbers/random.h"
 #include "survey/normal_model.h"
 #include "survey/tests/missing_data_host.h"
+#include "testing/seeded_draws.h"
 #include "testing/matrix_rows.h"
 
 namespace ril {
@@ -152,20 +153,12 @@ TEST_F(NormalModel, LinregFitReachesTheLeastSquaresCoefficientsAtAnyScale)
     // The fit ended once the mean squared residual fell below 0.5, with
     // steps clipped to 1: at mean 0 after a few iterations far from the
     // answer, at mean 1e4 only at its limit (800,000 lines), still far.
-    uint32_t seed = 99;
-    auto normal = [&seed] {
-        double sum = 0;
-        for (int k = 0; k < 12; k++) {
-            seed = seed * 1664525u + 1013904223u;
-            sum += static_cast<double>(seed >> 8) / 16777216.0;
-        }
-        return sum - 6.0;
-    };
+    seeded_draws draws(99);
     floats a0, b0, noise;
     for (int r = 0; r < 1000; r++) {
-        a0.push_back(static_cast<float>(normal()));
-        b0.push_back(static_cast<float>(normal()));
-        noise.push_back(static_cast<float>(0.1 * normal()));
+        a0.push_back(static_cast<float>(draws.normal()));
+        b0.push_back(static_cast<float>(draws.normal()));
+        noise.push_back(static_cast<float>(0.1 * draws.normal()));
     }
     struct row {
         const char *name;
