@@ -36,28 +36,6 @@ void splinter_split(const distance_table &table, const int32_t *members, int32_t
 
 namespace {
 
-// The mean of the members of one group, summed in double: a float sum of
-// many values far from zero loses their digits.
-void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
-                const std::vector<char> &left, char group, int32_t size, std::vector<float> &mean)
-{
-    std::vector<double> sum(static_cast<size_t>(fields), 0.0);
-    for (int32_t i = 0; i < n; i++) {
-        if (left[static_cast<size_t>(i)] != group)
-            continue;
-        const float *record = x[members[i]];
-        for (int f = 0; f < fields; f++)
-            sum[static_cast<size_t>(f)] += record[f];
-    }
-    mean.resize(static_cast<size_t>(fields));
-    for (int f = 0; f < fields; f++)
-        mean[static_cast<size_t>(f)] = static_cast<float>(sum[static_cast<size_t>(f)] / size);
-}
-
-}  // namespace
-
-namespace {
-
 double squared_distance_to(const float *record, const std::vector<double> &point)
 {
     double sum = 0.0;
@@ -83,6 +61,8 @@ int32_t farthest_member(const float_matrix &x, const int32_t *members, int32_t n
     return far;
 }
 
+// The mean of the members of one group, summed in double: a float sum of
+// many values far from zero loses their digits.
 void double_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n, const std::vector<char> &left,
                  char group, std::vector<double> &mean)
 {
@@ -98,6 +78,15 @@ void double_mean(const float_matrix &x, int fields, const int32_t *members, int3
     }
     for (double &v : mean)
         v /= size;
+}
+
+// The same, rounded to float, for the passes in float.
+void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
+                const std::vector<char> &left, char group, std::vector<float> &mean)
+{
+    std::vector<double> exact;
+    double_mean(x, fields, members, n, left, group, exact);
+    mean.assign(exact.begin(), exact.end());
 }
 
 // Into `into`, each member by the nearer of two points (right at equal
@@ -167,8 +156,8 @@ bool two_means_split(const float_matrix &x, int fields, const int32_t *members, 
         left[static_cast<size_t>(i)] = 1;
     std::vector<float> mean_left, mean_right;
     for (int pass = 0; pass < two_means_pass_limit; pass++) {
-        group_mean(x, fields, members, n, left, 1, size_left, mean_left);
-        group_mean(x, fields, members, n, left, 0, n - size_left, mean_right);
+        group_mean(x, fields, members, n, left, 1, mean_left);
+        group_mean(x, fields, members, n, left, 0, mean_right);
         bool moved = false;
         size_left = 0;
         for (int32_t i = 0; i < n; i++) {
