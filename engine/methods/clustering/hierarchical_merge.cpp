@@ -20,16 +20,14 @@ namespace {
 // Euclidean distances: they are applied to the squares, in double (a float
 // square of a distance beyond 1.8e19 would overflow), and the table keeps
 // the root. Rounding can take a centroid or median square a little below 0.
-float root_of_square(double square) { return static_cast<float>(sqrt(square > 0.0 ? square : 0.0)); }
+double square(float d) { return static_cast<double>(d) * d; }
+float root_of_square(double s) { return static_cast<float>(sqrt(s > 0.0 ? s : 0.0)); }
 
 }  // namespace
 
 float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, int nl, int nr)
 {
     const float fl = static_cast<float>(nl), fr = static_cast<float>(nr);
-    const double kl = static_cast<double>(dkl) * dkl, kr = static_cast<double>(dkr) * dkr,
-                 lr = static_cast<double>(dlr) * dlr;
-    const double k = nk, l = nl, r = nr;
     switch (rule) {
     case merge_rule::single_link:
         return (dkl + dkr - fabsf(dkl - dkr)) / 2.0f;
@@ -37,12 +35,17 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
         return (dkl + dkr + fabsf(dkl - dkr)) / 2.0f;
     case merge_rule::average_link:
         return fl / (fl + fr) * dkl + fr / (fl + fr) * dkr;
-    case merge_rule::centroid:
-        return root_of_square(l / (l + r) * kl + r / (l + r) * kr - l * r / ((l + r) * (l + r)) * lr);
+    case merge_rule::centroid: {
+        const double l = nl, r = nr;
+        return root_of_square(l / (l + r) * square(dkl) + r / (l + r) * square(dkr) -
+                              l * r / ((l + r) * (l + r)) * square(dlr));
+    }
     case merge_rule::median:
-        return root_of_square((kl + kr) / 2.0 - lr / 4.0);
-    case merge_rule::minimum_variance:
-        return root_of_square(((k + l) * kl + (k + r) * kr - k * lr) / (k + l + r));
+        return root_of_square((square(dkl) + square(dkr)) / 2.0 - square(dlr) / 4.0);
+    case merge_rule::minimum_variance: {
+        const double k = nk, l = nl, r = nr;
+        return root_of_square(((k + l) * square(dkl) + (k + r) * square(dkr) - k * square(dlr)) / (k + l + r));
+    }
     }
     return dkl;
 }
