@@ -14,20 +14,9 @@
 
 namespace ril {
 
-namespace {
-
-// The centroid, median and minimum-variance updates hold for squared
-// Euclidean distances: they are applied to the squares, in double (a float
-// square of a distance beyond 1.8e19 would overflow), and the table keeps
-// the root. Rounding can take a centroid or median square a little below 0.
-double square(float d) { return static_cast<double>(d) * d; }
-float root_of_square(double s) { return static_cast<float>(sqrt(s > 0.0 ? s : 0.0)); }
-
-}  // namespace
-
 float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, int nl, int nr)
 {
-    const float fl = static_cast<float>(nl), fr = static_cast<float>(nr);
+    const float fk = static_cast<float>(nk), fl = static_cast<float>(nl), fr = static_cast<float>(nr);
     switch (rule) {
     case merge_rule::single_link:
         return (dkl + dkr - fabsf(dkl - dkr)) / 2.0f;
@@ -35,22 +24,41 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
         return (dkl + dkr + fabsf(dkl - dkr)) / 2.0f;
     case merge_rule::average_link:
         return fl / (fl + fr) * dkl + fr / (fl + fr) * dkr;
-    case merge_rule::centroid: {
-        const double l = nl, r = nr;
-        return root_of_square(l / (l + r) * square(dkl) + r / (l + r) * square(dkr) -
-                              l * r / ((l + r) * (l + r)) * square(dlr));
-    }
+    case merge_rule::centroid:
+        return fl / (fl + fr) * dkl + fr / (fl + fr) * dkr - fl * fr / ((fl + fr) * (fl + fr)) * dlr;
     case merge_rule::median:
-        return root_of_square((square(dkl) + square(dkr)) / 2.0 - square(dlr) / 4.0);
-    case merge_rule::minimum_variance: {
-        const double k = nk, l = nl, r = nr;
-        return root_of_square(((k + l) * square(dkl) + (k + r) * square(dkr) - k * square(dlr)) / (k + l + r));
-    }
+        return (dkl + dkr) / 2.0f - dlr / 4.0f;
+    case merge_rule::minimum_variance:
+        return ((fk + fl) * dkl + (fk + fr) * dkr - fk * dlr) / (fk + fl + fr);
     }
     return dkl;
 }
 
 namespace {
+
+bool updates_squares(merge_rule rule)
+{
+    return rule == merge_rule::centroid || rule == merge_rule::median || rule == merge_rule::minimum_variance;
+}
+
+// The centroid, median and minimum-variance updates hold for squared
+// Euclidean distances: the table takes the squares, scaled by a power of
+// two that keeps the largest at most 1 (a float square beyond 1.8e19 would
+// overflow; a power of two changes no comparison and no update's rounding).
+void square_table(distance_table &table)
+{
+    float largest = 0.0f;
+    for (float v : table)
+        largest = v > largest ? v : largest;
+    int exponent = 0;
+    if (largest < INFINITY)
+        frexpf(largest, &exponent);
+    const float scale = ldexpf(1.0f, -exponent);
+    for (float &v : table) {
+        const float scaled = v * scale;
+        v = scaled * scaled;
+    }
+}
 
 struct merge_state {
     distance_table &table;
@@ -124,6 +132,8 @@ void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule,
     tree.nodes.assign(static_cast<size_t>(records), tree_node{});
     tree.nodes.reserve(2 * static_cast<size_t>(records));
     tree.centroids.assign(2 * static_cast<size_t>(records) * static_cast<size_t>(fields), 0.0f);
+    if (updates_squares(rule))
+        square_table(table);
     merge_state s{table, {}, {}, {}, {}};
     s.active.resize(static_cast<size_t>(records));
     s.node_of.resize(static_cast<size_t>(records));

@@ -302,11 +302,8 @@ TEST(HclustRules, UpdateRules)
     };
     const row rows[] = {
         {merge_rule::single_link, 3.0f},   {merge_rule::complete_link, 5.0f},
-        {merge_rule::average_link, 4.5f},
-        // The last three on squares: sqrt(9 / 4 + 3 * 25 / 4 - 3 * 4 / 16),
-        // sqrt((9 + 25) / 2 - 4 / 4), sqrt((2 * 9 + 4 * 25 - 4) / 5).
-        {merge_rule::centroid, 4.5f},      {merge_rule::median, 4.0f},
-        {merge_rule::minimum_variance, sqrtf(22.8f)},
+        {merge_rule::average_link, 4.5f},  {merge_rule::centroid, 4.125f},
+        {merge_rule::median, 3.5f},        {merge_rule::minimum_variance, 4.8f},
     };
     for (const row &r : rows)
         EXPECT_FLOAT_EQ(r.want, merged_distance(r.rule, 3.0f, 5.0f, 2.0f, 1, 1, 3)) << static_cast<int>(r.rule);
@@ -317,10 +314,15 @@ TEST(HclustRules, UpdateRules)
 std::vector<std::pair<int32_t, int32_t>> full_scan_merges(const float_matrix &x, int n, int fields,
                                                           merge_rule rule)
 {
+    // Centroid, median and minimum variance update squared distances.
+    const bool squares = rule == merge_rule::centroid || rule == merge_rule::median ||
+                         rule == merge_rule::minimum_variance;
     std::vector<std::vector<float>> d(static_cast<size_t>(n));
     for (int a = 0; a < n; a++)
-        for (int b = 0; b < a; b++)
-            d[static_cast<size_t>(a)].push_back(euclidean_distance(x[a], x[b], fields));
+        for (int b = 0; b < a; b++) {
+            const float distance = euclidean_distance(x[a], x[b], fields);
+            d[static_cast<size_t>(a)].push_back(squares ? distance * distance : distance);
+        }
     std::vector<int32_t> node(static_cast<size_t>(n)), size(static_cast<size_t>(n), 1);
     for (int i = 0; i < n; i++)
         node[static_cast<size_t>(i)] = i;
