@@ -12,6 +12,8 @@
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
+#include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 #include "numeric/least_squares.h"
 #include "survey/missing_data_module.h"
@@ -69,6 +71,22 @@ void field_values(const name_entry *field, int records, double *out)
             out[r] = static_cast<const int32_t *>(field->data)[r];
 }
 
+// ERR_BAD_FIELD_VALUE with a line naming the field and record when a value
+// is no number (nan or infinite): it would spread into every coefficient.
+int refuse_no_number(const char *field, const double *values, int records)
+{
+    for (int r = 0; r < records; r++) {
+        if (std::isfinite(values[r]))
+            continue;
+        std::string value;
+        append_shortest_float(value, static_cast<float>(values[r]));
+        note_error_detail(ERR_BAD_FIELD_VALUE, std::string("Field ") + field + " holds " + value + " in record " +
+                                                   std::to_string(r) + " (from 0): linreg fits numbers only");
+        return ERR_BAD_FIELD_VALUE;
+    }
+    return 0;
+}
+
 double length_of(const double *v, int n)
 {
     double sum = 0.0;
@@ -85,8 +103,9 @@ struct regression_fit {
     std::vector<double> scale;
 };
 
-// 0, or -2 when the regressors do not fit into memory.
-int prepare_fit(const float *target, const data_frame &x, regression_fit &fit)
+// 0, -2 when the regressors do not fit into memory, or -212 for a value
+// that is no number.
+int prepare_fit(const char *target_name, const float *target, const data_frame &x, regression_fit &fit)
 {
     const int n = x.count(), records = x.records;
     int rc = check_request(static_cast<double>(records) * n, sizeof(double));
@@ -96,6 +115,8 @@ int prepare_fit(const float *target, const data_frame &x, regression_fit &fit)
     std::vector<double> t(static_cast<size_t>(records));
     for (int r = 0; r < records; r++)
         t[static_cast<size_t>(r)] = target[r];
+    if ((rc = refuse_no_number(target_name, t.data(), records)) != 0)
+        return rc;
     double target_length = length_of(t.data(), records);
     if (!(target_length > 0.0))
         target_length = 1.0;  // a zero target: its coefficients are 0 on any scale
@@ -103,6 +124,8 @@ int prepare_fit(const float *target, const data_frame &x, regression_fit &fit)
     for (int k = 0; k < n; k++) {
         double *column = &a[static_cast<size_t>(k) * static_cast<size_t>(records)];
         field_values(x.fields[k], records, column);
+        if ((rc = refuse_no_number(x.fields[k]->name, column, records)) != 0)
+            return rc;
         fit.scale[static_cast<size_t>(k)] = target_length / length_of(column, records);
     }
     factor_least_squares(std::move(a), records, n, fit.ls);
@@ -176,7 +199,7 @@ int fit_coefficients(root_handle root, const data_frame &x, const char *fin, con
         return ERR_LENGTH_MISMATCH;
     const float *target = static_cast<const float *>(field->data);
     regression_fit fit;
-    if ((rc = prepare_fit(target, x, fit)) != 0)
+    if ((rc = prepare_fit(field->name, target, x, fit)) != 0)
         return rc;
     std::vector<double> c(static_cast<size_t>(x.count()));
     for (double &value : c)

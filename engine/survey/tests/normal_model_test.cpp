@@ -7,6 +7,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
+#include "kernel/platform/error_detail.h"
 #include "survey/normal_model.h"
 #include "survey/tests/missing_data_host.h"
 #include "testing/seeded_draws.h"
@@ -265,6 +266,22 @@ TEST_F(NormalModel, LinregFitHoldsADependentFieldAtZero)
     EXPECT_NEAR(2.0, c[0], 1e-6);
     EXPECT_EQ(0.0f, c[1]);
     EXPECT_NEAR(3.0, c[2], 1e-5);
+}
+
+TEST_F(NormalModel, LinregFitRefusesValuesThatAreNoNumber)
+{
+    // A nan spread into every coefficient and the fit ran to its limit.
+    add_floats("line", "x", {1, 2, INFINITY});
+    add_floats("", "y", {2, 4, 6});
+    add_floats("ok", "x", {1, 2, 3});
+    add_floats("", "t", {2, NAN, 6});
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("linreg -operand 0 -fin y -fout c -d line"));
+    EXPECT_EQ("Field x holds inf in record 2 (from 0): linreg fits numbers only",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("linreg -operand 0 -fin t -fout c -d ok"));
+    EXPECT_EQ("Field t holds nan in record 1 (from 0): linreg fits numbers only",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_FALSE(exists("c"));
 }
 
 TEST_F(NormalModel, LinregRefusesFitsWithoutData)
