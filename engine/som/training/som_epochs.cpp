@@ -914,13 +914,15 @@ float moved_son_weight(float w, double u, double spread)
 }
 
 // The root's spread per field, NaN where no record had a value in its last
-// epoch.
+// epoch (or where the root keeps no sums).
 std::vector<float> measured_root_spread(const som_neuron &root, int width)
 {
-    std::vector<float> spread(root.spread, root.spread + width);
+    std::vector<float> spread(static_cast<size_t>(width), std::numeric_limits<float>::quiet_NaN());
+    if (!root.spread || !root.count_sum)
+        return spread;
     for (int k = 0; k < width; k++)
-        if (root.count_sum[k] <= 0.00001)
-            spread[static_cast<size_t>(k)] = std::numeric_limits<float>::quiet_NaN();
+        if (root.count_sum[k] > 0.00001)
+            spread[static_cast<size_t>(k)] = root.spread[k];
     return spread;
 }
 
