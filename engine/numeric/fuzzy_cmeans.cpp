@@ -104,8 +104,23 @@ void draw_start_memberships(float_matrix &u, int clusters, int records)
     }
 }
 
+std::vector<float> subtract_middle(float_matrix &x, int records, int fields)
+{
+    std::vector<double> sum(static_cast<size_t>(fields), 0.0);
+    for (int i = 0; i < records; i++)
+        for (int f = 0; f < fields; f++)
+            sum[static_cast<size_t>(f)] += x[i][f];
+    std::vector<float> middle(static_cast<size_t>(fields), 0.0f);
+    for (int f = 0; f < fields && records > 0; f++)
+        middle[static_cast<size_t>(f)] = static_cast<float>(sum[static_cast<size_t>(f)] / records);
+    for (int i = 0; i < records; i++)
+        for (int f = 0; f < fields; f++)
+            x[i][f] -= middle[static_cast<size_t>(f)];
+    return middle;
+}
+
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
-                 float_matrix &centres)
+                 fcm_centre_table &centres)
 {
     const size_t k = static_cast<size_t>(clusters), n = static_cast<size_t>(fields);
     std::vector<double> weights(k, 0.0), sums(k * n, 0.0);
@@ -119,7 +134,7 @@ void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int 
         if (!(weights[j] > 0.0))
             continue;
         for (size_t f = 0; f < n; f++)
-            centres[static_cast<int>(j)][f] = static_cast<float>(shift[f] + sums[j * n + f] / weights[j]);
+            centres[j * n + f] = shift[f] + sums[j * n + f] / weights[j];
     }
 }
 
@@ -134,10 +149,16 @@ int make_fcm_work(fcm_work &work, int clusters, int records)
     return 0;
 }
 
-float fcm_memberships(const float_matrix &x, const float_matrix &centres, int records, int fields, int clusters,
-                      float m, float e, float_matrix &u, fcm_work &work)
+double fcm_memberships(const float_matrix &x, const fcm_centre_table &centres, int records, int fields,
+                       int clusters, float m, float e, float_matrix &u, fcm_work &work)
 {
-    centres_by_field(centres, clusters, fields, work.by_field);
+    // The field-major copy of squared_distances; the records lie about the
+    // origin (subtract_middle), so float centres keep the spread's digits.
+    const size_t stride = padded_centres(clusters);
+    work.by_field.assign(static_cast<size_t>(fields) * stride, 0.0f);
+    for (size_t g = 0; g < static_cast<size_t>(clusters); g++)
+        for (size_t f = 0; f < static_cast<size_t>(fields); f++)
+            work.by_field[f * stride + g] = static_cast<float>(centres[g * static_cast<size_t>(fields) + f]);
     work.row.resize(padded_centres(clusters));
     for (int i = 0; i < records; i++) {
         squared_distances(x[i], work.by_field.data(), fields, clusters, work.row.data());
@@ -175,7 +196,7 @@ float fcm_memberships(const float_matrix &x, const float_matrix &centres, int re
             objective += static_cast<double>(membership_weight(uj[i], m)) * dj[i];
         }
     }
-    return static_cast<float>(objective);
+    return objective;
 }
 
 std::vector<int32_t> fcm_hard_clusters(const float_matrix &u, int clusters, int records)

@@ -2,8 +2,11 @@
 // the memberships, memberships from the distances to the centres, and the
 // hard classification by the largest membership.
 //
-// Memberships are a clusters x records matrix (row j = cluster j). All sums
-// run in 32-bit floats in a fixed order, so a seeded run repeats.
+// Memberships are a clusters x records matrix (row j = cluster j). The
+// records are moved to their middle first (subtract_middle), so that
+// distances in float keep the digits of the data's spread whatever its
+// offset; the centres and the objective are doubles. Sums run in a fixed
+// order, so a seeded run repeats.
 #pragma once
 
 #include <stdint.h>
@@ -19,12 +22,19 @@ namespace ril {
 // a zero sum gives every cluster 1 / clusters.
 void draw_start_memberships(float_matrix &u, int clusters, int records);
 
+// x less the mean of its records, in place; answers that mean, rounded to
+// float so that the values near it lose nothing by the subtraction.
+std::vector<float> subtract_middle(float_matrix &x, int records, int fields);
+
+// Centres: clusters x fields, centre j's value f at j * fields + f.
+using fcm_centre_table = std::vector<double>;
+
 // centre_j = sum_i u[j][i]^m x_i / sum_i u[j][i]^m, the values summed less
 // a shift near the data's middle, a block of records in float at a time
 // into double sums, so that values far from zero keep their digits. A
 // cluster on which no record weighs keeps its centre.
 void fcm_centres(const float_matrix &x, const float_matrix &u, int records, int fields, int clusters, float m,
-                 float_matrix &centres);
+                 fcm_centre_table &centres);
 
 // Buffers of the membership step, kept from pass to pass.
 struct fcm_work {
@@ -32,7 +42,7 @@ struct fcm_work {
     float_matrix power;     // clusters x records: distance^(-e)
     std::vector<float> sum;          // per record: sum over clusters of power
     std::vector<int32_t> coincides;  // per record: first cluster at distance 0, or -1
-    std::vector<float> by_field;     // the centres field-major
+    std::vector<float> by_field;     // the centres field-major, as floats
     std::vector<float> row;          // one record's distances
 };
 // 0, or -2 when the buffers cannot be made.
@@ -42,8 +52,8 @@ int make_fcm_work(fcm_work &work, int clusters, int records);
 // at distance 0 from a centre belongs to the first such cluster alone.
 // Answers J = sum over clusters j, then records i, of u[j][i]^m D(i,j),
 // summed in double.
-float fcm_memberships(const float_matrix &x, const float_matrix &centres, int records, int fields, int clusters,
-                      float m, float e, float_matrix &u, fcm_work &work);
+double fcm_memberships(const float_matrix &x, const fcm_centre_table &centres, int records, int fields,
+                       int clusters, float m, float e, float_matrix &u, fcm_work &work);
 
 // The cluster of each record's largest membership (the first among equals).
 std::vector<int32_t> fcm_hard_clusters(const float_matrix &u, int clusters, int records);

@@ -59,7 +59,6 @@ constexpr option_spec pickhl_options[] = {opt_path("-d"),
                                           opt_text("-l", required)};
 constexpr option_spec ksdist_options[] = {opt_path("-f1", required), opt_path("-f2", required), opt_path("-w1"),
                                           opt_path("-w2"), opt_path("-fout", required)};
-// -epsilon is read and takes no part in the fit.
 constexpr option_spec linreg_options[] = {opt_text("-operand", required), opt_path("-fin", required),
                                           opt_path("-fout", required),    opt_path("-d", required),
                                           opt_text("-iterations"),        opt_text("-epsilon")};

@@ -54,21 +54,23 @@ int read_fcm_options(const char *line, fcm_options &o)
     return 0;
 }
 
-// Centre and membership passes while J still changes by more than eps and
-// the count lasts; with verbose on, J and the count of each pass.
+// Centre and membership passes until J changes by no more than eps times
+// itself, or the count runs out; with verbose on, J and the count of each
+// pass. Relative, so that the rule does not depend on the data's units.
 void iterate(const float_matrix &x, int records, int fields, const fcm_options &o, float m, float e,
-             float_matrix &u, float_matrix &centres, fcm_work &work)
+             float_matrix &u, fcm_centre_table &centres, fcm_work &work)
 {
-    float previous = machine_max, objective = 1.0f;
+    double previous = 0.0;
     int passes = 0;
-    for (int32_t count = o.imax; fabsf(previous - objective) > o.eps && count > 0; count--) {
-        previous = objective;
+    for (int32_t count = o.imax; count > 0; count--) {
         fcm_centres(x, u, records, fields, o.clusters, m, centres);
-        objective = fcm_memberships(x, centres, records, fields, o.clusters, m, e, u, work);
+        const double objective = fcm_memberships(x, centres, records, fields, o.clusters, m, e, u, work);
         if (verbose_flag)
-            msg_fprintf(nullptr, "Object function = %f at iter %ld", static_cast<double>(objective),
-                        static_cast<long>(count));
-        passes++;
+            msg_fprintf(nullptr, "Object function = %f at iter %ld", objective, static_cast<long>(count));
+        // A NaN objective ends the run, as it always has.
+        if (++passes > 1 && !(fabs(previous - objective) > static_cast<double>(o.eps) * objective))
+            break;
+        previous = objective;
     }
     // No pass at all (-imax 0): the centres of the start memberships, not
     // whatever the new matrix held.
@@ -76,16 +78,20 @@ void iterate(const float_matrix &x, int records, int fields, const fcm_options &
         fcm_centres(x, u, records, fields, o.clusters, m, centres);
 }
 
-int write_centres(root_handle root, const char *output, const data_frame &input, const float_matrix &centres,
-                  int clusters)
+// The centres, moved back from the records' middle, as float fields.
+int write_centres(root_handle root, const char *output, const data_frame &input, const fcm_centre_table &centres,
+                  const std::vector<float> &middle, int clusters)
 {
     int code = create_data_frame(root, output);
     if (code != 0)
         return code;
-    for (int c = 0; c < input.count(); c++) {
+    const size_t fields = static_cast<size_t>(input.count());
+    std::vector<float> values(static_cast<size_t>(clusters));
+    for (size_t c = 0; c < fields; c++) {
+        for (size_t j = 0; j < values.size(); j++)
+            values[j] = static_cast<float>(centres[j * fields + c] + middle[c]);
         const std::string name = std::string("W_") + input.fields[c]->name;
-        code = insert_float_copy(root, output, name.c_str(), centres[0] + c, clusters,
-                                 static_cast<size_t>(input.count()));
+        code = insert_float_copy(root, output, name.c_str(), values.data(), clusters);
         if (code != 0)
             return code;
     }
@@ -142,16 +148,14 @@ int cmd_fcm(const method_call &call)
     if ((code = check_request(3.0 * o.clusters * static_cast<double>(records), sizeof(float))) != 0)
         return code;
     float_matrix u = alloc_float_matrix(o.clusters, records);
-    float_matrix centres = alloc_float_matrix(o.clusters, fields);
     fcm_work work;
-    if (!u || !centres || make_fcm_work(work, o.clusters, records) != 0)
+    if (!u || make_fcm_work(work, o.clusters, records) != 0)
         return ERR_NO_MEMORY;
-    for (int j = 0; j < o.clusters; j++)
-        for (int f = 0; f < fields; f++)
-            centres[j][f] = 0.0f;
+    fcm_centre_table centres(static_cast<size_t>(o.clusters) * static_cast<size_t>(fields), 0.0);
+    const std::vector<float> middle = subtract_middle(x, records, fields);
     draw_start_memberships(u, o.clusters, records);
     iterate(x, records, fields, o, m, e, u, centres, work);
-    if ((code = write_centres(call.root, o.output.c_str(), input, centres, o.clusters)) != 0)
+    if ((code = write_centres(call.root, o.output.c_str(), input, centres, middle, o.clusters)) != 0)
         return code;
     if (o.with_classes)
         return write_classes(call.root, o.classes.c_str(), fcm_hard_clusters(u, o.clusters, records), o.clusters);

@@ -36,6 +36,30 @@ float merged_distance(merge_rule rule, float dkl, float dkr, float dlr, int nk, 
 
 namespace {
 
+bool updates_squares(merge_rule rule)
+{
+    return rule == merge_rule::centroid || rule == merge_rule::median || rule == merge_rule::minimum_variance;
+}
+
+// The centroid, median and minimum-variance updates hold for squared
+// Euclidean distances: the table takes the squares, scaled by a power of
+// two that keeps the largest at most 1 (a float square beyond 1.8e19 would
+// overflow; a power of two changes no comparison and no update's rounding).
+void square_table(distance_table &table)
+{
+    float largest = 0.0f;
+    for (float v : table)
+        largest = v > largest ? v : largest;
+    int exponent = 0;
+    if (largest < INFINITY)
+        frexpf(largest, &exponent);
+    const float scale = ldexpf(1.0f, -exponent);
+    for (float &v : table) {
+        const float scaled = v * scale;
+        v = scaled * scaled;
+    }
+}
+
 struct merge_state {
     distance_table &table;
     std::vector<int32_t> active;    // slots in position order
@@ -108,6 +132,8 @@ void merge_tree(const float_matrix &x, int records, int fields, merge_rule rule,
     tree.nodes.assign(static_cast<size_t>(records), tree_node{});
     tree.nodes.reserve(2 * static_cast<size_t>(records));
     tree.centroids.assign(2 * static_cast<size_t>(records) * static_cast<size_t>(fields), 0.0f);
+    if (updates_squares(rule))
+        square_table(table);
     merge_state s{table, {}, {}, {}, {}};
     s.active.resize(static_cast<size_t>(records));
     s.node_of.resize(static_cast<size_t>(records));

@@ -36,25 +36,116 @@ void splinter_split(const distance_table &table, const int32_t *members, int32_t
 
 namespace {
 
+double squared_distance_to(const float *record, const std::vector<double> &point)
+{
+    double sum = 0.0;
+    for (size_t f = 0; f < point.size(); f++) {
+        const double d = record[f] - point[f];
+        sum += d * d;
+    }
+    return sum;
+}
+
+// The first member farthest from point.
+int32_t farthest_member(const float_matrix &x, const int32_t *members, int32_t n, const std::vector<double> &point)
+{
+    int32_t far = 0;
+    double largest = -1.0;
+    for (int32_t i = 0; i < n; i++) {
+        const double d = squared_distance_to(x[members[i]], point);
+        if (d > largest) {
+            largest = d;
+            far = i;
+        }
+    }
+    return far;
+}
+
 // The mean of the members of one group, summed in double: a float sum of
 // many values far from zero loses their digits.
-void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
-                const std::vector<char> &left, char group, int32_t size, std::vector<float> &mean)
+void double_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n, const std::vector<char> &left,
+                 char group, std::vector<double> &mean)
 {
-    std::vector<double> sum(static_cast<size_t>(fields), 0.0);
+    mean.assign(static_cast<size_t>(fields), 0.0);
+    int32_t size = 0;
     for (int32_t i = 0; i < n; i++) {
         if (left[static_cast<size_t>(i)] != group)
             continue;
         const float *record = x[members[i]];
         for (int f = 0; f < fields; f++)
-            sum[static_cast<size_t>(f)] += record[f];
+            mean[static_cast<size_t>(f)] += record[f];
+        size++;
     }
-    mean.resize(static_cast<size_t>(fields));
-    for (int f = 0; f < fields; f++)
-        mean[static_cast<size_t>(f)] = static_cast<float>(sum[static_cast<size_t>(f)] / size);
+    for (double &v : mean)
+        v /= size;
+}
+
+// The same, rounded to float, for the passes in float.
+void group_mean(const float_matrix &x, int fields, const int32_t *members, int32_t n,
+                const std::vector<char> &left, char group, std::vector<float> &mean)
+{
+    std::vector<double> exact;
+    double_mean(x, fields, members, n, left, group, exact);
+    mean.assign(exact.begin(), exact.end());
+}
+
+// Into `into`, each member by the nearer of two points (right at equal
+// distances); the size of the left group.
+int32_t group_by_nearer(const float_matrix &x, const int32_t *members, int32_t n, const std::vector<double> &left_point,
+                        const std::vector<double> &right_point, std::vector<char> &into)
+{
+    int32_t size_left = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const float *record = x[members[i]];
+        const char to_left =
+            squared_distance_to(record, left_point) >= squared_distance_to(record, right_point) ? 0 : 1;
+        into[static_cast<size_t>(i)] = to_left;
+        size_left += to_left;
+    }
+    return size_left;
+}
+
+// Two means in double from two far members: the one farthest from the
+// node's mean and the one farthest from that. Where the float passes fail
+// (means of records far from zero rounded together, or groups whose means
+// coincide), and the members are not all equal, the two differ, each takes
+// its own group, and the passes stop before a group would empty.
+bool two_means_from_far_members(const float_matrix &x, int fields, const int32_t *members, int32_t n,
+                                std::vector<char> &left)
+{
+    std::vector<double> mean_left, mean_right;
+    left.assign(static_cast<size_t>(n), 0);
+    double_mean(x, fields, members, n, left, 0, mean_right);  // all members' mean
+    const float *p = x[members[farthest_member(x, members, n, mean_right)]];
+    mean_left.assign(p, p + fields);
+    const float *q = x[members[farthest_member(x, members, n, mean_left)]];
+    mean_right.assign(q, q + fields);
+    int32_t size_left = group_by_nearer(x, members, n, mean_left, mean_right, left);
+    if (size_left == 0 || size_left == n)
+        return false;  // no two members differ (NaN in the records)
+    std::vector<char> next(static_cast<size_t>(n));
+    for (int pass = 0; pass < two_means_pass_limit; pass++) {
+        double_mean(x, fields, members, n, left, 1, mean_left);
+        double_mean(x, fields, members, n, left, 0, mean_right);
+        size_left = group_by_nearer(x, members, n, mean_left, mean_right, next);
+        if (size_left == 0 || size_left == n || next == left)
+            break;
+        left.swap(next);
+    }
+    return true;
 }
 
 }  // namespace
+
+bool all_members_equal(const float_matrix &x, int fields, const int32_t *members, int32_t n)
+{
+    const float *first = x[members[0]];
+    for (int32_t i = 1; i < n; i++)
+        for (int f = 0; f < fields; f++)
+            if (!(x[members[i]][f] == first[f]))
+                return false;
+    return true;
+}
 
 bool two_means_split(const float_matrix &x, int fields, const int32_t *members, int32_t n,
                      std::vector<char> &left)
@@ -65,8 +156,8 @@ bool two_means_split(const float_matrix &x, int fields, const int32_t *members, 
         left[static_cast<size_t>(i)] = 1;
     std::vector<float> mean_left, mean_right;
     for (int pass = 0; pass < two_means_pass_limit; pass++) {
-        group_mean(x, fields, members, n, left, 1, size_left, mean_left);
-        group_mean(x, fields, members, n, left, 0, n - size_left, mean_right);
+        group_mean(x, fields, members, n, left, 1, mean_left);
+        group_mean(x, fields, members, n, left, 0, mean_right);
         bool moved = false;
         size_left = 0;
         for (int32_t i = 0; i < n; i++) {
@@ -81,7 +172,7 @@ bool two_means_split(const float_matrix &x, int fields, const int32_t *members, 
         }
         // An emptied group has no mean for the next pass.
         if (size_left == 0 || size_left == n)
-            return false;
+            return two_means_from_far_members(x, fields, members, n, left);
         if (!moved)
             break;
     }
@@ -109,6 +200,9 @@ int split_tree(const float_matrix &x, int records, int fields, split_rule rule, 
         if (n < 2)
             continue;
         int32_t *members = &tree.order[static_cast<size_t>(first)];
+        // Equal records stay together: two means has nothing to part them by.
+        if (rule == split_rule::two_means && all_members_equal(x, fields, members, n))
+            continue;
         bool split = true;
         if (rule == split_rule::macnaughton_smith)
             splinter_split(table, members, n, left);

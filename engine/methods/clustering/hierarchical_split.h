@@ -24,13 +24,19 @@ constexpr int two_means_pass_limit = 10000;
 void splinter_split(const distance_table &table, const int32_t *members, int32_t n, std::vector<char> &left);
 // Two means: the first n / 2 members start left; a member goes right when
 // its distance to the left mean is at least its distance to the right one,
-// until nothing moves. false when a pass leaves a group empty.
+// until nothing moves. When a pass would leave a group empty, the passes
+// start again in double from the two members farthest apart (the one
+// farthest from the mean, and the one farthest from it) and stop before a
+// group empties. false when no two members differ.
 bool two_means_split(const float_matrix &x, int fields, const int32_t *members, int32_t n,
                      std::vector<char> &left);
+// Every member holds the same values as the first (NaN equals nothing).
+bool all_members_equal(const float_matrix &x, int fields, const int32_t *members, int32_t n);
 
-// Splits from the root down, left subtree first (an explicit stack). -800
-// after "Error in algorithm: report to RIL group." when a split leaves a
-// group empty; else 0. table is used by Macnaughton-Smith only.
+// Splits from the root down, left subtree first (an explicit stack); with
+// two means a node whose members are all equal is a leaf. -800 after
+// "Error in algorithm: report to RIL group." when a split leaves a group
+// empty; else 0. table is used by Macnaughton-Smith only.
 int split_tree(const float_matrix &x, int records, int fields, split_rule rule, const distance_table &table,
                cluster_tree &tree);
 

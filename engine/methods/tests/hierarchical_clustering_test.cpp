@@ -3,9 +3,13 @@
 // the splits, and a tree as deep as it has records.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdint.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/platform/memory_limit.h"
@@ -15,6 +19,7 @@
 #include "methods/clustering/hierarchical_split.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -37,6 +42,24 @@ protected:
         for (int k = 0; k < count; k++)
             out.push_back(ints_at((std::string(cldata) + "." + std::to_string(k)).c_str()));
         return out;
+    }
+    // Records of two fields around (mean, mean), some of them repeated: what
+    // survey data nearly always hold.
+    void add_records_with_repeats(const char *frame, int distinct, const std::vector<int> &repeated,
+                                  float mean)
+    {
+        seeded_draws draws(12345);
+        floats a, b;
+        for (int i = 0; i < distinct; i++) {
+            a.push_back(static_cast<float>(mean + 4.0 * draws.uniform() - 2.0));
+            b.push_back(static_cast<float>(mean + 4.0 * draws.uniform() - 2.0));
+        }
+        for (int r : repeated) {
+            a.push_back(a[static_cast<size_t>(r)]);
+            b.push_back(b[static_cast<size_t>(r)]);
+        }
+        add_floats(frame, "a", a);
+        add_floats(frame, "b", b);
     }
     std::vector<ints> neurons(int count)
     {
@@ -137,15 +160,83 @@ TEST_F(Hclust, DivisiveCutOutsideTheTreeMakesTheFullTree)
     EXPECT_EQ(texts{}, printed());
 }
 
-TEST_F(Hclust, TwoMeansOnEqualRecordsFails)
+TEST_F(Hclust, TwoMeansKeepsEqualRecordsTogetherInALeaf)
+{
+    struct row {
+        const char *name;
+        int distinct;
+        std::vector<int> repeated;
+        float mean;
+    };
+    const row rows[] = {
+        {"a pair", 1, {0}, 0.0f},
+        {"four records with one equal pair", 3, {1}, 0.0f},
+        {"600 records, 3 repeated", 597, {5, 77, 310}, 0.0f},
+        {"600 records, 3 repeated, at mean 1e6", 597, {5, 77, 310}, 1e6f},
+        {"a record three times among 40", 38, {9, 9}, 1e6f},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        run_lines({"rm X", "rm D", "rm N", "rm V"});
+        clear_printed();
+        add_records_with_repeats("X", r.distinct, r.repeated, r.mean);
+        const floats a = floats_at("X.a"), b = floats_at("X.b");
+        const int code = run("hclust -2m -d X -dout D -cout N -clvis V");
+        EXPECT_EQ(0, code);
+        EXPECT_EQ(texts{}, printed());
+        if (code != 0)
+            continue;
+        // With the full tree a node without children in V is a leaf: its
+        // records are equal, and no other leaf holds records equal to them.
+        const size_t nodes = floats_at("D.vx").size();
+        std::vector<char> seen(a.size(), 0);
+        size_t leaves = 0;
+        for (size_t k = 0; k < nodes; k++) {
+            if (!ints_at(("V." + std::to_string(k)).c_str()).empty())
+                continue;
+            leaves++;
+            const ints members = ints_at(("N.neuron_" + std::to_string(k)).c_str());
+            ASSERT_FALSE(members.empty());
+            for (int32_t m : members) {
+                EXPECT_EQ(a[static_cast<size_t>(members[0])], a[static_cast<size_t>(m)]) << "node " << k;
+                EXPECT_EQ(b[static_cast<size_t>(members[0])], b[static_cast<size_t>(m)]) << "node " << k;
+                EXPECT_FALSE(seen[static_cast<size_t>(m)]) << "record " << m << " in two leaves";
+                seen[static_cast<size_t>(m)] = 1;
+            }
+        }
+        std::set<std::pair<float, float>> distinct;
+        for (size_t i = 0; i < a.size(); i++)
+            distinct.emplace(a[i], b[i]);
+        EXPECT_EQ(distinct.size(), leaves);
+        EXPECT_EQ(2 * leaves - 1, nodes);
+    }
+    // A cut above the equal records: the tree is built all the same.
+    ASSERT_EQ(0, run("hclust -2m -d X -dout C -cout M -cut 2"));
+    EXPECT_EQ(3u, floats_at("C.vx").size());
+    EXPECT_EQ(40u, ints_at("M.neuron_0").size());
+}
+
+TEST_F(Hclust, SplittingTwoEqualRecords)
 {
     add_floats("Twin", "v", {2, 2});
-    EXPECT_EQ(ERR_MATH, run("hclust -2m -d Twin -dout D"));
+    ASSERT_EQ(0, run("hclust -2m -d Twin -dout D -cout N"));
+    EXPECT_EQ(texts{}, printed());
+    EXPECT_EQ((std::vector<ints>{{0, 1}}), neurons(1));
+    EXPECT_EQ(floats{2}, floats_at("D.W_v"));
+    // Splinter groups always keep the seed apart.
+    EXPECT_EQ(0, run("hclust -ms -d Twin -dout E -cout M"));
+    EXPECT_EQ((std::vector<ints>{{0, 1}, {0}, {1}}), (std::vector<ints>{ints_at("M.neuron_0"), ints_at("M.neuron_1"),
+                                                                         ints_at("M.neuron_2")}));
+}
+
+TEST_F(Hclust, TwoMeansFailsOnlyWhereNoTwoRecordsDiffer)
+{
+    // NaN equals nothing, itself included: no leaf of equal records, and
+    // no split either.
+    add_floats("Nan", "v", {NAN, NAN});
+    EXPECT_EQ(ERR_MATH, run("hclust -2m -d Nan -dout D"));
     EXPECT_EQ((texts{"Error in algorithm: report to RIL group.", "Abnormal termination of command"}), printed());
     EXPECT_FALSE(exists("D"));
-    // Splinter groups always keep the seed apart.
-    EXPECT_EQ(0, run("hclust -ms -d Twin -dout D -cout N"));
-    EXPECT_EQ((std::vector<ints>{{0, 1}, {0}, {1}}), neurons(3));
 }
 
 TEST_F(Hclust, VerboseLinesOfEachKind)
@@ -223,10 +314,15 @@ TEST(HclustRules, UpdateRules)
 std::vector<std::pair<int32_t, int32_t>> full_scan_merges(const float_matrix &x, int n, int fields,
                                                           merge_rule rule)
 {
+    // Centroid, median and minimum variance update squared distances.
+    const bool squares = rule == merge_rule::centroid || rule == merge_rule::median ||
+                         rule == merge_rule::minimum_variance;
     std::vector<std::vector<float>> d(static_cast<size_t>(n));
     for (int a = 0; a < n; a++)
-        for (int b = 0; b < a; b++)
-            d[static_cast<size_t>(a)].push_back(euclidean_distance(x[a], x[b], fields));
+        for (int b = 0; b < a; b++) {
+            const float distance = euclidean_distance(x[a], x[b], fields);
+            d[static_cast<size_t>(a)].push_back(squares ? distance * distance : distance);
+        }
     std::vector<int32_t> node(static_cast<size_t>(n)), size(static_cast<size_t>(n), 1);
     for (int i = 0; i < n; i++)
         node[static_cast<size_t>(i)] = i;
@@ -291,6 +387,59 @@ TEST(HclustMerging, KeptRowMinimaMergeAsAFullScanWithItsTies)
     }
 }
 
+// The tree as nested pairs of its records, each pair's member of the
+// lowest record first: "((0,1),2)".
+std::string nested_pairs(const cluster_tree &tree, int32_t node, int32_t *lowest)
+{
+    const tree_node &n = tree.nodes[static_cast<size_t>(node)];
+    if (n.left < 0) {
+        *lowest = node;
+        return std::to_string(node);
+    }
+    int32_t low_left = 0, low_right = 0;
+    const std::string left = nested_pairs(tree, n.left, &low_left);
+    const std::string right = nested_pairs(tree, n.right, &low_right);
+    *lowest = std::min(low_left, low_right);
+    return "(" + (low_left < low_right ? left + "," + right : right + "," + left) + ")";
+}
+
+TEST(HclustMerging, TreesOfEveryRuleAsScipyLinkageBuildsThem)
+{
+    // Twelve points; the trees scipy.cluster.hierarchy.linkage makes of
+    // them with each method (ward for minimum variance), in float64. On
+    // plain distances the centroid, median and Ward updates give other
+    // trees.
+    const float points[12][2] = {{0.13f, -0.13f}, {0.64f, 0.10f},  {-0.54f, 0.36f}, {1.30f, 0.95f},
+                                 {-0.70f, -1.27f}, {-0.62f, 0.04f}, {-2.33f, -0.22f}, {-1.25f, -0.73f},
+                                 {-0.54f, -0.32f}, {0.41f, 1.04f},  {-0.13f, 1.37f}, {-0.67f, 0.35f}};
+    struct row {
+        merge_rule rule;
+        const char *tree;
+    };
+    const row rows[] = {
+        {merge_rule::single_link, "(((((0,1),(((2,11),5),8)),(4,7)),(3,(9,10))),6)"},
+        {merge_rule::average_link, "(((((0,1),(((2,11),5),8)),(4,7)),(3,(9,10))),6)"},
+        {merge_rule::complete_link, "((((0,1),(((2,11),5),8)),(3,(9,10))),((4,7),6))"},
+        {merge_rule::centroid, "(((((0,1),(((2,11),5),8)),(4,7)),(3,(9,10))),6)"},
+        {merge_rule::median, "(((((0,1),(((2,11),5),8)),(4,7)),6),(3,(9,10)))"},
+        {merge_rule::minimum_variance, "((((0,1),(((2,11),5),8)),(3,(9,10))),((4,7),6))"},
+    };
+    float_matrix x = alloc_float_matrix(12, 2);
+    for (int i = 0; i < 12; i++) {
+        x[i][0] = points[i][0];
+        x[i][1] = points[i][1];
+    }
+    for (const row &r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.rule));
+        distance_table table;
+        ASSERT_EQ(0, make_distance_table(x, 12, 2, table));
+        cluster_tree tree;
+        merge_tree(x, 12, 2, r.rule, table, tree);
+        int32_t lowest = 0;
+        EXPECT_EQ(r.tree, nested_pairs(tree, tree.root, &lowest));
+    }
+}
+
 TEST(HclustSplitting, SplinterAndTwoMeansGroups)
 {
     // Records 0, 1, 2, 10 (members in that order): the splinter seed is 10.
@@ -306,11 +455,19 @@ TEST(HclustSplitting, SplinterAndTwoMeansGroups)
     EXPECT_EQ((std::vector<char>{0, 0, 0, 1}), left);
     ASSERT_TRUE(two_means_split(x, 1, members.data(), 4, left));
     EXPECT_EQ((std::vector<char>{1, 1, 1, 0}), left);
-    // Equal records: the first pass empties the left group.
+    // Equal records: no two members differ to start the groups from.
     float_matrix same = alloc_float_matrix(3, 1);
     for (int i = 0; i < 3; i++)
         same[i][0] = 1.0f;
     EXPECT_FALSE(two_means_split(same, 1, members.data(), 3, left));
+    // 1, 0, 0, 1: the first half and the second have the same mean, so the
+    // first pass would send every member right; the passes start again
+    // from the two far members and part the zeros from the ones.
+    const floats mirrored{1, 0, 0, 1};
+    for (int i = 0; i < 4; i++)
+        x[i][0] = mirrored[static_cast<size_t>(i)];
+    ASSERT_TRUE(two_means_split(x, 1, members.data(), 4, left));
+    EXPECT_EQ((std::vector<char>{1, 0, 0, 1}), left);
 }
 
 TEST_F(Hclust, SingleLinkOnALineMakesAChain)

@@ -18,6 +18,7 @@
 #include "methods/family/method_errors.h"
 #include "methods/methods_modules.h"
 #include "testing/field_host.h"
+#include "testing/seeded_draws.h"
 #include "testing/simd_paths.h"
 
 namespace ril {
@@ -36,6 +37,20 @@ protected:
         // Two groups of three records, far apart.
         add_floats("X", "a", {0, 1, 0, 10, 11, 10});
         add_ints("X", "b", {0, 0, 1, 10, 10, 11});
+    }
+    // Two groups of unit spread around (mean - apart / 2) and (mean + apart / 2)
+    // on both axes, times scale: fields a and b of frame.
+    void add_two_groups(const char *frame, int records, double apart, double mean, double scale)
+    {
+        seeded_draws draws(2024);
+        floats a, b;
+        for (int i = 0; i < records; i++) {
+            const double side = i % 2 ? apart / 2 : -apart / 2;
+            a.push_back(static_cast<float>(mean + scale * (side + draws.normal())));
+            b.push_back(static_cast<float>(mean + scale * (side + draws.normal())));
+        }
+        add_floats(frame, "a", a);
+        add_floats(frame, "b", b);
     }
     void TearDown() override
     {
@@ -136,6 +151,63 @@ TEST_F(Clustering, FcmFindsTheTwoGroupsAndRepeatsWhenSeeded)
     }
 }
 
+TEST_F(Clustering, FcmFindsTheGroupsAtAnyOffset)
+{
+    // At mean 1e6 the float centres of the first pass, a few hundredths
+    // apart, fell on one float: both centres stayed on the grand mean.
+    for (const int seed : {1, 2}) {
+        std::vector<floats> at_zero;
+        for (const double mean : {0.0, 3e4, 1e6}) {
+            SCOPED_TRACE("srand " + std::to_string(seed) + ", mean " + std::to_string(mean));
+            run_lines({"rm G", "rm C"});
+            add_two_groups("G", 20000, 4.0, mean, 1.0);
+            random_state = seed;
+            ASSERT_EQ(0, run("fcm -d G -dout C -nclu 2"));
+            std::vector<floats> centres{floats_at("C.W_a"), floats_at("C.W_b")};
+            ASSERT_EQ(2u, centres[0].size());
+            EXPECT_GT(fabs(centres[0][0] - centres[0][1]), 3.0);
+            if (mean == 0.0) {
+                at_zero = centres;
+                continue;
+            }
+            // A float near 1e6 holds sixteenths.
+            for (size_t f = 0; f < 2; f++)
+                for (size_t j = 0; j < 2; j++)
+                    EXPECT_NEAR(at_zero[f][j], centres[f][j] - mean, 0.05) << "field " << f << " centre " << j;
+        }
+    }
+}
+
+TEST_F(Clustering, FcmStopsAtTheSameRelativeChangeAtEveryScale)
+{
+    // Scaled by powers of two every step scales exactly: the same passes,
+    // and the same centres scaled. -eps was an absolute change of J, so
+    // small data stopped after two passes, large data ran to -imax.
+    std::vector<std::string> lines;
+    floats centres;
+    for (const int power : {0, -20, 20}) {
+        SCOPED_TRACE("scale 2^" + std::to_string(power));
+        run_lines({"rm G", "rm C"});
+        add_two_groups("G", 500, 4.0, 0.0, ldexp(1.0, power));
+        random_state = 7;
+        verbose_flag = 1;
+        clear_printed();
+        ASSERT_EQ(0, run("fcm -d G -dout C -nclu 2 -eps 0.0001 -imax 200"));
+        verbose_flag = 0;
+        const floats a = floats_at("C.W_a");
+        if (power == 0) {
+            lines = printed();
+            centres = a;
+            EXPECT_LT(lines.size(), 100u);
+            continue;
+        }
+        EXPECT_EQ(lines.size(), printed().size());
+        ASSERT_EQ(2u, a.size());
+        for (size_t j = 0; j < 2; j++)
+            EXPECT_EQ(ldexp(centres[j], power), a[j]) << "centre " << j;
+    }
+}
+
 TEST_F(Clustering, FcmWithoutPassesWritesTheCentresOfTheStartMemberships)
 {
     random_state = 5;
@@ -150,10 +222,15 @@ TEST_F(Clustering, FcmWithoutPassesWritesTheCentresOfTheStartMemberships)
         x[i][0] = a[static_cast<size_t>(i)];
         x[i][1] = b[static_cast<size_t>(i)];
     }
-    float_matrix centres = alloc_float_matrix(2, 2);
+    fcm_centre_table centres(4, 0.0);
     fcm_centres(x, u, 6, 2, 2, 2.0f, centres);
-    EXPECT_EQ((floats{centres[0][0], centres[1][0]}), floats_at("C.W_a"));
-    EXPECT_EQ((floats{centres[0][1], centres[1][1]}), floats_at("C.W_b"));
+    // The command works on the records less their middle: the same to float rounding.
+    const floats a_centres = floats_at("C.W_a"), b_centres = floats_at("C.W_b");
+    ASSERT_EQ(2u, a_centres.size());
+    for (size_t j = 0; j < 2; j++) {
+        EXPECT_NEAR(centres[2 * j], a_centres[j], 1e-5);
+        EXPECT_NEAR(centres[2 * j + 1], b_centres[j], 1e-5);
+    }
 }
 
 TEST(FcmSteps, StartMembershipsSumToOneAndAZeroDrawIsShared)
@@ -192,14 +269,12 @@ TEST(FcmSteps, MembershipsFollowInverseDistancesAndACoincidingRecordTakesOneClus
     const floats values{0, 1, 3, 4};
     for (int i = 0; i < 4; i++)
         x[i][0] = values[static_cast<size_t>(i)];
-    float_matrix centres = alloc_float_matrix(2, 1);
-    centres[0][0] = 1.0f;
-    centres[1][0] = 3.0f;
+    fcm_centre_table centres{1.0, 3.0};
     float_matrix u = alloc_float_matrix(2, 4);
     fcm_work work;
     ASSERT_EQ(0, make_fcm_work(work, 2, 4));
     // m = 2, e = 1: record 0 at squared distances 1 and 9.
-    float j = fcm_memberships(x, centres, 4, 1, 2, 2.0f, 1.0f, u, work);
+    const double j = fcm_memberships(x, centres, 4, 1, 2, 2.0f, 1.0f, u, work);
     EXPECT_FLOAT_EQ(0.9f, u[0][0]);
     EXPECT_FLOAT_EQ(0.1f, u[1][0]);
     EXPECT_EQ(1.0f, u[0][1]);
@@ -208,9 +283,9 @@ TEST(FcmSteps, MembershipsFollowInverseDistancesAndACoincidingRecordTakesOneClus
     EXPECT_EQ(1.0f, u[1][2]);
     EXPECT_FLOAT_EQ(0.1f, u[0][3]);
     EXPECT_TRUE(isfinite(j));
-    EXPECT_FLOAT_EQ(2 * (0.81f * 1 + 0.01f * 9), j);
+    EXPECT_NEAR(2 * (0.81 * 1 + 0.01 * 9), j, 1e-6);
     // Both centres on one record: the first cluster takes it.
-    centres[1][0] = 1.0f;
+    centres[1] = 1.0;
     fcm_memberships(x, centres, 4, 1, 2, 1.0f, 1.0f, u, work);
     EXPECT_EQ(1.0f, u[0][1]);
     EXPECT_EQ(0.0f, u[1][1]);
@@ -227,13 +302,12 @@ TEST(FcmSteps, CentresWeighByMembershipPowerAndAnUnweightedCentreStays)
     u[0][1] = 0.25f;
     u[1][0] = 0.0f;
     u[1][1] = 0.0f;
-    float_matrix centres = alloc_float_matrix(2, 1);
-    centres[1][0] = 7.0f;
+    fcm_centre_table centres{0.0, 7.0};
     fcm_centres(x, u, 2, 1, 2, 2.0f, centres);
-    EXPECT_FLOAT_EQ(4.0f * 0.0625f / (0.5625f + 0.0625f), centres[0][0]);
-    EXPECT_EQ(7.0f, centres[1][0]);
+    EXPECT_DOUBLE_EQ(4.0 * 0.0625 / (0.5625 + 0.0625), centres[0]);
+    EXPECT_EQ(7.0, centres[1]);
     fcm_centres(x, u, 2, 1, 2, 1.0f, centres);
-    EXPECT_FLOAT_EQ(1.0f, centres[0][0]);
+    EXPECT_DOUBLE_EQ(1.0, centres[0]);
 }
 
 // ---- kmeans -----------------------------------------------------------------

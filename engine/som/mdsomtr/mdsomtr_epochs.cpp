@@ -14,6 +14,7 @@
 #include <functional>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "kernel/interpreter/messages.h"
 #include "som/mdsomtr/mdsomtr.h"
@@ -112,6 +113,25 @@ int gather_members(const som_training_state *state, som_tree *tree, int layer, m
     }
     md->member_layer = layer;
     return 0;
+}
+
+// Per field, the mean absolute deviation of the working data from the
+// root's weights: the spread of the root's cell, which bounds the start
+// moves of layer 1 (this training keeps no spreads of its own).
+std::vector<float> root_cell_spread(const som_training_state *state, const som_tree *tree, mdsomtr_state *md)
+{
+    const int width = state->field_count;
+    const float *w = weights_of(tree, 0);
+    std::vector<double> sum(static_cast<size_t>(width), 0.0);
+    for (int32_t r = 0; r < state->record_count; r++) {
+        const float *x = md->vector_of(r, width);
+        for (int k = 0; k < width; k++)
+            sum[static_cast<size_t>(k)] += std::fabs(static_cast<double>(x[k]) - w[k]);
+    }
+    std::vector<float> spread(static_cast<size_t>(width), 0.0f);
+    for (int k = 0; k < width && state->record_count > 0; k++)
+        spread[static_cast<size_t>(k)] = static_cast<float>(sum[static_cast<size_t>(k)] / state->record_count);
+    return spread;
 }
 
 double elapsed_seconds(std::chrono::steady_clock::time_point started)
@@ -303,7 +323,10 @@ int train_md_layers(som_training_state *state, som_tree *tree, mdsomtr_state *md
     fill_with_field_means(state, md);
     start_pool(state, md);
     for (int layer = 0; layer < state->layers; layer++) {
-        int code = init_layer_from_fathers(state, tree, layer);
+        std::vector<float> spread;
+        if (layer == 1)
+            spread = root_cell_spread(state, tree, md);
+        int code = init_layer_from_fathers(state, tree, layer, layer == 1 ? spread.data() : nullptr);
         if (code != 0)
             return code;
         int epochs = 0;

@@ -3,12 +3,16 @@
 // training and the threads.
 #include "som/tests/som_training_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "kernel/numbers/random.h"
 #include "som/training/som_options.h"
 #include "som/training/som_search_core.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -407,6 +411,85 @@ TEST_F(SomTraining, TrainingRepeatsAfterTheSameSeed)
         const std::string f = "f" + std::to_string(j);
         EXPECT_EQ(float_values("a_W." + f + "_w"), float_values("b_W." + f + "_w"));
         EXPECT_EQ(float_values("av." + f + "_var"), float_values("bv." + f + "_var"));
+    }
+}
+
+// The mean distance of the records of frame D (fields a, b) to their nearest
+// neuron of the last layer (16 of 21) of map M; and how many of those
+// neurons differ.
+struct map_fit {
+    double quantisation_error = 0.0;
+    size_t distinct = 0;
+};
+map_fit fit_of_last_layer(const floats &a, const floats &b, const floats &wa, const floats &wb)
+{
+    map_fit fit;
+    const size_t first = wa.size() - 16;
+    std::vector<std::pair<float, float>> seen;
+    for (size_t n = first; n < wa.size(); n++)
+        if (std::find(seen.begin(), seen.end(), std::make_pair(wa[n], wb[n])) == seen.end())
+            seen.emplace_back(wa[n], wb[n]);
+    fit.distinct = seen.size();
+    for (size_t r = 0; r < a.size(); r++) {
+        double best = INFINITY;
+        for (size_t n = first; n < wa.size(); n++) {
+            const double da = static_cast<double>(a[r]) - wa[n], db = static_cast<double>(b[r]) - wb[n];
+            best = std::min(best, std::sqrt(da * da + db * db));
+        }
+        fit.quantisation_error += best / static_cast<double>(a.size());
+    }
+    return fit;
+}
+
+// Two groups of unit spread 6 apart at an offset. The sons of layer 1
+// started up to 0.0005 w from the root: at 1e6, 500 from records of spread
+// 3, and whichever moved least took every record (with these two seeds);
+// at -1e6 the move of 0.0005 was lost in the float. The last layer became
+// one point.
+TEST_F(SomTraining, MapsFarFromZeroFitAsWellAsAtMeanZero)
+{
+    floats a0, b0;
+    seeded_draws draws(4);
+    for (int r = 0; r < 2000; r++) {
+        a0.push_back(static_cast<float>(draws.normal() + 6.0 * (r % 2)));
+        b0.push_back(static_cast<float>(draws.normal() + 6.0 * (r % 2)));
+    }
+    // som's start weights are smoothed by the records' weight: 50 each
+    // weighs these records as 10^5 of weight 1.
+    const char *lines[] = {"som -d D -sw W -l 3 -sout M", "mdsomtr -d D -l 3 -sout M"};
+    const int seeds[] = {3, 6};
+    for (const char *line : lines) {
+        double worst_at_zero = 0.0, mean_at_zero = 0.0;
+        for (const double offset : {0.0, 1e4, 1e6, -1e6}) {
+            SCOPED_TRACE(std::string(line) + " at " + std::to_string(offset));
+            floats a, b;
+            for (size_t r = 0; r < a0.size(); r++) {
+                a.push_back(static_cast<float>(a0[r] + offset));
+                b.push_back(static_cast<float>(b0[r] + offset));
+            }
+            double mean = 0.0;
+            for (const int s : seeds) {
+                for (const char *path : {"D", "W", "M", "M_W"})
+                    remove_path(sys(), path);
+                add_field("D", "a", a);
+                add_field("D", "b", b);
+                add_field("W", "v", floats(a.size(), 50.0f));
+                ASSERT_EQ(0, code("srand " + std::to_string(s)));
+                ASSERT_EQ(0, code(line));
+                const map_fit fit = fit_of_last_layer(a, b, float_values("M_W.a_w"), float_values("M_W.b_w"));
+                mean += fit.quantisation_error / std::size(seeds);
+                if (offset == 0.0) {
+                    worst_at_zero = std::max(worst_at_zero, fit.quantisation_error);
+                    continue;
+                }
+                EXPECT_GT(fit.distinct, 1u) << "srand " << s;
+                EXPECT_LE(fit.quantisation_error, 1.05 * worst_at_zero) << "srand " << s;
+            }
+            if (offset == 0.0)
+                mean_at_zero = mean;
+            else
+                EXPECT_LE(mean, 1.02 * mean_at_zero);
+        }
     }
 }
 

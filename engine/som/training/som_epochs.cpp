@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "kernel/interpreter/messages.h"
 #include "kernel/numbers/random.h"
@@ -885,6 +886,46 @@ int father_of(const som_tree &tree, int32_t neuron)
     return (neuron - tree.layer_first[n.layer]) / sons + tree.layer_first[n.layer - 1];
 }
 
+// The sons of layer 1 start from their father moved by (0.5 - u) times
+// 0.001 w (0.001 below w = 0.01), u a draw in [0, 1). Beside the spread
+// of the records in the father's cell that move is small, so the sons part
+// the records by the direction they moved in; far from zero (w 1e6 with a
+// spread of 1) it is not, and whichever son moved least takes every
+// record. So the move is at most this share of the spread (a field whose
+// records are all equal gives the sons no move), and yet at least four
+// float steps of w, which the son's float weight must keep. A field in
+// which no record has a value (spread NaN here) is measured by no
+// distance: the rule stands.
+constexpr double son_move_share = 0.1;
+constexpr double son_move_float_steps = 4.0;
+
+float moved_son_weight(float w, double u, double spread)
+{
+    const double value = w;
+    const double rule = value >= 0.01 ? 0.001 * value : 0.001;
+    const double steps =
+        son_move_float_steps * static_cast<double>(std::nextafter(std::fabs(w), INFINITY) - std::fabs(w));
+    if (std::isnan(spread) || (rule <= son_move_share * spread && rule >= steps))
+        return static_cast<float>(value >= 0.01 ? value + (0.5 - u) * 0.001 * value : value + (0.5 - u) * 0.001);
+    if (!(spread > 0.0))
+        return w;
+    const double bound = std::max(std::min(rule, son_move_share * spread), steps);
+    return static_cast<float>(value + (0.5 - u) * bound);
+}
+
+// The root's spread per field, NaN where no record had a value in its last
+// epoch (or where the root keeps no sums).
+std::vector<float> measured_root_spread(const som_neuron &root, int width)
+{
+    std::vector<float> spread(static_cast<size_t>(width), std::numeric_limits<float>::quiet_NaN());
+    if (!root.spread || !root.count_sum)
+        return spread;
+    for (int k = 0; k < width; k++)
+        if (root.count_sum[k] > 0.00001)
+            spread[static_cast<size_t>(k)] = root.spread[k];
+    return spread;
+}
+
 }  // namespace
 
 // ---- Entry points ---------------------------------------------------------
@@ -981,7 +1022,7 @@ void update_score_factors(som_training_state *state, const som_tree *tree, int l
     }
 }
 
-int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer)
+int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer, const float *cell_spread)
 {
     if (layer < 1)
         return 0;
@@ -995,14 +1036,13 @@ int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer
         std::copy(tree->neurons[father].weights, tree->neurons[father].weights + width, tree->neurons[n].weights);
     }
     if (layer == 1) {
+        // Layer 1 has one father, the root: its cell holds every record.
+        const std::vector<float> root_spread = measured_root_spread(tree->neurons[father_of(*tree, first)], width);
+        const float *spread = cell_spread ? cell_spread : root_spread.data();
         for (int32_t n = first; n < first + size; n++) {
             float *w = tree->neurons[n].weights;
-            for (int k = 0; k < width; k++) {
-                const double u = next_random() / 32768.0;
-                const double value = w[k];
-                w[k] = static_cast<float>(value >= 0.01 ? value + (0.5 - u) * 0.001 * value
-                                                        : value + (0.5 - u) * 0.001);
-            }
+            for (int k = 0; k < width; k++)
+                w[k] = moved_son_weight(w[k], next_random() / 32768.0, spread[k]);
         }
     }
     const double own_share = state->topology == SOM_RING ? 0.5 : 0.9;

@@ -303,8 +303,11 @@ int tssom_train(root_handle root, som_training_state *state, som_tree *tree,
 // Exact start neurons (and caches) on layer P before layer P + 1 is trained.
 int correct_lookup(som_training_state *state, som_tree *tree, int layer);
 // Initial weights of layer L from the fathers (layer 1 jittered by
-// next_random). 0 or -908.
-int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer);
+// next_random, by no more than a share of the spread of the records in the
+// root's cell: cell_spread, one value per field, or else the root's own
+// spread). 0 or -908.
+int init_layer_from_fathers(som_training_state *state, som_tree *tree, int layer,
+                            const float *cell_spread = nullptr);
 // Batch epochs of layer L until the stop test. 0 or an error.
 int train_layer_epochs(root_handle root, som_training_state *state, som_tree *tree, int layer,
                        som_training_info *info, int *epochs);

@@ -10,6 +10,7 @@
 #include "kernel/platform/error_detail.h"
 #include "survey/normal_model.h"
 #include "survey/tests/missing_data_host.h"
+#include "testing/seeded_draws.h"
 #include "testing/matrix_rows.h"
 
 namespace ril {
@@ -128,60 +129,165 @@ TEST_F(NormalModel, LinregAppliesCoefficients)
     EXPECT_FALSE(exists("y2"));
 }
 
-TEST_F(NormalModel, LinregFitStopsOnceTheCostIsSmall)
+// The least-squares coefficients of y on a and b (no constant) from the
+// normal equations in long double: a reference beside the fit's reflections.
+std::vector<double> two_field_least_squares(const floats &a, const floats &b, const floats &y)
 {
-    // A target the start coefficients already fit: one iteration.
-    add_floats("small", "x", {0.1f, 0.2f, 0.1f});
-    add_floats("", "zero", {0, 0, 0});
-    echo_flag = 0;
-    clear_printed();
-    ASSERT_EQ(0, run("linreg -operand 0 -fin zero -fout c -d small"));
-    EXPECT_EQ(0, echo_flag);  // restored
-    const std::vector<std::string> &out = printed();
-    ASSERT_GE(out.size(), 4u);
-    EXPECT_EQ("Iteration 1 ", out[0]);
-    EXPECT_EQ("COEFFICIENTS{", out[1]);
-    EXPECT_EQ(0u, out[2].rfind("coeff=", 0));
-    EXPECT_EQ("}", out[3]);
-    EXPECT_EQ(0u, out[4].rfind("Cost function = ", 0));
-    EXPECT_EQ(5u, out.size());
-    // The start value drawn from the 15-bit runtime generator (first value 41).
-    EXPECT_FLOAT_EQ(static_cast<float>(41 * 0.0001 - 0.05), single("c"));
-
-    // y = 3 x: the descent reaches a cost below 0.5 well before its limit.
-    add_floats("line", "x", {1, 2, 3, 4, 5});
-    add_floats("", "y", {3, 6, 9, 12, 15});
-    clear_printed();
-    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit -d line -iterations 1000"));
-    std::string last_cost;
-    int iterations = 0;
-    for (const std::string &line : printed()) {
-        if (line.rfind("Iteration ", 0) == 0)
-            iterations++;
-        if (line.rfind("Cost function = ", 0) == 0)
-            last_cost = line;
+    long double aa = 0, ab = 0, bb = 0, ay = 0, by = 0;
+    for (size_t r = 0; r < y.size(); r++) {
+        aa += static_cast<long double>(a[r]) * a[r];
+        ab += static_cast<long double>(a[r]) * b[r];
+        bb += static_cast<long double>(b[r]) * b[r];
+        ay += static_cast<long double>(a[r]) * y[r];
+        by += static_cast<long double>(b[r]) * y[r];
     }
-    EXPECT_LT(iterations, 1000);
-    EXPECT_LT(std::stod(last_cost.substr(16)), 0.5);
-    EXPECT_NEAR(3.0, single("fit"), 0.3);
+    const long double det = aa * bb - ab * ab;
+    return {static_cast<double>((bb * ay - ab * by) / det), static_cast<double>((aa * by - ab * ay) / det)};
 }
 
-TEST_F(NormalModel, LinregFitRunsToItsLimit)
+// The lines of the last linreg run that start with prefix.
+int count_lines(const std::vector<std::string> &lines, const char *prefix)
+{
+    int count = 0;
+    for (const std::string &line : lines)
+        count += line.rfind(prefix, 0) == 0;
+    return count;
+}
+
+TEST_F(NormalModel, LinregFitReachesTheLeastSquaresCoefficientsAtAnyScale)
+{
+    // y = 2a - b + 0.1 noise, a and b of unit spread around their mean.
+    // The fit ended once the mean squared residual fell below 0.5, with
+    // steps clipped to 1: at mean 0 after a few iterations far from the
+    // answer, at mean 1e4 only at its limit (800,000 lines), still far.
+    seeded_draws draws(99);
+    floats a0, b0, noise;
+    for (int r = 0; r < 1000; r++) {
+        a0.push_back(static_cast<float>(draws.normal()));
+        b0.push_back(static_cast<float>(draws.normal()));
+        noise.push_back(static_cast<float>(0.1 * draws.normal()));
+    }
+    struct row {
+        const char *name;
+        double mean, scale;
+        const char *epsilon;
+    };
+    const row rows[] = {
+        {"mean 0", 0.0, 1.0, ""},
+        {"mean 1e4", 1e4, 1.0, ""},
+        {"mean 1e4, -epsilon 1e-6", 1e4, 1.0, " -epsilon 0.000001"},
+        {"mean 1e6", 1e6, 1.0, ""},
+        {"times 1e-6", 0.0, 1e-6, ""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        floats a, b, y;
+        for (size_t i = 0; i < a0.size(); i++) {
+            a.push_back(static_cast<float>(r.scale * (r.mean + a0[i])));
+            b.push_back(static_cast<float>(r.scale * (r.mean + b0[i])));
+            y.push_back(static_cast<float>(2.0 * a.back() - b.back() + r.scale * noise[i]));
+        }
+        run_lines({"rm X", "rm y", "rm c"});
+        add_floats("X", "a", a);
+        add_floats("X", "b", b);
+        add_floats("", "y", y);
+        clear_printed();
+        ASSERT_EQ(0, run((std::string("linreg -operand 0 -fin y -fout c -d X") + r.epsilon).c_str()));
+        EXPECT_LE(count_lines(printed(), "Iteration "), 4);
+        EXPECT_EQ(0, count_lines(printed(), "Stopped at -iterations"));
+        const std::vector<double> want = two_field_least_squares(a, b, y);
+        const floats got = floats_at("c");
+        ASSERT_EQ(2u, got.size());
+        const double within = r.epsilon[0] ? 1e-6 : 0.01;
+        for (size_t k = 0; k < 2; k++)
+            EXPECT_NEAR(want[k], got[k], within * fabs(want[k])) << "coefficient " << k;
+    }
+}
+
+TEST_F(NormalModel, LinregFitOfTargetsItsStartAlreadyFitsClosely)
+{
+    // The cost of the random start was below 0.5 at once: it was the answer.
+    struct row {
+        floats x, y;
+        float want;
+    };
+    const row rows[] = {
+        {{0.1f, 0.2f, 0.1f}, {0, 0, 0}, 0.0f},
+        {{0.001f, 0.002f, 0.003f, 0.004f}, {0.002f, 0.004f, 0.006f, 0.008f}, 2.0f},
+        {{1, 2, 3, 4, 5}, {3, 6, 9, 12, 15}, 3.0f},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.want);
+        run_lines({"rm line", "rm y", "rm c"});
+        add_floats("line", "x", r.x);
+        add_floats("", "y", r.y);
+        echo_flag = 0;
+        clear_printed();
+        ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout c -d line"));
+        EXPECT_EQ(0, echo_flag);  // restored
+        EXPECT_NEAR(r.want, single("c"), 1e-6);
+        // The trace of each iteration: coefficients, cost, then the gradients.
+        const std::vector<std::string> &out = printed();
+        ASSERT_GE(out.size(), 6u);
+        EXPECT_EQ("Iteration 1 ", out[0]);
+        EXPECT_EQ("COEFFICIENTS{", out[1]);
+        EXPECT_EQ(0u, out[2].rfind("coeff=", 0));
+        EXPECT_EQ("}", out[3]);
+        EXPECT_EQ(0u, out[4].rfind("Cost function = ", 0));
+        EXPECT_EQ(0u, out[5].rfind("gradient 0 = ", 0));
+        EXPECT_EQ(0u, out.back().rfind("Cost function = ", 0));
+        EXPECT_LE(count_lines(out, "Iteration "), 3);
+    }
+}
+
+TEST_F(NormalModel, LinregFitSaysWhenItsLimitEndsIt)
 {
     add_floats("line", "x", {1, 2, 3, 4, 5});
     add_floats("", "y", {30, 60, 90, 120, 150});
     clear_printed();
-    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit -d line -iterations 3 -epsilon 0.5"));
-    int iterations = 0, gradients = 0;
-    for (const std::string &line : printed()) {
-        iterations += line.rfind("Iteration ", 0) == 0;
-        gradients += line.rfind("gradient 0 = ", 0) == 0;
-    }
-    EXPECT_EQ(3, iterations);
-    EXPECT_EQ(3, gradients);
-    // The gradient stays below -1 (clipped) and the step grows by 1.1 each
-    // time: the start value plus 1.1 + 1.21 + 1.331.
-    EXPECT_NEAR(41 * 0.0001 - 0.05 + 3.641, single("fit"), 1e-5);
+    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit -d line -iterations 1 -epsilon 0.5"));
+    EXPECT_EQ(1, count_lines(printed(), "Iteration "));
+    EXPECT_EQ(1, count_lines(printed(), "gradient 0 = "));
+    EXPECT_EQ("Stopped at -iterations 1 before the fit converged within -epsilon 0.5", printed().back());
+    // The step taken is written.
+    EXPECT_NEAR(30.0, single("fit"), 1e-5);
+    // A fit that converges on its last iteration says nothing more.
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout fit3 -d line -iterations 3"));
+    EXPECT_EQ(3, count_lines(printed(), "Iteration "));
+    EXPECT_EQ(0, count_lines(printed(), "Stopped at"));
+}
+
+TEST_F(NormalModel, LinregFitHoldsADependentFieldAtZero)
+{
+    add_floats("line", "x", {1, 2, 3, 4});
+    add_floats("line", "twice", {2, 4, 6, 8});
+    add_ints("line", "z", {1, 0, 0, 1});
+    add_floats("", "y", {5, 4, 6, 11});  // 2 x + 3 z
+    clear_printed();
+    ASSERT_EQ(0, run("linreg -operand 0 -fin y -fout c -d line"));
+    EXPECT_EQ(1, count_lines(printed(), "Field twice is a linear combination of the fields before it"));
+    const floats c = floats_at("c");
+    ASSERT_EQ(3u, c.size());
+    EXPECT_NEAR(2.0, c[0], 1e-6);
+    EXPECT_EQ(0.0f, c[1]);
+    EXPECT_NEAR(3.0, c[2], 1e-5);
+}
+
+TEST_F(NormalModel, LinregFitRefusesValuesThatAreNoNumber)
+{
+    // A nan spread into every coefficient and the fit ran to its limit.
+    add_floats("line", "x", {1, 2, INFINITY});
+    add_floats("", "y", {2, 4, 6});
+    add_floats("ok", "x", {1, 2, 3});
+    add_floats("", "t", {2, NAN, 6});
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("linreg -operand 0 -fin y -fout c -d line"));
+    EXPECT_EQ("Field x holds inf in record 2 (from 0): linreg fits numbers only",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_EQ(ERR_BAD_FIELD_VALUE, run("linreg -operand 0 -fin t -fout c -d ok"));
+    EXPECT_EQ("Field t holds nan in record 1 (from 0): linreg fits numbers only",
+              take_error_detail(ERR_BAD_FIELD_VALUE));
+    EXPECT_FALSE(exists("c"));
 }
 
 TEST_F(NormalModel, LinregRefusesFitsWithoutData)

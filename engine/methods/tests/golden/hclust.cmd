@@ -21,9 +21,10 @@ hclust -2m -d L -dout T3 -cout N3 -verbose
 save N3 -o two_means_members.cld
 hclust -ms -d L -dout T4 -cut 0
 getdata T4
-# Two equal records cannot be split by two means.
+# Two equal records stay together: two means makes the root a leaf.
 setdata -f E.v -vals 0=2 1=2; -len 2 -t float
 hclust -2m -d E -dout T5
+getdata T5
 # Without a method flag the word goes on down the chain.
 hclust -d L -dout T6
 # A missing -d or -dout; "-d" inside "-dout" counts as a -d without a name.
