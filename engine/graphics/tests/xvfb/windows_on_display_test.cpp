@@ -662,17 +662,45 @@ TEST_F(DisplayWindows, AFloodOfResizesPaintsEachWindowAtItsLastSize)
     expect_nodes_on_screen(grab, "a", last);
 }
 
-// The process's resident memory in MB.
+// Whether a mapping lies in AddressSanitizer's shadow, which a sanitizer
+// build adds to every address the program reads or writes; on a kernel
+// without a shared zero page even a read of it takes a page, so it would
+// count the checks, not the program's memory. The bounds are the runtime's
+// on x86-64.
+bool in_sanitizer_shadow(unsigned long start, unsigned long end)
+{
+#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+    return start >= 0x7fff8000UL && end <= 0x10007fff8000UL;
+#else
+    (void)start;
+    (void)end;
+    return false;
+#endif
+}
+
+// The process's resident memory in MB, the sanitizer's shadow left out.
 double resident_mb()
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
+    FILE *smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps)
+        return 0;
+    char line[512];
+    unsigned long start = 0;
+    unsigned long end = 0;
+    double kb = 0;
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        long rss = 0;
+        if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2) {
+            start = from;
+            end = to;
+        } else if (std::sscanf(line, "Rss: %ld kB", &rss) == 1 && !in_sanitizer_shadow(start, end)) {
+            kb += static_cast<double>(rss);
+        }
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+    std::fclose(smaps);
+    return kb * 1024 / 1e6;
 }
 
 // The node of the picture in a window at p nearest to the screen's point.
