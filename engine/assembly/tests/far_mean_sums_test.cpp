@@ -34,6 +34,7 @@
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -90,37 +91,6 @@ struct data_set {
     double unit() const { return scale.unit; }
 };
 
-// Unit normal draws from a fixed seed: splitmix64 and the Box-Muller pair.
-class normal_draws {
-public:
-    double next()
-    {
-        if (has_spare_) {
-            has_spare_ = false;
-            return spare_;
-        }
-        const double u = uniform(), v = uniform();
-        const double r = std::sqrt(-2.0 * std::log(u));
-        spare_ = r * std::sin(2.0 * M_PI * v);
-        has_spare_ = true;
-        return r * std::cos(2.0 * M_PI * v);
-    }
-
-private:
-    double uniform()  // (0, 1)
-    {
-        state_ += 0x9e3779b97f4a7c15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        z ^= z >> 31;
-        return (static_cast<double>(z >> 11) + 0.5) * 0x1p-53;
-    }
-    uint64_t state_ = 20240917;
-    double spare_ = 0;
-    bool has_spare_ = false;
-};
-
 // The kind's values at the scale: with `twice` each drawn record is
 // followed by a copy of itself.
 data_set make_data(const data_spec &spec, const data_scale &scale)
@@ -129,7 +99,7 @@ data_set make_data(const data_spec &spec, const data_scale &scale)
     d.records = spec.records;
     d.scale = scale;
     d.values.resize(static_cast<size_t>(d.records) * d.fields);
-    normal_draws draw;
+    seeded_draws draw(20240917);
     float largest = 0;
     for (int r = 0; r < d.records; r++) {
         float *record = &d.values[static_cast<size_t>(r) * d.fields];
@@ -139,7 +109,7 @@ data_set make_data(const data_spec &spec, const data_scale &scale)
         }
         const int g = spec.kind == data_kind::two_groups ? (scale.twice ? r / 2 : r) % 2 : 0;
         for (int f = 0; f < d.fields; f++) {
-            record[f] = static_cast<float>(scale.offset + scale.unit * (20.0 * g + draw.next()));
+            record[f] = static_cast<float>(scale.offset + scale.unit * (20.0 * g + draw.normal()));
             largest = std::max(largest, std::fabs(record[f]));
         }
     }
