@@ -44,6 +44,7 @@ namespace {
 enum class data_kind {
     normal_pair,  // a and b: independent, unit deviation
     two_groups,   // a and b: records alternate between a group at the mean and one 20 above it, unit deviation
+    close_groups, // the same, the second group 6 above the first
     three_groups, // a and b: of every 10 records 5 around (0, 0), 3 around (7, 0), 2 around (3.5, 9), unit deviation
 };
 
@@ -105,6 +106,8 @@ double centre_of(data_kind kind, int k, int f)
 {
     if (kind == data_kind::two_groups)
         return 20.0 * (k % 2);
+    if (kind == data_kind::close_groups)
+        return 6.0 * (k % 2);
     if (kind == data_kind::three_groups)
         return three_centres[group_of_three(k)][f];
     return 0;
@@ -369,13 +372,13 @@ void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 // The fuzzy c-means centres (fuzzifier 2) in frame C (fields W_a, W_b) are
 // the means weighted by the squared memberships that they give: the fixed
 // point of a converged run. Both centres on the grand mean are such a point
-// too, so the two must lie apart, as the groups do (20 units).
+// too, so the two must lie apart, as the groups do (6 units).
 void fcm_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.W_a"), t.field("C.W_b")};
     ASSERT_EQ(2u, c.count());
     ASSERT_EQ(2u, c.b.size());
-    EXPECT_GT(std::hypot(c.a[0] - c.a[1], c.b[0] - c.b[1]), 20 * d.unit()) << "the centres collapsed";
+    EXPECT_GT(std::hypot(c.a[0] - c.a[1], c.b[0] - c.b[1]), 6 * d.unit()) << "the centres collapsed";
     centres_are_their_means(c, d, at_data(d, row.tolerance), [&](int r, std::vector<double> &w) {
         // A record on a centre (at 1e6 a float step is 0.06) is wholly its.
         double total = 0;
@@ -1252,9 +1255,9 @@ const sums_row sums_rows[] = {
     {"whitening", {"whitening -d X -dout W"}, {data_kind::normal_pair, N}, white_frame, 1e-3},
     {"kmeans", {"kmeans -d X -cout K -dout C -k 2"}, {data_kind::two_groups, N}, kmeans_centres, 1e-3},
     // -eps 0 runs its 200 passes whatever its stopping rule.
-    {"fcm", {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"}, {data_kind::two_groups, N}, fcm_centres, 1e-3},
+    {"fcm", {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"}, {data_kind::close_groups, N}, fcm_centres, 1e-3},
     // Its own stopping rule, relative to the objective.
-    {"fcm_stops", {"srand 1", "fcm -d X -dout C -nclu 2 -imax 200"}, {data_kind::two_groups, N}, fcm_centres, 1e-3},
+    {"fcm_stops", {"srand 1", "fcm -d X -dout C -nclu 2 -imax 200"}, {data_kind::close_groups, N}, fcm_centres, 1e-3},
     // 3000: two means split down to single records.
     {"hclust_two_means", {"hclust -2m -d X -dout D -cout K"}, {data_kind::two_groups, 3000}, node_centroids, 1e-3},
     // 1000: the merging rules keep the table of every pair.
@@ -1283,9 +1286,11 @@ const sums_row sums_rows[] = {
      moved_scales},
     // The map's batch sums: one layer, whose neuron is the mean.
     {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, N}, root_neuron, 1e-3},
-    // Three layers: a last layer of one point at the far means was 6 times
-    // the error at 0.
-    {"som_layers", {"srand 2", "som -d X -l 3 -sout M"}, {data_kind::normal_pair, N}, quantisation_as_at_zero, 0.05},
+    // Three layers of two groups 6 apart: sons started 0.001 w from their
+    // father (1000 at 1e6) can leave a last layer of one point; at 1e4 this
+    // seed's error was 2.5 % above the one at 0, now within 0.9 % at every
+    // scale.
+    {"som_layers", {"srand 2", "som -d X -l 3 -sout M"}, {data_kind::close_groups, N}, quantisation_as_at_zero, 0.02},
     // rows of data, survey, image and text words
     {"emnd",
      with_gaps({"fldcovm -d G -dout V -md -9999", "fldavg -d G -dout M -fout m -md -9999",
