@@ -4,9 +4,9 @@
 // concentrations) and by 1e6, as millisecond timestamps, and with every
 // record twice. Each output is compared with a double-precision reference
 // computed here from the same float values (numpy's float64 answer), or,
-// where the test cannot compute it simply, a value stored from scipy (the
-// t quantile of the bands). One table of rows, each row run at each scale
-// it names.
+// where the test cannot compute it simply, what scipy gives for the same
+// values (the t quantile of the bands, the top split of the merging
+// rules). One table of rows, each row run at each scale it names.
 //
 // A row names its command lines (the data frame is "X", fields "a" and
 // "b"), its data set (kind and number of records), the scales it runs at,
