@@ -4,9 +4,9 @@
 // concentrations) and by 1e6, as millisecond timestamps, and with every
 // record twice. Each output is compared with a double-precision reference
 // computed here from the same float values (numpy's float64 answer), or,
-// where the test cannot compute it simply, a value stored from scipy (the
-// t quantile of the bands). One table of rows, each row run at each scale
-// it names.
+// where the test cannot compute it simply, what scipy gives for the same
+// values (the t quantile of the bands, the top split of the merging
+// rules). One table of rows, each row run at each scale it names.
 //
 // A row names its command lines (the data frame is "X", fields "a" and
 // "b"), its data set (kind and number of records), the scales it runs at,
@@ -34,6 +34,7 @@
 #include "kernel/namespace/frames.h"
 #include "testing/field_fixtures.h"
 #include "testing/kernel_host.h"
+#include "testing/seeded_draws.h"
 
 namespace ril {
 namespace {
@@ -43,6 +44,8 @@ namespace {
 enum class data_kind {
     normal_pair,  // a and b: independent, unit deviation
     two_groups,   // a and b: records alternate between a group at the mean and one 20 above it, unit deviation
+    close_groups, // the same, the second group 6 above the first
+    three_groups, // a and b: of every 10 records 5 around (0, 0), 3 around (7, 0), 2 around (3.5, 9), unit deviation
 };
 
 struct data_spec {
@@ -90,36 +93,25 @@ struct data_set {
     double unit() const { return scale.unit; }
 };
 
-// Unit normal draws from a fixed seed: splitmix64 and the Box-Muller pair.
-class normal_draws {
-public:
-    double next()
-    {
-        if (has_spare_) {
-            has_spare_ = false;
-            return spare_;
-        }
-        const double u = uniform(), v = uniform();
-        const double r = std::sqrt(-2.0 * std::log(u));
-        spare_ = r * std::sin(2.0 * M_PI * v);
-        has_spare_ = true;
-        return r * std::cos(2.0 * M_PI * v);
-    }
+// The group of the k-th drawn record of three_groups, and the groups' centres.
+int group_of_three(int k)
+{
+    const int m = k % 10;
+    return m < 5 ? 0 : m < 8 ? 1 : 2;
+}
+const double three_centres[3][2] = {{0, 0}, {7, 0}, {3.5, 9}};
 
-private:
-    double uniform()  // (0, 1)
-    {
-        state_ += 0x9e3779b97f4a7c15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        z ^= z >> 31;
-        return (static_cast<double>(z >> 11) + 0.5) * 0x1p-53;
-    }
-    uint64_t state_ = 20240917;
-    double spare_ = 0;
-    bool has_spare_ = false;
-};
+// Where the k-th drawn record's field f lies before its draw.
+double centre_of(data_kind kind, int k, int f)
+{
+    if (kind == data_kind::two_groups)
+        return 20.0 * (k % 2);
+    if (kind == data_kind::close_groups)
+        return 6.0 * (k % 2);
+    if (kind == data_kind::three_groups)
+        return three_centres[group_of_three(k)][f];
+    return 0;
+}
 
 // The kind's values at the scale: with `twice` each drawn record is
 // followed by a copy of itself.
@@ -129,7 +121,7 @@ data_set make_data(const data_spec &spec, const data_scale &scale)
     d.records = spec.records;
     d.scale = scale;
     d.values.resize(static_cast<size_t>(d.records) * d.fields);
-    normal_draws draw;
+    seeded_draws draw(20240917);
     float largest = 0;
     for (int r = 0; r < d.records; r++) {
         float *record = &d.values[static_cast<size_t>(r) * d.fields];
@@ -137,9 +129,9 @@ data_set make_data(const data_spec &spec, const data_scale &scale)
             std::copy(record - d.fields, record, record);
             continue;
         }
-        const int g = spec.kind == data_kind::two_groups ? (scale.twice ? r / 2 : r) % 2 : 0;
+        const int k = scale.twice ? r / 2 : r;
         for (int f = 0; f < d.fields; f++) {
-            record[f] = static_cast<float>(scale.offset + scale.unit * (20.0 * g + draw.next()));
+            record[f] = static_cast<float>(scale.offset + scale.unit * (centre_of(spec.kind, k, f) + draw.normal()));
             largest = std::max(largest, std::fabs(record[f]));
         }
     }
@@ -379,24 +371,31 @@ void kmeans_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 
 // The fuzzy c-means centres (fuzzifier 2) in frame C (fields W_a, W_b) are
 // the means weighted by the squared memberships that they give: the fixed
-// point of a converged run.
+// point of a converged run. Both centres on the grand mean are such a point
+// too, so the two must lie apart, as the groups do (6 units).
 void fcm_centres(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const centres c{t.field("C.W_a"), t.field("C.W_b")};
+    ASSERT_EQ(2u, c.count());
+    ASSERT_EQ(2u, c.b.size());
+    EXPECT_GT(std::hypot(c.a[0] - c.a[1], c.b[0] - c.b[1]), 6 * d.unit()) << "the centres collapsed";
     centres_are_their_means(c, d, at_data(d, row.tolerance), [&](int r, std::vector<double> &w) {
+        // A record on a centre (at 1e6 a float step is 0.06) is wholly its.
         double total = 0;
         for (size_t g = 0; g < c.count(); g++) {
-            w[g] = 1.0 / c.squared_distance(d, r, g);
+            const double squared = c.squared_distance(d, r, g);
+            w[g] = squared > 0 ? 1.0 / squared : INFINITY;
             total += w[g];
         }
         for (double &v : w)
-            v = (v / total) * (v / total);
+            v = std::isinf(total) ? (std::isinf(v) ? 1.0 : 0.0) : (v / total) * (v / total);
     });
 }
 
 // hclust's frame D holds each numbered node's centroid (W_a, W_b), class
 // data K the node's records (neuron_0, ...): every centroid is the mean of
-// its records.
+// its records. With every record twice, a record and its copy share every
+// node: equal records end in one leaf.
 void node_centroids(FarMeanSums &t, const sums_row &row, const data_set &d)
 {
     const std::vector<double> wa = t.field("D.W_a"), wb = t.field("D.W_b");
@@ -405,6 +404,15 @@ void node_centroids(FarMeanSums &t, const sums_row &row, const data_set &d)
     for (size_t node = 0; node < wa.size(); node++) {
         const std::vector<double> members = t.field("K.neuron_" + std::to_string(node));
         ASSERT_FALSE(members.empty()) << "node " << node;
+        if (d.scale.twice) {
+            std::vector<double> copies;
+            for (double r : members)
+                copies.push_back(static_cast<double>(static_cast<int>(r) ^ 1));
+            std::sort(copies.begin(), copies.end());
+            std::vector<double> sorted = members;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(sorted, copies) << "node " << node << " parts a record from its copy";
+        }
         double sa = 0, sb = 0;
         for (double r : members) {
             sa += d.at(static_cast<int>(r), 0);
@@ -897,6 +905,38 @@ void field_statistics(FarMeanSums &t, const sums_row &row, const data_set &d)
     expect_values_near(deviation, t.field("S.dev"), row.tolerance, deviation, "deviation");
 }
 
+// fldavg, flddev, fldsum and fldvar of a and b (frame F): as fldstat's.
+void field_moment_words(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> sum, mean, variance, deviation;
+    for (int f = 0; f < 2; f++) {
+        const moments m = moments_of(d, f, [](int) { return true; });
+        sum.push_back(m.sum);
+        mean.push_back(m.mean);
+        variance.push_back(m.variance);
+        deviation.push_back(std::sqrt(m.variance));
+    }
+    const double at = at_data(d, row.tolerance);
+    expect_values_near(mean, t.field("F.avg"), 1, {at, at}, "fldavg");
+    expect_values_near(sum, t.field("F.sum"), row.tolerance, {std::fabs(sum[0]), std::fabs(sum[1])}, "fldsum");
+    expect_values_near(variance, t.field("F.var"), row.tolerance, variance, "fldvar");
+    expect_values_near(deviation, t.field("F.dev"), row.tolerance, deviation, "flddev");
+}
+
+// rowstat's mean (rm) and sum (rs) of each record's a and b. Tolerance:
+// of the unit, at the data (twice for the sum).
+void record_means_and_sums(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> mean, sum;
+    for (int r = 0; r < d.records; r++) {
+        sum.push_back(d.at(r, 0) + d.at(r, 1));
+        mean.push_back(sum.back() / 2);
+    }
+    const double at = at_data(d, row.tolerance);
+    expect_values_near(mean, t.field("rm"), 1, std::vector<double>(mean.size(), at), "mean");
+    expect_values_near(sum, t.field("rs"), 2, std::vector<double>(sum.size(), at), "sum");
+}
+
 // fldquar's medians (Q.m) and 90th percentiles (Q.p90): the float values
 // at their positions.
 void field_percentiles(FarMeanSums &t, const sums_row &, const data_set &d)
@@ -1097,6 +1137,106 @@ void kernel_places(FarMeanSums &t, const sums_row &, const data_set &d)
     EXPECT_EQ(std::vector<double>(width.begin(), width.end()), t.field("KN.var"));
 }
 
+// ---- What the rows of the merging, fitting and map words compare ----------------
+
+// hclust cut at depth 2 (classes K.neuron_1, K.neuron_2: the root's two
+// children): scipy's linkage of these points, by ward, centroid and median
+// alike, parts the third group from the other two at every scale of the
+// table. (Ward's update applied to plain distances parts 500 from 500.)
+void third_group_apart(FarMeanSums &t, const sums_row &, const data_set &d)
+{
+    std::vector<double> one = t.field("K.neuron_1"), two = t.field("K.neuron_2");
+    if (one.size() > two.size())
+        std::swap(one, two);
+    std::sort(one.begin(), one.end());
+    std::vector<double> third;
+    for (int r = 0; r < d.records; r++)
+        if (group_of_three(d.scale.twice ? r / 2 : r) == 2)
+            third.push_back(r);
+    EXPECT_EQ(third, one);
+    EXPECT_EQ(static_cast<size_t>(d.records) - third.size(), two.size());
+}
+
+// The least-squares coefficients (no constant) of y on columns a and b, in
+// double: numpy's lstsq, here by Gram-Schmidt done twice, which keeps the
+// nearly parallel columns of the far means apart.
+std::vector<double> least_squares_2(const std::vector<double> &a, const std::vector<double> &b,
+                                    const std::vector<double> &y)
+{
+    auto dot = [](const std::vector<double> &u, const std::vector<double> &v) {
+        double s = 0;
+        for (size_t i = 0; i < u.size(); i++)
+            s += u[i] * v[i];
+        return s;
+    };
+    const double r11 = std::sqrt(dot(a, a));
+    std::vector<double> q1 = a, q2 = b;
+    for (double &v : q1)
+        v /= r11;
+    double r12 = 0;
+    for (int pass = 0; pass < 2; pass++) {
+        const double p = dot(q1, q2);
+        r12 += p;
+        for (size_t i = 0; i < q2.size(); i++)
+            q2[i] -= p * q1[i];
+    }
+    const double r22 = std::sqrt(dot(q2, q2));
+    for (double &v : q2)
+        v /= r22;
+    const double c2 = dot(q2, y) / r22;
+    return {(dot(q1, y) - r12 * c2) / r11, c2};
+}
+
+// linreg -operand 0 of T.y = 2 a - b (formed in float) on X: its
+// coefficients L against the least-squares ones of the same floats.
+// Tolerance: of each coefficient.
+void fitted_coefficients(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    std::vector<double> a, b;
+    for (int r = 0; r < d.records; r++) {
+        a.push_back(d.at(r, 0));
+        b.push_back(d.at(r, 1));
+    }
+    const std::vector<double> ref = least_squares_2(a, b, t.field("T.y"));
+    expect_values_near(ref, t.field("L"), row.tolerance, {std::fabs(ref[0]), std::fabs(ref[1])}, "coefficient");
+}
+
+// The mean distance, in double, of each record to its nearest neuron of
+// the last layer (the last 16 of map M's 21 neurons in M_W: three layers).
+double quantisation_error(FarMeanSums &t, const data_set &d)
+{
+    const std::vector<double> wa = t.field("M_W.a_w"), wb = t.field("M_W.b_w");
+    EXPECT_EQ(21u, wa.size());
+    EXPECT_EQ(21u, wb.size());
+    if (wa.size() != 21u || wb.size() != 21u)
+        return INFINITY;
+    double total = 0;
+    for (int r = 0; r < d.records; r++) {
+        double best = INFINITY;
+        for (size_t n = 5; n < 21; n++)
+            best = std::min(best, std::hypot(d.at(r, 0) - wa[n], d.at(r, 1) - wb[n]));
+        total += best;
+    }
+    return total / d.records;
+}
+
+// A map trained on the data is as good as one trained on the same draws
+// at mean 0 and unit 1: its quantisation error, in the data's unit, at
+// most the tolerance's share above.
+void quantisation_as_at_zero(FarMeanSums &t, const sums_row &row, const data_set &d)
+{
+    const double far = quantisation_error(t, d) / d.unit();
+    const data_set zero = make_data(row.data, {"at_0", 0, 1, d.scale.twice});
+    t.restart();
+    t.put_data(zero);
+    if (!::testing::Test::HasFatalFailure())
+        t.run_all(row.lines);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const double near = quantisation_error(t, zero);
+    EXPECT_LE(far, near * (1 + row.tolerance)) << "quantisation error " << far << " against " << near << " at 0";
+}
+
 // ---- The table ---------------------------------------------------------------------
 
 // N is 10^4: a float sum of that many values near 1e4 reaches 1e8, where
@@ -1114,28 +1254,28 @@ const sums_row sums_rows[] = {
     {"classical", {"classical -d X -dout Q -pcout AX"}, {data_kind::normal_pair, N}, eigens_of_classical, 1e-3},
     {"whitening", {"whitening -d X -dout W"}, {data_kind::normal_pair, N}, white_frame, 1e-3},
     {"kmeans", {"kmeans -d X -cout K -dout C -k 2"}, {data_kind::two_groups, N}, kmeans_centres, 1e-3},
-    // Left out at 1e6, where its centres collapse (fcm's own mend); -eps 0
-    // runs its 200 passes whatever its stopping rule.
-    {"fcm",
-     {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"},
-     {data_kind::two_groups, N},
-     fcm_centres,
-     1e-3,
-     every_scale & ~at_1e6},
-    // 3000: two means split down to single records. Left out for equal
-    // records and at 1e6, which it refuses (-800; its own mend).
-    {"hclust_two_means",
-     {"hclust -2m -d X -dout D -cout K"},
-     {data_kind::two_groups, 3000},
-     node_centroids,
-     1e-3,
-     every_scale & ~(at_1e6 | twice)},
+    // -eps 0 runs its 200 passes whatever its stopping rule.
+    {"fcm", {"srand 1", "fcm -d X -dout C -nclu 2 -eps 0 -imax 200"}, {data_kind::close_groups, N}, fcm_centres, 1e-3},
+    // Its own stopping rule, relative to the objective.
+    {"fcm_stops", {"srand 1", "fcm -d X -dout C -nclu 2 -imax 200"}, {data_kind::close_groups, N}, fcm_centres, 1e-3},
+    // 3000: two means split down to single records.
+    {"hclust_two_means", {"hclust -2m -d X -dout D -cout K"}, {data_kind::two_groups, 3000}, node_centroids, 1e-3},
+    // 1000: the merging rules keep the table of every pair.
+    {"hclust_minimum_variance", {"hclust -mv -d X -dout D -cout K -cut 2"}, {data_kind::three_groups, 1000},
+     third_group_apart, 0},
+    {"hclust_centroid", {"hclust -ce -d X -dout D -cout K -cut 2"}, {data_kind::three_groups, 1000},
+     third_group_apart, 0},
+    {"hclust_median", {"hclust -me -d X -dout D -cout K -cut 2"}, {data_kind::three_groups, 1000},
+     third_group_apart, 0},
     // A float holds the sum to 6e-8 of itself.
     {"vsum", {"vsum X.a S"}, {data_kind::normal_pair, N}, field_sum, 1e-6},
     {"conf_bands", {"select XA -f X.a", "conf_bands -f X.b -d XA -d2 XA -fout B -dout R"},
      {data_kind::normal_pair, bands_records}, regression_bands, 1e-3},
     {"linreg_apply", {"setdata -f c -vals 0=0.5 1=2; -len 2 -t float", "linreg -operand 1 -fin c -fout Y -d X"},
      {data_kind::normal_pair, N}, applied_coefficients, 1e-3},
+    {"linreg_fit",
+     {"expr -dout T -fout y -expr 2 * 'X.a' - 'X.b';", "linreg -operand 0 -fin T.y -fout L -d X -epsilon 1e-6"},
+     {data_kind::normal_pair, N}, fitted_coefficients, 1e-4},
     // 1000: a step visits every pair of records. Its start is random values
     // of their own scale: moved data only.
     {"sammon",
@@ -1146,6 +1286,11 @@ const sums_row sums_rows[] = {
      moved_scales},
     // The map's batch sums: one layer, whose neuron is the mean.
     {"som_root", {"som -d X -l 1 -sout M"}, {data_kind::normal_pair, N}, root_neuron, 1e-3},
+    // Three layers of two groups 6 apart: sons started 0.001 w from their
+    // father (1000 at 1e6) can leave a last layer of one point; at 1e4 this
+    // seed's error was 2.5 % above the one at 0, now within 0.9 % at every
+    // scale.
+    {"som_layers", {"srand 2", "som -d X -l 3 -sout M"}, {data_kind::close_groups, N}, quantisation_as_at_zero, 0.02},
     // rows of data, survey, image and text words
     {"emnd",
      with_gaps({"fldcovm -d G -dout V -md -9999", "fldavg -d G -dout M -fout m -md -9999",
@@ -1163,6 +1308,12 @@ const sums_row sums_rows[] = {
      {"fldstat -d X -dout S -min -max -sum -avg -var -dev", "fldmin -d X -dout F -fout min",
       "fldmax -d X -dout F -fout max"},
      {data_kind::normal_pair, N}, field_statistics, 1e-6},
+    {"fldavg_flddev_fldsum_fldvar",
+     {"fldavg -d X -dout F -fout avg", "flddev -d X -dout F -fout dev", "fldsum -d X -dout F -fout sum",
+      "fldvar -d X -dout F -fout var"},
+     {data_kind::normal_pair, N}, field_moment_words, 1e-6},
+    {"rowstat", {"rowstat -d X -fout rm -statfunc 2", "rowstat -d X -fout rs -statfunc 3"},
+     {data_kind::normal_pair, N}, record_means_and_sums, 1e-6},
     {"fldquar", {"fldquar -d X -fout Q.m", "fldquar -d X -fout Q.p90 -v 90"}, {data_kind::normal_pair, N},
      field_percentiles, 0},
     {"cmpquar", {"cmpquar -d1 X -d2 X -dout R"}, {data_kind::normal_pair, N}, rank_positions, 1e-6},
