@@ -73,9 +73,10 @@ const data_scale scales[] = {
     {"twice", 1e4, 1, true},
 };
 
-// The scales a row runs at, one bit per entry of scales.
+// The scales a row runs at, one bit per entry of scales in its order
+// (times_1e_6 is 8 and times_1e6 16; no row names them alone).
 using scale_set = unsigned;
-constexpr scale_set at_0 = 1, at_1e4 = 2, at_1e6 = 4, times_1e_6 = 8, times_1e6 = 16, timestamps = 32, twice = 64;
+constexpr scale_set at_0 = 1, at_1e4 = 2, at_1e6 = 4, timestamps = 32, twice = 64;
 constexpr scale_set every_scale = 127;
 // Data that must stay positive (logarithms of the values).
 constexpr scale_set positive_scales = at_1e4 | at_1e6 | timestamps | twice;

@@ -1171,10 +1171,10 @@ TEST_F(DataFiles, ThreadsLoadTabTextAsOneThreadDoes)
         if (std::string(c.what) == "numpy to a width, its comments and footer") {
             // Every line a record of four numbers, the comments none.
             for (const char *field : {"a", "b", "c", "d"}) {
-                const std::string path = "f" + std::to_string(k) + "_1." + field;
-                ASSERT_NE(nullptr, find(path.c_str())) << one_printed;
-                EXPECT_EQ(60000, find(path.c_str())->count);
-                EXPECT_NE(TYPE_STRING, find(path.c_str())->type);
+                const std::string name = "f" + std::to_string(k) + "_1." + field;
+                ASSERT_NE(nullptr, find(name.c_str())) << one_printed;
+                EXPECT_EQ(60000, find(name.c_str())->count);
+                EXPECT_NE(TYPE_STRING, find(name.c_str())->type);
             }
             EXPECT_EQ(std::string::npos, one_printed.find("Warning: line")) << one_printed;
         }
