@@ -34,7 +34,6 @@ of ./test.sh or CI."""
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -132,16 +131,9 @@ def run_application(rilrun, folder, settings):
               "@vore_SaveDataEvent", "getdata /ui/vore_Counts",
               "@if -exist /ui/warningmessage -cmd @getdata /ui/warningmessage:",
               "@if -exist /ui/errormessage -cmd @getdata /ui/errormessage:"]
-    with open(os.path.join(folder, "run.cmd"), "w") as f:
-        f.write("\n".join(lines) + "\n")
-    saved = os.path.join(folder, "completed.txt")
-    if os.path.exists(saved):
-        os.remove(saved)
-    env = dict(os.environ, RIL_PROFILE=os.path.join(folder, "ril.ini"))
-    run = subprocess.run([rilrun, "-f", "run.cmd"], cwd=folder, capture_output=True, text=True, env=env)
+    run, saved = vore_impute.run_saving_commands(rilrun, folder, lines)
     said = [line[2:] for line in run.stdout.splitlines() if line.startswith("= ")]
-    if not os.path.exists(saved):
-        sys.stderr.write(run.stdout[-3000:] + run.stderr[-2000:])
+    if not saved:
         return None, said
     completed = pd.read_csv(saved, sep="\t", index_col=False, na_values=["NA"], keep_default_na=False)
     return completed.to_numpy(dtype=float), said

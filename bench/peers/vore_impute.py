@@ -169,6 +169,23 @@ def changed_observed_cells(given, saved):
     return changed
 
 
+def run_saving_commands(rilrun, folder, lines):
+    """Runs the command lines in the folder with a profile of its own; the
+    finished run and the path of completed.txt, or None where the run saved
+    nothing (its output's end then goes to stderr)."""
+    with open(os.path.join(folder, "run.cmd"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    saved = os.path.join(folder, "completed.txt")
+    if os.path.exists(saved):
+        os.remove(saved)
+    env = dict(os.environ, RIL_PROFILE=os.path.join(folder, "ril.ini"))
+    run = subprocess.run([rilrun, "-f", "run.cmd"], cwd=folder, capture_output=True, text=True, env=env)
+    if not os.path.exists(saved):
+        sys.stderr.write(run.stdout[-3000:] + run.stderr[-2000:])
+        return run, None
+    return run, saved
+
+
 def application(rilrun, folder, frame, settings, method):
     """The completed data as the application saves them and the number of
     observed cells whose text the saved file changed, or None and 0."""
@@ -184,15 +201,8 @@ def application(rilrun, folder, frame, settings, method):
               'setdata -f /ui/vore_SaveData.items -len 1 -t string -vals 0="completed.txt";',
               "@vore_SaveDataEvent",
               "@if -exist /ui/errormessage -cmd @getdata /ui/errormessage:"]
-    with open(os.path.join(folder, "run.cmd"), "w") as f:
-        f.write("\n".join(lines) + "\n")
-    saved = os.path.join(folder, "completed.txt")
-    if os.path.exists(saved):
-        os.remove(saved)
-    env = dict(os.environ, RIL_PROFILE=os.path.join(folder, "ril.ini"))
-    run = subprocess.run([rilrun, "-f", "run.cmd"], cwd=folder, capture_output=True, text=True, env=env)
-    if not os.path.exists(saved):
-        sys.stderr.write(run.stdout[-3000:] + run.stderr[-2000:])
+    run, saved = run_saving_commands(rilrun, folder, lines)
+    if not saved:
         return None, 0
     changed = changed_observed_cells(os.path.join(folder, "data.txt"), saved)
     completed = pd.read_csv(saved, sep="\t", index_col=False)
