@@ -31,21 +31,21 @@
 
 namespace ril {
 
-struct rendezvous_config {
-    uint32_t bind_address;                  // where the service and transfer sockets listen
-    int reply_timeout_ms;                   // wait for an acknowledgement or an answer
-    std::vector<uint16_t> discovery_ports;  // where queries go
-    uint32_t group_address;                 // where queries go; joined only when multicast
-    int accept_timeout_ms;                  // wait for the taker of a non-blocking offer
-    int peer_gone_ms;                       // silence after which a waiting offer's peer is gone
-};
-
 // A blocking offer waits in its peer's queue for as long as that peer runs.
 // Meanwhile the sender asks the peer every reply timeout whether its service
 // still runs (DG_PROBE); a peer that has answered nothing for this long (it
 // was killed, or its machine or the network went) is taken for gone, and
 // the offer ends as one that nobody waits for.
 constexpr int peer_gone_after_ms = 30000;
+
+struct rendezvous_config {
+    uint32_t bind_address;                  // where the service and transfer sockets listen
+    int reply_timeout_ms;                   // wait for an acknowledgement or an answer
+    std::vector<uint16_t> discovery_ports;  // where queries go
+    uint32_t group_address;                 // where queries go; joined only when multicast
+    int accept_timeout_ms = 15000;          // wait for the taker of a non-blocking offer
+    int peer_gone_ms = peer_gone_after_ms;  // silence after which a waiting offer's peer is gone
+};
 
 // Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7, 15 s for a
 // taker to connect (room for its connects to offers ahead of ours), and
