@@ -161,6 +161,11 @@ RIL_API int RIL_execute_command(root_handle root, const char *line, ret_buffer *
                                 char **argv, int argc, int echo_line);
 RIL_API int RIL_run_command(root_handle root, const char *line, ret_buffer **reply,
                             char **argv, int argc, int echo_line);
+/* Asks the line that runs to stop, as Ctrl-C at rilrun's console does:
+ * a word that waits without bound (sendb, receiveb, and a blocking offer's
+ * discovery) ends within 0.1 s with -9998, and the line with it. Safe in a
+ * signal handler and from another thread; the next line clears it. */
+RIL_API void RIL_interrupt(void);
 /* Hands every returned value as one text to fn, then frees the reply and sets
  * *reply to null; a null reply does nothing. 0. */
 RIL_API int RIL_print_ret_buffer(ret_buffer **reply, ril_reply_print_fn fn);

@@ -31,16 +31,25 @@
 
 namespace ril {
 
+// A blocking offer waits in its peer's queue for as long as that peer runs.
+// Meanwhile the sender asks the peer every reply timeout whether its service
+// still runs (DG_PROBE); a peer that has answered nothing for this long (it
+// was killed, or its machine or the network went) is taken for gone, and
+// the offer ends as one that nobody waits for.
+constexpr int peer_gone_after_ms = 30000;
+
 struct rendezvous_config {
     uint32_t bind_address;                  // where the service and transfer sockets listen
     int reply_timeout_ms;                   // wait for an acknowledgement or an answer
     std::vector<uint16_t> discovery_ports;  // where queries go
     uint32_t group_address;                 // where queries go; joined only when multicast
-    int accept_timeout_ms;                  // wait for the taker of a non-blocking offer
+    int accept_timeout_ms = 15000;          // wait for the taker of a non-blocking offer
+    int peer_gone_ms = peer_gone_after_ms;  // silence after which a waiting offer's peer is gone
 };
 
-// Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7, and 15 s
-// for a taker to connect (room for its connects to offers ahead of ours).
+// Any local address, 5 s, ports 30003 to 30007, group 234.5.6.7, 15 s for a
+// taker to connect (room for its connects to offers ahead of ours), and
+// peer_gone_after_ms.
 rendezvous_config engine_rendezvous_config();
 
 // Offers queued although no take waited for them when they came: at most
@@ -58,11 +67,12 @@ constexpr size_t max_queued_offers = 4 * max_unsolicited_offers;
 // still queued: a notice names no offer, so that sender would take it for
 // the one it has here.
 
-// A blocking offer that comes within one reply timeout after a take ended,
-// and would have passed that take's filter, counts as awaited too: in a
-// loop of takes none runs while the last one's item is read or before the
-// next starts, and the offers of many senders at once must not be dropped
-// then to keep the unsolicited share.
+// A blocking offer that comes while the item of a take is read, or within
+// one reply timeout after that, and would have passed that take's filter,
+// counts as awaited too: in a loop of takes none runs while the last one's
+// item is read (for as long as it takes) or before the next starts, and the
+// offers of many senders at once must not be dropped then to keep the
+// unsolicited share.
 
 // An offer datagram is sent this many times at most, evenly over the reply
 // timeout, until one is acknowledged: a datagram that a peer's full receive
@@ -111,9 +121,10 @@ public:
     // non-blocking offer does not connect within accept_timeout_ms), 2
     // (nobody waits, also when the peer says later that it dropped the
     // offer) or 3 (nobody answered). The accept takes only the peer; for a
-    // blocking offer it waits until the peer connects or says it dropped
-    // the offer. After a connection, taker_refused_item must follow the
-    // transfer.
+    // blocking offer it waits until the peer connects, says it dropped the
+    // offer or is gone (peer_gone; status 2), or until the user interrupts
+    // (interrupted; status 2). After a connection, taker_refused_item must
+    // follow the transfer.
     int offer_item(uint32_t *address, uint16_t *service_port, int kind, int *status, bool blocking);
     // Takes a queued offer that passes the filter made of the peer (any peer
     // when the address or port is 0) and the kind (KIND_ANY: any but a
@@ -128,9 +139,13 @@ public:
     // time is dropped (its sender told when the time ran out); one still
     // waiting when another answered keeps its place for the next take. The
     // connected socket, with peer and kind filled in and *status 1; or -1
-    // with *status 2 (nothing found) or 0 (every offer tried failed to
-    // connect).
+    // with *status 2 (nothing found, or interrupted) or 0 (every offer
+    // tried failed to connect). A take that gave a connection counts as
+    // running, for the offers that come, until item_read says its item has
+    // been read.
     int take_offer(uint32_t *address, uint16_t *service_port, int *kind, int *status, bool blocking);
+    // The item of the take that connected has been read (or failed).
+    void item_read();
 
     // After the transfer of an item offer_item connected: whether the
     // taker said it dropped the offer, as a taker that refuses the item
@@ -142,8 +157,9 @@ public:
     // dropped, as a dropped offer's sender is told.
     void tell_sender_refused(uint32_t address, uint16_t service_port);
 
-    // Why the last offer_item or take_offer gave no connection, for the
-    // command's detail line; empty when there is nothing to add.
+    // Why the last start_service failed, or the last offer_item or
+    // take_offer gave no connection, for the command's detail line; empty
+    // when there is nothing to add.
     const std::string &last_failure() const { return failure_; }
     // Whether the last offer_item ended because the peer said nobody waits
     // for the offer: in its acknowledgement, or later, having dropped it.
@@ -151,6 +167,12 @@ public:
     // Whether the last offer_item or take_offer failed because no
     // acknowledgement of an offer came within the reply timeout.
     bool offer_unacknowledged() const { return unacknowledged_; }
+    // Whether the last offer_item ended because its peer answered nothing
+    // for peer_gone_ms while the offer waited there.
+    bool peer_gone() const { return peer_gone_; }
+    // Whether the last offer_item or take_offer ended at the user's request
+    // (interrupt_requested) while it waited.
+    bool interrupted() const { return interrupted_; }
 
     // One offer datagram of the type to the record's peer (sent again while
     // no reply came: offer_sends), and its acknowledgement's status; -2 no
@@ -158,6 +180,9 @@ public:
     // short or its status is none of 0 to 2, -4 the reply came from another
     // port, -5 from another address, -6 no socket.
     int send_offer(int type, const offer_record &record);
+    // The same for any datagram to a peer's service port, waiting at most
+    // wait_ms for the acknowledgement.
+    int ask_peer(const datagram &dg, uint32_t address, uint16_t port, int wait_ms);
     // Queries the discovery ports and offers to the answering peers until one
     // queues the offer: 1 with the peer in *record; 3 nobody answered; 2
     // (DG_OFFER only, which queries once) those who answered did not queue
@@ -194,8 +219,9 @@ private:
     bool awaited(const offer_record &offer);
     void set_filter(const wait_filter &filter);
     void close_filter();
-    // Closes the filter at the end of a take, noting what it waited for.
-    void end_take(const wait_filter &wanted);
+    // Closes the filter at the end of a take, noting what it waited for
+    // and whether its item is being read now.
+    void end_take(const wait_filter &wanted, bool reading);
     // Under the list mutex: drops one offer of the pool to make room for
     // the newcomer, into *dropped; false when the newcomer is the one to
     // give way.
@@ -210,6 +236,10 @@ private:
     offer_list::node *find_transfer_port(const offer_record &offer);
     void unqueue(offer_list::node *n);
     void remove_offer(const offer_record &offer);
+    // The accept of a blocking offer: until the peer connects, says it
+    // dropped the offer, is gone or the user interrupts. accept_from's
+    // results, and -3 for a peer gone or an interrupt.
+    int await_blocking_taker(int listener, const offer_record &peer);
     // The connects of a take; the connection and the offer taken.
     int connect_to_offers(const wait_filter &wanted, bool blocking, offer_record *taken, int *status);
     // Takes the finished connects out of the race: the offers refused or
@@ -247,6 +277,7 @@ private:
     wait_filter filter_{false, 0, 0, FILTER_CLOSED};
     wait_filter last_take_{false, 0, 0, FILTER_CLOSED};  // the filter of the take that ended last
     int64_t last_take_end_ms_ = 0;
+    bool reading_item_ = false;  // the last take connected and its item is being read
 
     std::mutex watch_mutex_;
     drop_watch watch_;
@@ -257,6 +288,8 @@ private:
     std::string failure_;
     bool nobody_waits_ = false;
     bool unacknowledged_ = false;
+    bool peer_gone_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace ril

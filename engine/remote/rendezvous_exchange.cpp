@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "kernel/platform/interruption.h"
 #include "remote/peer_text.h"
 #include "remote/rendezvous.h"
 #include "remote/wire_format.h"
@@ -53,20 +54,24 @@ std::string connects_failure_text(int timed_out, int refused, int reply_ms)
 
 int RendezvousService::send_offer(int type, const offer_record &record)
 {
+    const datagram offer{type,
+                         {static_cast<int16_t>(record.kind), port_word(port_), port_word(record.transfer_port)}};
+    return ask_peer(offer, record.address, record.service_port, config_.reply_timeout_ms);
+}
+
+int RendezvousService::ask_peer(const datagram &dg, uint32_t address, uint16_t port, int wait_ms)
+{
     socket_fd fd(open_udp_socket());
     if (!fd.valid())
         return -6;
-    datagram offer{type,
-                   {static_cast<int16_t>(record.kind), port_word(port_),
-                    port_word(record.transfer_port)}};
     unsigned char bytes[max_datagram_bytes];
-    size_t length = encode_datagram(offer, bytes);
-    const int64_t deadline = steady_now_ms() + config_.reply_timeout_ms;
+    size_t length = encode_datagram(dg, bytes);
+    const int64_t deadline = steady_now_ms() + wait_ms;
     const int resend_ms = std::max(1, config_.reply_timeout_ms / offer_sends);
     int ready = 0;
     for (int sends = 1; ready == 0 && remaining_ms(deadline) > 0; sends++) {
         // A lost send shows as no reply; the last one waits out the time.
-        send_datagram(fd.get(), bytes, length, record.address, record.service_port);
+        send_datagram(fd.get(), bytes, length, address, port);
         const int left = remaining_ms(deadline);
         ready = wait_readable(fd.get(), sends < offer_sends ? std::min(resend_ms, left) : left);
     }
@@ -80,9 +85,9 @@ int RendezvousService::send_offer(int type, const offer_record &record)
     long got = receive_datagram(fd.get(), answer, sizeof answer, &from, &from_port);
     if (got < static_cast<long>(datagram_length(DG_ACK)))
         return -3;  // failed, or too short to hold a status
-    if (from_port != record.service_port)
+    if (from_port != port)
         return -4;
-    if (from != record.address)
+    if (from != address)
         return -5;
     datagram ack;
     decode_datagram(answer, datagram_length(DG_ACK), &ack);  // the reply's type plays no part
@@ -98,7 +103,14 @@ bool RendezvousService::wait_for_answer(int fd, int64_t deadline_ms, uint32_t *a
                                         uint16_t *port)
 {
     for (;;) {
-        if (wait_readable(fd, remaining_ms(deadline_ms)) != 1)
+        // In slices: a blocking discovery waits until the user interrupts.
+        const int left = remaining_ms(deadline_ms);
+        const int ready = wait_readable(fd, std::min(left, interrupt_poll_ms));
+        if (interrupt_requested())
+            return false;
+        if (ready == 0 && left > interrupt_poll_ms)
+            continue;
+        if (ready != 1)
             return false;
         unsigned char bytes[max_datagram_bytes];
         long length = receive_datagram(fd, bytes, sizeof bytes, address, port);
@@ -151,7 +163,7 @@ int RendezvousService::discover_and_offer(int type, offer_record *record)
         if (!answered)
             return XFER_NO_ANSWER;
         // A non-blocking offer does not wait for a taker: one round.
-        if (type != DG_BLOCKING_OFFER)
+        if (type != DG_BLOCKING_OFFER || interrupt_requested())
             return XFER_NOTHING;
     }
 }
@@ -163,6 +175,8 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     failure_.clear();
     nobody_waits_ = false;
     unacknowledged_ = false;
+    peer_gone_ = false;
+    interrupted_ = false;
     if (!started_)
         return -1;
     socket_fd listener(open_tcp_listener(config_.bind_address));
@@ -184,27 +198,29 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     } else if (blocking) {
         do
             result = discover_and_offer(DG_BLOCKING_OFFER, &record);
-        while (result == XFER_NO_ANSWER);
+        while (result == XFER_NO_ANSWER && !interrupt_requested());
+        interrupted_ = result != 1 && interrupt_requested();
     } else {
         result = discover_and_offer(DG_OFFER, &record);
     }
     if (result != 1) {
         stop_watching();
         if (result >= 0)
-            *status = result;
-        nobody_waits_ = result == XFER_NOTHING;
+            *status = interrupted_ ? XFER_NOTHING : result;
+        nobody_waits_ = result == XFER_NOTHING && !interrupted_;
         if (result == -1)
             failure_ = "No socket could be opened for the discovery";
         return -1;
     }
 
     // A blocking offer may wait in the peer's queue until a take there, and
-    // ends early only when the peer says it dropped the offer; an offer that
-    // was acknowledged as awaited is taken at once, so a peer that never
-    // connects must not hold the command.
+    // ends early only when the peer says it dropped the offer or is gone; an
+    // offer that was acknowledged as awaited is taken at once, so a peer
+    // that never connects must not hold the command.
     *status = XFER_FAILED;
-    int connection = accept_from(listener.get(), record.address, blocking ? -1 : config_.accept_timeout_ms,
-                                 wake_read_.get());
+    int connection = blocking ? await_blocking_taker(listener.get(), record)
+                              : accept_from(listener.get(), record.address, config_.accept_timeout_ms,
+                                            wake_read_.get());
     if (connection >= 0) {
         // The watch stays on the taker for the transfer: from now on its
         // word says it refused the item.
@@ -217,7 +233,9 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
     if (stop_watching()) {
         *status = XFER_NOTHING;
         nobody_waits_ = true;
-    } else if (connection == -1 && !blocking) {
+    } else if (peer_gone_ || interrupted_) {
+        *status = XFER_NOTHING;
+    } else if (connection == -3) {
         failure_ = "The peer at " + peer_address_text(record.address, record.service_port) +
                    " said it waits for the item but did not connect within " +
                    duration_text(config_.accept_timeout_ms);
@@ -225,6 +243,71 @@ int RendezvousService::offer_item(uint32_t *address, uint16_t *service_port, int
         failure_ = "Accepting the connection of the peer failed";
     }
     return -1;
+}
+
+namespace {
+
+// Whether an acknowledgement from the peer's service port is waiting on the
+// probe socket (other datagrams are read and dropped).
+bool peer_answered(int fd, const offer_record &peer)
+{
+    bool answered = false;
+    while (wait_readable(fd, 0) == 1) {
+        unsigned char bytes[max_datagram_bytes];
+        uint32_t from = 0;
+        uint16_t from_port = 0;
+        const long got = receive_datagram(fd, bytes, sizeof bytes, &from, &from_port);
+        if (got < 0)
+            break;
+        datagram dg;
+        if (from == peer.address && from_port == peer.service_port && decode_datagram(bytes, static_cast<size_t>(got), &dg) &&
+            dg.type == DG_ACK)
+            answered = true;
+    }
+    return answered;
+}
+
+}  // namespace
+
+int RendezvousService::await_blocking_taker(int listener, const offer_record &peer)
+{
+    // Once a reply timeout passed without a word from the peer, it is asked
+    // whether it still runs, the question sent again as an offer is; the
+    // wait looks at the user's interrupt between short slices.
+    socket_fd probe_socket(open_udp_socket());
+    const datagram probe{DG_PROBE, {0, 0, 0}};
+    unsigned char bytes[max_datagram_bytes];
+    const size_t length = encode_datagram(probe, bytes);
+    const int resend_ms = std::max(1, config_.reply_timeout_ms / offer_sends);
+    int64_t heard_ms = steady_now_ms();
+    int64_t next_probe_ms = heard_ms + config_.reply_timeout_ms;
+    for (;;) {
+        if (interrupt_requested()) {
+            interrupted_ = true;
+            return -3;
+        }
+        const int64_t now = steady_now_ms();
+        if (now - heard_ms >= config_.peer_gone_ms) {
+            peer_gone_ = true;
+            failure_ = "The collector at " + peer_address_text(peer.address, peer.service_port) +
+                       " is gone: it answered nothing for " + duration_text(config_.peer_gone_ms);
+            return -3;
+        }
+        if (now >= next_probe_ms) {
+            if (probe_socket.valid())
+                send_datagram(probe_socket.get(), bytes, length, peer.address, peer.service_port);
+            next_probe_ms = now + resend_ms;
+        }
+        const int64_t until = std::min(next_probe_ms, heard_ms + config_.peer_gone_ms);
+        const int wait_ms = static_cast<int>(std::clamp<int64_t>(until - now, 1, interrupt_poll_ms));
+        const int connection = accept_from(listener, peer.address, wait_ms, wake_read_.get());
+        if (connection != -3)
+            return connection;
+        if (probe_socket.valid() && peer_answered(probe_socket.get(), peer)) {
+            heard_ms = steady_now_ms();
+            next_probe_ms = heard_ms + config_.reply_timeout_ms;
+        }
+    }
 }
 
 void RendezvousService::note_offer_failure(int result, const offer_record &to)
@@ -251,6 +334,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     *status = XFER_NOTHING;
     failure_.clear();
     unacknowledged_ = false;
+    interrupted_ = false;
     if (!started_)
         return -1;
     const bool any = *address == 0 || *service_port == 0;
@@ -258,7 +342,7 @@ int RendezvousService::take_offer(uint32_t *address, uint16_t *service_port, int
     set_filter(wanted);
     offer_record taken{};
     const int connection = connect_to_offers(wanted, blocking, &taken, status);
-    end_take(wanted);
+    end_take(wanted, connection >= 0);
     if (connection < 0)
         return -1;  // status 2, or 0 after offers whose peers never answered
     *address = taken.address;
@@ -306,7 +390,15 @@ int RendezvousService::connect_to_offers(const wait_filter &wanted, bool blockin
                     return -1;
                 }
                 waiting_ = true;
-                arrival_.wait(lock, [&] { return fairest_untried_offer(wanted) != nullptr; });
+                while (!arrival_.wait_for(lock, std::chrono::milliseconds(interrupt_poll_ms),
+                                          [&] { return fairest_untried_offer(wanted) != nullptr; })) {
+                    if (interrupt_requested()) {
+                        waiting_ = false;
+                        interrupted_ = true;
+                        *status = XFER_NOTHING;
+                        return -1;
+                    }
+                }
                 waiting_ = false;
                 continue;
             }

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "remote/rendezvous.h"
@@ -17,7 +20,7 @@ rendezvous_config engine_rendezvous_config()
 {
     return rendezvous_config{any_address, 5000, {30003, 30004, 30005, 30006, 30007},
                              0xEA050607u,  // 234.5.6.7
-                             15000};
+                             15000, peer_gone_after_ms};
 }
 
 RendezvousService::RendezvousService(rendezvous_config config) : config_(std::move(config)) {}
@@ -34,8 +37,11 @@ RendezvousService::~RendezvousService()
 
 int RendezvousService::start_service(uint16_t port)
 {
-    if (started_)
+    failure_.clear();
+    if (started_) {
+        failure_ = "The service runs already, on UDP port " + std::to_string(port_);
         return -1;
+    }
     {
         std::lock_guard<std::mutex> lock(list_mutex_);
         pending_.reset(new (std::nothrow) offer_list());
@@ -46,16 +52,25 @@ int RendezvousService::start_service(uint16_t port)
         waiting_ = false;
         listener_done_ = false;
     }
-    end_take(wait_filter{false, 0, 0, FILTER_CLOSED});
+    end_take(wait_filter{false, 0, 0, FILTER_CLOSED}, false);
 
     service_socket_.reset(open_bound_udp_socket(config_.bind_address, port));
     int bound = service_socket_.valid() ? local_port(service_socket_.get()) : -1;
-    stop_socket_.reset(open_bound_udp_socket(loopback_address, 0));
+    if (bound < 0)
+        failure_ = "UDP port " + std::to_string(port) + " could not be bound: " + std::strerror(errno);
+    if (bound >= 0) {
+        stop_socket_.reset(open_bound_udp_socket(loopback_address, 0));
+        if (!stop_socket_.valid())
+            failure_ = "The service's second UDP port (on 127.0.0.1, one the system picks) could not be bound: " +
+                       std::string(std::strerror(errno));
+    }
     int stop_port = stop_socket_.valid() ? local_port(stop_socket_.get()) : -1;
     int wake[2] = {-1, -1};
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (stop_port >= 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
         wake_read_.reset(wake[0]);
         wake_write_.reset(wake[1]);
+    } else if (stop_port >= 0) {
+        failure_ = "The service's wake-up pipe could not be made: " + std::string(std::strerror(errno));
     }
     if (bound < 0 || stop_port < 0 || !wake_read_.valid()) {
         release_sockets();
@@ -72,7 +87,8 @@ int RendezvousService::start_service(uint16_t port)
     stop_requested_ = false;
     try {
         listener_ = std::thread(&RendezvousService::listen, this);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
+        failure_ = std::string("The service's thread could not be started: ") + e.what();
         release_sockets();
         return -5;
     }
@@ -310,14 +326,25 @@ bool RendezvousService::awaited(const offer_record &offer)
 {
     std::lock_guard<std::mutex> lock(filter_mutex_);
     return filter_passes(filter_, offer) ||
-           (filter_passes(last_take_, offer) && steady_now_ms() - last_take_end_ms_ < config_.reply_timeout_ms);
+           (filter_passes(last_take_, offer) &&
+            (reading_item_ || steady_now_ms() - last_take_end_ms_ < config_.reply_timeout_ms));
 }
 
-void RendezvousService::end_take(const wait_filter &wanted)
+void RendezvousService::end_take(const wait_filter &wanted, bool reading)
 {
     std::lock_guard<std::mutex> lock(filter_mutex_);
     filter_.kind = FILTER_CLOSED;
     last_take_ = wanted;
+    last_take_end_ms_ = steady_now_ms();
+    reading_item_ = reading;
+}
+
+void RendezvousService::item_read()
+{
+    std::lock_guard<std::mutex> lock(filter_mutex_);
+    if (!reading_item_)
+        return;
+    reading_item_ = false;
     last_take_end_ms_ = steady_now_ms();
 }
 

@@ -229,8 +229,12 @@ int open_udp_socket()
 int open_bound_udp_socket(uint32_t address, uint16_t port)
 {
     socket_fd fd(open_udp_socket());
-    if (!fd.valid() || !bind_to(fd.get(), address, port))
+    if (!fd.valid() || !bind_to(fd.get(), address, port)) {
+        const int error = errno;  // the close must not hide why
+        fd.reset();
+        errno = error;
         return -1;
+    }
     return fd.release();
 }
 
@@ -317,6 +321,8 @@ int accept_from(int listener, uint32_t peer_address, int timeout_ms, int wake_fd
             const int ready = poll_listener(listener, wake_fd, deadline, limited);
             if (ready == 2)
                 return -2;
+            if (ready == 0)
+                return -3;
             if (ready != 1)
                 return -1;
         }

@@ -37,7 +37,7 @@ private:
 // A UDP socket, not bound (the system picks a port at the first send). -1.
 int open_udp_socket();
 // A UDP socket bound to address and port (0: any free port); no SO_REUSEADDR,
-// so two services cannot share a port. -1.
+// so two services cannot share a port. -1, errno saying why.
 int open_bound_udp_socket(uint32_t address, uint16_t port);
 // A listening TCP socket on address at a free port, backlog 5. -1.
 int open_tcp_listener(uint32_t address);
@@ -93,8 +93,8 @@ bool race_over(const connect_race &race);
 
 // Waits up to timeout_ms (negative: without limit) for a connection from
 // peer_address; one from any other address is closed at once and the wait
-// goes on. The connection; -1 on failure or when the time ran out; -2 when
-// wake_fd (when not -1) became readable first.
+// goes on. The connection; -1 on failure; -2 when wake_fd (when not -1)
+// became readable first; -3 when the time ran out.
 int accept_from(int listener, uint32_t peer_address, int timeout_ms = -1, int wake_fd = -1);
 
 // Makes closing the connection reset it at once (no orderly end): what a

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "kernel/interpreter/messages.h"
 #include "kernel/platform/error_detail.h"
 #include "remote/engine_service.h"
 #include "remote/item_transfer.h"
@@ -23,12 +24,19 @@ int known_peer(int id, uint32_t *address, uint16_t *port)
     return 0;
 }
 
-// -1402 for an offer or take that gave no connection (-1411 for an offer
-// that no acknowledgement answered), with the service's account of what
-// failed as its detail line.
-int exchange_failure(const RendezvousService &service)
+// The code of an offer or take that gave no connection, with the service's
+// account of what failed as its detail line: -9998 for a wait the user
+// interrupted, -1411 for an offer that no acknowledgement answered, -1412
+// for a take whose connects to the offers' senders all failed, else -1402.
+int exchange_failure(const RendezvousService &service, bool taking)
 {
-    const int code = service.offer_unacknowledged() ? ERR_PEER_NO_ACK : ERR_SOCKET_CREATE;
+    int code = ERR_SOCKET_CREATE;
+    if (service.interrupted())
+        code = ERR_INTERRUPTED;
+    else if (service.offer_unacknowledged())
+        code = ERR_PEER_NO_ACK;
+    else if (taking && !service.last_failure().empty())
+        code = ERR_PEER_NO_SENDER;
     if (!service.last_failure().empty())
         note_error_detail(code, service.last_failure());
     return code;
@@ -92,12 +100,16 @@ int send_command(root_handle root, const char *name, int *id, int *kind, int *st
     socket_fd connection(service.offer_item(&address, &port, *kind, &offered, blocking));
     if (!connection.valid()) {
         // A peer that says nobody waits for the offer, at once or after it
-        // dropped it from its queue, ends a blocking offer too.
-        if (offered != XFER_FAILED && (!blocking || service.peer_said_nobody_waits())) {
+        // dropped it from its queue, ends a blocking offer too, as does one
+        // that is gone (which is said).
+        if (offered != XFER_FAILED && (!blocking || service.peer_said_nobody_waits() || service.peer_gone())) {
+            if (service.peer_gone())
+                msg_printf("Warning: %s", service.last_failure().c_str());
             *status = offered;
             return 0;
         }
-        return exchange_failure(service);
+        *status = service.interrupted() ? XFER_NOTHING : XFER_FAILED;
+        return exchange_failure(service, false);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
@@ -143,16 +155,18 @@ int receive_command(root_handle root, const char *name, std::string *received, i
     int taken = XFER_NOTHING;
     socket_fd connection(service.take_offer(&address, &port, kind, &taken, blocking));
     if (!connection.valid()) {
-        if (!blocking && taken == XFER_NOTHING) {
+        if (!blocking && taken == XFER_NOTHING && !service.interrupted()) {
             *status = XFER_NOTHING;
             return 0;
         }
-        return exchange_failure(service);
+        *status = service.interrupted() ? XFER_NOTHING : XFER_FAILED;
+        return exchange_failure(service, true);
     }
     if (*id < 0)
         *id = peer_id_for(address, port);
     wire_stream s = transfer_stream(connection.get());
     int rc = receive_item(s, root, name, received, *kind);
+    service.item_read();
     if (rc == 0) {
         *status = XFER_CONNECTED;
         return 0;
@@ -168,8 +182,11 @@ int start_remote_service(uint16_t port)
 {
     RendezvousService &service = engine_service();
     int rc = service.start_service(port);
-    if (rc)
+    if (rc) {
+        if (!service.last_failure().empty())
+            note_error_detail(ERR_PEER_THREAD_CREATE, service.last_failure());
         return rc;
+    }
     if (!create_peer_table()) {
         service.stop_service();
         return -3;  // the service's own code for a list it could not make

@@ -8,11 +8,15 @@
 
 namespace ril {
 
-// Datagram types: the first 16-bit signed word of every datagram (3 is unused).
+// Datagram types: the first 16-bit signed word of every datagram.
 constexpr int DG_STOP = -1;
 constexpr int DG_ACK = 0;
 constexpr int DG_BLOCKING_OFFER = 1;
 constexpr int DG_OFFER = 2;
+// Whether a peer's service still runs: a listener acknowledges it (status 1),
+// as it does every type it has no other answer for; it changes nothing
+// there. Two bytes, as any type without words.
+constexpr int DG_PROBE = 3;
 constexpr int DG_QUERY = 4;
 constexpr int DG_ANSWER = 5;
 

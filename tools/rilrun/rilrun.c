@@ -32,7 +32,9 @@ static const char *usage_text =
     "                    nonzero result (-10000: an error printed above)\n"
     "  --fail-on-error   stop at the first nonzero result and exit 1\n"
     "Without -e, -f or -x, lines are read from standard input. At a terminal\n"
-    "they can be edited and recalled (Up, Down); exit or quit ends the console.\n"
+    "they can be edited and recalled (Up, Down); exit or quit ends the console;\n"
+    "Ctrl-C stops a line that waits (sendb, receiveb: -9998), a second one\n"
+    "during the same line ends rilrun.\n"
     "Exit status: 1 when a line failed (typed at the console: only when\n"
     "--fail-on-error ends it), 2 for bad options or a FILE that cannot be read.\n";
 
@@ -313,12 +315,38 @@ static int run_file(root_handle root, const char *path)
     return stopped;
 }
 
+/* Ctrl-C while a console line runs asks the engine to stop it: a word
+ * that waits (for a peer, ...) ends with its error line and the session
+ * goes on. A word that does not look at the request keeps running; a
+ * second Ctrl-C during the same line then ends rilrun, as one does at the
+ * prompt. */
+static volatile sig_atomic_t interrupts;
+
+static void interrupt_line(int signal_number)
+{
+    if (interrupts++ > 0) {
+        signal(signal_number, SIG_DFL);
+        raise(signal_number);
+        return;
+    }
+    RIL_interrupt();
+}
+
 /* A console line: nonzero when --fail-on-error ends the console. The
  * terminal shows the line as typed after the prompt already: the engine's
  * echo would show it twice. */
 static int run_console_line(void *root, const char *line)
 {
-    return run_line(root, line, NULL, 0) != 0 && fail_on_error;
+    struct sigaction during, before;
+    memset(&during, 0, sizeof during);
+    during.sa_handler = interrupt_line;
+    sigemptyset(&during.sa_mask);
+    during.sa_flags = SA_RESTART;
+    interrupts = 0;
+    sigaction(SIGINT, &during, &before);
+    const int stopped = run_line(root, line, NULL, 0) != 0 && fail_on_error;
+    sigaction(SIGINT, &before, NULL);
+    return stopped;
 }
 
 /* "runcmd FILE ARGS...", arguments with blanks quoted. */

@@ -10,6 +10,7 @@
 #include "kernel/interpreter/messages.h"
 #include "kernel/interpreter/ret_buffer.h"
 #include "kernel/platform/error_detail.h"
+#include "kernel/platform/interruption.h"
 
 void RIL_set_prog_path(const char *dir)
 {
@@ -28,6 +29,7 @@ int RIL_run_command(root_handle root, const char *line, ret_buffer **reply, char
                     int echo_line)
 {
     ril::c_locale_scope guard;
+    ril::clear_interrupt();  // a request made before this line is not for it
     return ril::run_command(root, line, reply, argv, argc, echo_line);
 }
 
@@ -35,7 +37,13 @@ int RIL_execute_command(root_handle root, const char *line, ret_buffer **reply, 
                         int argc, int echo_line)
 {
     ril::c_locale_scope guard;
+    ril::clear_interrupt();
     return ril::execute_command(root, line, reply, argv, argc, echo_line);
+}
+
+void RIL_interrupt(void)
+{
+    ril::request_interrupt();
 }
 
 int RIL_print_ret_buffer(ret_buffer **reply, ril_reply_print_fn fn)

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/interruption.h"
 #include "remote/rendezvous.h"
 #include "remote/socket_io.h"
 #include "remote/tests/peer_fixtures.h"
@@ -1018,6 +1020,115 @@ TEST_F(Exchange, ABlockingOfferEndsWhenItsTakerStops)
     socket_fd give_end(r.fd);
     EXPECT_EQ(-1, r.fd);
     EXPECT_EQ(XFER_NOTHING, r.status);
+}
+
+// A blocking offer waits for as long as its peer runs. A peer that
+// acknowledged the offer and then fell silent (killed, its machine gone)
+// ends it with status 2 once it answered nothing for the gone time; a peer
+// whose service runs (its listener acknowledges the sender's questions)
+// keeps it waiting well past that time, until it takes the offer.
+TEST_F(Exchange, ABlockingOfferEndsWhenItsPeerIsGone)
+{
+    rendezvous_config config = test_config({});
+    config.peer_gone_ms = 800;
+    RendezvousService giver(config);
+    ASSERT_EQ(0, giver.start_service(0));
+
+    // Silent after its acknowledgement.
+    fake_peer gone;
+    auto given = std::async(std::launch::async, [&giver, port = gone.port()] {
+        return offer(giver, loopback_address, port, KIND_FIELD, true);
+    });
+    received_datagram offered;
+    ASSERT_TRUE(gone.receive(&offered));
+    ASSERT_EQ(DG_BLOCKING_OFFER, offered.decoded.type);
+    const auto acknowledged = clock_type::now();
+    gone.send(datagram{DG_ACK, {ACK_QUEUED, 0, 0}}, offered.from_port);
+    const bool ended = given.wait_for(std::chrono::milliseconds(config.peer_gone_ms + 3000)) ==
+                       std::future_status::ready;
+    EXPECT_TRUE(ended) << "the offer still waits on a peer that is gone";
+    if (!ended) {
+        socket_fd release(connect_tcp(loopback_address, word_port(offered.decoded.words[2]), 1000));
+        given.wait();
+    }
+    const auto took_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - acknowledged).count();
+    offer_result r = given.get();
+    socket_fd give_end(r.fd);
+    EXPECT_EQ(-1, r.fd);
+    EXPECT_EQ(XFER_NOTHING, r.status);
+    EXPECT_TRUE(giver.peer_gone());
+    EXPECT_GE(took_ms, config.peer_gone_ms - 50);
+    EXPECT_NE(std::string::npos, giver.last_failure().find("is gone")) << giver.last_failure();
+    // The questions went to the peer's service port, and went again.
+    int probes = 0;
+    for (received_datagram dg; gone.receive(&dg, 0);)
+        probes += dg.decoded.type == DG_PROBE;
+    EXPECT_GE(probes, 2);
+
+    // A live peer that takes the offer only after three gone times.
+    RendezvousService &taker = started_service();
+    auto waited = std::async(std::launch::async, [&giver, port = taker.service_port()] {
+        return offer(giver, loopback_address, port, KIND_FIELD, true);
+    });
+    EXPECT_EQ(std::future_status::timeout, waited.wait_for(std::chrono::milliseconds(3 * config.peer_gone_ms)));
+    offer_result got = take(taker, loopback_address, giver.service_port(), KIND_FIELD, true);
+    socket_fd take_end(got.fd);
+    ASSERT_EQ(std::future_status::ready, waited.wait_for(std::chrono::seconds(5)));
+    offer_result sent = waited.get();
+    socket_fd sent_end(sent.fd);
+    EXPECT_EQ(XFER_CONNECTED, sent.status);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_FALSE(giver.peer_gone());
+}
+
+// The user's interrupt ends the waits that have no bound of their own: a
+// blocking offer on a peer that runs but does not take it, a blocking take
+// that nothing is offered to, and a blocking discovery nobody answers; each
+// ends within a fraction of a second with status 2, saying it was
+// interrupted. The next offer waits again once the request is cleared.
+TEST_F(Exchange, AnInterruptEndsEveryWaitWithoutBound)
+{
+    fake_peer nobody;  // where the discovery's queries go, unanswered
+    RendezvousService &giver = started_service({nobody.port()});
+    RendezvousService &taker = started_service();
+    struct wait_case {
+        const char *what;
+        std::function<offer_result()> wait;
+    };
+    const wait_case cases[] = {
+        {"blocking offer", [&] { return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true); }},
+        {"blocking take", [&] { return take(taker, 0, 0, KIND_MATRIX, true); }},
+        {"blocking discovery", [&] { return offer(giver, 0, 0, KIND_FIELD, true); }},
+    };
+    for (const wait_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_interrupt();
+        auto waiting = std::async(std::launch::async, c.wait);
+        ASSERT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(300)));
+        const auto asked = clock_type::now();
+        request_interrupt();
+        const bool ended = waiting.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        const auto took_ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - asked).count();
+        clear_interrupt();
+        ASSERT_TRUE(ended);  // else the wait outlives the test
+        offer_result r = waiting.get();
+        socket_fd end(r.fd);
+        EXPECT_EQ(-1, r.fd);
+        EXPECT_EQ(XFER_NOTHING, r.status);
+        EXPECT_LT(took_ms, 1000);
+        EXPECT_TRUE(giver.interrupted() || taker.interrupted());
+    }
+    // Taken up again: the offer is queued at the taker and taken.
+    auto given = std::async(std::launch::async, [&] {
+        return offer(giver, loopback_address, taker.service_port(), KIND_FIELD, true);
+    });
+    offer_result got = take(taker, loopback_address, giver.service_port(), KIND_FIELD, true);
+    socket_fd take_end(got.fd);
+    offer_result sent = given.get();
+    socket_fd give_end(sent.fd);
+    EXPECT_EQ(XFER_CONNECTED, got.status);
+    EXPECT_EQ(XFER_CONNECTED, sent.status);
 }
 
 // ---- Bursts ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -532,9 +533,9 @@ TEST_F(HostilePeer, LongNamesAreRefusedNamingTheirLengthAndTheLimit)
     EXPECT_EQ((std::vector<int32_t>{6}), ints_at("kept"));
 }
 
-// A receive whose connects all fail says why instead of "Socket creation
-// failed" alone: how many timed out (the sender of such an offer is told
-// it was dropped) and how many were refused.
+// A receive whose connects all fail says so, not "Socket creation failed",
+// and why: how many timed out (the sender of such an offer is told it was
+// dropped) and how many were refused.
 TEST_F(HostilePeer, AReceiveWhoseConnectsFailSaysWhy)
 {
     uint16_t dead_port;
@@ -554,7 +555,7 @@ TEST_F(HostilePeer, AReceiveWhoseConnectsFailSaysWhy)
     std::string all;
     for (const std::string &text : KernelHost::run("receive -a * -sout st").printed)
         all += text;
-    EXPECT_NE(std::string::npos, all.find("Returned error -1402")) << all;
+    EXPECT_NE(std::string::npos, all.find("Returned error -1412: No sender of a pending offer answered")) << all;
     EXPECT_NE(std::string::npos, all.find("No sender answered the connect to its offer: 1 connect timed out "
                                           "(each has 5 s), 1 was refused (the sender no longer waits)"))
         << all;
@@ -564,6 +565,112 @@ TEST_F(HostilePeer, AReceiveWhoseConnectsFailSaysWhy)
     EXPECT_EQ(DG_ACK, told.decoded.type);
     EXPECT_EQ(ACK_NOT_WAITED_FOR, told.decoded.words[0]);
     EXPECT_FALSE(dead.receive(&told, 100));
+}
+
+// A late copy of an offer already taken (its acknowledgement was slow, and
+// the sender sent it again) is queued once more; the next receive finds its
+// sender gone: that is no socket failure, and the receive says so, the
+// connect refused on its detail line. The stale offer is gone after it.
+TEST_F(HostilePeer, ALateCopyOfATakenOfferIsToldAsASenderGone)
+{
+    socket_fd listener(open_tcp_listener(loopback_address));
+    const uint16_t transfer_port = static_cast<uint16_t>(local_port(listener.get()));
+    const datagram offered{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(transfer_port)}};
+    peer.send(offered, engine_service().service_port());
+    received_datagram ack;
+    ASSERT_TRUE(peer.receive(&ack));
+    server = std::thread([fd = listener.release()] {
+        socket_fd l(fd);
+        socket_fd c(accept_from(l.get(), loopback_address, 10000));
+        const std::string bytes = wire_text("once") + one_int(3);
+        if (c.valid())
+            send(c.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    });
+    ASSERT_EQ(0, take("receive -f * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{3}), ints_at("once"));
+    peer.send(offered, engine_service().service_port());  // the late copy; its listener closed
+    ASSERT_TRUE(peer.receive(&ack));
+    const std::string all = take_said("receive -a * -sout st");
+    EXPECT_NE(std::string::npos, all.find("Returned error -1412: No sender of a pending offer answered")) << all;
+    EXPECT_NE(std::string::npos, all.find("1 was refused (the sender no longer waits)")) << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    EXPECT_EQ(0, take("receive -a * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st"));
+}
+
+// A receive loop whose first item takes longer to arrive than the time a
+// finished take's filter still counts: the blocking offers of many real
+// senders that come while that item is read are awaited, not capped as
+// unsolicited ones (dropping some and leaving the loop to wait for ever),
+// and every one is taken.
+TEST_F(HostilePeer, OffersComingWhileASlowItemIsReadAreAllTaken)
+{
+    static constexpr int senders = 72;  // more than the unsolicited offers kept
+    static constexpr int item_ms = 6500;  // longer than the engine's reply time
+    static constexpr int offers_at_ms = 5600;
+    allow_open_files(16 * senders + 1024);
+    const uint16_t engine_port = engine_service().service_port();
+
+    // The slow first item: its name at once, its value after item_ms.
+    socket_fd slow_listener(open_tcp_listener(loopback_address));
+    const uint16_t slow_port = static_cast<uint16_t>(local_port(slow_listener.get()));
+    peer.send(datagram{DG_BLOCKING_OFFER, {KIND_FIELD, port_word(peer.port()), port_word(slow_port)}}, engine_port);
+    received_datagram ack;
+    ASSERT_TRUE(peer.receive(&ack));
+    server = std::thread([fd = slow_listener.release()] {
+        socket_fd l(fd);
+        socket_fd c(accept_from(l.get(), loopback_address, 10000));
+        if (!c.valid())
+            return;
+        const std::string name = wire_text("slow");
+        const std::string value = one_int(1);
+        send(c.get(), name.data(), name.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(item_ms));
+        send(c.get(), value.data(), value.size(), MSG_NOSIGNAL);
+    });
+
+    // Engines that each offer one field while the slow item is read.
+    rendezvous_config config = test_config({});
+    config.reply_timeout_ms = 2000;
+    std::vector<std::unique_ptr<RendezvousService>> engines;
+    for (int e = 0; e < senders; e++) {
+        engines.push_back(std::make_unique<RendezvousService>(config));
+        ASSERT_EQ(0, engines.back()->start_service(0));
+    }
+    std::vector<std::future<int>> given;
+    for (int e = 0; e < senders; e++)
+        given.push_back(std::async(std::launch::async, [engine = engines[static_cast<size_t>(e)].get(), e, engine_port] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(offers_at_ms));
+            offer_result r = ril::offer(*engine, loopback_address, engine_port, KIND_FIELD, true);
+            socket_fd end(r.fd);
+            if (r.fd >= 0) {
+                const std::string bytes = wire_text("f" + std::to_string(e)) + one_int(static_cast<uint32_t>(e));
+                send(r.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                wait_for_close(r.fd, 10000);
+            }
+            return r.status;
+        }));
+
+    ASSERT_EQ(0, take("receiveb -f * -sout st"));
+    EXPECT_EQ((std::vector<int32_t>{1}), ints_at("slow"));
+    // The loop, bounded: receives until every sender's item came, or the
+    // offers are over.
+    int taken = 0;
+    const int64_t deadline = steady_now_ms() + 15000;
+    while (taken < senders && steady_now_ms() < deadline) {
+        ASSERT_EQ(0, run("receive -f * -sout st"));
+        if (ints_at("st") == std::vector<int32_t>{1})
+            taken++;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int connected = 0;
+    for (auto &g : given)
+        connected += g.get() == XFER_CONNECTED;
+    EXPECT_EQ(senders, taken);
+    EXPECT_EQ(senders, connected) << senders - connected << " senders were told nobody waits";
+    for (int e = 0; e < senders; e += 17)
+        EXPECT_TRUE(exists("f" + std::to_string(e))) << e;
 }
 
 TEST_F(HostilePeer, ANonBlockingOfferMeetsAWaitingReceive)

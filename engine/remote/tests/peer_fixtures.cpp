@@ -15,7 +15,7 @@ namespace ril {
 rendezvous_config test_config(std::vector<uint16_t> discovery_ports)
 {
     return rendezvous_config{loopback_address, test_reply_ms, std::move(discovery_ports),
-                             loopback_address, test_accept_ms};
+                             loopback_address, test_accept_ms, test_peer_gone_ms};
 }
 
 offer_result offer(RendezvousService &service, uint32_t address, uint16_t port, int kind, bool blocking)

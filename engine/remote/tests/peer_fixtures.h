@@ -19,6 +19,8 @@ namespace ril {
 constexpr uint32_t stranger_address = 0x7F000002;  // 127.0.0.2, still loopback
 constexpr int test_reply_ms = 200;
 constexpr int test_accept_ms = 500;
+// Longer than any test keeps a blocking offer waiting on a peer it plays.
+constexpr int test_peer_gone_ms = 10000;
 
 // One datagram as a peer socket received it.
 struct received_datagram {

@@ -5,6 +5,7 @@
 #include "kernel/namespace/namespace.h"
 #include "remote/peer_table.h"
 #include "remote/remote_module.h"
+#include "remote/socket_io.h"
 #include "remote/transfer_drivers.h"
 #include "testing/field_host.h"
 
@@ -146,6 +147,29 @@ TEST_F(PeerTable, StatusIsWrittenAlsoOnFailureAndOtherOutputsOnlyOnSuccess)
     EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st2"));
 }
 
+// A service that cannot start says why under -1406: the port another
+// socket holds, with the system's reason, or the service running already.
+TEST_F(PeerTable, AServiceThatCannotStartSaysWhy)
+{
+    free_peer_table();
+    socket_fd holder(open_bound_udp_socket(any_address, 0));
+    const std::string held = std::to_string(local_port(holder.get()));
+    const auto said = [this](const std::string &line) {
+        std::string all;
+        for (const std::string &text : KernelHost::run(line.c_str()).printed)
+            all += text;
+        return all;
+    };
+    std::string all = said("remoteinit -p " + held + " -sout st");
+    EXPECT_NE(std::string::npos, all.find("Returned error -1406")) << all;
+    EXPECT_NE(std::string::npos, all.find("UDP port " + held + " could not be bound: Address already in use")) << all;
+    EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st"));
+    ASSERT_EQ(0, start_remote_service(0));
+    all = said("remoteinit -p 31999");
+    EXPECT_NE(std::string::npos, all.find("Returned error -1406")) << all;
+    EXPECT_NE(std::string::npos, all.find("The service runs already, on UDP port")) << all;
+}
+
 TEST_F(PeerTable, UnknownIdsAndUnresolvedPeersGiveNoId)
 {
     free_peer_table();
@@ -180,7 +204,8 @@ TEST_F(PeerTable, UnknownIdsAndUnresolvedPeersGiveNoId)
         std::string all;
         for (const std::string &text : KernelHost::run(line).printed)
             all += text;
-        EXPECT_NE(std::string::npos, all.find("Returned error -1409")) << all;
+        EXPECT_NE(std::string::npos, all.find("Returned error -1409: Attempted to receive an item that already exists"))
+            << all;
         EXPECT_NE(std::string::npos, all.find(std::string("An entry named ") + entry + " exists already")) << all;
     }
     ASSERT_EQ(0, run("idlist -d ids"));
