@@ -52,13 +52,19 @@ bool is_blank(const char *text)
 }
 
 // Whether the cells can come back alone: a blank cell alone on its line
-// would make a blank line, which save quotes, and a byte-order mark at the
-// start of the file is no part of the first cell when read.
+// would make a blank line, which save quotes, a byte-order mark at the
+// start of the file is no part of the first cell when read, and a first
+// cell that begins "# " is read as numpy's names line, after which the
+// lines at the file's end that begin so are its comments (a file saved
+// without names keeps such a line as it stands, as the application's
+// saves of numpy's files do).
 bool comparable(root_handle root)
 {
     int count = 0;
     char *const *first = cells_of(root, "c", 1, &count);
     if (!first || (count > 0 && first[0] && std::strncmp(first[0], "\xEF\xBB\xBF", 3) == 0))
+        return false;
+    if (count > 0 && first[0] && std::strncmp(first[0], "# ", 2) == 0)
         return false;
     int unused = 0;
     if (cells_of(root, "c", 2, &unused))

@@ -319,8 +319,8 @@ TEST_F(SomLatticeTools, SpreadingTakesTheNearestNeighbourFirst)
         all.insert(all.end(), c.begin(), c.end());
     std::sort(all.begin(), all.end());
     ints expected = range(1, 5);
-    const ints layer3 = range(21, 85);
-    expected.insert(expected.end(), layer3.begin(), layer3.end());
+    for (int n = 21; n < 85; n++)  // layer 3 (a push per neuron: GCC's -O3 misreads an insert of a range here)
+        expected.push_back(n);
     EXPECT_EQ(expected, all);
     EXPECT_EQ(0.0f, tree.neurons[0].mark);
     EXPECT_EQ(0.0f, tree.neurons[5].mark);

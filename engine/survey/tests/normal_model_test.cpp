@@ -172,14 +172,14 @@ TEST_F(NormalModel, LinregFitReachesTheLeastSquaresCoefficientsAtAnyScale)
         double mean, scale;
         const char *epsilon;
     };
-    const row rows[] = {
+    const row cases[] = {
         {"mean 0", 0.0, 1.0, ""},
         {"mean 1e4", 1e4, 1.0, ""},
         {"mean 1e4, -epsilon 1e-6", 1e4, 1.0, " -epsilon 0.000001"},
         {"mean 1e6", 1e6, 1.0, ""},
         {"times 1e-6", 0.0, 1e-6, ""},
     };
-    for (const row &r : rows) {
+    for (const row &r : cases) {
         SCOPED_TRACE(r.name);
         floats a, b, y;
         for (size_t i = 0; i < a0.size(); i++) {
@@ -211,12 +211,12 @@ TEST_F(NormalModel, LinregFitOfTargetsItsStartAlreadyFitsClosely)
         floats x, y;
         float want;
     };
-    const row rows[] = {
+    const row cases[] = {
         {{0.1f, 0.2f, 0.1f}, {0, 0, 0}, 0.0f},
         {{0.001f, 0.002f, 0.003f, 0.004f}, {0.002f, 0.004f, 0.006f, 0.008f}, 2.0f},
         {{1, 2, 3, 4, 5}, {3, 6, 9, 12, 15}, 3.0f},
     };
-    for (const row &r : rows) {
+    for (const row &r : cases) {
         SCOPED_TRACE(r.want);
         run_lines({"rm line", "rm y", "rm c"});
         add_floats("line", "x", r.x);
